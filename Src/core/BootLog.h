@@ -1,0 +1,11 @@
+#pragma once
+// bootlog.txt in the working directory: start-up messages for the user to read after the fact.
+#include <wx/string.h>
+
+// Empties the log when it exists and holds something.
+void ClearBootLog();
+// Appends "<local date> <local time> <message>". Never throws, never rewrites earlier lines; a log
+// that cannot be written is skipped silently.
+void AppendBootLog(const wxString& message);
+// Name of the log file (relative to the working directory).
+extern const char* const kBootLogName;

@@ -1,0 +1,118 @@
+#include "core/FileUtils.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+wxString ToSlashes(const wxString& path) {
+  wxString p = path;
+  p.Replace("\\", "/");
+  return p;
+}
+
+bool IsAbsolutePath(const wxString& path) { return ToSlashes(path).StartsWith("/"); }
+
+wxString JoinPath(const wxString& dirIn, const wxString& nameIn) {
+  wxString dir = ToSlashes(dirIn);
+  wxString name = ToSlashes(nameIn);
+  if (dir.empty() || name.StartsWith("/")) return name;
+  while (dir.length() > 1 && dir.EndsWith("/")) dir.RemoveLast();
+  while (name.StartsWith("/")) name.Remove(0, 1);
+  if (name.empty()) return dir;
+  if (dir == "/") return dir + name;
+  return dir + "/" + name;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  wxString r = JoinPath(wxString::FromUTF8(dir), wxString::FromUTF8(name));
+  return std::string(r.utf8_str());
+}
+
+wxString ResolvePath(const wxString& pathIn) {
+  wxString path = ToSlashes(pathIn);
+  if (path.empty() || wxFileName::Exists(path)) return path;
+  bool absolute = path.StartsWith("/");
+  wxArrayString parts = wxSplit(path, '/', '\0');
+  wxString current = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.GetCount(); ++i) {
+    const wxString& part = parts[i];
+    if (part.empty()) continue;
+    wxString exact = current.empty() ? part : JoinPath(current, part);
+    if (part == "." || part == ".." || wxFileName::Exists(exact)) {
+      current = exact;
+      continue;
+    }
+    wxString base = current.empty() ? "." : current;
+    wxDir dir(base);
+    wxString found;
+    if (dir.IsOpened()) {
+      wxString entry;
+      bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+      while (more) {
+        if (entry.CmpNoCase(part) == 0) {
+          found = entry;
+          break;
+        }
+        more = dir.GetNext(&entry);
+      }
+    }
+    if (found.empty()) return path;
+    current = current.empty() ? found : JoinPath(current, found);
+  }
+  return current;
+}
+
+bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error, int newFileMode) {
+  auto fail = [&](const wxString& what) {
+    if (error) *error = "Error while writing file " + path + ": " + what;
+    return false;
+  };
+  wxScopedCharBuffer target = ToSlashes(path).utf8_str();
+  std::string tmp = std::string(target.data()) + ".tmp-XXXXXX";
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) return fail(wxString::FromUTF8(std::strerror(errno)));
+
+  mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : 0644;
+  struct stat st;
+  if (newFileMode < 0 && stat(target.data(), &st) == 0) mode = st.st_mode & 07777;
+  fchmod(fd, mode);
+
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return fail(wxString::FromUTF8(std::strerror(e)));
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int e = errno;
+    ::unlink(tmp.c_str());
+    return fail(wxString::FromUTF8(std::strerror(e)));
+  }
+  if (std::rename(tmp.c_str(), target.data()) != 0) {
+    int e = errno;
+    ::unlink(tmp.c_str());
+    return fail(wxString::FromUTF8(std::strerror(e)));
+  }
+  return true;
+}
+
+bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error, int newFileMode) {
+  std::string bytes;
+  for (const wxString& line : lines) {
+    wxScopedCharBuffer b = line.utf8_str();
+    bytes.append(b.data(), b.length());
+    bytes.push_back('\n');
+  }
+  return WriteFileAtomic(path, bytes, error, newFileMode);
+}

@@ -1,0 +1,295 @@
+#include "core/JulianDate.h"
+
+#include <wx/datetime.h>
+
+#include <cmath>
+#include <cstdint>
+#include <locale>
+#include <sstream>
+
+#include "core/CoreSettings.h"
+#include "core/MathUtil.h"
+
+const char* const kEmptyDateTimeText = "-------------------";
+
+namespace {
+constexpr double kMsPerDay = 86400000.0;
+// About +-270,000 years around the epoch: far beyond any use, small enough for 64-bit millisecond
+// arithmetic and for every integer step of the calendar algorithm.
+constexpr double kMaxAbsJd = 1.0e8;
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+}  // namespace
+
+bool IsValidJd(double jd) { return std::isfinite(jd) && std::fabs(jd) < kMaxAbsJd; }
+
+double CalendarToJd(int year, int month, int day, double hour, int minute, int second, int millisecond) {
+  // Integer divisions truncate toward zero, as the algorithm is defined.
+  int64_t g = static_cast<int64_t>(year) + (year < 0 ? 1 : 0) - (month < 3 ? 1 : 0) + 4800;
+  int64_t c;
+  bool gregorian = year > 1582 || (year == 1582 && month > 10) || (year == 1582 && month == 10 && day >= 15);
+  if (gregorian)
+    c = (g / 100) / 4 - g / 100;
+  else
+    c = -38;
+  int64_t mm = month > 2 ? month + 1 : month + 13;
+  double jd = static_cast<double>(c + (g * 36525) / 100 + (mm * 306) / 10 + day) - 32167.5;
+  return jd + (hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0) / 86400.0;
+}
+
+void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                  int& millisecond) {
+  if (!IsValidJd(jd)) {
+    year = month = day = hour = minute = second = millisecond = 0;
+    return;
+  }
+  bool early = jd < 1721425.5;
+  // Round the instant to whole milliseconds before splitting it, so that a time a fraction of a
+  // millisecond before midnight becomes 00:00:00.000 of the next day rather than 24:00 of this one.
+  int64_t t = static_cast<int64_t>(std::llround((jd + 0.5) * kMsPerDay));
+  int64_t Z = FloorDiv(t, static_cast<int64_t>(kMsPerDay));
+  int64_t msOfDay = t - Z * static_cast<int64_t>(kMsPerDay);
+
+  int64_t a = ((Z + 32045) * 100) / 3652425;
+  int64_t B = (static_cast<double>(Z) >= 2299160.5) ? Z + 1486 + a - a / 4 : Z + 1524;
+  int64_t C = (B * 100 - 12210) / 36525;
+  int64_t D = (C * 36525) / 100;
+  int64_t E = ((B - D) * 100) / 3061;
+  day = static_cast<int>(B - D - (E * 306) / 10);
+  month = static_cast<int>(E <= 13 ? E - 1 : E - 13);
+  int64_t y = C - 4715 - (month > 2 ? 1 : 0);
+  if (early) y = 1 - y;
+  year = static_cast<int>(y);
+
+  hour = static_cast<int>(msOfDay / 3600000);
+  minute = static_cast<int>((msOfDay / 60000) % 60);
+  second = static_cast<int>((msOfDay / 1000) % 60);
+  millisecond = static_cast<int>(msOfDay % 1000);
+}
+
+DateTimeFields JdToDateTimeFields(double jd) {
+  DateTimeFields f;
+  JdToCalendar(jd, f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
+  return f;
+}
+
+double DateTimeFieldsToJd(const DateTimeFields& f) {
+  return CalendarToJd(f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
+}
+
+double CalendarToJdZone(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                        double zone) {
+  return CalendarToJd(year, month, day, hour - zone, minute, second, millisecond);
+}
+
+double DateTimeFieldsToJdZone(const DateTimeFields& f, double zone) {
+  return CalendarToJdZone(f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond, zone);
+}
+
+void JdToCalendarZone(double jd, double zone, int& year, int& month, int& day, int& hour, int& minute,
+                      int& second, int& millisecond) {
+  JdToCalendar(jd, year, month, day, hour, minute, second, millisecond);
+  if (!IsValidJd(jd) || !std::isfinite(zone)) {
+    year = month = day = hour = minute = second = millisecond = 0;
+    return;
+  }
+  // Back through the calendar with the shifted hour, so the local time lands on a valid date.
+  double shifted = CalendarToJd(year, month, day, hour + zone, minute, second, millisecond);
+  JdToCalendar(shifted, year, month, day, hour, minute, second, millisecond);
+}
+
+DateTimeFields JdToDateTimeFieldsZone(double jd, double zone) {
+  DateTimeFields f;
+  JdToCalendarZone(jd, zone, f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
+  return f;
+}
+
+double LocalCalendarToJd(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+  return CalendarToJdZone(year, month, day, hour, minute, second, millisecond, CoreSettings().TimezoneHours());
+}
+
+double LocalDateTimeFieldsToJd(const DateTimeFields& f) {
+  return DateTimeFieldsToJdZone(f, CoreSettings().TimezoneHours());
+}
+
+void JdToLocalCalendar(double jd, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                       int& millisecond) {
+  JdToCalendarZone(jd, CoreSettings().TimezoneHours(), year, month, day, hour, minute, second, millisecond);
+}
+
+DateTimeFields JdToLocalDateTimeFields(double jd) {
+  return JdToDateTimeFieldsZone(jd, CoreSettings().TimezoneHours());
+}
+
+void AddSecondsToJd(double& jd, double seconds) {
+  jd += std::trunc(seconds * 1000.0) / 1000.0 / 86400.0;
+}
+
+double JdPlusSeconds(double jd, double seconds) { return jd + seconds / 86400.0; }
+
+double JdDiffSeconds(double jd1, double jd2) { return std::fabs(jd2 - jd1) * 86400.0; }
+
+double GetLocalTimeZoneHours() {
+  // Standard offset without daylight saving: the local offset now, less the DST hour when in effect.
+  time_t now = time(nullptr);
+  struct tm lt;
+  localtime_r(&now, &lt);
+  double offset = lt.tm_gmtoff / 3600.0;
+  if (lt.tm_isdst > 0) offset -= 1.0;
+  return offset;
+}
+
+double GetLocalDstHours() {
+  time_t now = time(nullptr);
+  struct tm lt;
+  localtime_r(&now, &lt);
+  return lt.tm_isdst > 0 ? 1.0 : 0.0;
+}
+
+void FillLocalNow(DateTimeFields& f) {
+  wxDateTime now = wxDateTime::UNow();
+  wxDateTime::Tm tm = now.GetTm(wxDateTime::Local);
+  f.year = tm.year;
+  f.month = static_cast<int>(tm.mon) + 1;
+  f.day = tm.mday;
+  f.hour = tm.hour;
+  f.minute = tm.min;
+  f.second = tm.sec;
+  f.millisecond = tm.msec;
+}
+
+DateTimeFields GetLocalNow() {
+  DateTimeFields f;
+  FillLocalNow(f);
+  return f;
+}
+
+double GetCurrentJd() { return LocalDateTimeFieldsToJd(GetLocalNow()); }
+
+namespace {
+wxString Layout(const DateTimeFields& f, int layout, bool ms) {
+  switch (layout) {
+    case 1:
+    case 2: {
+      int a = layout == 1 ? f.day : f.month;
+      int b = layout == 1 ? f.month : f.day;
+      return ms ? wxString::Format("%02d.%02d.%04d %02d:%02d:%02d.%03d", a, b, f.year, f.hour, f.minute,
+                                   f.second, f.millisecond)
+                : wxString::Format("%02d.%02d.%04d %02d:%02d:%02d", a, b, f.year, f.hour, f.minute, f.second);
+    }
+    case 3:
+      return ms ? wxString::Format("%04d.%02d.%02d %02d:%02d:%02d.%03d", f.year, f.month, f.day, f.hour,
+                                   f.minute, f.second, f.millisecond)
+                : wxString::Format("%04d.%02d.%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
+                                   f.second);
+    case 4:
+    case 5: {
+      int a = layout == 4 ? f.day : f.month;
+      int b = layout == 4 ? f.month : f.day;
+      return ms ? wxString::Format("%02d:%02d:%02d.%03d %02d.%02d.%04d", f.hour, f.minute, f.second,
+                                   f.millisecond, a, b, f.year)
+                : wxString::Format("%02d:%02d:%02d %02d.%02d.%04d", f.hour, f.minute, f.second, a, b, f.year);
+    }
+    case 6:
+      return ms ? wxString::Format("%02d:%02d:%02d.%03d %04d.%02d.%02d", f.hour, f.minute, f.second,
+                                   f.millisecond, f.year, f.month, f.day)
+                : wxString::Format("%02d:%02d:%02d %04d.%02d.%02d", f.hour, f.minute, f.second, f.year, f.month,
+                                   f.day);
+    default:
+      return kEmptyDateTimeText;
+  }
+}
+}  // namespace
+
+wxString FormatDateTime(double jd, double zone, bool withMilliseconds) {
+  if (jd == 0.0 || !IsValidJd(jd) || !std::isfinite(zone)) return kEmptyDateTimeText;
+  int layout = CoreSettings().DateFormat();
+  if (layout < 1 || layout > 6) return kEmptyDateTimeText;
+  return Layout(JdToDateTimeFieldsZone(jd, zone), layout, withMilliseconds);
+}
+
+wxString FormatLocalDateTime(double jd) { return FormatDateTime(jd, CoreSettings().TimezoneHours(), false); }
+
+wxString FormatLocalDateTimeMs(double jd) { return FormatDateTime(jd, CoreSettings().TimezoneHours(), true); }
+
+wxString FormatLocalTime(double jd) {
+  if (jd == 0.0 || !IsValidJd(jd)) return "-----";
+  DateTimeFields f = JdToLocalDateTimeFields(jd);
+  return wxString::Format("%02d:%02d:%02d", f.hour, f.minute, f.second);
+}
+
+wxString FormatLocalTimeOfDay(double jd) { return FormatLocalTime(jd); }
+
+wxString FormatLocalTimeMs(double jd) {
+  if (jd == 0.0 || !IsValidJd(jd)) return "-----";
+  DateTimeFields f = JdToLocalDateTimeFields(jd);
+  return wxString::Format("%02d:%02d:%02d.%03d", f.hour, f.minute, f.second, f.millisecond);
+}
+
+wxString FormatDateTimeFieldsText(const DateTimeFields& in) {
+  DateTimeFields f = in;
+  if (f.millisecond >= 1000) {
+    f.millisecond -= 1000;
+    f.second += 1;
+  }
+  if (f.second >= 60) {
+    f.second -= 60;
+    f.minute += 1;
+  }
+  if (f.minute > 59) {
+    f.minute -= 60;
+    f.hour += 1;
+  }
+  return wxString::Format("%02d/%02d/%04d %02d:%02d:%02d.%03d", f.day, f.month, f.year, f.hour, f.minute,
+                          f.second, f.millisecond);
+}
+
+namespace {
+// Stream extraction as the stored text was always read: leading blanks skipped, trailing text ignored.
+template <class T>
+bool StreamParse(const std::string& piece, T& out) {
+  std::istringstream in(piece);
+  in.imbue(std::locale::classic());
+  T v{};
+  in >> v;
+  if (in.fail() || in.bad()) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
+  std::string s = text.ToStdString(wxConvUTF8);
+  size_t len = s.size();
+  if (len != 10 && len < 19) return false;
+  // Parse into a copy and commit only a complete, plausible date: a text that does not parse must
+  // never become a wrong date.
+  DateTimeFields r = f;
+  if (!StreamParse(s.substr(0, 2), r.day) || !StreamParse(s.substr(3, 2), r.month) ||
+      !StreamParse(s.substr(6, 4), r.year))
+    return false;
+  if (len >= 19) {
+    std::string t = s.substr(11);
+    if (!StreamParse(t.substr(0, 2), r.hour) || !StreamParse(t.substr(3, 2), r.minute) ||
+        !StreamParse(t.substr(6, 2), r.second))
+      return false;
+    if (t.size() > 8) {
+      size_t dot = t.find('.');
+      if (dot != std::string::npos) {
+        double frac = 0.0;
+        if (!StreamParse(t.substr(dot), frac)) return false;
+        r.millisecond = RoundHalfUp(frac * 1000.0);
+      }
+    }
+    if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 || r.second < 0 || r.second > 59 ||
+        r.millisecond < 0 || r.millisecond > 999)
+      return false;
+  }
+  if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31) return false;
+  f = r;
+  return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Julian dates (days, Universal Time) and the program's date and time texts.
+#include <wx/string.h>
+
+struct DateTimeFields {
+  int year = 0;
+  int month = 0;
+  int spare = 0;  // kept for the record's layout; nothing reads it
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+// Julian dates the calendar code accepts: finite, and within a few hundred thousand years of now.
+// Anything else converts to an all-zero calendar and prints as the empty date text.
+bool IsValidJd(double jd);
+
+double CalendarToJd(int year, int month, int day, double hour, int minute, int second, int millisecond);
+void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                  int& millisecond);
+DateTimeFields JdToDateTimeFields(double jd);
+double DateTimeFieldsToJd(const DateTimeFields& f);
+
+// Zones are hours added to Universal Time to get local time (east positive).
+double CalendarToJdZone(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                        double zone);
+double DateTimeFieldsToJdZone(const DateTimeFields& f, double zone);
+void JdToCalendarZone(double jd, double zone, int& year, int& month, int& day, int& hour, int& minute,
+                      int& second, int& millisecond);
+DateTimeFields JdToDateTimeFieldsZone(double jd, double zone);
+
+// The same in the program's zone (the Timezone setting at the time of the call).
+double LocalCalendarToJd(int year, int month, int day, int hour, int minute, int second, int millisecond);
+double LocalDateTimeFieldsToJd(const DateTimeFields& f);
+void JdToLocalCalendar(double jd, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                       int& millisecond);
+DateTimeFields JdToLocalDateTimeFields(double jd);
+
+// Adds seconds truncated toward zero to whole milliseconds.
+void AddSecondsToJd(double& jd, double seconds);
+double JdPlusSeconds(double jd, double seconds);
+// |jd2 - jd1| in seconds.
+double JdDiffSeconds(double jd1, double jd2);
+
+double GetLocalTimeZoneHours();
+double GetLocalDstHours();
+void FillLocalNow(DateTimeFields& f);
+DateTimeFields GetLocalNow();
+// The computer's wall clock taken as local time in the program's zone.
+double GetCurrentJd();
+
+// Date and time of jd shifted by zone in the DateFormat layout; nineteen hyphens for jd 0, an invalid
+// jd or an unknown layout.
+wxString FormatDateTime(double jd, double zone, bool withMilliseconds);
+wxString FormatLocalDateTime(double jd);
+wxString FormatLocalDateTimeMs(double jd);
+// "hh:mm:ss" in the program's zone; "-----" for jd 0.
+wxString FormatLocalTime(double jd);
+wxString FormatLocalTimeOfDay(double jd);
+wxString FormatLocalTimeMs(double jd);
+
+// DD/MM/YYYY hh:mm:ss.fff, the stored form of the program's last date.
+wxString FormatDateTimeFieldsText(const DateTimeFields& f);
+// Reader of that text (also accepts the date alone). Fields not in the text keep their values.
+bool ParseDateTimeText(const wxString& text, DateTimeFields& f);
+
+extern const char* const kEmptyDateTimeText;  // nineteen hyphens

@@ -1,0 +1,77 @@
+#pragma once
+// Splitting lines into fields, number parsing with ranges, joining, angle texts, string conversion
+// and text-file reading. Numbers are parsed and printed independently of the process locale.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/textfile.h>
+
+#include <locale>
+#include <string>
+#include <vector>
+
+// Splits on a one-character delimiter into trimmed items. With " " tabs count as blanks and runs of
+// white space separate single items; with any other delimiter two in a row give an empty item.
+wxArrayString Tokenize(const wxString& text, const wxString& delimiter);
+bool GetField(const wxString& line, const wxString& delimiter, size_t index, wxString& out);
+bool GetSubField(const wxString& line, const wxString& delimiter1, size_t index1, const wxString& delimiter2,
+                 size_t index2, wxString& out);
+// The field converted as a whole text (leading white space allowed, nothing after the number) and
+// tested against [min, max]. The out value receives the leading number even when the test fails.
+bool GetFieldInt(const wxString& line, const wxString& delimiter, size_t index, int min, int max, int& out);
+bool GetSubFieldInt(const wxString& line, const wxString& delimiter1, size_t index1, const wxString& delimiter2,
+                    size_t index2, int min, int max, int& out);
+bool GetFieldDouble(const wxString& line, const wxString& delimiter, size_t index, double min, double max,
+                    double& out);
+bool GetSubFieldDouble(const wxString& line, const wxString& delimiter1, size_t index1,
+                       const wxString& delimiter2, size_t index2, double min, double max, double& out);
+bool ParseIntInRange(const wxString& text, int min, int max, int& out);
+bool ParseDoubleInRange(const wxString& text, double min, double max, double& out);
+
+// Whole-text conversions: true only when the entire text (after leading white space) is one number.
+// The out value receives the leading number (0 when none) in every case.
+bool WholeTextToInt(const wxString& text, int& out);
+bool WholeTextToDouble(const wxString& text, double& out);
+
+// 1-based inclusive columns, the last clipped to the line; trailing white space removed. Out is set
+// only on success.
+bool ParseColumnInt(const wxString& line, int firstColumn, int lastColumn, int& out);
+bool ParseColumnDouble(const wxString& line, int firstColumn, int lastColumn, double& out);
+
+// "//", "#" or ";" at the very first character.
+bool IsCommentLine(const wxString& line);
+wxString JoinStrings(const wxArrayString& items, const wxString& separator);
+
+// Angle texts: degrees, arc minutes and seconds (one decimal, carried into the minutes), and hours.
+wxString FormatDegMinSec(double degrees);
+wxString FormatDegMinSecShort(double degrees);
+wxString FormatHourMinSec(double degrees);
+
+wxString StdToWxString(const std::string& s);
+wxString ToWxString(const std::string& s);
+// UTF-8 bytes of the text.
+std::string WxToStdString(const wxString& s);
+wxArrayString StdVectorToArrayString(const std::vector<std::string>& v);
+std::vector<std::string> ArrayStringToStdVector(const wxArrayString& a);
+wxString ToUpperLocale(const wxString& s, const std::locale& loc);
+
+// Every line of a text file (encoding detected); empty when the file cannot be opened.
+wxArrayString ReadTextFileLines(const wxString& fileName);
+std::vector<std::string> ReadTextFileLines(const std::string& fileName);
+
+enum class TextFileAccess { Read, Write, ReadWrite };
+// Opens (creating it empty when missing) and loads a text file. On failure the error text is
+// "Error while opening file " and the name.
+bool OpenTextFile(wxTextFile& file, TextFileAccess mode, wxString& errorText);
+
+// Standard-string helpers of the observation readers.
+std::string IntToStdString(int v);
+std::string TrimStd(const std::string& set, const std::string& text);
+// One number as a stream reads it (leading white space skipped, trailing text ignored); out is left
+// unchanged on failure.
+bool ParseStdInt(const std::string& text, int& out);
+bool ParseStdDouble(const std::string& text, double& out);
+// Also "true", "TRUE", "false" and "FALSE".
+bool ParseStdBool(const std::string& text, bool& out);
+
+// The degree sign as shown in the GUI.
+extern const wxString kDegreeSign;

@@ -1,0 +1,51 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kvtest {
+
+std::string DataPath(const std::string& relative) { return std::string(KV_TEST_DATA_DIR) + "/" + relative; }
+
+std::string ShippedPath(const std::string& relative) { return std::string(KV_DATA_DIR) + "/" + relative; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string();
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  fs::path p(path);
+  std::error_code ec;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+TempDir::TempDir(bool chdir) {
+  std::string tmpl = (fs::temp_directory_path() / "kvtest-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+  if (chdir) {
+    oldCwd_ = fs::current_path().string();
+    fs::current_path(path_);
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!oldCwd_.empty()) fs::current_path(oldCwd_, ec);
+  fs::remove_all(path_, ec);
+}
+
+}  // namespace kvtest
