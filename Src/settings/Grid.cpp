@@ -1,0 +1,84 @@
+#include "settings/Grid.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kLabelSize = 20;    // pixels, column label height and row label width
+constexpr int kRowHeight = 20;    // pixels
+constexpr int kCheckColWidth = 23;  // pixels
+}  // namespace
+
+Grid::Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxGrid(parent, id, pos, size, style) {
+  CreateGrid(0, 0, wxGridSelectCells);
+  // Check-box cells hold "1" and "0", the texts the record bindings write; with the toolkit's
+  // default "" for false, opening the editor on a "0" cell is reported as an invalid value.
+  wxGridCellBoolEditor::UseStringValues("1", "0");
+}
+
+Grid::~Grid() = default;
+
+void Grid::AddColumn(const wxString& key, const wxString& label, bool boolean, bool readOnly, int width) {
+  auto it = columns_.find(key);
+  // A replaced key keeps its position: a fresh index past the end would leave a gap in the
+  // positions and point past the last column of the table.
+  const int index = it != columns_.end() ? it->second.index : static_cast<int>(columns_.size());
+  GridColumn& col = columns_[key];
+  col.label = label;
+  col.boolean = boolean;
+  col.readOnly = readOnly;
+  col.index = index;
+  col.width = width;
+}
+
+void Grid::Reset(int rows) {
+  // An open editor would write into a cell that no longer exists.
+  if (IsCellEditControlEnabled()) DisableCellEditControl();
+  if (GetNumberCols() > 0) DeleteCols(0, GetNumberCols());
+  if (GetNumberRows() > 0) DeleteRows(0, GetNumberRows());
+  ClearGrid();
+
+  SetColLabelSize(kLabelSize);
+  SetRowLabelSize(kLabelSize);
+  SetDefaultRowSize(kRowHeight, true);
+  DisableDragColSize();
+  EnableGridLines(false);
+  DisableDragRowSize();
+  SetFocus();
+
+  const int nRows = std::max(rows, 0);
+  if (!columns_.empty()) AppendCols(static_cast<int>(columns_.size()));
+  if (nRows > 0) AppendRows(nRows);
+
+  for (const auto& entry : columns_) {
+    const GridColumn& col = entry.second;
+    SetColLabelValue(col.index, col.label);
+    if (!col.boolean && !col.readOnly) continue;
+    // Column attributes rather than per-cell ones: rows appended later behave the same.
+    auto* attr = new wxGridCellAttr;
+    if (col.boolean) {
+      attr->SetRenderer(new wxGridCellBoolRenderer);
+      attr->SetEditor(new wxGridCellBoolEditor);
+      attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    }
+    if (col.readOnly) attr->SetReadOnly();
+    SetColAttr(col.index, attr);
+    if (col.boolean) {
+      SetColSize(col.index, kCheckColWidth);
+      for (int r = 0; r < nRows; ++r) SetCellValue(r, col.index, "0");
+    }
+  }
+
+  columnFitPending_ = true;
+  AutoSizeColumns(true);
+}
+
+void Grid::FitColumnsIfPending() {
+  if (!columnFitPending_) return;
+  AutoSizeColumns(true);
+  columnFitPending_ = false;
+}
+
+void Grid::CommitPendingEdit() {
+  if (IsCellEditControlEnabled()) SaveEditControlValue();
+}

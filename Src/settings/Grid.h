@@ -1,0 +1,48 @@
+#pragma once
+// An editable table whose columns are known by key, so that records can be written to a row and
+// read back (GridItem) without the dialog knowing where each column sits.
+#include <wx/grid.h>
+
+#include <map>
+
+struct GridColumn {
+  wxString label;         // header text
+  bool boolean = false;   // check-box column
+  bool readOnly = false;
+  int index = 0;          // position in the table
+  int width = -1;         // as given to AddColumn; columns are sized to their contents
+};
+
+// Keyed by case-sensitive comparison; iteration is in key order, not column order.
+using GridColumnMap = std::map<wxString, GridColumn>;
+
+class Grid : public wxGrid {
+ public:
+  Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+       const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS);
+  ~Grid() override;
+
+  // Columns take positions in the order of the calls. Adding a key again replaces its label,
+  // flags and width but keeps its position. Takes effect at the next Reset.
+  void AddColumn(const wxString& key, const wxString& label, bool boolean, bool readOnly, int width);
+
+  // Rebuilds the table from the columns with the given number of empty rows (cell values are
+  // dropped); check-box cells start as "0". The columns are fitted now and once more after the
+  // first fill (FitColumnsIfPending).
+  void Reset(int rows);
+
+  const GridColumnMap& GetColumnMap() const { return columns_; }
+
+  // Set by Reset until the code that fills the fresh rows has fitted the columns to them.
+  bool IsColumnFitPending() const { return columnFitPending_; }
+  // Called after writing all rows: sizes the columns to their contents (as minimum widths) the
+  // first time after a Reset.
+  void FitColumnsIfPending();
+
+  // Puts a cell editor's pending text into its cell, so that reading the table sees the last edit.
+  void CommitPendingEdit();
+
+ private:
+  GridColumnMap columns_;
+  bool columnFitPending_ = false;
+};
