@@ -16,6 +16,10 @@ function(kv_setup_wx_targets)
   execute_process(COMMAND wx-config --cxxflags base OUTPUT_VARIABLE _base_cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND wx-config --libs base OUTPUT_VARIABLE _base_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(_base_cflags UNIX_COMMAND "${_base_cflags}")
+  # A target that links both wx targets (every GUI library also links kv_core) would get the base
+  # flags' wxUSE_GUI=0 with the GUI flags' duplicates removed, and every window header would break.
+  # Core code is kept off the GUI by its link line (base libraries only) instead.
+  list(REMOVE_ITEM _base_cflags "-DwxUSE_GUI=0")
   separate_arguments(_base_libs UNIX_COMMAND "${_base_libs}")
   add_library(kv_wxbase INTERFACE)
   target_compile_options(kv_wxbase INTERFACE ${_base_cflags})
