@@ -391,3 +391,38 @@ TEST_F(PlotWindowTest, ScreenshotOfTwoSeriesWithAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotShapes, BoundingBoxesFollowPlacementAndShape) {
+  mpPolygon square;
+  EXPECT_FALSE(square.SetPoints({0, 1}, {0}));
+  ASSERT_TRUE(square.SetPoints({0, 2, 2, 0}, {0, 0, 1, 1}));
+  EXPECT_EQ(square.GetTransformedXs().size(), 5u) << "closed back to the first corner";
+  square.SetCoordinateBase(10, 20, M_PI / 2);  // a quarter turn counter-clockwise, then moved
+  EXPECT_NEAR(square.GetMinX(), 9, 1e-12);
+  EXPECT_NEAR(square.GetMaxX(), 10, 1e-12);
+  EXPECT_NEAR(square.GetMinY(), 20, 1e-12);
+  EXPECT_NEAR(square.GetMaxY(), 22, 1e-12);
+
+  struct Case {
+    double c00, c11, c01, q;
+    double halfX, halfY;
+  };
+  const Case cases[] = {
+      {4, 1, 0, 2, 4, 2},
+      {1, 9, 0, 1, 1, 3},
+      {2, 2, 1, 1, std::sqrt(2.0), std::sqrt(2.0)},  // the box of a tilted ellipse is sqrt(q^2 c_ii) wide
+  };
+  for (const Case& c : cases) {
+    mpCovarianceEllipse e(c.c00, c.c11, c.c01, c.q, 720);
+    ASSERT_TRUE(e.HasBoundingBox());
+    EXPECT_NEAR(e.GetMaxX(), c.halfX, 1e-3) << c.c00 << " " << c.c11 << " " << c.c01;
+    EXPECT_NEAR(e.GetMinX(), -c.halfX, 1e-3);
+    EXPECT_NEAR(e.GetMaxY(), c.halfY, 1e-3);
+  }
+  mpCovarianceEllipse notDefinite(1, 1, 2, 1);
+  EXPECT_FALSE(notDefinite.HasBoundingBox());
+}
+
+}  // namespace
