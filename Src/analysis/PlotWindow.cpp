@@ -254,6 +254,8 @@ void mpInfoLayer::Draw(wxDC& dc, mpWindow& w) {
 // ---------------------------------------------------------------------------------------------
 // mpWindow
 
+wxIMPLEMENT_DYNAMIC_CLASS(mpWindow, wxWindow);
+
 mpWindow::mpWindow() { Init(nullptr); }
 
 mpWindow::mpWindow(wxWindow* parent, mpWindowOwner* owner, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -423,12 +425,15 @@ void mpWindow::UpdateScrollbars() {
   double ux0 = std::min(m_minX, v.desiredXMin), ux1 = std::max(m_maxX, v.desiredXMax);
   double leftEdge = v.ToDataX(v.marginLeft);
   if (leftEdge < ux0) ux0 = leftEdge;
-  SetScrollbar(wxHORIZONTAL, ClampToInt(v.scaleX * (leftEdge - ux0)), v.PlotWidth(),
-               ClampToInt(v.scaleX * (ux1 - ux0)));
+  if (CanScroll(wxHORIZONTAL))
+    SetScrollbar(wxHORIZONTAL, ClampToInt(v.scaleX * (leftEdge - ux0)), v.PlotWidth(),
+                 ClampToInt(v.scaleX * (ux1 - ux0)));
   double uy0 = std::min(m_minY, v.desiredYMin), uy1 = std::max(m_maxY, v.desiredYMax);
   double topEdge = v.ToDataY(v.marginTop);
   if (topEdge > uy1) uy1 = topEdge;
-  SetScrollbar(wxVERTICAL, ClampToInt(v.scaleY * (uy1 - topEdge)), v.PlotHeight(), ClampToInt(v.scaleY * (uy1 - uy0)));
+  if (CanScroll(wxVERTICAL))
+    SetScrollbar(wxVERTICAL, ClampToInt(v.scaleY * (uy1 - topEdge)), v.PlotHeight(),
+                 ClampToInt(v.scaleY * (uy1 - uy0)));
 }
 
 void mpWindow::RefreshView() {
@@ -483,8 +488,8 @@ void mpWindow::ShowScrollbars(bool show) {
   m_enableScrollBars = show;
   if (!GetHandle()) return;
   if (!show) {
-    SetScrollbar(wxHORIZONTAL, 0, 0, 0);
-    SetScrollbar(wxVERTICAL, 0, 0, 0);
+    if (CanScroll(wxHORIZONTAL)) SetScrollbar(wxHORIZONTAL, 0, 0, 0);
+    if (CanScroll(wxVERTICAL)) SetScrollbar(wxVERTICAL, 0, 0, 0);
   }
   RefreshView();
 }

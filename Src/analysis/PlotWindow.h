@@ -311,4 +311,6 @@ class mpWindow : public wxWindow {
   bool m_rubberBand = false;
   wxPoint m_rubberEnd{0, 0};
   wxMenu m_popmenu;
+
+  wxDECLARE_DYNAMIC_CLASS(mpWindow);
 };

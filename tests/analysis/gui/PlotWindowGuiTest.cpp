@@ -130,11 +130,17 @@ TEST_F(PlotWindowTest, PaintDrawsVisibleLayersInListOrder) {
   hidden->SetVisible(false);
   plot->AppendLayer(hidden, false);
   plot->AppendLayer(new RecordingLayer("top", log), false);
-  plot->Refresh();
-  plot->Update();
-  Pump();
-  ASSERT_GE(log.size(), 3u) << "the window was never painted";
-  EXPECT_EQ(std::vector<wxString>(log.begin(), log.begin() + 3), (std::vector<wxString>{"bottom", "middle", "top"}));
+  for (bool doubleBuffer : {false, true}) {
+    SCOPED_TRACE(doubleBuffer);
+    log.clear();
+    plot->SetDoubleBuffer(doubleBuffer);
+    plot->Refresh();
+    plot->Update();
+    Pump();
+    ASSERT_GE(log.size(), 3u) << "the window was never painted";
+    EXPECT_EQ(std::vector<wxString>(log.begin(), log.begin() + 3),
+              (std::vector<wxString>{"bottom", "middle", "top"}));
+  }
 }
 
 TEST_F(PlotWindowTest, LayerListOwnershipAndRefusals) {
@@ -423,6 +429,54 @@ TEST(PlotShapes, BoundingBoxesFollowPlacementAndShape) {
   }
   mpCovarianceEllipse notDefinite(1, 1, 2, 1);
   EXPECT_FALSE(notDefinite.HasBoundingBox());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlotScrollbars, SpanTheDataAndTheViewAndScrollIt) {
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "scroll");
+  auto* plot = new mpWindow(frame, nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+  plot->SetPlotMargins(0, 0, 50, 100);
+  frame->SetClientSize(900, 650);
+  frame->Show();
+  Pump();
+  auto* s = new mpFXYVector("s");
+  s->SetPoints({0, 80}, {0, 60});
+  plot->AppendLayer(s, false);
+  plot->ShowScrollbars(true);
+  plot->Fit();
+  plot->ZoomInAt();  // now the data are wider than the view
+  Pump();
+  const PlotView v = plot->GetView();
+  EXPECT_EQ(plot->GetScrollThumb(wxHORIZONTAL), v.PlotWidth());
+  EXPECT_NEAR(plot->GetScrollRange(wxHORIZONTAL), v.scaleX * 80, 1.0);
+  const int pos = plot->GetScrollPos(wxHORIZONTAL);
+  EXPECT_NEAR(pos, v.scaleX * v.ToDataX(v.marginLeft), 1.0);
+
+  struct Case {
+    wxEventType type;
+    double expectedPosition;
+  };
+  const int range = plot->GetScrollRange(wxHORIZONTAL), page = plot->GetScrollThumb(wxHORIZONTAL);
+  const Case cases[] = {
+      {wxEVT_SCROLLWIN_LINEDOWN, std::min<double>(pos + 10, range - page)},
+      {wxEVT_SCROLLWIN_TOP, 0},
+      {wxEVT_SCROLLWIN_BOTTOM, static_cast<double>(range - page)},
+  };
+  for (const Case& c : cases) {
+    plot->ScrollTo(pos, wxHORIZONTAL);
+    Pump();
+    wxScrollWinEvent ev(c.type, 0, wxHORIZONTAL);
+    ev.SetEventObject(plot);
+    plot->GetEventHandler()->ProcessEvent(ev);
+    // The plot area's left edge sits at the scrolled position, counted from the data's left end.
+    EXPECT_NEAR(plot->GetView().ToDataX(plot->GetMarginLeft()) * plot->GetXscl(), c.expectedPosition, 1.0)
+        << c.type;
+  }
+  frame->Destroy();
+  Pump();
 }
 
 }  // namespace
