@@ -71,7 +71,7 @@ async function convertPlanet (planet) {
 }
 
 async function convertMoon () {
-  const file = 'elpMppDeFull.js'
+  const file = 'elpMppDe.js'
   const m = await load(file)
   let text = header(`data/${file} (${m.name})`) + '#include "platform/vsop87/ElpMpp02Series.h"\n\nnamespace {\n'
   const refs = {}

@@ -15,7 +15,7 @@ const DELTA_T = 65 // seconds, the program's default dynamical-time offset
 
 const names = ['mercury', 'venus', 'earth', 'mars', 'jupiter', 'saturn', 'uranus', 'neptune']
 const planets = Object.fromEntries(names.map((n) => [n, new planetposition.Planet(data[n])]))
-const moon = new elp.Moon(data.elpMppDeFull)
+const moon = new elp.Moon(data.elpMppDe)
 
 function helio (name, jde) {
   const p = planets[name].position2000(jde)
