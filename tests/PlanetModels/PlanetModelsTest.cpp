@@ -197,3 +197,30 @@ TEST(CoordTransform, EclipticEquatorialRoundTrip) {
   EXPECT_NEAR(eq.second, DmsToDegrees(28, 1, 34.26, true), 1e-9);
   EXPECT_DOUBLE_EQ(DmsToDegrees(1, 30, 0, false), -1.5);
 }
+
+// Meeus' example 13.c: Nova Serpentis 1978 at 17h48m59.74s, -14d43'08.2" (B1950) lies at galactic
+// longitude 12.9593 and latitude +6.0463 degrees; and back.
+TEST(CoordTransform, GalacticWorkedExample) {
+  const double ra = 17.0 + 48.0 / 60.0 + 59.74 / 3600.0;
+  const double dec = -DmsToDegrees(14, 43, 8.2, true);
+  Coord2D g = EquatorialToGalactic(ra, dec);
+  EXPECT_NEAR(g.first, 12.9593, 1e-4);
+  EXPECT_NEAR(g.second, 6.0463, 1e-4);
+  Coord2D e = GalacticToEquatorial(g.first, g.second);
+  EXPECT_NEAR(e.first, ra, 1e-9);
+  EXPECT_NEAR(e.second, dec, 1e-9);
+}
+
+TEST(CoordTransform, HorizontalRoundTrip) {
+  for (double H : {-5.0, 0.5, 3.0, 11.9}) {
+    for (double dec : {-60.0, 0.0, 38.9}) {
+      Coord2D h = EquatorialToHorizontal(H, dec, 52.5);
+      Coord2D q = HorizontalToEquatorial(h.first, h.second, 52.5);
+      EXPECT_NEAR(q.first, H < 0.0 ? H + 24.0 : H, 1e-9);
+      EXPECT_NEAR(q.second, dec, 1e-9);
+    }
+  }
+  // On the meridian south of the zenith the azimuth (from the south) is 0.
+  EXPECT_NEAR(EquatorialToHorizontal(0.0, 10.0, 50.0).first, 0.0, 1e-9);
+  EXPECT_NEAR(EquatorialToHorizontal(0.0, 10.0, 50.0).second, 50.0, 1e-9);
+}
