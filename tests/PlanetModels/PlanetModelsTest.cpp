@@ -28,16 +28,17 @@ TEST(Nutation, WorkedExample) {
   EXPECT_NEAR(CalcMeanObliquity(2451545.0), 23.4392911, 1e-7);
 }
 
-// Reference: ERFA eraNut80 (the full 106-term IAU 1980 series) and eraObl80. The 63-term table leaves
-// out terms below 0.0003", and Laskar's obliquity departs from the IAU 1976 one by 0.006" a century:
-// tolerance 0.01" for all three between 1900 and 2100.
+// Reference: ERFA eraNut80 (the full 106-term IAU 1980 series) and eraObl80, 1900-2100. The 63-term
+// table leaves out terms below 0.0003", which together stay under 0.003": tolerance 0.005" for the
+// nutations, tight enough to show a wrong figure in any of the larger terms. Laskar's obliquity departs
+// from the IAU 1976 one by 0.006" a century: tolerance 0.01".
 TEST(Nutation, AgreesWithErfaBetween1900And2100) {
-  for (double jd = 2415020.5; jd <= 2488070.0; jd += 1234.567) {
+  for (double jd = 2415020.5; jd <= 2488070.0; jd += 12.34567) {
     SCOPED_TRACE(jd);
     double dpsi, deps;
     eraNut80(jd, 0.0, &dpsi, &deps);
-    EXPECT_NEAR(CalcNutationInLongitude(jd), dpsi * kRadToArcsec, 0.01);
-    EXPECT_NEAR(CalcNutationInObliquity(jd), deps * kRadToArcsec, 0.01);
+    EXPECT_NEAR(CalcNutationInLongitude(jd), dpsi * kRadToArcsec, 0.005);
+    EXPECT_NEAR(CalcNutationInObliquity(jd), deps * kRadToArcsec, 0.005);
     EXPECT_NEAR(CalcMeanObliquity(jd) * 3600.0, eraObl80(jd, 0.0) * kRadToArcsec, 0.01);
   }
 }
