@@ -61,9 +61,10 @@ class CPlanet {
   wxString name;
   // The disk's limb as (altitude, azimuth) points, degrees.
   Coord2DArray* outline;
-  // Only the Moon fills it: the polygon between the limb half away from the Sun and the terminator,
-  // that is the part of the disk that is NOT lit (the whole disk at new Moon, nothing at full Moon).
-  // The Moon's drawing fills it with the dark colour over the lit disk.
+  // Only the Moon fills it, with the part of its disk that is NOT lit: points 0 to 60 are the limb
+  // half away from the Sun, points 61 to 121 the terminator over the same position angles, point k of
+  // one paired with point k of the other; the strips between the two curves cover the dark part (the
+  // whole disk at new Moon, nothing at full Moon). The Moon's drawing lays it over the lit disk.
   Coord2DArray* unlitOutline;
   CSolarSystem* container;
 
