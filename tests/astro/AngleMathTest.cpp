@@ -315,11 +315,18 @@ TEST(ChartProjectionTest, EquidistantInverts) {
 }
 
 TEST(ChartProjectionTest, ClipToHorizonPutsTheEndOnTheCircle) {
-  // Through the centre: the end goes to the horizon at the first end's azimuth.
-  double h2 = -30, A2 = 180;
-  ClipToHorizon(30, 0, h2, A2);
-  EXPECT_EQ(h2, 0);
-  EXPECT_EQ(A2, 0);
+  // Along a line through the zenith: the segment from 30 degrees up in the north to 30 degrees down in
+  // the south meets the horizon in the south, not in the north.
+  struct Case {
+    double h1, A1, h2, A2, wantA2;
+  };
+  const Case throughCentre[] = {{30, 0, -30, 180, 180}, {90, 0, -30, 180, 180}, {30, 180, -30, 180, 180}};
+  for (const Case& c : throughCentre) {
+    double h2 = c.h2, A2 = c.A2;
+    ClipToHorizon(c.h1, c.A1, h2, A2);
+    EXPECT_EQ(h2, 0);
+    EXPECT_NEAR(A2, c.wantA2, 1e-9) << c.h1 << " " << c.A1;
+  }
   // A slanting segment: the new end lies on the horizon circle and on the segment's line.
   const double h1 = 45, A1 = 90;
   double hb = -20, Ab = 180;
