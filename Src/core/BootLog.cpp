@@ -21,10 +21,12 @@ void ClearBootLog() {
 
 void AppendBootLog(const wxString& message) {
   try {
+    // The lock also covers the clock and locale formatting, which touch the C library's time-zone
+    // state.
+    std::lock_guard<std::mutex> lock(g_bootLogMutex);
     wxDateTime now = wxDateTime::Now();
     wxString line = now.FormatDate() + " " + now.FormatTime() + " " + message + "\n";
     wxScopedCharBuffer utf8 = line.utf8_str();
-    std::lock_guard<std::mutex> lock(g_bootLogMutex);
     // Append mode: earlier lines are never rewritten, so none can be lost.
     FILE* f = std::fopen(kBootLogName, "a+");
     if (!f) return;
