@@ -247,7 +247,13 @@ wxString FormatHourMinSec(double degrees) {
                           wxString::FromUTF8(u.s));
 }
 
-wxString StdToWxString(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
+wxString StdToWxString(const std::string& s) {
+  wxString w = wxString::FromUTF8(s.data(), s.size());
+  // Bytes that are not UTF-8 come from the older 8-bit files (a lone 0xB0 degree sign): read them as
+  // Latin-1 rather than lose the whole text.
+  if (w.empty() && !s.empty()) w = wxString(s.data(), wxConvISO8859_1, s.size());
+  return w;
+}
 wxString ToWxString(const std::string& s) { return StdToWxString(s); }
 
 std::string WxToStdString(const wxString& s) {

@@ -220,6 +220,8 @@ TEST(StringTest, ConversionsKeepUtf8Bytes) {
   wxString w = StdToWxString(utf8);
   EXPECT_EQ(w.length(), 10u);
   EXPECT_EQ(ToWxString(utf8), w);
+  // An 8-bit text is not UTF-8: it is read as Latin-1, never emptied.
+  EXPECT_EQ(StdToWxString("12\xB0 N"), wxString::FromUTF8("12\xC2\xB0 N"));
   EXPECT_EQ(WxToStdString(w), utf8);
   EXPECT_EQ(ArrayStringToStdVector(StdVectorToArrayString({utf8, "", "x"})), Strings({utf8, "", "x"}));
   EXPECT_EQ(ToUpperLocale("sirius b", std::locale::classic()), "SIRIUS B");
