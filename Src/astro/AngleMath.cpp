@@ -278,8 +278,10 @@ void ClipToHorizon(double h1, double A1, double& h2, double& A2) {
     c = (-x2 * ux - y2 * uy) / p2;
   }
   if (c == 1.0 || c == -1.0) {
+    // The segment runs along a line through the centre: it meets the horizon on the second end's own
+    // azimuth (taking the first end's would put the end on the far side of the chart when the two
+    // ends lie on opposite sides of the zenith).
     h2 = 0.0;
-    A2 = A1;
     return;
   }
   double disc = p2 * p2 * c * c - p2 * p2 + 8100.0;
