@@ -24,6 +24,9 @@ constexpr double kDeg = kPi / 180.0;
 constexpr double kArcsecPerRadian = 206264.80624709636;
 // mas/yr -> radians per Julian century
 constexpr double kMasPerYearToRadPerCentury = 0.1 / kArcsecPerRadian;
+// Limits of the SKY2000 record's magnitude and colour fields (their offsets).
+constexpr double kSky2000BrightestMagnitude = -1.45;
+constexpr double kSky2000BluestColour = -0.38;
 
 bool Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -158,6 +161,13 @@ bool ParseSky2000Line(const std::string& line, Sky2000Entry& entry, std::string*
   s.colour = bv;
   s.magnitude = v;
   s.sao = sao > 0 ? static_cast<std::uint32_t>(sao) : 0u;
+  // The record cannot hold anything brighter than -1.45 or bluer than -0.38 (Sirius is -1.46):
+  // such stars keep the field's limit rather than being lost.
+  s.magnitude = std::max(s.magnitude, kSky2000BrightestMagnitude);
+  s.colour = std::max(s.colour, kSky2000BluestColour);
+  unsigned char scratch[catlayout::kSky2000RecordSize];
+  std::string why;
+  if (!catlayout::EncodeSky2000(s, scratch, &why)) return Fail(error, why);
   entry = e;
   return true;
 }
@@ -244,9 +254,10 @@ bool ParseTycho2Line(const std::string& line, Tycho2Entry& entry, std::string* e
   s.packedId = catlayout::PackTycho(e.tyc1, e.tyc2, e.tyc3);
   if (!catlayout::Tycho2PmRaRaw(pmRa, dec, s.pmRaRaw) || !catlayout::Tycho2PmDecRaw(pmDe, s.pmDecRaw))
     return Fail(error, "proper motion out of range");
-  const double magRaw = std::nearbyint(v * 1000.0);
+  // Magnitudes below 0 do not fit the field: such a star is stored at 0.
+  const double magRaw = std::max(0.0, std::nearbyint(v * 1000.0));
   const double colRaw = std::nearbyint((bv + 6.0) * 1000.0);
-  if (magRaw < 0 || magRaw > 65535 || colRaw < 0 || colRaw > 65535) return Fail(error, "photometry out of range");
+  if (magRaw > 65535 || colRaw < 0 || colRaw > 65535) return Fail(error, "photometry out of range");
   s.magnitudeRaw = static_cast<std::uint16_t>(magRaw);
   s.colourRaw = static_cast<std::uint16_t>(colRaw);
   entry = e;

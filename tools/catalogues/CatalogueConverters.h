@@ -35,8 +35,9 @@ struct Sky2000Entry {
   long skymapId = 0;
   bool hasMagnitude = false;
 };
-// False (with the reason) for a line that has no position. Blank optional fields become 0; a
-// missing observed V falls back to the derived V; a missing B-V stays 0.
+// False (with the reason) for a line that has no position or a value the record cannot hold. Blank
+// optional fields become 0; a missing observed V falls back to the derived V; a missing B-V stays 0;
+// a magnitude brighter than -1.45 or a colour below -0.38 is stored at that limit.
 bool ParseSky2000Line(const std::string& line, Sky2000Entry& entry, std::string* error);
 bool ReadSky2000(std::istream& in, std::vector<Sky2000Entry>& entries, Report& report);
 // Keeps the `count` brightest entries that have a magnitude (ties by Skymap number); false when
@@ -51,7 +52,7 @@ struct Tycho2Entry {
 };
 // Mean place and proper motion when the line has them, else the observed place without motion.
 // V = VT - 0.090 (BT - VT), B-V = 0.850 (BT - VT) with both magnitudes; with one of them that one
-// and B-V 0.5.
+// and B-V 0.5. A magnitude below 0 is stored as 0.
 bool ParseTycho2Line(const std::string& line, Tycho2Entry& entry, std::string* error);
 bool ReadTycho2(std::istream& in, std::vector<Tycho2Entry>& entries, Report& report);
 
