@@ -221,7 +221,7 @@ def parse_designation(name, log, hr):
     return flamsteed, letter, superscript, con or None
 
 
-def constellation_index(con, ra, cons):
+def constellation_index(con, cons):
     matches = [i for i, c in enumerate(cons, 1) if c[0] == con]
     return matches[0] if matches else None
 
@@ -241,7 +241,7 @@ def refs_lines(bsc, cons, log):
         put(1, 4, s["hr"])
         if s["sao"] > 0:
             put(6, 11, s["sao"])
-        index = constellation_index(con, s["ra"], cons) if con else None
+        index = constellation_index(con, cons) if con else None
         if con and index is None:
             log("  HR %d: constellation %s unknown" % (s["hr"], con))
         if index is not None and (flam is not None or letter is not None):
