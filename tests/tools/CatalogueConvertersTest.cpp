@@ -243,17 +243,27 @@ TEST(Tycho2, LinesThatCannotBeConvertedSayWhy) {
   std::string noPlace = good;
   noPlace.replace(15, 12, std::string(12, ' '));    // no mean place
   noPlace.replace(153 - 1, 12, std::string(12, ' '));  // and no observed place
-  std::string fastDec = good;
-  fastDec.replace(49, 7, "-9000.0");
+  std::string badId = good;
+  badId.replace(5, 5, "0000x");
   const Case cases[] = {
       {"", "fewer than 26 fields"},
       {"0000 00008 1| |", "fewer than 26 fields"},
+      {badId.c_str(), "bad Tycho identifier"},
       {noPlace.c_str(), "no position"},
-      {fastDec.c_str(), "proper motion out of range"},
   };
   Tycho2Entry e;
   std::string error;
   ASSERT_TRUE(ParseTycho2Line(good, e, &error)) << error;
+  // Motions beyond their fields are kept at the limit: the star is not lost.
+  std::string fastDec = good;
+  fastDec.replace(49, 7, "-9000.0");
+  ASSERT_TRUE(ParseTycho2Line(fastDec, e, &error)) << error;
+  EXPECT_EQ(e.star.pmDecRaw, 0);
+  std::string nearPole = good;
+  nearPole.replace(28, 12, " 89.99990000");
+  nearPole.replace(41, 7, " 5000.0");
+  ASSERT_TRUE(ParseTycho2Line(nearPole, e, &error)) << error;
+  EXPECT_EQ(e.star.pmRaRaw, 65535);
   for (const Case& c : cases) {
     error.clear();
     EXPECT_FALSE(ParseTycho2Line(c.line, e, &error)) << c.line;

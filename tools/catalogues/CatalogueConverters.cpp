@@ -252,8 +252,10 @@ bool ParseTycho2Line(const std::string& line, Tycho2Entry& entry, std::string* e
   s.raDeg = ra;
   s.decDeg = dec;
   s.packedId = catlayout::PackTycho(e.tyc1, e.tyc2, e.tyc3);
-  if (!catlayout::Tycho2PmRaRaw(pmRa, dec, s.pmRaRaw) || !catlayout::Tycho2PmDecRaw(pmDe, s.pmDecRaw))
-    return Fail(error, "proper motion out of range");
+  // Near the poles the rate of right ascension outgrows its field, and a few stars move faster
+  // than the declination field holds: such a motion is kept at the field's limit, not the star lost.
+  if (!catlayout::Tycho2PmRaRaw(pmRa, dec, s.pmRaRaw)) s.pmRaRaw = pmRa < 0 ? 0 : 65535;
+  if (!catlayout::Tycho2PmDecRaw(pmDe, s.pmDecRaw)) s.pmDecRaw = pmDe < 0 ? 0 : 65535;
   // Magnitudes below 0 do not fit the field: such a star is stored at 0.
   const double magRaw = std::max(0.0, std::nearbyint(v * 1000.0));
   const double colRaw = std::nearbyint((bv + 6.0) * 1000.0);

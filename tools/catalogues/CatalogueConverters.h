@@ -52,7 +52,7 @@ struct Tycho2Entry {
 };
 // Mean place and proper motion when the line has them, else the observed place without motion.
 // V = VT - 0.090 (BT - VT), B-V = 0.850 (BT - VT) with both magnitudes; with one of them that one
-// and B-V 0.5. A magnitude below 0 is stored as 0.
+// and B-V 0.5. A magnitude below 0 is stored as 0, a proper motion beyond its field at the limit.
 bool ParseTycho2Line(const std::string& line, Tycho2Entry& entry, std::string* error);
 bool ReadTycho2(std::istream& in, std::vector<Tycho2Entry>& entries, Report& report);
 
