@@ -5,6 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -259,4 +263,36 @@ TEST_F(ShippedData, FontHasTheGlyphsTheViewsMap) {
   for (FT_ULong c = 0x20; c < 0x7F; ++c) EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << std::hex << c;
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
+}
+
+TEST(ShippedSources, EveryShippedFileIsListedWithItsSource) {
+  // A file is listed when its path under data/ appears in SOURCES.md, or its name does together
+  // with its folder (tables list several names of one folder in a row).
+  const std::string sources = kvtest::ReadFile(kvtest::ShippedPath("SOURCES.md"));
+  ASSERT_FALSE(sources.empty());
+  auto mentioned = [&](const std::string& word) {
+    for (std::size_t at = sources.find(word); at != std::string::npos; at = sources.find(word, at + 1)) {
+      const char before = at == 0 ? ' ' : sources[at - 1];
+      const std::size_t end = at + word.size();
+      const char after = end < sources.size() ? sources[end] : ' ';
+      const bool inWord = std::isalnum(static_cast<unsigned char>(after)) || after == '_' || after == '.' ||
+                          std::isalnum(static_cast<unsigned char>(before)) || before == '_';
+      if (!inWord) return true;
+    }
+    return false;
+  };
+  const wxString root = kvtest::ShippedPath("");
+  wxArrayString files;
+  wxDir::GetAllFiles(root, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS);
+  ASSERT_GT(files.size(), 50u);
+  for (const wxString& f : files) {
+    std::string rel = f.ToStdString().substr(root.size());
+    while (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
+    if (rel == "SOURCES.md" || wxFileName(f).GetFullName() == ".gitkeep") continue;
+    const std::size_t slash = rel.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : rel.substr(0, slash + 1);
+    const std::string name = rel.substr(slash == std::string::npos ? 0 : slash + 1);
+    EXPECT_TRUE(mentioned(rel) || (mentioned(name) && (folder.empty() || sources.find(folder) != std::string::npos)))
+        << "data/" << rel << " is not listed in data/SOURCES.md";
+  }
 }
