@@ -20,13 +20,13 @@ npm_pkg=d3-celestial
 npm_version=0.7.35
 
 mkdir -p "$cache/deb" "$cache/x" "$cache/npm"
-for spec in "${debs[@]}"; do
-  name=${spec%%=*}
+for pin in "${debs[@]}"; do
+  name=${pin%%=*}
   if [ -d "$cache/x/$name" ]; then continue; fi
   (
     cd "$cache/deb"
-    if ! apt-get download "$spec" >&2; then
-      echo "fetch_sources: $spec is not in the archive; taking the current $name" >&2
+    if ! apt-get download "$pin" >&2; then
+      echo "fetch_sources: $pin is not in the archive; taking the current $name" >&2
       apt-get download "$name" >&2
     fi
   )
