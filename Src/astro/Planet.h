@@ -81,6 +81,7 @@ class CPlanet {
   // Update, then altitude and azimuth in degrees.
   void GetAzEl(double jd, double& altitude, double& azimuth);
   wxString GetName() const { return name; }
+  double GetRadius() const { return radius; }  // km
   // Fills the outlines for a view; only bodies of a container that are visible and drawn as disks.
   void CalcOutlines();
 

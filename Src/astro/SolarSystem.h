@@ -59,6 +59,7 @@ class CSolarSystem {
   // caller afterwards.
   void SetTime(double jd);
   int GetBodyCount() const { return bodies->Count(); }
+  double GetObliquity() const { return obliquity; }  // radians
   CPlanet* GetBody(int index) const { return bodies->Item(index); }
   // The first listed body with the id, or null (the Earth is not listed).
   CPlanet* FindBody(int bodyId) const;

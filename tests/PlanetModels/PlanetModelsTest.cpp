@@ -225,3 +225,105 @@ TEST(CoordTransform, HorizontalRoundTrip) {
   EXPECT_NEAR(EquatorialToHorizontal(0.0, 10.0, 50.0).first, 0.0, 1e-9);
   EXPECT_NEAR(EquatorialToHorizontal(0.0, 10.0, 50.0).second, 50.0, 1e-9);
 }
+
+// Meeus' example 23.a: theta Persei at 41.5555635, +49.3503415 degrees on 2028 November 13.19 TD, with
+// nutations +14.861" and +2.705" and the obliquity 23.436 degrees: +15.843" in right ascension and
+// +6.218" in declination. His example 22.a gives the true obliquity of 1987 April 10 as 23d26'36.850".
+TEST(Nutation, PlaceAndTrueObliquityWorkedExamples) {
+  const double ra = 41.5555635 * kDeg, dec = 49.3503415 * kDeg;
+  EXPECT_NEAR(CalcNutationInRa(ra, dec, 23.436, 14.861, 2.705), 15.843, 0.001);
+  EXPECT_NEAR(CalcNutationInDec(ra, dec, 23.436, 14.861, 2.705), 6.218, 0.001);
+  EXPECT_NEAR(CalcTrueObliquity(2446895.5), DmsToDegrees(23, 26, 36.850, true), 0.001 / 3600.0);
+}
+
+// The FK4 precession angles worked by hand from Newcomb's polynomials (arcseconds), turned into ERFA's
+// rotation R3(-z) R2(theta) R3(-zeta): B1950 to B2000 (T = 0.5, t = 0.5) and B1900 back to B1825
+// (T = 0, t = -0.75).
+TEST(Precession, Fk4FormMatchesTheRotationOfItsAngles) {
+  struct Case {
+    double jd0, jd, zeta, z, theta;
+  };
+  const Case cases[] = {
+      {2433282.42345, 2451544.5334, 1152.55175, 1152.749625, 1002.016},
+      {2415020.3135, 2387627.148575, -1728.02521875, -1727.580703125, -1503.73340625},
+  };
+  const double places[][2] = {{0.1, 0.2}, {3.0, -1.2}, {5.5, 1.4}, {1.7, 0.0}};
+  for (const Case& c : cases) {
+    double r[3][3];
+    eraIr(r);
+    eraRz(-c.zeta / kRadToArcsec, r);
+    eraRy(c.theta / kRadToArcsec, r);
+    eraRz(-c.z / kRadToArcsec, r);
+    for (const auto& pl : places) {
+      double v[3], w[3], ra, dec;
+      eraS2c(pl[0], pl[1], v);
+      eraRxp(r, v, w);
+      eraC2s(w, &ra, &dec);
+      Coord2D got = PrecessEquatorialFK4(pl[0], pl[1], c.jd0, c.jd);
+      EXPECT_NEAR(got.first, eraAnp(ra), 1e-9) << pl[0];
+      EXPECT_NEAR(got.second, dec, 1e-9) << pl[1];
+    }
+  }
+}
+
+// Motion in space over up to ten thousand years against ERFA's straight-line star motion (eraStarpm; its
+// light-time correction and constants move Sirius by under 0.01" here). Sirius: 6h45m08.871s,
+// -16d42'58.02", -0.03847 s and -1.2053" a year, 2.64 pc, -7.6 km/s.
+TEST(CoordTransform, SpaceMotionAgreesWithErfa) {
+  const double raH = 6.0 + 45.0 / 60.0 + 8.871 / 3600.0, decD = -DmsToDegrees(16, 42, 58.02, true);
+  const double muRa = -0.03847, muDec = -1.2053, pc = 2.64, rv = -7.6;
+  for (double years : {-10000.0, -2000.0, -100.0, 0.0, 500.0, 2000.0}) {
+    double ra2, dec2, pmr2, pmd2, px2, rv2;
+    ASSERT_EQ(eraStarpm(raH * 15.0 * kDeg, decD * kDeg, muRa * 15.0 / kRadToArcsec, muDec / kRadToArcsec, 1.0 / pc,
+                        rv, 2451545.0, 0.0, 2451545.0 + years * 365.25, 0.0, &ra2, &dec2, &pmr2, &pmd2, &px2, &rv2),
+              0);
+    Coord2D got = AdjustForSpaceMotion(raH, decD, pc, rv, muRa, muDec, years);
+    EXPECT_NEAR(got.first * 15.0 * 3600.0 * std::cos(dec2), eraAnp(ra2) / kDeg * 3600.0 * std::cos(dec2), 0.02)
+        << years;
+    EXPECT_NEAR(got.second * 3600.0, dec2 / kDeg * 3600.0, 0.02) << years;
+  }
+  // Uniform proper motion is a straight sum: 1000 years of -0.5" and +2" a year.
+  Coord2D p = AdjustForProperMotion(100.0, -16.0, -0.5, 2.0, 1000.0);
+  EXPECT_NEAR(p.first, 100.0 - 500.0 / 3600.0, 1e-12);
+  EXPECT_NEAR(p.second, -16.0 + 2000.0 / 3600.0, 1e-12);
+}
+
+// The ecliptic proper motion is the rate of the ecliptic place of a star moving in right ascension and
+// declination: checked by central differences of ERFA's rotation about the equinox direction.
+TEST(Precession, ProperMotionToEclipticIsTheRateOfTheEclipticPlace) {
+  const double eps = 23.4392911;
+  const double stars[][4] = {{1.2, 0.4, 0.5, -1.2}, {4.0, -1.1, -0.03, 0.8}, {0.0, 0.0, 2.0, 0.0},
+                             {2.9, 1.3, 0.1, 0.1}};
+  for (const auto& s : stars) {
+    auto ecliptic = [&](double years, double& lon, double& lat) {
+      double v[3], r[3][3], w[3];
+      eraS2c(s[0] + s[2] * years / kRadToArcsec, s[1] + s[3] * years / kRadToArcsec, v);
+      eraIr(r);
+      eraRx(eps * kDeg, r);
+      eraRxp(r, v, w);
+      eraC2s(w, &lon, &lat);
+    };
+    double l1, b1, l2, b2;
+    ecliptic(-10.0, l1, b1);
+    ecliptic(10.0, l2, b2);
+    Coord2D mu = EquatorialProperMotionToEcliptic(s[0], s[1], s[2], s[3], eps);
+    EXPECT_NEAR(mu.first, eraAnpm(l2 - l1) * kRadToArcsec / 20.0, 1e-6) << s[0];
+    EXPECT_NEAR(mu.second, (b2 - b1) * kRadToArcsec / 20.0, 1e-6) << s[0];
+  }
+}
+
+TEST(AstroDate, CalendarConversionsAndFractionalYear) {
+  // 1582 October 15 of the Gregorian calendar is October 5 of the Julian one.
+  const AstroDate reform(2299160.5, true);
+  EXPECT_EQ(reform.GetDay(), 15);
+  EXPECT_EQ(reform.ToJulian().GetDay(), 5);
+  EXPECT_EQ(reform.ToJulian().GetMonth(), 10);
+  EXPECT_EQ(reform.ToJulian().ToGregorian().GetDay(), 15);
+  EXPECT_EQ(reform.ToJulian().Jd(), 2299160.5);
+  // 2000 July 2, 0h: 183 days of a 366-day year have passed; 1900 (no leap year) March 1 after 59 days.
+  EXPECT_NEAR(AstroDate(2451727.5, true).FractionalYear(), 2000.0 + 183.0 / 366.0, 1e-12);
+  EXPECT_NEAR(AstroDate(DateToJd(1900, 3, 1.0, true), true).FractionalYear(), 1900.0 + 59.0 / 365.0, 1e-12);
+  EXPECT_NEAR(AstroDate(DateToJd(1900, 3, 1.0, false), false).FractionalYear(), 1900.0 + 60.0 / 366.0, 1e-12);
+  EXPECT_DOUBLE_EQ(RadiansToDegrees(3.14159265358979323846), 180.0);
+  EXPECT_DOUBLE_EQ(HoursToRadians(6.0), 3.14159265358979323846 / 2.0);
+}

@@ -342,4 +342,79 @@ TEST(ChartProjectionTest, ClipToHorizonPutsTheEndOnTheCircle) {
   EXPECT_LT(Ab, 180);
 }
 
+// The small vector and great-circle helpers against ERFA's vector routines.
+TEST(VectorHelperTest, AgreeWithErfa) {
+  const double vectors[][2][3] = {
+      {{1, 0, 0}, {0, 1, 0}},          {{3, -4, 12}, {-2, 7, 1.5}}, {{1, 2, 3}, {-1, -2, -3.0001}},
+      {{0.3, 0.2, 0.1}, {0.31, 0.19, 0.12}}, {{-5, 1e-3, 8}, {2, 2, 2}},
+  };
+  for (const auto& v : vectors) {
+    const double* a = v[0];
+    const double* b = v[1];
+    double ea[3] = {a[0], a[1], a[2]}, eb[3] = {b[0], b[1], b[2]}, want[3], got[3], sum[3];
+    EXPECT_NEAR(AngleByLawOfCosines(a, b), eraSepp(ea, eb), 1e-9);
+    EXPECT_NEAR(Dot3(a, b), eraPdp(ea, eb), 1e-12);
+    eraPxp(ea, eb, want);
+    Cross3(a, b, got);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-12);
+    double unit[3], len;
+    eraPn(want, &len, unit);
+    NormalizedCross3(a, b, got);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], unit[i], 1e-12);
+    eraPpp(ea, eb, want);
+    AddN(a, b, sum, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sum[i], want[i]);
+  }
+  // The cross product may be written over an input.
+  double a[3] = {1, 2, 3};
+  const double b[3] = {4, 5, 6};
+  Cross3(a, b, a);
+  EXPECT_EQ(a[0], -3);
+  EXPECT_EQ(a[1], 6);
+  EXPECT_EQ(a[2], -3);
+  const double zero[3] = {0, 0, 0}, x[3] = {2, 0, 0}, x2[3] = {-4, 0, 0};
+  double out[3];
+  NormalizedCross3(x, x2, out);  // parallel: no direction
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], 0);
+  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(AngleByLawOfCosines(zero, x), 0);
+  EXPECT_NEAR(AngleByLawOfCosines(x, x2), kPi, 1e-12);
+  const double five[5] = {1, 2, 3, 4, 5}, ones[5] = {1, 1, 1, 1, 1};
+  double five2[5];
+  AddN(five, ones, five2, 5);
+  EXPECT_EQ(five2[4], 6);
+  EXPECT_DOUBLE_EQ(RadToDeg(kPi / 4), 45.0);
+  EXPECT_DOUBLE_EQ(RadToDeg(-kTwoPi), -360.0);
+  EXPECT_DOUBLE_EQ(ChartDistance(10, -20, 13, -16), 5.0);
+  EXPECT_DOUBLE_EQ(ChartDistance(-90, 0, 90, 0), 180.0);
+}
+
+TEST(VectorHelperTest, DistanceFromGreatCircleAgreesWithErfa) {
+  // The distance of a point from a great circle is 90 degrees less its separation from the circle's pole.
+  struct Case {
+    double lat1, lon1, lat2, lon2, lat, lon;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 90, 30, 45},      {0, 0, 0, 90, -60, 200},    {10, 20, 40, 80, 10, 20},
+      {-35, 300, 50, 10, 89, 0},  {20, 100, -20, 120, -5, 330}, {0, 0, 90, 0, 0, 90},
+  };
+  for (const Case& c : cases) {
+    double p1[3], p2[3], p[3], pole[3];
+    eraS2c(c.lon1 * kDegToRad, c.lat1 * kDegToRad, p1);
+    eraS2c(c.lon2 * kDegToRad, c.lat2 * kDegToRad, p2);
+    eraS2c(c.lon * kDegToRad, c.lat * kDegToRad, p);
+    eraPxp(p1, p2, pole);
+    const double want = std::fabs(90.0 - eraSepp(p, pole) * kRadToDeg);
+    EXPECT_NEAR(DistanceFromGreatCircle(c.lat1, c.lon1, c.lat2, c.lon2, c.lat, c.lon), want, 1e-9)
+        << c.lat << " " << c.lon;
+    // The same figure as the closest-point construction reports.
+    double fl, fo, frac, dist;
+    ASSERT_TRUE(GreatCircleClosestPoint(c.lat1, c.lon1, c.lat2, c.lon2, c.lat, c.lon, fl, fo, frac, dist));
+    EXPECT_NEAR(dist, want, 1e-9);
+  }
+  EXPECT_EQ(DistanceFromGreatCircle(10, 20, 10, 20, 0, 0), -1.0);
+  EXPECT_EQ(DistanceFromGreatCircle(10, 20, -10, 200, 0, 0), -1.0);
+}
+
 }  // namespace

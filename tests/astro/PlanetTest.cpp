@@ -223,6 +223,7 @@ TEST(Planet, ConstructionDefaults) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->bodyId, c.id);
     EXPECT_EQ(p->radius, c.radius);
+    EXPECT_EQ(p->GetRadius(), c.radius);
     EXPECT_EQ(p->albedo, c.albedo);
     EXPECT_EQ(p->magnitude, -1.0);
     EXPECT_EQ(p->brightness, -1.0);

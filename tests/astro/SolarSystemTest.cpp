@@ -2,6 +2,8 @@
 // Moon's outlines.
 #include <gtest/gtest.h>
 
+#include <erfa.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -89,6 +91,7 @@ TEST(SolarSystem, SetTimeFillsSharedQuantities) {
   EXPECT_EQ(s.time, 2446895.5);
   EXPECT_NEAR(s.siderealTime / kTwoPi * 24.0, 13.179482, 2e-6);
   EXPECT_NEAR(s.obliquity * kRadToDeg, 23.4409, 1e-3);
+  EXPECT_NEAR(s.GetObliquity(), eraObl80(2446895.5, 0.0), 1e-8);
   EXPECT_NEAR(std::sqrt(s.earth->helio[0] * s.earth->helio[0] + s.earth->helio[1] * s.earth->helio[1]), 1.0, 0.02);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <erfa.h>
+
 #include "TestSupport.h"
 #include "astro/AngleMath.h"
 #include "astro/SunMoonLow.h"
@@ -188,6 +190,67 @@ TEST(SeparationRateTest, ZeroOnTheCentreLineAndForRadialMotion) {
   EXPECT_NEAR(CalcSeparationRate(obs, target, other, still, toward), 0.0, 1e-15);
   // Degenerate input: target on the observer.
   EXPECT_EQ(CalcSeparationRate(obs, obs, other, obsVel, vel), 0.0);
+}
+
+// Below 15 degrees the refraction is Bennett's formula solved for the true altitude; the figures were
+// found by bisection to 1e-12 degree, so they also show that the four secant steps have converged.
+TEST(RefractionTest, LowAltitudesSolveBennettsFormula) {
+  struct Case {
+    double h, pressure, temperature, want;
+  };
+  const Case cases[] = {
+      {-1.9, 1010, 10, 0.844760368},  {-0.5752, 1010, 10, 0.574727377}, {0, 1010, 10, 0.482220076},
+      {5, 1010, 10, 0.160589551},     {10, 1000, -10, 0.094888460},    {14.9, 1020, 25, 0.058285793},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(CalcRefraction(c.h, c.pressure, c.temperature), c.want, 1e-7) << c.h;
+}
+
+TEST(RefractionTest, HighAltitudesAndRangeEnds) {
+  struct Case {
+    double h, pressure, temperature, want;
+  };
+  const Case cases[] = {
+      {20, 1010, 10, 0.044320791220}, {45, 1013.25, 0, 0.016776153846}, {80, 900, 30, 0.002367320652},
+      {-2.01, 1010, 10, 0.0},         {90.01, 1010, 10, 0.0},           {NAN, 1010, 10, 0.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(CalcRefraction(c.h, c.pressure, c.temperature), c.want, 1e-12) << c.h;
+  EXPECT_NEAR(CalcRefraction(90, 1010, 10), 0.0, 1e-15);
+  // ERFA's refraction (A tan z + B tan^3 z, dry air, 0.55 micrometre): the tangent law is its first term,
+  // and the cubic term it leaves out bounds the difference.
+  double A, B;
+  eraRefco(1010.0, 10.0, 0.0, 0.55, &A, &B);
+  for (double h : {16.0, 25.0, 40.0, 60.0, 85.0}) {
+    const double t = 1.0 / std::tan(h * kDegToRad);
+    const double cubic = std::fabs(B * t * t * t) * kRadToDeg * 3600.0;
+    EXPECT_NEAR(CalcRefraction(h, 1010, 10) * 3600.0, (A * t + B * t * t * t) * kRadToDeg * 3600.0, 0.3 + cubic)
+        << h;
+  }
+}
+
+// The older Sun referred to 1900 against ERFA's Earth ephemeris turned to the ecliptic and equinox of
+// date (1900 to 2100): a Kepler orbit without perturbations.
+TEST(SunPosition1900Test, AgreesWithErfa) {
+  double worstLon = 0.0, worstDist = 0.0;
+  for (double jd = 2415020.0; jd <= 2488070.0; jd += 1234.567) {
+    double pvh[2][3], pvb[2][3], rm[3][3], sun[3], ecl[3];
+    eraEpv00(jd, 0.0, pvh, pvb);
+    for (int i = 0; i < 3; ++i) sun[i] = -pvh[0][i];
+    eraEcm06(jd, 0.0, rm);
+    eraRxp(rm, sun, ecl);
+    const double wantLon = eraAnp(std::atan2(ecl[1], ecl[0])) * kRadToDeg;
+    const double wantDist = eraPm(sun);
+    double lon, dist;
+    CalcSunPosition1900(jd, lon, dist);
+    ASSERT_GE(lon, 0.0);
+    ASSERT_LT(lon, 360.0);
+    double dLon = std::fabs(lon - wantLon);
+    dLon = std::fmin(dLon, 360.0 - dLon);
+    worstLon = std::fmax(worstLon, dLon);
+    worstDist = std::fmax(worstDist, std::fabs(dist - wantDist));
+  }
+  // Found 0.012 degree and 1.1e-4 AU (the fixed eccentricity and the Moon's pull on the Earth).
+  EXPECT_LT(worstLon, 0.015);
+  EXPECT_LT(worstDist, 1.5e-4);
 }
 
 }  // namespace
