@@ -106,7 +106,7 @@ bool CRadioVar::Parse(const wxString& line) {
 }
 
 bool CRadioVar::FromControl() {
-  if (!m_control || m_control->GetSelection() == wxNOT_FOUND) return false;
+  if (!m_control || m_labels.empty() || m_control->GetSelection() == wxNOT_FOUND) return false;
   SetValue(m_control->GetSelection() + 1);
   return true;
 }
@@ -114,7 +114,7 @@ bool CRadioVar::FromControl() {
 bool CRadioVar::ToControl() {
   if (!m_control || selection == m_control->GetSelection() + 1) return false;
   // A box without that entry (no labels at all, or a selection set in code) is left as it is.
-  if (selection < 1 || selection > static_cast<int>(m_control->GetCount())) return false;
+  if (selection < 1 || selection > GetCount()) return false;
   m_control->SetSelection(selection - 1);
   return true;
 }
@@ -122,8 +122,13 @@ bool CRadioVar::ToControl() {
 wxRadioBox* CRadioVar::MakeRadioBox(wxWindow* parent) {
   wxArrayString shown;
   for (const wxString& label : m_labels) shown.Add(m_translate ? TranslateKey(label) : label);
+  // The toolkit cannot make a box without buttons: one blank, disabled button stands in until
+  // the labels are known.
+  bool placeholder = shown.empty();
+  if (placeholder) shown.Add(wxString());
   m_control = new wxRadioBox(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, shown, 0,
                              wxRA_SPECIFY_COLS);
+  if (placeholder) m_control->Enable(false);
   return m_control;
 }
 
