@@ -111,7 +111,11 @@ bool CChoiceVar::Parse(const wxString& line) {
   if (ReadFieldString(line, "value", value)) m_items = Tokenize(value, m_separator);
   selection = 1;
   long v;
-  if (ReadFieldLong(line, "value2", v)) selection = (v < 1 || v > static_cast<long>(m_items.size())) ? 1 : static_cast<int>(v);
+  if (ReadFieldLong(line, "value2", v)) {
+    bool inRange = v >= 1 && v <= static_cast<long>(m_items.size());
+    if (!inRange) ReportBadField("value2", wxString::Format("%ld", v), "No such item: using 1.");
+    selection = inRange ? static_cast<int>(v) : 1;
+  }
   ReadFieldBool(line, "flag", m_translated);
   return true;
 }

@@ -70,9 +70,7 @@ wxString CColorVar::Format() {
 bool CColorVar::Parse(const wxString& line) {
   if (!ReadFieldString(line, "title", m_title)) return false;
   if (!ReadFieldString(line, "title2", m_title2)) return false;
-  wxString value;
-  if (!ReadFieldString(line, "value", value)) return false;
-  return ParseRgbText(value, red, green, blue);
+  return ReadFieldRgb(line, "value", red, green, blue);
 }
 
 bool CColorVar::FromControl() {
@@ -128,8 +126,7 @@ wxString CCustom2Var::Format() {
 bool CCustom2Var::Parse(const wxString& line) {
   if (!ReadFieldString(line, "title", m_title)) return false;
   if (!ReadFieldString(line, "flagtitle", m_flagtitle)) return false;
-  wxString value;
-  if (!ReadFieldString(line, "value", value) || !ParseRgbText(value, red, green, blue)) return false;
+  if (!ReadFieldRgb(line, "value", red, green, blue)) return false;
   return ReadFieldBool(line, "flag", flag);
 }
 

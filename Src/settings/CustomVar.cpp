@@ -150,6 +150,7 @@ bool CCustom3Var::Parse(const wxString& line) {
   bool ok = ReadFieldString(line, "value2", units);
   if (ok) m_units = Tokenize(units, " ");
   // A unit the items do not have would make every reader of the duration guess.
+  if (ok && ClampUnit(unit) != unit) ReportBadField("value3", FormatInt(unit), "No such unit: using the nearest.");
   unit = ClampUnit(unit);
   if (!ok) return false;
   return ReadRequiredFlag(line, "flag", m_translated);

@@ -89,7 +89,11 @@ COptions::~COptions() {
 void COptions::LoadTranslations() {
   m_langTable.reset(new CLangTable);
   wxString language = Language ? Language->GetValue() : kDefaultLanguage;
-  if (m_langTable->Load(language)) return;
+  if (m_langTable->Load(language)) {
+    // Lines the table refused (too long, no key or no text) would otherwise go unnoticed.
+    for (const wxString& m : m_langTable->GetMessages()) AppendBootLog("Warning:" + m);
+    return;
+  }
   // A language that does not load must not lock the user out: say why and carry on in english.
   AppendBootLog("Warning:Can't open file " + LanguageFilePath(language) + ". Using language: " + kDefaultLanguage);
   if (!language.IsSameAs(kDefaultLanguage, false) && !m_langTable->Load(kDefaultLanguage))

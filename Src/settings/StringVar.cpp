@@ -88,7 +88,12 @@ namespace {
 bool ReadSelection(const wxString& line, int count, int& selection) {
   wxString text;
   long v;
-  if (!ReadFieldString(line, "value2", text) || !TextToLong(text, v) || v < 0) return false;
+  if (!ReadFieldString(line, "value2", text)) return false;
+  if (!TextToLong(text, v) || v < 0) {
+    ReportBadField("value2", text, "Not a selection: ignored.");
+    return false;
+  }
+  if (v == 0 || v > count) ReportBadField("value2", text, "No such entry: using 1.");
   selection = (v == 0 || v > count) ? 1 : static_cast<int>(v);
   return true;
 }
@@ -229,10 +234,11 @@ bool CFontVar::Parse(const wxString& line) {
   ReadFieldString(line, "tooltip", m_tooltip);
   if (m_faceEditable && !ReadFieldString(line, "faceName", m_faceName)) return false;
   if (!ReadFieldInt(line, "size", size)) return false;
-  if (size < 8 || size > 36) size = 8;
-  wxString colour;
-  if (!ReadFieldString(line, "color", colour)) return false;
-  return ParseRgbText(colour, red, green, blue);
+  if (size < 8 || size > 36) {
+    ReportBadField("size", FormatInt(size), "Outside 8..36: using 8.");
+    size = 8;
+  }
+  return ReadFieldRgb(line, "color", red, green, blue);
 }
 
 bool CFontVar::FromControl() {

@@ -66,6 +66,9 @@ bool FindField(const wxString& lineIn, const wxString& key, wxString& value) {
   return false;
 }
 
+// The variable whose line Load is parsing on this thread, for the reports of bad fields.
+thread_local const CVar* t_parsing = nullptr;
+
 locale_t CLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return c;
@@ -107,8 +110,14 @@ bool CVar::Load(COptions* options) {
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line;
     if (!LineMatches(file->GetLine(i), m_name, line)) continue;
-    if (!Parse(line))
-      AddMessage("Error while parsing ini file: " + m_section + ". Failed to read var: " + m_name);
+    t_parsing = this;
+    bool parsed = Parse(line);
+    t_parsing = nullptr;
+    if (!parsed) {
+      wxString message = "Error while parsing ini file: " + m_section + ". Failed to read var: " + m_name;
+      AddMessage(message);
+      AppendBootLog("Warning:" + message);
+    }
     return true;
   }
   AppendBootLog("Warning:In ini file: " + m_section + ". Failed to find var: [" + m_name +
@@ -142,17 +151,31 @@ bool CVar::FromControlOnGuiThread() {
 
 bool ReadFieldString(const wxString& line, const wxString& key, wxString& out) { return FindField(line, key, out); }
 
+void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome) {
+  if (!t_parsing) return;
+  AppendBootLog("Warning:In ini file: " + t_parsing->GetSection() + ". Bad value of var: [" + t_parsing->GetName() +
+                "] " + key + "=[" + text + "]. " + outcome);
+}
+
 bool ReadFieldLong(const wxString& line, const wxString& key, long& out) {
   wxString text;
   long v;
-  if (!FindField(line, key, text) || !TextToLong(text, v)) return false;
+  if (!FindField(line, key, text)) return false;
+  if (!TextToLong(text, v)) {
+    ReportBadField(key, text, "Not a whole number: ignored.");
+    return false;
+  }
   out = v;
   return true;
 }
 
 bool ReadFieldInt(const wxString& line, const wxString& key, int& out) {
   long v;
-  if (!ReadFieldLong(line, key, v) || v < INT_MIN || v > INT_MAX) return false;
+  if (!ReadFieldLong(line, key, v)) return false;
+  if (v < INT_MIN || v > INT_MAX) {
+    ReportBadField(key, wxString::Format("%ld", v), "Too large: ignored.");
+    return false;
+  }
   out = static_cast<int>(v);
   return true;
 }
@@ -160,7 +183,11 @@ bool ReadFieldInt(const wxString& line, const wxString& key, int& out) {
 bool ReadFieldDouble(const wxString& line, const wxString& key, double& out) {
   wxString text;
   double v;
-  if (!FindField(line, key, text) || !TextToDouble(text, v)) return false;
+  if (!FindField(line, key, text)) return false;
+  if (!TextToDouble(text, v)) {
+    ReportBadField(key, text, "Not a number: ignored.");
+    return false;
+  }
   out = v;
   return true;
 }
@@ -176,6 +203,7 @@ bool ReadFieldBool(const wxString& line, const wxString& key, bool& out) {
     out = false;
     return true;
   }
+  ReportBadField(key, text, "Neither true nor false: ignored.");
   return false;
 }
 
@@ -191,11 +219,27 @@ bool ParseRgbText(const wxString& text, int& red, int& green, int& blue) {
   return true;
 }
 
-bool ReadFieldColour(const wxString& line, const wxString& key, wxColour& out) {
+bool ReadFieldRgb(const wxString& line, const wxString& key, int& red, int& green, int& blue) {
   wxString text;
   int r, g, b;
-  if (!FindField(line, key, text) || !ParseRgbText(text, r, g, b)) return false;
-  out.Set(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b), 255);
+  if (!FindField(line, key, text)) return false;
+  if (!ParseRgbText(text, r, g, b)) {
+    ReportBadField(key, text, "Not three whole numbers: ignored.");
+    return false;
+  }
+  if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+    ReportBadField(key, text, "Components beyond 0..255: only their low bytes are shown.");
+  red = r;
+  green = g;
+  blue = b;
+  return true;
+}
+
+bool ReadFieldColour(const wxString& line, const wxString& key, wxColour& out) {
+  int r, g, b;
+  if (!ReadFieldRgb(line, key, r, g, b)) return false;
+  out.Set(static_cast<unsigned char>(r & 0xFF), static_cast<unsigned char>(g & 0xFF),
+          static_cast<unsigned char>(b & 0xFF), 255);
   return true;
 }
 

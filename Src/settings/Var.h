@@ -102,6 +102,11 @@ bool ReadFieldBool(const wxString& line, const wxString& key, bool& out);
 bool ReadFieldColour(const wxString& line, const wxString& key, wxColour& out);
 // Three base-10 integers separated by blanks.
 bool ParseRgbText(const wxString& text, int& red, int& green, int& blue);
+// A colour field of three integers; components outside 0..255 are kept (and reported).
+bool ReadFieldRgb(const wxString& line, const wxString& key, int& red, int& green, int& blue);
+// While a variable parses its line in Load, a field that is present but unusable is reported in
+// the boot log with the section, the variable and what was done instead.
+void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome);
 
 // A value as it is written between the brackets of a field: "]" is doubled, so that texts holding a
 // bracket (an IPv6 proxy, a password) survive; lines without doubled brackets read as always.

@@ -69,23 +69,28 @@ TEST(Options, AHandWrittenFileGivesItsValuesAndKeepsItsComments) {
   EXPECT_TRUE(opts.GetMessages().empty());
   EXPECT_EQ(opts.DateFormat->GetItems().size(), 6u);
   EXPECT_EQ(opts.DateFormat->selection, 1);                  // 9 is beyond the six items
-  EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 69.2);          // flag off: the stored value counts
+  EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 69.2);          // read before the line failed
   EXPECT_EQ(opts.LatLonType->selection, 2);
   EXPECT_NEAR(opts.Latitude->value, 48.2083333, 1e-6);
   EXPECT_DOUBLE_EQ(opts.Longitude->value, -16.5);
   EXPECT_DOUBLE_EQ(opts.Height->value, 0.0);  // "high" is no number: default kept
   EXPECT_DOUBLE_EQ(opts.Timezone->value, 2.0);
-  // A broken line leaves a message with its variable, not with the start-up.
-  ASSERT_EQ(opts.DynamicalTime->GetMessages().size(), 0u);
-  ASSERT_EQ(opts.Language->GetMessages().size(), 0u);
-  EXPECT_TRUE(Contains(dir.Read("bootlog.txt"), "Failed to find var: [Language]"));
+  // A broken line leaves a message with its variable and in the boot log, not with the start-up.
+  ASSERT_EQ(opts.DynamicalTime->GetMessages().size(), 1u);
+  EXPECT_EQ(opts.DynamicalTime->GetMessages()[0], "Error while parsing ini file: Common. Failed to read var: DynamicalTime");
+  std::string log = dir.Read("bootlog.txt");
+  for (const char* line : {"Warning:Error while parsing ini file: Common. Failed to read var: DynamicalTime",
+                           "Warning:In ini file: Common. Failed to find var: [Language]. Using default value.",
+                           "Warning:In ini file: Observer. Bad value of var: [Height] value=[high]. Not a number: ignored.",
+                           "Warning:In ini file: Common. Bad value of var: [DateFormat] value2=[9]. No such item: using 1."})
+    EXPECT_TRUE(Contains(log, line)) << line;
   opts.DynamicalTime->SetValue(70);
   opts.DynamicalTime->Save(&opts);
   ASSERT_TRUE(opts.FlushIniFiles());
   std::string after = dir.Read("Ini/common.ini");
   EXPECT_TRUE(Contains(after, "// layouts of the date and time"));
   EXPECT_TRUE(Contains(after, "UnknownSetting value=[1]"));
-  EXPECT_TRUE(Contains(after, "DynamicalTime title=[dt] title2=[] flagtitle=[auto] tooltip=[] value=[70.000000] flag=[false]"));
+  EXPECT_TRUE(Contains(after, "DynamicalTime title=[dt] title2=[] flagtitle=[auto] tooltip=[] value=[70.000000] flag=[true]"));
 }
 
 TEST(Options, ALatitudeBeyondTheRangeIsRefusedAtStartUp) {
@@ -98,8 +103,9 @@ TEST(Options, ALatitudeBeyondTheRangeIsRefusedAtStartUp) {
 
 TEST(Options, TranslateMatchesKeysInAnyCaseAndReportsAMissOnce) {
   kvtest::OptionsDir dir;
-  dir.Write("Languages/english/lang.dat", "Some_Key = Some text\n");
+  dir.Write("Languages/english/lang.dat", "Some_Key = Some text\n=orphan text\n");
   COptions& opts = dir.Make();
+  EXPECT_TRUE(Contains(dir.Read("bootlog.txt"), "Warning:Bad lang string: [=orphan text]"));
   EXPECT_EQ(opts.Translate("some_key"), "Some text");
   EXPECT_EQ(opts.Translate("SOME_KEY"), "Some text");
   EXPECT_EQ(opts.Translate(""), "");

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/textfile.h>
 
+#include <wx/filefn.h>
+
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -80,18 +84,32 @@ TEST(IniFieldReaders, NumbersBoolsAndColoursConvertAsAWhole) {
   }
 }
 
+// A locale with a decimal comma, compiled into a folder of the test's own (no system locale
+// needs to be installed); false when the locale tools are missing.
+bool UseCommaLocale(const kvtest::TempDir& dir) {
+  std::string cmd = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8") + " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 && !wxFileExists(dir / "de_DE.UTF-8/LC_NUMERIC")) return false;
+  setenv("LOCPATH", dir.path().c_str(), 1);
+  bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return ok;
+}
+
 TEST(IniFieldReaders, NumbersIgnoreTheProcessLocale) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  kvtest::TempDir dir;
+  std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (!UseCommaLocale(dir)) GTEST_SKIP() << "localedef cannot build a locale here";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5") << "the process really uses a decimal comma";
   CDoubleVar var("Step", "", 0.5, true, "%g");
   EXPECT_EQ(var.Format(), "Step title=[] tooltip=[] value=[0.500000]");
+  EXPECT_EQ(FormatNumber("%g", 1.5), "1.5");
   double d = 0;
   EXPECT_TRUE(ReadFieldDouble("N value=[0.25]", "value", d));
   EXPECT_DOUBLE_EQ(d, 0.25);
-  EXPECT_EQ(FormatNumber("%g", 1.5), "1.5");
+  EXPECT_FALSE(ReadFieldDouble("N value=[0,25]", "value", d));
   std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!german) GTEST_SKIP() << "no de_DE locale installed; checked under the C locale only";
 }
 
 TEST(IniFieldReaders, FormatsThatDoNotTakeOneNumberFallBack) {
@@ -155,6 +173,27 @@ TEST_F(SectionTest, ALineThatDoesNotParseIsRecordedInTheVariableOnly) {
   EXPECT_EQ(var.GetMessages()[0], "Error while parsing ini file: Test. Failed to read var: Grid");
   EXPECT_EQ(var.red, 9);
   EXPECT_TRUE(opts().GetMessages().empty());
+}
+
+TEST_F(SectionTest, ValuesOutsideTheirRangeAreReportedAndHandledAsTheKindSays) {
+  dir.Write("Ini/test.ini",
+            "K title=[a] title2=[b] value=[300 0 -1]\nF title=[t] faceName=[x] color=[1 2 3] size=[99]\n"
+            "R title=[t] value=[a b] value2=[-3] flag=[false]\n");
+  CColorVar k("K", "Test", 1, 1, 1, true);
+  EXPECT_TRUE(k.Load(&opts()));
+  EXPECT_EQ(k.red, 300);
+  EXPECT_EQ(k.GetColour(), wxColour(44, 0, 255));
+  CFontVar f("F", "Test", wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL), false, true, true);
+  EXPECT_TRUE(f.Load(&opts()));
+  EXPECT_EQ(f.size, 8);
+  CRadioVar r("R", "Test", 2, true);
+  EXPECT_TRUE(r.Load(&opts()));
+  EXPECT_EQ(r.selection, 2);
+  std::string log = BootLog();
+  for (const char* line : {"[K] value=[300 0 -1]. Components beyond 0..255: only their low bytes are shown.",
+                           "[F] size=[99]. Outside 8..36: using 8.", "[R] value2=[-3]. Not a selection: ignored.",
+                           "Failed to read var: R"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 TEST_F(SectionTest, AnEmptySectionIsNeverStored) {
