@@ -511,6 +511,74 @@ TEST_F(RowTest, LanguageChoiceListsLoadableLanguages) {
   EXPECT_EQ(lang.GetValue(), "klingon");
 }
 
+// A dialog whose modal run ends at once, so that a button's whole click can run in a test.
+class InstantDialog : public wxDialog {
+ public:
+  InstantDialog(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size)
+      : wxDialog(parent, wxID_ANY, title, pos, size) {}
+  // Without a window manager the toolkit cannot say whether the window is maximised; the call is
+  // what counts.
+  void Maximize(bool maximize) override { asked = maximize; }
+  int ShowModal() override {
+    shownMaximized = asked;
+    ++runs;
+    return wxID_OK;
+  }
+  bool asked = false;
+  static int runs;
+  static bool shownMaximized;
+};
+int InstantDialog::runs = 0;
+bool InstantDialog::shownMaximized = false;
+
+TEST_F(RowTest, SatelliteSourceButtonOpensTheDatabaseWhereTheSettingsSay) {
+  COptions& o = opts();
+  o.SatDlgXPos->SetValue(30);
+  o.SatDlgYPos->SetValue(40);
+  o.SatDlgWidth->SetValue(300);
+  o.SatDlgHeight->SetValue(200);
+  wxPoint gotPos;
+  wxSize gotSize;
+  wxString gotTitle;
+  SetSatDialogFactory([&](wxWindow* parent, wxWindowID, const wxString& title, const wxPoint& pos, const wxSize& size,
+                          long) -> wxDialog* {
+    gotPos = pos;
+    gotSize = size;
+    gotTitle = title;
+    return new InstantDialog(parent, title, pos, size);
+  });
+  static const wxString labels[] = {"u_min", "u_hour"};
+  struct Case {
+    const char* name;
+    bool maximized;
+    int runs;
+  } cases[] = {{"EphSource", false, 1}, {"PassSatSrc", true, 1}, {"Other", false, 0}};
+  for (const Case& c : cases) {
+    InstantDialog::runs = 0;
+    o.SatDlgMaximized->SetValue(c.maximized);
+    CRadioButVar src(c.name, "Calculations", 1, true, "title_key", "Options_select_btn", labels, 2, true);
+    Place(src.CreateRow(dlg_));
+    Click(src.GetButton(), wxEVT_BUTTON);
+    EXPECT_EQ(InstantDialog::runs, c.runs) << c.name;
+    if (!c.runs) continue;
+    EXPECT_EQ(gotPos, wxPoint(30, 40));
+    EXPECT_EQ(gotSize, wxSize(300, 200));
+    EXPECT_EQ(gotTitle, "Satellite database");
+    EXPECT_EQ(InstantDialog::shownMaximized, c.maximized) << c.name;
+  }
+  SetSatDialogFactory(nullptr);
+
+  SetSatFilterDialogFactory([](wxWindow* parent) -> wxDialog* {
+    return new InstantDialog(parent, "filter", wxDefaultPosition, wxDefaultSize);
+  });
+  InstantDialog::runs = 0;
+  CFilterVar f("FlaresUseFilter", "Calculations", true, true, "title_key", "");
+  Place(f.CreateRow(dlg_));
+  Click(f.GetButton(), wxEVT_BUTTON);
+  EXPECT_EQ(InstantDialog::runs, 1);
+  SetSatFilterDialogFactory(nullptr);
+}
+
 TEST_F(RowTest, FromControlOnAWorkerThreadReadsOnTheGuiThread) {
   CIntVar i("I", "S", 4, true);
   Place(i.CreateRow(dlg_));
