@@ -586,9 +586,13 @@ TEST_F(RowTest, FromControlOnAWorkerThreadReadsOnTheGuiThread) {
   bool result = false;
   std::thread worker([&] { result = i.FromControlOnGuiThread(); });
   // The worker waits for the GUI thread to run the read.
-  while (i.value != 17) {
+  for (int waited = 0; i.value != 17 && waited < 5000; ++waited) {
     wxTheApp->ProcessPendingEvents();
     wxMilliSleep(1);
+  }
+  if (i.value != 17) {
+    worker.detach();
+    FAIL() << "the read never reached the GUI thread";
   }
   worker.join();
   EXPECT_TRUE(result);
