@@ -55,6 +55,10 @@ TEST(LangTable, AByteOrderMarkIsHonouredAndAMissingFileReported) {
   CLangTable table;
   EXPECT_TRUE(table.Load("bom"));
   EXPECT_EQ(table.Lookup("key"), "value");
+  // An 8-bit file without a byte-order mark that is not UTF-8 is read as Latin-1.
+  kvtest::WriteFile("Languages/latin/lang.dat", "deg = 45\xB0\n");
+  EXPECT_TRUE(table.Load("latin"));
+  EXPECT_EQ(table.Lookup("deg"), wxString::FromUTF8("45\xC2\xB0"));
   EXPECT_FALSE(table.Load("none"));
   EXPECT_EQ(table.GetCount(), 0u);
   ASSERT_EQ(table.GetMessages().size(), 1u);
