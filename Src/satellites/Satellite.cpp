@@ -83,7 +83,8 @@ CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxStri
 
   m_incl = ParseTleColumnDouble(line2, 9, 16) * kDegToRad;
   m_node = ParseTleColumnDouble(line2, 18, 25) * kDegToRad;
-  m_ecc = ParseTleColumnDouble(line2, 27, 33) * 1e-7;
+  // Division by the exact 1e7 gives the double nearest the written value (0.2 stays 0.2).
+  m_ecc = ParseTleColumnDouble(line2, 27, 33) / 1e7;
   m_argp = ParseTleColumnDouble(line2, 35, 42) * kDegToRad;
   m_mo = ParseTleColumnDouble(line2, 44, 51) * kDegToRad;
   m_no = ParseTleColumnDouble(line2, 53, 63) * kTwoPi / 1440.0;
