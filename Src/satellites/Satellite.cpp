@@ -163,17 +163,21 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
   }
   m_pos[3] = std::sqrt(o.r[0] * o.r[0] + o.r[1] * o.r[1] + o.r[2] * o.r[2]);
   m_vel[3] = std::sqrt(o.v[0] * o.v[0] + o.v[1] * o.v[1] + o.v[2] * o.v[2]);
-  m_orbit.argLatitude = std::atan2(std::sin(o.su), std::cos(o.su));
+  // su comes from atan2 less a small short-period term, so one turn at most brings it into (-pi, pi].
+  double u = o.su;
+  if (u > kPi) u -= kTwoPi;
+  if (u <= -kPi) u += kTwoPi;
+  m_orbit.argLatitude = u;
   m_orbit.inclination = inclination;
   m_orbit.node = o.xnode;
   m_orbit.argPerigee = argp;
   m_orbit.eccentricity = ecc;
-  m_orbit.sinIncl = std::sin(o.xinc);
-  m_orbit.cosIncl = std::cos(o.xinc);
-  m_orbit.sinNode = std::sin(o.xnode);
-  m_orbit.cosNode = std::cos(o.xnode);
-  m_orbit.sinArgp = std::sin(argp);
-  m_orbit.cosArgp = std::cos(argp);
+  m_orbit.sinIncl = o.sininc;
+  m_orbit.cosIncl = o.cosinc;
+  m_orbit.sinNode = o.sinnode;
+  m_orbit.cosNode = o.cosnode;
+  m_orbit.sinArgp = o.sinargp;
+  m_orbit.cosArgp = o.cosargp;
   m_perigeeNow = (am * (1.0 - em) - 1.0) * g_earthRadius;
   m_apogeeNow = (am * (1.0 + em) - 1.0) * g_earthRadius;
 }
@@ -188,7 +192,8 @@ int CSGP4_SDP4::StepRevised(double t) {
   if (c.deepSpace)
     SgpDeepSecular(c, c.ds, t, ResonanceIntegration::RestartWhenInside, em, inclm, m.argpm, m.nodem, m.mm, nm);
   if (nm <= 0.0) return 2;
-  double am = std::pow(k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+  // Near-Earth the mean motion stays n0'', whose semi-major axis is ao, computed by the same pow.
+  double am = (c.deepSpace ? std::pow(k.xke / nm, kTwoThirds) : c.ao) * m.tempa * m.tempa;
   em -= m.tempe;
   if (em >= 1.0 || em < -0.001 || am < 0.95) return 1;
   if (em < 0.0) em = 1.0e-6;

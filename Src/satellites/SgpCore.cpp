@@ -628,9 +628,11 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
   double aycof = -0.5 * k.j3oj2 * sinip;
   double xlcof = LongPeriodCoefficient(k.j3oj2, sinip, cosip);
 
-  double axnl = ep * std::cos(argpp);
+  out.sinargp = std::sin(argpp);
+  out.cosargp = std::cos(argpp);
+  double axnl = ep * out.cosargp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
-  double aynl = ep * std::sin(argpp) + temp * aycof;
+  double aynl = ep * out.sinargp + temp * aycof;
   double xlt = xl + temp * xlcof * axnl;
 
   if (solver == KeplerSolver::SecondOrder) {
@@ -749,6 +751,12 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
   out.v[2] = (mvt * uz + rvdot * vz) * k.vkmpersec;
   out.mrt = mrt;
   out.su = su;
+  out.sinsu = sinsu;
+  out.cossu = cossu;
+  out.sinnode = snod;
+  out.cosnode = cnod;
+  out.sininc = sini;
+  out.cosinc = cosi;
   if (solver == KeplerSolver::SecondOrder && (std::isnan(out.r[0]) || std::isnan(out.r[1]) || std::isnan(out.r[2])))
     return -10;
   out.xnode = xnode;

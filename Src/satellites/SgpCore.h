@@ -125,6 +125,9 @@ struct SgpOsculating {
   double su;         // argument of latitude
   double xnode, xinc;
   double ecc;        // sqrt(ecosE^2 + esinE^2)
+  // Sines and cosines the routine already has: of su, xnode, xinc and of the argument of perigee
+  // it was given.
+  double sinsu, cossu, sinnode, cosnode, sininc, cosinc, sinargp, cosargp;
 };
 
 // Long-period terms, Kepler's equation and short-period terms for the mean elements (am, ep, xincp,
