@@ -33,11 +33,13 @@ double g_earthMu = kWgs72.mu;
 double g_earthJ2 = kWgs72.j2;
 double g_earthJ3 = kWgs72.j3;
 double g_earthJ4 = kWgs72.j4;
-double g_sgpXKE = 60.0 / std::sqrt(kWgs72.re3OverMu);
+// Constant-initialised (no sqrt or pow here), so that even code running before main sees them set.
+// 60 / sqrt(650942.9922085947):
+double g_sgpXKE = 0.07436691613317342;
 double g_sgpCK2 = kWgs72.j2 / 2.0;
 double g_sgpCK4 = -0.375 * kWgs72.j4;
 double g_sgpS = 78.0 / kWgs72.re + 1.0;
-double g_sgpQOMS2T = std::pow(42.0 / kWgs72.re, 4.0);
+double g_sgpQOMS2T = (42.0 / kWgs72.re) * (42.0 / kWgs72.re) * (42.0 / kWgs72.re) * (42.0 / kWgs72.re);
 double g_sgpA3OVK2 = -kWgs72.j3 / (kWgs72.j2 / 2.0);
 
 void SetGravityConstants(int model, EarthConstants* rec) {

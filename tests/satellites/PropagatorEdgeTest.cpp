@@ -59,19 +59,21 @@ TEST_F(PropagatorEdgeTest, RetrogradeEquatorialOrbitsStayFinite) {
 
 // Near-equatorial deep-space orbits go through the Lyddane form of the lunar-solar terms, which finds
 // the node again with atan2; the new node must stay within pi of the old one, or a node between 270
-// and 360 degrees jumps by a full turn and the satellite by thousands of km.
+// and 360 degrees jumps by a full turn and the argument of perigee by 2 pi cos i, which puts an
+// inclined geostationary satellite hundreds to thousands of km off.
 TEST_F(PropagatorEdgeTest, GeostationaryAgreesForAnyNode) {
-  for (double node : {80.0, 200.0, 300.0, 359.0}) {
+  for (double node : {80.0, 200.0, 300.0, 359.0})
+  for (double incl : {0.05, 3.0, 9.5}) {
     kvtest::TleFields f;
-    f.incl = 0.05;
+    f.incl = incl;
     f.node = node;
     f.ecc7 = 2000;
     f.argp = 10.0;
     f.revPerDay = 1.00271;
     for (int m : {1, 3}) {
       double d = MaxDifference(f, m, 2);
-      EXPECT_GE(d, 0.0) << node << " model " << m;
-      EXPECT_LT(d, 2.0) << node << " model " << m;
+      EXPECT_GE(d, 0.0) << node << " " << incl << " model " << m;
+      EXPECT_LT(d, 2.0) << node << " " << incl << " model " << m;
     }
   }
 }

@@ -11,6 +11,11 @@
 
 namespace {
 
+// Taken during static initialisation, before any test applies an Earth model.
+const double kXkeBeforeAnyModel = g_sgpXKE;
+const double kQoms2tBeforeAnyModel = g_sgpQOMS2T;
+const double kRadiusBeforeAnyModel = g_earthRadius;
+
 const char* kIssName = "ISS (ZARYA)";
 const char* kIss1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
 const char* kIss2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
@@ -162,6 +167,11 @@ TEST_F(SatelliteObjectTest, GeostationaryTestBoundaries) {
 TEST_F(SatelliteObjectTest, EarthModels) {
   EarthConstants rec{};
   ApplyEarthModel(1, &rec);
+  // Before any model is applied the propagators already see complete WGS-72 constants, so a
+  // satellite made too early is still right rather than divided by zero.
+  EXPECT_EQ(kXkeBeforeAnyModel, g_sgpXKE);
+  EXPECT_EQ(kQoms2tBeforeAnyModel, g_sgpQOMS2T);
+  EXPECT_EQ(kRadiusBeforeAnyModel, g_earthRadius);
   EXPECT_DOUBLE_EQ(g_sgpXKE, 0.07436691613317342);
   EXPECT_DOUBLE_EQ(g_earthRadius, 6378.135);
   EXPECT_DOUBLE_EQ(rec.xke, g_sgpXKE);

@@ -125,6 +125,22 @@ TEST(Sgp4Verification, ShortListingsEndInTheListedError) {
   }
 }
 
+// The program declares a satellite decayed once its mean perigee is below 50 km, on top of the
+// theory's own test (the distance from the centre): 33333's perigee lies inside the Earth from the
+// start, so the program refuses what the theory still computes.
+TEST(Sgp4Verification, PerigeeBelowFiftyKilometresCountsAsDecayed) {
+  for (const VerificationSet& s : Data().sets) {
+    if (s.norad != 33333) continue;
+    auto sat = Make(s, kSgpRevised);
+    XYZ p, v;
+    EXPECT_EQ(sat->Propagate(5.0, p, v, false), 0);
+    EXPECT_EQ(sat->Propagate(5.0, p, v, true), 6);
+    EXPECT_LT(sat->GetPerigeeAtEpoch(), 0.0);
+    SatCalcResult r{};
+    EXPECT_FALSE(sat->Calc(sat->GetEpoch() + 5.0 / 1440.0, kCalcSubPoint, nullptr, &r));
+  }
+}
+
 // Models 1 and 3 follow the 1980 report instead of the 2006 revision; on the near-Earth sets the two
 // theories coincide and the implementations agree with the listing to 1.3 mm at most (measured).
 TEST(Sgp4Verification, ClassicAndAlternativeAgreeOnNearEarthSets) {
