@@ -36,14 +36,16 @@ MeanState SecularAndDrag(const SgpCoeffs& c, double t) {
   s.templ = c.t2cof * t2;
   if (!c.isimp) {
     double delomg = c.omgcof * t;
-    double dm = 1.0 + c.eta * std::cos(xmdf);
+    double sinM = std::sin(xmdf), cosM = std::cos(xmdf);
+    double dm = 1.0 + c.eta * cosM;
     double delm = c.xmcof * (dm * dm * dm - c.delmo);
     double temp = delomg + delm;
     s.mm = xmdf + temp;
     s.argpm = argpdf - temp;
     double t3 = t2 * t, t4 = t3 * t;
     s.tempa = s.tempa - c.d2 * t2 - c.d3 * t3 - c.d4 * t4;
-    s.tempe = s.tempe + c.el.bstar * c.cc5 * (std::sin(s.mm) - c.sinmao);
+    SgpAddAngle(sinM, cosM, temp);  // now of s.mm
+    s.tempe = s.tempe + c.el.bstar * c.cc5 * (sinM - c.sinmao);
     s.templ = s.templ + c.t3cof * t3 + t4 * (c.t4cof + t * c.t5cof);
   }
   return s;

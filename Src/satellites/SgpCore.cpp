@@ -227,6 +227,8 @@ double GmstFromJd(double jd) {
 double WrapTwoPi(double x) {
   double r = std::fmod(x, kTwoPi);
   if (r < 0) r += kTwoPi;
+  // A tiny negative remainder plus 2 pi rounds to 2 pi itself.
+  if (r >= kTwoPi) r = 0.0;
   return r;
 }
 
@@ -648,10 +650,10 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
   double sineo1 = std::sin(eo1), coseo1 = std::cos(eo1);
   switch (solver) {
     case KeplerSolver::Revised: {
+      // As published, the sine and cosine used afterwards are those of the last-but-one value.
       double tem5 = 9999.9;
       for (int ktr = 1; std::fabs(tem5) >= 1.0e-12 && ktr <= 10; ++ktr) {
-        sineo1 = std::sin(eo1);
-        coseo1 = std::cos(eo1);
+        if (ktr > 1) SgpAddAngle(sineo1, coseo1, tem5);
         tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
         tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
         if (std::fabs(tem5) >= 0.95) tem5 = tem5 > 0.0 ? 0.95 : -0.95;
@@ -665,8 +667,7 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
         // Unbounded Newton steps throw highly eccentric orbits far off; limited they converge.
         if (std::fabs(step) > 0.95) step = step > 0.0 ? 0.95 : -0.95;
         eo1 += step;
-        sineo1 = std::sin(eo1);
-        coseo1 = std::cos(eo1);
+        SgpAddAngle(sineo1, coseo1, step);
         if (std::fabs(step) <= 1.0e-6) break;
       }
       break;
@@ -689,8 +690,7 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
           step = f / (fdot + 0.5 * esinE * newton);
         }
         eo1 += step;
-        sineo1 = std::sin(eo1);
-        coseo1 = std::cos(eo1);
+        SgpAddAngle(sineo1, coseo1, step);
       }
       break;
     }
@@ -724,15 +724,21 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
   double nm = k.xke / (am * std::sqrt(am));
 
   double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-  su -= 0.25 * temp2 * x7thm1 * sin2u;
+  double dsu = -0.25 * temp2 * x7thm1 * sin2u;
+  su += dsu;
   double xnode = nodep + 1.5 * temp2 * cosip * sin2u;
-  double xinc = xincp + 1.5 * temp2 * cosip * sinip * cos2u;
+  double dinc = 1.5 * temp2 * cosip * sinip * cos2u;
+  double xinc = xincp + dinc;
   double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / k.xke;
   double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / k.xke;
 
-  double sinsu = std::sin(su), cossu = std::cos(su);
+  // The short-period terms only nudge u and i: their sines and cosines follow from those at hand.
+  double norm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  double sinsu = sinu * norm, cossu = cosu * norm;
+  SgpAddAngle(sinsu, cossu, dsu);
+  double sini = sinip, cosi = cosip;
+  SgpAddAngle(sini, cosi, dinc);
   double snod = std::sin(xnode), cnod = std::cos(xnode);
-  double sini = std::sin(xinc), cosi = std::cos(xinc);
   double xmx = -snod * cosi;
   double xmy = cnod * cosi;
   double ux = xmx * sinsu + cnod * cossu;

@@ -5,6 +5,7 @@
 // short-period terms.
 //
 // Inside everything is in Earth radii and minutes; positions leave in km, velocities in km/s.
+#include <cmath>
 
 // Gravity constants as the propagators read them.
 struct SgpConstants {
@@ -137,6 +138,24 @@ struct SgpOsculating {
 // inside the Earth, -4 when the perigee does, -10 when the position is not a number.
 int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double sinI, double cosI, double nodep,
               double argpp, double xl, KeplerSolver solver, SgpOsculating& out);
+
+// Sine and cosine of a + d from those of a. Most angles of a step are a known angle plus a small
+// correction; for |d| up to 0.05 the series (terms to d^7 and d^8) is exact to double precision and
+// costs a fraction of a sine.
+inline void SgpAddAngle(double& s, double& c, double d) {
+  double sd, cdm1;  // sin d, cos d - 1
+  if (std::fabs(d) <= 0.05) {
+    double d2 = d * d;
+    sd = d * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
+    cdm1 = -0.5 * d2 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0 * (1.0 - d2 / 56.0)));
+  } else {
+    sd = std::sin(d);
+    cdm1 = std::cos(d) - 1.0;
+  }
+  double s0 = s;
+  s = s0 + (s0 * cdm1 + c * sd);
+  c = c + (c * cdm1 - s0 * sd);
+}
 
 // Greenwich mean sidereal time from the Julian date split into day and fraction, radians.
 double GmstFromJd(double jd);
