@@ -46,10 +46,12 @@ TEST_F(LookAnglesTest, AgreeWithIndependentComputation) {
     obs.Set(50.0, 14.0, 300.0, jd);
     SatCalcResult r;
     ASSERT_TRUE(sat->Calc(jd, kCalcLook, &obs, &r)) << name << " " << jd;
-    EXPECT_NEAR(r.elevation, el, 0.001) << name << " " << jd;
-    EXPECT_LT(AngleDiffDeg(r.azimuth, az), 0.001 / std::max(std::cos(el * kDegToRad), 0.05)) << name << " " << jd;
-    EXPECT_NEAR(r.range, range, 0.010) << name << " " << jd;
-    EXPECT_NEAR(r.rangeRate, rangeRate, 0.001) << name << " " << jd;
+    // Asked for: 0.001 degree and 10 m. Measured: 2.1e-7 degree, 2.5 cm, 4e-8 km/s; the bounds below
+    // leave room for rounding and still catch a wrong ellipsoid or Earth rotation rate.
+    EXPECT_NEAR(r.elevation, el, 1e-5) << name << " " << jd;
+    EXPECT_LT(AngleDiffDeg(r.azimuth, az), 1e-5 / std::max(std::cos(el * kDegToRad), 0.05)) << name << " " << jd;
+    EXPECT_NEAR(r.range, range, 0.001) << name << " " << jd;
+    EXPECT_NEAR(r.rangeRate, rangeRate, 1e-5) << name << " " << jd;
     ++rows;
     if (el > 0) ++above;
   }
