@@ -106,9 +106,9 @@ bool CheckFields(const std::string& line, int lineNo, const FieldRule* rules, si
 
 }  // namespace
 
-double ParseTleColumnDouble(const wxString& line, int first, int last) {
-  // The leading number only, read without regard to the user's locale (element sets always use '.').
-  std::string s = Columns(line, first, last).ToStdString();
+// The leading number of a text, read without regard to the user's locale (element sets always use
+// '.'); 0 when the text does not begin with one.
+static double LeadingNumber(const std::string& s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t start = i;
@@ -131,6 +131,10 @@ double ParseTleColumnDouble(const wxString& line, int first, int last) {
   return v;
 }
 
+double ParseTleColumnDouble(const wxString& line, int first, int last) {
+  return LeadingNumber(Columns(line, first, last).ToStdString());
+}
+
 long ParseTleColumnInt(const wxString& line, int first, int last) {
   return std::strtol(Columns(line, first, last).utf8_str().data(), nullptr, 10);
 }
@@ -148,15 +152,8 @@ double TleEpochToJd(double yearDay) {
 }
 
 bool IsDeepSpaceTle(const char* line2) {
-  auto columns = [line2](int first, int last) {
-    char buf[200];
-    size_t len = std::strlen(line2);
-    size_t a = static_cast<size_t>(first - 1);
-    size_t n = 0;
-    for (size_t i = a; i < static_cast<size_t>(last) && i < len && n < sizeof(buf) - 1; ++i) buf[n++] = line2[i];
-    buf[n] = 0;
-    return std::atof(buf);
-  };
+  std::string line(line2 ? line2 : "");
+  auto columns = [&line](int first, int last) { return LeadingNumber(Cols(line, first, last)); };
   double n = columns(53, 63) * kTwoPi / 1440.0;
   double i = columns(9, 16) / 57.29577951308232;
   double e = columns(27, 33) * 1e-7;
@@ -241,7 +238,7 @@ bool CheckTwoLineElementSet(const std::string& line1In, const std::string& line2
       }
     }
   }
-  double n = std::atof(Cols(l[1], 53, 63).c_str());
+  double n = LeadingNumber(Cols(l[1], 53, 63));
   if (!(n > 0.0)) {
     reason = "line 2: mean motion must be positive";
     return false;
