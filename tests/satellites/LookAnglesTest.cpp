@@ -1,5 +1,5 @@
 // Observer state, horizon and geodetic conversions, and look angles against an independent
-// computation (tests/data/satellites/look_angles.txt, made by make_look_angles.py beside it).
+// computation (tests/data/satellites/look_angles.txt, made by tools/make_look_angles.py).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,7 +2,7 @@
 """Writes look_angles.txt: look angles of three satellites for an observer at 50 N 14 E 300 m,
 computed independently with Skyfield (Debian package python3-skyfield) on the WGS-72 ellipsoid.
 
-Run once with the system Python: /usr/bin/python3 make_look_angles.py > look_angles.txt
+Run once with the system Python: /usr/bin/python3 tools/make_look_angles.py > tests/data/satellites/look_angles.txt
 UT1 is taken equal to UTC, as the program does: each satellite gets a timescale whose fixed Delta T is
 TT - UTC at its dates (32.184 s plus the leap seconds: 33 in 2006, 37 in 2024).
 """
