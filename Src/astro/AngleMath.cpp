@@ -145,15 +145,26 @@ void GreatCirclePole(double lat1Deg, double lon1Deg, double lat2Deg, double lon2
   z = n.z;
 }
 
+namespace {
+
+// Points 1 and 2 at radius 22 and the unit normal of their great circle; false when the circle is
+// undefined (coincident or antipodal points).
+bool GreatCircleFrame(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg, XYZ& p1, XYZ& n) {
+  p1 = SphericalToXYZ(lat1Deg * kDegToRad, lon1Deg * kDegToRad, 22.0, 0.0, 1.0);
+  XYZ p2 = SphericalToXYZ(lat2Deg * kDegToRad, lon2Deg * kDegToRad, 22.0, 0.0, 1.0);
+  n = p1.Cross(p2);
+  if (n.Length() < 1e-9 * 22.0 * 22.0) return false;
+  n.Normalize();
+  return true;
+}
+
+}  // namespace
+
 bool GreatCircleClosestPoint(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg, double latDeg,
                              double lonDeg, double& footLatDeg, double& footLonDeg, double& fraction,
                              double& distanceDeg) {
-  XYZ p1 = SphericalToXYZ(lat1Deg * kDegToRad, lon1Deg * kDegToRad, 22.0, 0.0, 1.0);
-  XYZ p2 = SphericalToXYZ(lat2Deg * kDegToRad, lon2Deg * kDegToRad, 22.0, 0.0, 1.0);
-  XYZ n = p1.Cross(p2);
-  // Coincident or antipodal ends leave the circle undefined.
-  if (n.Length() < 1e-9 * 22.0 * 22.0) return false;
-  n.Normalize();
+  XYZ p1, n;
+  if (!GreatCircleFrame(lat1Deg, lon1Deg, lat2Deg, lon2Deg, p1, n)) return false;
   XYZ p = SphericalToXYZ(latDeg * kDegToRad, lonDeg * kDegToRad, 22.0, 0.0, 1.0);
   double d = p.x * n.x + p.y * n.y + p.z * n.z;
   distanceDeg = std::fabs(SafeAsin(d / 22.0)) * kRadToDeg;
@@ -169,6 +180,14 @@ bool GreatCircleClosestPoint(double lat1Deg, double lon1Deg, double lat2Deg, dou
                                      lon2Deg * kDegToRad) * kDegToRad;
   fraction = along / span;
   return true;
+}
+
+double DistanceFromGreatCircle(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg, double latDeg,
+                               double lonDeg) {
+  XYZ p1, n;
+  if (!GreatCircleFrame(lat1Deg, lon1Deg, lat2Deg, lon2Deg, p1, n)) return -1.0;
+  XYZ p = SphericalToXYZ(latDeg * kDegToRad, lonDeg * kDegToRad, 1.0, 0.0, 1.0);
+  return std::fabs(SafeAsin(p.x * n.x + p.y * n.y + p.z * n.z)) * kRadToDeg;
 }
 
 void RotationFromAxisAngle(const double axis[3], double angle, double m[16]) {
@@ -227,6 +246,37 @@ void ScaleN(double s, const double* a, double* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = s * a[i];
 }
 
+void AddN(const double* a, const double* b, double* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = a[i] + b[i];
+}
+
+double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void Cross3(const double a[3], const double b[3], double out[3]) {
+  // Through temporaries, so that out may alias a or b.
+  const double x = a[1] * b[2] - a[2] * b[1];
+  const double y = a[2] * b[0] - a[0] * b[2];
+  const double z = a[0] * b[1] - a[1] * b[0];
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
+}
+
+void NormalizedCross3(const double a[3], const double b[3], double out[3]) {
+  Cross3(a, b, out);
+  NormalizeN(out, out, 3);
+}
+
+double AngleByLawOfCosines(const double a[3], const double b[3]) {
+  const double aa = Dot3(a, a), bb = Dot3(b, b);
+  if (aa == 0.0 || bb == 0.0) return 0.0;
+  double c[3];
+  SubN(a, b, c, 3);
+  return SafeAcos((aa + bb - Dot3(c, c)) / (2.0 * std::sqrt(aa) * std::sqrt(bb)));
+}
+
+double RadToDeg(double radians) { return radians * 360.0 / kTwoPi; }
+
 void HorizontalToEquidistant(double h, double A, double& x, double& y) {
   double r = 90.0 - h;
   double t = (450.0 - A) * kDegToRad;
@@ -238,6 +288,8 @@ void EquidistantToHorizontal(double x, double y, double& h, double& A) {
   A = WrapDegrees(450.0 - std::atan2(y, x) * kRadToDeg);
   h = 90.0 - std::sqrt(x * x + y * y);
 }
+
+double ChartDistance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 void HorizontalToStereographic(double h, double A, double mirror, double& x, double& y) {
   double r;
@@ -278,8 +330,10 @@ void ClipToHorizon(double h1, double A1, double& h2, double& A2) {
     c = (-x2 * ux - y2 * uy) / p2;
   }
   if (c == 1.0 || c == -1.0) {
+    // The segment runs along a line through the centre: it meets the horizon on the second end's own
+    // azimuth (taking the first end's would put the end on the far side of the chart when the two
+    // ends lie on opposite sides of the zenith).
     h2 = 0.0;
-    A2 = A1;
     return;
   }
   double disc = p2 * p2 * c * c - p2 * p2 + 8100.0;

@@ -67,6 +67,11 @@ bool GreatCircleClosestPoint(double lat1Deg, double lon1Deg, double lat2Deg, dou
                              double lonDeg, double& footLatDeg, double& footLonDeg, double& fraction,
                              double& distanceDeg);
 
+// Angular distance in degrees of a point from the great circle through points 1 and 2 (all degrees),
+// in [0, 90]; -1 when points 1 and 2 coincide or are antipodal.
+double DistanceFromGreatCircle(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg, double latDeg,
+                               double lonDeg);
+
 // 4x4 matrices are 16 doubles in column order: element (r, c) is m[4c + r].
 void RotationFromAxisAngle(const double axis[3], double angle, double m[16]);
 void RotationFromAxisAngle(const XYZ& axis, double angle, double m[16]);
@@ -78,10 +83,23 @@ double NormN(const double* a, int n);
 void NormalizeN(const double* src, double* dst, int n);
 void SubN(const double* a, const double* b, double* out, int n);
 void ScaleN(double s, const double* a, double* out, int n);
+void AddN(const double* a, const double* b, double* out, int n);
+// Three-element arrays; out may be one of the inputs.
+double Dot3(const double a[3], const double b[3]);
+void Cross3(const double a[3], const double b[3], double out[3]);
+// a x b scaled to unit length; zeros when a and b are parallel or either is zero.
+void NormalizedCross3(const double a[3], const double b[3], double out[3]);
+// Angle between two vectors from the sides of the triangle they span (law of cosines), radians; 0 when
+// either is zero. Loses precision for angles below about 1e-7 rad, where AngleAtVertex does better.
+double AngleByLawOfCosines(const double a[3], const double b[3]);
+// Radians to degrees as 360/(2 pi).
+double RadToDeg(double radians);
 
 // Chart projections; altitude and azimuth in degrees, azimuth from north through east.
 void HorizontalToEquidistant(double h, double A, double& x, double& y);
 void EquidistantToHorizontal(double x, double y, double& h, double& A);
+// Straight-line distance between two chart points, chart degrees.
+double ChartDistance(double x1, double y1, double x2, double y2);
 // Above the horizon the stereographic radius 90 tan((90 - h)/2); below it the radius continues
 // linearly as 90 - h. mirror is +1 or -1.
 void HorizontalToStereographic(double h, double A, double mirror, double& x, double& y);

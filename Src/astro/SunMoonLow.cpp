@@ -7,7 +7,6 @@
 namespace {
 double Mod2Pi(double x) { return std::fmod(x, kTwoPi); }
 
-double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Len3(const double a[3]) { return std::sqrt(Dot3(a, a)); }
 
 // Angle between two vectors, radians.
@@ -148,4 +147,44 @@ double CalcSeparationRate(const double observer[3], const double target[3], cons
   if (!(sin2 > 1e-24)) return 0.0;
   double r = -dcos / std::sqrt(sin2);
   return std::isfinite(r) ? r : 0.0;
+}
+
+namespace {
+
+// Bennett's refraction for an apparent altitude (degrees), scaled from 1010 mbar and 10 C; degrees.
+double BennettRefraction(double apparentDeg, double pressureMbar, double temperatureC) {
+  const double scale = (pressureMbar / 1010.0) * (283.0 / (273.0 + temperatureC));
+  return scale / std::tan((apparentDeg + 7.31 / (apparentDeg + 4.4)) * kDegToRad) / 60.0;
+}
+
+}  // namespace
+
+double CalcRefraction(double altitudeDeg, double pressureMbar, double temperatureC) {
+  if (!(altitudeDeg >= -2.0 && altitudeDeg <= 90.0)) return 0.0;
+  if (altitudeDeg > 15.0) return 0.00452 * pressureMbar / ((273.0 + temperatureC) * std::tan(altitudeDeg * kDegToRad));
+  // Secant steps on f(a) = a - R(a) - h for the apparent altitude a, from a = h and a = h + R(h).
+  auto f = [&](double a) { return a - BennettRefraction(a, pressureMbar, temperatureC) - altitudeDeg; };
+  double a0 = altitudeDeg, a1 = altitudeDeg + BennettRefraction(altitudeDeg, pressureMbar, temperatureC);
+  double f0 = f(a0), f1 = f(a1);
+  for (int i = 0; i < 4 && f1 != f0; ++i) {
+    const double a2 = a1 - f1 * (a1 - a0) / (f1 - f0);
+    a0 = a1;
+    f0 = f1;
+    a1 = a2;
+    f1 = f(a1);
+  }
+  return a1 - altitudeDeg;
+}
+
+void CalcSunPosition1900(double jd, double& longitudeDeg, double& distanceAu) {
+  const double T = (jd - 2415020.0) / 36525.0;  // Julian centuries from 1900 January 0.5
+  const double e = 0.01675104;
+  const double M = WrapDegrees(358.47583 + 35999.04975 * T) * kDegToRad;
+  const double L = WrapDegrees(279.69668 + 36000.76892 * T);
+  // Kepler's equation by Newton steps; e is small, so a few steps reach machine precision.
+  double E = M + e * std::sin(M);
+  for (int i = 0; i < 6; ++i) E -= (E - e * std::sin(E) - M) / (1.0 - e * std::cos(E));
+  const double v = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(E / 2.0));
+  longitudeDeg = WrapDegrees(L + (v - M) * kRadToDeg);
+  distanceAu = 1.0000002 * (1.0 - e * std::cos(E));
 }

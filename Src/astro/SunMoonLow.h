@@ -21,6 +21,16 @@ double CalcShadowState(const double observer[3], const double point[3], const do
 double CalcSeparationRate(const double observer[3], const double target[3], const double target2[3],
                           const double observerVel[3], const double targetVel[3]);
 
+// Atmospheric refraction in degrees to add to a true altitude (degrees) for the pressure (mbar) and the
+// temperature (Celsius); 0 below -2 and above 90 degrees. Above 15 degrees the tangent law; below it
+// Bennett's cotangent formula (made for the apparent altitude, so solved for the true one).
+double CalcRefraction(double altitudeDeg, double pressureMbar, double temperatureC);
+
+// The older low-precision Sun referred to 1900: geometric ecliptic longitude of the mean equinox of
+// date (degrees, [0, 360)) and distance (AU) at a Julian date, good to about 0.01 degree in the 20th
+// and 21st centuries.
+void CalcSunPosition1900(double jd, double& longitudeDeg, double& distanceAu);
+
 constexpr double kSunRadiusKm = 696000.0;
 constexpr double kEarthShadowRadiusKm = 6378.14;
 constexpr double kMoonRadiusKm = 1738.0;

@@ -21,13 +21,19 @@ void ClearBootLog() {
 
 void AppendBootLog(const wxString& message) {
   try {
+    // The lock also covers the clock and locale formatting, which touch the C library's time-zone
+    // state.
+    std::lock_guard<std::mutex> lock(g_bootLogMutex);
     wxDateTime now = wxDateTime::Now();
     wxString line = now.FormatDate() + " " + now.FormatTime() + " " + message + "\n";
     wxScopedCharBuffer utf8 = line.utf8_str();
-    std::lock_guard<std::mutex> lock(g_bootLogMutex);
-    // Append mode: earlier lines are never read back or rewritten, so none can be lost.
-    FILE* f = std::fopen(kBootLogName, "a");
+    // Append mode: earlier lines are never rewritten, so none can be lost.
+    FILE* f = std::fopen(kBootLogName, "a+");
     if (!f) return;
+    // A last line left without its line end (an editor, a crash) must not swallow the new one.
+    bool unterminated = std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n';
+    std::fseek(f, 0, SEEK_END);  // a read must be followed by a seek before writing
+    if (unterminated) std::fputc('\n', f);
     std::fwrite(utf8.data(), 1, utf8.length(), f);
     std::fclose(f);
   } catch (...) {

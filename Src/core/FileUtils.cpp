@@ -72,14 +72,15 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
     if (error) *error = "Error while writing file " + path + ": " + what;
     return false;
   };
-  wxScopedCharBuffer target = ToSlashes(path).utf8_str();
-  std::string tmp = std::string(target.data()) + ".tmp-XXXXXX";
+  // Converted at once: the buffer of a temporary string's conversion dies with the string.
+  const std::string target(ToSlashes(path).utf8_str());
+  std::string tmp = target + ".tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) return fail(wxString::FromUTF8(std::strerror(errno)));
 
   mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : 0644;
   struct stat st;
-  if (newFileMode < 0 && stat(target.data(), &st) == 0) mode = st.st_mode & 07777;
+  if (newFileMode < 0 && stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
   fchmod(fd, mode);
 
   size_t written = 0;
@@ -94,12 +95,13 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int e = errno;
+  int syncError = ::fsync(fd) != 0 ? errno : 0;
+  int closeError = ::close(fd) != 0 ? errno : 0;
+  if (syncError || closeError) {
     ::unlink(tmp.c_str());
-    return fail(wxString::FromUTF8(std::strerror(e)));
+    return fail(wxString::FromUTF8(std::strerror(syncError ? syncError : closeError)));
   }
-  if (std::rename(tmp.c_str(), target.data()) != 0) {
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
     return fail(wxString::FromUTF8(std::strerror(e)));

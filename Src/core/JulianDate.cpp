@@ -4,11 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <locale>
-#include <sstream>
 
 #include "core/CoreSettings.h"
-#include "core/MathUtil.h"
 
 const char* const kEmptyDateTimeText = "-------------------";
 
@@ -47,7 +44,6 @@ void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& mi
     year = month = day = hour = minute = second = millisecond = 0;
     return;
   }
-  bool early = jd < 1721425.5;
   // Round the instant to whole milliseconds before splitting it, so that a time a fraction of a
   // millisecond before midnight becomes 00:00:00.000 of the next day rather than 24:00 of this one.
   int64_t t = static_cast<int64_t>(std::llround((jd + 0.5) * kMsPerDay));
@@ -62,7 +58,9 @@ void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& mi
   day = static_cast<int>(B - D - (E * 306) / 10);
   month = static_cast<int>(E <= 13 ? E - 1 : E - 13);
   int64_t y = C - 4715 - (month > 2 ? 1 : 0);
-  if (early) y = 1 - y;
+  // Astronomical year 0 is the historical year -1 (there is no year 0), as CalendarToJd reads it, so
+  // that dates before the era survive a round trip.
+  if (y <= 0) y -= 1;
   year = static_cast<int>(y);
 
   hour = static_cast<int>(msOfDay / 3600000);
@@ -249,16 +247,31 @@ wxString FormatDateTimeFieldsText(const DateTimeFields& in) {
 }
 
 namespace {
-// Stream extraction as the stored text was always read: leading blanks skipped, trailing text ignored.
-template <class T>
-bool StreamParse(const std::string& piece, T& out) {
-  std::istringstream in(piece);
-  in.imbue(std::locale::classic());
-  T v{};
-  in >> v;
-  if (in.fail() || in.bad()) return false;
+// One field of the stored text: optional leading blanks, then decimal digits to the end of the piece.
+// Anything else ("1a", "-1", "  ") is not a number here.
+bool ParseDigits(const std::string& piece, int& out) {
+  size_t i = 0;
+  while (i < piece.size() && piece[i] == ' ') ++i;
+  if (i == piece.size()) return false;
+  int v = 0;
+  for (; i < piece.size(); ++i) {
+    if (piece[i] < '0' || piece[i] > '9') return false;
+    v = v * 10 + (piece[i] - '0');
+  }
   out = v;
   return true;
+}
+
+bool IsLeapYear(int year) {
+  if (year < 0) year += 1;  // historical -1 is the leap year 0 of the proleptic Julian calendar
+  if (year > 1582) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return year % 4 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kDays[month - 1];
 }
 }  // namespace
 
@@ -266,30 +279,34 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
   std::string s = text.ToStdString(wxConvUTF8);
   size_t len = s.size();
   if (len != 10 && len < 19) return false;
-  // Parse into a copy and commit only a complete, plausible date: a text that does not parse must
-  // never become a wrong date.
+  // Parse into a copy and commit only a complete, real date and time: a text that does not parse must
+  // never become a wrong date. The separators are not examined ("07/03/2024" is as good as "07.03.2024").
   DateTimeFields r = f;
-  if (!StreamParse(s.substr(0, 2), r.day) || !StreamParse(s.substr(3, 2), r.month) ||
-      !StreamParse(s.substr(6, 4), r.year))
+  if (!ParseDigits(s.substr(0, 2), r.day) || !ParseDigits(s.substr(3, 2), r.month) ||
+      !ParseDigits(s.substr(6, 4), r.year))
+    return false;
+  if (r.year < 1 || r.month < 1 || r.month > 12 || r.day < 1 || r.day > DaysInMonth(r.year, r.month))
     return false;
   if (len >= 19) {
     std::string t = s.substr(11);
-    if (!StreamParse(t.substr(0, 2), r.hour) || !StreamParse(t.substr(3, 2), r.minute) ||
-        !StreamParse(t.substr(6, 2), r.second))
+    if (!ParseDigits(t.substr(0, 2), r.hour) || !ParseDigits(t.substr(3, 2), r.minute) ||
+        !ParseDigits(t.substr(6, 2), r.second))
       return false;
-    if (t.size() > 8) {
-      size_t dot = t.find('.');
-      if (dot != std::string::npos) {
-        double frac = 0.0;
-        if (!StreamParse(t.substr(dot), frac)) return false;
-        r.millisecond = RoundHalfUp(frac * 1000.0);
-      }
+    // After the seconds: nothing, trailing white space, or a decimal fraction of a second.
+    std::string rest = t.substr(8);
+    size_t end = rest.find_last_not_of(" \t\r\n");
+    rest = end == std::string::npos ? std::string() : rest.substr(0, end + 1);
+    if (!rest.empty()) {
+      if (rest[0] != '.' || rest.size() < 2 ||
+          rest.find_first_not_of("0123456789", 1) != std::string::npos)
+        return false;
+      // Whole milliseconds, half a millisecond rounding up, from the digits (no locale, no binary
+      // fraction): ".25" is 250, ".0005" is 1.
+      std::string digits = rest.substr(1) + "0000";
+      r.millisecond = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0') + (digits[3] >= '5' ? 1 : 0);
     }
-    if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 || r.second < 0 || r.second > 59 ||
-        r.millisecond < 0 || r.millisecond > 999)
-      return false;
+    if (r.hour > 23 || r.minute > 59 || r.second > 59 || r.millisecond < 0 || r.millisecond > 999) return false;
   }
-  if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31) return false;
   f = r;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "core/TextUtils.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cerrno>
 #include <climits>
@@ -236,17 +237,23 @@ const HourUnits& GetHourUnits() {
 
 wxString FormatHourMinSec(double degrees) {
   if (!std::isfinite(degrees) || std::fabs(degrees) > 1e12) return "-";
-  double a = degrees;
+  double a = std::fmod(degrees, 360.0);
   if (a < 0) a += 360.0;
-  if (a >= 360.0) a -= 360.0;
-  double hours = a / 360.0 * 24.0;
-  Dms p = SplitDms(hours);
+  Dms p = SplitDms(a / 360.0 * 24.0);
+  // A right ascension a tenth of a second short of 24h rounds to the start of the circle.
+  if (p.d >= 24) p.d -= 24;
   const HourUnits& u = GetHourUnits();
   return wxString::Format("%02d%s%02d%s%04.1f%s", p.d, wxString::FromUTF8(u.h), p.m, wxString::FromUTF8(u.m), p.s,
                           wxString::FromUTF8(u.s));
 }
 
-wxString StdToWxString(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
+wxString StdToWxString(const std::string& s) {
+  wxString w = wxString::FromUTF8(s.data(), s.size());
+  // Bytes that are not UTF-8 come from the older 8-bit files (a lone 0xB0 degree sign): read them as
+  // Latin-1 rather than lose the whole text.
+  if (w.empty() && !s.empty()) w = wxString(s.data(), wxConvISO8859_1, s.size());
+  return w;
+}
 wxString ToWxString(const std::string& s) { return StdToWxString(s); }
 
 std::string WxToStdString(const wxString& s) {
@@ -275,6 +282,7 @@ wxString ToUpperLocale(const wxString& s, const std::locale& loc) {
 }
 
 wxArrayString ReadTextFileLines(const wxString& fileName) {
+  wxLogNull quiet;  // an unreadable file is an empty result, not a pop-up
   wxArrayString lines;
   if (!wxFileName::FileExists(fileName)) return lines;
   wxTextFile file;
@@ -290,6 +298,7 @@ std::vector<std::string> ReadTextFileLines(const std::string& fileName) {
 bool OpenTextFile(wxTextFile& file, TextFileAccess mode, wxString& errorText) {
   wxString name = file.GetName();
   errorText.clear();
+  wxLogNull quiet;  // the caller reports the error text; no second report from the toolkit
   if (!wxFileName::FileExists(name)) {
     if (!file.Create(name)) {
       errorText = "Error while opening file " + name;

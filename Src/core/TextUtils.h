@@ -46,6 +46,7 @@ wxString FormatDegMinSec(double degrees);
 wxString FormatDegMinSecShort(double degrees);
 wxString FormatHourMinSec(double degrees);
 
+// UTF-8 to the toolkit string; bytes that are not UTF-8 are read as Latin-1.
 wxString StdToWxString(const std::string& s);
 wxString ToWxString(const std::string& s);
 // UTF-8 bytes of the text.

@@ -1,0 +1,35 @@
+#include "astro/PlanetObserver.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "core/AngleConstants.h"
+
+namespace {
+std::mutex g_mutex;
+PlanetObserver g_observer;
+}  // namespace
+
+PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, double heightM) {
+  PlanetObserver o;
+  o.latitudeDeg = latitudeDeg;
+  o.longitudeDeg = longitudeDeg;
+  o.heightM = heightM;
+  const double lat = latitudeDeg * kDegToRad;
+  o.sinLat = std::sin(lat);
+  o.cosLat = std::cos(lat);
+  const double u = std::atan(0.99664719 * std::tan(lat));
+  o.rhoSinPhi = 0.99664719 * std::sin(u) + (heightM / 6378149.0) * o.sinLat;
+  o.rhoCosPhi = std::cos(u) + (heightM / 6378149.0) * o.cosLat;
+  return o;
+}
+
+PlanetObserver GetPlanetObserver() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_observer;
+}
+
+void SetPlanetObserver(const PlanetObserver& observer) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_observer = observer;
+}

@@ -1,0 +1,512 @@
+#include "satellites/Satellite.h"
+
+#include <cmath>
+
+#include "astro/AngleMath.h"
+#include "astro/SunMoonLow.h"
+#include "core/JulianDate.h"
+#include "satellites/SatelliteSettings.h"
+#include "satellites/TwoLineElements.h"
+
+namespace {
+
+constexpr double kTwoThirds = 2.0 / 3.0;
+// A step whose position is not a number (garbage elements far outside the theory's range).
+constexpr int kErrNotFinite = 10;
+constexpr int kErrUnknownModel = 99;
+// Perigee height below which the classic and revised variants declare the satellite decayed, km.
+constexpr double kDecayPerigeeKm = 50.0;
+
+// Mean elements after the secular gravity and drag terms, before the lunar-solar terms.
+struct MeanState {
+  double argpm, mm, nodem, tempa, tempe, templ;
+};
+
+MeanState SecularAndDrag(const SgpCoeffs& c, double t) {
+  MeanState s;
+  double xmdf = c.el.mo + c.mdot * t;
+  double argpdf = c.el.argp + c.argpdot * t;
+  double nodedf = c.el.node + c.nodedot * t;
+  s.argpm = argpdf;
+  s.mm = xmdf;
+  double t2 = t * t;
+  s.nodem = nodedf + c.nodecf * t2;
+  s.tempa = 1.0 - c.cc1 * t;
+  s.tempe = c.el.bstar * c.cc4 * t;
+  s.templ = c.t2cof * t2;
+  if (!c.isimp) {
+    double delomg = c.omgcof * t;
+    double sinM = std::sin(xmdf), cosM = std::cos(xmdf);
+    double dm = 1.0 + c.eta * cosM;
+    double delm = c.xmcof * (dm * dm * dm - c.delmo);
+    double temp = delomg + delm;
+    s.mm = xmdf + temp;
+    s.argpm = argpdf - temp;
+    double t3 = t2 * t, t4 = t3 * t;
+    s.tempa = s.tempa - c.d2 * t2 - c.d3 * t3 - c.d4 * t4;
+    SgpAddAngle(sinM, cosM, temp);  // now of s.mm
+    s.tempe = s.tempe + c.el.bstar * c.cc5 * (sinM - c.sinmao);
+    s.templ = s.templ + c.t3cof * t3 + t4 * (c.t4cof + t * c.t5cof);
+  }
+  return s;
+}
+
+bool Finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+}  // namespace
+
+struct CSGP4_SDP4::RevisedState {
+  SgpCoeffs c;
+  SgpConstants k;
+  int initError;
+};
+
+struct CSGP4_SDP4::AltState {
+  SgpCoeffs c;
+  SgpConstants k;
+};
+
+CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2) {
+  m_name = name.Left(23);
+  if (!line1.Mid(9, 8).Strip(wxString::both).IsEmpty()) {
+    long year = ParseTleColumnInt(line1, 10, 11);
+    m_designator = wxString(year < 57 ? "20" : "19") + line1.Mid(9, 2) + "-" + line1.Mid(11, 6);
+  }
+  if (name.IsEmpty() && line1.IsEmpty() && line2.IsEmpty()) return;
+
+  m_epochText = line1.Mid(18, 14);
+  m_elsetNumber = static_cast<int>(ParseTleColumnInt(line1, 65, 68));
+  m_norad = static_cast<int>(ParseTleColumnInt(line1, 3, 7));
+  long epochYear = ParseTleColumnInt(line1, 19, 20);
+  double epochDay = ParseTleColumnDouble(line1, 21, 32);
+  m_ndot = ParseTleColumnDouble(line1, 34, 43);
+  // Mantissa with an implied point before column 55, column 54 its sign.
+  m_bstar = ParseTleColumnDouble(line1, 54, 59) * std::pow(10.0, ParseTleColumnInt(line1, 60, 61) - 5.0);
+
+  m_incl = ParseTleColumnDouble(line2, 9, 16) * kDegToRad;
+  m_node = ParseTleColumnDouble(line2, 18, 25) * kDegToRad;
+  // Division by the exact 1e7 gives the double nearest the written value (0.2 stays 0.2).
+  m_ecc = ParseTleColumnDouble(line2, 27, 33) / 1e7;
+  m_argp = ParseTleColumnDouble(line2, 35, 42) * kDegToRad;
+  m_mo = ParseTleColumnDouble(line2, 44, 51) * kDegToRad;
+  m_no = ParseTleColumnDouble(line2, 53, 63) * kTwoPi / 1440.0;
+
+  m_epoch = TleEpochToJd(epochYear * 1000.0 + epochDay);
+  m_epochDateText = FormatLocalDateTimeMs(m_epoch);
+}
+
+CSGP4_SDP4::~CSGP4_SDP4() = default;
+
+SgpElements CSGP4_SDP4::Elements() const {
+  return SgpElements{m_epoch, m_bstar, m_incl, m_node, m_ecc, m_argp, m_mo, m_no};
+}
+
+void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_model = model;
+  m_isDeep = deepSpace;
+  m_revised.reset();
+  m_alt.reset();
+  m_altElements.reset();
+  m_classicReady = false;
+  m_lastGood = false;
+  SgpElements el = Elements();
+  // A mean motion that is not positive has no orbit; every step of such a set fails.
+  bool usable = el.no > 0.0 && std::isfinite(el.no);
+
+  if (model == kSgpClassic) {
+    SgpConstants k = SgpConstantsFromGlobals();
+    m_classic = SgpCoeffs{};
+    if (usable) {
+      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, m_classic);
+      SgpCommonInit(k, m_classic, deepSpace);
+      if (deepSpace) SgpDeepInit(k, m_classic, CalcGmst(m_epoch));
+      m_classicReady = true;
+    }
+    m_apogeeEpoch = (m_classic.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+    m_perigeeEpoch = (m_classic.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
+  } else if (model == kSgpRevised) {
+    m_revised.reset(new RevisedState{});
+    RevisedState& s = *m_revised;
+    s.k = SgpConstantsFrom(m_earthConstants ? *m_earthConstants : *DefaultEarthConstants());
+    if (!usable) {
+      s.initError = 2;
+    } else {
+      s.initError = SgpRecoverElements(el, s.k, SgpRecovery::FromMeanMotion, s.c) ? 0 : 5;
+      bool deep = SgpIsDeepSpacePeriod(s.c);
+      SgpCommonInit(s.k, s.c, deep);
+      if (deep) SgpDeepInit(s.k, s.c, CalcGmst(m_epoch));
+    }
+    m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+    m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
+  } else {
+    m_alt.reset(new AltState{});
+    m_altElements.reset(new double[8]{m_epoch, m_bstar, m_incl, m_node, m_ecc, m_argp, m_mo, m_no});
+    AltState& s = *m_alt;
+    s.k = SgpConstantsFromGlobals();
+    if (usable) {
+      SgpRecoverElements(el, s.k, SgpRecovery::ReportFormula, s.c);
+      SgpCommonInit(s.k, s.c, deepSpace);
+      if (deepSpace) SgpDeepInit(s.k, s.c, GmstFromJd(m_epoch));
+    }
+    m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+    m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
+  }
+  m_apogeeNow = m_apogeeEpoch;
+  m_perigeeNow = m_perigeeEpoch;
+  if (model == kSgpRevised && m_revised->initError != 2) StepRevised(0.0);
+}
+
+void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double argp, double ecc, double am,
+                            double em) {
+  for (int i = 0; i < 3; ++i) {
+    m_pos[i] = o.r[i];
+    m_vel[i] = o.v[i];
+  }
+  m_pos[3] = std::sqrt(o.r[0] * o.r[0] + o.r[1] * o.r[1] + o.r[2] * o.r[2]);
+  m_vel[3] = std::sqrt(o.v[0] * o.v[0] + o.v[1] * o.v[1] + o.v[2] * o.v[2]);
+  // su comes from atan2 less a small short-period term, so one turn at most brings it into (-pi, pi].
+  double u = o.su;
+  if (u > kPi) u -= kTwoPi;
+  if (u <= -kPi) u += kTwoPi;
+  m_orbit.argLatitude = u;
+  m_orbit.inclination = inclination;
+  m_orbit.node = o.xnode;
+  m_orbit.argPerigee = argp;
+  m_orbit.eccentricity = ecc;
+  m_orbit.sinIncl = o.sininc;
+  m_orbit.cosIncl = o.cosinc;
+  m_orbit.sinNode = o.sinnode;
+  m_orbit.cosNode = o.cosnode;
+  m_orbit.sinArgp = o.sinargp;
+  m_orbit.cosArgp = o.cosargp;
+  m_perigeeNow = (am * (1.0 - em) - 1.0) * g_earthRadius;
+  m_apogeeNow = (am * (1.0 + em) - 1.0) * g_earthRadius;
+}
+
+int CSGP4_SDP4::StepRevised(double t) {
+  RevisedState& s = *m_revised;
+  if (s.initError == 2) return 2;
+  SgpCoeffs& c = s.c;
+  const SgpConstants& k = s.k;
+  MeanState m = SecularAndDrag(c, t);
+  double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
+  if (c.deepSpace)
+    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::RestartWhenInside, em, inclm, m.argpm, m.nodem, m.mm, nm);
+  if (nm <= 0.0) return 2;
+  // Near-Earth the mean motion stays n0'', whose semi-major axis is ao, computed by the same pow.
+  double am = (c.deepSpace ? std::pow(k.xke / nm, kTwoThirds) : c.ao) * m.tempa * m.tempa;
+  em -= m.tempe;
+  if (em >= 1.0 || em < -0.001 || am < 0.95) return 1;
+  if (em < 0.0) em = 1.0e-6;
+  double mm = m.mm + c.no * m.templ;
+  double xlm = mm + m.argpm + m.nodem;
+  double nodem = std::fmod(m.nodem, kTwoPi);
+  double argpm = std::fmod(m.argpm, kTwoPi);
+  xlm = std::fmod(xlm, kTwoPi);
+  mm = std::fmod(xlm - argpm - nodem, kTwoPi);
+
+  double ep = em, xincp = inclm, argpp = argpm, nodep = nodem, mp = mm;
+  double sinip, cosip;
+  if (c.deepSpace) {
+    double terms[5];
+    SgpDeepPeriodicTerms(c.ds, t, terms);
+    SgpApplyPeriodics(terms, 0.0, ep, xincp, nodep, argpp, mp, true);
+    if (xincp < 0.0) {
+      xincp = -xincp;
+      nodep += kPi;
+      argpp -= kPi;
+    }
+    if (ep < 0.0 || ep > 1.0) return 3;
+    sinip = std::sin(xincp);
+    cosip = std::cos(xincp);
+  } else {
+    sinip = c.sinio;
+    cosip = c.cosio;
+  }
+  SgpOsculating o;
+  int code = SgpFinish(k, am, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::Revised, o);
+  if (code != 0) return code;
+  WriteOrbit(o, o.xinc, argpp, o.ecc, am, em);
+  if (o.mrt < 1.0) return 6;
+  return 0;
+}
+
+int CSGP4_SDP4::StepClassic(double t) {
+  if (!m_classicReady) return 2;
+  SgpCoeffs& c = m_classic;
+  SgpConstants k = SgpConstantsFromGlobals();
+  MeanState m = SecularAndDrag(c, t);
+  double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
+  double am;
+  if (c.deepSpace) {
+    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::StepBack, em, inclm, m.argpm, m.nodem, m.mm, nm);
+    if (inclm < 0.0) {
+      inclm = -inclm;
+      m.nodem += kPi;
+      m.argpm -= kPi;
+    }
+    if (!(nm > 0.0)) return 2;
+    am = std::pow(k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+  } else {
+    am = c.ao * m.tempa * m.tempa;
+  }
+  em -= m.tempe;
+  // A near-circular orbit under heavy drag dips just below zero; that is rounding of the drag
+  // series, not an escape from the theory.
+  if (em >= 1.0 || em < -0.001) return 1;
+  if (em < 0.0) em = 1.0e-6;
+  double mp = m.mm + c.no * m.templ;
+  double ep = em, xincp = inclm, argpp = m.argpm, nodep = m.nodem;
+  double sinip = c.sinio, cosip = c.cosio;
+  if (c.deepSpace) {
+    double terms[5];
+    SgpDeepPeriodicTerms(c.ds, t, terms);
+    SgpApplyPeriodics(terms, c.el.incl, ep, xincp, nodep, argpp, mp, false);
+    sinip = std::sin(xincp);
+    cosip = std::cos(xincp);
+  }
+  SgpOsculating o;
+  int code = SgpFinish(k, am, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::Report, o);
+  if (code != 0) return code;
+  m_deepSpaceFlag = c.deepSpace;
+  if (c.deepSpace) {
+    WriteOrbit(o, o.xinc, argpp, ep, am, ep);
+    return 0;
+  }
+  WriteOrbit(o, c.el.incl, argpp, o.ecc, am, em);
+  if (m_perigeeNow < kDecayPerigeeKm) return 6;
+  return 0;
+}
+
+int CSGP4_SDP4::StepAlternative(double t) {
+  AltState& s = *m_alt;
+  SgpCoeffs& c = s.c;
+  if (!(c.no > 0.0)) return -2;
+  MeanState m = SecularAndDrag(c, t);
+  double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
+  double a;
+  double ep, xincp, argpp, nodep, mp;
+  if (c.deepSpace) {
+    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::Advance, em, inclm, m.argpm, m.nodem, m.mm, nm);
+    if (!(nm > 0.0)) return -2;
+    a = std::pow(s.k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+    if (m.tempa < 0.0) a = -a;
+    ep = em - m.tempe;
+    xincp = inclm;
+    argpp = m.argpm;
+    nodep = m.nodem;
+    // The t^2 drag term of the mean longitude belongs here as in the near-Earth step: without it a
+    // high-drag deep-space orbit drifts by hundreds of km a day.
+    mp = m.mm + c.no * m.templ;
+    SgpDeepSpace& ds = c.ds;
+    if (!ds.periodicsValid || std::fabs(t - ds.cachedPeriodicsT) >= 30.0) {
+      SgpDeepPeriodicTerms(ds, t, ds.cachedPeriodics);
+      ds.cachedPeriodicsT = t;
+      ds.periodicsValid = true;
+    }
+    SgpApplyPeriodics(ds.cachedPeriodics, c.el.incl, ep, xincp, nodep, argpp, mp, false);
+    if (xincp < 0.0) {
+      xincp = -xincp;
+      nodep += kPi;
+      argpp -= kPi;
+    }
+  } else {
+    a = c.ao * m.tempa * m.tempa;
+    if (m.tempa < 0.0) a = -a;
+    ep = em - m.tempe;
+    if (ep < 1.0e-6) ep = 1.0e-6;
+    xincp = inclm;
+    argpp = m.argpm;
+    nodep = m.nodem;
+    mp = m.mm + c.no * m.templ;
+  }
+  double sinip = std::sin(xincp), cosip = std::cos(xincp);
+  SgpOsculating o;
+  int code =
+      SgpFinish(s.k, a, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::SecondOrder, o);
+  if (code != 0) return code;
+  WriteOrbit(o, o.xinc, argpp, ep, a, ep);
+  return 0;
+}
+
+int CSGP4_SDP4::PropagateLocked(double minutes, bool decayRule) {
+  int code;
+  switch (m_model) {
+    case kSgpClassic: code = StepClassic(minutes); break;
+    case kSgpRevised: code = StepRevised(minutes); break;
+    case kSgpAlternative: code = m_alt ? StepAlternative(minutes) : kErrUnknownModel; break;
+    default: return kErrUnknownModel;
+  }
+  if (code == 0 && !(Finite3(m_pos) && Finite3(m_vel))) code = m_model == kSgpAlternative ? -10 : kErrNotFinite;
+  if (decayRule && code == 0 && m_model == kSgpRevised && m_perigeeNow < kDecayPerigeeKm) code = 6;
+  return code;
+}
+
+int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int code = PropagateLocked(minutes, decayRule);
+  position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
+  velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
+  m_lastGood = false;
+  return code;
+}
+
+bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, SatCalcResult* result) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_lastJd = jd;
+  if (PropagateLocked((jd - m_epoch) * 1440.0, true) != 0) {
+    m_lastGood = false;
+    return false;
+  }
+  m_lastGood = true;
+  if (!result) return true;
+  SatCalcResult& r = *result;
+  r.elevation = r.azimuth = r.elevationRate = r.angularMotion = -1;
+  r.height = r.latitude = r.longitude = r.range = -1;
+  r.illumination = -1;
+
+  ObserverState own;
+  if (!observer && (selector == 0 || selector == 1 || selector == 2 || selector == 3 || selector == 5 ||
+                    selector == 6 || selector == 7)) {
+    own.SetFromOptions(jd);
+    observer = &own;
+  }
+  bool look = selector == 0 || selector == 1 || selector == 2 || selector == 3 || selector == 7;
+  bool sub = selector == 1 || selector == 3 || selector == 4 || selector == 6;
+  bool sun = selector == 2 || selector == 3 || selector == 5 || selector == 6 || selector == 7;
+  if (look) CalcLookAngles(m_pos[0], m_pos[1], m_pos[2], m_vel[0], m_vel[1], m_vel[2], *observer, r);
+  if (sub) {
+    double g[4];
+    if (EciToGeodetic(m_pos[0], m_pos[1], m_pos[2], jd, g)) {
+      r.height = g[2];
+      r.latitude = g[0] * kRadToDeg;
+      r.longitude = g[1] * kRadToDeg;
+    }
+  }
+  if (sun) {
+    double sunPos[3], moonPos[3];
+    CalcSunMoonGeocentric(jd, sunPos, moonPos);
+    double obs[3] = {observer->x, observer->y, observer->z};
+    r.illumination = CalcShadowState(obs, m_pos, sunPos, moonPos, r.sunAngle, SatelliteSettings().ShadowRule());
+    r.sunSeparationRate = -1;
+    if (selector == 7) {
+      double obsVel[3] = {observer->vx, observer->vy, observer->vz};
+      r.sunSeparationRate = CalcSeparationRate(obs, m_pos, sunPos, obsVel, m_vel);
+    }
+  }
+  r.argLatitude = m_orbit.argLatitude;
+  r.argPerigee = m_orbit.argPerigee;
+  return true;
+}
+
+bool CSGP4_SDP4::GetSubPoint(double& latitude, double& longitude, double& height) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_lastGood) return false;
+  XYZ p(m_pos[0], m_pos[1], m_pos[2]);
+  return EciToGeodeticDeg(p, m_lastJd, latitude, longitude, height);
+}
+
+void CSGP4_SDP4::GetLastState(XYZ& position, XYZ& velocity, double& jd) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
+  velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
+  jd = m_lastJd;
+}
+
+double CSGP4_SDP4::GetPerigeeNow() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_perigeeNow;
+}
+
+double CSGP4_SDP4::GetApogeeNow() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_apogeeNow;
+}
+
+CSGP4_SDP4::Orbit CSGP4_SDP4::GetOrbit() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_orbit;
+}
+
+void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  o.m_fileName = m_fileName;
+  if (m_revised) o.m_revised.reset(new RevisedState(*m_revised));
+  if (m_alt) o.m_alt.reset(new AltState(*m_alt));
+  if (m_altElements) {
+    o.m_altElements.reset(new double[8]);
+    for (int i = 0; i < 8; ++i) o.m_altElements[i] = m_altElements[i];
+  }
+  o.m_enabled = m_enabled;
+  o.m_deepSpaceFlag = m_deepSpaceFlag;
+  o.m_isDeep = m_isDeep;
+  o.m_name = m_name;
+  o.m_designator = m_designator;
+  o.m_epochText = m_epochText;
+  o.m_epochDateText = m_epochDateText;
+  o.m_norad = m_norad;
+  o.m_ndot = m_ndot;
+  o.m_bstar = m_bstar;
+  o.m_incl = m_incl;
+  o.m_node = m_node;
+  o.m_ecc = m_ecc;
+  o.m_argp = m_argp;
+  o.m_mo = m_mo;
+  o.m_no = m_no;
+  o.m_epoch = m_epoch;
+  o.m_stdMag = m_stdMag;
+  o.m_apogeeEpoch = m_apogeeEpoch;
+  o.m_perigeeEpoch = m_perigeeEpoch;
+  o.m_elsetNumber = m_elsetNumber;
+  o.m_perigeeNow = m_perigeeNow;
+  o.m_apogeeNow = m_apogeeNow;
+  o.m_orbit = m_orbit;
+  for (int i = 0; i < 4; ++i) {
+    o.m_pos[i] = m_pos[i];
+    o.m_vel[i] = m_vel[i];
+  }
+  o.m_lastJd = m_lastJd;
+  o.m_lastGood = m_lastGood;
+  o.m_model = m_model;
+  o.m_earthConstants = m_earthConstants;
+  o.m_classic = m_classic;
+  o.m_classicReady = m_classicReady;
+}
+
+std::unique_ptr<CSGP4_SDP4> CSGP4::Clone() const {
+  std::unique_ptr<CSGP4_SDP4> p(new CSGP4(wxString(), wxString(), wxString()));
+  CopyStateTo(*p);
+  return p;
+}
+
+std::unique_ptr<CSGP4_SDP4> CSDP4::Clone() const {
+  std::unique_ptr<CSGP4_SDP4> p(new CSDP4(wxString(), wxString(), wxString()));
+  CopyStateTo(*p);
+  return p;
+}
+
+std::unique_ptr<CSGP4_SDP4> MakeSatelliteFromTle(const std::string& name, const std::string& line1,
+                                                 const std::string& line2, int model,
+                                                 const EarthConstants* constants, bool checkChecksums,
+                                                 std::string& error) {
+  if (!CheckTwoLineElementSet(line1, line2, checkChecksums, error)) return nullptr;
+  wxString n = wxString::FromUTF8(name.c_str()).Strip(wxString::both);
+  wxString l1 = wxString::FromUTF8(line1.c_str()).Left(69);
+  wxString l2 = wxString::FromUTF8(line2.c_str()).Left(69);
+  std::unique_ptr<CSGP4_SDP4> sat;
+  if (IsDeepSpaceTle(line2.c_str()))
+    sat.reset(new CSDP4(n, l1, l2));
+  else
+    sat.reset(new CSGP4(n, l1, l2));
+  sat->SetEarthConstants(constants);
+  sat->Init(model);
+  error.clear();
+  return sat;
+}
+
+bool IsGeostationary(const CSGP4_SDP4& sat) {
+  double period = kTwoPi / (sat.GetMeanMotion() / 60.0);
+  return period > 79200.0 && period < 93600.0 && std::fabs(sat.GetInclination() * kRadToDeg) < 20.0 &&
+         sat.GetEccentricity() < 0.2;
+}

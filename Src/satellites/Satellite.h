@@ -1,0 +1,209 @@
+#pragma once
+// One satellite: one element set with its propagator. CSGP4 (near-Earth) and CSDP4 (deep-space) are
+// made from two-line element sets; every object is computed through Calc, which propagates to an
+// instant and fills a SatCalcResult for an observer.
+//
+// Calc writes the object's last state (position, velocity, orbit, the deep-space integrator), so each
+// object carries a lock: the views on the GUI thread and the search workers may compute the same
+// satellite, and each Calc (and each read of the last state) happens under it. A caller that wants a
+// state of its own for a long run makes a copy with Clone().
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <wx/string.h>
+
+#include "core/XYZ.h"
+#include "satellites/EarthModel.h"
+#include "satellites/ObserverState.h"
+#include "satellites/SgpCore.h"
+
+// Everything a calculation can give; a field the selector did not ask for holds -1.
+struct SatCalcResult {
+  double elevation;        // degrees
+  double azimuth;          // degrees, 0-360 from north through east
+  double elevationRate;    // degrees per second
+  double angularMotion;    // degrees per second of apparent motion
+  double height;           // km above the ellipsoid
+  double latitude;         // degrees, geodetic
+  double longitude;        // degrees east, 0-360
+  double range;            // km
+  double rangeRate;        // km/s, positive when receding
+  double sunAngle;         // radians, satellite-observer-Sun
+  double sunSeparationRate;  // radians per second
+  double illumination;     // 0 sunlit, 0.5/1 Earth's shadow, 1.5/2 Moon's shadow
+  double argLatitude;      // radians
+  double argPerigee;       // radians
+};
+
+// What a calculation fills after a good propagation step.
+enum SatCalcSelector {
+  kCalcLook = 0,
+  kCalcLookSubPoint = 1,
+  kCalcLookSun = 2,
+  kCalcLookSubPointSun = 3,
+  kCalcSubPoint = 4,
+  kCalcSun = 5,
+  kCalcSubPointSun = 6,
+  kCalcLookSunRate = 7,
+};
+
+// Propagator variants chosen by the SgpModel setting.
+enum SgpModelVariant { kSgpClassic = 1, kSgpRevised = 2, kSgpAlternative = 3 };
+
+class CSGP4_SDP4 {
+ public:
+  CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2);
+  virtual ~CSGP4_SDP4();
+  CSGP4_SDP4(const CSGP4_SDP4&) = delete;
+  CSGP4_SDP4& operator=(const CSGP4_SDP4&) = delete;
+
+  // 0 for two-line element sets.
+  virtual int GetElementType() const { return 0; }
+  // Propagates to jd (UT) and fills result as the selector asks; false (result untouched) when the
+  // element set cannot be propagated to that instant.
+  virtual bool Calc(double jd, int selector, const ObserverState* observer, SatCalcResult* result);
+  // Prepares propagator variant model (1 classic, 2 revised, 3 alternative); any other value makes
+  // every later Calc fail.
+  virtual void Init(int model) = 0;
+  virtual bool UsesMagnitudeTable() const { return true; }
+  // An independent object with the same elements, Earth constants and variant.
+  virtual std::unique_ptr<CSGP4_SDP4> Clone() const = 0;
+
+  // Position (km) and velocity (km/s) at minutes since epoch with the current variant. Returns 0 or
+  // the variant's error code (revised: 1-6; classic: 1 eccentricity out of range, 2 no mean motion,
+  // 4 no orbit, 6 decayed; alternative: negative; 10 position not a number; 99 unknown variant).
+  // Without decayRule the revised variant gives the theory's own verdict, without the program's
+  // rule that a mean perigee below 50 km means decayed.
+  int Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule = true);
+
+  // Element file this set came from.
+  wxString GetFileName() const { return m_fileName; }
+  void SetFileName(const wxString& name) { m_fileName = name; }
+  // The record the revised variant reads; null selects the built-in WGS-72 record. Takes effect at
+  // the next Init.
+  void SetEarthConstants(const EarthConstants* constants) { m_earthConstants = constants; }
+
+  // Point under the satellite at the last calculation: degrees, degrees east 0-360, km. False when
+  // there was no successful calculation.
+  bool GetSubPoint(double& latitude, double& longitude, double& height) const;
+  // Last position (km) and velocity (km/s), and the instant they belong to.
+  void GetLastState(XYZ& position, XYZ& velocity, double& jd) const;
+
+  const wxString& GetName() const { return m_name; }
+  const wxString& GetDesignator() const { return m_designator; }
+  const wxString& GetEpochText() const { return m_epochText; }
+  const wxString& GetEpochDateText() const { return m_epochDateText; }
+  int GetNoradNumber() const { return m_norad; }
+  int GetElementSetNumber() const { return m_elsetNumber; }
+  double GetFirstDerivative() const { return m_ndot; }
+  double GetBstar() const { return m_bstar; }
+  double GetInclination() const { return m_incl; }
+  double GetNode() const { return m_node; }
+  double GetEccentricity() const { return m_ecc; }
+  double GetArgPerigee() const { return m_argp; }
+  double GetMeanAnomaly() const { return m_mo; }
+  double GetMeanMotion() const { return m_no; }  // rad/min
+  double GetEpoch() const { return m_epoch; }    // JD
+  int GetModel() const { return m_model; }
+  bool IsDeepSpaceStep() const { return m_deepSpaceFlag; }
+  bool IsEnabled() const { return m_enabled; }
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  double GetStdMagnitude() const { return m_stdMag; }
+  void SetStdMagnitude(double mag) { m_stdMag = mag; }
+  double GetApogeeAtEpoch() const { return m_apogeeEpoch; }
+  double GetPerigeeAtEpoch() const { return m_perigeeEpoch; }
+  double GetPerigeeNow() const;
+  double GetApogeeNow() const;
+  // Orbit after the last calculation.
+  struct Orbit {
+    double argLatitude, inclination, node, argPerigee, eccentricity;
+    double sinIncl, cosIncl, sinNode, cosNode, sinArgp, cosArgp;
+  };
+  Orbit GetOrbit() const;
+  bool IsDeepSpaceObject() const { return m_isDeep; }
+
+ protected:
+  // Builds the propagator state of a variant; the subclass says whether the set is deep-space.
+  void InitModel(int model, bool deepSpace);
+  void CopyStateTo(CSGP4_SDP4& other) const;
+
+ private:
+  int PropagateLocked(double minutes, bool decayRule);
+  int StepClassic(double t);
+  int StepRevised(double t);
+  int StepAlternative(double t);
+  void WriteOrbit(const SgpOsculating& o, double inclination, double argp, double ecc, double am, double em);
+  SgpElements Elements() const;
+
+  mutable std::mutex m_lock;
+
+  wxString m_fileName;
+  // Revised variant: coefficients with the gravity constants of its Earth model.
+  struct RevisedState;
+  std::unique_ptr<RevisedState> m_revised;
+  // Alternative variant.
+  struct AltState;
+  std::unique_ptr<AltState> m_alt;
+  std::unique_ptr<double[]> m_altElements;  // epoch, BSTAR, i, node, e, argp, M, n
+
+  bool m_enabled = false;
+  bool m_deepSpaceFlag = false;
+  bool m_isDeep = false;
+  wxString m_name;
+  wxString m_designator;
+  wxString m_epochText;
+  wxString m_epochDateText;
+  int m_norad = 0;
+  double m_ndot = 0;
+  double m_bstar = 0;
+  double m_incl = 0;
+  double m_node = 0;
+  double m_ecc = 0;
+  double m_argp = 0;
+  double m_mo = 0;
+  double m_no = 0;
+  double m_epoch = 0;
+  double m_stdMag = 999;
+  double m_apogeeEpoch = 0;
+  double m_perigeeEpoch = 0;
+  int m_elsetNumber = 0;
+  double m_perigeeNow = 0;
+  double m_apogeeNow = 0;
+  Orbit m_orbit{};
+  double m_pos[4] = {0, 0, 0, 0};
+  double m_vel[4] = {0, 0, 0, 0};
+  double m_lastJd = 0;
+  bool m_lastGood = false;
+  int m_model = 1;
+  const EarthConstants* m_earthConstants = nullptr;
+
+  // Classic variant.
+  SgpCoeffs m_classic{};
+  bool m_classicReady = false;
+};
+
+class CSGP4 : public CSGP4_SDP4 {
+ public:
+  using CSGP4_SDP4::CSGP4_SDP4;
+  void Init(int model) override { InitModel(model, false); }
+  std::unique_ptr<CSGP4_SDP4> Clone() const override;
+};
+
+class CSDP4 : public CSGP4_SDP4 {
+ public:
+  using CSGP4_SDP4::CSGP4_SDP4;
+  void Init(int model) override { InitModel(model, true); }
+  std::unique_ptr<CSGP4_SDP4> Clone() const override;
+};
+
+// Checks the element set (see CheckTwoLineElementSet), then makes a CSDP4 when the period is 225
+// minutes or more, else a CSGP4, points it at constants (null: built-in WGS-72) and initialises it with
+// the variant. Null with the reason when the set is unusable.
+std::unique_ptr<CSGP4_SDP4> MakeSatelliteFromTle(const std::string& name, const std::string& line1,
+                                                 const std::string& line2, int model,
+                                                 const EarthConstants* constants, bool checkChecksums,
+                                                 std::string& error);
+
+// Geostationary: period between 22 and 26 hours, inclination below 20 degrees, eccentricity below 0.2.
+bool IsGeostationary(const CSGP4_SDP4& sat);

@@ -1,0 +1,244 @@
+#include "settings/DoubleVar.h"
+
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <locale>
+
+#include "core/TextUtils.h"
+#include "settings/CustomVar.h"
+#include "settings/SettingControls.h"
+
+namespace {
+wxString Trimmed(wxString s) {
+  s.Trim(true);
+  s.Trim(false);
+  return s;
+}
+}  // namespace
+
+CDoubleVar::CDoubleVar(const wxString& name, const wxString& section, double value, bool inDialog,
+                       const wxString& format, const wxString& title, const wxString& tooltip)
+    : m_tooltip(tooltip), m_format(format), m_title(title) {
+  Init(name, section, VAR_DOUBLE);
+  SetValue(value);
+  this->inDialog = inDialog;
+  unchanged = true;  // the default is no change
+}
+
+wxString CDoubleVar::Format() {
+  return m_name + FieldText("title", m_title) + FieldText("tooltip", m_tooltip) +
+         FieldText("value", FormatIniDouble(value));
+}
+
+bool CDoubleVar::Parse(const wxString& line) {
+  if (m_title.empty()) ReadFieldString(line, "title", m_title);
+  if (m_tooltip.empty()) ReadFieldString(line, "tooltip", m_tooltip);
+  ReadFieldDouble(line, "value", value);
+  return true;
+}
+
+bool CDoubleVar::FromControl() {
+  double v;
+  if (!m_text || !TextToDouble(m_text->GetValue(), v)) return false;
+  SetValue(v);
+  return true;
+}
+
+bool CDoubleVar::ToControl() {
+  if (!m_text) return false;
+  wxString text = FormatNumber(m_format, value, "%.6f");
+  if (m_text->GetValue() == text) return false;
+  m_text->ChangeValue(text);
+  return true;
+}
+
+wxStaticText* CDoubleVar::CreateLabel(wxWindow* parent) {
+  return new wxStaticText(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
+}
+
+wxTextCtrl* CDoubleVar::CreateTextCtrl(wxWindow* parent, const wxSize& size) {
+  m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 8, size), 0);
+  if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
+  return m_text;
+}
+
+wxSizer* CDoubleVar::CreateRow(wxWindow* parent) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  row->Add(CreateTextCtrl(parent), 0, 0, 0);
+  return row;
+}
+
+CDoubleDegVar::CDoubleDegVar(const wxString& name, const wxString& section, double value, bool inDialog) {
+  m_degrees = true;
+  Init(name, section, VAR_DOUBLE_DEG);
+  SetValue(value);
+  this->inDialog = inDialog;
+  unchanged = true;  // the default is no change
+}
+
+wxString CDoubleDegVar::Format() {
+  return m_name + FieldText("title", m_title) + FieldText("tooltip", m_tooltip) +
+         FieldText("value", FormatIniDouble(value));
+}
+
+bool CDoubleDegVar::Parse(const wxString& line) {
+  if (!ReadFieldString(line, "title", m_title)) return false;
+  ReadFieldString(line, "tooltip", m_tooltip);
+  ReadFieldDouble(line, "value", value);
+  return true;
+}
+
+bool CDoubleDegVar::FromControl() {
+  double v;
+  if (!m_text || !TextToDouble(m_text->GetValue(), v)) return false;
+  SetValue(v);
+  return true;
+}
+
+bool CDoubleDegVar::ToControl() {
+  if (!m_text) return false;
+  wxString text = FormatNumber(m_format, value, "%.6f");
+  if (m_text->GetValue() == text) return false;
+  m_text->ChangeValue(text);
+  return true;
+}
+
+wxString CDoubleDegVar::UnitLabel() const { return m_degrees ? kDegreeSign : TranslateKey("string_h"); }
+
+void CDoubleDegVar::SetDegreeUnit(bool degrees) {
+  m_degrees = degrees;
+  if (m_button) m_button->SetLabel(UnitLabel());
+}
+
+wxStaticText* CDoubleDegVar::CreateLabel(wxWindow* parent) {
+  return new wxStaticText(parent, wxID_ANY, m_title.empty() ? wxString() : TranslateKey(m_title));
+}
+
+namespace {
+// A field and the small button after it that opens the field's editor.
+wxSizer* FieldWithButton(wxWindow* parent, CVar* var, const wxString& tooltip, const wxSize& fieldSize,
+                         const wxString& label, wxTextCtrl*& text, CButtonCtrl*& button) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 10, fieldSize), 0);
+  if (!tooltip.empty()) text->SetToolTip(TranslateKey(tooltip));
+  button = new CButtonCtrl(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  button->SetMinSize(wxSize(std::max(25, button->GetBestSize().x), std::max(22, button->GetBestSize().y)));
+  button->SetVar(var);
+  row->Add(text, 0, 0, 0);
+  row->Add(button, 0, 0, 0);
+  return row;
+}
+}  // namespace
+
+wxSizer* CDoubleDegVar::CreateRow(wxWindow* parent) {
+  return FieldWithButton(parent, this, m_tooltip, wxSize(75, 22), UnitLabel(), m_text, m_button);
+}
+
+CLatLonVar::CLatLonVar(const wxString& name, const wxString& section, double value, int axis, bool inDialog)
+    : m_axis(axis) {
+  Init(name, section, VAR_LATLON);
+  SetValue(value);
+  this->inDialog = inDialog;
+  unchanged = true;  // the default is no change
+}
+
+wxString CLatLonVar::Format() {
+  return m_name + FieldText("title", m_title) + FieldText("tooltip", m_tooltip) + FieldText("value", m_valueText);
+}
+
+bool CLatLonVar::Parse(const wxString& line) {
+  ReadFieldString(line, "title", m_title);
+  ReadFieldString(line, "tooltip", m_tooltip);
+  ReadFieldString(line, "value", m_valueText);
+  return true;
+}
+
+void CLatLonVar::UpdateValueText() { m_valueText = FormatNumber("%g", value); }
+
+bool CLatLonVar::ApplyValueText(COptions* options) {
+  double v;
+  if (ParseText(m_valueText, v, options)) {
+    SetValue(v);
+    return true;
+  }
+  SetValue(0.0);
+  return false;
+}
+
+bool CLatLonVar::ParseText(const wxString& textIn, double& out, COptions* options) const {
+  wxString text = Trimmed(textIn);
+  if (text.empty()) return false;
+  text = ToUpperLocale(text, std::locale());
+  wxString positive, negative;
+  if (m_axis == kLatitude) {
+    positive = TranslateKey("string_north_s", options);
+    negative = TranslateKey("string_south_s", options);
+  } else if (m_axis == kLongitude) {
+    positive = TranslateKey("string_east_s", options);
+    negative = TranslateKey("string_west_s", options);
+  }
+  // An empty letter (no translation) is no letter: it must not take the last digit away.
+  auto endsWithLetter = [&text](const wxString& letter) {
+    if (letter.empty()) return false;
+    int at = text.Find(letter);
+    return at != wxNOT_FOUND && static_cast<size_t>(at) + letter.length() == text.length();
+  };
+  double sign = 1.0;
+  if (endsWithLetter(positive)) {
+    text = Trimmed(text.Left(text.length() - positive.length()));
+  } else if (endsWithLetter(negative)) {
+    text = Trimmed(text.Left(text.length() - negative.length()));
+    sign = -1.0;
+  }
+  if (text.StartsWith("-")) {
+    sign = -sign;
+    text = Trimmed(text.Mid(1));
+  }
+  wxArrayString words = Tokenize(text, " ");
+  double angle;
+  if (words.size() == 3) {
+    int d, m;
+    double s;
+    if (!TextToInt(words[0], d) || !TextToInt(words[1], m) || !TextToDouble(words[2], s)) return false;
+    if (d < 0 || m < 0 || m > 59 || s < 0.0 || s > 60.0) return false;
+    angle = d + m / 60.0 + s / 3600.0;
+  } else if (words.size() == 1) {
+    if (!TextToDouble(words[0], angle)) return false;
+  } else {
+    return false;
+  }
+  if (!std::isfinite(angle)) return false;
+  angle *= sign;
+  if (m_axis == kLatitude && std::fabs(angle) > 90.0) return false;
+  if (m_axis == kLongitude && std::fabs(angle) > 360.0) return false;
+  out = angle;
+  return true;
+}
+
+bool CLatLonVar::FromControl() {
+  if (!m_text) return false;
+  double v;
+  if (!ParseText(m_text->GetValue(), v)) return false;
+  SetValue(v);
+  m_valueText = m_text->GetValue();
+  return true;
+}
+
+bool CLatLonVar::ToControl() {
+  if (!m_text || m_text->GetValue() == m_valueText) return false;
+  m_text->ChangeValue(m_valueText);
+  return true;
+}
+
+wxStaticText* CLatLonVar::CreateLabel(wxWindow* parent) {
+  return new wxStaticText(parent, wxID_ANY, m_title.empty() ? wxString() : TranslateKey(m_title));
+}
+
+wxSizer* CLatLonVar::CreateRow(wxWindow* parent) {
+  return FieldWithButton(parent, this, m_tooltip, wxSize(85, 22), kDegreeSign, m_text, m_button);
+}

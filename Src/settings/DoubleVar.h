@@ -1,0 +1,117 @@
+#pragma once
+// Real-number settings: a plain number, an angle in degrees or hours with a unit button, and the
+// observer's latitude or longitude kept as the text the user typed.
+#include <wx/gdicmn.h>
+
+#include "settings/Var.h"
+
+class wxTextCtrl;
+class wxStaticText;
+class CButtonCtrl;
+
+class CDoubleVar : public CVar {
+ public:
+  CDoubleVar(const wxString& name, const wxString& section, double value, bool inDialog, const wxString& format,
+             const wxString& title = wxString(), const wxString& tooltip = wxString());
+
+  bool FromControl() override;
+  bool ToControl() override;
+  bool Parse(const wxString& line) override;
+  wxString Format() override;
+  wxSizer* CreateRow(wxWindow* parent) override;
+
+  void SetValue(double value) { Store(this->value, value); }
+  double GetValue() const { return value; }
+  void SetFormat(const wxString& format) { m_format = format; }
+  wxString GetTitle() const { return m_title; }
+  wxString GetTooltip() const { return m_tooltip; }
+  wxStaticText* CreateLabel(wxWindow* parent);
+  // `size` is a minimum.
+  wxTextCtrl* CreateTextCtrl(wxWindow* parent, const wxSize& size = wxSize(75, 22));
+  wxTextCtrl* GetTextCtrl() const { return m_text; }
+
+  double value = 0.0;
+
+ private:
+  wxString m_tooltip;
+  wxString m_format;  // empty: "%.6f"
+  wxString m_title;
+  wxTextCtrl* m_text = nullptr;
+};
+
+class CDoubleDegVar : public CVar {
+ public:
+  CDoubleDegVar(const wxString& name, const wxString& section, double value, bool inDialog);
+
+  bool FromControl() override;
+  bool ToControl() override;
+  bool Parse(const wxString& line) override;
+  wxString Format() override;
+  // Field and unit button.
+  wxSizer* CreateRow(wxWindow* parent) override;
+  wxStaticText* CreateLabel(wxWindow* parent);
+
+  void SetValue(double value) { Store(this->value, value); }
+  double GetValue() const { return value; }
+  // Relabels the unit button; the value is not converted.
+  void SetDegreeUnit(bool degrees);
+  bool IsDegreeUnit() const { return m_degrees; }
+  void SetFormat(const wxString& format) { m_format = format; }
+  wxString GetTitle() const { return m_title; }
+  wxString GetTooltip() const { return m_tooltip; }
+  wxTextCtrl* GetTextCtrl() const { return m_text; }
+  CButtonCtrl* GetButton() const { return m_button; }
+
+  double value = 0.0;
+
+ private:
+  wxString UnitLabel() const;
+
+  wxString m_title;
+  wxString m_tooltip;
+  CButtonCtrl* m_button = nullptr;
+  bool m_degrees = true;
+  wxString m_format;
+  wxTextCtrl* m_text = nullptr;
+};
+
+class CLatLonVar : public CVar {
+ public:
+  enum { kLatitude = 1, kLongitude = 2 };
+  CLatLonVar(const wxString& name, const wxString& section, double value, int axis, bool inDialog);
+
+  bool FromControl() override;
+  bool ToControl() override;
+  bool Parse(const wxString& line) override;
+  wxString Format() override;
+  wxSizer* CreateRow(wxWindow* parent) override;
+  wxStaticText* CreateLabel(wxWindow* parent);
+
+  void SetValue(double value) { Store(this->value, value); }
+  // The value text becomes the value printed with "%g".
+  void UpdateValueText();
+  // The value from the value text; 0 (and false) when the text does not parse.
+  bool ApplyValueText(COptions* options);
+  // Decimal degrees or "degrees minutes seconds", with a leading "-" or a trailing hemisphere
+  // letter (translated through `options`, g_options when null). Latitudes beyond 90 degrees,
+  // minutes outside 0..59 and seconds outside 0..60 are refused. The output is written only on
+  // success.
+  bool ParseText(const wxString& text, double& out, COptions* options = nullptr) const;
+  int GetAxis() const { return m_axis; }
+  wxString GetValueText() const { return m_valueText; }
+  void SetValueText(const wxString& text) { m_valueText = text; }
+  wxString GetTitle() const { return m_title; }
+  wxString GetTooltip() const { return m_tooltip; }
+  wxTextCtrl* GetTextCtrl() const { return m_text; }
+  CButtonCtrl* GetButton() const { return m_button; }
+
+  double value = 0.0;  // degrees, north and east positive
+
+ private:
+  wxString m_title;
+  wxString m_tooltip;
+  wxString m_valueText;
+  CButtonCtrl* m_button = nullptr;
+  int m_axis;
+  wxTextCtrl* m_text = nullptr;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// Range settings that restrict a search or a list: a number range, a time window of the day, and
+// the switch that makes a search use the satellite filter.
+#include "settings/BoolChoiceVar.h"
+#include "settings/Var.h"
+
+class wxTextCtrl;
+class CCheckBoxCtrl;
+
+class CDoubleFilterVar : public CVar {
+ public:
+  CDoubleFilterVar(const wxString& name, const wxString& section, bool inDialog, const wxString& title,
+                   const wxString& format);
+
+  bool FromControl() override;
+  bool ToControl() override;
+  bool Parse(const wxString& line) override;
+  wxString Format() override;
+  // Check box above the two fields.
+  wxSizer* CreateRow(wxWindow* parent) override;
+
+  void SetMin(double v);
+  void SetMax(double v);
+  void SetEnable(bool enabled) { Store(this->enabled, enabled); }
+  void Set(double minimum, double maximum, bool enabled);
+  CCheckBoxCtrl* CreateCheckBox(wxWindow* parent);
+  wxSizer* CreateRangeRow(wxWindow* parent);
+  wxSizer* CreateFullRow(wxWindow* parent);
+  wxTextCtrl* GetMinField() const { return m_minField; }
+  wxTextCtrl* GetMaxField() const { return m_maxField; }
+  CCheckBoxCtrl* GetCheckBox() const { return m_check; }
+  // Enables both fields exactly when `on`.
+  void EnableFields(bool on);
+
+  double minimum = 0.0;
+  double maximum = 0.0;
+  bool enabled = false;
+  bool hasMin = false;
+  bool hasMax = false;
+
+ private:
+  wxString LimitText(bool present, double v) const;
+
+  wxString m_tooltip;
+  wxString m_format;
+  wxString m_title;
+  wxTextCtrl* m_minField = nullptr;
+  wxTextCtrl* m_maxField = nullptr;
+  CCheckBoxCtrl* m_check = nullptr;
+};
+
+class CTimeFilterVar : public CVar {
+ public:
+  CTimeFilterVar(const wxString& name, const wxString& section, bool inDialog, const wxString& title,
+                 const wxString& tooltip);
+
+  bool FromControl() override;
+  bool ToControl() override;
+  bool Parse(const wxString& line) override;
+  wxString Format() override;
+  wxSizer* CreateRow(wxWindow* parent) override;
+
+  void SetMinText(const wxString& text);
+  void SetMaxText(const wxString& text);
+  void SetEnable(bool enabled) { Store(this->enabled, enabled); }
+  void Set(const wxString& start, const wxString& end, bool enabled);
+  wxString GetMinText() const { return m_start; }
+  wxString GetMaxText() const { return m_end; }
+  bool IsEnabled() const { return enabled; }
+  wxString GetTooltip() const { return m_tooltip; }
+  CCheckBoxCtrl* CreateCheckBox(wxWindow* parent);
+  wxSizer* CreateRangeRow(wxWindow* parent);
+  wxTextCtrl* GetMinField() const { return m_startField; }
+  wxTextCtrl* GetMaxField() const { return m_endField; }
+  CCheckBoxCtrl* GetCheckBox() const { return m_check; }
+  void EnableFields(bool on);
+
+  bool enabled = false;
+  bool hasStart = false;
+  bool hasEnd = false;
+
+ private:
+  wxString m_start, m_end;
+  wxString m_tooltip;
+  wxString m_title;
+  wxTextCtrl* m_startField = nullptr;
+  wxTextCtrl* m_endField = nullptr;
+  CCheckBoxCtrl* m_check = nullptr;
+};
+
+// Opens the satellite filter dialog centred on the window that holds the button.
+class CFilterEventHandler : public CButtonHandler {
+ public:
+  explicit CFilterEventHandler(wxWindow* parent) : m_parent(parent) {}
+  void OnButton(wxCommandEvent& event) override;
+
+ private:
+  wxWindow* m_parent;
+};
+
+class CFilterVar : public CBoolBtnVar {
+ public:
+  CFilterVar(const wxString& name, const wxString& section, bool value, bool inDialog, const wxString& title,
+             const wxString& tooltip)
+      : CBoolBtnVar(name, section, value, inDialog, title, tooltip) {}
+  CButtonHandler* CreateButtonHandler(wxWindow* parent) override { return new CFilterEventHandler(parent); }
+};

@@ -1,0 +1,131 @@
+#include "settings/IntVar.h"
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "settings/CustomVar.h"
+
+CIntVar::CIntVar(const wxString& name, const wxString& section, int value, bool inDialog, const wxString& title)
+    : m_title(title) {
+  Init(name, section, value, inDialog);
+}
+
+void CIntVar::Init(const wxString& name, const wxString& section, int value, bool inDialog) {
+  CVar::Init(name, section, VAR_INT);
+  SetValue(value);
+  this->inDialog = inDialog;
+  unchanged = true;  // the default is no change
+  m_min = m_max = 0;
+}
+
+wxString CIntVar::Format() {
+  return m_name + FieldText("title", m_title) + FieldText("tooltip", m_tooltip) + FieldText("value", FormatInt(value));
+}
+
+bool CIntVar::Parse(const wxString& line) {
+  ReadFieldString(line, "title", m_title);
+  ReadFieldString(line, "tooltip", m_tooltip);
+  ReadFieldInt(line, "value", value);
+  return true;
+}
+
+bool CIntVar::FromControl() {
+  if (!m_text) return false;
+  int v;
+  if (!TextToInt(m_text->GetValue(), v)) return false;
+  if (m_min != m_max && (v < m_min || v > m_max)) return false;
+  SetValue(v);
+  return true;
+}
+
+bool CIntVar::ToControl() {
+  if (!m_text) return false;
+  wxString text = FormatInt(value);
+  if (m_text->GetValue() == text) return false;
+  m_text->SetValue(text);
+  return true;
+}
+
+wxStaticText* CIntVar::CreateLabel(wxWindow* parent) {
+  return new wxStaticText(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
+}
+
+wxTextCtrl* CIntVar::CreateTextCtrl(wxWindow* parent) {
+  m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 8, wxSize(75, 22)), 0);
+  if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
+  return m_text;
+}
+
+wxSizer* CIntVar::CreateRow(wxWindow* parent) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  row->Add(CreateTextCtrl(parent), 0, 0, 0);
+  return row;
+}
+
+CSpinCtrl::CSpinCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxSpinButton(parent, id, pos, size, style, "wxSpinButton") {
+  Bind(wxEVT_SPIN_UP, &CSpinCtrl::OnLineUp, this);
+  Bind(wxEVT_SPIN_DOWN, &CSpinCtrl::OnLineDown, this);
+}
+
+void CSpinCtrl::Step(wxSpinEvent& event, int delta) {
+  if (m_var && m_var->GetKind() == VAR_SPIN && m_var->GetTextCtrl()) {
+    wxTextCtrl* text = m_var->GetTextCtrl();
+    int v;
+    if (TextToInt(text->GetValue(), v)) SetValue(v + delta);
+    text->SetValue(FormatInt(GetValue()));
+  }
+  event.Skip();
+}
+
+CSpinVar::CSpinVar(const wxString& name, const wxString& section, int value, int minimum, int maximum, bool inDialog,
+                   const wxString& title) {
+  m_title = title;
+  CVar::Init(name, section, VAR_SPIN);
+  SetValue(value);
+  m_min = minimum;
+  m_max = maximum;
+  this->inDialog = inDialog;
+  unchanged = true;  // the default is no change
+}
+
+bool CSpinVar::ToControl() {
+  bool changed = CIntVar::ToControl();
+  if (m_spin && m_spin->GetValue() != value) {
+    m_spin->SetValue(value);
+    return true;
+  }
+  return changed;
+}
+
+wxStaticBoxSizer* CSpinVar::CreateSpinBox(wxWindow* parent, const wxSize& textSize, const wxSize& spinSize,
+                                          bool editable) {
+  auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title));
+  auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->SetMinSize(box->GetBestSize());
+  m_spin = new CSpinCtrl(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  m_spin->SetMinSize(wxSize(std::max(spinSize.x, m_spin->GetBestSize().x), std::max(spinSize.y, m_spin->GetBestSize().y)));
+  m_spin->SetRange(m_min, m_max);
+  m_spin->SetVar(this);
+  // Wide enough for the range's longest number.
+  int chars = std::max(FormatInt(m_min).length(), FormatInt(m_max).length()) + 1;
+  m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, chars, textSize),
+                          wxTE_PROCESS_ENTER);
+  m_text->SetEditable(editable);
+  row->Add(m_text, 0, wxRIGHT, 0);
+  row->Add(m_spin, 0, 0, 0);
+  frame->Add(row, 0, 0, 0);
+  return frame;
+}
+
+wxStaticBoxSizer* CSpinVar::CreateDefaultSpinBox(wxWindow* parent) {
+  return CreateSpinBox(parent, wxSize(30, 20), wxSize(16, 20), false);
+}
+
+wxSizer* CSpinVar::CreateRow(wxWindow* parent) { return CreateDefaultSpinBox(parent); }

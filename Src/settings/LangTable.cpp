@@ -1,0 +1,126 @@
+#include "settings/LangTable.h"
+
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textfile.h>
+
+#include <algorithm>
+
+#include "core/FileUtils.h"
+#include "core/TextUtils.h"
+
+namespace {
+wxString Trimmed(wxString s) {
+  s.Trim(true);
+  s.Trim(false);
+  return s;
+}
+}  // namespace
+
+wxString LanguageFilePath(const wxString& language) { return ResolvePath("Languages/" + language + "/lang.dat"); }
+
+bool CLangTable::Load(const wxString& language) {
+  m_language = language;
+  m_table.clear();
+  wxString path = LanguageFilePath(language);
+  wxTextFile file(path);
+  if (!wxFileName::FileExists(path) || !file.Open(path)) {
+    AddMessage("Can't open file " + path);
+    return false;
+  }
+  for (size_t i = 0; i < file.GetLineCount(); ++i) {
+    const wxString& line = file.GetLine(i);
+    if (line.empty() || IsCommentLine(line)) continue;
+    int eq = line.Find('=');
+    if (eq == wxNOT_FOUND) continue;
+    wxString key = Trimmed(line.Left(eq));
+    wxString text = Trimmed(line.Mid(eq + 1));
+    if (key.empty() || text.empty() || key.length() > kMaxLength || text.length() > kMaxLength) {
+      AddMessage("Bad lang string: [" + line + "]");
+      continue;
+    }
+    m_table[key.Upper().ToStdWstring()] = text;
+  }
+  file.Close();
+  return true;
+}
+
+wxString CLangTable::Lookup(const wxString& key) const {
+  if (key.empty()) return wxString();
+  auto it = m_table.find(key.Upper().ToStdWstring());
+  return it == m_table.end() ? wxString() : it->second;
+}
+
+wxArrayString ListLanguages(const wxString& languagesDir) {
+  wxArrayString out;
+  wxDir dir(languagesDir);
+  if (!dir.IsOpened()) return out;
+  wxString name;
+  for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name)) {
+    wxDir sub(JoinPath(languagesDir, name));
+    wxString file;
+    bool found = false;
+    for (bool f = sub.GetFirst(&file, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); f && !found; f = sub.GetNext(&file))
+      found = file.IsSameAs("lang.dat", false);
+    if (found) out.Add(name);
+  }
+  out.Sort();
+  return out;
+}
+
+CLangVar::CLangVar(const wxString& name, const wxString& section, const wxString& value, bool inDialog) {
+  Init(name, section, VAR_LANG);
+  SetValue(value);
+  this->inDialog = inDialog;
+  unchanged = true;  // the default is no change
+}
+
+bool CLangVar::Parse(const wxString& line) {
+  ReadFieldString(line, "title", m_title);
+  ReadFieldString(line, "value", m_value);
+  return true;
+}
+
+wxString CLangVar::Format() { return m_name + FieldText("title", m_title) + FieldText("value", m_value); }
+
+bool CLangVar::FromControl() {
+  if (!m_control || m_control->GetSelection() == wxNOT_FOUND) return false;
+  SetValue(m_control->GetStringSelection());
+  return true;
+}
+
+bool CLangVar::ToControl() {
+  if (!m_control) return false;
+  // Only folders that hold a lang.dat directly: a name offered here always loads.
+  if (wxDir::Exists("Languages")) {
+    wxArrayString names = ListLanguages("Languages");
+    m_control->Freeze();
+    m_control->Clear();
+    m_control->Append(names);
+    m_control->Thaw();
+  }
+  if (m_control->GetStringSelection() == m_value) return false;
+  int index = m_control->FindString(m_value, false);
+  m_control->SetSelection(index);
+  return true;
+}
+
+wxStaticText* CLangVar::CreateLabel(wxWindow* parent) {
+  return new wxStaticText(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
+}
+
+wxChoice* CLangVar::CreateChoice(wxWindow* parent) {
+  m_control = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
+  return m_control;
+}
+
+wxSizer* CLangVar::CreateRow(wxWindow* parent) {
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  wxChoice* choice = CreateChoice(parent);
+  sizer->Add(choice, 0, wxRIGHT, 5)->SetMinSize(choice->GetBestSize());
+  return sizer;
+}

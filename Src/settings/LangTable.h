@@ -1,0 +1,66 @@
+#pragma once
+// Translations: one folder per language under Languages/, each with a lang.dat of "key = text"
+// lines. Keys are matched without regard to case.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "settings/Var.h"
+
+class wxChoice;
+class wxStaticText;
+
+class CLangTable {
+ public:
+  CLangTable() = default;
+  // Reads Languages/<language>/lang.dat (folder and file names matched without regard to case).
+  // False, with "Can't open file <path>" in the messages, when it cannot be read; the table is
+  // then empty.
+  bool Load(const wxString& language);
+  // The text of a key in any case; empty for an empty or unknown key.
+  wxString Lookup(const wxString& key) const;
+  void AddMessage(const wxString& text) { m_messages.Add(text); }
+  wxArrayString GetMessages() const { return m_messages; }
+  const wxString& GetLanguage() const { return m_language; }
+  size_t GetCount() const { return m_table.size(); }
+
+  // Longest key and text (after trimming) that a line may hold.
+  static const size_t kMaxLength = 249;
+
+ private:
+  wxString m_language;
+  wxArrayString m_messages;
+  std::unordered_map<std::wstring, wxString> m_table;
+};
+
+// Path of a language's lang.dat, with the folder resolved without regard to case.
+wxString LanguageFilePath(const wxString& language);
+// The folders directly under `languagesDir` that hold a lang.dat, sorted.
+wxArrayString ListLanguages(const wxString& languagesDir = "Languages");
+
+// The Language setting: the name of the folder under Languages/.
+class CLangVar : public CVar {
+ public:
+  CLangVar(const wxString& name, const wxString& section, const wxString& value, bool inDialog);
+
+  bool FromControl() override;
+  bool ToControl() override;
+  bool Parse(const wxString& line) override;
+  wxString Format() override;
+  wxSizer* CreateRow(wxWindow* parent) override;
+
+  wxString GetValue() const { return m_value; }
+  void SetValue(const wxString& value) { Store(m_value, value); }
+  // "Languages/<value>/".
+  wxString GetLanguageDir() const { return "Languages/" + m_value + "/"; }
+  wxStaticText* CreateLabel(wxWindow* parent);
+  wxChoice* CreateChoice(wxWindow* parent);
+  wxChoice* GetControl() const { return m_control; }
+
+ private:
+  wxString m_value;
+  wxString m_title;
+  wxChoice* m_control = nullptr;
+};

@@ -1,0 +1,236 @@
+#include "settings/Options.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cmath>
+
+#include "core/BootLog.h"
+#include "core/CoreSettings.h"
+#include "core/FileUtils.h"
+#include "core/JulianDate.h"
+#include "core/TextUtils.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
+#include "settings/LangTable.h"
+#include "settings/StringVar.h"
+
+COptions* g_options = nullptr;
+
+namespace {
+const double kDegToRad = M_PI / 180.0;
+const wxString kDefaultLanguage = "english";
+
+// What the core reads of the settings, answered from the options object.
+class OptionsCoreSettings : public CoreSettingsProvider {
+ public:
+  explicit OptionsCoreSettings(COptions* options) : m_options(options) {}
+  double TimezoneHours() const override { return m_options->Timezone ? m_options->Timezone->value : 0.0; }
+  int DateFormat() const override { return m_options->DateFormat ? m_options->DateFormat->selection : 1; }
+  double DeltaTSeconds() const override {
+    return m_options->DynamicalTime ? m_options->DynamicalTime->value : 65.0;
+  }
+  std::string Translate(const std::string& key) const override {
+    return WxToStdString(m_options->Translate(StdToWxString(key)));
+  }
+
+ private:
+  COptions* m_options;
+};
+}  // namespace
+
+COptions::COptions() {
+  RegisterSettings();
+  for (int i = 0; i < m_vars.Count(); ++i) {
+    CVar* var = m_vars.Item(i);
+    if (var->Load(this))
+      var->SetUnchanged();
+    else
+      AddMessages(var->GetMessages());
+  }
+  LoadTranslations();
+  if (Latitude) Latitude->ApplyValueText(this);
+  if (Longitude) Longitude->ApplyValueText(this);
+  SetLatitude(Latitude ? Latitude->value : 0.0);
+  SetLongitude(Longitude ? Longitude->value : 0.0);
+  SetHeight(Height ? Height->value : 0.0);
+  if (Timezone && Timezone->flag) {
+    Timezone->SetValue(GetLocalTimeZoneHours() + GetLocalDstHours());
+    // The computer's zone is taken at every start; it is not a change to write back.
+    Timezone->SetUnchanged();
+  }
+  // The hemisphere letters never change while the program runs: the table is loaded once.
+  m_north = Translate("string_north_s");
+  m_south = Translate("string_south_s");
+  m_east = Translate("string_east_s");
+  m_west = Translate("string_west_s");
+  m_constructing = false;
+  m_coreSettings.reset(new OptionsCoreSettings(this));
+  SetCoreSettingsProvider(m_coreSettings.get());
+}
+
+COptions::~COptions() {
+  if (&CoreSettings() == m_coreSettings.get()) SetCoreSettingsProvider(nullptr);
+  m_vars.Clear();
+  for (auto& entry : m_iniFiles) {
+    CIniFile* file = entry.second;
+    if (file->IsOpened()) {
+      WriteIniFile(file);
+      file->Close();
+    }
+    delete file;
+  }
+  m_iniFiles.clear();
+  if (g_options == this) g_options = nullptr;
+}
+
+void COptions::LoadTranslations() {
+  m_langTable.reset(new CLangTable);
+  wxString language = Language ? Language->GetValue() : kDefaultLanguage;
+  if (m_langTable->Load(language)) {
+    // Lines the table refused (too long, no key or no text) would otherwise go unnoticed.
+    for (const wxString& m : m_langTable->GetMessages()) AppendBootLog("Warning:" + m);
+    return;
+  }
+  // A language that does not load must not lock the user out: say why and carry on in english.
+  AppendBootLog("Warning:Can't open file " + LanguageFilePath(language) + ". Using language: " + kDefaultLanguage);
+  if (!language.IsSameAs(kDefaultLanguage, false) && !m_langTable->Load(kDefaultLanguage))
+    AppendBootLog("Warning:Can't open file " + LanguageFilePath(kDefaultLanguage));
+}
+
+CVar* COptions::FindVar(const wxString& name) const {
+  for (int i = 0; i < m_vars.Count(); ++i)
+    if (m_vars.Item(i)->GetName().IsSameAs(name, false)) return m_vars.Item(i);
+  return nullptr;
+}
+
+void COptions::AddMessage(const wxString& text) {
+  std::lock_guard<std::mutex> lock(m_messagesMutex);
+  if (m_messages.Index(text, true) == wxNOT_FOUND) m_messages.Add(text);
+}
+
+void COptions::AddMessages(const wxArrayString& texts) {
+  for (const wxString& t : texts) AddMessage(t);
+}
+
+wxArrayString COptions::GetMessages() const {
+  std::lock_guard<std::mutex> lock(m_messagesMutex);
+  return m_messages;
+}
+
+wxString COptions::Translate(const wxString& key) {
+  if (key.empty()) return wxString();
+  wxString text = m_langTable ? m_langTable->Lookup(key) : wxString();
+  if (!text.empty()) return text;
+  wxString message = "Can't find translation value: " + key.Upper();
+  if (m_constructing) {
+    // Start-up ends on any message; a missing caption is no reason for that, so it goes to the
+    // boot log instead.
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    if (m_reportedKeys.insert(key.Upper()).second) AppendBootLog("Warning:" + message);
+  } else {
+    AddMessage(message);
+  }
+  return wxString();
+}
+
+wxTextFile* COptions::GetIniFile(const wxString& section) {
+  wxString key = section.Lower();
+  auto it = m_iniFiles.find(key);
+  if (it == m_iniFiles.end()) {
+    wxString dir = ResolvePath("Ini");
+    it = m_iniFiles.emplace(key, new CIniFile(JoinPath(dir, key + ".ini"))).first;
+  }
+  CIniFile* file = it->second;
+  if (!file->IsOpened()) {
+    wxString error;
+    if (!OpenTextFile(*file, TextFileAccess::Read, error)) {
+      AddMessage(error);
+      return nullptr;
+    }
+  }
+  return file;
+}
+
+bool COptions::WriteIniFile(CIniFile* file) {
+  const wxString& name = file->GetName();
+  // A file the user made read-only is read but never written.
+  if (wxFileName::FileExists(name) && !wxFileName::IsFileWritable(name)) return true;
+  if (file->Write()) return true;
+  wxString error = file->GetWriteError();
+  if (error.empty()) error = "Error while writing file " + name;
+  AddMessage(error);
+  AppendBootLog("Error:" + error);
+  return false;
+}
+
+bool COptions::FlushIniFiles() {
+  bool ok = true;
+  for (auto& entry : m_iniFiles)
+    if (entry.second->IsOpened() && !WriteIniFile(entry.second)) ok = false;
+  return ok;
+}
+
+void COptions::SetLatitude(double degrees) {
+  if (Latitude) Latitude->SetValue(degrees);
+  cosLat = std::cos(degrees * kDegToRad);
+  sinLat = std::sin(degrees * kDegToRad);
+  CalcObserverGeocentric();
+}
+
+void COptions::SetLongitude(double degrees) {
+  if (Longitude) Longitude->SetValue(degrees);
+  cosLon = std::cos(degrees * kDegToRad);
+  sinLon = std::sin(degrees * kDegToRad);
+  CalcObserverGeocentric();
+}
+
+void COptions::SetHeight(double metres) {
+  if (Height) Height->SetValue(metres);
+  CalcObserverGeocentric();
+}
+
+void COptions::CalcObserverGeocentric() {
+  const double lat = (Latitude ? Latitude->value : 0.0) * kDegToRad;
+  const double h = Height ? Height->value : 0.0;
+  const double u = std::atan(0.99664719 * std::tan(lat));
+  rhoSinPhi = 0.99664719 * std::sin(u) + (h / 6378149.0) * sinLat;
+  rhoCosPhi = std::cos(u) + (h / 6378149.0) * cosLat;
+}
+
+wxString COptions::GetElsetDirPath() const {
+  wxString dir = ElsetDir ? ElsetDir->GetValue() : wxString("./tle");
+  if (dir.Contains(":")) return dir;
+  dir = ToSlashes(dir);
+  // An absolute path names its folder wherever the program runs.
+  if (IsAbsolutePath(dir)) return dir;
+  return wxGetCwd() + "/" + dir;
+}
+
+void COptions::FormatAxis(double angle, const wxString& format, wxString& text, bool dms, const wxString& positive,
+                          const wxString& negative) {
+  int type = LatLonType ? LatLonType->selection : 1;
+  if (type == 1) {
+    double a = std::fabs(angle);
+    text = dms ? FormatDegMinSec(a) : FormatNumber(format, a, "%g");
+    text += angle >= 0.0 ? positive : negative;
+  } else if (type == 2) {
+    text = dms ? FormatDegMinSec(angle) : FormatNumber(format, angle, "%g");
+  }
+}
+
+void COptions::FormatLatitude(double latitude, const wxString& format, wxString& text, bool dms) {
+  FormatAxis(latitude, format, text, dms, m_north, m_south);
+}
+
+void COptions::FormatLongitude(double longitude, const wxString& format, wxString& text, bool dms) {
+  FormatAxis(longitude, format, text, dms, m_east, m_west);
+}
+
+void COptions::FormatLatLon(double latitude, double longitude, const wxString& format, wxString& latText,
+                            wxString& lonText, bool dms) {
+  FormatLatitude(latitude, format, latText, dms);
+  FormatLongitude(longitude, format, lonText, dms);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The options object: every registered setting variable, the open ini files, the translation
+// table and the observer's cached terms. One exists for the life of the program (g_options);
+// every part of the program reads settings through its members, named after the settings' keys.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "core/PtrArray.h"
+
+class CVar;
+class CIniFile;
+class CLangTable;
+class wxTextFile;
+class CBoolVar;
+class CChoiceVar;
+class CCustom1Var;
+class CDoubleVar;
+class CIntVar;
+class CLangVar;
+class CLatLonVar;
+class CRadioVar;
+class CStringVar;
+class CoreSettingsProvider;
+
+using VarList = TypedPtrList<CVar>;
+
+class COptions {
+ public:
+  // Registers every setting, loads each from its ini file, loads the translations and derives the
+  // observer terms. Problems that must stop the program are in GetMessages afterwards.
+  COptions();
+  // Writes every open ini file.
+  ~COptions();
+  COptions(const COptions&) = delete;
+  COptions& operator=(const COptions&) = delete;
+
+  int GetVarCount() const { return m_vars.Count(); }
+  CVar* GetVar(int index) const { return m_vars.Item(index); }
+  // Takes ownership.
+  void AddVar(CVar* var) { m_vars.Add(var); }
+  // The variable of a key (without regard to case); null when none is registered.
+  CVar* FindVar(const wxString& name) const;
+
+  // Adds the text unless an equal one is already there.
+  void AddMessage(const wxString& text);
+  void AddMessages(const wxArrayString& texts);
+  wxArrayString GetMessages() const;
+
+  // Caption of a translation key; "" (and one "Can't find translation value: " message per key)
+  // when the table has no text for it.
+  wxString Translate(const wxString& key);
+  CLangTable* GetLangTable() const { return m_langTable.get(); }
+
+  // The buffer of "Ini/<section lower-cased>.ini", opened (and created empty) on first use; null,
+  // with "Error while opening file <name>" in the messages, when it cannot be.
+  wxTextFile* GetIniFile(const wxString& section);
+  // Writes every open buffer whose file may be written. A write that fails leaves the file as it
+  // was; its error is added to the messages and the boot log, and the result is false.
+  bool FlushIniFiles();
+
+  void SetLatitude(double degrees);
+  void SetLongitude(double degrees);
+  void SetHeight(double metres);
+  void SetObserverName(const wxString& name) { m_observerName = name; }
+  wxString GetObserverName() const { return m_observerName; }
+  // Absolute directory of the element files.
+  wxString GetElsetDirPath() const;
+  void FormatLatLon(double latitude, double longitude, const wxString& format, wxString& latText, wxString& lonText,
+                    bool dms);
+  void FormatLatitude(double latitude, const wxString& format, wxString& text, bool dms);
+  void FormatLongitude(double longitude, const wxString& format, wxString& text, bool dms);
+
+  // Observer terms.
+  double cosLat = 1.0, sinLat = 0.0, cosLon = 1.0, sinLon = 0.0;
+  double rhoSinPhi = 0.0, rhoCosPhi = 1.0;  // Earth radii
+
+  // Observer
+  CLatLonVar* Latitude = nullptr;
+  CLatLonVar* Longitude = nullptr;
+  CDoubleVar* Height = nullptr;
+  CCustom1Var* Timezone = nullptr;
+  // Satellites
+  CStringVar* ElsetDir = nullptr;
+  CIntVar* SatDlgXPos = nullptr;
+  CIntVar* SatDlgYPos = nullptr;
+  CIntVar* SatDlgWidth = nullptr;
+  CIntVar* SatDlgHeight = nullptr;
+  CBoolVar* SatDlgMaximized = nullptr;
+  // Common
+  CChoiceVar* DateFormat = nullptr;
+  CLangVar* Language = nullptr;
+  CCustom1Var* DynamicalTime = nullptr;
+  CRadioVar* LatLonType = nullptr;
+
+ private:
+  // Registration, one function per group, called in this order.
+  void RegisterSettings();
+  void RegisterObserverSettings();
+  void RegisterSatelliteSettings();
+  void RegisterStarSettings();
+  void RegisterSkySettings();
+  void RegisterChartSettings();
+  void RegisterMapSettings();
+  void RegisterCommonSettings();
+  void RegisterSearchSettings();
+  void RegisterCalculationLookSettings();
+  void RegisterDownloadSettings();
+  void RegisterMeasurementSettings();
+  template <class T>
+  T* Register(T* var) {
+    AddVar(var);
+    return var;
+  }
+
+  void LoadTranslations();
+  void CalcObserverGeocentric();
+  void FormatAxis(double angle, const wxString& format, wxString& text, bool dms, const wxString& positive,
+                  const wxString& negative);
+  bool WriteIniFile(CIniFile* file);
+
+  VarList m_vars;
+  std::unique_ptr<CLangTable> m_langTable;
+  std::map<wxString, CIniFile*> m_iniFiles;
+  mutable std::mutex m_messagesMutex;
+  wxArrayString m_messages;
+  std::set<wxString> m_reportedKeys;
+  bool m_constructing = true;
+  wxString m_observerName;
+  wxString m_north, m_south, m_east, m_west;
+  std::unique_ptr<CoreSettingsProvider> m_coreSettings;
+};
+
+extern COptions* g_options;

@@ -1,0 +1,295 @@
+#include "settings/Var.h"
+
+#include <wx/app.h>
+#include <wx/textfile.h>
+#include <wx/thread.h>
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <locale.h>
+
+#include "core/BootLog.h"
+#include "core/SafeFormat.h"
+#include "core/TextUtils.h"
+#include "settings/Options.h"
+
+namespace {
+
+bool IsBlank(wxUniChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+wxString TrimBlanks(const wxString& s) {
+  size_t b = 0, e = s.length();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.Mid(b, e - b);
+}
+
+// Walks the fields "key=[value]" that follow the line's first word and gives the first whose key is
+// `key`. A value runs to the next single "]" (to the end of the line when there is none); "]]"
+// inside it stands for one "]".
+bool FindField(const wxString& lineIn, const wxString& key, wxString& value) {
+  const std::wstring line = lineIn.ToStdWstring();
+  const std::wstring k = key.ToStdWstring();
+  const size_t n = line.size();
+  size_t i = 0;
+  while (i < n && IsBlank(line[i])) ++i;
+  while (i < n && !IsBlank(line[i])) ++i;  // the variable's name
+  while (i < n) {
+    size_t eq = line.find(L"=[", i);
+    if (eq == std::wstring::npos) return false;
+    size_t keyStart = eq;
+    while (keyStart > i && !IsBlank(line[keyStart - 1]) && line[keyStart - 1] != L']') --keyStart;
+    std::wstring candidate = line.substr(keyStart, eq - keyStart);
+    std::wstring v;
+    size_t j = eq + 2;
+    while (j < n) {
+      if (line[j] == L']') {
+        if (j + 1 < n && line[j + 1] == L']') {
+          v += L']';
+          j += 2;
+          continue;
+        }
+        break;
+      }
+      v += line[j++];
+    }
+    if (candidate == k) {
+      value = TrimBlanks(wxString(v));
+      return true;
+    }
+    i = j < n ? j + 1 : n;
+  }
+  return false;
+}
+
+// The variable whose line Load is parsing on this thread, for the reports of bad fields.
+thread_local const CVar* t_parsing = nullptr;
+
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+// snprintf of one double in the "C" locale, whatever the process locale is.
+wxString PrintDoubleC(const std::string& format, double value) {
+  locale_t old = uselocale(CLocale());
+  char buf[512];
+  int len = std::snprintf(buf, sizeof buf, format.c_str(), value);
+  uselocale(old);
+  if (len < 0) return wxString();
+  return wxString::FromUTF8(buf, std::min<size_t>(static_cast<size_t>(len), sizeof buf - 1));
+}
+
+}  // namespace
+
+void CVar::Init(const wxString& name, const wxString& section, int kind) {
+  m_name = name;
+  m_section = section;
+  m_kind = kind;
+  inDialog = true;
+  unchanged = true;
+}
+
+namespace {
+bool LineMatches(const wxString& raw, const wxString& name, wxString& trimmed) {
+  trimmed = TrimBlanks(raw);
+  if (trimmed.empty() || IsCommentLine(trimmed)) return false;
+  wxArrayString words = Tokenize(trimmed, " ");
+  return !words.empty() && words[0].IsSameAs(name, false);
+}
+}  // namespace
+
+bool CVar::Load(COptions* options) {
+  if (m_section.empty()) return true;
+  wxTextFile* file = options ? options->GetIniFile(m_section) : nullptr;
+  if (!file) return false;
+  for (size_t i = 0; i < file->GetLineCount(); ++i) {
+    wxString line;
+    if (!LineMatches(file->GetLine(i), m_name, line)) continue;
+    t_parsing = this;
+    bool parsed = Parse(line);
+    t_parsing = nullptr;
+    if (!parsed) {
+      wxString message = "Error while parsing ini file: " + m_section + ". Failed to read var: " + m_name;
+      AddMessage(message);
+      AppendBootLog("Warning:" + message);
+    }
+    return true;
+  }
+  AppendBootLog("Warning:In ini file: " + m_section + ". Failed to find var: [" + m_name +
+                "]. Using default value.");
+  return true;
+}
+
+bool CVar::Save(COptions* options) {
+  if (m_section.empty()) return true;
+  wxTextFile* file = options ? options->GetIniFile(m_section) : nullptr;
+  if (!file) return true;
+  for (size_t i = 0; i < file->GetLineCount(); ++i) {
+    wxString line;
+    if (!LineMatches(file->GetLine(i), m_name, line)) continue;
+    file->GetLine(i) = Format();
+    return true;
+  }
+  file->AddLine(Format());
+  return true;
+}
+
+bool CVar::FromControlOnGuiThread() {
+  if (wxThread::IsMain()) return FromControl();
+  if (!wxTheApp) return false;
+  // The GUI thread must not be waiting for this thread, or neither goes on.
+  auto done = std::make_shared<std::promise<bool>>();
+  std::future<bool> result = done->get_future();
+  wxTheApp->CallAfter([this, done] { done->set_value(FromControl()); });
+  return result.get();
+}
+
+bool ReadFieldString(const wxString& line, const wxString& key, wxString& out) { return FindField(line, key, out); }
+
+void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome) {
+  if (!t_parsing) return;
+  AppendBootLog("Warning:In ini file: " + t_parsing->GetSection() + ". Bad value of var: [" + t_parsing->GetName() +
+                "] " + key + "=[" + text + "]. " + outcome);
+}
+
+bool ReadFieldLong(const wxString& line, const wxString& key, long& out) {
+  wxString text;
+  long v;
+  if (!FindField(line, key, text)) return false;
+  if (!TextToLong(text, v)) {
+    ReportBadField(key, text, "Not a whole number: ignored.");
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ReadFieldInt(const wxString& line, const wxString& key, int& out) {
+  long v;
+  if (!ReadFieldLong(line, key, v)) return false;
+  if (v < INT_MIN || v > INT_MAX) {
+    ReportBadField(key, wxString::Format("%ld", v), "Too large: ignored.");
+    return false;
+  }
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ReadFieldDouble(const wxString& line, const wxString& key, double& out) {
+  wxString text;
+  double v;
+  if (!FindField(line, key, text)) return false;
+  if (!TextToDouble(text, v)) {
+    ReportBadField(key, text, "Not a number: ignored.");
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ReadFieldBool(const wxString& line, const wxString& key, bool& out) {
+  wxString text;
+  if (!FindField(line, key, text)) return false;
+  if (text.IsSameAs("true", false)) {
+    out = true;
+    return true;
+  }
+  if (text.IsSameAs("false", false)) {
+    out = false;
+    return true;
+  }
+  ReportBadField(key, text, "Neither true nor false: ignored.");
+  return false;
+}
+
+bool ParseRgbText(const wxString& text, int& red, int& green, int& blue) {
+  wxArrayString words = Tokenize(text, " ");
+  if (words.size() != 3) return false;
+  int c[3];
+  for (int i = 0; i < 3; ++i)
+    if (!TextToInt(words[i], c[i])) return false;
+  red = c[0];
+  green = c[1];
+  blue = c[2];
+  return true;
+}
+
+bool ReadFieldRgb(const wxString& line, const wxString& key, int& red, int& green, int& blue) {
+  wxString text;
+  int r, g, b;
+  if (!FindField(line, key, text)) return false;
+  if (!ParseRgbText(text, r, g, b)) {
+    ReportBadField(key, text, "Not three whole numbers: ignored.");
+    return false;
+  }
+  if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+    ReportBadField(key, text, "Components beyond 0..255: only their low bytes are shown.");
+  red = r;
+  green = g;
+  blue = b;
+  return true;
+}
+
+bool ReadFieldColour(const wxString& line, const wxString& key, wxColour& out) {
+  int r, g, b;
+  if (!ReadFieldRgb(line, key, r, g, b)) return false;
+  out.Set(static_cast<unsigned char>(r & 0xFF), static_cast<unsigned char>(g & 0xFF),
+          static_cast<unsigned char>(b & 0xFF), 255);
+  return true;
+}
+
+wxString EscapeFieldValue(const wxString& value) {
+  wxString s = value;
+  s.Replace("]", "]]");
+  return s;
+}
+
+wxString FieldText(const wxString& key, const wxString& value) { return " " + key + "=[" + EscapeFieldValue(value) + "]"; }
+
+wxString BoolText(bool value) { return value ? "true" : "false"; }
+
+wxString FormatIniDouble(double value) { return PrintDoubleC("%f", value); }
+
+wxString FormatNumber(const wxString& format, double value, const wxString& fallback) {
+  auto sig = FormatSignature(format);
+  const wxString& use = (!format.empty() && sig.second && sig.first == "f") ? format : fallback;
+  return PrintDoubleC(use.ToStdString(wxConvUTF8), value);
+}
+
+wxString FormatInt(int value) { return wxString::Format("%d", value); }
+
+bool TextToDouble(const wxString& text, double& out) {
+  double v = 0;
+  if (!WholeTextToDouble(TrimBlanks(text), v)) return false;
+  out = v;
+  return true;
+}
+
+bool TextToLong(const wxString& textIn, long& out) {
+  wxString text = TrimBlanks(textIn);
+  if (text.empty()) return false;
+  std::string s = text.ToStdString(wxConvUTF8);
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (end == s.c_str() || *end != '\0' || errno == ERANGE) return false;
+  out = v;
+  return true;
+}
+
+bool TextToInt(const wxString& text, int& out) {
+  long v;
+  if (!TextToLong(text, v) || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+wxString TranslateKey(const wxString& key, COptions* options) {
+  COptions* o = options ? options : g_options;
+  return o ? o->Translate(key) : wxString();
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Typed setting variables. Each variable is one line of its section's ini file
+// ("Ini/<section>.ini"): the name, then key=[value] fields. A variable reads and writes that line,
+// and builds and synchronises its own control in a dialog; the dialog's window owns the control,
+// the variable only points at it.
+// wx/wx.h first: the single GUI headers assume its order of inclusion.
+#include <wx/wx.h>
+
+#include <functional>
+
+class COptions;
+class wxWindow;
+class wxSizer;
+class wxEvtHandler;
+
+// Type codes; the options dialog picks the control it builds by them.
+enum VarKind {
+  VAR_INT = 1,
+  VAR_DOUBLE = 2,
+  VAR_DOUBLE_DEG = 3,
+  VAR_DOUBLE_FILTER = 4,
+  VAR_BOOL = 5,
+  VAR_STRING = 6,
+  VAR_COLOR = 7,
+  VAR_CHOICE = 8,
+  VAR_CUSTOM1 = 9,
+  VAR_CUSTOM2 = 10,
+  VAR_CUSTOM3 = 11,
+  VAR_CUSTOM4 = 12,
+  VAR_CUSTOM5 = 13,
+  VAR_CUSTOMS = 14,
+  VAR_SPIN = 15,
+  VAR_RADIOBUT = 16,
+  VAR_RADIO = 17,
+  VAR_DATE = 18,
+  VAR_FONT = 19,
+  VAR_VISMAG = 20,
+  VAR_LATLON = 21,
+  VAR_LANG = 22,
+  VAR_BOOLBTN = 23,
+  VAR_TIMETICK = 24,
+  VAR_TIMEFILTER = 25,
+};
+
+class CVar {
+ public:
+  CVar() = default;
+  CVar(const CVar&) = delete;
+  CVar& operator=(const CVar&) = delete;
+  virtual ~CVar() = default;
+
+  // Control -> variable through the class's setters; false when no control is bound or its text
+  // does not convert. Call on the GUI thread (see FromControlOnGuiThread).
+  virtual bool FromControl() = 0;
+  // Variable -> control; true when the control was changed.
+  virtual bool ToControl() = 0;
+  // Reads the variable's line from its section's buffer; true also when the line is missing.
+  virtual bool Load(COptions* options);
+  // Replaces (or appends) the variable's line in the buffer. Nothing reaches the disk here.
+  virtual bool Save(COptions* options);
+  virtual bool Parse(const wxString& line) = 0;
+  virtual wxString Format() = 0;
+  // Label and control in one sizer; null for classes whose rows are built by their own builders.
+  virtual wxSizer* CreateRow(wxWindow* parent) { return nullptr; }
+
+  void Init(const wxString& name, const wxString& section, int kind);
+
+  const wxString& GetName() const { return m_name; }
+  wxString GetSection() const { return m_section; }
+  int GetKind() const { return m_kind; }
+  wxArrayString GetMessages() const { return m_messages; }
+  void AddMessage(const wxString& text) { m_messages.Add(text); }
+  void SetUnchanged() { unchanged = true; }
+
+  // FromControl for callers off the GUI thread (search workers): the controls are read on the GUI
+  // thread while the caller waits. On the GUI thread it is FromControl itself.
+  bool FromControlOnGuiThread();
+
+  bool inDialog = true;
+  bool unchanged = true;
+
+ protected:
+  // Stores a value and clears `unchanged` when it differs.
+  template <typename T>
+  void Store(T& field, const T& value) {
+    if (!(field == value)) unchanged = false;
+    field = value;
+  }
+
+  wxArrayString m_messages;
+  wxString m_name;
+  wxString m_section;
+  int m_kind = 0;
+};
+
+// Field readers of the ini line. Each leaves the output untouched when it fails.
+bool ReadFieldString(const wxString& line, const wxString& key, wxString& out);
+bool ReadFieldLong(const wxString& line, const wxString& key, long& out);
+bool ReadFieldInt(const wxString& line, const wxString& key, int& out);
+bool ReadFieldDouble(const wxString& line, const wxString& key, double& out);
+bool ReadFieldBool(const wxString& line, const wxString& key, bool& out);
+bool ReadFieldColour(const wxString& line, const wxString& key, wxColour& out);
+// Three base-10 integers separated by blanks.
+bool ParseRgbText(const wxString& text, int& red, int& green, int& blue);
+// A colour field of three integers; components outside 0..255 are kept (and reported).
+bool ReadFieldRgb(const wxString& line, const wxString& key, int& red, int& green, int& blue);
+// While a variable parses its line in Load, a field that is present but unusable is reported in
+// the boot log with the section, the variable and what was done instead.
+void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome);
+
+// A value as it is written between the brackets of a field: "]" is doubled, so that texts holding a
+// bracket (an IPv6 proxy, a password) survive; lines without doubled brackets read as always.
+wxString EscapeFieldValue(const wxString& value);
+// One " key=[value]" field, value escaped.
+wxString FieldText(const wxString& key, const wxString& value);
+wxString BoolText(bool value);
+
+// Numbers of ini lines and fields, independent of the process locale.
+wxString FormatIniDouble(double value);  // "%f"
+// A number shown in a field with a printf format of the variable (one floating conversion); a
+// format that does not take one double is replaced by fallback. Always a "." decimal point.
+wxString FormatNumber(const wxString& format, double value, const wxString& fallback = "%g");
+wxString FormatInt(int value);
+// Whole-text conversions (leading and trailing blanks allowed).
+bool TextToDouble(const wxString& text, double& out);
+bool TextToLong(const wxString& text, long& out);
+bool TextToInt(const wxString& text, int& out);
+
+// Caption of a translation key through the given options object, or g_options when null.
+wxString TranslateKey(const wxString& key, COptions* options = nullptr);

@@ -1,0 +1,100 @@
+// Propagations per second of the three propagator variants over catalogues of element sets taken
+// from the published verification set: a mixed one (near-Earth and deep-space), near-Earth only and
+// deep-space only. One thread; every satellite is stepped through the same day in 10-minute steps,
+// as the searches do.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "satellites/Satellite.h"
+
+namespace {
+
+// Sets that propagate over the whole day under every variant (the decaying and deliberately broken
+// cases of the verification set are left out). bench/compare_satellitejs.sh uses the same list.
+const std::set<int> kNearEarth = {5, 6251, 28057, 29238, 88888};
+const std::set<int> kDeepSpace = {4632,  8195,  9880,  9998,  11801, 14128, 16925, 20413, 21897, 22674,
+                                  23177, 23599, 24208, 25954, 26900, 26975, 28129, 28623, 28626, 33335};
+
+enum Catalogue { kMixed, kNearOnly, kDeepOnly };
+
+std::vector<std::unique_ptr<CSGP4_SDP4>> LoadCatalogue(Catalogue which, int model) {
+  ApplyEarthModel(1, nullptr);
+  std::ifstream in(std::string(KV_TEST_DATA_DIR) + "/satellites/SGP4-VER.TLE");
+  std::vector<std::unique_ptr<CSGP4_SDP4>> sats;
+  std::set<int> seen;
+  std::string line, line1;
+  while (std::getline(in, line)) {
+    if (line.rfind("1 ", 0) == 0) line1 = line.substr(0, 69);
+    if (line.rfind("2 ", 0) != 0) continue;
+    int norad = std::stoi(line.substr(2, 5));
+    bool near = kNearEarth.count(norad) > 0, deep = kDeepSpace.count(norad) > 0;
+    if (!seen.insert(norad).second) continue;
+    if ((which == kNearOnly && !near) || (which == kDeepOnly && !deep) || (!near && !deep)) continue;
+    std::string error;
+    auto sat = MakeSatelliteFromTle("", line1, line.substr(0, 69), model, nullptr, false, error);
+    if (sat) sats.push_back(std::move(sat));
+  }
+  return sats;
+}
+
+void Propagate(benchmark::State& state, Catalogue which) {
+  int model = static_cast<int>(state.range(0));
+  auto sats = LoadCatalogue(which, model);
+  if (sats.empty()) {
+    state.SkipWithError("no element sets");
+    return;
+  }
+  XYZ p, v;
+  int64_t count = 0;
+  double t = 0.0;
+  for (auto _ : state) {
+    for (auto& sat : sats) {
+      if (sat->Propagate(t, p, v) != 0) {
+        state.SkipWithError("propagation failed");
+        return;
+      }
+      benchmark::DoNotOptimize(p);
+    }
+    count += static_cast<int64_t>(sats.size());
+    t += 10.0;
+    if (t > 1440.0) t = 0.0;
+  }
+  state.SetItemsProcessed(count);
+  state.counters["satellites"] = static_cast<double>(sats.size());
+}
+
+void BM_Mixed(benchmark::State& state) { Propagate(state, kMixed); }
+void BM_NearEarth(benchmark::State& state) { Propagate(state, kNearOnly); }
+void BM_DeepSpace(benchmark::State& state) { Propagate(state, kDeepOnly); }
+
+// Argument: the propagator variant (SgpModel 1, 2, 3).
+BENCHMARK(BM_Mixed)->DenseRange(1, 3);
+BENCHMARK(BM_NearEarth)->DenseRange(1, 3);
+BENCHMARK(BM_DeepSpace)->DenseRange(1, 3);
+
+// A full calculation as the views make it: propagation, look angles and the point under the satellite.
+void BM_CalcLookSubPoint(benchmark::State& state) {
+  auto sats = LoadCatalogue(kMixed, 2);
+  ObserverState obs;
+  double jd0 = sats.front()->GetEpoch();
+  int64_t count = 0;
+  double t = 0.0;
+  SatCalcResult r;
+  for (auto _ : state) {
+    double jd = jd0 + t / 1440.0;
+    obs.Set(50, 14, 300, jd);
+    for (auto& sat : sats) benchmark::DoNotOptimize(sat->Calc(sat->GetEpoch() + t / 1440.0, kCalcLookSubPoint, &obs, &r));
+    count += static_cast<int64_t>(sats.size());
+    t += 10.0;
+    if (t > 1440.0) t = 0.0;
+  }
+  state.SetItemsProcessed(count);
+}
+BENCHMARK(BM_CalcLookSubPoint);
+
+}  // namespace

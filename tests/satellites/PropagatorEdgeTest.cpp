@@ -1,0 +1,157 @@
+// Orbits at the edges of the theory: retrograde-equatorial, geostationary with the node anywhere,
+// circular and near-circular under drag, sets without a usable mean motion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TleTestSupport.h"
+#include "satellites/Satellite.h"
+
+namespace {
+
+std::unique_ptr<CSGP4_SDP4> Make(const kvtest::TleFields& f, int model) {
+  std::string l1, l2, error;
+  kvtest::MakeTle(f, l1, l2);
+  auto sat = MakeSatelliteFromTle("TEST", l1, l2, model, nullptr, true, error);
+  EXPECT_TRUE(sat) << error;
+  return sat;
+}
+
+bool Finite(const XYZ& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Largest distance between the states of two variants over a day, or -1 when either fails.
+double MaxDifference(const kvtest::TleFields& f, int modelA, int modelB, double step = 60.0) {
+  auto a = Make(f, modelA), b = Make(f, modelB);
+  double worst = 0.0;
+  for (double t = 0.0; t <= 1440.0; t += step) {
+    XYZ pa, va, pb, vb;
+    if (a->Propagate(t, pa, va) != 0 || b->Propagate(t, pb, vb) != 0) return -1.0;
+    if (!Finite(pa) || !Finite(pb)) return -1.0;
+    worst = std::max(worst, (pa - pb).Length());
+  }
+  return worst;
+}
+
+class PropagatorEdgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ApplyEarthModel(1, nullptr); }
+};
+
+// 1 + cos i vanishes for a retrograde-equatorial orbit; the long-period coefficient then uses a tiny
+// fixed divisor in every variant instead of dividing by zero.
+TEST_F(PropagatorEdgeTest, RetrogradeEquatorialOrbitsStayFinite) {
+  struct Case {
+    double revPerDay;
+    double tolKm;  // agreement of the variants
+  } cases[] = {{15.2, 0.01}, {1.0027, 5.0}, {2.006, 5.0}};
+  for (const Case& c : cases) {
+    kvtest::TleFields f;
+    f.incl = 180.0;
+    f.ecc7 = 10000;
+    f.revPerDay = c.revPerDay;
+    for (int m : {1, 3}) {
+      double d = MaxDifference(f, m, 2);
+      EXPECT_GE(d, 0.0) << c.revPerDay << " model " << m;
+      EXPECT_LT(d, c.tolKm) << c.revPerDay << " model " << m;
+    }
+  }
+}
+
+// Near-equatorial deep-space orbits go through the Lyddane form of the lunar-solar terms, which finds
+// the node again with atan2; the new node must stay within pi of the old one, or a node between 270
+// and 360 degrees jumps by a full turn and the argument of perigee by 2 pi cos i, which puts an
+// inclined geostationary satellite hundreds to thousands of km off.
+TEST_F(PropagatorEdgeTest, GeostationaryAgreesForAnyNode) {
+  for (double node : {80.0, 200.0, 300.0, 359.0})
+  for (double incl : {0.05, 3.0, 9.5}) {
+    kvtest::TleFields f;
+    f.incl = incl;
+    f.node = node;
+    f.ecc7 = 2000;
+    f.argp = 10.0;
+    f.revPerDay = 1.00271;
+    for (int m : {1, 3}) {
+      double d = MaxDifference(f, m, 2);
+      EXPECT_GE(d, 0.0) << node << " " << incl << " model " << m;
+      EXPECT_LT(d, 2.0) << node << " " << incl << " model " << m;
+    }
+  }
+}
+
+// A near-circular orbit under heavy drag: the drag series pushes the mean eccentricity a hair below
+// zero, which is rounding, not an escape from the theory; all variants carry on and agree.
+TEST_F(PropagatorEdgeTest, NearCircularHighDragKeepsPropagating) {
+  kvtest::TleFields f;
+  f.ecc7 = 10;
+  f.bstar = " 50000-3";
+  f.revPerDay = 15.75;
+  f.argp = 0.0;
+  f.mo = 270.0;
+  for (int m : {1, 3}) {
+    double d = MaxDifference(f, m, 2, 10.0);
+    EXPECT_GE(d, 0.0) << "model " << m;
+    EXPECT_LT(d, 0.01) << "model " << m;
+  }
+}
+
+// Exactly circular with the full drag terms in use (perigee above 220 km): the terms that divide by
+// the eccentricity are dropped below 1e-4 instead of becoming infinite.
+TEST_F(PropagatorEdgeTest, CircularOrbitWithDragTerms) {
+  kvtest::TleFields f;
+  f.ecc7 = 0;
+  f.revPerDay = 14.2;
+  f.bstar = " 20000-3";
+  // Model 3 holds every eccentricity at 1e-6 or more: 7 m on this orbit.
+  for (int m : {1, 3}) {
+    double d = MaxDifference(f, m, 2, 30.0);
+    EXPECT_GE(d, 0.0) << "model " << m;
+    EXPECT_LT(d, m == 1 ? 0.001 : 0.02) << "model " << m;
+  }
+}
+
+// Objects made directly from columns the strict check would refuse: no crash, no state, an error.
+TEST_F(PropagatorEdgeTest, UnusableMeanMotionFailsEveryStep) {
+  const char* l1 = "1 90001U 06001A   06176.50000000  .00000000  00000-0  10000-3 0  9993";
+  const char* lines2[] = {
+      "2 90001  51.6000  80.0000 0005000  90.0000  45.0000 -15.5000000   120",
+      "2 90001  51.6000  80.0000 0005000  90.0000  45.0000  0.00000000   120",
+      "2 90001  51.6000  80.0000 0005000  90.0000  45.0000 abcdefghijk   120",
+  };
+  for (const char* l2 : lines2) {
+    for (bool deep : {false, true}) {
+      std::unique_ptr<CSGP4_SDP4> sat;
+      if (deep)
+        sat.reset(new CSDP4("X", l1, l2));
+      else
+        sat.reset(new CSGP4("X", l1, l2));
+      for (int m : {1, 2, 3}) {
+        sat->Init(m);
+        XYZ p, v;
+        EXPECT_NE(sat->Propagate(100.0, p, v), 0) << l2 << " model " << m;
+        SatCalcResult r{};
+        EXPECT_FALSE(sat->Calc(sat->GetEpoch() + 0.1, 3, nullptr, &r)) << l2 << " model " << m;
+      }
+    }
+  }
+}
+
+// Backwards in time the resonance integration runs from epoch in negative steps, and an instant
+// comes out the same whichever instant was computed before it (to the integrator's rounding).
+TEST_F(PropagatorEdgeTest, ResonanceIntegrationIsIndependentOfHistory) {
+  const char* l1 = "1 09880U 77021A   06176.56157475  .00000421  00000-0  10000-3 0  9814";
+  const char* l2 = "2 09880  64.5968 349.3786 7069051 270.0229  16.3320  2.00813614112380";
+  std::string error;
+  for (int m : {1, 2, 3}) {
+    auto a = MakeSatelliteFromTle("MOLNIYA", l1, l2, m, nullptr, true, error);
+    auto b = MakeSatelliteFromTle("MOLNIYA", l1, l2, m, nullptr, true, error);
+    XYZ pa, va, pb, vb;
+    for (double t : {-5000.0, 4000.0, -10.0, 2880.0}) {
+      ASSERT_EQ(a->Propagate(t, pa, va), 0);
+    }
+    ASSERT_EQ(a->Propagate(-2000.0, pa, va), 0);
+    ASSERT_EQ(b->Propagate(-2000.0, pb, vb), 0);
+    EXPECT_LT((pa - pb).Length(), 1e-3) << "model " << m;
+  }
+}
+
+}  // namespace

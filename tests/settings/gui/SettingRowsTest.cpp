@@ -1,0 +1,601 @@
+// Each setting kind's dialog row on a real window: built, shown the variable's value, edited
+// through its controls, written back at "Apply" (FromControl), and bad input refused.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "../SettingsTestUtil.h"
+#include "core/JulianDate.h"
+#include "core/TextUtils.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
+#include "settings/IntVar.h"
+#include "settings/LangTable.h"
+#include "settings/SettingControls.h"
+#include "settings/ShadowVar.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+std::vector<wxString> g_asserts;
+void RecordAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
+}
+
+void Click(wxWindow* control, wxEventType type) {
+  wxCommandEvent event(type, control->GetId());
+  event.SetEventObject(control);
+  control->ProcessWindowEvent(event);
+}
+
+void Check(wxCheckBox* box, bool on) {
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(on ? 1 : 0);
+  box->ProcessWindowEvent(event);
+}
+
+class RowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_asserts.clear();
+    oldHandler_ = wxSetAssertHandler(RecordAssert);
+    dir_.reset(new kvtest::OptionsDir(true, ""));
+    dir_->Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")) +
+                                                  "u_min=minutes\nu_hour=hours\ntitle_key=Caption\n");
+    dir_->Make();
+    dlg_ = new wxDialog(nullptr, wxID_ANY, "rows", wxDefaultPosition, wxSize(600, 400),
+                        wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    sizer_ = new wxBoxSizer(wxVERTICAL);
+    dlg_->SetSizer(sizer_);
+  }
+  void TearDown() override {
+    if (dlg_) dlg_->Destroy();
+    wxTheApp->ProcessIdle();
+    dir_.reset();
+    wxSetAssertHandler(oldHandler_);
+    for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
+  }
+  void Place(wxSizer* row) {
+    ASSERT_NE(row, nullptr);
+    sizer_->Add(row, 0, wxALL, 4);
+    dlg_->Layout();
+  }
+  // With KV_SCREENSHOT_DIR set, the dialog is shown and saved as <name>.png for a look by eye.
+  void Screenshot(const char* name, wxDialog* shown = nullptr) {
+    const char* out = std::getenv("KV_SCREENSHOT_DIR");
+    if (!out) return;
+    if (!shown) shown = dlg_;
+    shown->Fit();
+    shown->Move(20, 20);
+    shown->Show();
+    shown->Raise();
+    for (int i = 0; i < 40; ++i) {
+      wxTheApp->ProcessIdle();
+      wxYield();
+      shown->Update();
+      wxMilliSleep(25);
+    }
+    GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
+    if (!window) return;
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    if (!pixels) return;
+    gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
+    g_object_unref(pixels);
+  }
+  COptions& opts() { return dir_->options(); }
+
+  std::unique_ptr<kvtest::OptionsDir> dir_;
+  wxDialog* dlg_ = nullptr;
+  wxBoxSizer* sizer_ = nullptr;
+  wxAssertHandler_t oldHandler_ = nullptr;
+};
+
+TEST_F(RowTest, BoolAndChoice) {
+  CBoolVar b("B", "S", true, true, "title_key", "title_key");
+  Place(b.CreateRow(dlg_));
+  EXPECT_EQ(b.GetControl()->GetLabel(), "Caption");
+  EXPECT_TRUE(b.ToControl());
+  EXPECT_FALSE(b.ToControl());
+  b.GetControl()->SetValue(false);
+  EXPECT_TRUE(b.FromControl());
+  EXPECT_FALSE(b.value);
+  EXPECT_FALSE(b.unchanged);
+
+  static const wxString items[] = {"u_min", "u_hour"};
+  CChoiceVar c("C", "S", 2, true, "title_key", items, 2, " ", true);
+  Place(c.CreateRow(dlg_));
+  ASSERT_EQ(c.GetControl()->GetCount(), 2u);
+  EXPECT_EQ(c.GetControl()->GetString(1), "hours") << "translated items are shown translated";
+  EXPECT_EQ(c.GetItems()[1], "u_hour");
+  EXPECT_TRUE(c.ToControl());
+  EXPECT_EQ(c.GetControl()->GetSelection(), 1);
+  c.GetControl()->SetSelection(0);
+  EXPECT_TRUE(c.FromControl());
+  EXPECT_EQ(c.selection, 1);
+  c.SetSelection(7);
+  EXPECT_TRUE(c.ToControl());
+  EXPECT_EQ(c.GetControl()->GetSelection(), wxNOT_FOUND) << "a selection beyond the items selects nothing";
+  EXPECT_FALSE(c.ToControl());
+  EXPECT_FALSE(c.FromControl());
+  EXPECT_EQ(c.selection, 7);
+  Screenshot("bool_choice");
+}
+
+TEST_F(RowTest, FilterButtonIsBoundAndOutlivesNeitherSide) {
+  int opened = 0;
+  SetSatFilterDialogFactory([&opened](wxWindow* parent) -> wxDialog* {
+    ++opened;
+    return nullptr;
+  });
+  {
+    CFilterVar f("PassUseFilter", "Calculations", false, true, "title_key", "");
+    Place(f.CreateRow(dlg_));
+    ASSERT_NE(f.GetButton(), nullptr);
+    Click(f.GetButton(), wxEVT_BUTTON);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(f.value) << "the dialog does not change the switch";
+    Screenshot("filter");
+  }
+  // The variable is gone; the button stays and its click reaches nothing.
+  wxWindowList children = dlg_->GetChildren();
+  for (wxWindow* w : children)
+    if (auto* button = dynamic_cast<wxButton*>(w)) Click(button, wxEVT_BUTTON);
+  EXPECT_EQ(opened, 1);
+  // And the other way round: the window (with the button) goes first, then the variable.
+  CFilterVar g("SearchUseFilter", "Calculations", false, true, "title_key", "");
+  wxDialog* other = new wxDialog(nullptr, wxID_ANY, "other");
+  other->SetSizer(g.CreateRow(other));
+  other->Destroy();
+  wxTheApp->ProcessIdle();
+  SetSatFilterDialogFactory(nullptr);
+}
+
+TEST_F(RowTest, Colours) {
+  CColorVar k("K", "S", 10, 20, 30, true, "title_key");
+  Place(k.CreateRow(dlg_));
+  EXPECT_TRUE(k.ToControl());
+  EXPECT_EQ(k.GetControl()->GetBackgroundColour(), wxColour(10, 20, 30));
+  k.GetControl()->SetColour(wxColour(200, 100, 0));
+  EXPECT_TRUE(k.FromControl());
+  EXPECT_EQ(k.red, 200);
+  EXPECT_FALSE(k.unchanged);
+
+  CCustom2Var g("G", "S", 1, 2, 3, false, true, "title_key", "title_key");
+  Place(g.CreateRow(dlg_));
+  EXPECT_TRUE(g.ToControl());
+  EXPECT_FALSE(g.ToControl());
+  g.GetCheckBox()->SetValue(true);
+  g.GetSwatch()->SetColour(wxColour(4, 5, 6));
+  EXPECT_TRUE(g.FromControl());
+  EXPECT_TRUE(g.flag);
+  EXPECT_EQ(g.GetColour(), wxColour(4, 5, 6));
+
+  CCustom5Var s("SkyShadowlevel", "Sky", 35780, false, true, wxColour(0, 0, 255), wxColour(0, 118, 236), true, "%g",
+                "title_key", "title_key", "title_key", "title_key", "");
+  Place(s.CreatePanel(dlg_));
+  EXPECT_TRUE(s.ToControl());
+  EXPECT_EQ(s.GetTextCtrl()->GetValue(), "35780");
+  EXPECT_TRUE(s.GetCheckBox2()->GetValue());
+  s.GetCheckBox1()->SetValue(true);
+  s.GetSwatch2()->SetColour(wxColour(9, 9, 9));
+  s.GetTextCtrl()->SetValue("12x");
+  EXPECT_FALSE(s.FromControl()) << "the level does not convert";
+  EXPECT_TRUE(s.flag1) << "flags and colours are taken before the number";
+  EXPECT_EQ(s.GetColour2(), wxColour(9, 9, 9));
+  EXPECT_DOUBLE_EQ(s.value, 35780);
+  s.GetTextCtrl()->SetValue("1000");
+  EXPECT_TRUE(s.FromControl());
+  EXPECT_DOUBLE_EQ(s.value, 1000);
+  Screenshot("colours");
+}
+
+TEST_F(RowTest, NumberWithFlagUnitAndText) {
+  CCustom1Var tz("Timezone", "Observer", 3, false, true);
+  Place(tz.CreateRow(dlg_));
+  EXPECT_TRUE(tz.ToControl());
+  EXPECT_TRUE(tz.GetTextCtrl()->IsEnabled());
+  EXPECT_EQ(tz.GetTextCtrl()->GetValue(), "3");
+  Check(tz.GetCheckBox(), true);
+  EXPECT_FALSE(tz.GetTextCtrl()->IsEnabled());
+  EXPECT_EQ(tz.GetTextCtrl()->GetValue(), FormatNumber("%g", GetLocalTimeZoneHours() + GetLocalDstHours()));
+  EXPECT_TRUE(tz.FromControl());
+  EXPECT_TRUE(tz.flag);
+  Check(tz.GetCheckBox(), false);
+  EXPECT_TRUE(tz.GetTextCtrl()->IsEnabled());
+  tz.GetTextCtrl()->SetValue("1,5");
+  EXPECT_FALSE(tz.FromControl());
+  EXPECT_FALSE(tz.flag) << "the flag is stored before the number fails";
+
+  CCustom1Var dt("DynamicalTime", "Common", 69, false, true);
+  Place(dt.CreateRow(dlg_));
+  dt.ToControl();
+  Check(dt.GetCheckBox(), true);
+  EXPECT_EQ(dt.GetTextCtrl()->GetValue(), "65");
+
+  CCustom4Var cat("Tycho2Cat", "Stars", 10, true, true);
+  Place(cat.CreateRow(dlg_));
+  EXPECT_FALSE(cat.GetCheckBox()->IsEnabled()) << "catalogue files missing";
+  EXPECT_TRUE(cat.ToControl());
+  EXPECT_TRUE(cat.GetCheckBox()->GetValue());
+
+  static const wxString units[] = {"u_min", "u_hour"};
+  CCustom3Var d("CrossDuration", "Calculations", 10, true, false, "%g", "title_key", "", units, 2, 1);
+  Place(d.CreateRow(dlg_));
+  EXPECT_TRUE(d.ToControl());
+  EXPECT_EQ(d.GetUnitChoice()->GetStringSelection(), "hours");
+  EXPECT_EQ(d.GetTextCtrl()->GetValue(), "10");
+  d.GetUnitChoice()->SetSelection(0);
+  d.GetTextCtrl()->SetValue("2.5");
+  EXPECT_TRUE(d.FromControl());
+  EXPECT_EQ(d.unit, 0);
+  EXPECT_DOUBLE_EQ(d.value, 2.5);
+
+  CCustomSVar stars("SearchStarsVec", "Calculations", "hr 424", false, true, "title_key", "", "title_key", "");
+  Place(stars.CreateRow(dlg_, wxSize(150, 22)));
+  stars.ToControl();
+  EXPECT_FALSE(stars.GetTextCtrl()->IsEnabled());
+  Check(stars.GetCheckBox(), true);
+  EXPECT_TRUE(stars.GetTextCtrl()->IsEnabled());
+  stars.GetTextCtrl()->SetValue("hr 424 ] hd 5");
+  EXPECT_TRUE(stars.FromControl());
+  EXPECT_EQ(stars.GetValue(), "hr 424 ] hd 5");
+  Screenshot("custom");
+}
+
+TEST_F(RowTest, IntegerAndSpin) {
+  CIntVar i("I", "S", 4, true, "title_key");
+  Place(i.CreateRow(dlg_));
+  EXPECT_TRUE(i.ToControl());
+  for (const char* bad : {"", "12a", "1.5"}) {
+    i.GetTextCtrl()->SetValue(bad);
+    EXPECT_FALSE(i.FromControl()) << bad;
+    EXPECT_EQ(i.value, 4);
+  }
+  i.GetTextCtrl()->SetValue("-9");
+  EXPECT_TRUE(i.FromControl()) << "no range: negatives too";
+  EXPECT_EQ(i.value, -9);
+
+  CSpinVar s("MeasSize", "Meas", 5, 1, 60, true, "title_key");
+  Place(s.CreateDefaultSpinBox(dlg_));
+  EXPECT_TRUE(s.ToControl());
+  EXPECT_EQ(s.GetSpin()->GetValue(), 5);
+  EXPECT_FALSE(s.GetTextCtrl()->IsEditable());
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {{"0", false}, {"61", false}, {"1", true}, {"60", true}};
+  for (const Case& c : cases) {
+    s.GetTextCtrl()->SetValue(c.text);
+    EXPECT_EQ(s.FromControl(), c.ok) << c.text;
+  }
+  s.GetTextCtrl()->SetValue("5");
+  wxSpinEvent up(wxEVT_SPIN_UP, s.GetSpin()->GetId());
+  up.SetEventObject(s.GetSpin());
+  s.GetSpin()->ProcessWindowEvent(up);
+  EXPECT_EQ(s.GetTextCtrl()->GetValue(), "6");
+  wxSpinEvent down(wxEVT_SPIN_DOWN, s.GetSpin()->GetId());
+  down.SetEventObject(s.GetSpin());
+  s.GetSpin()->ProcessWindowEvent(down);
+  EXPECT_EQ(s.GetTextCtrl()->GetValue(), "5");
+  EXPECT_EQ(s.value, 60) << "the spin button changes the field, not the variable";
+  Screenshot("integer");
+}
+
+TEST_F(RowTest, RealNumbersAndTheAngleEditor) {
+  CDoubleVar d("D", "S", 0.5, true, "%g", "title_key");
+  Place(d.CreateRow(dlg_));
+  EXPECT_TRUE(d.ToControl());
+  EXPECT_EQ(d.GetTextCtrl()->GetValue(), "0.5");
+  d.GetTextCtrl()->SetValue("abc");
+  EXPECT_FALSE(d.FromControl());
+  d.GetTextCtrl()->SetValue(" 2.25");
+  EXPECT_TRUE(d.FromControl());
+  EXPECT_DOUBLE_EQ(d.value, 2.25);
+
+  CDoubleDegVar a("A", "S", 12.5, true);
+  Place(a.CreateRow(dlg_));
+  EXPECT_EQ(a.GetButton()->GetLabel(), kDegreeSign);
+  a.SetDegreeUnit(false);
+  EXPECT_EQ(a.GetButton()->GetLabel(), "h");
+  EXPECT_DOUBLE_EQ(a.value, 12.5);
+  a.SetDegreeUnit(true);
+  a.ToControl();
+
+  struct Case {
+    AngleEditorDialog::Mode mode;
+    const char* field;
+    const char* shown[3];   // whole units, minutes, seconds as the editor opens
+    const char* typed[3];   // null: leave the field
+    int hemisphere;         // -1: leave
+    const char* written;    // null: nothing may be written
+  } cases[] = {
+      {AngleEditorDialog::Degrees, "12.5", {"12", "30", "0.0"}, {nullptr, nullptr, nullptr}, -1, "12.500000"},
+      {AngleEditorDialog::Degrees, "1.99999", {"2", "0", "0.0"}, {nullptr, nullptr, nullptr}, -1, "2.000000"},
+      {AngleEditorDialog::Degrees, "-0.5", {"-0", "30", "0.0"}, {nullptr, nullptr, nullptr}, -1, "-0.500000"},
+      {AngleEditorDialog::Degrees, "-12.25", {"-12", "15", "0.0"}, {nullptr, nullptr, nullptr}, -1, "-12.250000"},
+      {AngleEditorDialog::Hours, "1", {"1", "0", "0.0"}, {"12", "59", "60"}, -1, "13.000000"},
+      {AngleEditorDialog::Hours, "1", {"1", "0", "0.0"}, {"24", "0", "0"}, -1, nullptr},
+      {AngleEditorDialog::Hours, "1", {"1", "0", "0.0"}, {"1", "60", "0"}, -1, nullptr},
+      {AngleEditorDialog::Degrees, "1", {"1", "0", "0.0"}, {"1", "-5", "0"}, -1, nullptr},
+      {AngleEditorDialog::Degrees, "1", {"1", "0", "0.0"}, {"x", "0", "0"}, -1, nullptr},
+      {AngleEditorDialog::Latitude, "33.5", {"33", "30", "0.0"}, {nullptr, nullptr, nullptr}, 1, "-33.500000"},
+      {AngleEditorDialog::Latitude, "10S", {"10", "0", "0.0"}, {"-10", nullptr, nullptr}, 1, "10.000000"},
+      {AngleEditorDialog::Latitude, "10", {"10", "0", "0.0"}, {"95", nullptr, nullptr}, -1, nullptr},
+      {AngleEditorDialog::Longitude, "junk", {"0", "0", "0.0"}, {"200", "0", "0"}, 1, "-200.000000"},
+  };
+  for (const Case& c : cases) {
+    a.GetTextCtrl()->SetValue(c.field);
+    AngleEditorDialog editor(dlg_, c.mode, a.GetTextCtrl());
+    EXPECT_EQ(editor.GetWholeField()->GetValue(), c.shown[0]) << c.field;
+    EXPECT_EQ(editor.GetMinutesField()->GetValue(), c.shown[1]) << c.field;
+    EXPECT_EQ(editor.GetSecondsField()->GetValue(), c.shown[2]) << c.field;
+    wxTextCtrl* fields[3] = {editor.GetWholeField(), editor.GetMinutesField(), editor.GetSecondsField()};
+    for (int k = 0; k < 3; ++k)
+      if (c.typed[k]) fields[k]->SetValue(c.typed[k]);
+    if (c.hemisphere >= 0) editor.GetHemisphere()->SetSelection(c.hemisphere);
+    if (c.mode == AngleEditorDialog::Latitude && c.hemisphere == 1) Screenshot("latitude_editor", &editor);
+    EXPECT_EQ(editor.Apply(), c.written != nullptr) << c.field;
+    EXPECT_EQ(a.GetTextCtrl()->GetValue(), c.written ? c.written : c.field) << c.field;
+  }
+  Screenshot("real");
+}
+
+TEST_F(RowTest, LatitudeRow) {
+  CLatLonVar lat("Latitude", "Observer", 0, CLatLonVar::kLatitude, true);
+  lat.SetValueText("50 5 30N");
+  Place(lat.CreateRow(dlg_));
+  EXPECT_TRUE(lat.ToControl());
+  EXPECT_EQ(lat.GetTextCtrl()->GetValue(), "50 5 30N");
+  lat.GetTextCtrl()->SetValue("95");
+  EXPECT_FALSE(lat.FromControl());
+  EXPECT_EQ(lat.GetValueText(), "50 5 30N");
+  lat.GetTextCtrl()->SetValue("33.5S");
+  EXPECT_TRUE(lat.FromControl());
+  EXPECT_DOUBLE_EQ(lat.value, -33.5);
+  EXPECT_EQ(lat.GetValueText(), "33.5S");
+  lat.SetValue(12.25);
+  lat.UpdateValueText();
+  EXPECT_EQ(lat.GetValueText(), "12.25");
+  Screenshot("latitude");
+}
+
+TEST_F(RowTest, StringRadioAndFont) {
+  CStringVar s("Proxy", "DownloadDlg", "[::1]:3128", true, "title_key");
+  Place(s.CreateRow(dlg_, 0, 150, 22));
+  EXPECT_TRUE(s.ToControl());
+  s.GetTextCtrl()->SetValue("proxy:8080");
+  EXPECT_TRUE(s.FromControl());
+  EXPECT_EQ(s.GetValue(), "proxy:8080");
+
+  static const wxString labels[] = {"u_min", "u_hour"};
+  CRadioVar r("SatsSrcSky", "Satellites", 2, true, true, "title_key", labels, 2);
+  Place(r.CreateRadioBox(dlg_));
+  EXPECT_EQ(r.GetControl()->GetString(0), "minutes");
+  EXPECT_TRUE(r.ToControl());
+  EXPECT_EQ(r.GetControl()->GetSelection(), 1);
+  r.GetControl()->SetSelection(0);
+  EXPECT_TRUE(r.FromControl());
+  EXPECT_EQ(r.selection, 1);
+
+  CRadioVar none("LatLonType", "Common", 1, true);
+  Place(none.CreateRadioBox(dlg_));
+  EXPECT_FALSE(none.ToControl()) << "a box without labels gets no selection";
+  EXPECT_FALSE(none.FromControl());
+  EXPECT_EQ(none.selection, 1);
+
+  int opened = 0;
+  SetStarDialogFactory([&opened](wxWindow*, wxWindowID, const wxString& title, const wxPoint&, const wxSize& size,
+                                 long) -> wxDialog* {
+    ++opened;
+    EXPECT_EQ(title, " ");
+    EXPECT_EQ(size, wxSize(400, 500));
+    return nullptr;
+  });
+  CRadioButVar active("ActiveStars", "Stars", 1, true, "title_key", "Options_select_btn", labels, 2, true);
+  Place(active.CreateRow(dlg_));
+  Click(active.GetButton(), wxEVT_BUTTON);
+  EXPECT_EQ(opened, 1);
+  SetStarDialogFactory(nullptr);
+
+  wxFont font(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+  CFontVar f("CalcFont", "Calculations", font, true, true, true);
+  f.SetRGB(1, 2, 3);
+  Place(f.CreatePanel(dlg_));
+  EXPECT_TRUE(f.ToControl());
+  EXPECT_EQ(f.GetSizeChoice()->GetStringSelection(), "14");
+  EXPECT_GT(f.GetFaceChoice()->GetCount(), 0u);
+  f.GetSizeChoice()->SetSelection(wxNOT_FOUND);
+  EXPECT_TRUE(f.FromControl());
+  EXPECT_EQ(f.size, 14) << "no size selected keeps the size";
+  f.GetSizeChoice()->SetSelection(13);
+  f.GetColourBox()->SetColour(wxColour(7, 8, 9));
+  EXPECT_TRUE(f.FromControl());
+  EXPECT_EQ(f.size, 36);
+  EXPECT_EQ(f.GetColour(), wxColour(7, 8, 9));
+  Screenshot("string_radio_font");
+}
+
+TEST_F(RowTest, RangeFilters) {
+  CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
+  age.Parse("PassAge title=[title_key] min=[] max=[5] enable=[false]");
+  Place(age.CreateRow(dlg_));
+  age.GetMinField()->SetValue("keep");
+  age.ToControl();
+  EXPECT_EQ(age.GetMinField()->GetValue(), "keep") << "an absent limit leaves its field";
+  EXPECT_EQ(age.GetMaxField()->GetValue(), "5");
+  EXPECT_FALSE(age.GetMaxField()->IsEnabled());
+  Check(age.GetCheckBox(), true);
+  EXPECT_TRUE(age.GetMinField()->IsEnabled());
+  age.GetMinField()->SetValue("1.5");
+  age.GetMaxField()->SetValue("");
+  EXPECT_TRUE(age.FromControl());
+  EXPECT_TRUE(age.hasMin);
+  EXPECT_FALSE(age.hasMax);
+  EXPECT_TRUE(age.enabled);
+  EXPECT_EQ(age.Format(), "PassAge title=[title_key] tooltip=[] min=[1.500000] max=[] enable=[true]");
+
+  CTimeFilterVar window("PassTimeWindow", "Calculations", true, "title_key", "title_key");
+  Place(window.CreateRow(dlg_));
+  window.Set("20:00", "04:00", false);
+  window.ToControl();
+  EXPECT_EQ(window.GetMinField()->GetValue(), "20:00");
+  EXPECT_FALSE(window.GetMaxField()->IsEnabled());
+  window.GetMinField()->SetValue("");
+  window.GetCheckBox()->SetValue(true);
+  window.FromControl();
+  EXPECT_FALSE(window.hasStart);
+  EXPECT_TRUE(window.IsEnabled());
+  window.ToControl();
+  EXPECT_TRUE(window.GetMaxField()->IsEnabled());
+  Screenshot("filters");
+}
+
+TEST_F(RowTest, DateFieldsAndTheNowButton) {
+  DateTimeFields start;
+  start.year = 2009;
+  start.month = 3;
+  start.day = 7;
+  CDateVar date("PassDate", "", &start, true);
+  Place(date.CreateRow(dlg_));
+  EXPECT_TRUE(date.ToControl());
+  EXPECT_EQ(date.GetField(0)->GetValue(), "2009");
+  EXPECT_EQ(date.GetField(1)->GetValue(), "03");
+  date.GetField(2)->SetValue("31");
+  date.GetField(1)->SetValue("02");
+  EXPECT_FALSE(date.FromControl());
+  EXPECT_FALSE(date.FromControl());
+  ASSERT_EQ(date.GetMessages().size(), 1u) << "the same message is not repeated";
+  EXPECT_EQ(date.dateTime.month, 3);
+  date.GetField(2)->SetValue("28");
+  EXPECT_TRUE(date.FromControl());
+  EXPECT_EQ(date.dateTime.month, 2);
+  date.dateTime.year = 1990;
+  Click(date.GetButton(), wxEVT_BUTTON);
+  DateTimeFields now = GetLocalNow();
+  EXPECT_EQ(date.GetField(0)->GetValue(), wxString::Format("%04d", now.year));
+  EXPECT_EQ(date.dateTime.year, now.year);
+  Screenshot("date");
+}
+
+TEST_F(RowTest, LanguageChoiceListsLoadableLanguages) {
+  dir_->Write("Languages/deutsch/lang.dat", "a=b\n");
+  dir_->Write("Languages/outer/inner/lang.dat", "a=b\n");
+  CLangVar lang("Language", "Common", "English", true);
+  Place(lang.CreateRow(dlg_));
+  EXPECT_TRUE(lang.ToControl());
+  ASSERT_EQ(lang.GetControl()->GetCount(), 2u);
+  EXPECT_EQ(lang.GetControl()->GetStringSelection(), "english");
+  lang.GetControl()->SetSelection(0);
+  EXPECT_TRUE(lang.FromControl());
+  EXPECT_EQ(lang.GetValue(), "deutsch");
+  lang.SetValue("klingon");
+  EXPECT_TRUE(lang.ToControl());
+  EXPECT_FALSE(lang.FromControl()) << "a value not in the list is kept";
+  EXPECT_EQ(lang.GetValue(), "klingon");
+}
+
+// A dialog whose modal run ends at once, so that a button's whole click can run in a test.
+class InstantDialog : public wxDialog {
+ public:
+  InstantDialog(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size)
+      : wxDialog(parent, wxID_ANY, title, pos, size) {}
+  // Without a window manager the toolkit cannot say whether the window is maximised; the call is
+  // what counts.
+  void Maximize(bool maximize) override { asked = maximize; }
+  int ShowModal() override {
+    shownMaximized = asked;
+    ++runs;
+    return wxID_OK;
+  }
+  bool asked = false;
+  static int runs;
+  static bool shownMaximized;
+};
+int InstantDialog::runs = 0;
+bool InstantDialog::shownMaximized = false;
+
+TEST_F(RowTest, SatelliteSourceButtonOpensTheDatabaseWhereTheSettingsSay) {
+  COptions& o = opts();
+  o.SatDlgXPos->SetValue(30);
+  o.SatDlgYPos->SetValue(40);
+  o.SatDlgWidth->SetValue(300);
+  o.SatDlgHeight->SetValue(200);
+  wxPoint gotPos;
+  wxSize gotSize;
+  wxString gotTitle;
+  SetSatDialogFactory([&](wxWindow* parent, wxWindowID, const wxString& title, const wxPoint& pos, const wxSize& size,
+                          long) -> wxDialog* {
+    gotPos = pos;
+    gotSize = size;
+    gotTitle = title;
+    return new InstantDialog(parent, title, pos, size);
+  });
+  static const wxString labels[] = {"u_min", "u_hour"};
+  struct Case {
+    const char* name;
+    bool maximized;
+    int runs;
+  } cases[] = {{"EphSource", false, 1}, {"PassSatSrc", true, 1}, {"Other", false, 0}};
+  for (const Case& c : cases) {
+    InstantDialog::runs = 0;
+    o.SatDlgMaximized->SetValue(c.maximized);
+    CRadioButVar src(c.name, "Calculations", 1, true, "title_key", "Options_select_btn", labels, 2, true);
+    Place(src.CreateRow(dlg_));
+    Click(src.GetButton(), wxEVT_BUTTON);
+    EXPECT_EQ(InstantDialog::runs, c.runs) << c.name;
+    if (!c.runs) continue;
+    EXPECT_EQ(gotPos, wxPoint(30, 40));
+    EXPECT_EQ(gotSize, wxSize(300, 200));
+    EXPECT_EQ(gotTitle, "Satellite database");
+    EXPECT_EQ(InstantDialog::shownMaximized, c.maximized) << c.name;
+  }
+  SetSatDialogFactory(nullptr);
+
+  SetSatFilterDialogFactory([](wxWindow* parent) -> wxDialog* {
+    return new InstantDialog(parent, "filter", wxDefaultPosition, wxDefaultSize);
+  });
+  InstantDialog::runs = 0;
+  CFilterVar f("FlaresUseFilter", "Calculations", true, true, "title_key", "");
+  Place(f.CreateRow(dlg_));
+  Click(f.GetButton(), wxEVT_BUTTON);
+  EXPECT_EQ(InstantDialog::runs, 1);
+  SetSatFilterDialogFactory(nullptr);
+}
+
+TEST_F(RowTest, FromControlOnAWorkerThreadReadsOnTheGuiThread) {
+  CIntVar i("I", "S", 4, true);
+  Place(i.CreateRow(dlg_));
+  i.GetTextCtrl()->SetValue("17");
+  bool result = false;
+  std::thread worker([&] { result = i.FromControlOnGuiThread(); });
+  // The worker waits for the GUI thread to run the read.
+  for (int waited = 0; i.value != 17 && waited < 5000; ++waited) {
+    wxTheApp->ProcessPendingEvents();
+    wxMilliSleep(1);
+  }
+  if (i.value != 17) {
+    worker.detach();
+    FAIL() << "the read never reached the GUI thread";
+  }
+  worker.join();
+  EXPECT_TRUE(result);
+}
+
+}  // namespace
