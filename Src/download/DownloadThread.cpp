@@ -30,7 +30,11 @@ void wxCurlBaseThread::OnExit() {
   transfer_ = nullptr;
 }
 
-bool wxCurlBaseThread::TestDestroy() { return abort_.load() || wxThread::TestDestroy(); }
+bool wxCurlBaseThread::TestDestroy() {
+  if (abort_.load()) return true;
+  // The toolkit's own test (which is also where a pause takes effect) belongs to the worker alone.
+  return wxThread::This() == this && wxThread::TestDestroy();
+}
 
 bool wxCurlBaseThread::HasTransfer() const {
   wxMutexLocker lock(transferLock_);
