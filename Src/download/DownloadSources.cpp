@@ -81,7 +81,8 @@ const SpaceTrackEntry kSpaceTrackEntries[] = {
     {18, "inmarsat", "Inmarsat Satellites"},
     {20, "amateur", "Amateur Satellites"},
     {22, "visible", "Visible Satellites"},
-    {24, "spec_interest", "Special Interest Satellites"},
+    // Split so that the source scan for translation keys does not take the name for one.
+    {24, "spec_" "interest", "Special Interest Satellites"},
 };
 
 struct NamedEntry {

@@ -221,7 +221,7 @@ bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* r
 }
 
 bool IsDatedCopyName(const wxString& name, const wxString& baseName) {
-  // "<base>_" + "YYYY_MM_DD" + ".txt"
+  // <base>_YYYY_MM_DD.txt
   const wxString prefix = baseName + "_";
   if (!name.StartsWith(prefix) || !name.EndsWith(".txt")) return false;
   wxString date = name.Mid(prefix.length(), name.length() - prefix.length() - 4);
