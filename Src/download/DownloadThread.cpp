@@ -16,8 +16,9 @@ wxCurlBaseThread::wxCurlBaseThread(wxEvtHandler* sink, int id)
     : wxThread(wxTHREAD_JOINABLE), sink_(sink), eventId_(id) {}
 
 wxCurlBaseThread::~wxCurlBaseThread() {
-  // A joinable thread must be joined before its object goes.
-  if (started_ && !joined_) Wait();
+  // A joinable thread must be joined before its object goes; a worker still running is stopped
+  // first so that this never waits on a stalled server.
+  if (started_ && !joined_) Abort();
   wxMutexLocker lock(transferLock_);
   delete transfer_;
   transfer_ = nullptr;
