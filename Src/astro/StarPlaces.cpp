@@ -17,6 +17,13 @@ double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 
 bool ByMagnitude(const STAR* a, const STAR* b) { return a->magnitude < b->magnitude; }
 
+// Two stars in one direction (within 0.1", where rounding leaves the dot product of two equal unit
+// vectors) have no line between them: never a pair.
+bool PairCandidate(const STAR* a, const STAR* b, double cosSeparation) {
+  const double c = Dot(a->vector, b->vector);
+  return c >= cosSeparation && c < 1.0 - 1e-13 && a->altitude > 0 && b->altitude > 0;
+}
+
 }  // namespace
 
 // ---- One star ---------------------------------------------------------------------------------
@@ -265,8 +272,7 @@ void PairsWithinList(const std::vector<STAR*>& v, double maxMagDiff, double cosS
   for (std::size_t i = 0; i < v.size(); ++i)
     for (std::size_t j = i + 1; j < v.size(); ++j) {
       if (std::fabs(static_cast<float>(v[i]->magnitude - v[j]->magnitude)) > maxMagDiff) break;
-      const double c = Dot(v[i]->vector, v[j]->vector);
-      if (c >= cosSeparation && c != 1.0 && v[i]->altitude > 0 && v[j]->altitude > 0) out.push_back({v[i], v[j]});
+      if (PairCandidate(v[i], v[j], cosSeparation)) out.push_back({v[i], v[j]});
     }
 }
 
@@ -277,8 +283,7 @@ void PairsBetweenLists(const std::vector<STAR*>& a, const std::vector<STAR*>& b,
     for (std::size_t i = start; i < b.size(); ++i) {
       STAR* s = b[i];
       if (std::fabs(r->magnitude - s->magnitude) <= maxMagDiff) {
-        const double c = Dot(r->vector, s->vector);
-        if (c >= cosSeparation && c != 1.0 && r->altitude > 0 && s->altitude > 0) out.push_back({r, s});
+        if (PairCandidate(r, s, cosSeparation)) out.push_back({r, s});
       } else if (s->magnitude > r->magnitude) {
         break;
       } else {
