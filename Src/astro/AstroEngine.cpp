@@ -56,12 +56,29 @@ double Horner(const double* coeffsHighFirst, int n, double t) {
 
 // ---- State of one user ----------------------------------------------------------------------
 
+CAstroState::StarKey CAstroState::KeyOf(const STAR& s) {
+  std::uint32_t id = 0;
+  switch (s.catalogueType) {
+    case 0: id = static_cast<std::uint32_t>(static_cast<const BSCSTAR&>(s).hr); break;
+    case 1: id = static_cast<std::uint32_t>(static_cast<const SKY2000STAR&>(s).sao); break;
+    case 2: id = static_cast<const TYCHO2STAR&>(s).tycId; break;
+    default: break;
+  }
+  return StarKey{s.catalogueType, id, s.meanRa, s.meanDec};
+}
+
+std::size_t CAstroState::StarKeyHash::operator()(const StarKey& k) const {
+  const std::hash<double> h;
+  return (static_cast<std::size_t>(k.id) * 31 + static_cast<std::size_t>(k.type)) ^ (h(k.ra) * 7) ^ h(k.dec);
+}
+
 STAR* CAstroState::CopyOf(const STAR* shared) {
-  auto it = copies_.find(shared);
+  const StarKey key = KeyOf(*shared);
+  auto it = copies_.find(key);
   if (it != copies_.end()) return it->second.get();
   STAR* copy = shared->Clone();
   if (!copy) return nullptr;
-  copies_.emplace(shared, std::unique_ptr<STAR>(copy));
+  copies_.emplace(key, std::unique_ptr<STAR>(copy));
   return copy;
 }
 

@@ -88,7 +88,19 @@ class CAstroState {
 
  private:
   bool copiesStars_;
-  std::unordered_map<const STAR*, std::unique_ptr<STAR>> copies_;
+  // Copies are found by the star's identity, not its address: a Tycho-2 zone given back and loaded
+  // again puts other stars at the addresses of the old ones.
+  struct StarKey {
+    int type;
+    std::uint32_t id;
+    double ra, dec;
+    bool operator==(const StarKey& o) const { return type == o.type && id == o.id && ra == o.ra && dec == o.dec; }
+  };
+  struct StarKeyHash {
+    std::size_t operator()(const StarKey& k) const;
+  };
+  static StarKey KeyOf(const STAR& s);
+  std::unordered_map<StarKey, std::unique_ptr<STAR>, StarKeyHash> copies_;
 };
 
 class CAstroEngine {
