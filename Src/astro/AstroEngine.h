@@ -185,6 +185,9 @@ class CAstroEngine {
   std::unique_ptr<CAstroState> CreateSearchState() const { return std::make_unique<CAstroState>(true); }
   std::unique_ptr<CAstroState> CreateViewState() const { return std::make_unique<CAstroState>(false); }
   CAstroState& ViewState() { return viewState_; }
+  // A copy of a catalogue star for a search thread (the caller owns it), taken under the engine's
+  // lock since the views write the catalogue stars' places.
+  STAR* CopyStar(const STAR* shared) const;
   // Drops a view state's hold on the Tycho-2 zones; call before destroying a state made by
   // CreateViewState.
   void ForgetState(const CAstroState& state);

@@ -107,6 +107,12 @@ void CAstroEngine::UpdateStar(CAstroState& state, double jd, STAR* star) {
   RefreshStar(state, o, jd, tt, lst, star, true);
 }
 
+STAR* CAstroEngine::CopyStar(const STAR* shared) const {
+  if (!shared) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return shared->Clone();
+}
+
 void CAstroEngine::ResetStarCaches(CAstroState& state) {
   state.lastEarthUpdate = 0;
   if (state.CopiesStars()) {

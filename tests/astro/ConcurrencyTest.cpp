@@ -76,7 +76,7 @@ class ConcurrencyTest : public ::testing::Test {
     std::vector<CStarCat*> cats = {engine_->GetTycho2()};
     engine_->CollectStarPairs(*state, jd, 90, 0, 100, 9.0f, 1.0, 0.5, true, pairs, &cats, nullptr);
     for (const StarPair& p : pairs) r.pairs.emplace_back(p.first->GetCatalogueId(), p.second->GetCatalogueId());
-    std::unique_ptr<STAR> own(engine_->GetBSC()->FindByHR(2491)->Clone());
+    std::unique_ptr<STAR> own(engine_->CopyStar(engine_->GetBSC()->FindByHR(2491)));
     engine_->UpdateStar(*state, jd, own.get());
     r.own = {own->GetCatalogueId(), own->altitude, own->azimuth, own->apparentRa, own->apparentDec};
     return r;
