@@ -4,8 +4,6 @@
 #include <wx/filename.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -17,13 +15,6 @@
 namespace {
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
-
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // Size of a regular file; -1 when there is none.
 long long FileSize(const std::string& path) {
@@ -62,8 +53,8 @@ bool CAstroEngine::LoadZones() {
     return false;
   };
   std::string zoneBytes, subBytes;
-  if (!ReadWhole(zonePath, zoneBytes)) return refuse(zonePath, "cannot be opened.");
-  if (!ReadWhole(subPath, subBytes)) return refuse(subPath, "cannot be opened.");
+  if (!catlayout::ReadFileBytes(zonePath, zoneBytes)) return refuse(zonePath, "cannot be opened.");
+  if (!catlayout::ReadFileBytes(subPath, subBytes)) return refuse(subPath, "cannot be opened.");
   for (const auto& t : {std::make_pair(&zonePath, &zoneBytes), std::make_pair(&subPath, &subBytes)}) {
     const std::size_t size = t.second->size();
     const std::size_t rec = t.second == &zoneBytes ? catlayout::kZoneRecordSize : catlayout::kSubZoneRecordSize;

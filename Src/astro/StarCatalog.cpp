@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -16,13 +14,6 @@ namespace {
 
 void LogFile(const std::string& path, const wxString& text) {
   AppendBootLog("Star catalogue " + wxString::FromUTF8(path) + ": " + text);
-}
-
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Checks of a whole file of fixed-size records before any record is used. False (logged) when the file
@@ -95,7 +86,7 @@ CTycho2StarZone::CTycho2StarZone(CStarCat* cat, int index, const std::string& p)
 bool CTycho2StarZone::ReadRecords() {
   if (readFailed) return false;
   std::string bytes;
-  if (!ReadWhole(path, bytes)) {
+  if (!catlayout::ReadFileBytes(path, bytes)) {
     readFailed = true;
     return false;
   }
@@ -271,7 +262,7 @@ template <class StarT, class Decode>
 bool LoadWholeCatalogue(CStarCat& cat, const std::string& path, std::size_t recordSize, int maxRecords,
                         Decode decode, std::vector<StarT>& stars, int& skipped) {
   std::string bytes;
-  if (!ReadWhole(path, bytes)) {
+  if (!catlayout::ReadFileBytes(path, bytes)) {
     LogFile(path, "cannot be read.");
     return false;
   }
@@ -445,7 +436,7 @@ TYCHO2STAR* CTycho2StarCat::FindByTYC(int tyc1, int tyc2, int tyc3) {
       continue;
     if (r.zone < 0 || r.zone > 999) continue;
     std::string bytes;
-    if (!ReadWhole(CataloguePath(dataPath + catlayout::Tycho2ZoneFileName(r.zone)), bytes)) continue;
+    if (!catlayout::ReadFileBytes(CataloguePath(dataPath + catlayout::Tycho2ZoneFileName(r.zone)), bytes)) continue;
     const std::size_t n = bytes.size() / catlayout::kTycho2RecordSize;
     for (std::size_t i = 0; i < n; ++i) {
       const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + i * catlayout::kTycho2RecordSize;
