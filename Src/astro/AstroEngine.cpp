@@ -129,6 +129,11 @@ void CAstroEngine::SetSettings(const AstroSettings& s) {
   UpdateObserverGeocentric();
 }
 
+std::string CAstroEngine::GetStarNameType() const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return settings_.starNameType;
+}
+
 AstroSettings CAstroEngine::GetSettings() const {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return settings_;

@@ -211,7 +211,7 @@ class CAstroEngine {
   const std::vector<std::vector<XYZ>>& GetMilkyWay() const { return milkyWay_; }
   std::vector<StarIdEntry>& GetSpecialStars() { return specialStars_; }
   CStarNames* GetNames() const { return names_.get(); }
-  const std::string& GetStarNameType() const { return settings_.starNameType; }
+  std::string GetStarNameType() const;
   // A path below the data root.
   std::string DataPath(const std::string& relative) const;
   double* GetSunBuffer() { return sun_; }
