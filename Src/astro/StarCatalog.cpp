@@ -269,11 +269,12 @@ bool LoadWholeCatalogue(CStarCat& cat, const std::string& path, std::size_t reco
   int count = 0;
   if (!CheckRecordFile(path, bytes.size(), recordSize, maxRecords, count)) return false;
   const bool zoned = cat.GetZoneCount() > 0;
-  std::vector<StarT> kept;
-  kept.reserve(count);
+  // Decoded in place: no star is copied, and the block never moves once the lists point into it.
+  std::vector<StarT> kept(count);
+  std::size_t k = 0;
   skipped = 0;
   for (int i = 0; i < count; ++i) {
-    StarT s;
+    StarT& s = kept[k];
     int zone = 0, subzone = 0;
     decode(reinterpret_cast<const unsigned char*>(bytes.data()) + i * recordSize, s, zone, subzone);
     const bool filed = !zoned || (zone >= 0 && zone < cat.GetZoneCount() && subzone >= 0 &&
@@ -284,8 +285,9 @@ bool LoadWholeCatalogue(CStarCat& cat, const std::string& path, std::size_t reco
     }
     s.zone = static_cast<std::int16_t>(zone);
     s.subzone = static_cast<std::int16_t>(subzone);
-    kept.push_back(s);
+    ++k;
   }
+  kept.resize(k);
   if (kept.size() * 2 < static_cast<std::size_t>(count)) {
     LogFile(path, wxString::Format("%d of %d records name no zone or subzone of the zone tables or no place on "
                                    "the sky; the file is refused.",
