@@ -163,6 +163,24 @@ TEST(CatalogueFixtures, HandMadeFilesDecodeToTheirFields) {
   EXPECT_EQ(static_cast<CTycho2StarZone*>(z9)->materialised, 2);
 }
 
+TEST(CatalogueFixtures, Tycho2FindTakesTheFirstRangeThatHoldsTheStar) {
+  SkyDir dir;
+  int za, zb;
+  catlayout::Tycho2Star a = startest::Tyc(77, 5, 10.0, 10.0, 9.0, za);
+  catlayout::Tycho2Star b = startest::Tyc(77, 5, 200.0, -10.0, 7.0, zb);
+  dir.Put("StarCatalogs/Tycho2/" + catlayout::Tycho2ZoneFileName(za), startest::TycBytes({a}));
+  dir.Put("StarCatalogs/Tycho2/" + catlayout::Tycho2ZoneFileName(zb), startest::TycBytes({b}));
+  // A line that is not a range, the second zone's range, then the first zone's: file order decides.
+  dir.Put("StarCatalogs/Tycho2/gsc.dat", "zone 77 77 1 9\n" + std::to_string(zb) + " 77 77 1 9\n" +
+                                             std::to_string(za) + "  77\t77 1 9\n");
+  CAstroEngine engine(startest::Switches(false, false, true));
+  std::unique_ptr<TYCHO2STAR> s(engine.GetTycho2()->FindByTYC(77, 5, 1));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->zone, zb);
+  EXPECT_FLOAT_EQ(s->magnitude, 7.0f);
+  EXPECT_EQ(engine.GetTycho2()->FindByTYC(77, 10, 1), nullptr);  // outside every range
+}
+
 std::string RandomBytes(std::size_t n, unsigned seed) {
   std::mt19937 rng(seed);
   std::string s(n, '\0');
