@@ -49,6 +49,9 @@ COptions::COptions() {
       var->SetUnchanged();
     else
       AddMessages(var->GetMessages());
+    // The file gets the default line of every setting it lacks, so that what the program uses
+    // can be read and edited there.
+    if (var->IsLineMissing()) var->Save(this);
   }
   LoadTranslations();
   if (Latitude) Latitude->ApplyValueText(this);

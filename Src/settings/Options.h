@@ -85,12 +85,21 @@ class COptions {
   CDoubleVar* Height = nullptr;
   CCustom1Var* Timezone = nullptr;
   // Satellites
+  CRadioVar* SatsSrcSky = nullptr;
+  CRadioVar* SatsSrcEarth = nullptr;
+  CChoiceVar* LoadTles = nullptr;
   CStringVar* ElsetDir = nullptr;
+  CChoiceVar* SgpModel = nullptr;
+  CChoiceVar* EarthModel = nullptr;
+  CBoolVar* UseTLENum = nullptr;
+  CChoiceVar* SatColumns = nullptr;
+  CIntVar* SatDlgSplitter = nullptr;
   CIntVar* SatDlgXPos = nullptr;
   CIntVar* SatDlgYPos = nullptr;
   CIntVar* SatDlgWidth = nullptr;
   CIntVar* SatDlgHeight = nullptr;
   CBoolVar* SatDlgMaximized = nullptr;
+  CChoiceVar* ShadowRule = nullptr;
   // Common
   CChoiceVar* DateFormat = nullptr;
   CLangVar* Language = nullptr;

@@ -71,6 +71,8 @@ class CVar {
   wxArrayString GetMessages() const { return m_messages; }
   void AddMessage(const wxString& text) { m_messages.Add(text); }
   void SetUnchanged() { unchanged = true; }
+  // True after a Load that found no line for the variable (it kept its default).
+  bool IsLineMissing() const { return m_lineMissing; }
 
   // FromControl for callers off the GUI thread (search workers): the controls are read on the GUI
   // thread while the caller waits. On the GUI thread it is FromControl itself.
@@ -88,6 +90,7 @@ class CVar {
   }
 
   wxArrayString m_messages;
+  bool m_lineMissing = false;
   wxString m_name;
   wxString m_section;
   int m_kind = 0;

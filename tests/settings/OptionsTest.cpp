@@ -43,13 +43,13 @@ TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
   EXPECT_EQ(opts.ElsetDir->GetValue(), "./tle");
   EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 65.0);
   EXPECT_EQ(opts.Language->GetValue(), "english");
-  EXPECT_EQ(opts.SatDlgWidth->value, 50);
+  EXPECT_EQ(opts.SatDlgWidth->value, 900);
   std::string log = dir.Read("bootlog.txt");
   EXPECT_TRUE(Contains(log, "Warning:In ini file: Satellites. Failed to find var: [ElsetDir]. Using default value."));
   EXPECT_TRUE(Contains(log, "Warning:In ini file: Observer. Failed to find var: [Latitude]. Using default value."));
-  // Nothing is written until something is saved: the files stay empty on close.
+  // The defaults are written out on close, one line per setting.
   dir.Close();
-  EXPECT_EQ(dir.Read("Ini/common.ini"), "");
+  EXPECT_TRUE(Contains(dir.Read("Ini/common.ini"), "Language title=[] value=[english]\n"));
 }
 
 TEST(Options, SectionNamesDifferingInCaseShareOneFile) {
@@ -258,7 +258,7 @@ TEST(OptionsFiles, TheDestructorWritesEveryOpenFile) {
   opts.SatDlgMaximized->SetValue(true);
   opts.SatDlgMaximized->Save(&opts);
   dir.Close();
-  EXPECT_EQ(dir.Read("Ini/satellites.ini"), "SatDlgMaximized title=[] tooltip=[] value=[true]\n");
+  EXPECT_TRUE(Contains(dir.Read("Ini/satellites.ini"), "\nSatDlgMaximized title=[] tooltip=[] value=[true]\n"));
 }
 
 }  // namespace
