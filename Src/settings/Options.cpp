@@ -145,6 +145,8 @@ wxTextFile* COptions::GetIniFile(const wxString& section) {
   if (it == m_iniFiles.end()) {
     wxString dir = ResolvePath("Ini");
     it = m_iniFiles.emplace(key, new CIniFile(JoinPath(dir, key + ".ini"))).first;
+    // The download dialog's section holds the login password in plain text.
+    if (key == "downloaddlg") it->second->SetFileMode(0600);
   }
   CIniFile* file = it->second;
   if (!file->IsOpened()) {

@@ -18,13 +18,28 @@ class CLangTable;
 class wxTextFile;
 class CBoolVar;
 class CChoiceVar;
+class CColorVar;
 class CCustom1Var;
+class CCustom2Var;
+class CCustom3Var;
+class CCustom4Var;
+class CCustom5Var;
+class CCustomSVar;
+class CDateVar;
+class CDoubleFilterVar;
 class CDoubleVar;
+class CFilterVar;
+class CFontVar;
 class CIntVar;
 class CLangVar;
 class CLatLonVar;
+class CRadioButVar;
 class CRadioVar;
+class CSpinVar;
 class CStringVar;
+class CTimeFilterVar;
+class CTimeTickVar;
+class CVisMagVar;
 class CoreSettingsProvider;
 
 using VarList = TypedPtrList<CVar>;
@@ -100,11 +115,58 @@ class COptions {
   CIntVar* SatDlgHeight = nullptr;
   CBoolVar* SatDlgMaximized = nullptr;
   CChoiceVar* ShadowRule = nullptr;
+  // Stars
+  CRadioButVar* ActiveStars = nullptr;
+  CCustom4Var* BSCCat = nullptr;
+  CCustom4Var* Sky2000Cat = nullptr;
+  CCustom4Var* Tycho2Cat = nullptr;
+  CChoiceVar* StarNameType = nullptr;
+  // Map
+  CCustom2Var* MapGridColor = nullptr;
+  CCustom2Var* MapRadioHorizonColor = nullptr;
+  CDoubleVar* MapHorSplitter = nullptr;
+  CDoubleVar* MapVerSplitter = nullptr;
+  CFontVar* MapFont = nullptr;
+  CColorVar* MapSatColor = nullptr;
+  CColorVar* MapSatTrackColor = nullptr;
+  CColorVar* MapSatTrackShadowColor = nullptr;
+  CCustom2Var* MapSunHorizonColor = nullptr;
+  CCustom2Var* MapSunFillHorizonColor = nullptr;
+  CBoolVar* MapSunDisk = nullptr;
+  CBoolVar* MapMoonDisk = nullptr;
+  CSpinVar* MapSunTwilight = nullptr;
+  CBoolVar* MapSatBox = nullptr;
   // Common
   CChoiceVar* DateFormat = nullptr;
   CLangVar* Language = nullptr;
+  CChoiceVar* InitPage = nullptr;
+  CChoiceVar* ResultPage = nullptr;
+  CDoubleVar* TimeStep = nullptr;
+  CDoubleVar* SliderInterval = nullptr;
+  CChoiceVar* MouseCoords = nullptr;
+  CBoolVar* RunOnStart = nullptr;
   CCustom1Var* DynamicalTime = nullptr;
+  CBoolVar* DrawSatNames = nullptr;
   CRadioVar* LatLonType = nullptr;
+  CBoolVar* ExitConfirm = nullptr;
+  CBoolVar* FovPosition = nullptr;
+  CBoolVar* SaveTime = nullptr;
+  CBoolVar* DrawHUD = nullptr;
+  CBoolVar* DrawAzimuths = nullptr;
+  CBoolVar* DrawSurface = nullptr;
+  CBoolVar* DrawSky = nullptr;
+  // DownloadDlg
+  CBoolVar* SpaceTrack_SaveLogin = nullptr;
+  CStringVar* SpaceTrack_User = nullptr;
+  CStringVar* SpaceTrack_Password = nullptr;
+  CBoolVar* DeleteOld = nullptr;
+  CStringVar* Proxy = nullptr;
+  CBoolVar* UseProxy = nullptr;
+  // Meas
+  CColorVar* MeasColor = nullptr;
+  CColorVar* MeasObjColor = nullptr;
+  CSpinVar* MeasSize = nullptr;
+  CRadioVar* MeasAngleType = nullptr;
 
  private:
   // Registration, one function per group, called in this order.

@@ -1,6 +1,8 @@
 // The options object: ini files opened, created and written safely, start-up messages, the
 // translation lookup with its fall-back language, the observer terms and the core's settings.
 #include <gtest/gtest.h>
+
+#include <set>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/textfile.h>
@@ -31,7 +33,11 @@ TEST(Options, WithoutAnIniFolderEverySectionReportsItsFileOnce) {
     for (const wxString& m : messages) count += m == wxString("Error while opening file ") + file;
     EXPECT_EQ(count, 1) << file;
   }
-  EXPECT_EQ(messages.size(), 3u);
+  // One message per section file, whatever number of settings it holds.
+  std::set<wxString> files;
+  for (int i = 0; i < opts.GetVarCount(); ++i)
+    if (!opts.GetVar(i)->GetSection().empty()) files.insert("Ini/" + opts.GetVar(i)->GetSection().Lower() + ".ini");
+  EXPECT_EQ(messages.size(), files.size());
 }
 
 TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
