@@ -8,7 +8,10 @@
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
 #include "settings/Options.h"
+#include "settings/ShadowVar.h"
 #include "settings/StringVar.h"
+#include "settings/TimeTickVar.h"
+#include "settings/VisMagVar.h"
 
 void COptions::RegisterSettings() {
   RegisterObserverSettings();
@@ -71,9 +74,89 @@ void COptions::RegisterStarSettings() {
   StarNameType = Register(new CChoiceVar("StarNameType", s, 1, true, " ", ""));
 }
 
-void COptions::RegisterSkySettings() {}
+namespace {
+const wxString kTrackFrames[] = {"Options_Equatorial_static", "Options_Horizontal_static"};
 
-void COptions::RegisterChartSettings() {}
+CCustom5Var* MakeShadowLevel(const wxString& name, const wxString& section) {
+  return new CCustom5Var(name, section, 35780.0, false, false, wxColour(0, 0, 255), wxColour(0, 118, 236), true, "%g",
+                         "shadowlevel_title", "shadowlevel_umbra", "shadowlevel_penumbra", "shadowlevel_value", "");
+}
+}  // namespace
+
+void COptions::RegisterSkySettings() {
+  const wxString s = "Sky";
+  SkyStarDrawType = Register(new CChoiceVar("SkyStarDrawType", s, 1, true, " ", ""));
+  SkyStarColor = Register(new CCustom2Var("SkyStarColor", s, 255, 255, 255, true, true));
+  SkyStarSize = Register(new CSpinVar("SkyStarSize", s, 5, 1, 100, true));
+  SkyStarK1 = Register(new CSpinVar("SkyStarK1", s, 5, 1, 300, true));
+  SkyStarK2 = Register(new CSpinVar("SkyStarK2", s, 5, 1, 300, true));
+  SkyEqGrid = Register(new CCustom2Var("SkyEqGrid", s, 255, 255, 255, false, true));
+  SkyHorGrid = Register(new CCustom2Var("SkyHorGrid", s, 255, 255, 255, false, true));
+  SkyEqGridNumbers = Register(new CBoolVar("SkyEqGridNumbers", s, true, true));
+  SkyHorGridNumbers = Register(new CBoolVar("SkyHorGridNumbers", s, true, true));
+  SkyFlipVertical = Register(new CBoolVar("SkyFlipVertical", s, true, true));
+  SkyFlipHorizontal = Register(new CBoolVar("SkyFlipHorizontal", s, false, true));
+  SkyMountType = Register(new CRadioVar("SkyMountType", s, 1, true));
+  SkyDarkPlanetSideContrast = Register(new CSpinVar("SkyDarkPlanetSideContrast", s, 0, 0, 10, true));
+  SkyFont = Register(new CFontVar("SkyFont", s, wxNullFont, true, false, true));
+  SkySatColor = Register(new CCustom2Var("SkySatColor", s, 255, 0, 0, true, true));
+  SkySatMColor = Register(new CCustom2Var("SkySatMColor", s, 255, 0, 0, true, true));
+  SkySatMarkerSize = Register(new CSpinVar("SkySatMarkerSize", s, 5, 1, 10, true));
+  SkySatPointSize = Register(new CSpinVar("SkySatPointSize", s, 5, 1, 8, true));
+  SkySatDrawType = Register(new CChoiceVar("SkySatDrawType", s, 1, true, " ", ""));
+  SkySatTrackColor = Register(new CColorVar("SkySatTrackColor", s, 255, 255, 255, true));
+  SkySatTrackShadowColor = Register(new CColorVar("SkySatTrackShadowColor", s, 255, 255, 255, true));
+  SkyConstelColor = Register(new CCustom2Var("SkyConstelColor", s, 55, 105, 115, false, true, "Options_ConstelNameColor",
+                                             "Options_ConstelNameColor_draw"));
+  SkyConstelNameColor = Register(new CCustom2Var("SkyConstelNameColor", s, 55, 105, 115, false, true,
+                                                 "Options_ConstelNameColor", "Options_ConstelNameColor_draw"));
+  SkyVisMag = Register(new CVisMagVar("SkyVisMag", "SkyVisMag", true));
+  SkyLHA = Register(new CBoolVar("SkyLHA", s, false, true, "Options_SkyLHA_bool", "Options_SkyLHA_tooltip"));
+  SkySatBox = Register(new CBoolVar("SkySatBox", s, true, true, "Options_SatBox", "Options_SatBox_tooltip"));
+  SkyMilkyway = Register(
+      new CCustom2Var("SkyMilkyway", s, 55, 105, 115, false, true, "Options_milkyway", "Options_milkyway_draw"));
+  SkyShadowlevel = Register(MakeShadowLevel("SkyShadowlevel", s));
+  SkyTrackType = Register(new CRadioVar("SkyTrackType", s, 2, true, true, "Options_TrackType_radio", kTrackFrames, 2));
+  SkyTimeTick = Register(new CTimeTickVar("SkyTimeTick", s, true));
+  SkyDaylight = Register(new CBoolVar("SkyDaylight", s, true, false));
+  SkyStarNames = Register(new CBoolVar("SkyStarNames", s, false, false, "Options_starnames"));
+}
+
+void COptions::RegisterChartSettings() {
+  const wxString s = "Chart";
+  ChartStarDrawType = Register(new CChoiceVar("ChartStarDrawType", s, 1, true, " ", ""));
+  ChartStarColor = Register(new CCustom2Var("ChartStarColor", s, 255, 255, 255, true, true));
+  ChartStarSize = Register(new CSpinVar("ChartStarSize", s, 5, 1, 100, true));
+  ChartStarK1 = Register(new CSpinVar("ChartStarK1", s, 5, 1, 300, true));
+  ChartStarK2 = Register(new CSpinVar("ChartStarK2", s, 5, 1, 300, true));
+  ChartEqGrid = Register(new CCustom2Var("ChartEqGrid", s, 255, 255, 255, false, true));
+  ChartHorGrid = Register(new CCustom2Var("ChartHorGrid", s, 255, 255, 255, false, true));
+  ChartEqGridNumbers = Register(new CBoolVar("ChartEqGridNumbers", s, true, true));
+  ChartHorGridNumbers = Register(new CBoolVar("ChartHorGridNumbers", s, true, true));
+  ChartInvertMap = Register(new CBoolVar("ChartInvertMap", s, false, true));
+  ChartFont = Register(new CFontVar("ChartFont", s, wxNullFont, true, false, true));
+  ChartSatColor = Register(new CCustom2Var("ChartSatColor", s, 255, 0, 0, true, true));
+  ChartSatMColor = Register(new CCustom2Var("ChartSatMColor", s, 255, 0, 0, true, true));
+  ChartSatMarkerSize = Register(new CSpinVar("ChartSatMarkerSize", s, 5, 1, 10, true));
+  ChartSatPointSize = Register(new CSpinVar("ChartSatPointSize", s, 5, 1, 8, true));
+  ChartSatDrawType = Register(new CChoiceVar("ChartSatDrawType", s, 1, true, " ", ""));
+  ChartSatTrackColor = Register(new CColorVar("ChartSatTrackColor", s, 255, 255, 255, true));
+  ChartSatTrackShadowColor = Register(new CColorVar("ChartSatTrackShadowColor", s, 255, 255, 255, true));
+  ChartConstelColor = Register(new CCustom2Var("ChartConstelColor", s, 55, 105, 115, false, true,
+                                               "Options_ConstelNameColor", "Options_ConstelNameColor_draw"));
+  ChartConstelNameColor = Register(new CCustom2Var("ChartConstelNameColor", s, 55, 105, 115, false, true,
+                                                   "Options_ConstelNameColor", "Options_ConstelNameColor_draw"));
+  ChartVisMag = Register(new CVisMagVar("ChartVisMag", "ChartVisMag", true));
+  ChartLHA = Register(new CBoolVar("ChartLHA", s, false, true, "Options_ChartLHA_bool", "Options_ChartLHA_tooltip"));
+  ChartTrackType =
+      Register(new CRadioVar("ChartTrackType", s, 2, true, true, "Options_TrackType_radio", kTrackFrames, 2));
+  ChartTimeTick = Register(new CTimeTickVar("ChartTimeTick", s, true));
+  ChartSatBox = Register(new CBoolVar("ChartSatBox", s, true, true, "Options_SatBox", "Options_SatBox_tooltip"));
+  ChartMilkyway = Register(
+      new CCustom2Var("ChartMilkyway", s, 55, 105, 115, false, true, "Options_milkyway", "Options_milkyway_draw"));
+  ChartShadowlevel = Register(MakeShadowLevel("ChartShadowlevel", s));
+  ChartStarNames = Register(new CBoolVar("ChartStarNames", s, false, false, "Options_starnames"));
+}
 
 void COptions::RegisterMapSettings() {
   const wxString s = "Map";

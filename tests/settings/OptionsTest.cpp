@@ -234,10 +234,12 @@ TEST(OptionsFiles, AFailedWriteLeavesTheOldFileAndIsReported) {
   opts.ElsetDir->Save(&opts);
 
   // A file-size limit makes the write of the new contents fail half-way, as a full disk would.
+  // The boot log starts empty so that the error line fits under the limit.
+  dir.Write("bootlog.txt", "");
   struct rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
   struct rlimit small = saved;
-  small.rlim_cur = 8192;  // above the boot log's size, below the new file's
+  small.rlim_cur = 8192;  // above every other file's size, below the new file's
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
   bool ok = opts.FlushIniFiles();
