@@ -217,6 +217,87 @@ class COptions {
   CBoolVar* DrawAzimuths = nullptr;
   CBoolVar* DrawSurface = nullptr;
   CBoolVar* DrawSky = nullptr;
+  // Pass
+  CDateVar* PassDate = nullptr;
+  CCustom3Var* PassDuration = nullptr;
+  CDoubleVar* PassSunEl = nullptr;
+  CDoubleVar* PassSatEl = nullptr;
+  CDoubleVar* PassSatMag = nullptr;
+  CBoolVar* PassIllum = nullptr;
+  CFilterVar* PassUseFilter = nullptr;
+  CRadioButVar* PassSatSrc = nullptr;
+  CChoiceVar* PassSort = nullptr;
+  CChoiceVar* PassColumns = nullptr;
+  CDoubleFilterVar* PassAge = nullptr;
+  CTimeFilterVar* PassTimeWindow = nullptr;
+  // Search
+  CDateVar* SearchDate = nullptr;
+  CDoubleVar* SearchSatEl = nullptr;
+  CDoubleVar* SearchSatMag = nullptr;
+  CDoubleVar* SearchStarMag = nullptr;
+  CCustom3Var* SearchDuration = nullptr;
+  CDoubleVar* SearchDistance = nullptr;
+  CBoolVar* SearchIllum = nullptr;
+  CFilterVar* SearchUseFilter = nullptr;
+  CRadioButVar* SearchSatSrc = nullptr;
+  CChoiceVar* SearchCatalog = nullptr;
+  CChoiceVar* SearchSort = nullptr;
+  CChoiceVar* SearchColumns = nullptr;
+  CCustomSVar* SearchStarsVec = nullptr;
+  CDoubleFilterVar* SearchAge = nullptr;
+  CTimeFilterVar* SearchTimeWindow = nullptr;
+  // Cross
+  CDateVar* CrossDate = nullptr;
+  CDoubleVar* CrossSatEl = nullptr;
+  CDoubleVar* CrossSatMag = nullptr;
+  CDoubleVar* CrossStarMag = nullptr;
+  CCustom3Var* CrossDuration = nullptr;
+  CDoubleVar* CrossDistance = nullptr;
+  CBoolVar* CrossIllum = nullptr;
+  CFilterVar* CrossUseFilter = nullptr;
+  CRadioButVar* CrossSatSrc = nullptr;
+  CChoiceVar* CrossCatalog = nullptr;
+  CChoiceVar* CrossSort = nullptr;
+  CChoiceVar* CrossColumns = nullptr;
+  CCustomSVar* CrossStarsVec = nullptr;
+  CDoubleFilterVar* CrossAge = nullptr;
+  CDoubleVar* CrossMagDiff = nullptr;
+  CDoubleVar* CrossAngle = nullptr;
+  CDoubleVar* CrossPart = nullptr;
+  CTimeFilterVar* CrossTimeWindow = nullptr;
+  // Transit
+  CDateVar* TransitDate = nullptr;
+  CCustom3Var* TransitDuration = nullptr;
+  CDoubleVar* TransitDistance = nullptr;
+  CDoubleVar* TransitDiskEl = nullptr;
+  CDoubleVar* TransitSatMag = nullptr;
+  CChoiceVar* TransitObjects = nullptr;
+  CBoolVar* TransitIllum = nullptr;
+  CFilterVar* TransitUseFilter = nullptr;
+  CRadioVar* TransitObserver = nullptr;
+  CRadioVar* TransitSepUnit = nullptr;
+  CRadioButVar* TransitSatSrc = nullptr;
+  CChoiceVar* TransitSort = nullptr;
+  CChoiceVar* TransitColumns = nullptr;
+  CDoubleFilterVar* TransitAge = nullptr;
+  CTimeFilterVar* TransitTimeWindow = nullptr;
+  // Flares
+  CDateVar* FlaresDate = nullptr;
+  CCustom3Var* FlaresDuration = nullptr;
+  CDoubleVar* FlaresSunEl = nullptr;
+  CDoubleVar* FlaresSatEl = nullptr;
+  CDoubleVar* FlaresSatMag = nullptr;
+  CRadioButVar* FlaresSatSrc = nullptr;
+  CChoiceVar* FlaresSort = nullptr;
+  CFilterVar* FlaresUseFilter = nullptr;
+  CChoiceVar* FlaresColumns = nullptr;
+  CDoubleFilterVar* FlaresAge = nullptr;
+  CTimeFilterVar* FlareTimeWindow = nullptr;
+  // Look of the calculations page
+  CFontVar* CalcFont = nullptr;
+  CColorVar* CalcBkgColor = nullptr;
+  CColorVar* CalcHlColor = nullptr;
+  CIntVar* CalcActiveTab = nullptr;
   // DownloadDlg
   CBoolVar* SpaceTrack_SaveLogin = nullptr;
   CStringVar* SpaceTrack_User = nullptr;

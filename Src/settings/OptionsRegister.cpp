@@ -1,10 +1,13 @@
 // The settings of each section with their defaults, in registration (and loading) order.
 #include <wx/font.h>
 
+#include "core/JulianDate.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
 #include "settings/Options.h"
@@ -205,9 +208,118 @@ void COptions::RegisterCommonSettings() {
   DrawSky = Register(new CBoolVar("DrawSky", s, true, false));
 }
 
-void COptions::RegisterSearchSettings() {}
+void COptions::RegisterSearchSettings() {
+  const wxString s = "Calculations";
+  // One instant for all five start dates; they are never stored.
+  const DateTimeFields now = GetLocalNow();
+  const wxString title = "Options_ActiveSats_radio", select = "Options_select_btn";
+  const wxString age = "options_age", window = "options_timewindow", windowTip = "options_timewindow_tooltip";
 
-void COptions::RegisterCalculationLookSettings() {}
+  PassDate = Register(new CDateVar("PassDate", "", &now, false));
+  PassDuration = Register(new CCustom3Var("PassDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
+  PassSunEl = Register(new CDoubleVar("PassSunEl", s, 0.0, false, "%g"));
+  PassSatEl = Register(new CDoubleVar("PassSatEl", s, 0.0, false, "%g"));
+  PassSatMag = Register(new CDoubleVar("PassSatMag", s, 0.0, false, "%g"));
+  PassIllum = Register(new CBoolVar("PassIllum", s, true, false));
+  PassUseFilter = Register(new CFilterVar("PassUseFilter", s, true, false, "", ""));
+  PassSatSrc = Register(new CRadioButVar("PassSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
+  PassSort = Register(new CChoiceVar("PassSort", s, 1, false, " ", ""));
+  PassColumns = Register(new CChoiceVar("PassColumns", s, 1, false, " ", ""));
+  PassAge = Register(new CDoubleFilterVar("PassAge", s, false, age, "%g"));
+  PassTimeWindow = Register(new CTimeFilterVar("PassTimeWindow", s, false, window, windowTip));
+
+  SearchDate = Register(new CDateVar("SearchDate", "", &now, false));
+  SearchSatEl = Register(new CDoubleVar("SearchSatEl", s, 10.0, false, "%g"));
+  SearchSatMag = Register(new CDoubleVar("SearchSatMag", s, 0.0, false, "%g"));
+  SearchStarMag = Register(new CDoubleVar("SearchStarMag", s, 0.0, false, "%g"));
+  SearchDuration = Register(new CCustom3Var("SearchDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
+  SearchDistance = Register(new CDoubleVar("SearchDistance", s, 0.1, false, "%g"));
+  SearchIllum = Register(new CBoolVar("SearchIllum", s, true, false));
+  SearchUseFilter = Register(new CFilterVar("SearchUseFilter", s, true, false, "", ""));
+  SearchSatSrc = Register(new CRadioButVar("SearchSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
+  SearchCatalog = Register(new CChoiceVar("SearchCatalog", s, 1, false, " ", ""));
+  SearchSort = Register(new CChoiceVar("SearchSort", s, 1, false, " ", ""));
+  SearchColumns = Register(new CChoiceVar("SearchColumns", s, 1, false, " ", ""));
+  SearchStarsVec = Register(new CCustomSVar("SearchStarsVec", s, "hr 424", false, false, "Options_specStars_title",
+                                            "Options_specStars_static", "Options_specStars_check",
+                                            "Options_specStars_tooltip"));
+  SearchAge = Register(new CDoubleFilterVar("SearchAge", s, false, age, "%g"));
+  SearchTimeWindow = Register(new CTimeFilterVar("SearchTimeWindow", s, false, window, windowTip));
+
+  CrossDate = Register(new CDateVar("CrossDate", "", &now, false));
+  CrossSatEl = Register(
+      new CDoubleVar("CrossSatEl", s, 10.0, false, "%g", "Options_CrossSatEl_double", "Options_CrossSatEl_tooltip"));
+  CrossSatMag = Register(
+      new CDoubleVar("CrossSatMag", s, 15.0, false, "%g", "options_CrossSatMag_double", "options_CrossSatMag_tooltip"));
+  CrossStarMag = Register(new CDoubleVar("CrossStarMag", s, 5.0, false, "%g", "options_CrossStarMag_double",
+                                         "options_CrossStarMag_tooltip"));
+  const wxString durationUnits[] = {"Common_duration_minutes_choice", "Common_duration_hours_choice",
+                                    "Common_duration_days_choice"};
+  CrossDuration = Register(new CCustom3Var("CrossDuration", s, 10.0, true, false, "%g", "options_SearchDuration_double",
+                                           "options_SearchDuration_tooltip", durationUnits, 3, 0));
+  CrossDistance = Register(new CDoubleVar("CrossDistance", s, 1.0, false, "%g", "options_CrossDistance_double",
+                                          "options_CrossDistance_tooltip"));
+  CrossIllum = Register(new CBoolVar("CrossIllum", s, true, false, "options_CrossIllum_check"));
+  CrossUseFilter = Register(new CFilterVar("CrossUseFilter", s, false, false, "options_CrossUseFilter_check", ""));
+  CrossSatSrc = Register(new CRadioButVar("CrossSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
+  const wxString catalogues[] = {"BSC", "Sky2000"};
+  CrossCatalog =
+      Register(new CChoiceVar("CrossCatalog", s, 1, false, "options_CrossCatalog_choice", catalogues, 2, " ", false));
+  const wxString crossSort[] = {"tc_name",      "tc_intdes",  "tc_norad", "tc_star",       "tc_star2",
+                                "tc_starMaxMag", "tc_satMag", "tc_dist",  "tc_el",         "tc_az",
+                                "tc_riseTime",  "tc_setTime", "tc_time",  "tc_dataAge",    "tc_passDuration",
+                                "tc_crossAngle", "tc_crossRatio"};
+  CrossSort = Register(new CChoiceVar("CrossSort", s, 1, false, "options_Passsort_choice", crossSort, 17, " ", true));
+  const wxString crossColumns[] = {"tc_name", "tc_starMaxMag", "tc_satMag", "tc_crossAngle",
+                                   "tc_crossRatio", "tc_dist", "tc_el", "tc_time"};
+  CrossColumns = Register(new CChoiceVar("CrossColumns", s, 1, false, "CrossColumns", crossColumns, 8, " ", true));
+  CrossStarsVec = Register(new CCustomSVar("CrossStarsVec", s, "hr 424", false, false, "Options_specStars_title",
+                                           "Options_specStars_static", "Options_specStars_check",
+                                           "Options_specStars_tooltip"));
+  CrossAge = Register(new CDoubleFilterVar("CrossAge", s, false, age, "%g"));
+  CrossMagDiff =
+      Register(new CDoubleVar("CrossMagDiff", s, 0.5, false, "%g", "options_CrossMagDiff", "options_CrossMagDiff_tooltip"));
+  CrossAngle =
+      Register(new CDoubleVar("CrossAngle", s, 20.0, false, "%g", "options_CrossAngle", "options_CrossAngle_tooltip"));
+  CrossPart = Register(new CDoubleVar("CrossPart", s, 0.1, false, "%g", "options_CrossPart", "options_CrossPart_tooltip"));
+  CrossTimeWindow = Register(new CTimeFilterVar("CrossTimeWindow", s, false, window, windowTip));
+
+  TransitDate = Register(new CDateVar("TransitDate", "", &now, false));
+  TransitDuration = Register(new CCustom3Var("TransitDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
+  TransitDistance = Register(new CDoubleVar("TransitDistance", s, 0.1, false, "%g"));
+  TransitDiskEl = Register(new CDoubleVar("TransitDiskEl", s, 0.0, false, "%g"));
+  TransitSatMag = Register(new CDoubleVar("TransitSatMag", s, 0.0, false, "%g"));
+  TransitObjects = Register(new CChoiceVar("TransitObjects", s, 1, false, " ", ""));
+  TransitIllum = Register(new CBoolVar("TransitIllum", s, true, false));
+  TransitUseFilter = Register(new CFilterVar("TransitUseFilter", s, true, false, "", ""));
+  TransitObserver = Register(new CRadioVar("TransitObserver", s, 1, false));
+  TransitSepUnit = Register(new CRadioVar("TransitSepUnit", s, 1, false));
+  TransitSatSrc = Register(new CRadioButVar("TransitSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
+  TransitSort = Register(new CChoiceVar("TransitSort", s, 1, false, " ", ""));
+  TransitColumns = Register(new CChoiceVar("TransitColumns", s, 1, false, " ", ""));
+  TransitAge = Register(new CDoubleFilterVar("TransitAge", s, false, age, "%g"));
+  TransitTimeWindow = Register(new CTimeFilterVar("TransitTimeWindow", s, false, window, windowTip));
+
+  FlaresDate = Register(new CDateVar("FlaresDate", "", &now, false));
+  FlaresDuration = Register(new CCustom3Var("FlaresDuration", s, 10.0, true, false, "", "", "", nullptr, 0, 0));
+  FlaresSunEl = Register(new CDoubleVar("FlaresSunEl", s, 0.0, false, "%g"));
+  FlaresSatEl = Register(new CDoubleVar("FlaresSatEl", s, 0.0, false, "%g"));
+  FlaresSatMag = Register(new CDoubleVar("FlaresSatMag", s, 0.0, false, "%g"));
+  FlaresSatSrc = Register(new CRadioButVar("FlaresSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
+  FlaresSort = Register(new CChoiceVar("FlaresSort", s, 1, false, " ", ""));
+  FlaresUseFilter = Register(new CFilterVar("FlaresUseFilter", s, true, false, "", ""));
+  FlaresColumns = Register(new CChoiceVar("FlaresColumns", s, 1, false, " ", ""));
+  FlaresAge = Register(new CDoubleFilterVar("FlaresAge", s, false, age, "%g"));
+  FlareTimeWindow = Register(new CTimeFilterVar("FlareTimeWindow", s, false, window, windowTip));
+}
+
+void COptions::RegisterCalculationLookSettings() {
+  const wxString s = "Calculations";
+  CalcFont = Register(new CFontVar("CalcFont", s, wxNullFont, true, true, true));
+  CalcBkgColor = Register(new CColorVar("CalcBkgColor", s, 255, 255, 255, true));
+  CalcHlColor = Register(new CColorVar("CalcHlColor", s, 40, 50, 60, true, "Options_calcHlColor_color"));
+  CalcActiveTab = Register(new CIntVar("CalcActiveTab", s, 0, false));
+}
 
 void COptions::RegisterDownloadSettings() {
   const wxString s = "DownloadDlg";
