@@ -15,6 +15,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/IniFile.h"
 #include "settings/LangTable.h"
+#include "settings/ObserverList.h"
 #include "settings/StringVar.h"
 
 COptions* g_options = nullptr;
@@ -41,7 +42,7 @@ class OptionsCoreSettings : public CoreSettingsProvider {
 };
 }  // namespace
 
-COptions::COptions() {
+COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserverList) {
   RegisterSettings();
   for (int i = 0; i < m_vars.Count(); ++i) {
     CVar* var = m_vars.Item(i);
@@ -69,6 +70,7 @@ COptions::COptions() {
   m_south = Translate("string_south_s");
   m_east = Translate("string_east_s");
   m_west = Translate("string_west_s");
+  LoadFovPresets();
   m_constructing = false;
   m_coreSettings.reset(new OptionsCoreSettings(this));
   SetCoreSettingsProvider(m_coreSettings.get());

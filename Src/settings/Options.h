@@ -41,6 +41,8 @@ class CTimeFilterVar;
 class CTimeTickVar;
 class CVisMagVar;
 class CoreSettingsProvider;
+class CObserverList;
+class FovPresetList;
 
 using VarList = TypedPtrList<CVar>;
 
@@ -89,6 +91,17 @@ class COptions {
                     bool dms);
   void FormatLatitude(double latitude, const wxString& format, wxString& text, bool dms);
   void FormatLongitude(double longitude, const wxString& format, wxString& text, bool dms);
+
+  // The named observer sites, read from Data/observer.dat before the settings.
+  CObserverList* GetObserverList() const { return m_observers.get(); }
+  // Field-of-view presets of the views (Data/fovpresets.dat).
+  FovPresetList* GetFovPresets() const { return m_fovPresets.get(); }
+  // Rereads the presets; 1 when the file opened and held a line, else 0. Skipped lines are in
+  // GetFovPresetMessages and the boot log.
+  int LoadFovPresets();
+  const wxArrayString& GetFovPresetMessages() const { return m_fovPresetMessages; }
+  // Rewrites the preset file; on failure the error is in the messages and the result is false.
+  bool SaveFovPresets();
 
   // Observer terms.
   double cosLat = 1.0, sinLat = 0.0, cosLon = 1.0, sinLon = 0.0;
@@ -337,7 +350,10 @@ class COptions {
                   const wxString& negative);
   bool WriteIniFile(CIniFile* file);
 
+  std::unique_ptr<FovPresetList> m_fovPresets;
   VarList m_vars;
+  std::unique_ptr<CObserverList> m_observers;
+  wxArrayString m_fovPresetMessages;
   std::unique_ptr<CLangTable> m_langTable;
   std::map<wxString, CIniFile*> m_iniFiles;
   mutable std::mutex m_messagesMutex;
