@@ -161,6 +161,15 @@ wxTextFile* COptions::GetIniFile(const wxString& section) {
   return file;
 }
 
+void COptions::SaveControlsAndForget(const wxString& section) {
+  for (int i = 0; i < m_vars.Count(); ++i) {
+    CVar* var = m_vars.Item(i);
+    if (!var->GetSection().IsSameAs(section, false)) continue;
+    if (!var->inDialog && var->FromControl()) var->Save(this);
+    var->ForgetControls();
+  }
+}
+
 bool COptions::WriteIniFile(CIniFile* file) {
   const wxString& name = file->GetName();
   // A file the user made read-only is read but never written.

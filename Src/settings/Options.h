@@ -103,6 +103,12 @@ class COptions {
   // Rewrites the preset file; on failure the error is in the messages and the result is false.
   bool SaveFovPresets();
 
+  // For the window that owns the non-dialog settings of a section (the calculations page): each of
+  // them whose control reads is saved into the section's buffer, then every variable of the
+  // section forgets its controls. Call it while the controls still exist, before the window's
+  // children are destroyed.
+  void SaveControlsAndForget(const wxString& section);
+
   // Observer terms.
   double cosLat = 1.0, sinLat = 0.0, cosLon = 1.0, sinLon = 0.0;
   double rhoSinPhi = 0.0, rhoCosPhi = 1.0;  // Earth radii

@@ -59,6 +59,7 @@ wxString JoinSteps(const wxArrayInt& steps);
 
 class CTimeTickVar : public CVar {
  public:
+  void ForgetControls() override { m_button = nullptr; m_check = nullptr; }
   CTimeTickVar(const wxString& name, const wxString& section, bool inDialog);
   void Init(const wxString& name, const wxString& section, bool inDialog);
 

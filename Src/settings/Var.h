@@ -62,6 +62,9 @@ class CVar {
   virtual wxString Format() = 0;
   // Label and control in one sizer; null for classes whose rows are built by their own builders.
   virtual wxSizer* CreateRow(wxWindow* parent) { return nullptr; }
+  // Drops the pointers to the controls the variable built (their window is going away), so that no
+  // later FromControl or ToControl can reach a destroyed control.
+  virtual void ForgetControls() {}
 
   void Init(const wxString& name, const wxString& section, int kind);
 

@@ -51,6 +51,7 @@ void SaveVisMagTable(COptions* options, const wxString& section, const VisMagTab
 
 class CVisMagVar : public CVar {
  public:
+  void ForgetControls() override { m_button = nullptr; }
   CVisMagVar(const wxString& name, const wxString& section, bool inDialog);
 
   bool FromControl() override;
