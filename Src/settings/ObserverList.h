@@ -32,8 +32,8 @@ class ObserverArray : public TypedPtrList<CObserver> {
 
 class CObserverList {
  public:
-  static const int kMaxSites = 100;
-  static const int kMaxNameLength = 20;
+  static constexpr int kMaxSites = 100;
+  static constexpr int kMaxNameLength = 20;
   // Reads Data/observer.dat at once (a missing file gives an empty list).
   CObserverList();
   // Replaces the list by the file's sites; false when the file does not open.
