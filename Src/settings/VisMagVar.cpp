@@ -233,6 +233,19 @@ void VisMagDlg::Build() {
 
   FillGrid(m_var->GetControlCopy());
   MarkInvalidCells();
+  // Wide enough for the caption and for the widest number a column can hold.
+  for (int col = 0; col < 2; ++col) {
+    double min, max;
+    if (col == 0)
+      GetKeyRange(min, max);
+    else
+      GetMagnitudeRange(min, max);
+    wxFont labelFont = m_grid->GetLabelFont();
+    int labelWidth = 0, height = 0;
+    m_grid->GetTextExtent(m_grid->GetColLabelValue(col), &labelWidth, &height, nullptr, nullptr, &labelFont);
+    const int text = std::max(labelWidth, m_grid->GetTextExtent(FormatNumber("%g", max) + ".88").x);
+    m_grid->SetColSize(col, text + 16);
+  }
   // Tall enough for a dozen rows; the grid scrolls beyond that.
   m_grid->SetMinSize(wxSize(m_grid->GetBestSize().x + 20, 20 + 12 * 20));
   Fit();

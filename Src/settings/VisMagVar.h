@@ -84,7 +84,7 @@ class CVisMagVar : public CVar {
 class VisMagDlg : public wxDialog {
  public:
   // Both OK and Cancel end the modal run with this code.
-  static const int kDoneCode = 5100;
+  static constexpr int kDoneCode = 5100;
   enum { kOkId = 0, kCancelId = 1, kResetId = 2, kIncMagId = 3, kDecMagId = 4 };
 
   VisMagDlg(wxWindow* parent, CVisMagVar* var);

@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "SettingsTestUtil.h"
 #include "settings/BoolChoiceVar.h"
@@ -195,6 +196,24 @@ TEST(SettingFamilies, ValuesBeyondTheirRangeAreBroughtIn) {
     EXPECT_EQ(c.read(opts), c.expected) << c.line;
     EXPECT_NE(dir.Read("bootlog.txt").find(std::string("Bad value of var: [") + c.name + "]"), std::string::npos) << c.line;
   }
+}
+
+TEST(DownloadSettings, TheFileHoldingTheLoginIsReadableByItsOwnerOnly) {
+  kvtest::OptionsDir dir;
+  dir.Write("Ini/downloaddlg.ini", kvtest::ReadFile(kvtest::ShippedPath("Ini/downloaddlg.ini")));
+  chmod(dir.Path("Ini/downloaddlg.ini").c_str(), 0644);
+  COptions& opts = dir.Make();
+  opts.SpaceTrack_Password->SetValue("se]cret");
+  opts.SpaceTrack_Password->Save(&opts);
+  dir.Close();
+  auto mode = [&](const char* file) {
+    struct stat st;
+    return stat(dir.Path(file).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(mode("Ini/downloaddlg.ini"), 0600);
+  EXPECT_EQ(mode("Ini/satellites.ini"), 0644);
+  EXPECT_NE(dir.Read("Ini/downloaddlg.ini").find("SpaceTrack_Password title=[Options_SpaceTrack_Password] value=[se]]cret]"),
+            std::string::npos);
 }
 
 TEST(SettingFamilies, StartDatesAreOneInstantAndNeverStored) {
