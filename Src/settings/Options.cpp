@@ -12,6 +12,7 @@
 #include "core/TextUtils.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/IniFile.h"
 #include "settings/LangTable.h"
@@ -168,6 +169,10 @@ void COptions::SaveControlsAndForget(const wxString& section) {
     if (!var->inDialog && var->FromControl()) var->Save(this);
     var->ForgetControls();
   }
+  // The search start dates are never stored, but their fields live on the same page.
+  if (section.IsSameAs("calculations", false))
+    for (CVar* date : {PassDate, SearchDate, CrossDate, TransitDate, FlaresDate})
+      if (date) date->ForgetControls();
 }
 
 bool COptions::WriteIniFile(CIniFile* file) {

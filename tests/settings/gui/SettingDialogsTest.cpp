@@ -18,6 +18,7 @@
 #include "../SettingsTestUtil.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
+#include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
 #include "settings/SettingControls.h"
@@ -254,6 +255,7 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   sizer->Add(o.PassSunEl->CreateRow(page));
   sizer->Add(o.PassIllum->CreateRow(page));
   sizer->Add(o.CalcBkgColor->CreateRow(page));
+  sizer->Add(o.PassDate->CreateRow(page));
   o.PassSunEl->ToControl();
   o.PassSunEl->GetTextCtrl()->ChangeValue("-12");
   o.PassIllum->GetControl()->SetValue(false);
@@ -267,6 +269,7 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   EXPECT_EQ(o.PassSunEl->GetTextCtrl(), nullptr);
   EXPECT_EQ(o.CalcBkgColor->GetControl(), nullptr) << "dialog settings of the section let go too";
   EXPECT_FALSE(o.PassSunEl->FromControl()) << "no control to read any more";
+  EXPECT_EQ(o.PassDate->GetField(0), nullptr) << "the start date's fields were on the page";
   wxTextFile* file = o.GetIniFile("Calculations");
   ASSERT_NE(file, nullptr);
   bool saved = false;
