@@ -56,6 +56,7 @@ endfunction()
 # kv_test_folder(<folder> LIBS targets...)
 # tests/<folder>/*.cpp become kv_<folder>_tests (no display needed);
 # tests/<folder>/gui/*.cpp become kv_<folder>_gui_tests, run with a wx application (under Xvfb in ./test).
+# GUI tests share one display and its keyboard focus, so they run one at a time.
 function(kv_test_folder folder)
   cmake_parse_arguments(ARG "" "" "LIBS;GUI_LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -76,6 +77,6 @@ function(kv_test_folder folder)
     target_compile_options(${_exe} PRIVATE ${KV_WARNINGS})
     gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${folder};gui")
+      PROPERTIES LABELS "${folder};gui" RESOURCE_LOCK display)
   endif()
 endfunction()

@@ -40,14 +40,14 @@ bool Field(double value, double offset, double scale, int bits, const char* name
   return Fail(error, s.str());
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }
-
-}  // namespace
 
 std::string Tycho2ZoneFileName(int zone) {
   char name[32];
@@ -145,8 +145,8 @@ bool ZoneTables::Parse(const std::string& zoneBytes, const std::string& subZoneB
 
 bool ZoneTables::Load(const std::string& zonePath, const std::string& subZonePath, std::string* error) {
   std::string a, b;
-  if (!ReadWhole(zonePath, a)) return Fail(error, "cannot read " + zonePath);
-  if (!ReadWhole(subZonePath, b)) return Fail(error, "cannot read " + subZonePath);
+  if (!ReadFileBytes(zonePath, a)) return Fail(error, "cannot read " + zonePath);
+  if (!ReadFileBytes(subZonePath, b)) return Fail(error, "cannot read " + subZonePath);
   return Parse(a, b, error);
 }
 

@@ -1,0 +1,218 @@
+// Loading of the engine's sky data: the zone tables, the catalogues, the constellation figures and the
+// Milky Way outline.
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <cmath>
+#include <map>
+#include <sys/stat.h>
+
+#include "astro/AstroEngine.h"
+#include "core/AngleConstants.h"
+#include "core/BootLog.h"
+#include "core/TextUtils.h"
+
+namespace {
+
+wxString W(const std::string& s) { return wxString::FromUTF8(s); }
+
+// Size of a regular file; -1 when there is none.
+long long FileSize(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+// Centres must be unit vectors: anything else is not a zone table.
+bool CentresAreUnit(const std::string& bytes, std::size_t recordSize) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i + recordSize <= bytes.size(); i += recordSize) {
+    const double x = catlayout::GetF64(p + i), y = catlayout::GetF64(p + i + 8), z = catlayout::GetF64(p + i + 16);
+    const double n = x * x + y * y + z * z;
+    if (!std::isfinite(n) || std::fabs(n - 1.0) > 1e-6) return false;
+  }
+  return true;
+}
+
+bool ReadLines(const std::string& path, wxArrayString& lines) {
+  if (!wxFileName::FileExists(W(path))) return false;
+  lines = ReadTextFileLines(W(path));
+  return true;
+}
+
+}  // namespace
+
+bool CAstroEngine::LoadZones() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  zonesLoaded_ = false;
+  zones_ = catlayout::ZoneTables();
+  const std::string zonePath = DataPath(catlayout::kZoneTablePath);
+  const std::string subPath = DataPath(catlayout::kSubZoneTablePath);
+  auto refuse = [&](const std::string& path, const wxString& why) {
+    AppendBootLog("Sky zone table " + W(path) + ": " + why + " No star is shown without the zone tables.");
+    return false;
+  };
+  std::string zoneBytes, subBytes;
+  if (!catlayout::ReadFileBytes(zonePath, zoneBytes)) return refuse(zonePath, "cannot be opened.");
+  if (!catlayout::ReadFileBytes(subPath, subBytes)) return refuse(subPath, "cannot be opened.");
+  for (const auto& t : {std::make_pair(&zonePath, &zoneBytes), std::make_pair(&subPath, &subBytes)}) {
+    const std::size_t size = t.second->size();
+    const std::size_t rec = t.second == &zoneBytes ? catlayout::kZoneRecordSize : catlayout::kSubZoneRecordSize;
+    if (size == 0 || size % rec != 0)
+      return refuse(*t.first, wxString::Format("%zu bytes are not a whole number of %zu-byte records.", size, rec));
+    if (!CentresAreUnit(*t.second, rec)) return refuse(*t.first, "its centres are not directions.");
+  }
+  // Subzones of zones the zone table does not have belong nowhere: drop them, counted. Dropping them
+  // keeps the positions of the others within their zones.
+  const int zoneCount = static_cast<int>(zoneBytes.size() / catlayout::kZoneRecordSize);
+  std::string kept;
+  int stray = 0;
+  for (std::size_t i = 0; i < subBytes.size(); i += catlayout::kSubZoneRecordSize) {
+    const auto* r = reinterpret_cast<const unsigned char*>(subBytes.data()) + i;
+    const int zone = static_cast<std::int16_t>(catlayout::GetU16(r + 24));
+    if (zone < 0 || zone >= zoneCount) {
+      ++stray;
+      continue;
+    }
+    kept.append(subBytes, i, catlayout::kSubZoneRecordSize);
+  }
+  std::string why;
+  if (kept.empty() || !zones_.Parse(zoneBytes, kept, &why)) {
+    zones_ = catlayout::ZoneTables();
+    return refuse(subPath, kept.empty() ? wxString("no subzone belongs to a zone of the zone table.") : W(why) + ".");
+  }
+  if (stray > 0)
+    AppendBootLog(wxString::Format("Sky zone table %s: %d subzones name a zone outside %s and were skipped.",
+                                   W(subPath), stray, W(zonePath)));
+  zonesLoaded_ = true;
+  return true;
+}
+
+void CAstroEngine::CreateCatalogues() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  auto wholeFile = [&](const std::string& path, std::size_t recordSize, int maxRecords) {
+    const long long size = FileSize(path);
+    return size > 0 && size % static_cast<long long>(recordSize) == 0 &&
+           size / static_cast<long long>(recordSize) <= maxRecords;
+  };
+  const std::string bscPath = DataPath(catlayout::kBscPath);
+  const std::string skyPath = DataPath(catlayout::kSky2000Path);
+  const std::string tychoDir = DataPath(catlayout::kTycho2Dir);
+  settings_.bsc.available = wholeFile(bscPath, catlayout::kBscRecordSize, kMaxBscRecords);
+  settings_.sky2000.available = wholeFile(skyPath, catlayout::kSky2000RecordSize, kMaxSky2000Records);
+  settings_.tycho2.available = wxDir::Exists(W(tychoDir));
+
+  auto explain = [&](const CatalogueSwitch& s, const std::string& path, bool present) {
+    if (!s.enabled || s.available) return;
+    if (!present)
+      AppendBootLog("Star catalogue " + W(path) + ": not found; its stars are not shown.");
+    else
+      AppendBootLog("Star catalogue " + W(path) +
+                    ": is not a whole number of star records of its catalogue; its stars are not shown.");
+  };
+  explain(settings_.bsc, bscPath, FileSize(bscPath) >= 0);
+  explain(settings_.sky2000, skyPath, FileSize(skyPath) >= 0);
+  explain(settings_.tycho2, tychoDir, false);
+
+  // A catalogue that fails to load loses its availability mark, so that the options show it as missing.
+  auto create = [&](CatalogueSwitch& s, auto* existing, auto make) -> decltype(existing) {
+    if (!s.enabled || !s.available || existing) return existing;
+    auto cat = make();
+    if (!cat->IsLoaded()) {
+      s.available = false;
+      return nullptr;
+    }
+    auto* raw = cat.get();
+    catalogueList_.push_back(raw);
+    ownedCatalogues_.push_back(std::move(cat));
+    return raw;
+  };
+  bsc_ = create(settings_.bsc, bsc_, [&] { return std::make_unique<CBSCStarCat>(this, &settings_.bsc); });
+  sky2000_ = create(settings_.sky2000, sky2000_,
+                    [&] { return std::make_unique<CSky2000StarCat>(this, &settings_.sky2000); });
+  tycho2_ = create(settings_.tycho2, tycho2_,
+                   [&] { return std::make_unique<CTycho2StarCat>(this, &settings_.tycho2); });
+
+  viewState_.lastEarthUpdate = 0;
+  ResetStarCaches(viewState_);
+  // Figures hang on BSC stars: they come with the first BSC, at start-up or when it is switched on later.
+  if (bsc_ && !figuresLoaded_) LoadConstellationLines();
+}
+
+bool CAstroEngine::LoadConstellationLines() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!bsc_) return false;
+  const std::string path = DataPath("Data/conlines.dat");
+  wxArrayString lines;
+  if (!ReadLines(path, lines)) {
+    AppendBootLog("Constellation lines " + W(path) + ": not found; no constellation figures are drawn.");
+    return false;
+  }
+  figuresLoaded_ = true;
+  std::map<int, STAR*> byHr;
+  for (int i = 0; i < bsc_->GetStarCount(); ++i) {
+    auto* s = static_cast<BSCSTAR*>(bsc_->GetStar(i));
+    byHr[s->hr] = s;
+  }
+  std::map<wxString, std::unique_ptr<ConstellationFigure>> figures;
+  for (wxString line : lines) {
+    line.Trim(true).Trim(false);
+    if (line.empty()) continue;
+    const wxArrayString f = Tokenize(line, " ");
+    int a = 0, b = 0;
+    if (f.size() != 3 || !WholeTextToInt(f[1], a) || !WholeTextToInt(f[2], b)) continue;
+    auto& fig = figures[f[0]];
+    if (!fig) fig = std::make_unique<ConstellationFigure>(f[0]);
+    auto ia = byHr.find(a), ib = byHr.find(b);
+    if (ia == byHr.end() || ib == byHr.end()) continue;
+    fig->AddStar(ia->second);
+    fig->AddStar(ib->second);
+  }
+  figures_.reserve(figures.size());
+  for (auto& e : figures) figures_.push_back(std::move(e.second));
+  return true;
+}
+
+bool CAstroEngine::LoadMilkyWay() {
+  const std::string path = DataPath("Data/Milkyway.sol");
+  wxArrayString lines;
+  if (!ReadLines(path, lines)) {
+    AppendBootLog("Milky Way outline " + W(path) + ": not found; the Milky Way is not drawn.");
+    return false;
+  }
+  std::vector<XYZ> current;
+  int bad = 0, firstBad = 0;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    wxString line = lines[n];
+    line.Trim(true).Trim(false);
+    if (line.empty() || line.StartsWith(";")) continue;
+    const wxString keyword = line.Left(4);
+    if (keyword != "DRAW" && keyword != "MOVE") continue;
+    auto field = [&](size_t first, size_t last, int& out) {
+      if (first >= line.length()) return false;
+      wxString s = line.Mid(first, last - first + 1);
+      s.Trim(true);
+      return WholeTextToInt(s, out);
+    };
+    int h, m, s, d, am;
+    if (!field(5, 6, h) || !field(8, 9, m) || !field(11, 12, s) || !field(14, 17, d) || !field(18, 20, am)) {
+      // One damaged line costs its point only, not the rest of the outline.
+      if (bad++ == 0) firstBad = static_cast<int>(n) + 1;
+      continue;
+    }
+    const double ra = (h + m / 60.0 + s / 3600.0) / 24.0 * kTwoPi;
+    const double sign = line.Mid(14, 4).Contains("-") ? -1.0 : 1.0;
+    const double dec = kTwoPi * ((std::abs(d) + am / 60.0) / 360.0) * sign;
+    if (keyword == "MOVE" && !current.empty()) {
+      milkyWay_.push_back(std::move(current));
+      current.clear();
+    }
+    current.emplace_back(ra, dec, 0.0);
+  }
+  if (!current.empty()) milkyWay_.push_back(std::move(current));
+  if (bad > 0)
+    AppendBootLog(wxString::Format("Milky Way outline %s: %d lines have no readable position (the first is line "
+                                   "%d) and were skipped.",
+                                   W(path), bad, firstBad));
+  return true;
+}

@@ -1,0 +1,249 @@
+#include "download/DownloadThread.h"
+
+#include "core/FileUtils.h"
+
+#include <wx/dir.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/zipstrm.h>
+#include <zlib.h>
+
+#include <cstdint>
+
+// ---- Thread -------------------------------------------------------------------------------------
+
+wxCurlBaseThread::wxCurlBaseThread(wxEvtHandler* sink, int id)
+    : wxThread(wxTHREAD_JOINABLE), sink_(sink), eventId_(id) {}
+
+wxCurlBaseThread::~wxCurlBaseThread() {
+  // A joinable thread must be joined before its object goes; a worker still running is stopped
+  // first so that this never waits on a stalled server.
+  if (started_ && !joined_) Abort();
+  wxMutexLocker lock(transferLock_);
+  delete transfer_;
+  transfer_ = nullptr;
+}
+
+void wxCurlBaseThread::OnExit() {
+  // Cleaning the handle up makes libcurl write the session's cookie file.
+  wxMutexLocker lock(transferLock_);
+  delete transfer_;
+  transfer_ = nullptr;
+}
+
+bool wxCurlBaseThread::TestDestroy() {
+  if (abort_.load()) return true;
+  // The toolkit's own test (which is also where a pause takes effect) belongs to the worker alone.
+  return wxThread::This() == this && wxThread::TestDestroy();
+}
+
+bool wxCurlBaseThread::HasTransfer() const {
+  wxMutexLocker lock(transferLock_);
+  return transfer_ != nullptr;
+}
+
+int wxCurlBaseThread::Abort() {
+  abort_ = true;
+  if (IsPaused()) Resume();
+  return Wait();
+}
+
+int wxCurlBaseThread::Wait() {
+  if (started_ && !joined_) {
+    exitCode_ = wxThread::Wait();
+    joined_ = true;
+  }
+  if (abort_.load()) return kCurlThreadAborted;
+  return exitCode_ ? kCurlThreadNoError : kCurlThreadFailed;
+}
+
+wxThreadError wxCurlBaseThread::Pause() {
+  {
+    wxMutexLocker lock(transferLock_);
+    if (transfer_) transfer_->AddPausedTime();
+  }
+  return wxThread::Pause();
+}
+
+wxThreadError wxCurlBaseThread::Resume() {
+  {
+    wxMutexLocker lock(transferLock_);
+    if (transfer_) transfer_->SetBeginTimeMs(CurlClockNowMs());
+  }
+  return wxThread::Resume();
+}
+
+int wxCurlBaseThread::ProtocolOfUrl(const wxString& url) {
+  if (url.StartsWith("http:") || url.StartsWith("https:")) return 0;
+  if (url.StartsWith("ftp:") || url.StartsWith("ftps:")) return 1;
+  return -1;
+}
+
+wxCurlBase* wxCurlBaseThread::CreateTransferFor(int protocol) {
+  return protocol == 0 ? new wxCurlHTTP() : nullptr;
+}
+
+int wxCurlBaseThread::PrepareTransfer() {
+  if (IsAlive()) return kCurlThreadRunning;
+  wxMutexLocker lock(transferLock_);
+  if (protocol_ != 0) {
+    protocol_ = 0;
+    delete transfer_;
+    transfer_ = CreateTransferFor(0);
+  }
+  if (!transfer_ || !transfer_->GetHandle()) return kCurlThreadNoTransfer;
+  transfer_->SetEventSink(sink_, eventId_);
+  transfer_->SetFlags(kCurlFlagProgress | kCurlFlagEvents);
+  return kCurlThreadNoError;
+}
+
+wxCurlDownloadThread::wxCurlDownloadThread(const TleDataSet& request, wxEvtHandler* sink, int id)
+    : wxCurlBaseThread(sink, id), request_(request) {
+  startResult_ = StartThread();
+}
+
+int wxCurlDownloadThread::StartThread() {
+  if (IsAlive()) return kCurlThreadRunning;
+  if (int rc = PrepareTransfer()) return rc;
+  if (started_) return kCurlThreadNoTransfer;  // one request per thread object
+  // The default stack: libcurl and TLS need far more than a few kilobytes.
+  if (wxThreadError rc = Create()) return rc;
+  if (wxThreadError rc = Run()) return rc;
+  started_ = true;
+  return kCurlThreadNoError;
+}
+
+wxThread::ExitCode wxCurlDownloadThread::Entry() {
+  // The toolkit's log is not for the worker: its failures go into the events.
+  wxLogNull noLog;
+  wxCurlBase* transfer = transfer_;
+  if (!transfer || !transfer->GetHandle() || protocol_ != 0) return nullptr;
+  auto* http = dynamic_cast<wxCurlHTTP*>(transfer);
+  bool ok = http && http->PerformDownloadSet(request_, this);
+  return ok ? reinterpret_cast<ExitCode>(1) : nullptr;
+}
+
+// ---- Unpacking and saving -----------------------------------------------------------------------
+
+bool InflateZlibOrGzip(const std::string& in, std::string* out, wxString* reason) {
+  z_stream zs{};
+  // 15 window bits + 32: detect a zlib or a gzip header.
+  if (inflateInit2(&zs, 15 + 32) != Z_OK) {
+    if (reason) *reason = "the decompressor could not start";
+    return false;
+  }
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  zs.avail_in = static_cast<uInt>(in.size());
+  std::string result;
+  char buf[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = reinterpret_cast<Bytef*>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    result.append(buf, sizeof buf - zs.avail_out);
+    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // the input ended before the stream did
+  }
+  inflateEnd(&zs);
+  if (rc != Z_STREAM_END) {
+    if (reason) {
+      *reason = rc == Z_DATA_ERROR ? "the compressed data is damaged"
+                                   : "the compressed data ends before the end of its stream";
+    }
+    return false;
+  }
+  *out = std::move(result);
+  return true;
+}
+
+namespace {
+
+// The whole stream; false when it ends with an error rather than at its end.
+bool ReadWhole(wxInputStream& in, std::string* out) {
+  char buf[65536];
+  for (;;) {
+    in.Read(buf, sizeof buf);
+    out->append(buf, in.LastRead());
+    wxStreamError e = in.GetLastError();
+    if (e == wxSTREAM_EOF) return true;
+    if (e != wxSTREAM_NO_ERROR) return false;
+    if (in.LastRead() == 0) return in.Eof();
+  }
+}
+
+bool SaveBytes(const wxString& path, const std::string& bytes, wxString* reason) {
+  wxString error;
+  if (WriteFileAtomic(path, bytes, &error)) return true;
+  if (reason) *reason = error;
+  return false;
+}
+
+}  // namespace
+
+bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason) {
+  std::string bytes;
+  if (!ReadWhole(in, &bytes)) {
+    if (reason) *reason = "the received data is damaged or incomplete";
+    return false;
+  }
+  return SaveBytes(path, bytes, reason);
+}
+
+bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason) {
+  const wxString path = job.GetPath();
+  switch (job.GetUnpackType()) {
+    case kUnpackZlib: {
+      std::string inflated;
+      if (!InflateZlibOrGzip(bytes, &inflated, reason)) return false;
+      return SaveBytes(path, inflated, reason);
+    }
+    case kUnpackZip: {
+      wxLogNull noLog;  // the zip reader logs its own complaints
+      wxMemoryInputStream mem(bytes.data(), bytes.size());
+      wxZipInputStream zip(mem, wxConvLocal);
+      if (!zip.IsOk()) {
+        if (reason) *reason = "the zip archive cannot be read";
+        return false;
+      }
+      std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+      if (!entry || !zip.OpenEntry(*entry)) {
+        if (reason) *reason = "the zip archive holds no file";
+        return false;
+      }
+      // The entry's own name does not matter: its data goes under the job's file name. Its
+      // check value is verified when the entry has been read to the end.
+      bool ok = SaveStreamToFile(path, zip, reason);
+      zip.CloseEntry();
+      return ok;
+    }
+    default:
+      return SaveBytes(path, bytes, reason);
+  }
+}
+
+bool IsDatedCopyName(const wxString& name, const wxString& baseName) {
+  // <base>_YYYY_MM_DD.txt
+  const wxString prefix = baseName + "_";
+  if (!name.StartsWith(prefix) || !name.EndsWith(".txt")) return false;
+  wxString date = name.Mid(prefix.length(), name.length() - prefix.length() - 4);
+  if (date.length() != 10) return false;
+  for (size_t i = 0; i < date.length(); ++i) {
+    bool separator = i == 4 || i == 7;
+    wxUniChar c = date[i];
+    if (separator ? c != '_' : !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+void DeleteOlderCopies(const DownloadJob& job) {
+  if (!job.GetDeleteOlder()) return;
+  wxLogNull noLog;
+  wxDir dir(job.GetDirectory());
+  if (!dir.IsOpened()) return;
+  wxArrayString doomed;
+  wxString name;
+  for (bool more = dir.GetFirst(&name, "*.*", wxDIR_FILES); more; more = dir.GetNext(&name)) {
+    if (name != job.GetFileName() && IsDatedCopyName(name, job.GetBaseName())) doomed.push_back(name);
+  }
+  for (const wxString& n : doomed) wxRemoveFile(JoinPath(job.GetDirectory(), n));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The joinable worker thread that carries out one download request and reports by events.
+#include "download/CurlTransfer.h"
+#include "download/DownloadSources.h"
+
+#include <wx/thread.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+// Result codes of starting and waiting for a download thread.
+enum {
+  kCurlThreadNoError = 0,
+  kCurlThreadRunning = 1,
+  kCurlThreadNoTransfer = 3,
+  kCurlThreadAborted = 5,
+  kCurlThreadFailed = 6,
+};
+
+class wxCurlBaseThread : public wxThread {
+ public:
+  wxCurlBaseThread(wxEvtHandler* sink, int id);
+  ~wxCurlBaseThread() override;
+
+  void OnExit() override;
+  // The toolkit's own test or the abort flag; called on the worker.
+  bool TestDestroy() override;
+  // The abort flag alone, for the GUI thread.
+  bool IsAborting() const { return abort_.load(); }
+  bool HasTransfer() const;
+
+  virtual int StartThread() = 0;
+  // Asks the worker to stop and waits for it: gives kCurlThreadAborted.
+  virtual int Abort();
+  // Joins the worker (once) and gives the run's result code.
+  virtual int Wait();
+  virtual wxThreadError Pause();
+  virtual wxThreadError Resume();
+
+  static int ProtocolOfUrl(const wxString& url);
+  static wxCurlBase* CreateTransferFor(int protocol);
+
+ protected:
+  int PrepareTransfer();
+  // The transfer of the run; only the worker uses it once the thread runs.
+  wxCurlBase* transfer_ = nullptr;
+  int protocol_ = -1;
+  wxEvtHandler* sink_;
+  int eventId_;
+  bool started_ = false;
+
+ private:
+  std::atomic<bool> abort_{false};
+  mutable wxMutex transferLock_;
+  bool joined_ = false;
+  ExitCode exitCode_ = nullptr;
+};
+
+class wxCurlDownloadThread : public wxCurlBaseThread {
+ public:
+  // Copies the request and starts the worker at once; a thread that could not start never posts
+  // an event (the result is in GetStartResult).
+  wxCurlDownloadThread(const TleDataSet& request, wxEvtHandler* sink, int id);
+  int StartThread() override;
+  int GetStartResult() const { return startResult_; }
+
+ protected:
+  ExitCode Entry() override;
+
+ private:
+  TleDataSet request_;
+  int startResult_ = kCurlThreadNoError;
+};
+
+// Unpacks a job's received bytes as its unpack type says and writes them to the job's file through
+// a temporary name, so that the existing file is replaced only by a complete one. On failure the
+// reason is set and nothing on disk changes.
+bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr);
+// Reads the stream to its end and saves what it gave; false (nothing written) when the stream
+// ends with an error or the file cannot be written.
+bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason = nullptr);
+// Inflates a zlib or gzip stream (detected from its header); false unless the stream ends cleanly
+// with its check value.
+bool InflateZlibOrGzip(const std::string& in, std::string* out, wxString* reason = nullptr);
+// Whether name is "<base>_YYYY_MM_DD.txt".
+bool IsDatedCopyName(const wxString& name, const wxString& baseName);
+// Removes the older dated copies of the job's item in its directory when the job asks for it.
+void DeleteOlderCopies(const DownloadJob& job);

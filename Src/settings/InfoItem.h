@@ -1,0 +1,62 @@
+#pragma once
+// The lines of an information page: each item keeps a translated printf format and the text last
+// made from it; the page (a CControlStorage) owns its items in the order they are drawn.
+#include <wx/string.h>
+
+#include "core/PtrArray.h"
+#include "core/SafeFormat.h"
+
+class StorageItem {
+ public:
+  // format = the translation of key (empty when there is none).
+  explicit StorageItem(const wxString& key);
+  StorageItem(const StorageItem&) = delete;
+  StorageItem& operator=(const StorageItem&) = delete;
+
+  // Replaces the value text unless it is equal to the new one.
+  void SetText(const wxString& text);
+
+  // Formats the value with the item's format and stores the line (SetText). A translated format is
+  // trusted only when its conversions are those of `builtin`, the program's own format for the
+  // value; otherwise `builtin` is used. The verdict is taken at the first use for a `builtin`.
+  // A missing translation gives an empty line.
+  template <typename... Args>
+  void Print(const wxString& builtin, Args... args) {
+    SetText(wxString::Format(UsableFormat(builtin), args...));
+  }
+  // The format Print uses for `builtin`.
+  const wxString& UsableFormat(const wxString& builtin);
+
+  const wxString& GetFormat() const { return format; }
+
+  wxString extra1, extra2;  // unused; kept empty
+  wxString format;
+  wxString text;  // the line that is drawn
+  bool shown = true;
+
+ private:
+  bool checked_ = false;
+  // The built-in and translated formats the verdict below was taken for.
+  wxString checkedFor_, checkedFormat_;
+  wxString usable_;
+};
+
+class CControlStorage {
+ public:
+  CControlStorage();
+  // Deletes every item.
+  virtual ~CControlStorage();
+  CControlStorage(const CControlStorage&) = delete;
+  CControlStorage& operator=(const CControlStorage&) = delete;
+
+  // Takes ownership; items stay in the order they were added.
+  void AddItem(StorageItem* item) { PushItem(item); }
+  int GetItemCount() const { return items_->Count(); }
+  StorageItem* GetItem(int index) const { return items_->Item(index); }
+
+ protected:
+  void PushItem(StorageItem* item) { items_->Add(item); }
+
+ private:
+  TypedPtrList<StorageItem>* items_;
+};

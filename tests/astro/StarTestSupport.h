@@ -1,0 +1,138 @@
+#pragma once
+// Throw-away working directories with star data for the engine tests: the shipped zone tables, small
+// catalogues encoded with the program's own record layouts, and the boot log read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "astro/AstroEngine.h"
+#include "astro/CatalogueLayout.h"
+
+namespace startest {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+inline std::string Join(const std::vector<std::string>& parts) {
+  std::string s;
+  for (const auto& p : parts) s += p;
+  return s;
+}
+
+inline const catlayout::ZoneTables& ShippedZones() {
+  static catlayout::ZoneTables t = [] {
+    catlayout::ZoneTables z;
+    std::string why;
+    z.Load(kvtest::ShippedPath("StarCatalogs/zonesb.dat"), kvtest::ShippedPath("StarCatalogs/zoness.dat"), &why);
+    return z;
+  }();
+  return t;
+}
+
+// A BSC record for a star at (ra, dec) degrees filed by the shipped zone tables.
+inline catlayout::BscStar Bsc(int hr, double raDeg, double decDeg, double mag) {
+  catlayout::BscStar s;
+  s.hr = hr;
+  s.ra = raDeg * kDeg;
+  s.dec = decDeg * kDeg;
+  s.magnitude = mag;
+  double v[3];
+  catlayout::UnitVector(s.ra, s.dec, v);
+  ShippedZones().Locate(v, s.zone, s.subzone);
+  return s;
+}
+
+inline std::string BscBytes(const std::vector<catlayout::BscStar>& stars) {
+  std::string out(stars.size() * catlayout::kBscRecordSize, '\0');
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    std::string why;
+    EXPECT_TRUE(catlayout::EncodeBsc(stars[i], reinterpret_cast<unsigned char*>(&out[i * 32]), &why)) << why;
+  }
+  return out;
+}
+
+inline catlayout::Sky2000Star Sky(unsigned sao, double raDeg, double decDeg, double mag) {
+  catlayout::Sky2000Star s;
+  s.sao = sao;
+  s.ra = raDeg * kDeg;
+  s.dec = decDeg * kDeg;
+  s.magnitude = mag;
+  double v[3];
+  catlayout::UnitVector(s.ra, s.dec, v);
+  ShippedZones().Locate(v, s.zone, s.subzone);
+  return s;
+}
+
+inline std::string SkyBytes(const std::vector<catlayout::Sky2000Star>& stars) {
+  std::string out(stars.size() * catlayout::kSky2000RecordSize, '\0');
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    std::string why;
+    EXPECT_TRUE(catlayout::EncodeSky2000(stars[i], reinterpret_cast<unsigned char*>(&out[i * 36]), &why)) << why;
+  }
+  return out;
+}
+
+// A Tycho-2 record; its zone is returned through `zone`.
+inline catlayout::Tycho2Star Tyc(int tyc1, int tyc2, double raDeg, double decDeg, double mag, int& zone) {
+  catlayout::Tycho2Star s;
+  s.raDeg = raDeg;
+  s.decDeg = decDeg;
+  s.packedId = catlayout::PackTycho(tyc1, tyc2, 1);
+  s.pmRaRaw = static_cast<std::uint16_t>(catlayout::kTycho2PmRaZero);
+  s.pmDecRaw = static_cast<std::uint16_t>(catlayout::kTycho2PmDecZero);
+  s.magnitudeRaw = static_cast<std::uint16_t>(std::lround(mag * 1000));
+  s.colourRaw = 6500;
+  double v[3];
+  catlayout::UnitVector(raDeg * kDeg, decDeg * kDeg, v);
+  ShippedZones().Locate(v, zone, s.subzone);
+  return s;
+}
+
+inline std::string TycBytes(const std::vector<catlayout::Tycho2Star>& stars) {
+  std::string out(stars.size() * catlayout::kTycho2RecordSize, '\0');
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    std::string why;
+    EXPECT_TRUE(catlayout::EncodeTycho2(stars[i], reinterpret_cast<unsigned char*>(&out[i * 22]), &why)) << why;
+  }
+  return out;
+}
+
+// A working directory (the process is moved into it) with the shipped zone tables; other files are
+// added by the test. The boot log is written there.
+class SkyDir {
+ public:
+  explicit SkyDir(bool withZones = true) : dir_(true) {
+    if (withZones) {
+      Put("StarCatalogs/zonesb.dat", kvtest::ReadFile(kvtest::ShippedPath("StarCatalogs/zonesb.dat")));
+      Put("StarCatalogs/zoness.dat", kvtest::ReadFile(kvtest::ShippedPath("StarCatalogs/zoness.dat")));
+    }
+  }
+  void Put(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(kvtest::WriteFile(dir_ / rel, bytes)); }
+  void CopyShipped(const std::string& rel) { Put(rel, kvtest::ReadFile(kvtest::ShippedPath(rel))); }
+  void MakeDir(const std::string& rel) { Put(rel + "/.keep", ""); }
+  std::string BootLog() const { return kvtest::ReadFile(dir_ / "bootlog.txt"); }
+  int BootLogLines() const {
+    const std::string log = BootLog();
+    int n = 0;
+    for (char c : log) n += c == '\n';
+    return n;
+  }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  kvtest::TempDir dir_;
+};
+
+// Settings with only the given catalogues switched on.
+inline AstroSettings Switches(bool bsc, bool sky, bool tycho) {
+  AstroSettings s;
+  s.bsc.enabled = bsc;
+  s.sky2000.enabled = sky;
+  s.tycho2.enabled = tycho;
+  s.tycho2.maxFovDeg = 180;
+  return s;
+}
+
+}  // namespace startest

@@ -1,0 +1,84 @@
+#include "DownloadTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+namespace kvtest {
+namespace {
+
+// Queued events are handled through the application object; the download tests need no display.
+class ConsoleEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    wxApp::SetInstance(new wxAppConsole);
+    int argc = 1;
+    static char name[] = "kv_download_tests";
+    char* argv[] = {name, nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    InitCurlGlobal();
+  }
+  void TearDown() override {
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+  }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+
+}  // namespace
+
+EventRecorder::EventRecorder() {
+  Bind(wxCURL_LOGIN_PERFORM_EVENT, [this](wxCurlLoginPerformEvent& e) {
+    events.push_back({"login", e.GetSourceName().ToStdString(), "", 0, ""});
+  });
+  Bind(wxCURL_LOGIN_FINISH_EVENT, [this](wxCurlLoginFinishEvent& e) {
+    events.push_back({"loginfinish", e.GetSourceName().ToStdString(), e.GetMessage().utf8_string(), 0, ""});
+  });
+  Bind(wxCURL_BEGIN_PERFORM_EVENT, [this](wxCurlBeginPerformEvent& e) {
+    events.push_back({"begin", e.GetJob().GetFileName().ToStdString(), "", 0,
+                      e.GetJob().GetUrl().ToStdString()});
+  });
+  Bind(wxCURL_END_PERFORM_EVENT, [this](wxCurlEndPerformEvent& e) {
+    events.push_back({"end", e.GetJob().GetFileName().ToStdString(), e.GetMessage().utf8_string(),
+                      e.GetResponseCode(), e.GetJob().GetUrl().ToStdString()});
+  });
+  Bind(wxCURL_DOWNLOAD_EVENT, [this](wxCurlDownloadEvent& e) {
+    events.push_back({"progress", "", "", 0, e.GetUrl().ToStdString()});
+  });
+}
+
+void EventRecorder::Drain() { wxTheApp->ProcessPendingEvents(); }
+
+std::vector<std::string> EventRecorder::Sequence() const {
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    if (e.kind != "progress") out.push_back(e.kind + ":" + e.text);
+  }
+  return out;
+}
+
+const RecordedEvent* EventRecorder::FindEnd(const std::string& fileName) const {
+  for (const auto& e : events) {
+    if (e.kind == "end" && e.text == fileName) return &e;
+  }
+  return nullptr;
+}
+
+const RecordedEvent* EventRecorder::Find(const std::string& kind) const {
+  for (const auto& e : events) {
+    if (e.kind == kind) return &e;
+  }
+  return nullptr;
+}
+
+int RunToEnd(const TleDataSet& request, EventRecorder& recorder) {
+  wxCurlDownloadThread thread(request, &recorder, 6004);
+  EXPECT_EQ(thread.GetStartResult(), kCurlThreadNoError);
+  int code = thread.Wait();
+  recorder.Drain();
+  return code;
+}
+
+}  // namespace kvtest

@@ -1,0 +1,38 @@
+#pragma once
+// Shared by the download tests: a console application for event handling, and a handler that
+// records what a download run posts.
+#include "download/CurlTransfer.h"
+#include "download/DownloadThread.h"
+
+#include <wx/event.h>
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+struct RecordedEvent {
+  std::string kind;  // "login", "loginfinish", "begin", "end", "progress"
+  std::string text;  // source name, or the job's file name
+  std::string message;
+  long code = 0;
+  std::string url;
+};
+
+class EventRecorder : public wxEvtHandler {
+ public:
+  EventRecorder();
+  // Handles what the worker has queued so far.
+  void Drain();
+  std::vector<RecordedEvent> events;
+  // The events without progress reports, as "kind:text".
+  std::vector<std::string> Sequence() const;
+  const RecordedEvent* FindEnd(const std::string& fileName) const;
+  // The first event of a kind.
+  const RecordedEvent* Find(const std::string& kind) const;
+};
+
+// Runs a request on a download thread to its end and handles its events; gives the Wait code.
+int RunToEnd(const TleDataSet& request, EventRecorder& recorder);
+
+}  // namespace kvtest

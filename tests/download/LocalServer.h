@@ -1,0 +1,45 @@
+#pragma once
+// The local stand-in for the element services (tests/data/download/test_server.py), started on
+// free loopback ports and stopped by the tests themselves.
+#include <string>
+#include <sys/types.h>
+
+namespace kvtest {
+
+class LocalServer {
+ public:
+  static constexpr const char* kUser = "observer";
+  static constexpr const char* kPassword = "s3cret-Pa55word";
+
+  // Starts the server; false (with the reason) when it does not answer within a few seconds.
+  bool Start(std::string* error);
+  void Stop();
+  ~LocalServer() { Stop(); }
+
+  int httpPort() const { return httpPort_; }
+  int httpsPort() const { return httpsPort_; }
+  int proxyPort() const { return proxyPort_; }
+  std::string HttpHost() const { return "127.0.0.1:" + std::to_string(httpPort_); }
+  std::string HttpsHost() const { return "127.0.0.1:" + std::to_string(httpsPort_); }
+  // The certificate the HTTPS port shows, and one that nothing trusts.
+  std::string CaFile() const { return dir_ + "/server.pem"; }
+  std::string StrangerCaFile() const { return dir_ + "/stranger.pem"; }
+  // The request log, one line per request.
+  std::string Log() const;
+  void ClearLog() const;
+  // The bytes the server sends for an element file path (before any packing).
+  static std::string Payload(const std::string& path);
+
+ private:
+  pid_t pid_ = -1;
+  int stdinFd_ = -1;
+  std::string dir_;
+  int httpPort_ = 0;
+  int httpsPort_ = 0;
+  int proxyPort_ = 0;
+};
+
+// A loopback port with nothing listening on it.
+int UnusedPort();
+
+}  // namespace kvtest

@@ -1,0 +1,170 @@
+// Unpacking received bytes into the job's file, and removing the older dated copies.
+#include "download/DownloadThread.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/mstream.h>
+#include <wx/zipstrm.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvtest::ReadFile;
+using kvtest::WriteFile;
+
+const std::string kText = "ISS (ZARYA)\n1 25544U 98067A   11067.52723380\n2 25544  51.6417 247.4627\n";
+
+// windowBits 15 gives a zlib stream, 31 a gzip stream.
+std::string Deflate(const std::string& data, int windowBits) {
+  z_stream zs{};
+  deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&zs, data.size()) + 32, '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs.avail_in = static_cast<uInt>(data.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries, bool stored = false) {
+  wxMemoryOutputStream mem;
+  {
+    wxZipOutputStream zip(mem, stored ? 0 : -1);
+    for (const auto& [name, data] : entries) {
+      zip.PutNextEntry(name);
+      zip.Write(data.data(), data.size());
+    }
+    zip.Close();
+  }
+  std::string out(mem.GetLength(), '\0');
+  mem.CopyTo(out.data(), out.size());
+  return out;
+}
+
+std::string Flip(std::string bytes, size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+  return bytes;
+}
+
+TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
+  const std::string gz = Deflate(kText, 31);
+  const std::string zl = Deflate(kText, 15);
+  const std::string storedZip = Zip({{"a.txt", kText}}, true);
+  const struct {
+    const char* name;
+    int unpackType;
+    std::string body;
+    bool saved;
+    const char* reasonPart;
+  } cases[] = {
+      {"plain bytes", kUnpackPlain, kText, true, ""},
+      {"other types as plain", 7, kText, true, ""},
+      {"zlib stream", kUnpackZlib, zl, true, ""},
+      {"gzip stream", kUnpackZlib, gz, true, ""},
+      {"first of two zip entries", kUnpackZip, Zip({{"a.txt", kText}, {"b.txt", "second"}}), true, ""},
+      {"gzip cut short", kUnpackZlib, gz.substr(0, gz.size() / 2), false, "ends before"},
+      {"gzip without its trailer", kUnpackZlib, gz.substr(0, gz.size() - 4), false, "ends before"},
+      {"gzip with a wrong check value", kUnpackZlib, Flip(gz, gz.size() - 6), false, "damaged"},
+      {"an error page for gzip", kUnpackZlib, "<html>Service unavailable</html>", false, "damaged"},
+      {"empty body for gzip", kUnpackZlib, "", false, "ends before"},
+      {"zip without entries", kUnpackZip, Zip({}), false, "no file"},
+      {"zip with a wrong check value", kUnpackZip, Flip(storedZip, storedZip.find(kText) + 3), false,
+       "damaged"},
+      {"not a zip archive", kUnpackZip, kText, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::TempDir dir;
+    WriteFile(dir / "geo_2011_03_09.txt", "existing file");
+    DownloadJob job("Celestrak - Geo", "http://h/geo.txt", "geo_2011_03_09.txt", "geo", c.unpackType,
+                    dir.path() + "/", true);
+    wxString reason;
+    EXPECT_EQ(UnpackAndSave(job, c.body, &reason), c.saved);
+    EXPECT_EQ(ReadFile(dir / "geo_2011_03_09.txt"), c.saved ? kText : "existing file");
+    if (!c.saved) {
+      EXPECT_FALSE(reason.empty());
+      EXPECT_NE(reason.ToStdString().find(c.reasonPart), std::string::npos) << reason;
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  }
+}
+
+TEST(Unpack, AMissingDirectoryFailsWithTheReason) {
+  kvtest::TempDir dir;
+  DownloadJob job("Celestrak - Geo", "http://h/geo.txt", "geo_2011_03_09.txt", "geo", kUnpackPlain,
+                  dir / "missing/", true);
+  wxString reason;
+  EXPECT_FALSE(UnpackAndSave(job, kText, &reason));
+  EXPECT_NE(reason.Find("geo_2011_03_09.txt"), wxNOT_FOUND) << reason;
+}
+
+TEST(OlderCopies, OnlyDatedCopiesOfTheSameItemAreNamed) {
+  const struct {
+    const char* name;
+    const char* base;
+    bool dated;
+  } cases[] = {
+      {"catalog_2011_03_08.txt", "catalog", true},
+      {"catalog_1999_12_31.txt", "catalog", true},
+      {"catalogue.txt", "catalog", false},
+      {"catalog_old.txt", "catalog", false},
+      {"catalog_2011_3_8.txt", "catalog", false},
+      {"catalog_2011_03_08.TXT", "catalog", false},
+      {"Catalog_2011_03_08.txt", "catalog", false},
+      {"catalog_2011-03-08.txt", "catalog", false},
+      {"catalog_2011_03_08.txt.bak", "catalog", false},
+      {"geodetic_2011_03_01.txt", "geo", false},
+      {"intelsat_2011_03_01.txt", "int", false},
+      {"tle-new_2011_03_01.txt", "tle-new", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDatedCopyName(c.name, c.base), c.dated) << c.name << " for " << c.base;
+  }
+}
+
+TEST(OlderCopies, RemovalKeepsTheNewFileAndEverythingElse) {
+  const struct {
+    const char* base;
+    bool deleteOlder;
+    std::set<std::string> left;
+  } cases[] = {
+      {"catalog", true,
+       {"catalog_2011_03_09.txt", "catalogue.txt", "catalog_old.txt", "geo_2011_03_01.txt",
+        "geodetic_2011_03_01.txt", "intelsat_2011_03_01.txt", "sub"}},
+      {"geo", true,
+       {"catalog_2011_03_08.txt", "catalog_2011_03_09.txt", "catalogue.txt", "catalog_old.txt",
+        "geodetic_2011_03_01.txt", "intelsat_2011_03_01.txt", "sub"}},
+      {"catalog", false,
+       {"catalog_2011_03_08.txt", "catalog_2011_03_09.txt", "catalogue.txt", "catalog_old.txt",
+        "geo_2011_03_01.txt", "geodetic_2011_03_01.txt", "intelsat_2011_03_01.txt", "sub"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + (c.deleteOlder ? " deleting" : " keeping"));
+    kvtest::TempDir dir;
+    for (const char* f : {"catalog_2011_03_08.txt", "catalog_2011_03_09.txt", "catalogue.txt", "catalog_old.txt",
+                          "geo_2011_03_01.txt", "geodetic_2011_03_01.txt", "intelsat_2011_03_01.txt",
+                          "sub/catalog_2011_03_01.txt"}) {
+      WriteFile(dir / f, "x");
+    }
+    wxString file = wxString(c.base) == "catalog" ? "catalog_2011_03_09.txt" : "geo_2011_03_09.txt";
+    DeleteOlderCopies(DownloadJob("c", "http://h/x", file, c.base, kUnpackPlain, dir.path() + "/", c.deleteOlder));
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, c.left);
+    EXPECT_TRUE(fs::exists(dir / "sub/catalog_2011_03_01.txt"));
+  }
+  // A directory that cannot be opened changes nothing and does not fail.
+  DeleteOlderCopies(DownloadJob("c", "http://h/x", "a_2011_03_09.txt", "a", kUnpackPlain, "/nonexistent/dir/", true));
+}
+
+}  // namespace
