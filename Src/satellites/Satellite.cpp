@@ -330,7 +330,7 @@ int CSGP4_SDP4::StepAlternative(double t) {
   return 0;
 }
 
-int CSGP4_SDP4::PropagateLocked(double minutes, bool decayRule) {
+int CSGP4_SDP4::Step(double /*jd*/, double minutes, bool decayRule) {
   int code;
   switch (m_model) {
     case kSgpClassic: code = StepClassic(minutes); break;
@@ -345,7 +345,7 @@ int CSGP4_SDP4::PropagateLocked(double minutes, bool decayRule) {
 
 int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule) {
   std::lock_guard<std::mutex> guard(m_lock);
-  int code = PropagateLocked(minutes, decayRule);
+  int code = Step(m_epoch + minutes / 1440.0, minutes, decayRule);
   position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
   velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
   m_lastGood = false;
@@ -355,7 +355,7 @@ int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool dec
 bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, SatCalcResult* result) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_lastJd = jd;
-  if (PropagateLocked((jd - m_epoch) * 1440.0, true) != 0) {
+  if (Step(jd, (jd - m_epoch) * 1440.0, true) != 0) {
     m_lastGood = false;
     return false;
   }
@@ -398,6 +398,25 @@ bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, Sa
   r.argLatitude = m_orbit.argLatitude;
   r.argPerigee = m_orbit.argPerigee;
   return true;
+}
+
+void CSGP4_SDP4::StoreState(const XYZ& p, const XYZ& v) {
+  m_pos[0] = p.x;
+  m_pos[1] = p.y;
+  m_pos[2] = p.z;
+  m_pos[3] = p.Length();
+  m_vel[0] = v.x;
+  m_vel[1] = v.y;
+  m_vel[2] = v.z;
+  m_vel[3] = v.Length();
+}
+
+SatEntryInfo CSGP4_SDP4::GetEntryInfo() const {
+  return SatEntryInfo(m_fileName, m_norad, m_elsetNumber, m_epochText, m_epoch);
+}
+
+bool CSGP4_SDP4::GetElementLines(const wxString& directory, wxArrayString& lines) const {
+  return GetTleElementLines(directory, GetEntryInfo(), lines);
 }
 
 bool CSGP4_SDP4::GetSubPoint(double& latitude, double& longitude, double& height) const {

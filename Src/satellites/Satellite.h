@@ -11,9 +11,11 @@
 #include <mutex>
 #include <string>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "core/XYZ.h"
+#include "satellites/ElementFiles.h"
 #include "satellites/EarthModel.h"
 #include "satellites/ObserverState.h"
 #include "satellites/SgpCore.h"
@@ -67,6 +69,11 @@ class CSGP4_SDP4 {
   // every later Calc fail.
   virtual void Init(int model) = 0;
   virtual bool UsesMagnitudeTable() const { return true; }
+  // Appends the lines of this element set as its element file in directory holds them; false when
+  // the file no longer holds the set.
+  virtual bool GetElementLines(const wxString& directory, wxArrayString& lines) const;
+  // The key of this element set: file name, NORAD number, element-set number, epoch text and epoch.
+  SatEntryInfo GetEntryInfo() const;
   // An independent object with the same elements, Earth constants and variant.
   virtual std::unique_ptr<CSGP4_SDP4> Clone() const = 0;
 
@@ -127,15 +134,21 @@ class CSGP4_SDP4 {
   // Builds the propagator state of a variant; the subclass says whether the set is deep-space.
   void InitModel(int model, bool deepSpace);
   void CopyStateTo(CSGP4_SDP4& other) const;
+  // One propagation to jd (minutes after the epoch) under the lock: writes position, velocity and
+  // orbit; 0 or an error code.
+  virtual int Step(double jd, double minutes, bool decayRule);
+  // Position (km) and velocity (km/s) of a step, with their lengths.
+  void StoreState(const XYZ& position, const XYZ& velocity);
 
  private:
-  int PropagateLocked(double minutes, bool decayRule);
   int StepClassic(double t);
   int StepRevised(double t);
   int StepAlternative(double t);
   void WriteOrbit(const SgpOsculating& o, double inclination, double argp, double ecc, double am, double em);
   SgpElements Elements() const;
 
+
+ protected:
   mutable std::mutex m_lock;
 
   wxString m_fileName;
