@@ -19,16 +19,12 @@ constexpr int kTleLineLength = 69;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-// Columns first..last (1-based, inclusive) of an ASCII line, clipped to the line, trailing blanks
-// removed.
-std::string Cols(const wxString& line, int first, int last) {
-  int len = static_cast<int>(line.length());
+// Columns first..last (1-based, inclusive) of a line, clipped to the line, trailing blanks removed.
+std::string Cols(const std::string& line, int first, int last) {
+  int len = static_cast<int>(line.size());
   if (last > len) last = len;
-  std::string out;
-  for (int i = first - 1; i < last; ++i) {
-    wxUniChar c = line[i];
-    out += c.IsAscii() ? static_cast<char>(c.GetValue()) : '?';
-  }
+  if (first > last) return std::string();
+  std::string out = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
   while (!out.empty() && IsBlank(out.back())) out.pop_back();
   return out;
 }
@@ -136,7 +132,7 @@ bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
     y += y >= 57 ? 1900 : 2000;
     designator = wxString::Format("%d-%s", y, launch.c_str());
   }
-  wxString epochText = m_line1.Mid(18, 14);
+  wxString epochText = m_line1.size() > 18 ? wxString::FromAscii(m_line1.substr(18, 14).c_str()) : wxString();
   std::string epoch = Cols(m_line1, 19, 32);
   WholeNumber(epoch.substr(0, 2), year);
   if (epoch.size() > 2) WholeNumber(epoch.substr(2), day);
@@ -153,8 +149,8 @@ bool SatFileEntryTLE::GetNorad(int& norad) const {
 wxArrayString SatFileEntryTLE::GetLines() const {
   wxArrayString lines;
   lines.Add(m_name);
-  lines.Add(m_line1);
-  lines.Add(m_line2);
+  lines.Add(GetLine1());
+  lines.Add(GetLine2());
   return lines;
 }
 
@@ -222,7 +218,7 @@ bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<Sat
       continue;
     }
     if (!line1.empty() && !line2.empty()) {
-      SatFileEntryTLE entry(LineToWx(name), LineToWx(line1), LineToWx(line2), fileName, std::min(line1At, line2At));
+      SatFileEntryTLE entry(LineToWx(name), line1, line2, fileName, std::min(line1At, line2At));
       bool take = wantedNorad == -1;
       if (!take) {
         int norad = -1;

@@ -66,7 +66,10 @@ class SatFileEntryTLE : public SatFileEntry {
   SatFileEntryTLE() : SatFileEntry(wxString()) {}
   SatFileEntryTLE(const wxString& name, const wxString& line1, const wxString& line2, const wxString& fileName,
                   int lineNumber = 0)
-      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(line1), m_line2(line2) {}
+      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(line1.ToStdString()), m_line2(line2.ToStdString()) {}
+  // From the bytes of the lines as the file holds them.
+  SatFileEntryTLE(const wxString& name, std::string line1, std::string line2, const wxString& fileName, int lineNumber)
+      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(std::move(line1)), m_line2(std::move(line2)) {}
 
   bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
   bool GetNorad(int& norad) const override;
@@ -74,13 +77,17 @@ class SatFileEntryTLE : public SatFileEntry {
   int GetType() const override { return kEntryTle; }
 
   const wxString& GetName() const { return m_name; }
-  const wxString& GetLine1() const { return m_line1; }
-  const wxString& GetLine2() const { return m_line2; }
+  wxString GetLine1() const { return wxString::FromAscii(m_line1.c_str()); }
+  wxString GetLine2() const { return wxString::FromAscii(m_line2.c_str()); }
+  // The lines as bytes. Element-set lines are ASCII; the entries of a large catalogue keep them so,
+  // which halves what a load holds and converts nothing.
+  const std::string& GetLine1Bytes() const { return m_line1; }
+  const std::string& GetLine2Bytes() const { return m_line2; }
 
  private:
   wxString m_name;
-  wxString m_line1;
-  wxString m_line2;
+  std::string m_line1;
+  std::string m_line2;
 };
 
 class SatFileEntryKep : public SatFileEntry {

@@ -149,10 +149,10 @@ void CSatDatabase::ApplyFilterFlags() {
 
 std::unique_ptr<CSGP4_SDP4> CSatDatabase::CreateFromTle(const SatFileEntryTLE& entry) const {
   std::unique_ptr<CSGP4_SDP4> sat;
-  if (IsDeepSpaceTle(entry.GetLine2().ToStdString().c_str()))
-    sat.reset(new CSDP4(entry.GetName(), entry.GetLine1(), entry.GetLine2()));
+  if (IsDeepSpaceTle(entry.GetLine2Bytes().c_str()))
+    sat.reset(new CSDP4(entry.GetName(), entry.GetLine1Bytes(), entry.GetLine2Bytes(), CSGP4_SDP4::kFromBytes));
   else
-    sat.reset(new CSGP4(entry.GetName(), entry.GetLine1(), entry.GetLine2()));
+    sat.reset(new CSGP4(entry.GetName(), entry.GetLine1Bytes(), entry.GetLine2Bytes(), CSGP4_SDP4::kFromBytes));
   sat->SetEarthConstants(&m_earthConstants);
   sat->SetFileName(entry.GetFileName());
   return sat;
@@ -209,7 +209,7 @@ bool CSatDatabase::ReloadElements() {
   for (const SatFileEntryTLE& e : tles) {
     // The readers only look at a line's first character and length; a set whose columns are broken
     // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
-    if (!CheckTwoLineElementSet(e.GetLine1().ToStdString(), e.GetLine2().ToStdString(), true, reason)) {
+    if (!CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason)) {
       m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
                                               wxString::FromUTF8(reason.c_str()) + "; the set is skipped"});
       continue;

@@ -66,15 +66,42 @@ struct CSGP4_SDP4::AltState {
   SgpConstants k;
 };
 
-CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2) {
-  m_name = name.Left(23);
-  if (!line1.Mid(9, 8).Strip(wxString::both).IsEmpty()) {
-    long year = ParseTleColumnInt(line1, 10, 11);
-    m_designator = wxString(year < 57 ? "20" : "19") + line1.Mid(9, 2) + "-" + line1.Mid(11, 6);
-  }
-  if (name.IsEmpty() && line1.IsEmpty() && line2.IsEmpty()) return;
+namespace {
+// A line's characters as bytes, one per column; characters beyond ASCII become '?'.
+std::string ColumnBytes(const wxString& line) {
+  std::string out;
+  out.reserve(line.length());
+  for (wxUniChar c : line) out += c.IsAscii() ? static_cast<char>(c.GetValue()) : '?';
+  return out;
+}
 
-  m_epochText = line1.Mid(18, 14);
+std::string Sub(const std::string& s, size_t pos, size_t n) { return pos < s.size() ? s.substr(pos, n) : std::string(); }
+
+bool IsBlankText(const std::string& s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+}  // namespace
+
+CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2) {
+  ParseLines(name, ColumnBytes(line1), ColumnBytes(line2), name.IsEmpty() && line1.IsEmpty() && line2.IsEmpty());
+}
+
+CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const std::string& line1, const std::string& line2, FromBytes) {
+  ParseLines(name, line1, line2, name.IsEmpty() && line1.empty() && line2.empty());
+}
+
+void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, const std::string& line2, bool empty) {
+  m_name = name.Left(23);
+  if (!IsBlankText(Sub(line1, 9, 8))) {
+    long year = ParseTleColumnInt(line1, 10, 11);
+    m_designator = wxString(year < 57 ? "20" : "19") + wxString::FromAscii(Sub(line1, 9, 2).c_str()) + "-" +
+                   wxString::FromAscii(Sub(line1, 11, 6).c_str());
+  }
+  if (empty) return;
+
+  m_epochText = wxString::FromAscii(Sub(line1, 18, 14).c_str());
   m_elsetNumber = static_cast<int>(ParseTleColumnInt(line1, 65, 68));
   m_norad = static_cast<int>(ParseTleColumnInt(line1, 3, 7));
   long epochYear = ParseTleColumnInt(line1, 19, 20);
@@ -109,6 +136,7 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
   m_alt.reset();
   m_altElements.reset();
   m_classicReady = false;
+  m_classic.reset();
   m_lastGood = false;
   SgpElements el = Elements();
   // A mean motion that is not positive has no orbit; every step of such a set fails.
@@ -116,15 +144,16 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
 
   if (model == kSgpClassic) {
     SgpConstants k = SgpConstantsFromGlobals();
-    m_classic = SgpCoeffs{};
+    m_classic.reset(new SgpCoeffs{});
+    SgpCoeffs& c = *m_classic;
     if (usable) {
-      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, m_classic);
-      SgpCommonInit(k, m_classic, deepSpace);
-      if (deepSpace) SgpDeepInit(k, m_classic, CalcGmst(m_epoch));
+      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, c);
+      SgpCommonInit(k, c, deepSpace);
+      if (deepSpace) SgpDeepInit(k, c, CalcGmst(m_epoch));
       m_classicReady = true;
     }
-    m_apogeeEpoch = (m_classic.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (m_classic.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
+    m_apogeeEpoch = (c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+    m_perigeeEpoch = (c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   } else if (model == kSgpRevised) {
     m_revised.reset(new RevisedState{});
     RevisedState& s = *m_revised;
@@ -234,7 +263,7 @@ int CSGP4_SDP4::StepRevised(double t) {
 
 int CSGP4_SDP4::StepClassic(double t) {
   if (!m_classicReady) return 2;
-  SgpCoeffs& c = m_classic;
+  SgpCoeffs& c = *m_classic;
   SgpConstants k = SgpConstantsFromGlobals();
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
@@ -489,7 +518,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_lastGood = m_lastGood;
   o.m_model = m_model;
   o.m_earthConstants = m_earthConstants;
-  o.m_classic = m_classic;
+  if (m_classic) o.m_classic.reset(new SgpCoeffs(*m_classic));
   o.m_classicReady = m_classicReady;
 }
 

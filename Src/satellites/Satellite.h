@@ -56,6 +56,9 @@ enum SgpModelVariant { kSgpClassic = 1, kSgpRevised = 2, kSgpAlternative = 3 };
 class CSGP4_SDP4 {
  public:
   CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2);
+  // The same from the bytes of the two lines, as element files hold them.
+  enum FromBytes { kFromBytes };
+  CSGP4_SDP4(const wxString& name, const std::string& line1, const std::string& line2, FromBytes);
   virtual ~CSGP4_SDP4();
   CSGP4_SDP4(const CSGP4_SDP4&) = delete;
   CSGP4_SDP4& operator=(const CSGP4_SDP4&) = delete;
@@ -141,6 +144,7 @@ class CSGP4_SDP4 {
   void StoreState(const XYZ& position, const XYZ& velocity);
 
  private:
+  void ParseLines(const wxString& name, const std::string& line1, const std::string& line2, bool empty);
   int StepClassic(double t);
   int StepRevised(double t);
   int StepAlternative(double t);
@@ -192,7 +196,8 @@ class CSGP4_SDP4 {
   const EarthConstants* m_earthConstants = nullptr;
 
   // Classic variant.
-  SgpCoeffs m_classic{};
+  // Made by Init for the classic variant only: the database holds tens of thousands of satellites.
+  std::unique_ptr<SgpCoeffs> m_classic;
   bool m_classicReady = false;
 };
 
