@@ -49,8 +49,13 @@ CSatFilterSettings::~CSatFilterSettings() {
 void CSatFilterSettings::LoadAll() {
   if (!m_options) return;
   for (CVar* v : {static_cast<CVar*>(inclination), static_cast<CVar*>(period), static_cast<CVar*>(apogee),
-                  static_cast<CVar*>(perigee), static_cast<CVar*>(eccentricity), static_cast<CVar*>(magnitudeKnown)})
+                  static_cast<CVar*>(perigee), static_cast<CVar*>(eccentricity), static_cast<CVar*>(magnitudeKnown)}) {
     v->Load(m_options);
+    // As for every other setting, the file gets the default line of a condition it lacks, so that it
+    // can be read and edited there; the value stays the default.
+    if (v->IsLineMissing()) v->Save(m_options);
+    v->unchanged = true;
+  }
 }
 
 SatFilterConditions CSatFilterSettings::Conditions() const {
