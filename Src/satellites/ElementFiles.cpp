@@ -271,10 +271,13 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
   return directory + "/" + fileName;
 }
 
-bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out) {
-  std::vector<SatFileEntryTLE> entries;
-  if (!ReadTleFile(ElementFilePath(directory, key.GetFileName()), key.GetFileName(), entries, -1)) return false;
-  for (const SatFileEntryTLE& e : entries) {
+namespace {
+// The first entry of the key's file whose own key equals the key.
+template <typename Entry, typename Reader>
+bool LookupEntry(const wxString& directory, const SatEntryInfo& key, Entry& out, Reader read) {
+  std::vector<Entry> entries;
+  if (!read(ElementFilePath(directory, key.GetFileName()), key.GetFileName(), entries)) return false;
+  for (const Entry& e : entries) {
     SatEntryInfo k;
     if (e.GetKey(k) && k.IsEqual(key)) {
       out = e;
@@ -283,18 +286,18 @@ bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileE
   }
   return false;
 }
+}  // namespace
+
+bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out) {
+  return LookupEntry(directory, key, out, [](const wxString& path, const wxString& name, std::vector<SatFileEntryTLE>& e) {
+    return ReadTleFile(path, name, e, -1);
+  });
+}
 
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out) {
-  std::vector<SatFileEntryKep> entries;
-  if (!ReadKepFile(ElementFilePath(directory, key.GetFileName()), key.GetFileName(), entries, -1)) return false;
-  for (const SatFileEntryKep& e : entries) {
-    SatEntryInfo k;
-    if (e.GetKey(k) && k.IsEqual(key)) {
-      out = e;
-      return true;
-    }
-  }
-  return false;
+  return LookupEntry(directory, key, out, [](const wxString& path, const wxString& name, std::vector<SatFileEntryKep>& e) {
+    return ReadKepFile(path, name, e, -1);
+  });
 }
 
 bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines) {

@@ -38,18 +38,16 @@ CSatFilterSettings::CSatFilterSettings(COptions* options) : m_options(options) {
 }
 
 CSatFilterSettings::~CSatFilterSettings() {
-  delete inclination;
-  delete period;
-  delete apogee;
-  delete perigee;
-  delete eccentricity;
-  delete magnitudeKnown;
+  for (CVar* v : Vars()) delete v;
+}
+
+std::array<CVar*, 6> CSatFilterSettings::Vars() const {
+  return {inclination, period, apogee, perigee, eccentricity, magnitudeKnown};
 }
 
 void CSatFilterSettings::LoadAll() {
   if (!m_options) return;
-  for (CVar* v : {static_cast<CVar*>(inclination), static_cast<CVar*>(period), static_cast<CVar*>(apogee),
-                  static_cast<CVar*>(perigee), static_cast<CVar*>(eccentricity), static_cast<CVar*>(magnitudeKnown)}) {
+  for (CVar* v : Vars()) {
     v->Load(m_options);
     // As for every other setting, the file gets the default line of a condition it lacks, so that it
     // can be read and edited there; the value stays the default.
@@ -85,16 +83,14 @@ wxSizer* CSatFilterSettings::CreateRows(wxWindow* parent) {
 }
 
 void CSatFilterSettings::ReadControls() {
-  for (CVar* v : {static_cast<CVar*>(inclination), static_cast<CVar*>(period), static_cast<CVar*>(apogee),
-                  static_cast<CVar*>(perigee), static_cast<CVar*>(eccentricity), static_cast<CVar*>(magnitudeKnown)}) {
+  for (CVar* v : Vars()) {
     v->unchanged = true;
     v->FromControl();
   }
 }
 
 void CSatFilterSettings::SaveChanged() {
-  for (CVar* v : {static_cast<CVar*>(inclination), static_cast<CVar*>(period), static_cast<CVar*>(apogee),
-                  static_cast<CVar*>(perigee), static_cast<CVar*>(eccentricity), static_cast<CVar*>(magnitudeKnown)}) {
+  for (CVar* v : Vars()) {
     if (v->unchanged) continue;
     if (m_options) v->Save(m_options);
     v->unchanged = true;
@@ -102,8 +98,7 @@ void CSatFilterSettings::SaveChanged() {
 }
 
 void CSatFilterSettings::UpdateControls() {
-  for (CVar* v : {static_cast<CVar*>(inclination), static_cast<CVar*>(period), static_cast<CVar*>(apogee),
-                  static_cast<CVar*>(perigee), static_cast<CVar*>(eccentricity), static_cast<CVar*>(magnitudeKnown)})
+  for (CVar* v : Vars())
     v->ToControl();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The satellite model's settings answered from the options object, and the satellite filter's own
 // setting variables (section "Satfilter") with the rows that edit them.
+#include <array>
 #include <memory>
 
 #include "satellites/SatelliteSettings.h"
 
 class COptions;
+class CVar;
 class CBoolVar;
 class CDoubleFilterVar;
 class wxSizer;
@@ -39,6 +41,8 @@ class CSatFilterSettings {
   CBoolVar* magnitudeKnown;
 
  private:
+  std::array<CVar*, 6> Vars() const;
+
   COptions* m_options;
 };
 
