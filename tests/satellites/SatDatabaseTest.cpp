@@ -283,11 +283,12 @@ TEST(SatCatalogue, RoundTripThroughTheFile) {
             "99999 | notloaded.txt | 1 | 18001.00000000\n"
             "25544 | good.txt | 999 | 18020.89808844\n"
             "20580 | good.txt | 999 | 18020.43993022\n");
-  // A fresh database reads back the same catalogue.
+  // A fresh database (the next start) reads back the same catalogue.
+  std::vector<wxString> before;
+  for (int n = 0; n < db.GetCatalogCount(); ++n) before.push_back(db.GetCatalogItem(n)->FormatLine());
   CSatDatabase& again = dir.Make();
   ASSERT_EQ(again.GetCatalogCount(), 4);
-  for (int n = 0; n < 4; ++n)
-    EXPECT_EQ(again.GetCatalogItem(n)->FormatLine(), db.GetCatalogItem(n)->FormatLine());
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(again.GetCatalogItem(n)->FormatLine(), before[n]);
 }
 
 TEST(SatCatalogue, AMissingFileIsAnEmptyCatalogue) {
