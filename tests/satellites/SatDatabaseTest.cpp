@@ -154,7 +154,9 @@ TEST(SatDatabaseLoad, MagnitudesComeFromTheTableForTwoLineSetsOnly) {
     EXPECT_FLOAT_EQ(s3, c.s3) << c.norad;
     EXPECT_EQ(shape, c.shape) << c.norad;
     int first, last;
-    if (db.FindSatRange(c.norad, first, last)) EXPECT_NEAR(db.GetSat(first)->GetStdMagnitude(), c.mag, 1e-6);
+    if (db.FindSatRange(c.norad, first, last)) {
+      EXPECT_NEAR(db.GetSat(first)->GetStdMagnitude(), c.mag, 1e-6);
+    }
   }
   // A Keplerian satellite never takes the table's magnitude.
   int first, last;
