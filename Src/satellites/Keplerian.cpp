@@ -233,13 +233,13 @@ CKEP::CKEP(const KepElements& rec) : CSGP4_SDP4(wxString(), wxString(), wxString
   m_name = wxString::Format("%d", rec.norad);
   m_designator = FormatKepDesignator(rec.designator);
   m_epochText = wxString::FromUTF8(rec.epochText.c_str());
-  m_epochDateText = FormatLocalDateTimeMs(rec.epoch);
   m_norad = rec.norad;
   m_incl = rec.inclination;
   m_node = rec.node;
   m_ecc = rec.eccentricity;
   m_argp = rec.argPerigee;
   m_epoch = rec.epoch;
+  m_epochDateTextMade = false;  // made from the epoch when first asked
   m_ndot = 0.0;
   m_bstar = 0.0;
   m_no = rec.period > 0.0 ? kTwoPi / rec.period : 0.0;

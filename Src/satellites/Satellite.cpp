@@ -99,7 +99,10 @@ void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, cons
     m_designator = wxString(year < 57 ? "20" : "19") + wxString::FromAscii(Sub(line1, 9, 2).c_str()) + "-" +
                    wxString::FromAscii(Sub(line1, 11, 6).c_str());
   }
-  if (empty) return;
+  if (empty) {
+    m_epochDateTextMade = true;  // nothing was read: the text stays empty
+    return;
+  }
 
   m_epochText = wxString::FromAscii(Sub(line1, 18, 14).c_str());
   m_elsetNumber = static_cast<int>(ParseTleColumnInt(line1, 65, 68));
@@ -119,7 +122,15 @@ void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, cons
   m_no = ParseTleColumnDouble(line2, 53, 63) * kTwoPi / 1440.0;
 
   m_epoch = TleEpochToJd(epochYear * 1000.0 + epochDay);
-  m_epochDateText = FormatLocalDateTimeMs(m_epoch);
+}
+
+const wxString& CSGP4_SDP4::GetEpochDateText() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_epochDateTextMade) {
+    m_epochDateText = FormatLocalDateTimeMs(m_epoch);
+    m_epochDateTextMade = true;
+  }
+  return m_epochDateText;
 }
 
 CSGP4_SDP4::~CSGP4_SDP4() = default;
@@ -493,6 +504,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_designator = m_designator;
   o.m_epochText = m_epochText;
   o.m_epochDateText = m_epochDateText;
+  o.m_epochDateTextMade = m_epochDateTextMade;
   o.m_norad = m_norad;
   o.m_ndot = m_ndot;
   o.m_bstar = m_bstar;

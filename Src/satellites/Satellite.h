@@ -103,7 +103,9 @@ class CSGP4_SDP4 {
   const wxString& GetName() const { return m_name; }
   const wxString& GetDesignator() const { return m_designator; }
   const wxString& GetEpochText() const { return m_epochText; }
-  const wxString& GetEpochDateText() const { return m_epochDateText; }
+  // The epoch as a local date-time text with milliseconds, in the program's time zone when first asked
+  // (made on demand: a catalogue of tens of thousands of satellites shows only a few).
+  const wxString& GetEpochDateText() const;
   int GetNoradNumber() const { return m_norad; }
   int GetElementSetNumber() const { return m_elsetNumber; }
   double GetFirstDerivative() const { return m_ndot; }
@@ -170,7 +172,8 @@ class CSGP4_SDP4 {
   wxString m_name;
   wxString m_designator;
   wxString m_epochText;
-  wxString m_epochDateText;
+  mutable wxString m_epochDateText;
+  mutable bool m_epochDateTextMade = false;
   int m_norad = 0;
   double m_ndot = 0;
   double m_bstar = 0;

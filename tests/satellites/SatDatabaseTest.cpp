@@ -13,6 +13,7 @@
 #include "SatDatabaseTestSupport.h"
 #include "TleTestSupport.h"
 #include "core/AngleConstants.h"
+#include "core/JulianDate.h"
 #include "satellites/Keplerian.h"
 
 namespace {
@@ -81,6 +82,8 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   ASSERT_TRUE(db.FindSatRange(90002, first, last));
   EXPECT_EQ(db.GetSatElementType(first), 1);
   EXPECT_EQ(db.GetSatIntDes(first), "");
+  EXPECT_EQ(db.GetSat(first)->GetEpochDateText(), FormatLocalDateTimeMs(db.GetSatEpoch(first)));
+  EXPECT_EQ(db.GetSat(0)->GetEpochDateText(), FormatLocalDateTimeMs(db.GetSatEpoch(0)));
 
   // Every loaded satellite computes: the model of the settings was applied.
   SatCalcResult r;
