@@ -66,15 +66,45 @@ struct CSGP4_SDP4::AltState {
   SgpConstants k;
 };
 
-CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2) {
-  m_name = name.Left(23);
-  if (!line1.Mid(9, 8).Strip(wxString::both).IsEmpty()) {
-    long year = ParseTleColumnInt(line1, 10, 11);
-    m_designator = wxString(year < 57 ? "20" : "19") + line1.Mid(9, 2) + "-" + line1.Mid(11, 6);
-  }
-  if (name.IsEmpty() && line1.IsEmpty() && line2.IsEmpty()) return;
+namespace {
+// A line's characters as bytes, one per column; characters beyond ASCII become '?'.
+std::string ColumnBytes(const wxString& line) {
+  std::string out;
+  out.reserve(line.length());
+  for (wxUniChar c : line) out += c.IsAscii() ? static_cast<char>(c.GetValue()) : '?';
+  return out;
+}
 
-  m_epochText = line1.Mid(18, 14);
+std::string Sub(const std::string& s, size_t pos, size_t n) { return pos < s.size() ? s.substr(pos, n) : std::string(); }
+
+bool IsBlankText(const std::string& s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+}  // namespace
+
+CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2) {
+  ParseLines(name, ColumnBytes(line1), ColumnBytes(line2), name.IsEmpty() && line1.IsEmpty() && line2.IsEmpty());
+}
+
+CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const std::string& line1, const std::string& line2, FromBytes) {
+  ParseLines(name, line1, line2, name.IsEmpty() && line1.empty() && line2.empty());
+}
+
+void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, const std::string& line2, bool empty) {
+  m_name = name.Left(23);
+  if (!IsBlankText(Sub(line1, 9, 8))) {
+    long year = ParseTleColumnInt(line1, 10, 11);
+    m_designator = wxString(year < 57 ? "20" : "19") + wxString::FromAscii(Sub(line1, 9, 2).c_str()) + "-" +
+                   wxString::FromAscii(Sub(line1, 11, 6).c_str());
+  }
+  if (empty) {
+    m_epochDateTextMade = true;  // nothing was read: the text stays empty
+    return;
+  }
+
+  m_epochText = wxString::FromAscii(Sub(line1, 18, 14).c_str());
   m_elsetNumber = static_cast<int>(ParseTleColumnInt(line1, 65, 68));
   m_norad = static_cast<int>(ParseTleColumnInt(line1, 3, 7));
   long epochYear = ParseTleColumnInt(line1, 19, 20);
@@ -92,7 +122,15 @@ CSGP4_SDP4::CSGP4_SDP4(const wxString& name, const wxString& line1, const wxStri
   m_no = ParseTleColumnDouble(line2, 53, 63) * kTwoPi / 1440.0;
 
   m_epoch = TleEpochToJd(epochYear * 1000.0 + epochDay);
-  m_epochDateText = FormatLocalDateTimeMs(m_epoch);
+}
+
+const wxString& CSGP4_SDP4::GetEpochDateText() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_epochDateTextMade) {
+    m_epochDateText = FormatLocalDateTimeMs(m_epoch);
+    m_epochDateTextMade = true;
+  }
+  return m_epochDateText;
 }
 
 CSGP4_SDP4::~CSGP4_SDP4() = default;
@@ -109,6 +147,7 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
   m_alt.reset();
   m_altElements.reset();
   m_classicReady = false;
+  m_classic.reset();
   m_lastGood = false;
   SgpElements el = Elements();
   // A mean motion that is not positive has no orbit; every step of such a set fails.
@@ -116,15 +155,16 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
 
   if (model == kSgpClassic) {
     SgpConstants k = SgpConstantsFromGlobals();
-    m_classic = SgpCoeffs{};
+    m_classic.reset(new SgpCoeffs{});
+    SgpCoeffs& c = *m_classic;
     if (usable) {
-      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, m_classic);
-      SgpCommonInit(k, m_classic, deepSpace);
-      if (deepSpace) SgpDeepInit(k, m_classic, CalcGmst(m_epoch));
+      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, c);
+      SgpCommonInit(k, c, deepSpace);
+      if (deepSpace) SgpDeepInit(k, c, CalcGmst(m_epoch));
       m_classicReady = true;
     }
-    m_apogeeEpoch = (m_classic.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (m_classic.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
+    m_apogeeEpoch = (c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+    m_perigeeEpoch = (c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   } else if (model == kSgpRevised) {
     m_revised.reset(new RevisedState{});
     RevisedState& s = *m_revised;
@@ -234,7 +274,7 @@ int CSGP4_SDP4::StepRevised(double t) {
 
 int CSGP4_SDP4::StepClassic(double t) {
   if (!m_classicReady) return 2;
-  SgpCoeffs& c = m_classic;
+  SgpCoeffs& c = *m_classic;
   SgpConstants k = SgpConstantsFromGlobals();
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
@@ -330,7 +370,7 @@ int CSGP4_SDP4::StepAlternative(double t) {
   return 0;
 }
 
-int CSGP4_SDP4::PropagateLocked(double minutes, bool decayRule) {
+int CSGP4_SDP4::Step(double /*jd*/, double minutes, bool decayRule) {
   int code;
   switch (m_model) {
     case kSgpClassic: code = StepClassic(minutes); break;
@@ -345,7 +385,7 @@ int CSGP4_SDP4::PropagateLocked(double minutes, bool decayRule) {
 
 int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule) {
   std::lock_guard<std::mutex> guard(m_lock);
-  int code = PropagateLocked(minutes, decayRule);
+  int code = Step(m_epoch + minutes / 1440.0, minutes, decayRule);
   position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
   velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
   m_lastGood = false;
@@ -355,7 +395,7 @@ int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool dec
 bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, SatCalcResult* result) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_lastJd = jd;
-  if (PropagateLocked((jd - m_epoch) * 1440.0, true) != 0) {
+  if (Step(jd, (jd - m_epoch) * 1440.0, true) != 0) {
     m_lastGood = false;
     return false;
   }
@@ -398,6 +438,25 @@ bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, Sa
   r.argLatitude = m_orbit.argLatitude;
   r.argPerigee = m_orbit.argPerigee;
   return true;
+}
+
+void CSGP4_SDP4::StoreState(const XYZ& p, const XYZ& v) {
+  m_pos[0] = p.x;
+  m_pos[1] = p.y;
+  m_pos[2] = p.z;
+  m_pos[3] = p.Length();
+  m_vel[0] = v.x;
+  m_vel[1] = v.y;
+  m_vel[2] = v.z;
+  m_vel[3] = v.Length();
+}
+
+SatEntryInfo CSGP4_SDP4::GetEntryInfo() const {
+  return SatEntryInfo(m_fileName, m_norad, m_elsetNumber, m_epochText, m_epoch);
+}
+
+bool CSGP4_SDP4::GetElementLines(const wxString& directory, wxArrayString& lines) const {
+  return GetTleElementLines(directory, GetEntryInfo(), lines);
 }
 
 bool CSGP4_SDP4::GetSubPoint(double& latitude, double& longitude, double& height) const {
@@ -445,6 +504,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_designator = m_designator;
   o.m_epochText = m_epochText;
   o.m_epochDateText = m_epochDateText;
+  o.m_epochDateTextMade = m_epochDateTextMade;
   o.m_norad = m_norad;
   o.m_ndot = m_ndot;
   o.m_bstar = m_bstar;
@@ -470,7 +530,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_lastGood = m_lastGood;
   o.m_model = m_model;
   o.m_earthConstants = m_earthConstants;
-  o.m_classic = m_classic;
+  if (m_classic) o.m_classic.reset(new SgpCoeffs(*m_classic));
   o.m_classicReady = m_classicReady;
 }
 

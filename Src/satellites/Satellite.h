@@ -11,9 +11,11 @@
 #include <mutex>
 #include <string>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "core/XYZ.h"
+#include "satellites/ElementFiles.h"
 #include "satellites/EarthModel.h"
 #include "satellites/ObserverState.h"
 #include "satellites/SgpCore.h"
@@ -54,6 +56,9 @@ enum SgpModelVariant { kSgpClassic = 1, kSgpRevised = 2, kSgpAlternative = 3 };
 class CSGP4_SDP4 {
  public:
   CSGP4_SDP4(const wxString& name, const wxString& line1, const wxString& line2);
+  // The same from the bytes of the two lines, as element files hold them.
+  enum FromBytes { kFromBytes };
+  CSGP4_SDP4(const wxString& name, const std::string& line1, const std::string& line2, FromBytes);
   virtual ~CSGP4_SDP4();
   CSGP4_SDP4(const CSGP4_SDP4&) = delete;
   CSGP4_SDP4& operator=(const CSGP4_SDP4&) = delete;
@@ -67,6 +72,11 @@ class CSGP4_SDP4 {
   // every later Calc fail.
   virtual void Init(int model) = 0;
   virtual bool UsesMagnitudeTable() const { return true; }
+  // Appends the lines of this element set as its element file in directory holds them; false when
+  // the file no longer holds the set.
+  virtual bool GetElementLines(const wxString& directory, wxArrayString& lines) const;
+  // The key of this element set: file name, NORAD number, element-set number, epoch text and epoch.
+  SatEntryInfo GetEntryInfo() const;
   // An independent object with the same elements, Earth constants and variant.
   virtual std::unique_ptr<CSGP4_SDP4> Clone() const = 0;
 
@@ -93,7 +103,9 @@ class CSGP4_SDP4 {
   const wxString& GetName() const { return m_name; }
   const wxString& GetDesignator() const { return m_designator; }
   const wxString& GetEpochText() const { return m_epochText; }
-  const wxString& GetEpochDateText() const { return m_epochDateText; }
+  // The epoch as a local date-time text with milliseconds, in the program's time zone when first asked
+  // (made on demand: a catalogue of tens of thousands of satellites shows only a few).
+  const wxString& GetEpochDateText() const;
   int GetNoradNumber() const { return m_norad; }
   int GetElementSetNumber() const { return m_elsetNumber; }
   double GetFirstDerivative() const { return m_ndot; }
@@ -127,15 +139,22 @@ class CSGP4_SDP4 {
   // Builds the propagator state of a variant; the subclass says whether the set is deep-space.
   void InitModel(int model, bool deepSpace);
   void CopyStateTo(CSGP4_SDP4& other) const;
+  // One propagation to jd (minutes after the epoch) under the lock: writes position, velocity and
+  // orbit; 0 or an error code.
+  virtual int Step(double jd, double minutes, bool decayRule);
+  // Position (km) and velocity (km/s) of a step, with their lengths.
+  void StoreState(const XYZ& position, const XYZ& velocity);
 
  private:
-  int PropagateLocked(double minutes, bool decayRule);
+  void ParseLines(const wxString& name, const std::string& line1, const std::string& line2, bool empty);
   int StepClassic(double t);
   int StepRevised(double t);
   int StepAlternative(double t);
   void WriteOrbit(const SgpOsculating& o, double inclination, double argp, double ecc, double am, double em);
   SgpElements Elements() const;
 
+
+ protected:
   mutable std::mutex m_lock;
 
   wxString m_fileName;
@@ -153,7 +172,8 @@ class CSGP4_SDP4 {
   wxString m_name;
   wxString m_designator;
   wxString m_epochText;
-  wxString m_epochDateText;
+  mutable wxString m_epochDateText;
+  mutable bool m_epochDateTextMade = false;
   int m_norad = 0;
   double m_ndot = 0;
   double m_bstar = 0;
@@ -179,7 +199,8 @@ class CSGP4_SDP4 {
   const EarthConstants* m_earthConstants = nullptr;
 
   // Classic variant.
-  SgpCoeffs m_classic{};
+  // Made by Init for the classic variant only: the database holds tens of thousands of satellites.
+  std::unique_ptr<SgpCoeffs> m_classic;
   bool m_classicReady = false;
 };
 

@@ -1,6 +1,11 @@
 #include "satellites/SatelliteSettings.h"
 
+#include <wx/filefn.h>
+
 #include <atomic>
+#include <cmath>
+
+#include "core/TextUtils.h"
 
 namespace {
 const SatelliteSettingsProvider g_defaults;
@@ -11,4 +16,12 @@ const SatelliteSettingsProvider& SatelliteSettings() { return *g_provider.load()
 
 void SetSatelliteSettingsProvider(const SatelliteSettingsProvider* provider) {
   g_provider.store(provider ? provider : &g_defaults);
+}
+
+wxString SatelliteSettingsProvider::ElsetDirPath() const { return wxGetCwd() + "/tle"; }
+
+void SatelliteSettingsProvider::FormatObserverLatLon(wxString& latitude, wxString& longitude) const {
+  double lat = Latitude(), lon = Longitude();
+  latitude = FormatDegMinSec(std::fabs(lat)) + (lat >= 0.0 ? "N" : "S");
+  longitude = FormatDegMinSec(std::fabs(lon)) + (lon >= 0.0 ? "E" : "W");
 }

@@ -1,6 +1,28 @@
 #pragma once
 // The settings the satellite model reads (propagator variant, Earth model, shadow rule, the observer's
-// site). The options object installs a provider at start-up; until then the defaults answer.
+// site, the element files, the satellite filter's conditions). The options object installs a
+// provider at start-up; until then the defaults answer.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// One range condition of the satellite filter: off, or a minimum and/or a maximum (inclusive).
+struct SatFilterRange {
+  bool enabled = false;
+  bool hasMin = false;
+  double minimum = 0.0;
+  bool hasMax = false;
+  double maximum = 0.0;
+};
+
+// The conditions of the satellite filter; the defaults let every satellite pass.
+struct SatFilterConditions {
+  SatFilterRange inclination;   // degrees
+  SatFilterRange period;        // minutes
+  SatFilterRange apogee;        // km
+  SatFilterRange perigee;       // km
+  SatFilterRange eccentricity;
+  bool magnitudeKnown = false;  // only satellites with a standard magnitude
+};
 
 class SatelliteSettingsProvider {
  public:
@@ -15,6 +37,15 @@ class SatelliteSettingsProvider {
   virtual double Latitude() const { return 0.0; }
   virtual double Longitude() const { return 0.0; }
   virtual double Height() const { return 0.0; }
+  // Absolute directory of the element files ("tle" in the working directory).
+  virtual wxString ElsetDirPath() const;
+  // Names of the element files to load, in loading order.
+  virtual wxArrayString LoadTles() const { return wxArrayString(); }
+  // Move the user's catalogue to the newest loaded element sets at start-up.
+  virtual bool UseTLENum() const { return false; }
+  // The observer's latitude and longitude as the status line shows them.
+  virtual void FormatObserverLatLon(wxString& latitude, wxString& longitude) const;
+  virtual SatFilterConditions FilterConditions() const { return SatFilterConditions(); }
 };
 
 // The provider in force. Never null.

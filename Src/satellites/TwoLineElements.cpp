@@ -1,6 +1,8 @@
 #include "satellites/TwoLineElements.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +12,18 @@
 
 namespace {
 
-wxString Columns(const wxString& line, int first, int last) {
-  if (first < 1 || last < first || static_cast<size_t>(first) > line.length()) return wxString();
-  return line.Mid(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+// Columns of a toolkit string as bytes; characters beyond ASCII (never part of a number) become '?'.
+// Read straight from the string: the satellite database parses every column of thousands of sets
+// at start-up, and converting whole texts for each column took most of that time.
+std::string Columns(const wxString& line, int first, int last) {
+  std::string out;
+  if (first < 1 || last < first || static_cast<size_t>(first) > line.length()) return out;
+  size_t end = std::min(line.length(), static_cast<size_t>(last));
+  for (size_t i = static_cast<size_t>(first - 1); i < end; ++i) {
+    wxUniChar c = line[i];
+    out += c.IsAscii() ? static_cast<char>(c.GetValue()) : '?';
+  }
+  return out;
 }
 
 std::string Cols(const std::string& line, int first, int last) {
@@ -126,17 +137,29 @@ static double LeadingNumber(const std::string& s) {
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
     }
   }
+  // from_chars reads the C locale's form and takes no '+'.
+  size_t from = start < s.size() && s[start] == '+' ? start + 1 : start;
   double v = 0.0;
-  wxString(s.substr(start, i - start)).ToCDouble(&v);
+  std::from_chars(s.data() + from, s.data() + i, v);
   return v;
 }
 
 double ParseTleColumnDouble(const wxString& line, int first, int last) {
-  return LeadingNumber(Columns(line, first, last).ToStdString());
+  return LeadingNumber(Columns(line, first, last));
+}
+
+double ParseTleColumnDouble(const std::string& line, int first, int last) {
+  if (first < 1 || last < first) return 0.0;
+  return LeadingNumber(Cols(line, first, last));
+}
+
+long ParseTleColumnInt(const std::string& line, int first, int last) {
+  if (first < 1 || last < first) return 0;
+  return std::strtol(Cols(line, first, last).c_str(), nullptr, 10);
 }
 
 long ParseTleColumnInt(const wxString& line, int first, int last) {
-  return std::strtol(Columns(line, first, last).utf8_str().data(), nullptr, 10);
+  return std::strtol(Columns(line, first, last).c_str(), nullptr, 10);
 }
 
 double JdOfYearStart(int year) {

@@ -8,6 +8,9 @@
 // Leading number of columns first..last (1-based, inclusive); 0 when there is none.
 double ParseTleColumnDouble(const wxString& line, int first, int last);
 long ParseTleColumnInt(const wxString& line, int first, int last);
+// The same on the bytes of a line.
+double ParseTleColumnDouble(const std::string& line, int first, int last);
+long ParseTleColumnInt(const std::string& line, int first, int last);
 
 // Two-digit year x 1000 + day of year with fraction -> Julian date. Years below 57 are 20xx.
 double TleEpochToJd(double yearDay);

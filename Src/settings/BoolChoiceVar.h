@@ -14,6 +14,7 @@ class wxStaticText;
 
 class CBoolVar : public CVar {
  public:
+  void ForgetControls() override { m_control = nullptr; }
   CBoolVar(const wxString& name, const wxString& section, bool value, bool inDialog,
            const wxString& title = wxString(), const wxString& tooltip = wxString());
 
@@ -50,6 +51,10 @@ class CButtonHandler : public wxEvtHandler {
 // A check box with a button beside it; subclasses say what the button opens.
 class CBoolBtnVar : public CBoolVar {
  public:
+  void ForgetControls() override {
+    CBoolVar::ForgetControls();
+    m_button = nullptr;
+  }
   CBoolBtnVar(const wxString& name, const wxString& section, bool value, bool inDialog, const wxString& title,
               const wxString& tooltip);
   ~CBoolBtnVar() override;
@@ -67,6 +72,7 @@ class CBoolBtnVar : public CBoolVar {
 
 class CChoiceVar : public CVar {
  public:
+  void ForgetControls() override { m_control = nullptr; }
   // Items come from the ini line.
   CChoiceVar(const wxString& name, const wxString& section, int selection, bool inDialog, const wxString& separator,
              const wxString& title);

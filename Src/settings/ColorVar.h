@@ -25,6 +25,7 @@ class ColorBox : public wxPanel {
 
 class CColorVar : public CVar {
  public:
+  void ForgetControls() override { m_control = nullptr; }
   CColorVar(const wxString& name, const wxString& section, int red, int green, int blue, bool inDialog,
             const wxString& title = wxString(), const wxString& title2 = wxString());
 
@@ -53,6 +54,7 @@ class CColorVar : public CVar {
 
 class CCustom2Var : public CVar {
  public:
+  void ForgetControls() override { m_check = nullptr; m_swatch = nullptr; }
   CCustom2Var(const wxString& name, const wxString& section, int red, int green, int blue, bool flag, bool inDialog,
               const wxString& title = wxString(), const wxString& flagtitle = wxString());
 

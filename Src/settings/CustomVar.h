@@ -14,6 +14,7 @@ class CCheckBoxCtrl;
 
 class CCustom1Var : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; m_check = nullptr; }
   CCustom1Var(const wxString& name, const wxString& section, double value, bool flag, bool inDialog);
 
   bool FromControl() override;
@@ -52,6 +53,7 @@ class CCustom4Var : public CCustom1Var {
 
 class CCustom3Var : public CVar {
  public:
+  void ForgetControls() override { m_choice = nullptr; m_text = nullptr; }
   CCustom3Var(const wxString& name, const wxString& section, double value, bool translated, bool inDialog,
               const wxString& format, const wxString& title, const wxString& tooltip, const wxString* units,
               int count, int unit);
@@ -87,6 +89,7 @@ class CCustom3Var : public CVar {
 
 class CCustomSVar : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; m_check = nullptr; }
   CCustomSVar(const wxString& name, const wxString& section, const wxString& value, bool flag, bool inDialog,
               const wxString& title, const wxString& title2, const wxString& flagtitle, const wxString& tooltip);
 

@@ -10,6 +10,10 @@ class CButtonCtrl;
 
 class CDateVar : public CVar {
  public:
+  void ForgetControls() override {
+    m_button = nullptr;
+    for (auto& f : m_fields) f = nullptr;
+  }
   // Years the date code and the propagators handle.
   static const int kFirstYear = 1957;
   static const int kLastYear = 2099;

@@ -11,6 +11,7 @@ class CButtonCtrl;
 
 class CDoubleVar : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; }
   CDoubleVar(const wxString& name, const wxString& section, double value, bool inDialog, const wxString& format,
              const wxString& title = wxString(), const wxString& tooltip = wxString());
 
@@ -41,6 +42,7 @@ class CDoubleVar : public CVar {
 
 class CDoubleDegVar : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; m_button = nullptr; }
   CDoubleDegVar(const wxString& name, const wxString& section, double value, bool inDialog);
 
   bool FromControl() override;
@@ -77,6 +79,7 @@ class CDoubleDegVar : public CVar {
 
 class CLatLonVar : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; m_button = nullptr; }
   enum { kLatitude = 1, kLongitude = 2 };
   CLatLonVar(const wxString& name, const wxString& section, double value, int axis, bool inDialog);
 

@@ -83,8 +83,10 @@ wxString CDoubleFilterVar::Format() {
 bool CDoubleFilterVar::Parse(const wxString& line) {
   if (!ReadFieldString(line, "title", m_title)) return false;
   ReadFieldString(line, "tooltip", m_tooltip);
-  hasMin = ReadFieldDouble(line, "min", minimum);
-  hasMax = ReadFieldDouble(line, "max", maximum);
+  // An empty limit is no limit, as it is written.
+  wxString text;
+  hasMin = ReadFieldString(line, "min", text) && !text.empty() && ReadFieldDouble(line, "min", minimum);
+  hasMax = ReadFieldString(line, "max", text) && !text.empty() && ReadFieldDouble(line, "max", maximum);
   return ReadEnable(line, enabled);
 }
 

@@ -9,6 +9,7 @@ class CCheckBoxCtrl;
 
 class CDoubleFilterVar : public CVar {
  public:
+  void ForgetControls() override { m_minField = nullptr; m_maxField = nullptr; m_check = nullptr; }
   CDoubleFilterVar(const wxString& name, const wxString& section, bool inDialog, const wxString& title,
                    const wxString& format);
 
@@ -51,6 +52,7 @@ class CDoubleFilterVar : public CVar {
 
 class CTimeFilterVar : public CVar {
  public:
+  void ForgetControls() override { m_startField = nullptr; m_endField = nullptr; m_check = nullptr; }
   CTimeFilterVar(const wxString& name, const wxString& section, bool inDialog, const wxString& title,
                  const wxString& tooltip);
 

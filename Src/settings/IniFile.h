@@ -9,10 +9,15 @@ class CIniFile : public wxTextFile {
   explicit CIniFile(const wxString& name) : wxTextFile(name) {}
   // Why the last Write failed; empty after a successful one.
   const wxString& GetWriteError() const { return m_writeError; }
+  // Permission bits every write gives the file (a file holding a password is the user's alone);
+  // -1 keeps those of the file on disk (0644 for a new one).
+  void SetFileMode(int mode) { m_fileMode = mode; }
+  int GetFileMode() const { return m_fileMode; }
 
  protected:
   bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
 
  private:
   wxString m_writeError;
+  int m_fileMode = -1;
 };

@@ -94,6 +94,16 @@ CSpinVar::CSpinVar(const wxString& name, const wxString& section, int value, int
   unchanged = true;  // the default is no change
 }
 
+bool CSpinVar::Parse(const wxString& line) {
+  CIntVar::Parse(line);
+  if (m_min != m_max && (value < m_min || value > m_max)) {
+    ReportBadField("value", FormatInt(value),
+                   wxString::Format("Outside %d..%d: using the nearest.", m_min, m_max));
+    value = std::max(m_min, std::min(value, m_max));
+  }
+  return true;
+}
+
 bool CSpinVar::ToControl() {
   bool changed = CIntVar::ToControl();
   if (m_spin && m_spin->GetValue() != value) {

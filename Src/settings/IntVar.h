@@ -12,6 +12,7 @@ class CSpinVar;
 
 class CIntVar : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; }
   CIntVar(const wxString& name, const wxString& section, int value, bool inDialog, const wxString& title = wxString());
 
   bool FromControl() override;
@@ -66,10 +67,16 @@ class CSpinCtrl : public wxSpinButton {
 
 class CSpinVar : public CIntVar {
  public:
+  void ForgetControls() override {
+    CIntVar::ForgetControls();
+    m_spin = nullptr;
+  }
   CSpinVar(const wxString& name, const wxString& section, int value, int minimum, int maximum, bool inDialog,
            const wxString& title = wxString());
 
   bool ToControl() override;
+  // A number beyond the range (a hand-edited file) is brought to the nearest bound.
+  bool Parse(const wxString& line) override;
   wxSizer* CreateRow(wxWindow* parent) override;
   // The framed field and spin button. Sizes are minimums.
   wxStaticBoxSizer* CreateSpinBox(wxWindow* parent, const wxSize& textSize, const wxSize& spinSize, bool editable);

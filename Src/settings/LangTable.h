@@ -43,6 +43,7 @@ wxArrayString ListLanguages(const wxString& languagesDir = "Languages");
 // The Language setting: the name of the folder under Languages/.
 class CLangVar : public CVar {
  public:
+  void ForgetControls() override { m_control = nullptr; }
   CLangVar(const wxString& name, const wxString& section, const wxString& value, bool inDialog);
 
   bool FromControl() override;

@@ -12,9 +12,11 @@
 #include "core/TextUtils.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/IniFile.h"
 #include "settings/LangTable.h"
+#include "settings/ObserverList.h"
 #include "settings/StringVar.h"
 
 COptions* g_options = nullptr;
@@ -41,7 +43,7 @@ class OptionsCoreSettings : public CoreSettingsProvider {
 };
 }  // namespace
 
-COptions::COptions() {
+COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserverList) {
   RegisterSettings();
   for (int i = 0; i < m_vars.Count(); ++i) {
     CVar* var = m_vars.Item(i);
@@ -49,6 +51,9 @@ COptions::COptions() {
       var->SetUnchanged();
     else
       AddMessages(var->GetMessages());
+    // The file gets the default line of every setting it lacks, so that what the program uses
+    // can be read and edited there.
+    if (var->IsLineMissing()) var->Save(this);
   }
   LoadTranslations();
   if (Latitude) Latitude->ApplyValueText(this);
@@ -66,6 +71,7 @@ COptions::COptions() {
   m_south = Translate("string_south_s");
   m_east = Translate("string_east_s");
   m_west = Translate("string_west_s");
+  LoadFovPresets();
   m_constructing = false;
   m_coreSettings.reset(new OptionsCoreSettings(this));
   SetCoreSettingsProvider(m_coreSettings.get());
@@ -142,6 +148,8 @@ wxTextFile* COptions::GetIniFile(const wxString& section) {
   if (it == m_iniFiles.end()) {
     wxString dir = ResolvePath("Ini");
     it = m_iniFiles.emplace(key, new CIniFile(JoinPath(dir, key + ".ini"))).first;
+    // The download dialog's section holds the login password in plain text.
+    if (key == "downloaddlg") it->second->SetFileMode(0600);
   }
   CIniFile* file = it->second;
   if (!file->IsOpened()) {
@@ -152,6 +160,19 @@ wxTextFile* COptions::GetIniFile(const wxString& section) {
     }
   }
   return file;
+}
+
+void COptions::SaveControlsAndForget(const wxString& section) {
+  for (int i = 0; i < m_vars.Count(); ++i) {
+    CVar* var = m_vars.Item(i);
+    if (!var->GetSection().IsSameAs(section, false)) continue;
+    if (!var->inDialog && var->FromControl()) var->Save(this);
+    var->ForgetControls();
+  }
+  // The search start dates are never stored, but their fields live on the same page.
+  if (section.IsSameAs("calculations", false))
+    for (CVar* date : {PassDate, SearchDate, CrossDate, TransitDate, FlaresDate})
+      if (date) date->ForgetControls();
 }
 
 bool COptions::WriteIniFile(CIniFile* file) {

@@ -18,14 +18,31 @@ class CLangTable;
 class wxTextFile;
 class CBoolVar;
 class CChoiceVar;
+class CColorVar;
 class CCustom1Var;
+class CCustom2Var;
+class CCustom3Var;
+class CCustom4Var;
+class CCustom5Var;
+class CCustomSVar;
+class CDateVar;
+class CDoubleFilterVar;
 class CDoubleVar;
+class CFilterVar;
+class CFontVar;
 class CIntVar;
 class CLangVar;
 class CLatLonVar;
+class CRadioButVar;
 class CRadioVar;
+class CSpinVar;
 class CStringVar;
+class CTimeFilterVar;
+class CTimeTickVar;
+class CVisMagVar;
 class CoreSettingsProvider;
+class CObserverList;
+class FovPresetList;
 
 using VarList = TypedPtrList<CVar>;
 
@@ -75,6 +92,24 @@ class COptions {
   void FormatLatitude(double latitude, const wxString& format, wxString& text, bool dms);
   void FormatLongitude(double longitude, const wxString& format, wxString& text, bool dms);
 
+  // The named observer sites, read from Data/observer.dat before the settings.
+  CObserverList* GetObserverList() const { return m_observers.get(); }
+  // Field-of-view presets of the views (Data/fovpresets.dat).
+  FovPresetList* GetFovPresets() const { return m_fovPresets.get(); }
+  // Rereads the presets; 1 when the file opened and held a line, else 0. Skipped lines are in
+  // GetFovPresetMessages and the boot log.
+  int LoadFovPresets();
+  const wxArrayString& GetFovPresetMessages() const { return m_fovPresetMessages; }
+  // Rewrites the preset file; on failure the error is in the messages and the result is false.
+  bool SaveFovPresets();
+
+  // For the window that owns the non-dialog settings of a section (the calculations page): each of
+  // them whose control reads is saved into the section's buffer, then every variable of the
+  // section forgets its controls (for "Calculations" also the search start dates, which are
+  // never stored). Call it while the controls still exist, before the window's children are
+  // destroyed.
+  void SaveControlsAndForget(const wxString& section);
+
   // Observer terms.
   double cosLat = 1.0, sinLat = 0.0, cosLon = 1.0, sinLon = 0.0;
   double rhoSinPhi = 0.0, rhoCosPhi = 1.0;  // Earth radii
@@ -85,17 +120,216 @@ class COptions {
   CDoubleVar* Height = nullptr;
   CCustom1Var* Timezone = nullptr;
   // Satellites
+  CRadioVar* SatsSrcSky = nullptr;
+  CRadioVar* SatsSrcEarth = nullptr;
+  CChoiceVar* LoadTles = nullptr;
   CStringVar* ElsetDir = nullptr;
+  CChoiceVar* SgpModel = nullptr;
+  CChoiceVar* EarthModel = nullptr;
+  CBoolVar* UseTLENum = nullptr;
+  CChoiceVar* SatColumns = nullptr;
+  CIntVar* SatDlgSplitter = nullptr;
   CIntVar* SatDlgXPos = nullptr;
   CIntVar* SatDlgYPos = nullptr;
   CIntVar* SatDlgWidth = nullptr;
   CIntVar* SatDlgHeight = nullptr;
   CBoolVar* SatDlgMaximized = nullptr;
+  CChoiceVar* ShadowRule = nullptr;
+  // Stars
+  CRadioButVar* ActiveStars = nullptr;
+  CCustom4Var* BSCCat = nullptr;
+  CCustom4Var* Sky2000Cat = nullptr;
+  CCustom4Var* Tycho2Cat = nullptr;
+  CChoiceVar* StarNameType = nullptr;
+  // Sky
+  CChoiceVar* SkyStarDrawType = nullptr;
+  CCustom2Var* SkyStarColor = nullptr;
+  CSpinVar* SkyStarSize = nullptr;
+  CSpinVar* SkyStarK1 = nullptr;
+  CSpinVar* SkyStarK2 = nullptr;
+  CCustom2Var* SkyEqGrid = nullptr;
+  CCustom2Var* SkyHorGrid = nullptr;
+  CBoolVar* SkyEqGridNumbers = nullptr;
+  CBoolVar* SkyHorGridNumbers = nullptr;
+  CBoolVar* SkyFlipVertical = nullptr;
+  CBoolVar* SkyFlipHorizontal = nullptr;
+  CRadioVar* SkyMountType = nullptr;
+  CSpinVar* SkyDarkPlanetSideContrast = nullptr;
+  CFontVar* SkyFont = nullptr;
+  CCustom2Var* SkySatColor = nullptr;
+  CCustom2Var* SkySatMColor = nullptr;
+  CSpinVar* SkySatMarkerSize = nullptr;
+  CSpinVar* SkySatPointSize = nullptr;
+  CChoiceVar* SkySatDrawType = nullptr;
+  CColorVar* SkySatTrackColor = nullptr;
+  CColorVar* SkySatTrackShadowColor = nullptr;
+  CCustom2Var* SkyConstelColor = nullptr;
+  CCustom2Var* SkyConstelNameColor = nullptr;
+  CVisMagVar* SkyVisMag = nullptr;
+  CBoolVar* SkyLHA = nullptr;
+  CBoolVar* SkySatBox = nullptr;
+  CCustom2Var* SkyMilkyway = nullptr;
+  CCustom5Var* SkyShadowlevel = nullptr;
+  CRadioVar* SkyTrackType = nullptr;
+  CTimeTickVar* SkyTimeTick = nullptr;
+  CBoolVar* SkyDaylight = nullptr;
+  CBoolVar* SkyStarNames = nullptr;
+  // Chart
+  CChoiceVar* ChartStarDrawType = nullptr;
+  CCustom2Var* ChartStarColor = nullptr;
+  CSpinVar* ChartStarSize = nullptr;
+  CSpinVar* ChartStarK1 = nullptr;
+  CSpinVar* ChartStarK2 = nullptr;
+  CCustom2Var* ChartEqGrid = nullptr;
+  CCustom2Var* ChartHorGrid = nullptr;
+  CBoolVar* ChartEqGridNumbers = nullptr;
+  CBoolVar* ChartHorGridNumbers = nullptr;
+  CBoolVar* ChartInvertMap = nullptr;
+  CFontVar* ChartFont = nullptr;
+  CCustom2Var* ChartSatColor = nullptr;
+  CCustom2Var* ChartSatMColor = nullptr;
+  CSpinVar* ChartSatMarkerSize = nullptr;
+  CSpinVar* ChartSatPointSize = nullptr;
+  CChoiceVar* ChartSatDrawType = nullptr;
+  CColorVar* ChartSatTrackColor = nullptr;
+  CColorVar* ChartSatTrackShadowColor = nullptr;
+  CCustom2Var* ChartConstelColor = nullptr;
+  CCustom2Var* ChartConstelNameColor = nullptr;
+  CVisMagVar* ChartVisMag = nullptr;
+  CBoolVar* ChartLHA = nullptr;
+  CBoolVar* ChartSatBox = nullptr;
+  CCustom2Var* ChartMilkyway = nullptr;
+  CCustom5Var* ChartShadowlevel = nullptr;
+  CRadioVar* ChartTrackType = nullptr;
+  CTimeTickVar* ChartTimeTick = nullptr;
+  CBoolVar* ChartStarNames = nullptr;
+  // Map
+  CCustom2Var* MapGridColor = nullptr;
+  CCustom2Var* MapRadioHorizonColor = nullptr;
+  CDoubleVar* MapHorSplitter = nullptr;
+  CDoubleVar* MapVerSplitter = nullptr;
+  CFontVar* MapFont = nullptr;
+  CColorVar* MapSatColor = nullptr;
+  CColorVar* MapSatTrackColor = nullptr;
+  CColorVar* MapSatTrackShadowColor = nullptr;
+  CCustom2Var* MapSunHorizonColor = nullptr;
+  CCustom2Var* MapSunFillHorizonColor = nullptr;
+  CBoolVar* MapSunDisk = nullptr;
+  CBoolVar* MapMoonDisk = nullptr;
+  CSpinVar* MapSunTwilight = nullptr;
+  CBoolVar* MapSatBox = nullptr;
   // Common
   CChoiceVar* DateFormat = nullptr;
   CLangVar* Language = nullptr;
+  CChoiceVar* InitPage = nullptr;
+  CChoiceVar* ResultPage = nullptr;
+  CDoubleVar* TimeStep = nullptr;
+  CDoubleVar* SliderInterval = nullptr;
+  CChoiceVar* MouseCoords = nullptr;
+  CBoolVar* RunOnStart = nullptr;
   CCustom1Var* DynamicalTime = nullptr;
+  CBoolVar* DrawSatNames = nullptr;
   CRadioVar* LatLonType = nullptr;
+  CBoolVar* ExitConfirm = nullptr;
+  CBoolVar* FovPosition = nullptr;
+  CBoolVar* SaveTime = nullptr;
+  CBoolVar* DrawHUD = nullptr;
+  CBoolVar* DrawAzimuths = nullptr;
+  CBoolVar* DrawSurface = nullptr;
+  CBoolVar* DrawSky = nullptr;
+  // Pass
+  CDateVar* PassDate = nullptr;
+  CCustom3Var* PassDuration = nullptr;
+  CDoubleVar* PassSunEl = nullptr;
+  CDoubleVar* PassSatEl = nullptr;
+  CDoubleVar* PassSatMag = nullptr;
+  CBoolVar* PassIllum = nullptr;
+  CFilterVar* PassUseFilter = nullptr;
+  CRadioButVar* PassSatSrc = nullptr;
+  CChoiceVar* PassSort = nullptr;
+  CChoiceVar* PassColumns = nullptr;
+  CDoubleFilterVar* PassAge = nullptr;
+  CTimeFilterVar* PassTimeWindow = nullptr;
+  // Search
+  CDateVar* SearchDate = nullptr;
+  CDoubleVar* SearchSatEl = nullptr;
+  CDoubleVar* SearchSatMag = nullptr;
+  CDoubleVar* SearchStarMag = nullptr;
+  CCustom3Var* SearchDuration = nullptr;
+  CDoubleVar* SearchDistance = nullptr;
+  CBoolVar* SearchIllum = nullptr;
+  CFilterVar* SearchUseFilter = nullptr;
+  CRadioButVar* SearchSatSrc = nullptr;
+  CChoiceVar* SearchCatalog = nullptr;
+  CChoiceVar* SearchSort = nullptr;
+  CChoiceVar* SearchColumns = nullptr;
+  CCustomSVar* SearchStarsVec = nullptr;
+  CDoubleFilterVar* SearchAge = nullptr;
+  CTimeFilterVar* SearchTimeWindow = nullptr;
+  // Cross
+  CDateVar* CrossDate = nullptr;
+  CDoubleVar* CrossSatEl = nullptr;
+  CDoubleVar* CrossSatMag = nullptr;
+  CDoubleVar* CrossStarMag = nullptr;
+  CCustom3Var* CrossDuration = nullptr;
+  CDoubleVar* CrossDistance = nullptr;
+  CBoolVar* CrossIllum = nullptr;
+  CFilterVar* CrossUseFilter = nullptr;
+  CRadioButVar* CrossSatSrc = nullptr;
+  CChoiceVar* CrossCatalog = nullptr;
+  CChoiceVar* CrossSort = nullptr;
+  CChoiceVar* CrossColumns = nullptr;
+  CCustomSVar* CrossStarsVec = nullptr;
+  CDoubleFilterVar* CrossAge = nullptr;
+  CDoubleVar* CrossMagDiff = nullptr;
+  CDoubleVar* CrossAngle = nullptr;
+  CDoubleVar* CrossPart = nullptr;
+  CTimeFilterVar* CrossTimeWindow = nullptr;
+  // Transit
+  CDateVar* TransitDate = nullptr;
+  CCustom3Var* TransitDuration = nullptr;
+  CDoubleVar* TransitDistance = nullptr;
+  CDoubleVar* TransitDiskEl = nullptr;
+  CDoubleVar* TransitSatMag = nullptr;
+  CChoiceVar* TransitObjects = nullptr;
+  CBoolVar* TransitIllum = nullptr;
+  CFilterVar* TransitUseFilter = nullptr;
+  CRadioVar* TransitObserver = nullptr;
+  CRadioVar* TransitSepUnit = nullptr;
+  CRadioButVar* TransitSatSrc = nullptr;
+  CChoiceVar* TransitSort = nullptr;
+  CChoiceVar* TransitColumns = nullptr;
+  CDoubleFilterVar* TransitAge = nullptr;
+  CTimeFilterVar* TransitTimeWindow = nullptr;
+  // Flares
+  CDateVar* FlaresDate = nullptr;
+  CCustom3Var* FlaresDuration = nullptr;
+  CDoubleVar* FlaresSunEl = nullptr;
+  CDoubleVar* FlaresSatEl = nullptr;
+  CDoubleVar* FlaresSatMag = nullptr;
+  CRadioButVar* FlaresSatSrc = nullptr;
+  CChoiceVar* FlaresSort = nullptr;
+  CFilterVar* FlaresUseFilter = nullptr;
+  CChoiceVar* FlaresColumns = nullptr;
+  CDoubleFilterVar* FlaresAge = nullptr;
+  CTimeFilterVar* FlareTimeWindow = nullptr;
+  // Look of the calculations page
+  CFontVar* CalcFont = nullptr;
+  CColorVar* CalcBkgColor = nullptr;
+  CColorVar* CalcHlColor = nullptr;
+  CIntVar* CalcActiveTab = nullptr;
+  // DownloadDlg
+  CBoolVar* SpaceTrack_SaveLogin = nullptr;
+  CStringVar* SpaceTrack_User = nullptr;
+  CStringVar* SpaceTrack_Password = nullptr;
+  CBoolVar* DeleteOld = nullptr;
+  CStringVar* Proxy = nullptr;
+  CBoolVar* UseProxy = nullptr;
+  // Meas
+  CColorVar* MeasColor = nullptr;
+  CColorVar* MeasObjColor = nullptr;
+  CSpinVar* MeasSize = nullptr;
+  CRadioVar* MeasAngleType = nullptr;
 
  private:
   // Registration, one function per group, called in this order.
@@ -123,7 +357,10 @@ class COptions {
                   const wxString& negative);
   bool WriteIniFile(CIniFile* file);
 
+  std::unique_ptr<FovPresetList> m_fovPresets;
   VarList m_vars;
+  std::unique_ptr<CObserverList> m_observers;
+  wxArrayString m_fovPresetMessages;
   std::unique_ptr<CLangTable> m_langTable;
   std::map<wxString, CIniFile*> m_iniFiles;
   mutable std::mutex m_messagesMutex;

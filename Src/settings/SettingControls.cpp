@@ -76,6 +76,15 @@ void SetSettingButtonAction(int kind, std::function<void(CButtonCtrl*, CVar*)> a
   GetFactories().actions[kind] = std::move(action);
 }
 
+void EndModalOrHide(wxDialog* dialog, int code) {
+  if (dialog->IsModal()) {
+    dialog->EndModal(code);
+  } else {
+    dialog->SetReturnCode(code);
+    dialog->Hide();
+  }
+}
+
 CButtonCtrl::CButtonCtrl(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                          const wxSize& size, long style)
     : wxButton(parent, id, label, pos, size, style) {

@@ -52,6 +52,9 @@ void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow* parent)> factor
 void SetSettingButtonAction(int kind, std::function<void(CButtonCtrl* button, CVar* var)> action);
 std::function<wxDialog*(wxWindow* parent)> GetSatFilterDialogFactory();
 
+// Ends a dialog's modal run with the code, or hides the dialog when it was shown without one.
+void EndModalOrHide(wxDialog* dialog, int code);
+
 // Whole units, minutes and seconds of |x| for the editors: seconds cut to tenths, with half a
 // tenth added first so that the cuts round.
 void SplitAngle(double x, int& whole, int& minutes, double& seconds);

@@ -12,6 +12,7 @@ class ColorBox;
 
 class CCustom5Var : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; m_check1 = nullptr; m_check2 = nullptr; m_swatch1 = nullptr; m_swatch2 = nullptr; }
   CCustom5Var(const wxString& name, const wxString& section, double value, bool flag1, bool flag2,
               const wxColour& colour1, const wxColour& colour2, bool inDialog, const wxString& format,
               const wxString& title, const wxString& umbraTitle, const wxString& penumbraTitle,

@@ -17,6 +17,7 @@ class CButtonCtrl;
 
 class CStringVar : public CVar {
  public:
+  void ForgetControls() override { m_text = nullptr; }
   CStringVar(const wxString& name, const wxString& section, const wxString& value, bool inDialog,
              const wxString& title = wxString());
 
@@ -43,6 +44,7 @@ class CStringVar : public CVar {
 
 class CRadioVar : public CVar {
  public:
+  void ForgetControls() override { m_control = nullptr; }
   // Labels, title and translate flag from the ini line.
   CRadioVar(const wxString& name, const wxString& section, int selection, bool inDialog);
   CRadioVar(const wxString& name, const wxString& section, int selection, bool inDialog, bool translate,
@@ -79,6 +81,10 @@ class CRadioVar : public CVar {
 
 class CRadioButVar : public CRadioVar {
  public:
+  void ForgetControls() override {
+    CRadioVar::ForgetControls();
+    m_button = nullptr;
+  }
   CRadioButVar(const wxString& name, const wxString& section, int selection, bool inDialog, const wxString& title,
                const wxString& buttonTitle, const wxString* labels, int count, bool translate);
 
@@ -101,6 +107,7 @@ int FontSizeFromIndex(int index);
 
 class CFontVar : public CVar {
  public:
+  void ForgetControls() override { m_colourBox = nullptr; m_sizeChoice = nullptr; m_faceChoice = nullptr; }
   CFontVar(const wxString& name, const wxString& section, const wxFont& font, bool fixedPitch, bool faceEditable,
            bool inDialog);
 

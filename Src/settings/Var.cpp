@@ -104,6 +104,7 @@ bool LineMatches(const wxString& raw, const wxString& name, wxString& trimmed) {
 }  // namespace
 
 bool CVar::Load(COptions* options) {
+  m_lineMissing = false;
   if (m_section.empty()) return true;
   wxTextFile* file = options ? options->GetIniFile(m_section) : nullptr;
   if (!file) return false;
@@ -120,6 +121,7 @@ bool CVar::Load(COptions* options) {
     }
     return true;
   }
+  m_lineMissing = true;
   AppendBootLog("Warning:In ini file: " + m_section + ". Failed to find var: [" + m_name +
                 "]. Using default value.");
   return true;

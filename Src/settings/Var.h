@@ -62,6 +62,9 @@ class CVar {
   virtual wxString Format() = 0;
   // Label and control in one sizer; null for classes whose rows are built by their own builders.
   virtual wxSizer* CreateRow(wxWindow* parent) { return nullptr; }
+  // Drops the pointers to the controls the variable built (their window is going away), so that no
+  // later FromControl or ToControl can reach a destroyed control.
+  virtual void ForgetControls() {}
 
   void Init(const wxString& name, const wxString& section, int kind);
 
@@ -71,6 +74,8 @@ class CVar {
   wxArrayString GetMessages() const { return m_messages; }
   void AddMessage(const wxString& text) { m_messages.Add(text); }
   void SetUnchanged() { unchanged = true; }
+  // True after a Load that found no line for the variable (it kept its default).
+  bool IsLineMissing() const { return m_lineMissing; }
 
   // FromControl for callers off the GUI thread (search workers): the controls are read on the GUI
   // thread while the caller waits. On the GUI thread it is FromControl itself.
@@ -88,6 +93,7 @@ class CVar {
   }
 
   wxArrayString m_messages;
+  bool m_lineMissing = false;
   wxString m_name;
   wxString m_section;
   int m_kind = 0;

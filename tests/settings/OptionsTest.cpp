@@ -1,6 +1,8 @@
 // The options object: ini files opened, created and written safely, start-up messages, the
 // translation lookup with its fall-back language, the observer terms and the core's settings.
 #include <gtest/gtest.h>
+
+#include <set>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/textfile.h>
@@ -31,7 +33,11 @@ TEST(Options, WithoutAnIniFolderEverySectionReportsItsFileOnce) {
     for (const wxString& m : messages) count += m == wxString("Error while opening file ") + file;
     EXPECT_EQ(count, 1) << file;
   }
-  EXPECT_EQ(messages.size(), 3u);
+  // One message per section file, whatever number of settings it holds.
+  std::set<wxString> files;
+  for (int i = 0; i < opts.GetVarCount(); ++i)
+    if (!opts.GetVar(i)->GetSection().empty()) files.insert("Ini/" + opts.GetVar(i)->GetSection().Lower() + ".ini");
+  EXPECT_EQ(messages.size(), files.size());
 }
 
 TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
@@ -43,13 +49,13 @@ TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
   EXPECT_EQ(opts.ElsetDir->GetValue(), "./tle");
   EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 65.0);
   EXPECT_EQ(opts.Language->GetValue(), "english");
-  EXPECT_EQ(opts.SatDlgWidth->value, 50);
+  EXPECT_EQ(opts.SatDlgWidth->value, 900);
   std::string log = dir.Read("bootlog.txt");
   EXPECT_TRUE(Contains(log, "Warning:In ini file: Satellites. Failed to find var: [ElsetDir]. Using default value."));
   EXPECT_TRUE(Contains(log, "Warning:In ini file: Observer. Failed to find var: [Latitude]. Using default value."));
-  // Nothing is written until something is saved: the files stay empty on close.
+  // The defaults are written out on close, one line per setting.
   dir.Close();
-  EXPECT_EQ(dir.Read("Ini/common.ini"), "");
+  EXPECT_TRUE(Contains(dir.Read("Ini/common.ini"), "Language title=[] value=[english]\n"));
 }
 
 TEST(Options, SectionNamesDifferingInCaseShareOneFile) {
@@ -228,10 +234,12 @@ TEST(OptionsFiles, AFailedWriteLeavesTheOldFileAndIsReported) {
   opts.ElsetDir->Save(&opts);
 
   // A file-size limit makes the write of the new contents fail half-way, as a full disk would.
+  // The boot log starts empty so that the error line fits under the limit.
+  dir.Write("bootlog.txt", "");
   struct rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
   struct rlimit small = saved;
-  small.rlim_cur = 8192;  // above the boot log's size, below the new file's
+  small.rlim_cur = 8192;  // above every other file's size, below the new file's
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
   bool ok = opts.FlushIniFiles();
@@ -258,7 +266,7 @@ TEST(OptionsFiles, TheDestructorWritesEveryOpenFile) {
   opts.SatDlgMaximized->SetValue(true);
   opts.SatDlgMaximized->Save(&opts);
   dir.Close();
-  EXPECT_EQ(dir.Read("Ini/satellites.ini"), "SatDlgMaximized title=[] tooltip=[] value=[true]\n");
+  EXPECT_TRUE(Contains(dir.Read("Ini/satellites.ini"), "\nSatDlgMaximized title=[] tooltip=[] value=[true]\n"));
 }
 
 }  // namespace

@@ -1,0 +1,351 @@
+#include "satellites/ElementFiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/TextUtils.h"
+#include "satellites/Keplerian.h"
+#include "satellites/TwoLineElements.h"
+
+namespace {
+
+constexpr int kTleLineLength = 69;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Columns first..last (1-based, inclusive) of a line, clipped to the line, trailing blanks removed.
+std::string Cols(const std::string& line, int first, int last) {
+  int len = static_cast<int>(line.size());
+  if (last > len) last = len;
+  if (first > last) return std::string();
+  std::string out = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+  while (!out.empty() && IsBlank(out.back())) out.pop_back();
+  return out;
+}
+
+// The whole text as one number: leading blanks and a sign allowed, nothing after it.
+template <typename T>
+bool WholeNumber(const std::string& text, T& out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && IsBlank(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (p == end || *p == '+' || *p == '-') return false;
+  T v{};
+  auto r = std::from_chars(p, end, v);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  out = negative ? -v : v;
+  return true;
+}
+
+std::string TrimBoth(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+wxString LineToWx(const std::string& s) {
+  if (IsAscii(s)) return wxString::FromAscii(s.data(), s.size());
+  return StdToWxString(s);
+}
+
+bool ReadLines(const wxString& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  lines = SplitLines(bytes);
+  return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const wxString& path, std::string& bytes) {
+  // A folder opens as a stream on some systems and then reads as nothing.
+  struct stat st;
+  if (stat(path.utf8_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path.utf8_string(), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = buffer.str();
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0, n = bytes.size();
+  for (size_t i = 0; i < n; ++i) {
+    char c = bytes[i];
+    if (c != '\n' && c != '\r') continue;
+    lines.emplace_back(bytes, start, i - start);
+    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines.emplace_back(bytes, start, n - start);
+  return lines;
+}
+
+bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
+  return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && m_norad == o.m_norad &&
+         m_elsetNumber == o.m_elsetNumber && m_epochText == o.m_epochText;
+}
+
+bool SatFileEntry::GetKey(SatEntryInfo& key) const {
+  wxString name, designator;
+  return GetInfo(key, name, designator);
+}
+
+wxString ElementFileProblem::Format() const {
+  if (line > 0) return wxString::Format("%s, line %d: %s", fileName, line, reason);
+  return fileName + ": " + reason;
+}
+
+bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
+  name = m_name.Left(23);
+  // Columns that do not hold numbers give 0; the readers only look at a line's first character and
+  // length, so such sets can reach here.
+  int norad = 0, elset = 0, year = 0;
+  double day = 0.0;
+  WholeNumber(Cols(m_line1, 3, 7), norad);
+  WholeNumber(Cols(m_line1, 65, 68), elset);
+  std::string launch = Cols(m_line1, 12, 18);
+  if (!launch.empty()) {
+    int y = 0;
+    WholeNumber(Cols(m_line1, 10, 11), y);
+    y += y >= 57 ? 1900 : 2000;
+    designator = wxString::Format("%d-%s", y, launch.c_str());
+  }
+  wxString epochText = m_line1.size() > 18 ? wxString::FromAscii(m_line1.substr(18, 14).c_str()) : wxString();
+  std::string epoch = Cols(m_line1, 19, 32);
+  WholeNumber(epoch.substr(0, 2), year);
+  if (epoch.size() > 2) WholeNumber(epoch.substr(2), day);
+  key = SatEntryInfo(m_fileName, norad, elset, epochText, TleEpochToJd(year * 1000.0 + day));
+  return true;
+}
+
+bool SatFileEntryTLE::GetNorad(int& norad) const {
+  int v = 0;
+  if (WholeNumber(Cols(m_line1, 3, 7), v)) norad = v;
+  return true;
+}
+
+wxArrayString SatFileEntryTLE::GetLines() const {
+  wxArrayString lines;
+  lines.Add(m_name);
+  lines.Add(GetLine1());
+  lines.Add(GetLine2());
+  return lines;
+}
+
+bool SatFileEntryKep::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
+  KepElements rec;
+  if (!ParseKepLine(m_line.ToStdString(), rec)) return false;
+  name = wxString::Format("%d", rec.norad);
+  designator = FormatKepDesignator(rec.designator);
+  key = SatEntryInfo(m_fileName, rec.norad, 0, wxString::FromUTF8(rec.epochText.c_str()), rec.epoch);
+  return true;
+}
+
+bool SatFileEntryKep::GetNorad(int& norad) const {
+  KepElements rec;
+  norad = ParseKepLine(m_line.ToStdString(), rec) ? rec.norad : -1;
+  return true;
+}
+
+wxArrayString SatFileEntryKep::GetLines() const {
+  wxArrayString lines;
+  lines.Add(m_line);
+  return lines;
+}
+
+bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                 int wantedNorad, ElementFileProblems* problems) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines)) return false;
+  std::string name, line1, line2;
+  int line1At = 0, line2At = 0;
+  // A pending line already named by the report of a broken line after it.
+  int explainedAt = 0;
+  auto report = [&](int at, const wxString& reason) {
+    if (problems) problems->push_back(ElementFileProblem{fileName, at, reason});
+  };
+  // A first line still waiting for its second one when something else completes or replaces it.
+  auto reportOrphan = [&]() {
+    if (!line1.empty() && line2.empty() && line1At != explainedAt)
+      report(line1At, "line 1 of an element set without its line 2; skipped");
+    if (!line2.empty() && line1.empty() && line2At != explainedAt)
+      report(line2At, "line 2 of an element set without its line 1; skipped");
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = TrimBoth(lines[i]);
+    if (line.empty()) continue;
+    int at = static_cast<int>(i) + 1;
+    char first = line[0];
+    if (first != '1' && first != '2') {
+      name = line;
+    } else if (line.size() == kTleLineLength) {
+      if (first == '1') {
+        if (!line1.empty() && line2.empty()) reportOrphan();
+        line1 = line;
+        line1At = at;
+      } else {
+        if (!line2.empty() && line1.empty()) reportOrphan();
+        line2 = line;
+        line2At = at;
+      }
+    } else {
+      report(at, wxString::Format("line %c of an element set has %d columns, 69 expected; the set is skipped", first,
+                                  static_cast<int>(line.size())));
+      if (!line1.empty() && line2.empty()) explainedAt = line1At;
+      if (!line2.empty() && line1.empty()) explainedAt = line2At;
+      continue;
+    }
+    if (!line1.empty() && !line2.empty()) {
+      SatFileEntryTLE entry(LineToWx(name), line1, line2, fileName, std::min(line1At, line2At));
+      bool take = wantedNorad == -1;
+      if (!take) {
+        int norad = -1;
+        entry.GetNorad(norad);
+        take = norad == wantedNorad;
+      }
+      if (take) entries.push_back(std::move(entry));
+      name.clear();
+      line1.clear();
+      line2.clear();
+    }
+  }
+  reportOrphan();
+  return true;
+}
+
+bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
+                 int wantedNorad) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines)) return false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = TrimBoth(lines[i]);
+    if (!IsKepDataLine(line)) continue;
+    SatFileEntryKep entry(LineToWx(line), fileName, static_cast<int>(i) + 1);
+    if (wantedNorad != -1) {
+      int norad = -1;
+      entry.GetNorad(norad);
+      if (norad != wantedNorad) continue;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool IsKepFile(const wxString& path) {
+  std::ifstream in(path.utf8_string(), std::ios::binary);
+  if (!in) return false;
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  if (!first.empty() && first[0] == '|') return true;
+  // "МАССИВ ОРБИТ" in the Windows-1251 code page: the title line of the tables.
+  static const char kMarker[] = "\xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2";
+  return second.find(kMarker) != std::string::npos;
+}
+
+wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
+  if (directory.empty()) return fileName;
+  if (directory.EndsWith("/")) return directory + fileName;
+  return directory + "/" + fileName;
+}
+
+namespace {
+// The first entry of the key's file whose own key equals the key.
+template <typename Entry, typename Reader>
+bool LookupEntry(const wxString& directory, const SatEntryInfo& key, Entry& out, Reader read) {
+  std::vector<Entry> entries;
+  if (!read(ElementFilePath(directory, key.GetFileName()), key.GetFileName(), entries)) return false;
+  for (const Entry& e : entries) {
+    SatEntryInfo k;
+    if (e.GetKey(k) && k.IsEqual(key)) {
+      out = e;
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out) {
+  return LookupEntry(directory, key, out, [](const wxString& path, const wxString& name, std::vector<SatFileEntryTLE>& e) {
+    return ReadTleFile(path, name, e, -1);
+  });
+}
+
+bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out) {
+  return LookupEntry(directory, key, out, [](const wxString& path, const wxString& name, std::vector<SatFileEntryKep>& e) {
+    return ReadKepFile(path, name, e, -1);
+  });
+}
+
+bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines) {
+  SatFileEntryTLE entry;
+  if (!LookupTleEntry(directory, key, entry)) return false;
+  lines.Add(entry.GetName());
+  lines.Add(entry.GetLine1());
+  lines.Add(entry.GetLine2());
+  return true;
+}
+
+bool GetKepElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines) {
+  SatFileEntryKep entry;
+  if (!LookupKepEntry(directory, key, entry)) return false;
+  lines.Add(entry.GetLine());
+  return true;
+}
+
+bool ParseKepDateTime(const std::string& text, DateTimeFields& out) {
+  if (text.size() < 15) return false;
+  bool ok = ParseStdInt(text.substr(0, 2), out.day);
+  ok = ParseStdInt(text.substr(2, 2), out.month) && ok;
+  ok = ParseStdInt(text.substr(4, 4), out.year) && ok;
+  std::string rest = text.substr(8);
+  if (ok) {
+    ok = ParseStdInt(rest.substr(0, 2), out.hour);
+    ok = ParseStdInt(rest.substr(2, 2), out.minute) && ok;
+    ok = ParseStdInt(rest.substr(4, 2), out.second) && ok;
+  }
+  size_t dot = rest.find('.');
+  if (rest.size() > 8 && dot != std::string::npos) {
+    double fraction = 0.0;
+    if (ok) {
+      std::istringstream in(rest.substr(dot));
+      in.imbue(std::locale::classic());
+      in >> fraction;
+      ok = !in.fail() && !in.bad();
+      if (!ok) fraction = 0.0;
+    }
+    out.millisecond = static_cast<int>(std::floor(fraction * 1000.0 + 0.5));
+  }
+  return ok;
+}
+
+wxString FormatKepDesignator(int designator) {
+  std::string digits = std::to_string(designator);
+  if (digits.size() != 8 || digits[0] == '-') return wxString();
+  int yy = (digits[0] - '0') * 10 + (digits[1] - '0');
+  int year = yy > 56 ? 1900 + yy : 2000 + yy;
+  return wxString::Format("%d-%s", year, digits.substr(2).c_str());
+}

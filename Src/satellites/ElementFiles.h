@@ -1,0 +1,153 @@
+#pragma once
+// Element files: two-line element files and Keplerian element tables in the element directory, the
+// entries read from them, the key that names one element set, and the look-ups that find a key's
+// lines again.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+#include "core/JulianDate.h"
+
+// The key of one element set. The epoch Julian date is carried along but never compared.
+class SatEntryInfo {
+ public:
+  SatEntryInfo() = default;
+  SatEntryInfo(const wxString& fileName, int norad, int elsetNumber, const wxString& epochText, double epoch)
+      : m_fileName(fileName), m_epochText(epochText), m_norad(norad), m_elsetNumber(elsetNumber), m_epoch(epoch) {}
+  virtual ~SatEntryInfo() = default;
+  SatEntryInfo(const SatEntryInfo&) = default;
+  SatEntryInfo& operator=(const SatEntryInfo&) = default;
+
+  // Same file name (case-sensitive), NORAD number, element-set number and epoch text.
+  bool IsEqual(const SatEntryInfo& o) const;
+
+  const wxString& GetFileName() const { return m_fileName; }
+  const wxString& GetEpochText() const { return m_epochText; }
+  int GetNorad() const { return m_norad; }
+  int GetElsetNumber() const { return m_elsetNumber; }
+  double GetEpoch() const { return m_epoch; }
+
+ private:
+  wxString m_fileName;   // as listed in the element-file list, no directory
+  wxString m_epochText;  // exactly as written in the element set
+  int m_norad = 0;
+  int m_elsetNumber = 0;
+  double m_epoch = 0.0;  // JD (UT)
+};
+
+enum SatEntryType { kEntryTle = 0, kEntryKep = 1 };
+
+class SatFileEntry {
+ public:
+  explicit SatFileEntry(const wxString& fileName, int lineNumber = 0) : m_fileName(fileName), m_line(lineNumber) {}
+  virtual ~SatFileEntry() = default;
+
+  virtual bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const = 0;
+  // Callers set norad to -1 first: a two-line entry whose columns do not parse leaves it.
+  virtual bool GetNorad(int& norad) const = 0;
+  virtual wxArrayString GetLines() const = 0;
+  virtual int GetType() const = 0;
+
+  wxString GetFileName() const { return m_fileName; }
+  bool GetKey(SatEntryInfo& key) const;
+  // 1-based line of the file where the entry's element set begins (line 1 of a two-line set); 0 when
+  // the entry was not read from a file.
+  int GetLineNumber() const { return m_line; }
+
+ protected:
+  wxString m_fileName;
+  int m_line;
+};
+
+class SatFileEntryTLE : public SatFileEntry {
+ public:
+  SatFileEntryTLE() : SatFileEntry(wxString()) {}
+  SatFileEntryTLE(const wxString& name, const wxString& line1, const wxString& line2, const wxString& fileName,
+                  int lineNumber = 0)
+      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(line1.ToStdString()), m_line2(line2.ToStdString()) {}
+  // From the bytes of the lines as the file holds them.
+  SatFileEntryTLE(const wxString& name, std::string line1, std::string line2, const wxString& fileName, int lineNumber)
+      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(std::move(line1)), m_line2(std::move(line2)) {}
+
+  bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
+  bool GetNorad(int& norad) const override;
+  wxArrayString GetLines() const override;
+  int GetType() const override { return kEntryTle; }
+
+  const wxString& GetName() const { return m_name; }
+  wxString GetLine1() const { return wxString::FromAscii(m_line1.c_str()); }
+  wxString GetLine2() const { return wxString::FromAscii(m_line2.c_str()); }
+  // The lines as bytes. Element-set lines are ASCII; the entries of a large catalogue keep them so,
+  // which halves what a load holds and converts nothing.
+  const std::string& GetLine1Bytes() const { return m_line1; }
+  const std::string& GetLine2Bytes() const { return m_line2; }
+
+ private:
+  wxString m_name;
+  std::string m_line1;
+  std::string m_line2;
+};
+
+class SatFileEntryKep : public SatFileEntry {
+ public:
+  SatFileEntryKep() : SatFileEntry(wxString()) {}
+  SatFileEntryKep(const wxString& line, const wxString& fileName, int lineNumber = 0)
+      : SatFileEntry(fileName, lineNumber), m_line(line) {}
+
+  bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
+  bool GetNorad(int& norad) const override;
+  wxArrayString GetLines() const override;
+  int GetType() const override { return kEntryKep; }
+
+  const wxString& GetLine() const { return m_line; }
+
+ private:
+  wxString m_line;
+};
+
+// Something in an element file that is not a usable element set: where it is and why.
+struct ElementFileProblem {
+  wxString fileName;
+  int line = 0;  // 1-based; 0 for the whole file
+  wxString reason;
+  // "<file>, line <n>: <reason>" (or "<file>: <reason>").
+  wxString Format() const;
+};
+using ElementFileProblems = std::vector<ElementFileProblem>;
+
+// Reads every two-line element set of the file at path (any line ends) and appends an entry per set
+// to entries; fileName is recorded in each. wantedNorad -1 takes every set, another number only the
+// sets of that number. False, with nothing appended, only when the file cannot be opened. When
+// problems is given, lines that look like element-set lines but cannot be one (wrong length) and sets
+// left without their second line are recorded there.
+bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                 int wantedNorad, ElementFileProblems* problems = nullptr);
+// The same for the data lines of a Keplerian element table.
+bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
+                 int wantedNorad);
+// True for a Keplerian element table; false for a two-line element file and a file that cannot be
+// opened.
+bool IsKepFile(const wxString& path);
+
+// The element directory and a file name joined with exactly one "/".
+wxString ElementFilePath(const wxString& directory, const wxString& fileName);
+
+// Finds the element set of the key in its file in directory; false when the file cannot be read or
+// no longer holds it (out unchanged).
+bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out);
+bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out);
+// Appends name, line 1 and line 2 (two-line) or the table line (Keplerian) when found.
+bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines);
+bool GetKepElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines);
+
+// "DDMMYYYY" followed by "hhmmss" and an optional fraction of a second.
+bool ParseKepDateTime(const std::string& text, DateTimeFields& out);
+// 98067001 -> "1998-067001"; any number that is not eight digits long -> "".
+wxString FormatKepDesignator(int designator);
+
+// Splits raw file bytes into lines at "\n", "\r\n" or a lone "\r"; a final line end adds no line.
+std::vector<std::string> SplitLines(const std::string& bytes);
+// The whole file; false when it cannot be read.
+bool ReadFileBytes(const wxString& path, std::string& bytes);

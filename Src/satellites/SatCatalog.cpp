@@ -1,0 +1,128 @@
+// The user's catalogue of the satellite database and its file.
+#include <algorithm>
+#include <vector>
+
+#include "core/BootLog.h"
+#include "core/FileUtils.h"
+#include "core/TextUtils.h"
+#include "satellites/ElementFiles.h"
+#include "satellites/SatDatabase.h"
+
+const char* const CSatDatabase::kCatalogPath = "Data/satellites.dat";
+
+namespace {
+const char* const kCatalogHeader = "#[norad number] [filename] [element] [epoch]";
+
+bool WholeBase10(const wxString& text, int& out) {
+  if (text.empty()) return false;
+  return WholeTextToInt(text, out);
+}
+}  // namespace
+
+wxString UserSat::FormatLine() const {
+  return wxString::Format("%d | %s | %d | %s", key.GetNorad(), key.GetFileName(), key.GetElsetNumber(),
+                          key.GetEpochText());
+}
+
+bool ParseUserSatLine(const wxString& line, SatEntryInfo& key) {
+  wxArrayString items = Tokenize(line, "|");
+  if (items.GetCount() != 4) return false;
+  int norad = 0, elset = 0;
+  if (!WholeBase10(items[0], norad) || !WholeBase10(items[2], elset)) return false;
+  wxString file = items[1];
+  wxString epoch = items[3];
+  file.Trim(true);
+  epoch.Trim(true);
+  key = SatEntryInfo(file, norad, elset, epoch, 0.0);
+  return true;
+}
+
+bool CSatDatabase::IsInCatalog(int i) const {
+  SatEntryInfo key = GetSat(i)->GetEntryInfo();
+  for (int n = 0; n < m_catalog.Count(); ++n)
+    if (m_catalog.Item(n)->key.IsEqual(key)) return true;
+  return false;
+}
+
+void CSatDatabase::AddToCatalog(int i) {
+  GetSat(i)->SetEnabled(true);
+  m_catalog.Add(new UserSat(GetSat(i)->GetEntryInfo(), i));
+}
+
+bool CSatDatabase::RemoveFromCatalog(int i) {
+  SatEntryInfo key = GetSat(i)->GetEntryInfo();
+  for (int n = 0; n < m_catalog.Count(); ++n) {
+    UserSat* entry = m_catalog.Item(n);
+    if (!entry->key.IsEqual(key)) continue;
+    GetSat(i)->SetEnabled(false);
+    m_catalog.RemoveAt(n);
+    delete entry;
+    return true;
+  }
+  return false;
+}
+
+void CSatDatabase::AddCatalogEntry(const SatEntryInfo& key) {
+  int index = -1, first, last;
+  if (FindSatRange(key.GetNorad(), first, last)) {
+    for (int i = first; i <= last; ++i) {
+      if (GetSat(i)->GetEntryInfo().IsEqual(key)) {
+        index = i;
+        GetSat(i)->SetEnabled(true);
+        break;
+      }
+    }
+  }
+  m_catalog.Add(new UserSat(key, index));
+}
+
+void CSatDatabase::ClearCatalog() { m_catalog.Clear(); }
+
+bool CSatDatabase::LoadCatalog(const wxString& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return true;
+  for (const std::string& raw : SplitLines(bytes)) {
+    wxString line = StdToWxString(raw);
+    line.Trim(true).Trim(false);
+    if (line.empty() || IsCommentLine(line)) continue;
+    SatEntryInfo key;
+    if (ParseUserSatLine(line, key)) AddCatalogEntry(key);
+  }
+  return true;
+}
+
+bool CSatDatabase::SaveCatalog(const wxString& path) {
+  wxArrayString lines;
+  lines.Add(kCatalogHeader);
+  for (int n = 0; n < m_catalog.Count(); ++n) lines.Add(m_catalog.Item(n)->FormatLine());
+  wxString error;
+  if (WriteLinesAtomic(path, lines, &error)) return true;
+  AppendBootLog("Error:" + error);
+  return false;
+}
+
+void CSatDatabase::UpdateCatalogToNewest() {
+  for (int n = 0; n < m_catalog.Count(); ++n) {
+    UserSat* entry = m_catalog.Item(n);
+    int first, last;
+    if (!FindSatRange(entry->key.GetNorad(), first, last)) continue;
+    int best = first;
+    for (int i = first; i <= last; ++i)
+      if (GetSat(i)->GetEpoch() >= GetSat(best)->GetEpoch()) best = i;
+    entry->key = GetSat(best)->GetEntryInfo();
+    // The entry names that satellite from now on; its old index would point at the older set.
+    entry->index = best;
+  }
+  std::vector<UserSat*> sorted;
+  for (int n = 0; n < m_catalog.Count(); ++n) sorted.push_back(m_catalog.Item(n));
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const UserSat* a, const UserSat* b) { return a->key.GetNorad() < b->key.GetNorad(); });
+  m_catalog.ClearArray();
+  for (size_t n = 0; n < sorted.size(); ++n) {
+    if (n + 1 < sorted.size() && sorted[n]->key.IsEqual(sorted[n + 1]->key)) {
+      delete sorted[n];
+      continue;
+    }
+    m_catalog.Add(sorted[n]);
+  }
+}

@@ -1,0 +1,308 @@
+#include "satellites/SatDatabase.h"
+
+#include <dirent.h>
+
+#include <chrono>
+
+#include "core/BootLog.h"
+#include "core/CoreSettings.h"
+#include "core/SafeFormat.h"
+#include "core/TextUtils.h"
+#include "satellites/Keplerian.h"
+#include "satellites/SatelliteSettings.h"
+#include "satellites/TwoLineElements.h"
+
+CSatDatabase* g_satDatabase = nullptr;
+
+namespace {
+
+SatDatabaseUi g_defaultUi;
+SatDatabaseUi* g_ui = &g_defaultUi;
+
+std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)>& AddOnsFactory() {
+  static std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)> factory;
+  return factory;
+}
+
+wxString Translate(const char* key) { return StdToWxString(CoreSettings().Translate(key)); }
+
+int CompareNorad(const void* a, const void* b) {
+  const CSGP4_SDP4* x = *static_cast<CSGP4_SDP4* const*>(a);
+  const CSGP4_SDP4* y = *static_cast<CSGP4_SDP4* const*>(b);
+  int nx = x->GetNoradNumber(), ny = y->GetNoradNumber();
+  return nx < ny ? -1 : nx > ny ? 1 : 0;
+}
+
+bool DirectoryOpens(const wxString& path) {
+  DIR* d = opendir(path.utf8_str());
+  if (!d) return false;
+  closedir(d);
+  return true;
+}
+
+long long NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void SatDatabaseUi::ShowMessageBox(const wxString& text) { AppendBootLog("Error:" + text); }
+
+SatDatabaseUi& GetSatDatabaseUi() { return *g_ui; }
+void SetSatDatabaseUi(SatDatabaseUi* ui) { g_ui = ui ? ui : &g_defaultUi; }
+
+void SetSatDatabaseAddOnsFactory(std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)> factory) {
+  AddOnsFactory() = std::move(factory);
+}
+
+CSatDatabase::CSatDatabase() {
+  m_filter.reset(new CSatelliteFilter);
+  LoadNames();
+  if (AddOnsFactory()) m_addOns = AddOnsFactory()(*this);
+  ApplyEarthModel();
+  if (!ReloadElements()) m_loaded = false;
+  LoadCatalog();
+  if (SatelliteSettings().UseTLENum()) UpdateCatalogToNewest();
+  ApplySgpModel();
+}
+
+CSatDatabase::~CSatDatabase() {
+  StopSearches(m_stopTimeout);
+  SaveCatalog();
+  DeleteSatellites();
+  m_magnitudes.clear();
+  m_catalog.Clear();
+  m_addOns.reset();
+  m_filter.reset();
+  if (g_satDatabase == this) g_satDatabase = nullptr;
+}
+
+void CSatDatabase::DeleteSatellites() { m_sats.Clear(); }
+
+bool CSatDatabase::BeginSearch() {
+  std::lock_guard<std::mutex> lock(m_searchMutex);
+  if (m_replacing) return false;
+  ++m_runningSearches;
+  m_cancel.store(false);
+  return true;
+}
+
+void CSatDatabase::EndSearch() {
+  std::lock_guard<std::mutex> lock(m_searchMutex);
+  if (m_runningSearches > 0) --m_runningSearches;
+  m_searchEnded.notify_all();
+}
+
+bool CSatDatabase::IsBusy() const {
+  std::lock_guard<std::mutex> lock(m_searchMutex);
+  return m_runningSearches > 0;
+}
+
+bool CSatDatabase::StopSearches(double timeoutSeconds) {
+  std::unique_lock<std::mutex> lock(m_searchMutex);
+  if (m_runningSearches == 0) return true;
+  m_cancel.store(true);
+  return m_searchEnded.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                [this] { return m_runningSearches == 0; });
+}
+
+bool CSatDatabase::BeginReplacing() {
+  std::unique_lock<std::mutex> lock(m_searchMutex);
+  if (m_runningSearches > 0) {
+    m_cancel.store(true);
+    if (!m_searchEnded.wait_for(lock, std::chrono::duration<double>(m_stopTimeout),
+                                [this] { return m_runningSearches == 0; })) {
+      AppendBootLog("Error:The satellites were not replaced: a search did not stop.");
+      return false;
+    }
+  }
+  m_replacing = true;
+  return true;
+}
+
+void CSatDatabase::EndReplacing() {
+  std::lock_guard<std::mutex> lock(m_searchMutex);
+  m_replacing = false;
+}
+
+bool CSatDatabase::ApplyEarthModel() {
+  if (!BeginReplacing()) return false;
+  ::ApplyEarthModel(SatelliteSettings().EarthModel(), &m_earthConstants);
+  EndReplacing();
+  return true;
+}
+
+bool CSatDatabase::ApplySgpModel() {
+  if (!BeginReplacing()) return false;
+  int model = SatelliteSettings().SgpModel();
+  for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->Init(model);
+  EndReplacing();
+  ApplyFilterFlags();
+  return true;
+}
+
+void CSatDatabase::ApplyFilterFlags() {
+  m_filter->SetConditions(SatelliteSettings().FilterConditions());
+  for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->SetEnabled(m_filter->Accept(*m_sats.Item(i)));
+}
+
+std::unique_ptr<CSGP4_SDP4> CSatDatabase::CreateFromTle(const SatFileEntryTLE& entry) const {
+  std::unique_ptr<CSGP4_SDP4> sat;
+  if (IsDeepSpaceTle(entry.GetLine2Bytes().c_str()))
+    sat.reset(new CSDP4(entry.GetName(), entry.GetLine1Bytes(), entry.GetLine2Bytes(), CSGP4_SDP4::kFromBytes));
+  else
+    sat.reset(new CSGP4(entry.GetName(), entry.GetLine1Bytes(), entry.GetLine2Bytes(), CSGP4_SDP4::kFromBytes));
+  sat->SetEarthConstants(&m_earthConstants);
+  sat->SetFileName(entry.GetFileName());
+  return sat;
+}
+
+std::unique_ptr<CSGP4_SDP4> CSatDatabase::CreateFromKep(const SatFileEntryKep& entry) {
+  KepElements rec;
+  if (!ParseKepLine(entry.GetLine().ToStdString(), rec)) return nullptr;
+  std::unique_ptr<CSGP4_SDP4> sat(new CKEP(rec));
+  sat->SetFileName(entry.GetFileName());
+  return sat;
+}
+
+std::unique_ptr<CSGP4_SDP4> CreateSatelliteObject(const SatFileEntry& entry) {
+  switch (entry.GetType()) {
+    case kEntryTle:
+      if (!g_satDatabase) return nullptr;
+      return g_satDatabase->CreateFromTle(static_cast<const SatFileEntryTLE&>(entry));
+    case kEntryKep: return CSatDatabase::CreateFromKep(static_cast<const SatFileEntryKep&>(entry));
+    default: return nullptr;
+  }
+}
+
+void CSatDatabase::AddSatellite(std::unique_ptr<CSGP4_SDP4> sat) {
+  if (!sat) return;
+  double mag = 999.0;
+  if (sat->UsesMagnitudeTable()) {
+    auto it = m_magnitudes.find(sat->GetNoradNumber());
+    if (it != m_magnitudes.end()) mag = it->second.stdMagnitude;
+  }
+  sat->SetStdMagnitude(mag);
+  m_sats.Add(sat.release());
+}
+
+bool CSatDatabase::ReloadElements() {
+  if (!BeginReplacing()) return false;
+  DeleteSatellites();
+  m_problems.clear();
+  wxString dir = SatelliteSettings().ElsetDirPath();
+  if (!DirectoryOpens(dir)) {
+    m_noradIndex.clear();
+    EndReplacing();
+    GetSatDatabaseUi().ShowMessageBox("Can't find TLE directory");
+    return false;
+  }
+  std::vector<SatFileEntryTLE> tles;
+  std::vector<SatFileEntryKep> keps;
+  for (const wxString& name : SatelliteSettings().LoadTles()) {
+    wxString path = ElementFilePath(dir, name);
+    bool read = IsKepFile(path) ? ReadKepFile(path, name, keps, -1) : ReadTleFile(path, name, tles, -1, &m_problems);
+    if (!read) m_problems.push_back(ElementFileProblem{name, 0, "Can't open file " + path});
+  }
+  std::string reason;
+  for (const SatFileEntryTLE& e : tles) {
+    // The readers only look at a line's first character and length; a set whose columns are broken
+    // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
+    if (!CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason)) {
+      m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
+                                              wxString::FromUTF8(reason.c_str()) + "; the set is skipped"});
+      continue;
+    }
+    AddSatellite(CreateFromTle(e));
+  }
+  for (const SatFileEntryKep& e : keps) {
+    std::unique_ptr<CSGP4_SDP4> sat = CreateFromKep(e);
+    if (!sat) {
+      m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
+                                              "not a Keplerian element line (fields missing or not numbers); skipped"});
+      continue;
+    }
+    AddSatellite(std::move(sat));
+  }
+  m_sats.Sort(CompareNorad);
+  m_noradIndex.clear();
+  m_noradIndex.reserve(m_sats.Count());
+  for (int i = 0; i < m_sats.Count(); ++i) m_noradIndex[m_sats.Item(i)->GetNoradNumber()] = i + 1;
+  for (const ElementFileProblem& p : m_problems) AppendBootLog("Warning:" + p.Format());
+  EndReplacing();
+  return true;
+}
+
+bool CSatDatabase::CalcSat(int i, double jd, int selector, const ObserverState* observer, SatCalcResult* result) {
+  return GetSat(i)->Calc(jd, selector, observer, result);
+}
+
+bool CSatDatabase::CalcSatAt(int i, double jd, int selector, SatCalcResult* result) {
+  ObserverState observer(jd);
+  return GetSat(i)->Calc(jd, selector, &observer, result);
+}
+
+bool CSatDatabase::FindSatRange(int norad, int& first, int& last) const {
+  auto it = m_noradIndex.find(norad);
+  if (it == m_noradIndex.end()) return false;
+  last = it->second - 1;
+  first = last;
+  while (first > 0 && GetSat(first - 1)->GetNoradNumber() == norad) --first;
+  return true;
+}
+
+bool CSatDatabase::HasMirrorsForNorad(int norad) const { return m_addOns && m_addOns->HasMirrorsForNorad(norad); }
+bool CSatDatabase::HasFreqsForNorad(int norad) const { return m_addOns && m_addOns->HasFreqsForNorad(norad); }
+
+void CSatDatabase::ShowSatCountStatus() {
+  GetSatDatabaseUi().AddCalculationText(
+      FormatChecked(Translate("list_sats_info_string"), "Satellites loaded: %d", GetSatCount()));
+}
+
+void CSatDatabase::ShowObserverStatus() {
+  wxString lat, lon;
+  SatelliteSettings().FormatObserverLatLon(lat, lon);
+  GetSatDatabaseUi().AddCalculationText(FormatChecked(Translate("list_obs_info_string"), "Observer: %s %s",
+                                                      lat.wc_str(), lon.wc_str()));
+}
+
+void CSatDatabase::ShowTimeZoneStatus() {
+  GetSatDatabaseUi().AddCalculationText(
+      FormatChecked(Translate("list_obs_tz_info_string"), "Time zone: %g h", CoreSettings().TimezoneHours()));
+}
+
+void CSatDatabase::UpdateStatusTexts() {
+  ShowSatCountStatus();
+  ShowObserverStatus();
+  ShowTimeZoneStatus();
+}
+
+void CSatDatabase::ShowStatusText(const wxString& text) { GetSatDatabaseUi().SetStatusText(text); }
+
+void CSatDatabase::ShowPassProgress(int current, bool done) {
+  if (!m_progressFormatLoaded) {
+    m_progressFormat = Translate("list_panel_calcpasses_string");
+    m_progressFormatLoaded = true;
+  }
+  long long now = NowMs();
+  if (!done && now - m_lastProgressMs <= 200) return;
+  int count = GetSatCount();
+  double percent = done ? 100.0 : count > 0 ? static_cast<double>(current) / count * 100.0 : 0.0;
+  ShowStatusText(FormatChecked(m_progressFormat, "Calculating passes: %.0f%%", percent));
+  m_lastProgressMs = now;
+}
+
+wxString CSatDatabase::FormatSatDebug(int i) const {
+  if (i < 0 || i >= GetSatCount()) return "NULL";
+  const CSGP4_SDP4* sat = GetSat(i);
+  XYZ p, v;
+  double jd = 0;
+  sat->GetLastState(p, v, jd);
+  return wxString::Format("%s #%d JD:%f file:%s TLE:%d", sat->GetName(), sat->GetNoradNumber(), jd,
+                          sat->GetFileName(), sat->GetElementSetNumber());
+}
+
+void CSatDatabase::ReportSatFailure(int i, const wxString& place) {
+  GetSatDatabaseUi().AddCalculationText(wxString::Format("DEBUG: Failed %s in %s", FormatSatDebug(i), place));
+}

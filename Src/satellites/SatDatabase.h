@@ -1,0 +1,261 @@
+#pragma once
+// The satellite database: every loaded element set as a satellite object, sorted by NORAD number and
+// named everywhere else by its index; the user's catalogue; standard magnitudes; the satellite filter;
+// the choice of satellites near a view.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/PtrArray.h"
+#include "satellites/ElementFiles.h"
+#include "satellites/EarthModel.h"
+#include "satellites/ObserverState.h"
+#include "satellites/Satellite.h"
+#include "satellites/SatFilter.h"
+
+class CSatDatabase;
+
+// Standard magnitude and sizes of one satellite from the magnitude and name file.
+struct SatMagnitudeRecord {
+  int norad = 0;
+  float stdMagnitude = 999.0f;
+  float size1 = -1.0f, size2 = -1.0f, size3 = -1.0f;  // -1 when the file gives none
+  int shape = 0;                                      // one character of the file, 0 when none
+};
+
+// One entry of the user's catalogue: the key of an element set and the index of the loaded satellite
+// that carries it (-1 when none does).
+class UserSat {
+ public:
+  explicit UserSat(const SatEntryInfo& key, int index = -1) : index(index), key(key) {}
+  UserSat(const UserSat&) = default;
+  virtual ~UserSat() = default;
+  // A new key; the index stays.
+  UserSat& operator=(const SatEntryInfo& newKey) {
+    key = newKey;
+    return *this;
+  }
+  // "<norad> | <file> | <element set> | <epoch text>".
+  wxString FormatLine() const;
+
+  int index;
+  SatEntryInfo key;
+};
+
+class UserSatList : public TypedPtrList<UserSat> {};
+
+// A line of the satellite list file; false unless it holds exactly four "|"-separated items with
+// whole numbers first and third.
+bool ParseUserSatLine(const wxString& line, SatEntryInfo& key);
+
+// The start of a view's per-satellite record as the database fills it; the view keeps what it
+// computes in the rest.
+struct SatViewRecord {
+  int satIndex = 0;
+  int state = 0;
+  double values[3] = {0, 0, 0};
+};
+
+// Coefficients of the test whether an orbit can reach above an observer's horizon.
+struct OrbitReachCoeffs {
+  double f[7];
+};
+OrbitReachCoeffs MakeOrbitReachCoeffs(double semiLatusRectum, double eccentricity, const CSGP4_SDP4::Orbit& orbit,
+                                      double sinLat, double cosLat, double earthRadiusAtObserver);
+// Negative: the satellite cannot be above the horizon at that local sidereal angle (c, s its cosine
+// and sine).
+double EvalOrbitReach(const OrbitReachCoeffs& k, double c, double s);
+double EvalOrbitReachAtAngle(const OrbitReachCoeffs& k, double theta);
+
+// Visual magnitude at range (km) with illumination angle phi (radians; pi when the observer sees the
+// fully lit side).
+double CalcSatMagnitude(const CSGP4_SDP4& sat, double range, double phi);
+double CalcSatMagnitudeFromStd(double stdMagnitude, double range, double phi);
+// Its time derivative, in magnitudes per the time unit of the two rates.
+double CalcSatMagnitudeRate(double range, double rangeRate, double phi, double phiRate);
+// |v| below 1e-15 becomes 1e-15 with v's sign (0 becomes +1e-15).
+double ClampTiny(double v);
+
+// What the database tells the user: message boxes, lines of the calculations list, the status bar.
+// The application installs one that reaches its windows; the default writes message boxes to the
+// boot log and drops the rest.
+class SatDatabaseUi {
+ public:
+  virtual ~SatDatabaseUi() = default;
+  virtual void ShowMessageBox(const wxString& text);
+  virtual void AddCalculationText(const wxString& text) {}
+  virtual void SetStatusText(const wxString& text) {}
+};
+SatDatabaseUi& GetSatDatabaseUi();
+// Not owned; null restores the default.
+void SetSatDatabaseUi(SatDatabaseUi* ui);
+
+// Flare mirrors, radio frequencies and the mirror analysis come from their own module, which the
+// database owns through this interface and builds at construction (a factory installed by that
+// module; none: no mirrors and no frequencies).
+class SatDatabaseAddOns {
+ public:
+  virtual ~SatDatabaseAddOns() = default;
+  virtual bool HasMirrorsForNorad(int norad) const { return false; }
+  virtual bool HasFreqsForNorad(int norad) const { return false; }
+};
+void SetSatDatabaseAddOnsFactory(std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)> factory);
+
+class CSatDatabase {
+ public:
+  // Loads the magnitudes, applies the Earth model, reads the element files of the settings and the
+  // user's catalogue, and prepares every satellite. See IsLoaded.
+  CSatDatabase();
+  // Writes the user's catalogue.
+  ~CSatDatabase();
+  CSatDatabase(const CSatDatabase&) = delete;
+  CSatDatabase& operator=(const CSatDatabase&) = delete;
+
+  // False when the element directory could not be opened at construction.
+  bool IsLoaded() const { return m_loaded; }
+  // Replaces every satellite by the sets of the element files listed in the settings. Running
+  // searches are stopped and waited for first; false when they do not stop, or (after a message box)
+  // when the element directory cannot be opened. Every index held elsewhere is stale afterwards.
+  bool ReloadElements();
+  // Problems found by the last reload: files that could not be read, lines that are no element set.
+  const ElementFileProblems& GetLoadProblems() const { return m_problems; }
+  // Both rewrite state that searches compute with: they stop running searches first and return false
+  // (changing nothing) when the searches do not stop.
+  bool ApplyEarthModel();
+  bool ApplySgpModel();
+  // Every satellite's enabled flag <- the filter's verdict under the settings' current conditions.
+  void ApplyFilterFlags();
+  void CatalogChanged() {}
+
+  // Magnitudes and sizes from the magnitude and name file; false (table unchanged) when the file
+  // cannot be opened.
+  bool LoadNames(const wxString& path = "Data/tolvanenames");
+  double GetStdMagnitude(int norad) const;
+  bool GetPhysicalData(int norad, float& size1, float& size2, float& size3, int& shape) const;
+  double GetSatMagnitude(int index, double range, double phi) const;
+
+  // New satellite objects; the caller owns them. Null for an unusable entry.
+  std::unique_ptr<CSGP4_SDP4> CreateFromTle(const SatFileEntryTLE& entry) const;
+  static std::unique_ptr<CSGP4_SDP4> CreateFromKep(const SatFileEntryKep& entry);
+
+  int GetSatCount() const { return m_sats.Count(); }
+  CSGP4_SDP4* GetSat(int i) const { return m_sats.Item(i); }
+  wxString GetSatName(int i) const { return GetSat(i)->GetName(); }
+  wxString GetSatIntDes(int i) const { return GetSat(i)->GetDesignator(); }
+  int GetSatNorad(int i) const { return GetSat(i)->GetNoradNumber(); }
+  double GetSatEpoch(int i) const { return GetSat(i)->GetEpoch(); }
+  int GetSatElementType(int i) const { return GetSat(i)->GetElementType(); }
+  bool CalcSat(int i, double jd, int selector, const ObserverState* observer, SatCalcResult* result);
+  // With the observer of the settings at jd.
+  bool CalcSatAt(int i, double jd, int selector, SatCalcResult* result);
+  // The run of indices holding that NORAD number; false when none does.
+  bool FindSatRange(int norad, int& first, int& last) const;
+  bool HasMirrors(int i) const { return HasMirrorsForNorad(GetSatNorad(i)); }
+  bool HasMirrorsForNorad(int norad) const;
+  bool HasFreqs(int i) const { return HasFreqsForNorad(GetSatNorad(i)); }
+  bool HasFreqsForNorad(int norad) const;
+
+  // The satellites that can be above the horizon between jd1 and jd2, into records (room for
+  // GetSatCount); source 2 takes only the user's catalogue. Returns how many were chosen.
+  int FindSatellitesInView(double jd1, double jd2, SatViewRecord* records, int source);
+
+  // The user's catalogue.
+  bool IsInCatalog(int i) const;
+  void AddToCatalog(int i);
+  bool RemoveFromCatalog(int i);
+  void AddCatalogEntry(const SatEntryInfo& key);
+  void ClearCatalog();
+  int GetCatalogCount() const { return m_catalog.Count(); }
+  UserSat* GetCatalogItem(int n) const { return m_catalog.Item(n); }
+  bool LoadCatalog(const wxString& path = kCatalogPath);
+  // Written to a temporary file and renamed over the old one; false (old file kept, boot-log line)
+  // when that fails.
+  bool SaveCatalog(const wxString& path = kCatalogPath);
+  void UpdateCatalogToNewest();
+  static const char* const kCatalogPath;
+
+  // Lines for the user.
+  void ShowSatCountStatus();
+  void ShowObserverStatus();
+  void ShowTimeZoneStatus();
+  void UpdateStatusTexts();
+  void ShowStatusText(const wxString& text);
+  void ShowPassProgress(int current, bool done);
+  wxString FormatSatDebug(int i) const;
+  void ReportSatFailure(int i, const wxString& place);
+
+  // Searches over the satellites. BeginSearch before the first satellite (it clears the cancel flag;
+  // false while the satellites are being replaced), EndSearch after the last; the loops poll
+  // IsCancelled.
+  bool BeginSearch();
+  void EndSearch();
+  bool IsBusy() const;
+  bool IsCancelled() const { return m_cancel.load(); }
+  void RequestCancel() { m_cancel.store(true); }
+  // Asks every running search to stop and waits until they have ended; false after the timeout.
+  bool StopSearches(double timeoutSeconds);
+  // How long a reload or a model change waits for searches to stop (30 s unless set).
+  void SetSearchStopTimeout(double seconds) { m_stopTimeout = seconds; }
+
+  ObserverState* GetWorkObserver() { return &m_workObserver; }
+  const EarthConstants* GetEarthConstants() const { return &m_earthConstants; }
+  CSatelliteFilter& GetFilter() { return *m_filter; }
+
+ private:
+  void AddSatellite(std::unique_ptr<CSGP4_SDP4> sat);
+  void DeleteSatellites();
+  // Stops searches and keeps new ones out until EndReplacing; false when they do not stop.
+  bool BeginReplacing();
+  void EndReplacing();
+
+  std::unordered_map<int, int> m_noradIndex;  // NORAD number -> last index + 1
+  std::unordered_map<int, SatMagnitudeRecord> m_magnitudes;
+  std::atomic<bool> m_cancel{false};
+  bool m_loaded = true;
+  TypedPtrList<CSGP4_SDP4> m_sats;
+  ObserverState m_workObserver;
+  UserSatList m_catalog;
+  EarthConstants m_earthConstants{};
+  std::unique_ptr<CSatelliteFilter> m_filter;
+  std::unique_ptr<SatDatabaseAddOns> m_addOns;
+  ElementFileProblems m_problems;
+
+  mutable std::mutex m_searchMutex;
+  std::condition_variable m_searchEnded;
+  int m_runningSearches = 0;
+  bool m_replacing = false;
+  double m_stopTimeout = 30.0;
+
+  wxString m_progressFormat;
+  bool m_progressFormatLoaded = false;
+  long long m_lastProgressMs = 0;
+};
+
+extern CSatDatabase* g_satDatabase;
+
+// A satellite object for an entry of either kind (through the global database for two-line sets);
+// null for an unusable entry or an unknown kind.
+std::unique_ptr<CSGP4_SDP4> CreateSatelliteObject(const SatFileEntry& entry);
+
+// The pass search holds this while it computes: a reload waits for it to end.
+class SatSearchScope {
+ public:
+  explicit SatSearchScope(CSatDatabase& db) : m_db(db), m_started(db.BeginSearch()) {}
+  ~SatSearchScope() {
+    if (m_started) m_db.EndSearch();
+  }
+  SatSearchScope(const SatSearchScope&) = delete;
+  SatSearchScope& operator=(const SatSearchScope&) = delete;
+  bool Started() const { return m_started; }
+
+ private:
+  CSatDatabase& m_db;
+  bool m_started;
+};

@@ -1,0 +1,147 @@
+#include "satellites/gui/OptionsSatelliteSettings.h"
+
+#include <wx/sizer.h>
+
+#include "satellites/gui/SatFilterDlg.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+COptionsSatelliteSettings* g_installed = nullptr;
+
+SatFilterRange RangeOf(const CDoubleFilterVar* v) {
+  SatFilterRange r;
+  r.enabled = v->enabled;
+  r.hasMin = v->hasMin;
+  r.minimum = v->minimum;
+  r.hasMax = v->hasMax;
+  r.maximum = v->maximum;
+  return r;
+}
+
+}  // namespace
+
+CSatFilterSettings::CSatFilterSettings(COptions* options) : m_options(options) {
+  const wxString s = "Satfilter";
+  inclination = new CDoubleFilterVar("Inclination", s, false, "SatFilter_incl", "%g");
+  period = new CDoubleFilterVar("Period", s, false, "SatFilter_period", "%g");
+  apogee = new CDoubleFilterVar("Apogee", s, false, "SatFilter_apogee", "%g");
+  perigee = new CDoubleFilterVar("Perigee", s, false, "SatFilter_perigee", "%g");
+  eccentricity = new CDoubleFilterVar("Eccentricity", s, false, "SatFilter_ecc", "%g");
+  magnitudeKnown = new CBoolVar("MagUn", s, false, false, "SatFilter_magun");
+  LoadAll();
+}
+
+CSatFilterSettings::~CSatFilterSettings() {
+  for (CVar* v : Vars()) delete v;
+}
+
+std::array<CVar*, 6> CSatFilterSettings::Vars() const {
+  return {inclination, period, apogee, perigee, eccentricity, magnitudeKnown};
+}
+
+void CSatFilterSettings::LoadAll() {
+  if (!m_options) return;
+  for (CVar* v : Vars()) {
+    v->Load(m_options);
+    // As for every other setting, the file gets the default line of a condition it lacks, so that it
+    // can be read and edited there; the value stays the default.
+    if (v->IsLineMissing()) v->Save(m_options);
+    v->unchanged = true;
+  }
+}
+
+SatFilterConditions CSatFilterSettings::Conditions() const {
+  SatFilterConditions c;
+  c.inclination = RangeOf(inclination);
+  c.period = RangeOf(period);
+  c.apogee = RangeOf(apogee);
+  c.perigee = RangeOf(perigee);
+  c.eccentricity = RangeOf(eccentricity);
+  c.magnitudeKnown = magnitudeKnown->value;
+  return c;
+}
+
+wxSizer* CSatFilterSettings::CreateRows(wxWindow* parent) {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  auto* grid = new wxFlexGridSizer(2, 5, 10);
+  for (CDoubleFilterVar* v : {inclination, period, eccentricity, apogee, perigee}) {
+    grid->Add(v->CreateCheckBox(parent), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(v->CreateRangeRow(parent), 0, 0);
+    v->ToControl();
+  }
+  column->Add(grid, 0, 0);
+  column->AddSpacer(5);
+  column->Add(magnitudeKnown->CreateRow(parent), 0, wxALL, 5);
+  magnitudeKnown->ToControl();
+  return column;
+}
+
+void CSatFilterSettings::ReadControls() {
+  for (CVar* v : Vars()) {
+    v->unchanged = true;
+    v->FromControl();
+  }
+}
+
+void CSatFilterSettings::SaveChanged() {
+  for (CVar* v : Vars()) {
+    if (v->unchanged) continue;
+    if (m_options) v->Save(m_options);
+    v->unchanged = true;
+  }
+}
+
+void CSatFilterSettings::UpdateControls() {
+  for (CVar* v : Vars())
+    v->ToControl();
+}
+
+COptionsSatelliteSettings::COptionsSatelliteSettings(COptions* options) : m_options(options), m_filter(options) {}
+
+COptionsSatelliteSettings::~COptionsSatelliteSettings() {
+  if (!m_installed) return;
+  if (&SatelliteSettings() == this) SetSatelliteSettingsProvider(nullptr);
+  if (g_installed == this) {
+    g_installed = nullptr;
+    SetSatFilterDialogFactory(nullptr);
+  }
+}
+
+void COptionsSatelliteSettings::Install() {
+  m_installed = true;
+  g_installed = this;
+  SetSatelliteSettingsProvider(this);
+  SetSatFilterDialogFactory([](wxWindow* parent) -> wxDialog* { return new CSatFilterDlg(parent); });
+}
+
+COptionsSatelliteSettings* GetOptionsSatelliteSettings() { return g_installed; }
+
+int COptionsSatelliteSettings::SgpModel() const { return m_options->SgpModel ? m_options->SgpModel->selection : 1; }
+int COptionsSatelliteSettings::EarthModel() const {
+  return m_options->EarthModel ? m_options->EarthModel->selection : 1;
+}
+int COptionsSatelliteSettings::ShadowRule() const {
+  return m_options->ShadowRule ? m_options->ShadowRule->selection : 1;
+}
+double COptionsSatelliteSettings::Latitude() const { return m_options->Latitude ? m_options->Latitude->value : 0.0; }
+double COptionsSatelliteSettings::Longitude() const {
+  return m_options->Longitude ? m_options->Longitude->value : 0.0;
+}
+double COptionsSatelliteSettings::Height() const { return m_options->Height ? m_options->Height->value : 0.0; }
+wxString COptionsSatelliteSettings::ElsetDirPath() const { return m_options->GetElsetDirPath(); }
+wxArrayString COptionsSatelliteSettings::LoadTles() const {
+  return m_options->LoadTles ? m_options->LoadTles->GetItems() : wxArrayString();
+}
+bool COptionsSatelliteSettings::UseTLENum() const { return m_options->UseTLENum && m_options->UseTLENum->value; }
+
+void COptionsSatelliteSettings::FormatObserverLatLon(wxString& latitude, wxString& longitude) const {
+  m_options->FormatLatLon(Latitude(), Longitude(), "%.1f", latitude, longitude, true);
+}
+
+SatFilterConditions COptionsSatelliteSettings::FilterConditions() const { return m_filter.Conditions(); }

@@ -1,0 +1,79 @@
+#pragma once
+// The satellite model's settings answered from the options object, and the satellite filter's own
+// setting variables (section "Satfilter") with the rows that edit them.
+#include <array>
+#include <memory>
+
+#include "satellites/SatelliteSettings.h"
+
+class COptions;
+class CVar;
+class CBoolVar;
+class CDoubleFilterVar;
+class wxSizer;
+class wxWindow;
+
+class CSatFilterSettings {
+ public:
+  // Builds the variables and loads each from the options object's "Satfilter" file.
+  explicit CSatFilterSettings(COptions* options);
+  // Deletes the variables without saving them.
+  ~CSatFilterSettings();
+  CSatFilterSettings(const CSatFilterSettings&) = delete;
+  CSatFilterSettings& operator=(const CSatFilterSettings&) = delete;
+
+  SatFilterConditions Conditions() const;
+  // A two-column grid of the range conditions (inclination, period, eccentricity, apogee, perigee),
+  // then the magnitude switch; each control shows its variable.
+  wxSizer* CreateRows(wxWindow* parent);
+  // Controls -> variables; a variable whose control holds another value is marked changed.
+  void ReadControls();
+  // Saves the changed variables into the options object's buffer.
+  void SaveChanged();
+  void LoadAll();
+  void UpdateControls();
+
+  CDoubleFilterVar* inclination;
+  CDoubleFilterVar* period;
+  CDoubleFilterVar* apogee;
+  CDoubleFilterVar* perigee;
+  CDoubleFilterVar* eccentricity;
+  CBoolVar* magnitudeKnown;
+
+ private:
+  std::array<CVar*, 6> Vars() const;
+
+  COptions* m_options;
+};
+
+class COptionsSatelliteSettings : public SatelliteSettingsProvider {
+ public:
+  explicit COptionsSatelliteSettings(COptions* options);
+  ~COptionsSatelliteSettings() override;
+
+  // Makes this the provider of the satellite model and the satellite filter dialog the one the
+  // filter buttons open. Undone by the destructor.
+  void Install();
+
+  int SgpModel() const override;
+  int EarthModel() const override;
+  int ShadowRule() const override;
+  double Latitude() const override;
+  double Longitude() const override;
+  double Height() const override;
+  wxString ElsetDirPath() const override;
+  wxArrayString LoadTles() const override;
+  bool UseTLENum() const override;
+  void FormatObserverLatLon(wxString& latitude, wxString& longitude) const override;
+  SatFilterConditions FilterConditions() const override;
+
+  CSatFilterSettings& Filter() { return m_filter; }
+
+ private:
+  COptions* m_options;
+  CSatFilterSettings m_filter;
+  bool m_installed = false;
+};
+
+// The installed provider's object, or null.
+COptionsSatelliteSettings* GetOptionsSatelliteSettings();

@@ -1,0 +1,52 @@
+#include "satellites/gui/SatFilterDlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "satellites/SatDatabase.h"
+#include "satellites/gui/OptionsSatelliteSettings.h"
+#include "settings/Options.h"
+#include "settings/Var.h"
+
+namespace {
+std::function<void()>& AppliedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SetSatFilterAppliedHook(std::function<void()> hook) { AppliedHook() = std::move(hook); }
+
+CSatFilterDlg::CSatFilterDlg(wxWindow* parent)
+    : CSatFilterDlg(parent, GetOptionsSatelliteSettings() ? &GetOptionsSatelliteSettings()->Filter() : nullptr) {}
+
+CSatFilterDlg::CSatFilterDlg(wxWindow* parent, CSatFilterSettings* settings)
+    : wxDialog(parent, wxID_ANY, TranslateKey("SatFilter_title")), m_settings(settings) {
+  Build();
+}
+
+void CSatFilterDlg::Build() {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  if (m_settings) box->Add(m_settings->CreateRows(box->GetStaticBox()), 0, wxALL, 5);
+  top->Add(box, 1, wxALL | wxEXPAND, 5);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn")), 0, wxALL, 2);
+  buttons->Add(new wxButton(this, wxID_CANCEL, TranslateKey("Common_Cancel_btn")), 0, wxALL, 2);
+  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+  SetSizerAndFit(top);
+  Bind(wxEVT_BUTTON, &CSatFilterDlg::OnOk, this, wxID_OK);
+}
+
+void CSatFilterDlg::OnOk(wxCommandEvent& event) {
+  if (m_settings) {
+    m_settings->ReadControls();
+    m_settings->SaveChanged();
+    // The conditions are on disk before they act, so a crash never loses them.
+    if (g_options) g_options->FlushIniFiles();
+  }
+  if (g_satDatabase) g_satDatabase->ApplyFilterFlags();
+  if (AppliedHook()) AppliedHook()();
+  event.Skip();
+}

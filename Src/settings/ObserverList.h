@@ -1,0 +1,73 @@
+#pragma once
+// The user's named observer sites (Data/observer.dat) and the field-of-view presets of the views
+// (Data/fovpresets.dat). Both files are text, one entry per line after a comment header; lines
+// that do not make an entry are reported with their line number and skipped, and both files are
+// written to a temporary name and renamed, so a failed write leaves the old file.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "core/PtrArray.h"
+
+class CObserver {
+ public:
+  // The name loses any "]": the file keeps it between brackets.
+  CObserver(double latitude, double longitude, double height, double timezone, const wxString& name);
+  wxString GetName() const { return m_name; }
+
+  double latitude;   // degrees, north positive
+  double longitude;  // degrees, east positive
+  double height;     // metres
+  double timezone;   // hours east of UTC
+
+ private:
+  wxString m_name;
+};
+
+// Owns its sites.
+class ObserverArray : public TypedPtrList<CObserver> {
+ public:
+  ~ObserverArray() override { Clear(); }
+  void DeleteAll() { Clear(); }
+};
+
+class CObserverList {
+ public:
+  static constexpr int kMaxSites = 100;
+  static constexpr int kMaxNameLength = 20;
+  // Reads Data/observer.dat at once (a missing file gives an empty list).
+  CObserverList();
+  // Replaces the list by the file's sites; false when the file does not open.
+  bool Load();
+  // Rewrites the file from the list; false, with the reason in `error` when given, when it cannot.
+  bool Save(wxString* error = nullptr);
+  ObserverArray& GetArray() { return m_sites; }
+  int Count() const { return m_sites.Count(); }
+  CObserver* Item(int index) const { return m_sites.Item(index); }
+  // Lines the last Load skipped, "line N: ..." each (also in the boot log).
+  const wxArrayString& GetLoadMessages() const { return m_messages; }
+
+  static wxString FileName() { return "Data/observer.dat"; }
+
+ private:
+  ObserverArray m_sites;
+  wxArrayString m_messages;
+};
+
+struct FovPreset {
+  double fov = 1.0;  // degrees, 0.1 to 100
+  bool equatorialMount = false;
+  bool verticalFlip = false;
+  bool horizontalFlip = false;
+};
+
+// Owns its presets.
+class FovPresetList : public TypedPtrList<FovPreset> {
+ public:
+  ~FovPresetList() override { Clear(); }
+};
+
+// The preset file's entries; `messages` gets one "line N: ..." text per skipped line. False when
+// the file does not open.
+bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages);
+// The whole preset file: header and one "%.4f true|false true|false true|false" line per preset.
+wxArrayString FormatFovPresetFile(const FovPresetList& presets);

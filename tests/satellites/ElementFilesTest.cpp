@@ -1,0 +1,266 @@
+// Reading element files, keys of element sets, finding a key's lines again, and the small text
+// routines of the Keplerian tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "TleTestSupport.h"
+#include "core/JulianDate.h"
+#include "satellites/ElementFiles.h"
+#include "satellites/TwoLineElements.h"
+
+namespace {
+
+std::vector<SatFileEntryTLE> ReadTles(const std::string& bytes, ElementFileProblems* problems = nullptr,
+                                      int wanted = -1) {
+  kvtest::TempDir dir;
+  std::string path = dir / "e.txt";
+  kvtest::WriteFile(path, bytes);
+  std::vector<SatFileEntryTLE> entries;
+  EXPECT_TRUE(ReadTleFile(path, "e.txt", entries, wanted, problems));
+  return entries;
+}
+
+std::string Set(int norad, const char* epoch = "06176.50000000") {
+  kvtest::TleFields f;
+  f.norad = norad;
+  f.epoch = epoch;
+  std::string l1, l2;
+  kvtest::MakeTle(f, l1, l2);
+  return l1 + "\n" + l2 + "\n";
+}
+
+TEST(TleFileReader, NamesAndLinesAsTheyStand) {
+  std::string a = Set(11111), b = Set(22222), c = Set(33333);
+  std::string b2 = b.substr(70) + b.substr(0, 70);  // line 2 before line 1
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"bare sets get empty names", a + b, {"", ""}},
+      {"each set takes the name before it", "FIRST\n" + a + "SECOND\n" + b, {"FIRST", "SECOND"}},
+      {"a later name line replaces an earlier one", "OLD\nNEW\n" + a, {"NEW"}},
+      {"blanks around lines and empty lines", "  PADDED  \n\n   " + a.substr(0, 69) + "  \n\n" + a.substr(70),
+       {"PADDED"}},
+      {"line 2 may come first", "SWAPPED\n" + b2, {"SWAPPED"}},
+      {"a name beginning with 1 is no name", "SAT\n1KUNS-PF\n" + c, {"SAT"}},
+      {"CR LF and lone CR line ends", "CRLF\r\n" + a.substr(0, 69) + "\r\n" + a.substr(70, 69) + "\r\nCR\r" +
+                                          b.substr(0, 69) + "\r" + b.substr(70, 69) + "\r",
+       {"CRLF", "CR"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SatFileEntryTLE> got = ReadTles(c.bytes);
+    ASSERT_EQ(got.size(), c.names.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].GetName().ToStdString(), c.names[i]) << c.what;
+      EXPECT_EQ(got[i].GetLine1().length(), 69u) << c.what;
+      EXPECT_TRUE(got[i].GetLine1().StartsWith("1 ")) << c.what;
+      EXPECT_TRUE(got[i].GetLine2().StartsWith("2 ")) << c.what;
+      EXPECT_EQ(got[i].GetFileName(), "e.txt");
+    }
+  }
+}
+
+TEST(TleFileReader, WrongLengthsAreReportedAndTheSetCompletedOnlyByAGoodLine) {
+  std::string a = Set(11111);
+  std::string line1 = a.substr(0, 69), line2 = a.substr(70, 69);
+  // Line 2 cut to 60 columns, then a good line 2 (the pending line 1 still takes it); then a line 1 of
+  // 70 columns that is ignored, and a line 1 that never gets its line 2.
+  std::string bytes = "NAME\n" + line1 + "\n" + line2.substr(0, 60) + "\n" + line2 + "\n" + line1 + "X\n" + line1 + "\n";
+  ElementFileProblems problems;
+  std::vector<SatFileEntryTLE> got = ReadTles(bytes, &problems);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].GetLineNumber(), 2);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0].line, 3);
+  EXPECT_NE(problems[0].reason.Find("60 columns"), wxNOT_FOUND);
+  EXPECT_EQ(problems[1].line, 5);
+  EXPECT_NE(problems[1].reason.Find("70 columns"), wxNOT_FOUND);
+  EXPECT_EQ(problems[2].line, 6);
+  EXPECT_NE(problems[2].reason.Find("without its line 2"), wxNOT_FOUND);
+  EXPECT_EQ(problems[2].Format(), "e.txt, line 6: " + problems[2].reason);
+}
+
+TEST(TleFileReader, WantedNumberAndMissingFile) {
+  std::vector<SatFileEntryTLE> got = ReadTles(Set(11111) + Set(22222) + Set(11111, "06177.00000000"), nullptr, 11111);
+  ASSERT_EQ(got.size(), 2u);
+  std::vector<SatFileEntryTLE> none;
+  EXPECT_FALSE(ReadTleFile("/nonexistent/e.txt", "e.txt", none, -1));
+  kvtest::TempDir dir;
+  // A folder in place of the file cannot be read either.
+  EXPECT_FALSE(ReadTleFile(dir.path(), "x", none, -1));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ElementSetKey, TwoLineColumns) {
+  // ISS, 2008 day 264.51782528, element set 292, designator 98067A.
+  SatFileEntryTLE e("ISS (ZARYA) WITH A NAME LONGER THAN 23",
+                    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+                    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537", "iss.txt");
+  SatEntryInfo key;
+  wxString name, designator;
+  ASSERT_TRUE(e.GetInfo(key, name, designator));
+  EXPECT_EQ(name, "ISS (ZARYA) WITH A NAME");
+  EXPECT_EQ(e.GetName(), "ISS (ZARYA) WITH A NAME LONGER THAN 23");
+  EXPECT_EQ(designator, "1998-067A");
+  EXPECT_EQ(key.GetFileName(), "iss.txt");
+  EXPECT_EQ(key.GetNorad(), 25544);
+  EXPECT_EQ(key.GetElsetNumber(), 292);
+  EXPECT_EQ(key.GetEpochText(), "08264.51782528");
+  EXPECT_NEAR(key.GetEpoch(), JdOfYearStart(2008) + 264.51782528, 1e-9);
+  int norad = -1;
+  EXPECT_TRUE(e.GetNorad(norad));
+  EXPECT_EQ(norad, 25544);
+  EXPECT_EQ(e.GetLines().GetCount(), 3u);
+
+  // Launch years: 56 is 2056, 57 is 1957; blank launch columns leave the designator alone.
+  struct {
+    const char* cols10to18;
+    const char* designator;
+  } years[] = {{"56001A   ", "2056-001A"}, {"57001A   ", "1957-001A"}, {"         ", "unchanged"}};
+  for (const auto& y : years) {
+    std::string l1 = "1 00005U " + std::string(y.cols10to18) + "00179.78495062  .00000023  00000-0  28098-4 0  4753";
+    SatFileEntryTLE t("", l1, "", "f");
+    wxString d = "unchanged", n;
+    t.GetInfo(key, n, d);
+    EXPECT_EQ(d, y.designator) << y.cols10to18;
+  }
+}
+
+TEST(ElementSetKey, EqualityComparesFileNoradElsetAndEpochTextOnly) {
+  SatEntryInfo a("f.txt", 5, 10, "08264.51782528", 100.0);
+  struct {
+    SatEntryInfo other;
+    bool equal;
+  } cases[] = {
+      {SatEntryInfo("f.txt", 5, 10, "08264.51782528", 0.0), true},  // the date is not compared
+      {SatEntryInfo("F.txt", 5, 10, "08264.51782528", 100.0), false},
+      {SatEntryInfo("f.txt ", 5, 10, "08264.51782528", 100.0), false},
+      {SatEntryInfo("f.txt", 6, 10, "08264.51782528", 100.0), false},
+      {SatEntryInfo("f.txt", 5, 11, "08264.51782528", 100.0), false},
+      {SatEntryInfo("f.txt", 5, 10, "08264.51782529", 100.0), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(a.IsEqual(c.other), c.equal) << c.other.GetFileName() << c.other.GetNorad();
+}
+
+TEST(ElementFileLookup, FindsTheSetAgainWithOrWithoutATrailingSlash) {
+  kvtest::TempDir dir;
+  kvtest::WriteFile(dir / "a.txt", "FIRST\n" + Set(11111) + "SECOND\n" + Set(22222));
+  std::vector<SatFileEntryTLE> entries;
+  ASSERT_TRUE(ReadTleFile(dir / "a.txt", "a.txt", entries, -1));
+  SatEntryInfo key;
+  ASSERT_TRUE(entries[1].GetKey(key));
+  for (std::string d : {dir.path(), dir.path() + "/"}) {
+    SatFileEntryTLE found;
+    ASSERT_TRUE(LookupTleEntry(d, key, found)) << d;
+    EXPECT_EQ(found.GetName(), "SECOND");
+    wxArrayString lines;
+    ASSERT_TRUE(GetTleElementLines(d, key, lines));
+    ASSERT_EQ(lines.GetCount(), 3u);
+    EXPECT_EQ(lines[1], entries[1].GetLine1());
+  }
+  // A file rewritten without the set no longer finds it, and the out entry stays.
+  kvtest::WriteFile(dir / "a.txt", "FIRST\n" + Set(11111));
+  SatFileEntryTLE untouched("KEEP", "", "", "");
+  EXPECT_FALSE(LookupTleEntry(dir.path(), key, untouched));
+  EXPECT_EQ(untouched.GetName(), "KEEP");
+  wxArrayString lines;
+  EXPECT_FALSE(GetTleElementLines(dir.path(), SatEntryInfo("missing.txt", 1, 1, "x", 0), lines));
+  EXPECT_EQ(lines.GetCount(), 0u);
+}
+
+TEST(ElementFileFormat, KeplerianTablesAreToldApart) {
+  kvtest::TempDir dir;
+  struct {
+    const char* name;
+    std::string bytes;
+    bool kep;
+  } cases[] = {
+      {"tle", "ISS\n" + Set(11111), false},
+      {"bar", "|  NKO |\n", true},
+      {"bar-tle", "| a two-line file whose first line starts with a bar\n" + Set(1), true},
+      {"marker", "title\n   \xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2 2009\n", true},
+      {"marker-third", "title\nsecond\n\xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2\n", false},
+      {"blank-first", " |not first\n", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    kvtest::WriteFile(dir / c.name, c.bytes);
+    EXPECT_EQ(IsKepFile(dir / c.name), c.kep) << c.name;
+  }
+  EXPECT_FALSE(IsKepFile(dir / "missing"));
+  EXPECT_TRUE(IsKepFile(kvtest::DataPath("satellites/elements/table.kep")));
+}
+
+TEST(KeplerianText, DateTimeFields) {
+  struct {
+    const char* text;
+    bool ok;
+    int day, month, year, hour, minute, second, ms;
+  } cases[] = {
+      {"01022009123456.5", true, 1, 2, 2009, 12, 34, 56, -1},   // time part exactly 8 characters: no ms
+      {"01022009123456.25", true, 1, 2, 2009, 12, 34, 56, 250},
+      {"01022009123456.0005", true, 1, 2, 2009, 12, 34, 56, 1},  // 0.5 ms goes up
+      {"010220091234567", true, 1, 2, 2009, 12, 34, 56, -1},
+      {"0102200912345", false, 0, 0, 0, 0, 0, 0, -1},             // fewer than 15 characters
+      {"xx022009123456.25", false, 0, 2, 2009, 0, 0, 0, 0},        // ms written from 0 after a failure
+  };
+  for (const auto& c : cases) {
+    DateTimeFields f;
+    f.millisecond = -1;
+    EXPECT_EQ(ParseKepDateTime(c.text, f), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(f.day, c.day) << c.text;
+      EXPECT_EQ(f.month, c.month) << c.text;
+      EXPECT_EQ(f.year, c.year) << c.text;
+      EXPECT_EQ(f.hour, c.hour) << c.text;
+      EXPECT_EQ(f.minute, c.minute) << c.text;
+      EXPECT_EQ(f.second, c.second) << c.text;
+    }
+    EXPECT_EQ(f.millisecond, c.ms) << c.text;
+  }
+}
+
+TEST(KeplerianText, Designators) {
+  struct {
+    int number;
+    const char* text;
+  } cases[] = {{98067001, "1998-067001"}, {57001001, "1957-001001"}, {56001001, "2056-001001"},
+               {5067001, ""},  // 2005 loses its leading zero
+               {0, ""},         {-9806700, ""}};
+  for (const auto& c : cases) EXPECT_EQ(FormatKepDesignator(c.number), c.text) << c.number;
+}
+
+TEST(KeplerianFileReader, DataLinesBecomeEntries) {
+  std::vector<SatFileEntryKep> entries;
+  std::string path = kvtest::DataPath("satellites/elements/table.kep");
+  ASSERT_TRUE(ReadKepFile(path, "table.kep", entries, -1));
+  // Four data lines (the header is none); the broken ones are entries too, with no key.
+  ASSERT_EQ(entries.size(), 4u);
+  SatEntryInfo key;
+  wxString name, designator = "x";
+  ASSERT_TRUE(entries[0].GetInfo(key, name, designator));
+  EXPECT_EQ(name, "90001");
+  EXPECT_EQ(designator, "");
+  EXPECT_EQ(key.GetElsetNumber(), 0);
+  EXPECT_EQ(key.GetEpochText(), "01022009123456.25");
+  EXPECT_EQ(entries[0].GetLineNumber(), 2);
+  EXPECT_FALSE(entries[2].GetKey(key));
+  EXPECT_FALSE(entries[3].GetKey(key));
+  int norad = 0;
+  entries[3].GetNorad(norad);
+  EXPECT_EQ(norad, -1);
+
+  std::vector<SatFileEntryKep> one;
+  ASSERT_TRUE(ReadKepFile(path, "table.kep", one, 90002));
+  ASSERT_EQ(one.size(), 1u);
+  SatFileEntryKep found;
+  ASSERT_TRUE(one[0].GetKey(key));
+  ASSERT_TRUE(LookupKepEntry(kvtest::DataPath("satellites/elements"), key, found));
+  EXPECT_EQ(found.GetLine(), one[0].GetLine());
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Observer sites and field-of-view presets: what the files' lines give, what is skipped (and
+// said, with the line number), and writes that either complete or leave the old file.
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <string>
+
+#include "SettingsTestUtil.h"
+#include "settings/ObserverList.h"
+
+namespace {
+
+bool Has(const wxArrayString& texts, const std::string& start) {
+  for (const wxString& t : texts)
+    if (t.StartsWith(start)) return true;
+  return false;
+}
+
+bool TempFilesLeft(const std::string& dir) {
+  wxArrayString left;
+  wxDir::GetAllFiles(dir, &left, "*.tmp-*");
+  return !left.empty();
+}
+
+TEST(ObserverSites, LinesGiveSitesAndTheRestIsSkippedByLineNumber) {
+  kvtest::OptionsDir dir;
+  dir.Write("Data/observer.dat",
+            "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+            "[  Mount  Wilson  ] 34.2258 -118.0570 1742 -8\n"
+            "[Twenty-five characters!!] 1 2 3 4.5\n"
+            "[Three] 1 2 3\n"
+            "[Word] 1 2 x 4\n"
+            "[] 1 2 3 4\n"
+            "[   ] 1 2 3 4\n"
+            "; [Comment] 1 2 3 4\n"
+            "\n"
+            "no brackets 1 2 3 4\n"
+            "[Last]\t-33.5 151 58 10\n");
+  COptions& opts = dir.Make();
+  CObserverList& sites = *opts.GetObserverList();
+  ASSERT_EQ(sites.Count(), 3);
+  EXPECT_EQ(sites.Item(0)->GetName(), "Mount  Wilson");
+  EXPECT_DOUBLE_EQ(sites.Item(0)->latitude, 34.2258);
+  EXPECT_DOUBLE_EQ(sites.Item(0)->longitude, -118.057);
+  EXPECT_DOUBLE_EQ(sites.Item(0)->height, 1742);
+  EXPECT_DOUBLE_EQ(sites.Item(0)->timezone, -8);
+  EXPECT_EQ(sites.Item(1)->GetName(), "Twenty-five characte");
+  EXPECT_DOUBLE_EQ(sites.Item(1)->timezone, 4.5);
+  EXPECT_EQ(sites.Item(2)->GetName(), "Last");
+  const wxArrayString& skipped = sites.GetLoadMessages();
+  EXPECT_EQ(skipped.size(), 5u);
+  for (const char* line : {"line 4: ", "line 5: ", "line 6: ", "line 7: ", "line 10: "})
+    EXPECT_TRUE(Has(skipped, line)) << line;
+  EXPECT_NE(dir.Read("bootlog.txt").find("Data/observer.dat line 4: "), std::string::npos);
+  EXPECT_TRUE(opts.GetMessages().empty()) << "a bad site line does not stop the program";
+}
+
+TEST(ObserverSites, EditedListIsWrittenAndReadBackEqual) {
+  kvtest::OptionsDir dir;
+  std::string lines = "#header\n";
+  for (int i = 0; i < 105; ++i) lines += "[Site " + std::to_string(i) + "] 1.5 2.25 100 1\n";
+  dir.Write("Data/observer.dat", lines);
+  COptions& opts = dir.Make();
+  CObserverList& sites = *opts.GetObserverList();
+  EXPECT_EQ(sites.Count(), CObserverList::kMaxSites);
+  sites.GetArray().DeleteAll();
+  // A "]" in a name would end the name in the file.
+  sites.GetArray().Add(new CObserver(-33.8688, 151.2093, 58.5, 10, "Sydney [Obs]"));
+  sites.GetArray().Add(new CObserver(48.2082, 16.3738, 171, 1, "Vienna"));
+  wxString error;
+  ASSERT_TRUE(sites.Save(&error)) << error;
+  EXPECT_FALSE(TempFilesLeft(dir.Path("Data")));
+  EXPECT_EQ(dir.Read("Data/observer.dat"),
+            "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+            "[Sydney [Obs] -33.868800 151.209300 58.5 10\n"
+            "[Vienna] 48.208200 16.373800 171 1\n");
+  CObserverList again;
+  ASSERT_EQ(again.Count(), 2);
+  EXPECT_TRUE(again.GetLoadMessages().empty());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(again.Item(i)->GetName(), sites.Item(i)->GetName());
+    EXPECT_DOUBLE_EQ(again.Item(i)->latitude, sites.Item(i)->latitude);
+    EXPECT_DOUBLE_EQ(again.Item(i)->longitude, sites.Item(i)->longitude);
+    EXPECT_DOUBLE_EQ(again.Item(i)->height, sites.Item(i)->height);
+    EXPECT_DOUBLE_EQ(again.Item(i)->timezone, sites.Item(i)->timezone);
+  }
+}
+
+TEST(ObserverSites, AFailedWriteIsReportedAndLeavesWhatWasThere) {
+  kvtest::OptionsDir dir;
+  COptions& opts = dir.Make();
+  EXPECT_EQ(opts.GetObserverList()->Count(), 0) << "no file: no sites, no message";
+  EXPECT_TRUE(opts.GetMessages().empty());
+  // A folder where the file should be: the rename cannot replace it.
+  ASSERT_TRUE(wxFileName::Mkdir(dir.Path("Data/observer.dat"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+  opts.GetObserverList()->GetArray().Add(new CObserver(1, 2, 3, 4, "A"));
+  wxString error;
+  EXPECT_FALSE(opts.GetObserverList()->Save(&error));
+  EXPECT_TRUE(error.StartsWith("Error while writing file Data/observer.dat")) << error;
+  EXPECT_TRUE(wxDirExists(dir.Path("Data/observer.dat")));
+  EXPECT_FALSE(TempFilesLeft(dir.Path("Data")));
+}
+
+TEST(FovPresets, WordsGivePresetsWithinRangeAndTheRestIsSkipped) {
+  kvtest::OptionsDir dir;
+  dir.Write("Data/fovpresets.dat",
+            "#[field of view] [equatorial mount] [vertical flip] [horizontal flip]\n"
+            "0.05 eq TRUE false\n"
+            "150 EQUATORIAL false True\n"
+            "10 alt false false\n"
+            "2 true false false\n"
+            "wide eq true true\n"
+            "5 eq true\n"
+            "   \n");
+  COptions& opts = dir.Make();
+  FovPresetList& p = *opts.GetFovPresets();
+  struct Row {
+    double fov;
+    bool eq, vflip, hflip;
+  } expected[] = {{0.1, true, true, false}, {100, true, false, true}, {10, false, false, false}, {2, true, false, false}};
+  ASSERT_EQ(p.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(p.Item(i)->fov, expected[i].fov) << i;
+    EXPECT_EQ(p.Item(i)->equatorialMount, expected[i].eq) << i;
+    EXPECT_EQ(p.Item(i)->verticalFlip, expected[i].vflip) << i;
+    EXPECT_EQ(p.Item(i)->horizontalFlip, expected[i].hflip) << i;
+  }
+  EXPECT_EQ(opts.GetFovPresetMessages().size(), 2u);
+  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "line 6: "));
+  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "line 7: "));
+  EXPECT_TRUE(opts.GetMessages().empty());
+}
+
+TEST(FovPresets, SavedPresetsReadBackEqualIncludingTheMount) {
+  kvtest::OptionsDir dir;
+  COptions& opts = dir.Make();
+  EXPECT_EQ(opts.LoadFovPresets(), 0) << "no file";
+  dir.Write("Data/fovpresets.dat", "");
+  EXPECT_EQ(opts.LoadFovPresets(), 0) << "empty file";
+  FovPresetList& p = *opts.GetFovPresets();
+  p.Add(new FovPreset{12.345678, true, false, true});
+  p.Add(new FovPreset{0.5, false, true, false});
+  ASSERT_TRUE(opts.SaveFovPresets());
+  EXPECT_FALSE(TempFilesLeft(dir.Path("Data")));
+  EXPECT_EQ(dir.Read("Data/fovpresets.dat"),
+            "#[field of view] [equatorial mount] [vertical flip] [horizontal flip]\n"
+            "12.3457 true false true\n"
+            "0.5000 false true false\n");
+  EXPECT_EQ(opts.LoadFovPresets(), 1);
+  ASSERT_EQ(p.Count(), 2);
+  EXPECT_DOUBLE_EQ(p.Item(0)->fov, 12.3457);
+  EXPECT_TRUE(p.Item(0)->equatorialMount) << "the mount survives its own file";
+  EXPECT_TRUE(p.Item(0)->horizontalFlip);
+  EXPECT_FALSE(p.Item(1)->equatorialMount);
+  EXPECT_TRUE(p.Item(1)->verticalFlip);
+}
+
+TEST(FovPresets, AFailedWriteGoesToTheMessages) {
+  kvtest::OptionsDir dir;
+  COptions& opts = dir.Make();
+  ASSERT_TRUE(wxFileName::Mkdir(dir.Path("Data/fovpresets.dat"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+  opts.GetFovPresets()->Add(new FovPreset);
+  EXPECT_FALSE(opts.SaveFovPresets());
+  bool reported = false;
+  for (const wxString& m : opts.GetMessages()) reported |= m.StartsWith("Error while writing file Data/fovpresets.dat");
+  EXPECT_TRUE(reported);
+}
+
+TEST(FovPresets, ShippedFilesLoadWithoutASkippedLine) {
+  kvtest::OptionsDir dir;
+  dir.Write("Data/observer.dat", kvtest::ReadFile(kvtest::ShippedPath("Data/observer.dat")));
+  dir.Write("Data/fovpresets.dat", kvtest::ReadFile(kvtest::ShippedPath("Data/fovpresets.dat")));
+  COptions& opts = dir.Make();
+  EXPECT_GE(opts.GetObserverList()->Count(), 3);
+  EXPECT_TRUE(opts.GetObserverList()->GetLoadMessages().empty());
+  EXPECT_GE(opts.GetFovPresets()->Count(), 3);
+  EXPECT_TRUE(opts.GetFovPresetMessages().empty());
+  // Written back unchanged.
+  ASSERT_TRUE(opts.GetObserverList()->Save());
+  ASSERT_TRUE(opts.SaveFovPresets());
+  EXPECT_EQ(dir.Read("Data/observer.dat"), kvtest::ReadFile(kvtest::ShippedPath("Data/observer.dat")));
+  EXPECT_EQ(dir.Read("Data/fovpresets.dat"), kvtest::ReadFile(kvtest::ShippedPath("Data/fovpresets.dat")));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Limiting-magnitude tables (lookup, validation, file, defaults) and the time-tick setting (step
+// lists, ini line, change tracking).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SettingsTestUtil.h"
+#include "settings/TimeTickVar.h"
+#include "settings/VisMagVar.h"
+
+namespace {
+
+VisMagTable Rows(std::initializer_list<std::pair<double, double>> rows) {
+  VisMagTable t;
+  for (const auto& r : rows) t.emplace_back(r.first, r.second);
+  return t;
+}
+
+TEST(VisMagLookup, AtBetweenAndOutsideTheRows) {
+  const VisMagTable sky = Rows({{100, 5}, {10, 7}, {1, 13}});
+  const VisMagTable chart = Rows({{100, 5}, {1000, 8}});
+  struct Case {
+    const VisMagTable* table;
+    bool sky;
+    double k, expected;
+  } cases[] = {
+      {&sky, true, 55, 6},       // 5 + (100 - 55) / 90 x 2
+      {&sky, true, 100, 5},      // at the first row
+      {&sky, true, 10, 7},       // at an inner row
+      {&sky, true, 5.5, 10},     // second pair
+      {&sky, true, 150, 5},      // wider than the first row
+      {&sky, true, 0.5, 13},     // narrower than the last
+      {&chart, false, 550, 6.5}, // chart keys ascend
+      {&chart, false, 50, 5},
+      {&chart, false, 5000, 8},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(LookupVisMag(*c.table, c.k, c.sky), c.expected, 1e-12) << c.k;
+  EXPECT_EQ(LookupVisMag(VisMagTable(), 10, true), 0.0);
+  EXPECT_EQ(LookupVisMag(Rows({{20, 9}}), 1, true), 9.0);
+  EXPECT_EQ(LookupVisMag(Rows({{20, 9}, {20, 11}}), 20, true), 11.0) << "no pair brackets a key equal to both";
+}
+
+TEST(VisMagValidation, RowsBreakingRangeOrOrderAreDroppedOnLoad) {
+  struct Case {
+    const char* section;
+    const char* file;
+    VisMagTable expected;
+  } cases[] = {
+      {"SkyVisMag", "30 6\n40 7\n20 8\n", Rows({{30, 6}, {20, 8}})},
+      // The rules run over the rows independently: the failed key still sets the magnitude order.
+      {"SkyVisMag", "30 6\n40 9\n20 8\n", Rows({{30, 6}})},
+      {"SkyVisMag", "#[fov] [mag]\n100\t5\n 50 6 \n0.05 7\n10 7.5 extra\nten 8\n1 -11\n", Rows({{100, 5}, {50, 6}})},
+      {"ChartVisMag", "50 5\n100 5\n200 14\n400 6\n400 6\n", Rows({{100, 5}, {400, 6}, {400, 6}})},
+      {"SkyVisMag", "#[fov] [mag]\n", VisMagTable()},
+  };
+  for (const Case& c : cases) {
+    kvtest::OptionsDir dir;
+    dir.Write(std::string("Ini/") + wxString(c.section).Lower().ToStdString() + ".ini", c.file);
+    COptions& opts = dir.Make();
+    const VisMagTable& got = wxString(c.section) == "SkyVisMag" ? opts.SkyVisMag->GetTable() : opts.ChartVisMag->GetTable();
+    ASSERT_EQ(got.size(), c.expected.size()) << c.file;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].key, c.expected[i].key) << c.file;
+      EXPECT_EQ(got[i].magnitude, c.expected[i].magnitude) << c.file;
+    }
+  }
+}
+
+TEST(VisMagValidation, InvalidValuesBecomeUnsetAndTheirRowsAreNamed) {
+  VisMagTable t = Rows({{100, 5}, {120, 6}, {50, 20}, {40, 6.5}});
+  t.push_back(VisMagEntry());
+  EXPECT_EQ(ValidateSkyKeys(t), (std::vector<int>{1, 4}));
+  EXPECT_EQ(ValidateMagnitudes(t), (std::vector<int>{2, 4}));
+  EXPECT_TRUE(t[1].keyUnset);
+  EXPECT_FALSE(t[1].magnitudeUnset);
+  EXPECT_TRUE(t[2].magnitudeUnset);
+  EXPECT_TRUE(t[3].IsComplete());
+}
+
+TEST(VisMagDefaults, TablesFollowTheDefaultLimitingMagnitude) {
+  const VisMagTable sky = DefaultSkyVisMagTable(), chart = DefaultChartVisMagTable();
+  ASSERT_EQ(sky.size(), 32u);
+  ASSERT_EQ(chart.size(), 41u);
+  const std::pair<double, double> skyRows[] = {{100, 5}, {83.3, 5}, {57.8, 5.2}, {40, 5.9}, {2, 11.2}, {1, 13}, {0.1, 13}};
+  for (const auto& r : skyRows) {
+    bool found = false;
+    for (const VisMagEntry& e : sky) found |= std::fabs(e.key - r.first) < 1e-9 && std::fabs(e.magnitude - r.second) < 1e-9;
+    EXPECT_TRUE(found) << r.first;
+  }
+  EXPECT_NEAR(chart[3].key, 172.7, 1e-9);
+  EXPECT_NEAR(chart[7].magnitude, 5.4, 1e-9);
+  EXPECT_LT(chart.back().key, kChartZoomMax);
+  EXPECT_EQ(chart.back().magnitude, 13);
+  VisMagTable copy = sky;
+  EXPECT_TRUE(ValidateSkyKeys(copy).empty());
+  EXPECT_TRUE(ValidateMagnitudes(copy).empty());
+}
+
+TEST(VisMagFile, AFirstStartWritesTheDefaultTableAHeaderOnlyFileStaysEmpty) {
+  kvtest::OptionsDir dir;
+  dir.Write("Ini/chartvismag.ini", "#[fov] [mag]\n");
+  COptions& opts = dir.Make();
+  EXPECT_EQ(opts.SkyVisMag->GetTable().size(), 32u);
+  EXPECT_TRUE(opts.ChartVisMag->GetTable().empty());
+  EXPECT_EQ(opts.SkyVisMag->Lookup(1000), 5.0);
+  dir.Close();
+  EXPECT_EQ(dir.Read("Ini/skyvismag.ini"), kvtest::ReadFile(kvtest::ShippedPath("Ini/skyvismag.ini")));
+  EXPECT_EQ(dir.Read("Ini/chartvismag.ini"), "#[fov] [mag]\n");
+}
+
+TEST(VisMagVariable, ApplyAlwaysSavesAndOnlyCompleteRowsAreWritten) {
+  kvtest::OptionsDir dir;
+  COptions& opts = dir.Make();
+  CVisMagVar& v = *opts.SkyVisMag;
+  v.ToControl();
+  EXPECT_EQ(v.GetControlCopy().size(), 32u);
+  v.GetControlCopy() = Rows({{50, 6}, {5, 9.25}});
+  v.GetControlCopy().push_back(VisMagEntry());
+  v.SetUnchanged();
+  EXPECT_TRUE(v.FromControl());
+  EXPECT_FALSE(v.unchanged);
+  v.Save(&opts);
+  ASSERT_TRUE(opts.FlushIniFiles());
+  EXPECT_EQ(dir.Read("Ini/skyvismag.ini"), "#[fov] [mag]\n50\t6\n5\t9.25\n");
+}
+
+TEST(TimeTickSteps, ListsOfWholeMinutesOrSeconds) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<int> steps;  // appended, also when the text fails part-way
+  } cases[] = {
+      {" 30 , 15 ,, 5 ", true, {30, 15, 5}},
+      {"", true, {}},
+      {"60", true, {60}},
+      {"1,1", true, {1, 1}},
+      {"0", false, {}},
+      {"61", false, {}},
+      {"7.5", false, {}},
+      {"10,x,5", false, {10}},
+  };
+  for (const Case& c : cases) {
+    wxArrayInt steps;
+    EXPECT_EQ(ParseStepList(c.text, steps), c.ok) << c.text;
+    EXPECT_EQ(std::vector<int>(steps.begin(), steps.end()), c.steps) << c.text;
+  }
+  wxArrayInt some;
+  some.Add(30);
+  some.Add(5);
+  EXPECT_EQ(JoinSteps(some), "30,5");
+  EXPECT_EQ(JoinSteps(wxArrayInt()), "");
+}
+
+TEST(TimeTickLine, DefaultsRoundTripAndBadFieldsKeepWhatWasThere) {
+  CTimeTickVar v("SkyTimeTick", "Sky", true);
+  const wxString defaults =
+      "SkyTimeTick active=[false] short=[false] color=[255 255 255] density=[10] minsteps=[30,15,5,1] secsteps=[30,15,5,1]";
+  EXPECT_EQ(v.Format(), defaults);
+  CTimeTickVar w("SkyTimeTick", "Sky", true);
+  EXPECT_TRUE(w.Parse(defaults));
+  EXPECT_TRUE(w.GetSettings() == v.GetSettings());
+
+  EXPECT_TRUE(w.Parse("SkyTimeTick active=[true] short=[true] color=[1 2 3] density=[4] minsteps=[] secsteps=[0,5]"));
+  EXPECT_TRUE(w.IsActive());
+  EXPECT_TRUE(w.IsShort());
+  EXPECT_EQ(w.GetColour(), wxColour(1, 2, 3));
+  EXPECT_EQ(w.GetDensity(), 4);
+  EXPECT_TRUE(w.GetMinuteSteps().empty());
+  EXPECT_EQ(w.GetSecondSteps().size(), 4u) << "a bad list keeps the steps before";
+  EXPECT_TRUE(w.Parse("SkyTimeTick color=[red] density=[x]"));
+  EXPECT_EQ(w.GetColour(), wxColour(1, 2, 3));
+  EXPECT_EQ(w.GetDensity(), 4);
+  EXPECT_FALSE(w.Parse("SkyTimeTick active=[false] density=[7]")) << "the colour is required";
+  EXPECT_EQ(w.GetDensity(), 7) << "fields before the failure stay read";
+}
+
+TEST(TimeTickVariable, AChangeIsMarkedOnlyWhenSomethingDiffers) {
+  CTimeTickVar v("ChartTimeTick", "Chart", true);
+  v.ToControl();
+  v.SetUnchanged();
+  EXPECT_TRUE(v.FromControl());
+  EXPECT_TRUE(v.unchanged) << "applying unedited settings is no change";
+  v.GetEditSettings().SetDensity(3);
+  EXPECT_EQ(v.GetDensity(), 10) << "the views see edits only after apply";
+  v.FromControl();
+  EXPECT_FALSE(v.unchanged);
+  EXPECT_EQ(v.GetDensity(), 3);
+  v.SetUnchanged();
+  v.ToControl();
+  v.GetEditSettings().SetDensity(3);
+  v.FromControl();
+  EXPECT_TRUE(v.unchanged);
+}
+
+}  // namespace
