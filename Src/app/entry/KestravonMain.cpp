@@ -1,1 +1,4 @@
-int main() { return 0; }
+// The program's entry point: the toolkit's main function with the application object.
+#include "app/KestravonApp.h"
+
+wxIMPLEMENT_APP(KestravonApp);
