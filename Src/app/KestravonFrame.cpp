@@ -336,8 +336,12 @@ void KestravonFrame::ForwardPageKey(wxKeyEvent& event) {
   int code = event.GetKeyCode();
   wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
   bool isView = GetActiveViewPanel() != nullptr;
-  if (isView && (code == WXK_PAGEUP || code == WXK_PAGEDOWN)) {
+  // A key the view leaves alone comes back here through the application object: pass it on once.
+  static bool forwarding = false;
+  if (isView && !forwarding && (code == WXK_PAGEUP || code == WXK_PAGEDOWN)) {
+    forwarding = true;
     shown->GetEventHandler()->ProcessEvent(event);
+    forwarding = false;
     return;
   }
   event.Skip();

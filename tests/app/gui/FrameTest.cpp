@@ -226,8 +226,14 @@ TEST_F(BareFrame, TheTimeCommandsReachTheClock) {
   EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ID_SIMULATION));
 }
 
-TEST_F(BareFrame, KeyboardNavigationNeverChangesThePage) {
+TEST_F(BareFrame, KeyboardNavigationNeverChangesThePageAndReachesTheViewAsPageKeys) {
   ShowPage(1);
+  // The view hands the key back as the application object does with keys nobody handles.
+  std::vector<int> keys;
+  sky->Bind(wxEVT_KEY_DOWN, [&keys](wxKeyEvent& key) {
+    keys.push_back(key.GetKeyCode());
+    g_mainFrame->ForwardPageKey(key);
+  });
   for (bool forward : {true, false}) {
     wxNavigationKeyEvent nav;
     nav.SetDirection(forward);
@@ -236,6 +242,7 @@ TEST_F(BareFrame, KeyboardNavigationNeverChangesThePage) {
     frame->GetNotebook()->GetEventHandler()->ProcessEvent(nav);
     EXPECT_EQ(frame->GetNotebook()->GetSelection(), 1);
   }
+  EXPECT_EQ(keys, (std::vector<int>{WXK_PAGEDOWN, WXK_PAGEUP}));
 }
 
 }  // namespace
