@@ -170,12 +170,12 @@ void KestravonFrame::BuildFovMenu() {
 
 void KestravonFrame::SetInitialChecks() {
   // The view states (grids, constellations, Milky Way, shadows) come from a shown view; none yet.
-  SetCommandCheck(ID_EQ_MOUNT, appsettings::SkyMountType() == 1);
-  SetCommandCheck(ID_FLIP_HORIZONTAL, appsettings::SkyFlipHorizontal());
-  SetCommandCheck(ID_FLIP_VERTICAL, appsettings::SkyFlipVertical());
+  SyncMountCheck();
+  SyncFlipHorizontalCheck();
+  SyncFlipVerticalCheck();
   SetCommandCheck(ID_SAT_LABELS, appsettings::DrawSatNames());
   SetCommandCheck(ID_DAYLIGHT, appsettings::SkyDaylight());
-  SetCommandCheck(ID_RIGHT_PANEL, true);
+  CheckRightPanelItem(true);
   int earth = appsettings::SatsSrcEarth(), sky = appsettings::SatsSrcSky();
   SetCommandCheck(ID_MAP_SRC_ALL, earth == 1);
   SetCommandCheck(ID_MAP_SRC_SELECTED, earth == 2);
@@ -265,6 +265,17 @@ void KestravonFrame::UpdateCatalogCommands() {
   EnableCommand(ID_FIND_STAR_SKY2000,
                 CatalogueOn(Catalogue::Sky2000, false) && HasCommandHandler(ID_FIND_STAR_SKY2000));
   EnableCommand(ID_FIND_STAR_TYCHO2, CatalogueOn(Catalogue::Tycho2, true) && HasCommandHandler(ID_FIND_STAR_TYCHO2));
+}
+
+void KestravonFrame::CheckRightPanelItem(bool on) { SetCommandCheck(ID_RIGHT_PANEL, on); }
+void KestravonFrame::SyncMountCheck() { SetCommandCheck(ID_EQ_MOUNT, appsettings::SkyMountType() == 1); }
+void KestravonFrame::SyncFlipVerticalCheck() { SetCommandCheck(ID_FLIP_VERTICAL, appsettings::SkyFlipVertical()); }
+void KestravonFrame::SyncFlipHorizontalCheck() {
+  SetCommandCheck(ID_FLIP_HORIZONTAL, appsettings::SkyFlipHorizontal());
+}
+
+void KestravonFrame::ApplyCalcListStyle() {
+  if (m_calcPage) m_calcPage->ApplyListStyle();
 }
 
 // ---- Pages ----

@@ -55,6 +55,12 @@ class KestravonFrame : public wxFrame, public ClockHost {
   // Rebuilds the preset items of the field-of-view submenu from the options' preset list.
   void BuildFovMenu();
   void UpdateCatalogCommands();
+  void CheckRightPanelItem(bool on);
+  // Check marks of the sky's mount and flips from their settings.
+  void SyncMountCheck();
+  void SyncFlipVerticalCheck();
+  void SyncFlipHorizontalCheck();
+  void ApplyCalcListStyle();
   void ForwardPageKey(wxKeyEvent& event);
   // A search is computing with the satellites, the propagator model and the observer: commands that
   // change them are refused meanwhile, and so is closing the window.

@@ -13,8 +13,10 @@
 #include "app/KestravonFrame.h"
 #include "app/MenuTable.h"
 #include "core/JulianDate.h"
+#include "settings/BoolChoiceVar.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
+#include "settings/StringVar.h"
 
 using apptest::WorkDir;
 
@@ -243,6 +245,33 @@ TEST_F(BareFrame, KeyboardNavigationNeverChangesThePageAndReachesTheViewAsPageKe
     EXPECT_EQ(frame->GetNotebook()->GetSelection(), 1);
   }
   EXPECT_EQ(keys, (std::vector<int>{WXK_PAGEDOWN, WXK_PAGEUP}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Menus, CheckMarksFollowTheSkySettings) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  wxMenuBar* bar = g_mainFrame->GetMenuBar();
+  struct Case {
+    int mount;
+    bool vertical, horizontal;
+  } cases[] = {{1, false, true}, {2, true, false}, {1, true, true}, {2, false, false}};
+  for (const Case& c : cases) {
+    g_options->SkyMountType->SetValue(c.mount);
+    g_options->SkyFlipVertical->SetValue(c.vertical);
+    g_options->SkyFlipHorizontal->SetValue(c.horizontal);
+    g_mainFrame->SyncMountCheck();
+    g_mainFrame->SyncFlipVerticalCheck();
+    g_mainFrame->SyncFlipHorizontalCheck();
+    EXPECT_EQ(bar->IsChecked(ID_EQ_MOUNT), c.mount == 1);
+    EXPECT_EQ(bar->IsChecked(ID_FLIP_VERTICAL), c.vertical);
+    EXPECT_EQ(bar->IsChecked(ID_FLIP_HORIZONTAL), c.horizontal);
+  }
+  g_mainFrame->CheckRightPanelItem(false);
+  EXPECT_FALSE(bar->IsChecked(ID_RIGHT_PANEL));
 }
 
 }  // namespace
