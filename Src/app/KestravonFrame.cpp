@@ -1,5 +1,6 @@
 #include "app/KestravonFrame.h"
 
+#include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -474,9 +475,10 @@ void KestravonFrame::ClockTick() {
 }
 
 void KestravonFrame::OnIdle(wxIdleEvent& event) {
-  // Idle events come only after other events; the timer keeps the clock going in between.
   ClockTick();
   event.Skip();
 }
 
-void KestravonFrame::OnClockTimer(wxTimerEvent&) { ClockTick(); }
+// Idle events come only after other events: while the clock runs, the timer makes sure one comes
+// every period, so the shown view follows the clock when nobody touches the program.
+void KestravonFrame::OnClockTimer(wxTimerEvent&) { wxWakeUpIdle(); }
