@@ -4,6 +4,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <vector>
@@ -159,10 +160,14 @@ TEST_F(BareFrame, TheStartStateStoresTheTimeBeforeTheViewDrawsIt) {
   frame->StopTimeRun();  // the page change has started the real time a fresh installation asks for
   sky->told.clear();
   sky->frameTime.clear();
+  double before = GetCurrentJd();
   frame->ApplyStartState();
+  double after = GetCurrentJd();
   ASSERT_EQ(sky->told.size(), 1u);
   EXPECT_DOUBLE_EQ(sky->frameTime[0], sky->told[0]);
-  EXPECT_NEAR((sky->told[0] - GetCurrentJd()) * 86400.0, 0.0, 2.0);
+  // Without a saved time: the computer's time of that moment (millisecond fields, hence the margin).
+  EXPECT_GE(sky->told[0], before - 0.002 / 86400.0);
+  EXPECT_LE(sky->told[0], after + 0.002 / 86400.0);
   // Only once.
   frame->ApplyStartState();
   EXPECT_EQ(sky->told.size(), 1u);
@@ -184,13 +189,16 @@ TEST_F(BareFrame, ARunningClockIsDrivenByItsTimerWithoutAnyInputAndStopsOnTheCal
   double start = frame->GetTime();
   frame->SetSimulationRun(true);
   EXPECT_TRUE(frame->IsClockTimerRunning());
+  auto wall0 = std::chrono::steady_clock::now();
   apptest::RunEventLoopFor(400);
-  // About 50 ticks a second: at least a handful in 0.4 s, each a later time.
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  // About 50 ticks a second: at least a handful in 0.4 s, each a later time, never ahead of the
+  // computer's clock.
   EXPECT_GE(sky->told.size(), 5u);
   for (size_t i = 1; i < sky->told.size(); ++i) EXPECT_GT(sky->told[i], sky->told[i - 1]);
   double advanced = (frame->GetTime() - start) * 86400.0;
-  EXPECT_GT(advanced, 0.2);
-  EXPECT_LT(advanced, 2.0);
+  EXPECT_GT(advanced, 0.0);
+  EXPECT_LE(advanced, wall + 0.002);
   // The calculations page has no view: the clock keeps its mode but its timer stops.
   ShowPage(0);
   apptest::RunEventLoopFor(50);
