@@ -1,0 +1,27 @@
+#include "app/AppMessages.h"
+
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+namespace {
+MessageBoxHook g_hook;
+wxWindow** g_hideFirst = nullptr;
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { g_hook = std::move(hook); }
+
+void SetWindowToHideBeforeBoxes(wxWindow** window) { g_hideFirst = window; }
+
+void HideWindowBeforeBoxes() {
+  if (!g_hideFirst || !*g_hideFirst) return;
+  wxWindow* window = *g_hideFirst;
+  *g_hideFirst = nullptr;
+  window->Hide();
+  window->Destroy();
+}
+
+int ShowAppMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+  HideWindowBeforeBoxes();
+  if (g_hook) return g_hook(text, caption, style);
+  return wxMessageBox(text, caption, style, parent);
+}

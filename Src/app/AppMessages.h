@@ -1,0 +1,21 @@
+#pragma once
+// Every message box of the application goes through here, so that a splash window never covers one
+// and tests can answer boxes without a user.
+#include <wx/string.h>
+
+#include <functional>
+
+class wxWindow;
+
+// Receives the box instead of the toolkit; returns the answer (wxOK, wxYES, wxNO, ...).
+using MessageBoxHook = std::function<int(const wxString& text, const wxString& caption, long style)>;
+// Empty restores the toolkit's boxes.
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// Shows a box (hiding the start-up splash first) and returns the answer.
+int ShowAppMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent = nullptr);
+
+// The window that must go before any box is shown (the splash during start-up); null when none.
+void SetWindowToHideBeforeBoxes(wxWindow** window);
+// Hides and destroys that window now, clearing its owner's pointer.
+void HideWindowBeforeBoxes();

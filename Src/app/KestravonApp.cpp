@@ -1,0 +1,147 @@
+#include "app/KestravonApp.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/splash.h>
+
+#include <memory>
+
+#include "app/AppMessages.h"
+#include "app/AppSettings.h"
+#include "app/KestravonFrame.h"
+#include "astro/AstroEngine.h"
+#include "core/BootLog.h"
+#include "core/FileUtils.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/gui/OptionsSatelliteSettings.h"
+#include "settings/Options.h"
+
+wxBEGIN_EVENT_TABLE(KestravonApp, wxApp)
+  EVT_KEY_DOWN(KestravonApp::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+namespace {
+constexpr const char* kStartupCaption = "Kestravon";
+constexpr const char* kSplashPicture = "Bitmaps/splash.jpg";
+
+// What the satellite database tells the user reaches the main window.
+class FrameSatDatabaseUi : public SatDatabaseUi {
+ public:
+  void ShowMessageBox(const wxString& text) override {
+    ShowAppMessageBox(text, kStartupCaption, wxOK | wxICON_EXCLAMATION, g_mainFrame);
+  }
+  void AddCalculationText(const wxString& text) override {
+    if (g_mainFrame) g_mainFrame->AddCalculationText(text);
+  }
+  void SetStatusText(const wxString& text) override {
+    if (g_mainFrame) g_mainFrame->SetStatusText(text, 1);
+  }
+};
+
+FrameSatDatabaseUi g_satDatabaseUi;
+// The satellite model reads its settings through this while the database lives.
+std::unique_ptr<COptionsSatelliteSettings> g_satelliteSettings;
+
+wxWindow* ShowSplash() {
+  wxLogNull quiet;  // a missing or broken picture means no splash, without a message
+  wxBitmap picture;
+  if (!picture.LoadFile(ResolvePath(kSplashPicture), wxBITMAP_TYPE_JPEG)) return nullptr;
+  auto* splash = new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr, wxID_ANY,
+                                    wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+  wxYield();
+  return splash;
+}
+}  // namespace
+
+bool KestravonApp::OnInit() { return StartUp(); }
+
+void KestravonApp::OnKeyDown(wxKeyEvent& event) {
+  if (g_mainFrame)
+    g_mainFrame->ForwardPageKey(event);
+  else
+    event.Skip();
+}
+
+void KestravonApp::ShowStartupError(const wxString& text, wxWindow*& splash) {
+  if (splash) {
+    splash->Hide();
+    splash->Destroy();
+    splash = nullptr;
+  }
+  ShowAppMessageBox(text, kStartupCaption, wxOK | wxICON_ERROR, nullptr);
+}
+
+void KestravonApp::ShowStartupMessages(const wxArrayString& messages, wxWindow*& splash) {
+  wxString text;
+  for (const wxString& m : messages) text += m + "\n";
+  ShowStartupError(text, splash);
+}
+
+bool KestravonApp::StartUp() {
+  ClearBootLog();
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+
+  // Any box of the start-up (the database's own included) takes the splash down first, so that the
+  // stay-on-top splash never hides a box and the start never looks hung.
+  static wxWindow* splash = nullptr;
+  splash = ShowSplash();
+  SetWindowToHideBeforeBoxes(&splash);
+  struct SplashGuard {
+    ~SplashGuard() {
+      HideWindowBeforeBoxes();
+      SetWindowToHideBeforeBoxes(nullptr);
+    }
+  } splashGuard;
+
+  g_options = new COptions();
+  wxArrayString messages = g_options->GetMessages();
+  if (!messages.empty()) {
+    ShowStartupMessages(messages, splash);
+    return false;
+  }
+
+  g_astroEngine = new CAstroEngine(MakeAstroSettings(*g_options));
+  CopyCatalogueAvailability(g_astroEngine->GetSettings(), *g_options);
+  if (!g_astroEngine->IsReady()) {
+    ShowStartupError("Internal error: E1", splash);
+    return false;
+  }
+
+  g_satelliteSettings = std::make_unique<COptionsSatelliteSettings>(g_options);
+  g_satelliteSettings->Install();
+  SetSatDatabaseUi(&g_satDatabaseUi);
+  g_satDatabase = new CSatDatabase();
+  if (!g_satDatabase->IsLoaded()) {
+    ShowStartupError("Internal error: E2", splash);
+    return false;
+  }
+
+  g_mainFrameShown = false;
+  auto* frame = new KestravonFrame(wxEmptyString, wxDefaultPosition, wxDefaultSize);
+  g_satDatabase->UpdateStatusTexts();
+
+  wxTheApp->SetTopWindow(frame);
+  frame->Hide();
+  // Without a window manager (a bare X server) maximising does nothing: the normal size is the whole
+  // work area already.
+  frame->SetSize(wxGetClientDisplayRect());
+  frame->Maximize(true);
+  frame->SetFocus();
+  g_mainFrameShown = true;
+  frame->Show(true);
+
+  if (g_astroEngine) frame->ApplyStartState();
+  return true;
+}
+
+void DeleteCoreObjects() {
+  delete g_satDatabase;
+  g_satDatabase = nullptr;
+  SetSatDatabaseUi(nullptr);
+  g_satelliteSettings.reset();
+  delete g_astroEngine;
+  g_astroEngine = nullptr;
+  delete g_options;
+  g_options = nullptr;
+}

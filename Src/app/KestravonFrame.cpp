@@ -1,0 +1,484 @@
+#include "app/KestravonFrame.h"
+
+#include <wx/app.h>
+#include <wx/imaglist.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include "app/AppMessages.h"
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/KestravonApp.h"
+#include "astro/AstroEngine.h"
+#include "core/FileUtils.h"
+#include "satellites/SatDatabase.h"
+#include "core/JulianDate.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+KestravonFrame* g_mainFrame = nullptr;
+bool g_mainFrameShown = false;
+
+namespace {
+constexpr const char* kProgramTitle = "Kestravon 2.4.1";
+constexpr const char* kNotebookImages[] = {"Bitmaps/list.bmp", "Bitmaps/sky.bmp", "Bitmaps/chart.bmp",
+                                           "Bitmaps/earth_t.bmp"};
+// The clock's timer: often enough for a smooth sky, seldom enough to leave the processor idle.
+constexpr int kMinClockPeriodMs = 20;
+constexpr int kMaxClockPeriodMs = 250;
+
+wxString Tr(const char* key) { return g_options ? g_options->Translate(key) : wxString(key); }
+
+// "Common"/"InitDate": the start time kept between runs, local time DD/MM/YYYY hh:mm:ss.fff.
+CStringVar MakeInitDateVar() { return CStringVar("InitDate", "Common", "", false, "%g"); }
+}  // namespace
+
+KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style), m_clockTimer(this) {
+  g_mainFrame = this;
+  SetTitle(kProgramTitle);
+  Freeze();
+
+  BuildMenus();
+
+  auto* images = new wxImageList(16, 16, true);
+  {
+    wxLogNull quiet;  // a missing picture is skipped without a box
+    for (const char* name : kNotebookImages) {
+      wxBitmap bitmap;
+      if (bitmap.LoadFile(ResolvePath(name), wxBITMAP_TYPE_BMP)) images->Add(bitmap);
+    }
+  }
+
+  CreateStatusBar(3);
+  // The time field is as wide as a date and time in the font of this system, at least 125 pixels.
+  int timeWidth = GetStatusBar()->GetTextExtent("00.00.0000 00:00:00").GetWidth() + 24;
+  const int widths[3] = {175, -1, timeWidth > 125 ? timeWidth : 125};
+  SetStatusWidths(3, widths);
+
+  m_notebook = new wxNotebook(this, ID_NOTEBOOK);
+  m_notebook->AssignImageList(images);
+  int initPage = appsettings::InitPage();
+  m_calcPage = new CCalcPage(m_notebook, this);
+  m_notebook->AddPage(m_calcPage, Tr("list_caption"), initPage == 1, 0);
+  // The sky, chart and map views join with AddViewPage.
+
+  SetInitialChecks();
+  BindCommands();
+  UpdateCatalogCommands();
+  EnablePageCommands();
+  m_startRealTimePending = appsettings::RunOnStart();
+
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(m_notebook, 1, wxEXPAND);
+  SetSizer(sizer);
+
+  m_built = true;
+  Thaw();
+  m_notebook->Bind(wxEVT_NAVIGATION_KEY, &KestravonFrame::OnNavigationKey, this);
+  Bind(wxEVT_CLOSE_WINDOW, &KestravonFrame::OnClose, this);
+  Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &KestravonFrame::OnPageChanged, this, ID_NOTEBOOK);
+  Bind(wxEVT_IDLE, &KestravonFrame::OnIdle, this);
+  Bind(wxEVT_TIMER, &KestravonFrame::OnClockTimer, this, m_clockTimer.GetId());
+}
+
+KestravonFrame::~KestravonFrame() {
+  m_clockTimer.Stop();
+  SaveStartTime();
+  // Pages go before the settings they save on their way out are written.
+  m_notebook->DeleteAllPages();
+  m_calcPage = nullptr;
+  m_views.clear();
+  appsettings::SaveSatelliteSources();
+  if (IsTimeRunning()) StopTimeRun();
+  // Dialogs that edit settings are destroyed before the options object they write into. Then the core
+  // objects in the reverse order of their creation: the satellite list and every open ini file are
+  // written by their destructors.
+  DeleteCoreObjects();
+  g_mainFrame = nullptr;
+}
+
+// ---- Menus ----
+
+void KestravonFrame::BuildMenus() {
+  m_menuBar = new wxMenuBar;
+  for (int i = 0; i < MENU_COUNT; ++i) m_menus[i] = new wxMenu;
+  for (const MenuEntry& entry : MainMenuEntries()) {
+    wxMenu* menu = m_menus[entry.menu];
+    switch (entry.kind) {
+      case MenuKind::Separator:
+        menu->AppendSeparator();
+        break;
+      case MenuKind::Submenu:
+        BuildSubmenu(menu, entry);
+        break;
+      default:
+        AddMenuItem(menu, entry);
+    }
+  }
+  for (int i = 0; i < MENU_COUNT; ++i) m_menuBar->Append(m_menus[i], Tr(kTopMenuKeys[i]));
+  SetMenuBar(m_menuBar);
+}
+
+void KestravonFrame::AddMenuItem(wxMenu* menu, const MenuEntry& entry) {
+  wxString text = wxString::FromUTF8(MenuItemText(Tr(entry.captionKey).utf8_string(), entry.accelerator));
+  wxItemKind kind = entry.kind == MenuKind::Check ? wxITEM_CHECK
+                    : entry.kind == MenuKind::Radio ? wxITEM_RADIO
+                                                    : wxITEM_NORMAL;
+  menu->Append(entry.id, text, wxEmptyString, kind);
+  m_pageClass[entry.id] = entry.pageClass;
+}
+
+wxMenu* KestravonFrame::BuildSubmenu(wxMenu* parent, const MenuEntry& entry) {
+  auto* sub = new wxMenu;
+  for (const MenuEntry& item : SubmenuEntries(entry.submenu)) {
+    if (item.kind == MenuKind::Separator)
+      sub->AppendSeparator();
+    else
+      AddMenuItem(sub, item);
+  }
+  parent->Append(entry.id, Tr(entry.captionKey), sub);
+  m_pageClass[entry.id] = entry.pageClass;
+  if (entry.submenu == SubmenuKind::FindStar) m_findStarMenu = sub;
+  if (entry.submenu == SubmenuKind::VisMag) m_visMagMenu = sub;
+  if (entry.submenu == SubmenuKind::Fov) {
+    m_fovMenu = sub;
+    BuildFovMenu();
+  }
+  return sub;
+}
+
+void KestravonFrame::BuildFovMenu() {
+  if (!m_fovMenu) return;
+  // The first two and the last two items stay; presets and their separator go.
+  while (m_fovMenu->GetMenuItemCount() > 4) m_fovMenu->Destroy(m_fovMenu->FindItemByPosition(2));
+  FovPresetList* presets = g_options ? g_options->GetFovPresets() : nullptr;
+  int count = presets ? presets->Count() : 0;
+  // Only the first presets have commands; further ones in the file are kept but not offered.
+  int shown = count < kFovPresetCommands ? count : kFovPresetCommands;
+  for (int i = 0; i < shown; ++i) {
+    const FovPreset* p = presets->Item(i);
+    wxString caption = wxString::FromUTF8(FovPresetCaption(p->fov, p->equatorialMount, p->verticalFlip,
+                                                           p->horizontalFlip));
+    m_fovMenu->Insert(m_fovMenu->GetMenuItemCount() - 2, ID_PRESET_FIRST + i, caption);
+  }
+  if (shown > 0) m_fovMenu->InsertSeparator(m_fovMenu->GetMenuItemCount() - 2);
+}
+
+void KestravonFrame::SetInitialChecks() {
+  // The view states (grids, constellations, Milky Way, shadows) come from a shown view; none yet.
+  SyncMountCheck();
+  SyncFlipHorizontalCheck();
+  SyncFlipVerticalCheck();
+  SetCommandCheck(ID_SAT_LABELS, appsettings::DrawSatNames());
+  SetCommandCheck(ID_DAYLIGHT, appsettings::SkyDaylight());
+  CheckRightPanelItem(true);
+  int earth = appsettings::SatsSrcEarth(), sky = appsettings::SatsSrcSky();
+  SetCommandCheck(ID_MAP_SRC_ALL, earth == 1);
+  SetCommandCheck(ID_MAP_SRC_SELECTED, earth == 2);
+  SetCommandCheck(ID_SKY_SRC_ALL, sky == 1);
+  SetCommandCheck(ID_SKY_SRC_SELECTED, sky == 2);
+}
+
+void KestravonFrame::BindCommands() {
+  Bind(wxEVT_MENU, &KestravonFrame::OnCommand, this, ID_QUIT, ID_OPTIONS);
+  SetCommandHandler(ID_QUIT, [this] { Close(true); });
+  SetCommandHandler(ID_FULLSCREEN, [this] { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL); });
+  SetCommandHandler(ID_TIME_NOW, [this] { SetActualTime(); });
+  SetCommandHandler(ID_TIME_FORWARD, [this] { StepTimeForward(); });
+  SetCommandHandler(ID_TIME_BACK, [this] { StepTimeBackward(); });
+  // A check command passes its new state: a set check mark means on.
+  SetCommandHandler(ID_SIMULATION, [this] { SetSimulationRun(m_menuBar->IsChecked(ID_SIMULATION)); });
+  SetCommandHandler(ID_REALTIME, [this] { SetRealTimeRun(m_menuBar->IsChecked(ID_REALTIME)); });
+}
+
+void KestravonFrame::SetCommandHandler(int commandId, std::function<void()> handler) {
+  m_handlers[commandId] = std::move(handler);
+  if (m_built) EnablePageCommands();
+}
+
+bool KestravonFrame::ChangesSearchInputs(int commandId) {
+  return commandId == ID_OPTIONS || commandId == ID_SAT_DATABASE;
+}
+
+bool KestravonFrame::IsSearchBusy() const {
+  return (m_calcPage && m_calcPage->IsSearchRunning()) || (g_satDatabase && g_satDatabase->IsBusy());
+}
+
+void KestravonFrame::RequestStopSearch() {
+  if (m_calcPage) m_calcPage->RequestStopSearch();
+  if (g_satDatabase) g_satDatabase->RequestCancel();
+}
+
+void KestravonFrame::OnCommand(wxCommandEvent& event) {
+  auto it = m_handlers.find(event.GetId());
+  if (it == m_handlers.end()) return;
+  if (ChangesSearchInputs(event.GetId()) && IsSearchBusy()) {
+    wxBell();
+    return;
+  }
+  auto handler = it->second;  // the handler may replace itself
+  handler();
+}
+
+int KestravonFrame::GetPageClass(int commandId) const {
+  auto it = m_pageClass.find(commandId);
+  return it == m_pageClass.end() ? 0 : it->second;
+}
+
+void KestravonFrame::SetCommandCheck(int commandId, bool on) {
+  if (!m_menuBar) return;
+  wxMenuItem* item = m_menuBar->FindItem(commandId);
+  if (item && item->IsCheckable() && item->IsChecked() != on) item->Check(on);
+}
+
+void KestravonFrame::EnableCommand(int commandId, bool on) {
+  if (!m_menuBar) return;
+  if (wxMenuItem* item = m_menuBar->FindItem(commandId)) item->Enable(on);
+}
+
+void KestravonFrame::EnablePageCommands() {
+  if (!m_menuBar) return;
+  ShownPage page = GetShownPage();
+  for (int i = 0; i < MENU_COUNT; ++i) {
+    for (wxMenuItem* item : m_menus[i]->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      int id = item->GetId();
+      int pageClass = m_pageClass.emplace(id, 0).first->second;
+      // Commands whose handlers arrive with later parts of the program stay disabled until then; a
+      // submenu is enabled as a whole when any of its items can act.
+      bool canAct = HasCommandHandler(id);
+      if (wxMenu* sub = item->GetSubMenu())
+        for (wxMenuItem* subItem : sub->GetMenuItems()) canAct = canAct || HasCommandHandler(subItem->GetId());
+      EnableCommand(id, canAct && IsPageClassEnabled(pageClass, page));
+    }
+  }
+}
+
+void KestravonFrame::UpdateCatalogCommands() {
+  using appsettings::Catalogue;
+  using appsettings::CatalogueOn;
+  EnableCommand(ID_FIND_STAR_BSC, CatalogueOn(Catalogue::BSC, true) && HasCommandHandler(ID_FIND_STAR_BSC));
+  EnableCommand(ID_FIND_STAR_SKY2000,
+                CatalogueOn(Catalogue::Sky2000, false) && HasCommandHandler(ID_FIND_STAR_SKY2000));
+  EnableCommand(ID_FIND_STAR_TYCHO2, CatalogueOn(Catalogue::Tycho2, true) && HasCommandHandler(ID_FIND_STAR_TYCHO2));
+}
+
+void KestravonFrame::CheckRightPanelItem(bool on) { SetCommandCheck(ID_RIGHT_PANEL, on); }
+void KestravonFrame::SyncMountCheck() { SetCommandCheck(ID_EQ_MOUNT, appsettings::SkyMountType() == 1); }
+void KestravonFrame::SyncFlipVerticalCheck() { SetCommandCheck(ID_FLIP_VERTICAL, appsettings::SkyFlipVertical()); }
+void KestravonFrame::SyncFlipHorizontalCheck() {
+  SetCommandCheck(ID_FLIP_HORIZONTAL, appsettings::SkyFlipHorizontal());
+}
+
+void KestravonFrame::ApplyCalcListStyle() {
+  if (m_calcPage) m_calcPage->ApplyListStyle();
+}
+
+// ---- Pages ----
+
+void KestravonFrame::AddViewPage(wxWindow* page, ClockView* view, ShownPage kind, const wxString& caption,
+                                 int image, bool select) {
+  m_views.push_back({page, view, kind});
+  m_notebook->AddPage(page, caption, select, image);
+}
+
+ShownPage KestravonFrame::GetShownPage() const {
+  wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
+  for (const ViewPage& v : m_views)
+    if (v.page == shown) return v.kind;
+  return ShownPage::Calculations;
+}
+
+ClockView* KestravonFrame::GetActiveViewPanel() {
+  wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
+  for (const ViewPage& v : m_views)
+    if (v.page == shown) return v.view;
+  return nullptr;
+}
+
+void KestravonFrame::AddCalculationText(const wxString& text) {
+  if (m_calcPage) m_calcPage->AddText(text);
+}
+
+void KestravonFrame::ClearCalculationList() {
+  if (m_calcPage) m_calcPage->ClearList();
+}
+
+void KestravonFrame::UpdateActiveView() {
+  if (ClockView* view = GetActiveViewPanel()) view->OnTimeChanged(GetTime());
+}
+
+void KestravonFrame::ResetActiveViewCaches() {
+  if (ClockView* view = GetActiveViewPanel()) view->ResetCaches();
+}
+
+void KestravonFrame::SetFocus() {
+  wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
+  for (const ViewPage& v : m_views)
+    if (v.page == shown) v.page->SetFocus();
+}
+
+void KestravonFrame::OnPageChanged(wxBookCtrlEvent& event) {
+  if (!m_built) return;
+  EnablePageCommands();
+  ClockView* view = GetActiveViewPanel();
+  if (!view) {
+    UpdateClockTimer();
+    return;
+  }
+  view->OnRealTimeRun(m_clock.IsRealTime());
+  view->OnSimulationRun(m_clock.IsSimulation());
+  if (m_startRealTimePending) {
+    m_startRealTimePending = false;
+    SetRealTimeRun(true);
+  }
+  view->ResetCaches();
+  view->OnTimeChanged(GetTime());
+  if (GetShownPage() == ShownPage::Map) SetStatusText("", 1);
+  SetFocus();
+  UpdateClockTimer();
+}
+
+void KestravonFrame::ForwardPageKey(wxKeyEvent& event) {
+  int code = event.GetKeyCode();
+  wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
+  bool isView = GetActiveViewPanel() != nullptr;
+  // A key the view leaves alone comes back here through the application object: pass it on once.
+  static bool forwarding = false;
+  if (isView && !forwarding && (code == WXK_PAGEUP || code == WXK_PAGEDOWN)) {
+    forwarding = true;
+    shown->GetEventHandler()->ProcessEvent(event);
+    forwarding = false;
+    return;
+  }
+  event.Skip();
+}
+
+void KestravonFrame::OnNavigationKey(wxNavigationKeyEvent& event) {
+  // The notebook never changes pages by keyboard navigation; the keys step the view's time instead.
+  if (!event.IsFromTab()) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = event.GetDirection() ? WXK_PAGEDOWN : WXK_PAGEUP;
+    ForwardPageKey(key);
+  }
+  event.StopPropagation();
+}
+
+// ---- Closing ----
+
+void KestravonFrame::OnClose(wxCloseEvent& event) {
+  if (appsettings::ExitConfirm()) {
+    int answer = ShowAppMessageBox(Tr("msgbox_exit_msg"), Tr("msgbox_exit_title"), wxYES_NO | wxICON_QUESTION);
+    if (answer != wxYES) {
+      if (event.CanVeto()) event.Veto();
+      return;
+    }
+  }
+  if (IsSearchBusy()) {
+    RequestStopSearch();
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  event.Skip();  // the toolkit destroys the window
+}
+
+void KestravonFrame::SaveStartTime() {
+  if (!g_options || !appsettings::SaveTime() || !IsValidJd(GetTime())) return;
+  CStringVar initDate = MakeInitDateVar();
+  initDate.SetValue(FormatDateTimeFieldsText(JdToLocalDateTimeFields(GetTime())));
+  initDate.Save(g_options);
+}
+
+// ---- Clock ----
+
+double KestravonFrame::GetTimeStepSeconds() { return appsettings::TimeStepSeconds(); }
+
+void KestravonFrame::StopTimeRun() {
+  m_clock.StopTimeRun();
+  UpdateClockTimer();
+}
+
+void KestravonFrame::SetSimulationRun(bool on) {
+  m_clock.SetSimulationRun(on);
+  UpdateClockTimer();
+}
+
+void KestravonFrame::SetRealTimeRun(bool on) {
+  m_clock.SetRealTimeRun(on);
+  UpdateClockTimer();
+}
+
+void KestravonFrame::StepTimeForward() {
+  m_clock.StepTimeForward();
+  UpdateClockTimer();
+}
+
+void KestravonFrame::StepTimeBackward() {
+  m_clock.StepTimeBackward();
+  UpdateClockTimer();
+}
+
+void KestravonFrame::SetActualTime() {
+  m_clock.SetActualTime();
+  UpdateClockTimer();
+}
+
+void KestravonFrame::ApplyStartState() {
+  if (m_startStateApplied) return;
+  m_startStateApplied = true;
+  double t = GetCurrentJd();
+  if (appsettings::SaveTime() && g_options) {
+    CStringVar initDate = MakeInitDateVar();
+    DateTimeFields fields;
+    if (initDate.Load(g_options) && ParseDateTimeText(initDate.GetValue(), fields)) {
+      double saved = LocalDateTimeFieldsToJd(fields);
+      if (IsValidJd(saved)) t = saved;
+    }
+  }
+  // Stored before any view draws, so that the first drawing already sees the start time.
+  SetTime(t);
+  if (ClockView* view = GetActiveViewPanel()) {
+    view->ResetCaches();
+    view->OnTimeChanged(t);
+    if (m_startRealTimePending) {
+      m_startRealTimePending = false;
+      SetRealTimeRun(true);
+    }
+  }
+  ShowTimeInStatusBar();
+}
+
+void KestravonFrame::ShowTimeInStatusBar() {
+  if (GetStatusBar() && IsValidJd(GetTime())) SetStatusText(FormatLocalDateTime(GetTime()), 2);
+}
+
+void KestravonFrame::UpdateClockTimer() {
+  ClockView* view = IsTimeRunning() ? GetActiveViewPanel() : nullptr;
+  if (!view) {
+    if (m_clockTimer.IsRunning()) m_clockTimer.Stop();
+    return;
+  }
+  int period = view->GetRefreshInterval();
+  if (period < kMinClockPeriodMs) period = kMinClockPeriodMs;
+  if (period > kMaxClockPeriodMs) period = kMaxClockPeriodMs;
+  if (!m_clockTimer.IsRunning() || m_clockTimer.GetInterval() != period) m_clockTimer.Start(period);
+}
+
+void KestravonFrame::ClockTick() {
+  m_clock.Tick();
+  UpdateClockTimer();
+}
+
+void KestravonFrame::OnIdle(wxIdleEvent& event) {
+  ClockTick();
+  event.Skip();
+}
+
+// Idle events come only after other events: while the clock runs, the timer makes sure one comes
+// every period, so the shown view follows the clock when nobody touches the program.
+void KestravonFrame::OnClockTimer(wxTimerEvent&) { wxWakeUpIdle(); }

@@ -1,0 +1,141 @@
+#pragma once
+// The main window: menus, the three-field status bar, the notebook with the calculations page and
+// the views, and the clock that drives the shown view. Reached through g_mainFrame.
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "app/CalcPagePlaceholder.h"
+#include "app/Clock.h"
+#include "app/MenuTable.h"
+
+class wxMenu;
+class wxMenuBar;
+class wxNotebook;
+class wxBookCtrlEvent;
+class wxNavigationKeyEvent;
+
+class KestravonFrame : public wxFrame, public ClockHost {
+ public:
+  KestravonFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
+                 long style = wxDEFAULT_FRAME_STYLE);
+  // Saves the start time and the views' state, then deletes the satellite database, the astronomy
+  // engine and the options object (which write their files) in that order.
+  ~KestravonFrame() override;
+
+  // ---- Views and pages ----
+  // A view page joins the notebook and the view list. The view is told the time by the clock.
+  void AddViewPage(wxWindow* page, ClockView* view, ShownPage kind, const wxString& caption, int image,
+                   bool select);
+  // The shown view; null while the calculations page is shown.
+  ClockView* GetActiveViewPanel();
+  ShownPage GetShownPage() const;
+  wxNotebook* GetNotebook() const { return m_notebook; }
+  CCalcPage* GetCalcPage() const { return m_calcPage; }
+  void AddCalculationText(const wxString& text);
+  void ClearCalculationList();
+  void UpdateActiveView();
+  void ResetActiveViewCaches();
+  void SetFocus() override;
+
+  // ---- Commands ----
+  void SetCommandCheck(int commandId, bool on) override;
+  void EnableCommand(int commandId, bool on);
+  void EnablePageCommands();
+  // A command gets its handler; commands without one stay disabled.
+  void SetCommandHandler(int commandId, std::function<void()> handler);
+  bool HasCommandHandler(int commandId) const { return m_handlers.count(commandId) != 0; }
+  int GetPageClass(int commandId) const;
+  wxMenu* GetTopMenu(TopMenu menu) const { return m_menus[menu]; }
+  wxMenu* GetFovMenu() const { return m_fovMenu; }
+  // Rebuilds the preset items of the field-of-view submenu from the options' preset list.
+  void BuildFovMenu();
+  void UpdateCatalogCommands();
+  void CheckRightPanelItem(bool on);
+  // Check marks of the sky's mount and flips from their settings.
+  void SyncMountCheck();
+  void SyncFlipVerticalCheck();
+  void SyncFlipHorizontalCheck();
+  void ApplyCalcListStyle();
+  void ForwardPageKey(wxKeyEvent& event);
+  // A search is computing with the satellites, the propagator model and the observer: commands that
+  // change them are refused meanwhile, and so is closing the window.
+  bool IsSearchBusy() const;
+  void RequestStopSearch();
+  static bool ChangesSearchInputs(int commandId);
+
+  // ---- Clock ----
+  double GetTime() const { return m_clock.GetTime(); }
+  void SetTime(double jd) { m_clock.SetTime(jd); }
+  void SetTimeAndRedraw(double jd) { m_clock.SetTimeAndRedraw(jd); }
+  bool IsTimeRunning() const { return m_clock.IsTimeRunning(); }
+  bool IsRealTimeMode() const { return m_clock.IsRealTime(); }
+  bool IsSimulationMode() const { return m_clock.IsSimulation(); }
+  void StopTimeRun();
+  void SetSimulationRun(bool on);
+  void SetRealTimeRun(bool on);
+  void StepTimeForward();
+  void StepTimeBackward();
+  void SetActualTime();
+  // Start time (the saved one when asked for), the views' saved state and the pending real-time
+  // start; once, after the window is shown.
+  void ApplyStartState();
+  bool IsStartRealTimePending() const { return m_startRealTimePending; }
+  // Whether the clock's timer is running (it runs only while the clock runs with a view shown).
+  bool IsClockTimerRunning() const { return m_clockTimer.IsRunning(); }
+  int GetSelectedSatellite() const { return m_selectedSat; }
+
+  // ClockHost
+  ClockView* GetActiveClockView() override { return GetActiveViewPanel(); }
+  double GetTimeStepSeconds() override;
+
+ private:
+  struct ViewPage {
+    wxWindow* page;
+    ClockView* view;
+    ShownPage kind;
+  };
+
+  void BuildMenus();
+  void AddMenuItem(wxMenu* menu, const MenuEntry& entry);
+  wxMenu* BuildSubmenu(wxMenu* parent, const MenuEntry& entry);
+  void SetInitialChecks();
+  void BindCommands();
+  void UpdateClockTimer();
+  void ShowTimeInStatusBar();
+  void SaveStartTime();
+
+  void OnCommand(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnPageChanged(wxBookCtrlEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  void OnClockTimer(wxTimerEvent& event);
+  void OnNavigationKey(wxNavigationKeyEvent& event);
+  void ClockTick();
+
+  wxMenuBar* m_menuBar = nullptr;
+  wxMenu* m_menus[MENU_COUNT] = {};
+  wxMenu* m_findStarMenu = nullptr;
+  wxMenu* m_visMagMenu = nullptr;
+  wxMenu* m_fovMenu = nullptr;
+  wxNotebook* m_notebook = nullptr;
+  CCalcPage* m_calcPage = nullptr;
+  std::vector<ViewPage> m_views;
+  std::unordered_map<int, int> m_pageClass;
+  std::map<int, std::function<void()>> m_handlers;
+
+  CClock m_clock{*this};
+  wxTimer m_clockTimer;
+  bool m_built = false;
+  bool m_startRealTimePending = false;
+  bool m_startStateApplied = false;
+  int m_selectedSat = -1;
+};
+
+extern KestravonFrame* g_mainFrame;
+// False until the main window has been maximised and shown for the first time.
+extern bool g_mainFrameShown;

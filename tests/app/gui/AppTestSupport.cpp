@@ -1,0 +1,59 @@
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/splash.h>
+#include <wx/timer.h>
+
+#include <filesystem>
+
+#include "app/AppMessages.h"
+#include "app/KestravonApp.h"
+#include "app/KestravonFrame.h"
+
+namespace apptest {
+
+WorkDir::WorkDir() : answer(wxOK) {
+  namespace fs = std::filesystem;
+  fs::path shipped(kvtest::ShippedPath(""));
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().filename() == "SOURCES.md") continue;
+    fs::copy(entry.path(), fs::path(m_dir.path()) / entry.path().filename(), fs::copy_options::recursive);
+  }
+  SetMessageBoxHook([this](const wxString& text, const wxString& caption, long style) {
+    bool splashShown = false;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (wxDynamicCast(w, wxSplashScreen) && w->IsShown()) splashShown = true;
+    boxes.push_back({text, caption, style, splashShown});
+    return answer;
+  });
+}
+
+WorkDir::~WorkDir() {
+  if (g_mainFrame) Close();
+  CleanUpFailedStart();
+  SetMessageBoxHook(nullptr);
+}
+
+bool WorkDir::Start() { return KestravonApp::StartUp(); }
+
+void WorkDir::Close() {
+  if (!g_mainFrame) return;
+  g_mainFrame->Close(true);
+  wxTheApp->ProcessIdle();  // destroys the windows whose destruction is pending
+}
+
+void WorkDir::CleanUpFailedStart() {
+  if (!g_mainFrame) DeleteCoreObjects();
+}
+
+void RunEventLoopFor(int milliseconds) {
+  wxGUIEventLoop loop;
+  wxTimer stop;
+  stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+  stop.StartOnce(milliseconds);
+  loop.Run();
+}
+
+}  // namespace apptest

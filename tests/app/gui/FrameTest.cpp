@@ -1,0 +1,285 @@
+// The main window's menus, page commands and clock, with a stand-in view page where a view is needed.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "app/MenuTable.h"
+#include "core/JulianDate.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+using apptest::WorkDir;
+
+namespace {
+
+// A page that follows the clock as a view does, recording what it is told and what the frame's time
+// was at that moment.
+class StandInView : public wxPanel, public ClockView {
+ public:
+  StandInView(wxWindow* parent, int interval) : wxPanel(parent), interval(interval) {}
+  void OnTimeChanged(double jd) override {
+    told.push_back(jd);
+    frameTime.push_back(g_mainFrame ? g_mainFrame->GetTime() : 0.0);
+  }
+  int GetRefreshInterval() const override { return interval; }
+  void OnRealTimeRun(bool on) override { realTime = on; }
+  void OnSimulationRun(bool on) override { simulation = on; }
+  int interval;
+  bool realTime = false, simulation = false;
+  std::vector<double> told, frameTime;
+};
+
+// A main window without the rest of the program (its settings then read as a fresh installation's).
+struct BareFrame : ::testing::Test {
+  KestravonFrame* frame = nullptr;
+  StandInView* sky = nullptr;
+  void SetUp() override {
+    frame = new KestravonFrame("", wxDefaultPosition, wxSize(800, 600));
+    sky = new StandInView(frame->GetNotebook(), 1);
+    frame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, false);
+    frame->Show();
+  }
+  void TearDown() override {
+    if (g_mainFrame) delete g_mainFrame;
+  }
+  void ShowPage(int index) { frame->GetNotebook()->SetSelection(index); }
+};
+
+TEST(Menus, EveryItemHasItsCaptionFromTheLanguageFileAndItsAccelerator) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  wxMenuBar* bar = g_mainFrame->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), static_cast<size_t>(MENU_COUNT));
+  for (int i = 0; i < MENU_COUNT; ++i) {
+    EXPECT_FALSE(g_options->Translate(kTopMenuKeys[i]).empty()) << kTopMenuKeys[i];
+    EXPECT_EQ(bar->GetMenuLabelText(i), g_options->Translate(kTopMenuKeys[i]));
+  }
+  auto check = [&](const MenuEntry& e) {
+    wxMenuItem* item = bar->FindItem(e.id);
+    ASSERT_NE(item, nullptr) << e.captionKey;
+    wxString caption = g_options->Translate(e.captionKey);
+    EXPECT_FALSE(caption.empty()) << e.captionKey;
+    if (e.kind == MenuKind::Submenu) {
+      EXPECT_NE(item->GetSubMenu(), nullptr) << e.captionKey;
+      EXPECT_EQ(item->GetItemLabelText(), caption);
+      return;
+    }
+    // The toolkit keeps the tab only with an accelerator after it.
+    wxString accel = e.accelerator;
+    EXPECT_EQ(item->GetItemLabel(), accel.empty() ? caption : caption + "\t" + accel) << e.captionKey;
+    // Control and function keys work as accelerators; the page keys reach the view as keys.
+    if (accel.StartsWith("Ctrl-") || accel.StartsWith("F")) {
+      std::unique_ptr<wxAcceleratorEntry> entry(item->GetAccel());
+      ASSERT_NE(entry, nullptr) << e.captionKey;
+      EXPECT_EQ(entry->ToString(), accel.StartsWith("Ctrl-") ? "Ctrl+" + accel.Mid(5) : accel) << e.captionKey;
+    }
+    EXPECT_EQ(item->IsCheck(), e.kind == MenuKind::Check) << e.captionKey;
+    EXPECT_EQ(item->IsRadio(), e.kind == MenuKind::Radio) << e.captionKey;
+    EXPECT_EQ(g_mainFrame->GetPageClass(e.id), e.pageClass) << e.captionKey;
+  };
+  for (const MenuEntry& e : MainMenuEntries()) {
+    if (e.kind == MenuKind::Separator) continue;
+    check(e);
+    for (const MenuEntry& s : SubmenuEntries(e.submenu))
+      if (s.kind != MenuKind::Separator) check(s);
+  }
+  // Items sit in their menus in table order, separators included.
+  for (int m = 0; m < MENU_COUNT; ++m) {
+    std::vector<int> expected, actual;
+    for (const MenuEntry& e : MainMenuEntries())
+      if (e.menu == m) expected.push_back(e.kind == MenuKind::Separator ? wxID_SEPARATOR : e.id);
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) actual.push_back(item->GetId());
+    EXPECT_EQ(actual, expected) << kTopMenuKeys[m];
+  }
+}
+
+TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  wxMenuBar* bar = g_mainFrame->GetMenuBar();
+  auto enabledIds = [&] {
+    std::set<int> ids;
+    for (const MenuEntry& e : MainMenuEntries())
+      if (e.kind != MenuKind::Separator && bar->IsEnabled(e.id)) ids.insert(e.id);
+    return ids;
+  };
+  // Calculations page: of the common commands, those that already act.
+  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN}));
+  auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
+  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_TIME_NOW, ID_TIME_FORWARD, ID_TIME_BACK,
+                                        ID_SIMULATION, ID_REALTIME}));
+  // A command that gets its handler is enabled where its page class allows.
+  g_mainFrame->SetCommandHandler(ID_ZOOM_IN, [] {});
+  EXPECT_TRUE(bar->IsEnabled(ID_ZOOM_IN));
+  g_mainFrame->GetNotebook()->SetSelection(0);
+  EXPECT_FALSE(bar->IsEnabled(ID_ZOOM_IN));
+  EXPECT_FALSE(bar->IsEnabled(ID_TIME_NOW));
+}
+
+TEST(Menus, TheFieldOfViewSubmenuShowsUpToThreePresets) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  FovPresetList* presets = g_options->GetFovPresets();
+  ASSERT_GE(presets->Count(), 3);  // the shipped file has more than three
+  auto layout = [] {
+    std::vector<int> ids;
+    for (wxMenuItem* item : g_mainFrame->GetFovMenu()->GetMenuItems()) ids.push_back(item->GetId());
+    return ids;
+  };
+  const int sep = wxID_SEPARATOR;
+  EXPECT_EQ(layout(), (std::vector<int>{ID_SET_FOV, sep, 10045, 10046, 10047, sep, ID_ADD_PRESET,
+                                        ID_CLEAR_PRESETS}));
+  wxMenuItem* first = g_mainFrame->GetFovMenu()->FindItem(10045);
+  const FovPreset* p = presets->Item(0);
+  EXPECT_EQ(first->GetItemLabel().utf8_string(),
+            FovPresetCaption(p->fov, p->equatorialMount, p->verticalFlip, p->horizontalFlip));
+  presets->Clear();
+  g_mainFrame->BuildFovMenu();
+  EXPECT_EQ(layout(), (std::vector<int>{ID_SET_FOV, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
+  presets->Add(new FovPreset{12.5, true, false, true});
+  g_mainFrame->BuildFovMenu();
+  EXPECT_EQ(layout(), (std::vector<int>{ID_SET_FOV, sep, 10045, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
+  EXPECT_EQ(g_mainFrame->GetFovMenu()->FindItem(10045)->GetItemLabel(),
+            wxString::FromUTF8("12.5\xC2\xB0, eq. mount, hor. flip"));
+}
+
+TEST_F(BareFrame, TheStartStateStoresTheTimeBeforeTheViewDrawsIt) {
+  ShowPage(1);
+  frame->StopTimeRun();  // the page change has started the real time a fresh installation asks for
+  sky->told.clear();
+  sky->frameTime.clear();
+  double before = GetCurrentJd();
+  frame->ApplyStartState();
+  double after = GetCurrentJd();
+  ASSERT_EQ(sky->told.size(), 1u);
+  EXPECT_DOUBLE_EQ(sky->frameTime[0], sky->told[0]);
+  // Without a saved time: the computer's time of that moment (millisecond fields, hence the margin).
+  EXPECT_GE(sky->told[0], before - 0.002 / 86400.0);
+  EXPECT_LE(sky->told[0], after + 0.002 / 86400.0);
+  // Only once.
+  frame->ApplyStartState();
+  EXPECT_EQ(sky->told.size(), 1u);
+}
+
+TEST_F(BareFrame, APendingRealTimeStartsAtTheFirstPageChangeToAView) {
+  frame->ApplyStartState();  // calculations page shown: nothing runs yet
+  EXPECT_TRUE(frame->IsStartRealTimePending());
+  EXPECT_FALSE(frame->IsTimeRunning());
+  ShowPage(1);
+  EXPECT_FALSE(frame->IsStartRealTimePending());
+  EXPECT_TRUE(frame->IsRealTimeMode());
+  EXPECT_TRUE(sky->realTime);
+}
+
+TEST_F(BareFrame, ARunningClockIsDrivenByItsTimerWithoutAnyInputAndStopsOnTheCalculationsPage) {
+  ShowPage(1);
+  frame->SetTime(LocalCalendarToJd(2030, 1, 1, 0, 0, 0, 0));
+  double start = frame->GetTime();
+  frame->SetSimulationRun(true);
+  EXPECT_TRUE(frame->IsClockTimerRunning());
+  auto wall0 = std::chrono::steady_clock::now();
+  apptest::RunEventLoopFor(400);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  // About 50 ticks a second: at least a handful in 0.4 s, each a later time, never ahead of the
+  // computer's clock.
+  EXPECT_GE(sky->told.size(), 5u);
+  for (size_t i = 1; i < sky->told.size(); ++i) EXPECT_GT(sky->told[i], sky->told[i - 1]);
+  double advanced = (frame->GetTime() - start) * 86400.0;
+  EXPECT_GT(advanced, 0.0);
+  EXPECT_LE(advanced, wall + 0.002);
+  // The calculations page has no view: the clock keeps its mode but its timer stops.
+  ShowPage(0);
+  apptest::RunEventLoopFor(50);
+  EXPECT_FALSE(frame->IsClockTimerRunning());
+  EXPECT_TRUE(frame->IsTimeRunning());
+  size_t told = sky->told.size();
+  apptest::RunEventLoopFor(100);
+  EXPECT_EQ(sky->told.size(), told);
+  // Stepping stops the clock and its timer.
+  ShowPage(1);
+  EXPECT_TRUE(frame->IsClockTimerRunning());
+  frame->StepTimeForward();
+  EXPECT_FALSE(frame->IsTimeRunning());
+  EXPECT_FALSE(frame->IsClockTimerRunning());
+  EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ID_SIMULATION));
+}
+
+TEST_F(BareFrame, TheTimeCommandsReachTheClock) {
+  ShowPage(1);
+  double start = LocalCalendarToJd(2030, 6, 1, 12, 0, 0, 0);
+  frame->SetTime(start);
+  auto command = [&](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  command(ID_TIME_FORWARD);
+  command(ID_TIME_FORWARD);
+  command(ID_TIME_BACK);
+  EXPECT_NEAR((frame->GetTime() - start) * 86400.0, 1.0, 1e-3);  // TimeStep of a fresh installation: 1 s
+  frame->GetMenuBar()->Check(ID_SIMULATION, true);
+  command(ID_SIMULATION);
+  EXPECT_TRUE(frame->IsSimulationMode());
+  command(ID_TIME_NOW);
+  EXPECT_TRUE(frame->IsRealTimeMode());
+  EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ID_SIMULATION));
+}
+
+TEST_F(BareFrame, KeyboardNavigationNeverChangesThePageAndReachesTheViewAsPageKeys) {
+  ShowPage(1);
+  // The view hands the key back as the application object does with keys nobody handles.
+  std::vector<int> keys;
+  sky->Bind(wxEVT_KEY_DOWN, [&keys](wxKeyEvent& key) {
+    keys.push_back(key.GetKeyCode());
+    g_mainFrame->ForwardPageKey(key);
+  });
+  for (bool forward : {true, false}) {
+    wxNavigationKeyEvent nav;
+    nav.SetDirection(forward);
+    nav.SetFromTab(false);
+    nav.SetEventObject(frame->GetNotebook());
+    frame->GetNotebook()->GetEventHandler()->ProcessEvent(nav);
+    EXPECT_EQ(frame->GetNotebook()->GetSelection(), 1);
+  }
+  EXPECT_EQ(keys, (std::vector<int>{WXK_PAGEDOWN, WXK_PAGEUP}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Menus, CheckMarksFollowTheSkySettings) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  wxMenuBar* bar = g_mainFrame->GetMenuBar();
+  struct Case {
+    int mount;
+    bool vertical, horizontal;
+  } cases[] = {{1, false, true}, {2, true, false}, {1, true, true}, {2, false, false}};
+  for (const Case& c : cases) {
+    g_options->SkyMountType->SetValue(c.mount);
+    g_options->SkyFlipVertical->SetValue(c.vertical);
+    g_options->SkyFlipHorizontal->SetValue(c.horizontal);
+    g_mainFrame->SyncMountCheck();
+    g_mainFrame->SyncFlipVerticalCheck();
+    g_mainFrame->SyncFlipHorizontalCheck();
+    EXPECT_EQ(bar->IsChecked(ID_EQ_MOUNT), c.mount == 1);
+    EXPECT_EQ(bar->IsChecked(ID_FLIP_VERTICAL), c.vertical);
+    EXPECT_EQ(bar->IsChecked(ID_FLIP_HORIZONTAL), c.horizontal);
+  }
+  g_mainFrame->CheckRightPanelItem(false);
+  EXPECT_FALSE(bar->IsChecked(ID_RIGHT_PANEL));
+}
+
+}  // namespace

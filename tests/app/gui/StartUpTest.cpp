@@ -1,0 +1,223 @@
+// Start-up and shut-down of the whole program in a working directory of its own.
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "astro/AstroEngine.h"
+#include "core/JulianDate.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/Options.h"
+
+namespace fs = std::filesystem;
+using apptest::WorkDir;
+
+namespace {
+
+ino_t Inode(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+void SetBool(const char* name, bool value) {
+  auto* var = dynamic_cast<CBoolVar*>(g_options->FindVar(name));
+  ASSERT_NE(var, nullptr) << name;
+  var->SetValue(value);
+  var->Save(g_options);
+}
+
+TEST(StartUp, AGoodWorkingDirectoryOpensTheMainWindowWithTheStatusLines) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  EXPECT_TRUE(dir.boxes.empty()) << dir.boxes.front().text;
+  ASSERT_NE(g_options, nullptr);
+  ASSERT_NE(g_astroEngine, nullptr);
+  ASSERT_NE(g_satDatabase, nullptr);
+  ASSERT_NE(g_mainFrame, nullptr);
+  EXPECT_TRUE(g_mainFrameShown);
+  EXPECT_TRUE(g_mainFrame->IsShown());
+  EXPECT_EQ(g_mainFrame->GetTitle(), "Kestravon 2.4.1");
+  // Maximised, or (without a window manager to do it) covering the work area.
+  wxRect area = wxDisplay(g_mainFrame).GetClientArea();
+  EXPECT_TRUE(g_mainFrame->IsMaximized() || g_mainFrame->GetSize() == area.GetSize());
+
+  // The calculations page, shown first, starts with the satellites, the observer and the time zone.
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  EXPECT_EQ(book->GetCurrentPage(), g_mainFrame->GetCalcPage());
+  EXPECT_EQ(book->GetPageText(0), g_options->Translate("list_caption"));
+  wxListBox* list = g_mainFrame->GetCalcPage()->GetList();
+  ASSERT_GE(list->GetCount(), 3u);
+  EXPECT_EQ(list->GetString(0),
+            wxString::Format("Satellites loaded: %d", g_satDatabase->GetSatCount()));
+  EXPECT_GT(g_satDatabase->GetSatCount(), 0);
+  EXPECT_TRUE(list->GetString(1).StartsWith("Observer:"));
+  EXPECT_TRUE(list->GetString(2).StartsWith("Time zone:"));
+
+  // Three status fields, the last with the current time; no view, so no active view.
+  EXPECT_EQ(g_mainFrame->GetStatusBar()->GetFieldsCount(), 3);
+  EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(2), FormatLocalDateTime(g_mainFrame->GetTime()));
+  EXPECT_EQ(g_mainFrame->GetActiveViewPanel(), nullptr);
+
+  dir.Close();
+  EXPECT_EQ(g_mainFrame, nullptr);
+  EXPECT_EQ(g_satDatabase, nullptr);
+  EXPECT_EQ(g_astroEngine, nullptr);
+  EXPECT_EQ(g_options, nullptr);
+}
+
+TEST(StartUp, AMissingElementDirectoryEndsWithTheDatabasesMessage) {
+  WorkDir dir;
+  fs::remove_all(dir / "tle");
+  EXPECT_FALSE(dir.Start());
+  EXPECT_EQ(g_mainFrame, nullptr);
+  ASSERT_FALSE(dir.boxes.empty());
+  const apptest::Box& last = dir.boxes.back();
+  EXPECT_EQ(last.text, "Internal error: E2");
+  EXPECT_EQ(last.caption, "Kestravon");
+  EXPECT_EQ(last.style, wxOK | wxICON_ERROR);
+  // The database's own box about the folder comes first; no box is ever under the splash.
+  for (const apptest::Box& box : dir.boxes) EXPECT_FALSE(box.splashShown) << box.text;
+  // The options and the engine are left as they are: the process ends.
+  EXPECT_NE(g_options, nullptr);
+  EXPECT_NE(g_astroEngine, nullptr);
+}
+
+TEST(StartUp, TheOptionsMessagesEndTheStartInOneBoxBeforeTheEngine) {
+  WorkDir dir;
+  fs::remove_all(dir / "Ini");
+  std::ofstream(dir / "Ini") << "a file where the folder should be\n";
+  EXPECT_FALSE(dir.Start());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  wxString text = dir.boxes[0].text;
+  EXPECT_TRUE(text.EndsWith("\n"));
+  EXPECT_NE(text.Find("Ini/"), wxNOT_FOUND) << text;
+  // One line per collected message, in their order.
+  wxArrayString messages = g_options->GetMessages();
+  wxString joined;
+  for (const wxString& m : messages) joined += m + "\n";
+  EXPECT_EQ(text, joined);
+  EXPECT_EQ(g_astroEngine, nullptr);
+  EXPECT_EQ(g_satDatabase, nullptr);
+}
+
+TEST(StartUp, PicturesAreFoundUnderEitherFolderNameAndASplashIsNotNeeded) {
+  WorkDir dir;
+  fs::remove(dir / "Bitmaps/splash.jpg");
+  fs::rename(dir / "Bitmaps", dir / "bitmaps");
+  ASSERT_TRUE(dir.Start());
+  EXPECT_TRUE(dir.boxes.empty());
+  // The notebook's four pictures load from "bitmaps/" although they are named under "Bitmaps/".
+  ASSERT_NE(g_mainFrame->GetNotebook()->GetImageList(), nullptr);
+  EXPECT_EQ(g_mainFrame->GetNotebook()->GetImageList()->GetImageCount(), 4);
+}
+
+TEST(ShutDown, CloseSavesTheStartTimeAndEveryFileThroughTemporaryFiles) {
+  WorkDir dir;
+  // A satellite list from an earlier run, so that its replacement shows.
+  std::string satList = dir / "Data/satellites.dat";
+  std::ofstream(satList) << "";
+  ASSERT_TRUE(dir.Start());
+  // The inode of a file rewritten in place stays; one replaced by a renamed temporary file changes.
+  std::map<std::string, ino_t> before;
+  for (const auto& entry : fs::directory_iterator(dir / "Ini"))
+    if (entry.path().extension() == ".ini") before[entry.path().string()] = Inode(entry.path());
+  ino_t satListBefore = Inode(satList);
+  ASSERT_NE(satListBefore, 0u);
+  ASSERT_GE(before.size(), 5u);
+
+  double jd = LocalCalendarToJd(2031, 7, 4, 21, 5, 9, 250);
+  g_mainFrame->SetTime(jd);
+  dir.Close();
+
+  std::string common = kvtest::ReadFile(dir / "Ini/common.ini");
+  EXPECT_NE(common.find("InitDate title=[%g] value=[04/07/2031 21:05:09.250]"), std::string::npos) << common;
+  for (const auto& [path, inode] : before) EXPECT_NE(Inode(path), inode) << path << " was not replaced";
+  EXPECT_NE(Inode(satList), satListBefore);
+  // No temporary file is left behind.
+  for (const char* folder : {"Ini", "Data"})
+    for (const auto& entry : fs::directory_iterator(dir / folder)) {
+      std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name.find(".tmp") == std::string::npos && name.find('~') == std::string::npos) << name;
+    }
+}
+
+TEST(ShutDown, ASecondStartRestoresTheTimeOnlyWhenSaveTimeIsSet) {
+  struct Case {
+    bool saveTime;
+    bool restored;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    WorkDir dir;
+    ASSERT_TRUE(dir.Start());
+    double saved = LocalCalendarToJd(2029, 2, 28, 3, 4, 5, 678);
+    g_mainFrame->SetTime(saved);
+    SetBool("SaveTime", c.saveTime);
+    dir.Close();
+    ASSERT_TRUE(dir.Start());
+    double now = GetCurrentJd();
+    if (c.restored) {
+      EXPECT_NEAR((g_mainFrame->GetTime() - saved) * 86400.0, 0.0, 0.0015);
+    } else {
+      EXPECT_NEAR((g_mainFrame->GetTime() - now) * 86400.0, 0.0, 5.0);
+    }
+    EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(2), FormatLocalDateTime(g_mainFrame->GetTime()));
+  }
+}
+
+TEST(ShutDown, ExitConfirmationKeepsTheWindowOpenUnlessTheAnswerIsYes) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  SetBool("ExitConfirm", true);
+  dir.answer = wxNO;
+  g_mainFrame->Close(true);
+  wxTheApp->ProcessIdle();
+  ASSERT_NE(g_mainFrame, nullptr);
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("msgbox_exit_msg"));
+  EXPECT_EQ(dir.boxes[0].caption, g_options->Translate("msgbox_exit_title"));
+  EXPECT_EQ(dir.boxes[0].style, wxYES_NO | wxICON_QUESTION);
+  dir.answer = wxYES;
+  dir.Close();
+  EXPECT_EQ(g_mainFrame, nullptr);
+  EXPECT_EQ(dir.boxes.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BusySearch, ClosingAndCommandsThatChangeItsInputsAreRefusedWhileASearchRuns) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  int opened = 0;
+  g_mainFrame->SetCommandHandler(ID_SAT_DATABASE, [&opened] { ++opened; });
+  auto command = [](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    g_mainFrame->GetEventHandler()->ProcessEvent(event);
+  };
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  command(ID_SAT_DATABASE);
+  EXPECT_EQ(opened, 0);
+  // The first close only asks the search to stop.
+  g_mainFrame->Close(true);
+  wxTheApp->ProcessIdle();
+  ASSERT_NE(g_mainFrame, nullptr);
+  EXPECT_TRUE(g_satDatabase->IsCancelled());
+  g_satDatabase->EndSearch();
+  command(ID_SAT_DATABASE);
+  EXPECT_EQ(opened, 1);
+  dir.Close();
+  EXPECT_EQ(g_mainFrame, nullptr);
+}
+
+}  // namespace
