@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -29,7 +30,8 @@ wxString FormatEphemerisField(int field, const EphemerisRow& r) {
     }
     case 1: return wxString::Format("%08.4f", r.azimuth);
     case 2: return wxString::Format("%08.4f", r.elevation);
-    case 3: return wxString::Format("%04.1f", r.error);
+    // Seven places, and capped: the estimate grows with the square of the set's age.
+    case 3: return wxString::Format("%07.1f", std::min(r.error, 99999.9));
     case 4:
       if (r.shadowed) return wxString::Format("%-4s", "s");
       if (r.magnitude > 500) return wxString::Format("%-4s", "?");

@@ -213,11 +213,11 @@ TEST(EphemerisText, FieldsKeepTheirWidths) {
   r.dec = -12.5;
   r.age = 12.9;
   r.hourAngle = 45;
-  const char* expected[kEphemerisFieldCount] = {"17 05 09", "005.2500", "-03.5000", "02.2", "3.1 ", "001234",
+  const char* expected[kEphemerisFieldCount] = {"17 05 09", "005.2500", "-03.5000", "00002.2", "3.1 ", "001234",
                                                 "100",      "359.0000", "-12.5000", "00012", "045.0000"};
   for (int i = 0; i < kEphemerisFieldCount; ++i) EXPECT_EQ(FormatEphemerisField(i, r), expected[i]) << i;
   EXPECT_EQ(FormatEphemerisLine(r),
-            "17 05 09  005.2500  -03.5000 02.2 3.1  001234 100 359.0000 -12.5000 00012 045.0000");
+            "17 05 09  005.2500  -03.5000 00002.2 3.1  001234 100 359.0000 -12.5000 00012 045.0000");
   struct Wide {
     double range, age;
     const char* rangeText;
@@ -229,8 +229,14 @@ TEST(EphemerisText, FieldsKeepTheirWidths) {
     r.age = w.age;
     EXPECT_EQ(FormatEphemerisField(5, r), w.rangeText);
     EXPECT_EQ(FormatEphemerisField(9, r), w.ageText);
-    EXPECT_EQ(FormatEphemerisLine(r).size(), 82u);  // as the line above
+    EXPECT_EQ(FormatEphemerisLine(r).size(), 85u);  // as the line above
   }
+  // The error of old sets grows with the square of the age; it stays in its column.
+  for (double error : {1625.46, 99999.9, 3.5e7}) {
+    r.error = error;
+    EXPECT_EQ(FormatEphemerisField(3, r).size(), 7u) << error;
+  }
+  EXPECT_EQ(FormatEphemerisField(3, r), "99999.9");
   r.magnitude = 999;
   EXPECT_EQ(FormatEphemerisField(4, r), "?   ");
   r.shadowed = true;
