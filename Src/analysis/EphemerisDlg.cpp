@@ -162,7 +162,7 @@ wxSizer* CEphemerisDlg::CreateFilesPanel() {
   box->Add(grid);
   box->Add(m_source->CreateRow(p), 0, wxEXPAND | wxTOP, 4);
   box->Add(m_file->CreateRadioBox(p), 0, wxEXPAND | wxTOP, 4);
-  box->Add(new wxStaticText(p, wxID_ANY, TranslateKey("SatEphemerisDlg_path") + "./" + kFolder + "/"), 0, wxTOP, 4);
+  box->Add(new wxStaticText(p, wxID_ANY, TranslateKey("SatEphemerisDlg_path") + " ./" + kFolder + "/"), 0, wxTOP, 4);
   box->Add(new wxButton(p, ID_EPH_CALC_FILES, TranslateKey("Common_calc_btn")), 0, wxTOP, 4);
   return box;
 }

@@ -427,6 +427,8 @@ TEST_F(AnalysisDialogs, EphemerisTableRowsAreThePropagatorsLookAngles) {
     EXPECT_GE(el, 10.0);
   }
   EXPECT_LT(grid->GetNumberRows(), 37);
+  dlg.Show();
+  Screenshot(&dlg, "ephemeris_table");
 }
 
 TEST_F(AnalysisDialogs, EphemerisRefusesStepsThatDoNotAdvance) {
@@ -542,6 +544,8 @@ std::vector<int> ParseEphemerisFile(const std::string& bytes, double minElevatio
 TEST_F(AnalysisDialogs, AllSatellitesFilesOpenAndParseColumnByColumn) {
   CEphemerisDlg dlg(nullptr, -1, 2460311.0);
   EXPECT_EQ(dlg.GetTitle(), "Ephemeris");
+  dlg.Show();
+  Screenshot(&dlg, "ephemeris_files");
   SetStart(dlg.GetDateVar(), 2024, 1, 1, 18, 0);
   SetNumber(dlg.GetDuration(), "2", 1);
   SetNumber(dlg.GetStepLEO(), "5", 0);
