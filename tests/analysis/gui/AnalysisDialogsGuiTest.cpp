@@ -65,13 +65,14 @@ class Services : public AnalysisServices {
     menus.push_back(ids);
     if (onMenu) onMenu(window, menu);
   }
-  bool ShowProgress() const override { return false; }
+  bool ShowProgress() const override { return progress; }
 
   std::vector<wxArrayString> info;
   std::vector<wxString> messages, defaultNames;
   std::vector<std::vector<int>> menus;
   wxString savePath;
   std::function<void(wxWindow*, wxMenu&)> onMenu;
+  bool progress = false;
 };
 
 void Pump() {
@@ -429,6 +430,24 @@ TEST_F(AnalysisDialogs, EphemerisTableRowsAreThePropagatorsLookAngles) {
   EXPECT_LT(grid->GetNumberRows(), 37);
   dlg.Show();
   Screenshot(&dlg, "ephemeris_table");
+}
+
+TEST_F(AnalysisDialogs, RunsWithProgressDialogsEndAndLeaveNoWindow) {
+  services.progress = true;
+  {
+    auto chart = OpenChart(Iss(), kvtest::ShippedPath("tle/history"), 0);
+    ASSERT_TRUE(chart->Plot());
+    EXPECT_EQ(chart->GetSeries()[0].samples.size(), 40u);
+  }
+  CEphemerisDlg dlg(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  SetNumber(dlg.GetDuration(), "2", 2);  // 2 days in 1-minute steps: the table shows its progress
+  SetNumber(dlg.GetStep(), "1", 0);
+  ASSERT_TRUE(dlg.CalcTable());
+  EXPECT_GT(dlg.GetGrid()->GetNumberRows(), 10);
+  CEphemerisDlg files(nullptr, -1, 2460311.0);
+  ASSERT_TRUE(files.CalcFiles());
+  Pump();
+  EXPECT_EQ(wxTopLevelWindows.size(), 2u);  // the two ephemeris dialogs
 }
 
 TEST_F(AnalysisDialogs, EphemerisRefusesStepsThatDoNotAdvance) {
