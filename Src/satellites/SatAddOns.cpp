@@ -10,6 +10,12 @@ const char* const kFreqPath = "Data/freqs.dat";
 void SatDatabaseAddOns::Load() {
   iridium.entries.clear();
   iridium.loaded = iridium.Load();
+  LoadMirrors();
+  freqs.clear();
+  LoadFreqFile(kFreqPath, freqs);
+}
+
+void SatDatabaseAddOns::LoadMirrors() {
   mirrors.clear();
   LoadMirrorFile(kMirrorPath, mirrors);
   if (iridium.loaded) {
@@ -19,8 +25,6 @@ void SatDatabaseAddOns::Load() {
       list.insert(list.end(), builtIn.begin(), builtIn.end());
     }
   }
-  freqs.clear();
-  LoadFreqFile(kFreqPath, freqs);
 }
 
 bool SatDatabaseAddOns::HasMirrorsForNorad(int norad) const {
@@ -34,7 +38,7 @@ bool SatDatabaseAddOns::HasFreqsForNorad(int norad) const {
 }
 
 bool CSatDatabase::LoadMirrors() {
-  m_addOns->Load();
+  m_addOns->LoadMirrors();
   return true;
 }
 

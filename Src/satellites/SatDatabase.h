@@ -112,6 +112,8 @@ class SatDatabaseAddOns {
   SatDatabaseAddOns& operator=(const SatDatabaseAddOns&) = delete;
   // Reads the three files.
   virtual void Load();
+  // Data/flares.dat, then the built-in mirrors of every entry of the Iridium status list.
+  void LoadMirrors();
   virtual bool HasMirrorsForNorad(int norad) const;
   virtual bool HasFreqsForNorad(int norad) const;
 
