@@ -209,10 +209,16 @@ class DownloadDialogTest : public ::testing::Test {
     dir_ = std::make_unique<kvtest::OptionsDir>(true, "");
     dir_->Write("Languages/english/lang.dat", ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
     dir_->Write("Ini/downloaddlg.ini", ReadFile(kvtest::ShippedPath("Ini/downloaddlg.ini")));
-    COptions& o = dir_->Make();
     elsetDir_ = dir_->Path("elsets");
     fs::create_directories(elsetDir_);
     fs::create_directories(dir_->Path("Data"));
+    MakeOptions();
+  }
+  void TearDown() override { dir_.reset(); }
+
+  // A new options object on the test's files, pointed at the local services.
+  void MakeOptions() {
+    COptions& o = dir_->Make();
     o.ElsetDir->SetValue(elsetDir_);
     o.SpaceTrackHost->SetValue(server_->HttpsHost());
     o.CelesTrackHost->SetValue(server_->HttpHost());
@@ -220,7 +226,6 @@ class DownloadDialogTest : public ::testing::Test {
     o.CaFile->SetValue(server_->CaFile());
     today_ = GetLocalNow();
   }
-  void TearDown() override { dir_.reset(); }
 
   // The dialog with the login typed in.
   std::unique_ptr<TestDownloadDlg> Open(const wxString& user = LocalServer::kUser,
@@ -367,9 +372,16 @@ TEST_F(DownloadDialogTest, ARefusedLoginIsListedAndTheOtherServicesStillRun) {
     bool strangerCa;
     const char* reason;
   } const cases[] = {
-      {"wrong password", "not-the-password", false, "Wrong user name or password"},
+      // The worker's text comes from the language file, translated before the run.
+      {"wrong password", "not-the-password", false, "The service refused this login"},
       {"unknown certificate", LocalServer::kPassword, true, "SSL certificate problem"},
   };
+  std::string lang = ReadFile(kvtest::ShippedPath("Languages/english/lang.dat"));
+  const std::string shipped = "DownloadDlg_wronglogin = Wrong user name or password";
+  ASSERT_NE(lang.find(shipped), std::string::npos);
+  lang.replace(lang.find(shipped), shipped.size(), "DownloadDlg_wronglogin = The service refused this login");
+  dir_->Write("Languages/english/lang.dat", lang);
+  MakeOptions();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_options->CaFile->SetValue(c.strangerCa ? server_->StrangerCaFile() : server_->CaFile());
