@@ -89,6 +89,8 @@ std::string LocalServer::Log() const { return ReadFile(dir_ + "/requests.log"); 
 
 void LocalServer::ClearLog() const { std::remove((dir_ + "/requests.log").c_str()); }
 
+void LocalServer::SetElementFault(const std::string& mode) const { WriteFile(dir_ + "/element-fault", mode); }
+
 std::string LocalServer::Payload(const std::string& path) {
   return "# " + path + "\n" + ReadFile(DataPath("download/elements.txt"));
 }
