@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "astro/AngleMath.h"
 #include "astro/Star.h"
@@ -117,7 +118,12 @@ void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, Sear
   m_cancel = false;
   m_started = std::chrono::steady_clock::now();
   RiseSetList passes;
-  if (g_satDatabase) {
+  // The window scans compute satellites long after the pass list is made: a reload of the element
+  // sets waits for the whole scan, not only for the pass search.
+  std::unique_ptr<SatSearchScope> scope;
+  if (g_satDatabase) scope.reset(new SatSearchScope(*g_satDatabase));
+  if (scope && !scope->Started()) m_cancel = true;
+  if (scope && scope->Started()) {
     g_satDatabase->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter,
                                  request.source, false);
     passes.Sort(CompareRiseSetStart);
