@@ -189,6 +189,38 @@ void PredictMatches(CSatDatabase& db, double chartSign, FlareObservationList& li
   p.End();
 }
 
+namespace {
+
+// The mirror direction at angular distance rho from a centre (tilt, azimuth as cosines and sines) at
+// position angle psi (radians), measured from east towards rising tilt; degrees, azimuth [0, 360).
+void OrientationAround(double cl, double sl, double ca, double sa, double rho, double psi, double& tilt,
+                       double& azimuth) {
+  OffsetToRaDec(cl, sl, ca, sa, std::cos(rho) - 1.0, std::cos(psi) * std::sin(rho), std::sin(psi) * std::sin(rho),
+                tilt, azimuth);
+  azimuth = WrapDegrees(azimuth);
+}
+
+double TrialFlareAngle(double tiltDeg, double azimuthDeg, const XYZ& satPosition, const XYZ& satVelocity,
+                       const XYZ& observer, const XYZ& sun) {
+  CMirror trial(wxEmptyString, tiltDeg * kDegToRad, azimuthDeg * kDegToRad, 0.0, true);
+  return trial.CalcFlareAngle(satPosition, satVelocity, observer, sun);
+}
+
+}  // namespace
+
+double NeighbourFlareAngleDifference(const XYZ& satPosition, const XYZ& satVelocity, const XYZ& observer,
+                                     const XYZ& sun, double centreTilt, double centreAzimuth, double radiusDeg,
+                                     double positionAngle, double step) {
+  const double cl = std::cos(centreTilt), sl = std::sin(centreTilt), ca = std::cos(centreAzimuth),
+               sa = std::sin(centreAzimuth);
+  const double rho = radiusDeg * kDegToRad;
+  double t1, a1, t2, a2;
+  OrientationAround(cl, sl, ca, sa, rho, positionAngle, t1, a1);
+  OrientationAround(cl, sl, ca, sa, rho, positionAngle + step, t2, a2);
+  return TrialFlareAngle(t1, a1, satPosition, satVelocity, observer, sun) -
+         TrialFlareAngle(t2, a2, satPosition, satVelocity, observer, sun);
+}
+
 void CapSearch(const XYZ& satPosition, const XYZ& satVelocity, const XYZ& observer, const XYZ& sun,
                double centreTilt, double centreAzimuth, double radiusDeg, int rings, int directions, double& tilt,
                double& azimuth, double& offAngle) {
@@ -201,11 +233,8 @@ void CapSearch(const XYZ& satPosition, const XYZ& satVelocity, const XYZ& observ
     for (int k = 0; k * turnStep <= kTwoPi; ++k) {
       const double psi = k * turnStep;
       double t, a;
-      OffsetToRaDec(cl, sl, ca, sa, std::cos(rho) - 1.0, std::cos(psi) * std::sin(rho), std::sin(psi) * std::sin(rho),
-                    t, a);
-      a = WrapDegrees(a);
-      CMirror trial(wxEmptyString, t * kDegToRad, a * kDegToRad, 0.0, true);
-      double off = trial.CalcFlareAngle(satPosition, satVelocity, observer, sun);
+      OrientationAround(cl, sl, ca, sa, rho, psi, t, a);
+      double off = TrialFlareAngle(t, a, satPosition, satVelocity, observer, sun);
       if (off < best) {
         best = off;
         tilt = t;

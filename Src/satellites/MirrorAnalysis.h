@@ -100,6 +100,14 @@ void CapSearch(const XYZ& satPosition, const XYZ& satVelocity, const XYZ& observ
                double centreTilt, double centreAzimuth, double radiusDeg, int rings, int directions, double& tilt,
                double& azimuth, double& offAngle);
 
+// How the flare angle changes around a ring: two trial mirrors at angular distance radiusDeg from the
+// centre (tilt, azimuth; radians), at position angles positionAngle and positionAngle + step
+// (radians, from rising azimuth towards rising tilt), give the first one's flare angle minus the
+// second's (radians).
+double NeighbourFlareAngleDifference(const XYZ& satPosition, const XYZ& satVelocity, const XYZ& observer,
+                                     const XYZ& sun, double centreTilt, double centreAzimuth, double radiusDeg,
+                                     double positionAngle, double step);
+
 // Position and velocity of the satellite at jd with its look angles from the observer into result
 // (selector 0). False when it cannot be propagated there.
 bool SatelliteStateAt(CSGP4_SDP4& sat, double jd, const ObserverState& observer, XYZ& position, XYZ& velocity,

@@ -7,6 +7,7 @@
 
 #include "FlareFreqTestSupport.h"
 #include "astro/AngleMath.h"
+#include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "satellites/MirrorAnalysis.h"
 
@@ -272,6 +273,39 @@ TEST(MirrorAnalysis, EachObservationGetsTheElementSetNearestItsInstant) {
   EXPECT_EQ(list[2]->satIndex, last);
   EXPECT_EQ(list[3]->satIndex, first);
   EXPECT_EQ(list[4]->satIndex, -1);
+}
+
+TEST(MirrorAnalysis, NeighbourDifferenceComparesTheMirrorsEitherSideOnTheRing) {
+  // A satellite overhead moving east, the Sun low in the west-north-west: flare angles differ
+  // clearly between nearby orientations.
+  const XYZ sat(7000, 0, 0), vel(0, 7.5, 0), observer(6378, 0, 0), sun(2e7, -1.4e8, 5e7);
+  auto flare = [&](double tiltDeg, double azimuthDeg) {
+    return CMirror(wxEmptyString, tiltDeg * kDegToRad, azimuthDeg * kDegToRad, 0.0, true)
+        .CalcFlareAngle(sat, vel, observer, sun);
+  };
+  struct Case {
+    double centreTilt, centreAzimuth, radius, psi, step;  // degrees
+    double tilt1, azimuth1, tilt2, azimuth2;               // the two mirrors, degrees
+  } cases[] = {
+      {0, 0, 10, 0, 90, 0, 10, 10, 0},      // east (rising azimuth), then north (rising tilt)
+      {0, 0, 10, 90, 90, 10, 0, 0, 350},    // north, then west: the azimuth wraps
+      {0, 0, 10, 180, 90, 0, 350, -10, 0},  // west, then south
+      {30, 40, 5, 90, -180, 35, 40, 25, 40},  // a negative step goes the other way round
+      {45, 120, 0, 0, 90, 45, 120, 45, 120},  // no distance: one mirror twice
+  };
+  for (const Case& c : cases) {
+    const double got = NeighbourFlareAngleDifference(sat, vel, observer, sun, c.centreTilt * kDegToRad,
+                                                     c.centreAzimuth * kDegToRad, c.radius, c.psi * kDegToRad,
+                                                     c.step * kDegToRad);
+    EXPECT_NEAR(got, flare(c.tilt1, c.azimuth1) - flare(c.tilt2, c.azimuth2), 1e-9) << c.psi;
+  }
+  // The geometry is chosen so that the differences are not trivially zero.
+  EXPECT_GT(std::fabs(flare(0, 10) - flare(10, 0)), 1e-3);
+  // Swapping the two directions changes the sign only.
+  const double forward =
+      NeighbourFlareAngleDifference(sat, vel, observer, sun, 0.3, 1.1, 7, 0.4, 0.2);
+  const double back = NeighbourFlareAngleDifference(sat, vel, observer, sun, 0.3, 1.1, 7, 0.6, -0.2);
+  EXPECT_NEAR(forward, -back, 1e-12);
 }
 
 }  // namespace
