@@ -10,6 +10,7 @@
 
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
+#include "app/CatalogueCommands.h"
 #include "app/CommandIds.h"
 #include "app/KestravonApp.h"
 #include "astro/AstroEngine.h"
@@ -194,6 +195,7 @@ void KestravonFrame::BindCommands() {
   // A check command passes its new state: a set check mark means on.
   SetCommandHandler(ID_SIMULATION, [this] { SetSimulationRun(m_menuBar->IsChecked(ID_SIMULATION)); });
   SetCommandHandler(ID_REALTIME, [this] { SetRealTimeRun(m_menuBar->IsChecked(ID_REALTIME)); });
+  InstallCatalogueCommands(*this);
 }
 
 void KestravonFrame::SetCommandHandler(int commandId, std::function<void()> handler) {
