@@ -1,0 +1,72 @@
+// The satellite database command of the main window opens the database dialog; OK reloads the
+// database and the window forgets its selection.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "catalogue/SatDlg.h"
+#include "satellites/SatDatabase.h"
+
+namespace {
+
+void Command(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  g_mainFrame->GetEventHandler()->ProcessEvent(event);
+}
+
+CSatDlg* OpenDialog() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* dlg = dynamic_cast<CSatDlg*>(w); dlg && dlg->IsShown()) return dlg;
+  return nullptr;
+}
+
+void PressButton(wxWindow* dlg, int id) {
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(dlg->FindWindow(id));
+  dlg->FindWindow(id)->ProcessWindowEvent(event);
+}
+
+TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
+  apptest::WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  EXPECT_TRUE(g_mainFrame->GetMenuBar()->IsEnabled(ID_SAT_DATABASE));
+  const CSGP4_SDP4* before = g_satDatabase->GetSat(0);
+  const int count = g_satDatabase->GetSatCount();
+  g_mainFrame->SetStatusText("track", 1);
+
+  bool opened = false;
+  g_mainFrame->CallAfter([&opened] {
+    CSatDlg* dlg = OpenDialog();
+    opened = dlg != nullptr;
+    if (!dlg) return;
+    EXPECT_GT(dlg->GetAllList()->GetAllItemCount(), 0);
+    PressButton(dlg, ID_SATDLG_OK);
+  });
+  Command(ID_SAT_DATABASE);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(OpenDialog(), nullptr);
+  EXPECT_EQ(g_satDatabase->GetSatCount(), count);
+  EXPECT_NE(g_satDatabase->GetSat(0), before);  // reloaded
+  EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(1), "");
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1);
+
+  // While a search runs the command does not open it.
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  opened = false;
+  g_mainFrame->CallAfter([&opened] {
+    if (CSatDlg* dlg = OpenDialog()) {
+      opened = true;
+      PressButton(dlg, ID_SATDLG_CANCEL);
+    }
+  });
+  Command(ID_SAT_DATABASE);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_FALSE(opened);
+  g_satDatabase->EndSearch();
+  dir.Close();
+}
+
+}  // namespace
