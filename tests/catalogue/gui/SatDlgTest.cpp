@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <thread>
 
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
@@ -315,36 +314,27 @@ TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
   EXPECT_EQ(dlg.GetAllList()->GetItemCount(), 3);
 }
 
+// Filling, sorting, filtering and updating over a large catalogue keep every row (their costs are
+// measured in bench/satellite_lists.cpp).
 TEST(SatDlg, ShowsTwentyThousandSatellites) {
   CatalogueDir cat(kOldIss);
   ASSERT_TRUE(synthetic::WriteCatalogue(cat.dir.Path("tle/synthetic.txt"), 20000));
   cat.options->LoadTles->SetItems(wxSplit("old.txt|new.txt|synthetic.txt", '|'));
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point a) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - a).count();
-  };
-  auto t0 = Clock::now();
   CSatDlg dlg(nullptr, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(1200, 800));
-  const long open = ms(t0);
   ASSERT_EQ(dlg.GetAllList()->GetItemCount(), 20003);
   dlg.Show();
   cattest::CatalogueDir::Screenshot(&dlg, "satdlg_20000");
-  t0 = Clock::now();
   wxListEvent click(wxEVT_LIST_COL_CLICK, ID_SATDLG_ALL);
-  click.m_col = 3;  // epoch
+  click.m_col = 3;  // epoch, descending at the first click
   click.SetEventObject(dlg.GetAllList());
   dlg.GetAllList()->ProcessWindowEvent(click);
-  const long sort = ms(t0);
-  t0 = Clock::now();
+  for (int i = 1; i < 20003; ++i) ASSERT_GE(dlg.AllRow(i - 1)->epoch, dlg.AllRow(i)->epoch);
   dlg.GetFindText()->SetValue("2");
-  dlg.GetFindText()->SetValue("25");
-  const long filter = ms(t0);
-  t0 = Clock::now();
+  dlg.GetFindText()->SetValue("zarya");
+  EXPECT_EQ(dlg.GetAllList()->GetFilteredItemCount(), 2);
+  // The synthetic catalogue holds a 2024 set numbered 25544 too: the newest of all files wins.
   dlg.UpdateAll();
-  const long update = ms(t0);
-  EXPECT_GT(dlg.GetAllList()->GetFilteredItemCount(), 0);
-  std::cout << "20,000 sets: open " << open << " ms, epoch sort " << sort << " ms, two filters " << filter
-            << " ms, update all " << update << " ms\n";
+  EXPECT_EQ(Keys(dlg), "25544/synthetic.txt/120 ");
   dlg.Hide();
 }
 
