@@ -55,9 +55,11 @@ std::vector<ITEM*> Rows(const BaseList& list) {
   return rows;
 }
 
-wxString ProgressText(double percent) { return FormatChecked(TranslateKey("satdlg_prgbar"), "%.0f %%", percent); }
-
 }  // namespace
+
+wxString FormatLoadProgress(double percent) {
+  return FormatChecked(TranslateKey("satdlg_prgbar"), "%.0f %%", percent);
+}
 
 void SetSatDlgHost(SatDlgHost host) { Host() = std::move(host); }
 SatDlgHost& GetSatDlgHost() { return Host(); }
@@ -250,7 +252,7 @@ void CSatDlg::LoadSatellites() {
   std::vector<SatFileEntryKep> keps;
   const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
   {
-    wxProgressDialog progress(wxString(), ProgressText(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    wxProgressDialog progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     progress.SetSize(300, 120);
     for (const wxString& name : CheckedFiles()) {
       const wxString path = ElementFilePath(dir, name);
@@ -269,7 +271,7 @@ void CSatDlg::LoadSatellites() {
     wxString name, designator;
     auto add = [&](const SatFileEntry& e, int source) {
       if (++sinceUpdate > kProgressStep) {
-        progress.Update(added, ProgressText(100.0 * added / total));
+        progress.Update(added, FormatLoadProgress(100.0 * added / total));
         sinceUpdate = 0;
       }
       if (e.GetInfo(key, name, designator)) m_allList->AddItem(new ITEM(-1, key, name, designator, source));

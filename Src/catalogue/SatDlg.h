@@ -74,6 +74,10 @@ SatDlgHost& GetSatDlgHost();
 // below it (a whole-component, case-sensitive prefix), absolute otherwise; always ending in "/".
 wxString ElsetDirSetting(const wxString& chosen, const wxString& workingDir);
 
+// The progress line while element files are read: the language's text with the percentage (a
+// floating-point number), or a built-in one when the text takes another kind of value.
+wxString FormatLoadProgress(double percent);
+
 class CSatDlg : public wxDialog {
  public:
   CSatDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,

@@ -316,6 +316,21 @@ TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
 
 // Filling, sorting, filtering and updating over a large catalogue keep every row (their costs are
 // measured in bench/satellite_lists.cpp).
+TEST(SatDlg, TheLoadProgressTakesAPercentageOfEitherKind) {
+  kvtest::OptionsDir dir(true, "");
+  dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+  dir.Make();
+  EXPECT_EQ(FormatLoadProgress(0), "Loading satellites: 0 %");
+  EXPECT_EQ(FormatLoadProgress(100.0 * 151 / 20003), "Loading satellites: 1 %");
+  EXPECT_EQ(FormatLoadProgress(42.6), "Loading satellites: 43 %");
+  // A language whose text expects a whole number or a text gets the built-in line.
+  for (const char* text : {"Loading %d %%", "Loading %s"}) {
+    dir.Write("Languages/english/lang.dat", std::string("satdlg_prgbar = ") + text + "\n");
+    dir.Make();
+    EXPECT_EQ(FormatLoadProgress(42.6), "43 %") << text;
+  }
+}
+
 TEST(SatDlg, ShowsTwentyThousandSatellites) {
   CatalogueDir cat(kOldIss);
   ASSERT_TRUE(synthetic::WriteCatalogue(cat.dir.Path("tle/synthetic.txt"), 20000));
