@@ -560,37 +560,43 @@ void CSatDlg::OnActiveButton(wxCommandEvent&) {
   button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
 }
 
-void CSatDlg::OnListRightClick(wxListEvent& event) {
-  auto* list = event.GetId() == ID_SATDLG_ALL ? m_allList : m_activeList;
-  std::vector<BASEITEM*>* selection = nullptr;
-  const int count = list->GetSelectedItems(selection);
-  if (count == 0) return;
-  m_menuRows.clear();
-  for (BASEITEM* b : *selection) m_menuRows.push_back(static_cast<ITEM*>(b));
-  const ITEM* first = m_menuRows[0];
+wxMenu* CSatDlg::CreateRowMenu(bool allList, const std::vector<ITEM*>& rows) const {
+  const int count = static_cast<int>(rows.size());
+  if (count == 0) return nullptr;
+  const ITEM* first = rows[0];
   wxString title;
   if (count > 1)
     title = wxString::Format("%d satellites", count);
-  else if (list == m_allList || first->partner)
+  else if (allList || first->partner)
     title = first->name;
   else
     title = wxString::Format("Sat. #%d", first->GetNorad());
-  wxMenu menu(title);
-  menu.Append(ID_SATDLG_INFO, TranslateKey("mainfrm_menu_showsatinfo"));
-  if (list == m_activeList) menu.Append(ID_SATDLG_UPDATE_SEL, TranslateKey("mainfrm_menu_updatesat"));
-  menu.AppendSeparator();
-  menu.Append(ID_SATDLG_ADD, TranslateKey("mainfrm_menu_addtoactive"));
-  menu.Append(ID_SATDLG_REMOVE, TranslateKey("mainfrm_menu_rmfrmactive"));
-  if (list == m_allList) {
-    menu.Enable(ID_SATDLG_INFO, count == 1);
-    menu.Enable(ID_SATDLG_ADD, count > 1 || !first->partner);
-    menu.Enable(ID_SATDLG_REMOVE, count == 1 && first->partner);
+  auto* menu = new wxMenu(title);
+  menu->Append(ID_SATDLG_INFO, TranslateKey("mainfrm_menu_showsatinfo"));
+  if (!allList) menu->Append(ID_SATDLG_UPDATE_SEL, TranslateKey("mainfrm_menu_updatesat"));
+  menu->AppendSeparator();
+  menu->Append(ID_SATDLG_ADD, TranslateKey("mainfrm_menu_addtoactive"));
+  menu->Append(ID_SATDLG_REMOVE, TranslateKey("mainfrm_menu_rmfrmactive"));
+  if (allList) {
+    menu->Enable(ID_SATDLG_INFO, count == 1);
+    menu->Enable(ID_SATDLG_ADD, count > 1 || !first->partner);
+    menu->Enable(ID_SATDLG_REMOVE, count == 1 && first->partner);
   } else {
-    menu.Enable(ID_SATDLG_INFO, count == 1 && first->partner);
-    menu.Enable(ID_SATDLG_ADD, false);
-    menu.Enable(ID_SATDLG_REMOVE, true);
+    menu->Enable(ID_SATDLG_INFO, count == 1 && first->partner);
+    menu->Enable(ID_SATDLG_ADD, false);
+    menu->Enable(ID_SATDLG_REMOVE, true);
   }
-  PopupMenu(&menu);
+  return menu;
+}
+
+void CSatDlg::OnListRightClick(wxListEvent& event) {
+  auto* list = event.GetId() == ID_SATDLG_ALL ? m_allList : m_activeList;
+  std::vector<BASEITEM*>* selection = nullptr;
+  if (list->GetSelectedItems(selection) == 0) return;
+  m_menuRows.clear();
+  for (BASEITEM* b : *selection) m_menuRows.push_back(static_cast<ITEM*>(b));
+  std::unique_ptr<wxMenu> menu(CreateRowMenu(list == m_allList, m_menuRows));
+  PopupMenu(menu.get());
 }
 
 void CSatDlg::OnCommand(wxCommandEvent& event) {

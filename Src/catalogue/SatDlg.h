@@ -18,6 +18,7 @@ class wxSplitterEvent;
 class wxStaticText;
 class wxTextCtrl;
 class wxButton;
+class wxMenu;
 class CChoiceVar;
 
 enum SatDlgIds {
@@ -110,6 +111,8 @@ class CSatDlg : public wxDialog {
   bool IsChanged() const { return m_changed; }
   ITEM* ActiveRow(int i) const { return static_cast<ITEM*>(m_activeList->GetItemAt(i)); }
   ITEM* AllRow(int i) const { return static_cast<ITEM*>(m_allList->GetItemAt(i)); }
+  // The pop-up menu of a list for the rows (null without rows); the caller owns it.
+  wxMenu* CreateRowMenu(bool allList, const std::vector<ITEM*>& rows) const;
   // The rows the row commands act on (the pop-up menu's selection).
   void SetMenuRows(const std::vector<ITEM*>& rows) { m_menuRows = rows; }
 

@@ -3,6 +3,7 @@
 // catalogue.
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -128,6 +129,37 @@ TEST(SatDlg, AddingAndRemovingKeepsPartnersAndTheWorkingCatalogue) {
   dlg.ClearActive();
   EXPECT_EQ(hst->partner, nullptr);
   EXPECT_EQ(dlg.GetActiveList()->GetAllItemCount(), 0);
+}
+
+TEST(SatDlg, RowMenusOfferWhatCanBeDoneWithTheSelection) {
+  CatalogueDir cat(std::string(kHst) + "99999 | gone.txt | 1 | 18001.0\n");
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  ITEM* hst = FindAll(dlg, 20580, "old.txt");
+  ITEM* iss = FindAll(dlg, 25544, "old.txt");
+  ITEM* gone = dlg.ActiveRow(1);
+  const struct {
+    bool allList;
+    std::vector<ITEM*> rows;
+    const char* title;
+    bool info, add, remove;
+  } cases[] = {
+      {true, {hst}, "HST", true, false, true},
+      {true, {iss}, "ISS (ZARYA)", true, true, false},
+      {true, {hst, iss}, "2 satellites", false, true, false},
+      {false, {dlg.ActiveRow(0)}, "HST", true, false, true},
+      {false, {gone}, "Sat. #99999", false, false, true},
+      {false, {dlg.ActiveRow(0), gone}, "2 satellites", false, false, true},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<wxMenu> menu(dlg.CreateRowMenu(c.allList, c.rows));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetTitle(), c.title);
+    EXPECT_EQ(menu->IsEnabled(ID_SATDLG_INFO), c.info) << c.title;
+    EXPECT_EQ(menu->IsEnabled(ID_SATDLG_ADD), c.add) << c.title;
+    EXPECT_EQ(menu->IsEnabled(ID_SATDLG_REMOVE), c.remove) << c.title;
+    EXPECT_EQ(menu->FindItem(ID_SATDLG_UPDATE_SEL) != nullptr, !c.allList) << c.title;
+  }
+  EXPECT_EQ(dlg.CreateRowMenu(true, {}), nullptr);
 }
 
 TEST(SatDlg, CancelAfterApplyKeepsTheAppliedChangeAndCancelAloneDiscards) {
