@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "catalogue/SatInfoDlg.h"
+#include "download/gui/DownloadDlg.h"
 #include "core/FileUtils.h"
 #include "core/SafeFormat.h"
 #include "settings/BoolChoiceVar.h"
@@ -614,7 +615,7 @@ void CSatDlg::OnCommand(wxCommandEvent& event) {
       if (!m_menuRows.empty()) RemoveFromActive(m_menuRows);
       break;
     case ID_SATDLG_DOWNLOAD:
-      if (Host().runDownloads && Host().runDownloads(this)) {
+      if (RunDownloads()) {
         if (g_satDatabase) g_satDatabase->LoadNames();
         FillFileList();
         LoadSatellites();
@@ -660,6 +661,14 @@ void CSatDlg::OnCommand(wxCommandEvent& event) {
     default:
       break;
   }
+}
+
+bool CSatDlg::RunDownloads() {
+  if (Host().runDownloads) return Host().runDownloads(this);
+  CDownloadDlg dlg(this);
+  dlg.Centre();
+  dlg.ShowModal();
+  return dlg.HasDownloaded();
 }
 
 void CSatDlg::OnFileToggled(wxCommandEvent&) { LoadSatellites(); }

@@ -57,7 +57,7 @@ struct SatDlgHost {
   std::function<bool()> nightVision;
   // The satellite columns changed (the map's lists take them).
   std::function<void()> columnsChanged;
-  // Runs the download dialog; true when it downloaded something.
+  // Runs the download dialog in place of the real one; true when it downloaded something.
   std::function<bool(wxWindow* parent)> runDownloads;
   // Runs the column chooser on the variable; true when it ended with OK (the variable saved).
   std::function<bool(wxWindow* parent, CChoiceVar* var, const wxArrayString& keys)> chooseColumns;
@@ -127,6 +127,8 @@ class CSatDlg : public wxDialog {
   void StoreActiveList();
   int Box(const wxString& text, const wxString& caption, long style);
   void SaveGeometry();
+  // The download dialog, modally; true when it downloaded something.
+  bool RunDownloads();
 
   void OnOk(wxCommandEvent&);
   void OnApply(wxCommandEvent&);

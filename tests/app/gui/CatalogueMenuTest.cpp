@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "catalogue/SatDlg.h"
+#include "download/gui/DownloadDlg.h"
 #include "satellites/SatDatabase.h"
 
 namespace {
@@ -37,16 +38,27 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
   const int count = g_satDatabase->GetSatCount();
   g_mainFrame->SetStatusText("track", 1);
 
-  bool opened = false;
-  g_mainFrame->CallAfter([&opened] {
+  bool opened = false, downloadShown = false;
+  g_mainFrame->CallAfter([&opened, &downloadShown] {
     CSatDlg* dlg = OpenDialog();
     opened = dlg != nullptr;
     if (!dlg) return;
     EXPECT_GT(dlg->GetAllList()->GetAllItemCount(), 0);
+    // The files menu's download item runs the download dialog over the database dialog.
+    dlg->CallAfter([&downloadShown] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* down = dynamic_cast<CDownloadDlg*>(w); down && down->IsModal()) {
+          downloadShown = true;
+          down->EndModal(wxID_CANCEL);
+        }
+    });
+    wxCommandEvent download(wxEVT_MENU, ID_SATDLG_DOWNLOAD);
+    dlg->ProcessWindowEvent(download);
     PressButton(dlg, ID_SATDLG_OK);
   });
   Command(ID_SAT_DATABASE);
   EXPECT_TRUE(opened);
+  EXPECT_TRUE(downloadShown);
   EXPECT_EQ(OpenDialog(), nullptr);
   EXPECT_EQ(g_satDatabase->GetSatCount(), count);
   EXPECT_NE(g_satDatabase->GetSat(0), before);  // reloaded

@@ -261,6 +261,24 @@ TEST(SatDlg, DeletingRemovesExactlyTheSelectedFileAfterYes) {
   EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 2);  // old.txt's sets
 }
 
+TEST(SatDlg, AfterADownloadTheNewFilesAreListed) {
+  CatalogueDir cat(kOldIss);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  bool downloaded = false;
+  GetSatDlgHost().runDownloads = [&cat, &downloaded](wxWindow* parent) {
+    EXPECT_NE(parent, nullptr);
+    cat.dir.Write("tle/stations_2026_12_12.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));
+    return downloaded;
+  };
+  // Nothing downloaded: the list is not rebuilt.
+  cattest::Command(dlg, ID_SATDLG_DOWNLOAD);
+  EXPECT_EQ(dlg.GetFileList()->GetCount(), 2u);
+  downloaded = true;
+  cattest::Command(dlg, ID_SATDLG_DOWNLOAD);
+  EXPECT_NE(dlg.GetFileList()->FindString("stations_2026_12_12.txt", true), wxNOT_FOUND);
+  EXPECT_FALSE(dlg.GetFileList()->IsChecked(dlg.GetFileList()->FindString("stations_2026_12_12.txt", true)));
+}
+
 TEST(SatDlg, AMissingDirectoryIsReportedAndListsNothing) {
   CatalogueDir cat(kOldIss);
   std::filesystem::remove_all(cat.dir.Path("tle"));
@@ -352,9 +370,9 @@ TEST(SatDlg, TheLoadProgressTakesAPercentageOfEitherKind) {
   kvtest::OptionsDir dir(true, "");
   dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
   dir.Make();
-  EXPECT_EQ(FormatLoadProgress(0), "Loading satellites: 0 %");
-  EXPECT_EQ(FormatLoadProgress(100.0 * 151 / 20003), "Loading satellites: 1 %");
-  EXPECT_EQ(FormatLoadProgress(42.6), "Loading satellites: 43 %");
+  EXPECT_EQ(FormatLoadProgress(0), "0 % done");
+  EXPECT_EQ(FormatLoadProgress(100.0 * 151 / 20003), "1 % done");
+  EXPECT_EQ(FormatLoadProgress(42.6), "43 % done");
   // A language whose text expects a whole number or a text gets the built-in line.
   for (const char* text : {"Loading %d %%", "Loading %s"}) {
     dir.Write("Languages/english/lang.dat", std::string("satdlg_prgbar = ") + text + "\n");
