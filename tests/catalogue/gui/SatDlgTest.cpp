@@ -279,6 +279,29 @@ TEST(SatDlg, AfterADownloadTheNewFilesAreListed) {
   EXPECT_FALSE(dlg.GetFileList()->IsChecked(dlg.GetFileList()->FindString("stations_2026_12_12.txt", true)));
 }
 
+TEST(SatDlg, ColumnsComeFromTheSettingOrAUsefulSetWhenItNamesNone) {
+  const struct {
+    const char* columnsLine;
+    int columns;
+    const char* firstCaption;
+  } cases[] = {
+      {"SatColumns title=[] value=[sc_norad sc_bogus SC_NAME] value2=[1] flag=[false]\n", 2, "NORAD"},
+      {"", 6, "Name"},
+  };
+  for (const auto& c : cases) {
+    CatalogueDir cat(kOldIss, std::string("LoadTles title=[] value=[old.txt] value2=[1] flag=[false]\n") +
+                                  c.columnsLine);
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    for (CSatList* list : {dlg.GetAllList(), dlg.GetActiveList()}) {
+      EXPECT_EQ(list->GetColumnCount(), c.columns) << c.columnsLine;
+      wxListItem column;
+      column.SetMask(wxLIST_MASK_TEXT);
+      list->GetColumn(0, column);
+      EXPECT_EQ(column.GetText(), c.firstCaption);
+    }
+  }
+}
+
 TEST(SatDlg, AMissingDirectoryIsReportedAndListsNothing) {
   CatalogueDir cat(kOldIss);
   std::filesystem::remove_all(cat.dir.Path("tle"));
