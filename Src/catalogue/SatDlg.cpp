@@ -485,20 +485,29 @@ void CSatDlg::ReloadColumns() {
 }
 
 bool CSatDlg::ApplyChanges() {
+  if (!g_satDatabase) return false;
+  const bool wasChanged = m_changed;
   m_changed = true;
+  wxArrayString previous;
   if (g_options && g_options->LoadTles) {
+    previous = g_options->LoadTles->GetItems();
     g_options->LoadTles->SetItems(CheckedFiles());
     Save(g_options->LoadTles);
   }
-  if (!g_satDatabase) return false;
   // A search computes with the satellites that the reload replaces: it is asked to stop, and the
-  // reload waits for it (and changes nothing if it does not end).
+  // reload waits for it and changes nothing if it does not end.
   if (Host().stopSearches) Host().stopSearches();
-  if (!g_satDatabase->ReloadElements()) {
-    if (g_satDatabase->IsBusy())
-      Box(TranslateKey("satdlg_busy"), wxString(), wxOK | wxICON_WARNING);
+  if (!g_satDatabase->ReloadElements() && g_satDatabase->IsBusy()) {
+    if (g_options && g_options->LoadTles) {
+      g_options->LoadTles->SetItems(previous);
+      Save(g_options->LoadTles);
+    }
+    m_changed = wasChanged;
+    Box(TranslateKey("satdlg_busy"), wxString(), wxOK | wxICON_WARNING);
     return false;
   }
+  // A reload that found no element directory (the database said so) leaves no satellites: the
+  // catalogue and the views still start afresh, as every index is stale.
   g_satDatabase->ApplySgpModel();
   g_satDatabase->ClearCatalog();
   for (int i = 0; i < m_catalog->Count(); ++i) g_satDatabase->AddCatalogEntry(m_catalog->Item(i)->key);

@@ -348,6 +348,7 @@ TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
   while (!started) std::this_thread::yield();
   const CSGP4_SDP4* before = cat.db->GetSat(0);
   dlg.ClearActive();
+  dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), false);
   bool ended = false;
   dlg.Bind(wxEVT_SHOW, [&ended](wxShowEvent& e) { ended = !e.IsShown(); });
   dlg.Show();
@@ -359,12 +360,16 @@ TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
   EXPECT_EQ(cat.db->GetCatalogCount(), 1);
   ASSERT_EQ(cat.boxes.size(), 1u);
   EXPECT_EQ(cat.boxes[0].text, TranslateKey("satdlg_busy"));
+  EXPECT_EQ(cat.options->LoadTles->GetItems().size(), 2u);  // the choice that the database still has
+  EXPECT_FALSE(dlg.IsChanged());
   release = true;
   search.join();
   // Once the search has ended, OK goes through.
   cattest::Press(dlg, ID_SATDLG_OK);
   EXPECT_EQ(cat.reloads, 1);
   EXPECT_EQ(cat.db->GetCatalogCount(), 0);
+  EXPECT_EQ(cat.db->GetSatCount(), 2);  // old.txt alone
+  EXPECT_FALSE(dlg.IsShown());
   dlg.Hide();
 }
 
