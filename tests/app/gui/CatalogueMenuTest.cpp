@@ -2,6 +2,7 @@
 // database and the window forgets its selection.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checklst.h>
 #include <wx/menu.h>
 
 #include "AppTestSupport.h"
@@ -10,6 +11,8 @@
 #include "catalogue/SatDlg.h"
 #include "download/gui/DownloadDlg.h"
 #include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/Options.h"
 
 namespace {
 
@@ -34,7 +37,6 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
   apptest::WorkDir dir;
   ASSERT_TRUE(dir.Start());
   EXPECT_TRUE(g_mainFrame->GetMenuBar()->IsEnabled(ID_SAT_DATABASE));
-  const CSGP4_SDP4* before = g_satDatabase->GetSat(0);
   const int count = g_satDatabase->GetSatCount();
   g_mainFrame->SetStatusText("track", 1);
 
@@ -54,14 +56,17 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
     });
     wxCommandEvent download(wxEVT_MENU, ID_SATDLG_DOWNLOAD);
     dlg->ProcessWindowEvent(download);
+    wxCheckListBox* files = dlg->GetFileList();
+    ASSERT_NE(files->FindString("sgp4-verification.txt", true), wxNOT_FOUND);
+    files->Check(files->FindString("sgp4-verification.txt", true), false);
     PressButton(dlg, ID_SATDLG_OK);
   });
   Command(ID_SAT_DATABASE);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(downloadShown);
   EXPECT_EQ(OpenDialog(), nullptr);
-  EXPECT_EQ(g_satDatabase->GetSatCount(), count);
-  EXPECT_NE(g_satDatabase->GetSat(0), before);  // reloaded
+  EXPECT_LT(g_satDatabase->GetSatCount(), count);  // reloaded without the unchecked file
+  EXPECT_EQ(g_options->LoadTles->GetItems().Index("sgp4-verification.txt"), wxNOT_FOUND);
   EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(1), "");
   EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1);
 

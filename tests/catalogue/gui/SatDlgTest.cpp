@@ -327,12 +327,13 @@ TEST(SatDlg, ApplyStopsARunningSearchAndReloadsOnlyAfterItEnded) {
     ended = true;
   });
   while (!started) std::this_thread::yield();
-  const CSGP4_SDP4* before = cat.db->GetSat(0);
+  ASSERT_EQ(cat.db->GetSatCount(), 3);
+  dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), false);
   EXPECT_TRUE(dlg.ApplyChanges());
   search.join();
   EXPECT_EQ(cat.stops, 1);
   EXPECT_TRUE(endedBeforeReload);
-  EXPECT_NE(cat.db->GetSat(0), before);
+  EXPECT_EQ(cat.db->GetSatCount(), 2);  // reloaded with old.txt alone
 }
 
 TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
@@ -357,6 +358,7 @@ TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
   EXPECT_FALSE(ended);
   EXPECT_EQ(cat.reloads, 0);
   EXPECT_EQ(cat.db->GetSat(0), before);
+  EXPECT_EQ(cat.db->GetSatCount(), 3);
   EXPECT_EQ(cat.db->GetCatalogCount(), 1);
   ASSERT_EQ(cat.boxes.size(), 1u);
   EXPECT_EQ(cat.boxes[0].text, TranslateKey("satdlg_busy"));
