@@ -10,6 +10,7 @@
 
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
+#include "app/CatalogueCommands.h"
 #include "app/CommandIds.h"
 #include "analysis/EphemerisDlg.h"
 #include "app/KestravonApp.h"
@@ -200,6 +201,7 @@ void KestravonFrame::BindCommands() {
     dlg.CentreOnParent(wxBOTH);
     dlg.ShowModal();
   });
+  InstallCatalogueCommands(*this);
 }
 
 void KestravonFrame::SetCommandHandler(int commandId, std::function<void()> handler) {

@@ -88,6 +88,7 @@ class KestravonFrame : public wxFrame, public ClockHost {
   // Whether the clock's timer is running (it runs only while the clock runs with a view shown).
   bool IsClockTimerRunning() const { return m_clockTimer.IsRunning(); }
   int GetSelectedSatellite() const { return m_selectedSat; }
+  void SetSelectedSatellite(int index) { m_selectedSat = index; }
 
   // ClockHost
   ClockView* GetActiveClockView() override { return GetActiveViewPanel(); }

@@ -1,0 +1,45 @@
+#include "app/CatalogueCommands.h"
+
+#include "app/AppMessages.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "catalogue/SatDlg.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+
+void ShowSatelliteDatabaseDialog(KestravonFrame& frame) {
+  wxPoint pos(50, 50);
+  wxSize size(900, 600);
+  bool maximized = false;
+  if (g_options) {
+    pos = wxPoint(g_options->SatDlgXPos->value, g_options->SatDlgYPos->value);
+    size = wxSize(g_options->SatDlgWidth->value, g_options->SatDlgHeight->value);
+    maximized = g_options->SatDlgMaximized->value;
+  }
+  CSatDlg dlg(&frame, wxID_ANY, wxString(), pos, size);
+  if (maximized) dlg.Maximize();
+  dlg.ShowModal();
+}
+
+void InstallCatalogueCommands(KestravonFrame& frame) {
+  SatDlgHost host;
+  KestravonFrame* f = &frame;
+  host.stopSearches = [f] { f->RequestStopSearch(); };
+  host.afterReload = [f] {
+    f->SetSelectedSatellite(-1);
+    if (f->GetStatusBar()) f->SetStatusText(wxString(), 1);
+    f->UpdateActiveView();
+    f->ClearCalculationList();
+  };
+  host.messageBox = [f](const wxString& text, const wxString& caption, long style) {
+    return ShowAppMessageBox(text, caption, style, f);
+  };
+  SetSatDlgHost(host);
+  SetSatDialogFactory([](wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                         const wxSize& size, long style) -> wxDialog* {
+    return new CSatDlg(parent, id, title, pos, size, style);
+  });
+  frame.SetCommandHandler(ID_SAT_DATABASE, [f] { ShowSatelliteDatabaseDialog(*f); });
+}

@@ -1,0 +1,732 @@
+#include "catalogue/SatDlg.h"
+
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/dir.h>
+#include <wx/dirdlg.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "catalogue/SatInfoDlg.h"
+#include "download/gui/DownloadDlg.h"
+#include "core/FileUtils.h"
+#include "core/SafeFormat.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+#include "settings/StringVar.h"
+#include "settings/Var.h"
+
+namespace {
+
+SatDlgHost& Host() {
+  static SatDlgHost host;
+  return host;
+}
+
+// Rows of the all list are updated every this many rows while they are added.
+constexpr int kProgressStep = 150;
+
+wxString KeyText(const SatEntryInfo& k) {
+  return k.GetFileName() + wxUniChar(1) + wxString::Format("%d %d ", k.GetNorad(), k.GetElsetNumber()) +
+         k.GetEpochText();
+}
+
+void Save(CVar* var) {
+  if (var && g_options) var->Save(g_options);
+}
+
+std::vector<ITEM*> Rows(const BaseList& list) {
+  std::vector<ITEM*> rows;
+  rows.reserve(list.GetAllItemCount());
+  for (int i = 0; i < list.GetAllItemCount(); ++i) rows.push_back(static_cast<ITEM*>(list.GetItemAt(i)));
+  return rows;
+}
+
+}  // namespace
+
+wxString FormatLoadProgress(double percent) {
+  return FormatChecked(TranslateKey("satdlg_prgbar"), "%.0f %%", percent);
+}
+
+void SetSatDlgHost(SatDlgHost host) { Host() = std::move(host); }
+SatDlgHost& GetSatDlgHost() { return Host(); }
+
+wxString ElsetDirSetting(const wxString& chosen, const wxString& workingDir) {
+  wxString path = ToSlashes(chosen);
+  wxString cwd = ToSlashes(workingDir);
+  while (cwd.length() > 1 && cwd.EndsWith("/")) cwd.RemoveLast();
+  if (path == cwd) {
+    path = "./";
+  } else if (path.StartsWith(cwd == "/" ? cwd : cwd + "/", &path)) {
+    // below the working directory: kept relative so that the working tree can move
+    if (cwd == "/") path = "/" + path;
+  }
+  if (!path.EndsWith("/")) path += "/";
+  return path;
+}
+
+wxBEGIN_EVENT_TABLE(CSatDlg, wxDialog)
+  EVT_BUTTON(ID_SATDLG_OK, CSatDlg::OnOk)
+  EVT_BUTTON(ID_SATDLG_APPLY, CSatDlg::OnApply)
+  EVT_BUTTON(ID_SATDLG_CANCEL, CSatDlg::OnCancel)
+  EVT_BUTTON(ID_SATDLG_FILES_BTN, CSatDlg::OnFilesButton)
+  EVT_BUTTON(ID_SATDLG_ACTIVE_BTN, CSatDlg::OnActiveButton)
+  EVT_MENU_RANGE(ID_SATDLG_INFO, ID_SATDLG_COLUMNS, CSatDlg::OnCommand)
+  EVT_CHECKLISTBOX(ID_SATDLG_FILES, CSatDlg::OnFileToggled)
+  EVT_TEXT(ID_SATDLG_FIND, CSatDlg::OnFindText)
+  EVT_LIST_ITEM_RIGHT_CLICK(ID_SATDLG_ALL, CSatDlg::OnListRightClick)
+  EVT_LIST_ITEM_RIGHT_CLICK(ID_SATDLG_ACTIVE, CSatDlg::OnListRightClick)
+  EVT_LIST_ITEM_ACTIVATED(ID_SATDLG_ALL, CSatDlg::OnAllActivated)
+  EVT_LIST_ITEM_ACTIVATED(ID_SATDLG_ACTIVE, CSatDlg::OnActiveActivated)
+  EVT_SIZE(CSatDlg::OnSize)
+  EVT_MOVE(CSatDlg::OnMove)
+  EVT_SPLITTER_SASH_POS_CHANGED(ID_SATDLG_SPLITTER, CSatDlg::OnSash)
+  EVT_CLOSE(CSatDlg::OnClose)
+wxEND_EVENT_TABLE()
+
+CSatDlg::CSatDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                 long style)
+    : wxDialog(parent, id, title, pos, size, style | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_catalog(new UserSatList) {
+  SetTitle(TranslateKey("satdlg_title"));
+  Freeze();
+  if (g_satDatabase)
+    for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i)
+      m_catalog->Add(new UserSat(*g_satDatabase->GetCatalogItem(i)));
+
+  auto* content = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  m_splitter = new wxSplitterWindow(content->GetStaticBox(), ID_SATDLG_SPLITTER, wxDefaultPosition, wxSize(200, 100),
+                                    wxSP_3D | wxSP_LIVE_UPDATE);
+  m_splitter->SetMinimumPaneSize(20);
+  wxWindow* left = CreateLeftPane(m_splitter);
+  wxWindow* right = CreateRightPane(m_splitter);
+  const int sash = g_options && g_options->SatDlgSplitter ? g_options->SatDlgSplitter->value : 200;
+  m_splitter->SplitVertically(left, right, sash);
+  row->Add(m_splitter, 1, wxEXPAND | wxALL, 5);
+  content->Add(row, 1, wxEXPAND);
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(content, 1, wxEXPAND);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(new wxButton(this, ID_SATDLG_OK, TranslateKey("Common_ok_btn")), 0, wxTOP | wxRIGHT, 2);
+  buttons->Add(new wxButton(this, ID_SATDLG_APPLY, TranslateKey("Common_apply_btn")), 0, wxTOP | wxRIGHT, 2);
+  buttons->Add(new wxButton(this, ID_SATDLG_CANCEL, TranslateKey("Common_cancel_btn")), 0, wxTOP | wxRIGHT, 2);
+  top->Add(buttons, 0, wxEXPAND);
+  SetSizer(top);
+  Layout();
+
+  FillFileList();
+  LoadSatellites();
+  const bool night = Host().nightVision && Host().nightVision();
+  m_allList->SetNightPalette(night);
+  m_activeList->SetNightPalette(night);
+  m_ready = true;
+  Thaw();
+}
+
+CSatDlg::~CSatDlg() {
+  m_catalog->Clear();
+  m_allList->ClearFilter();
+  m_activeList->ClearFilter();
+  m_allList->DeleteAllItems();
+  m_activeList->DeleteAllItems();
+}
+
+wxWindow* CSatDlg::CreateLeftPane(wxWindow* parent) {
+  auto* pane = new wxPanel(parent);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  m_dirLabel = new wxStaticText(pane, wxID_ANY, g_options ? g_options->GetElsetDirPath() : wxString());
+  sizer->Add(m_dirLabel, 0, wxEXPAND);
+  m_fileList = new wxCheckListBox(pane, ID_SATDLG_FILES, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);
+  sizer->Add(m_fileList, 1, wxEXPAND | wxRIGHT, 2);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  m_filesButton = new wxButton(pane, ID_SATDLG_FILES_BTN, TranslateKey("satdlg_operations_btn"));
+  buttons->Add(m_filesButton, 0, wxTOP, 3);
+  sizer->Add(buttons, 0, wxEXPAND);
+  sizer->Add(5, 5);
+  pane->SetSizer(sizer);
+  return pane;
+}
+
+CSatList* CSatDlg::CreateList(wxWindow* parent, wxWindowID id) {
+  auto* list = new CSatList(parent, id, false, wxDefaultPosition, wxDefaultSize,
+                            wxLC_REPORT | wxLC_VIRTUAL | wxVSCROLL);
+  list->CreateColumns(ColumnKeys());
+  return list;
+}
+
+wxWindow* CSatDlg::CreateRightPane(wxWindow* parent) {
+  auto* pane = new wxPanel(parent);
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(new wxStaticText(pane, wxID_ANY, TranslateKey("satdlg_allsat_static")), 0);
+  m_allList = CreateList(pane, ID_SATDLG_ALL);
+  all->Add(m_allList, 1, wxEXPAND);
+  m_findText = new wxTextCtrl(pane, ID_SATDLG_FIND, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+  m_findText->SetToolTip(TranslateKey("satdlg_find_tooltip"));
+  all->Add(m_findText, 0, wxEXPAND | wxTOP, 3);
+  sizer->Add(all, 1, wxEXPAND | wxBOTTOM, 7);
+
+  auto* active = new wxBoxSizer(wxVERTICAL);
+  active->Add(new wxStaticText(pane, wxID_ANY, TranslateKey("satdlg_active_static")), 0);
+  m_activeList = CreateList(pane, ID_SATDLG_ACTIVE);
+  active->Add(m_activeList, 1, wxEXPAND);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  m_activeButton = new wxButton(pane, ID_SATDLG_ACTIVE_BTN, TranslateKey("satdlg_operations_btn"));
+  buttons->Add(m_activeButton, 0, wxTOP, 3);
+  active->Add(buttons, 0, wxEXPAND);
+  sizer->Add(active, 1, wxEXPAND | wxLEFT | wxBOTTOM, 5);
+  pane->SetSizer(sizer);
+  return pane;
+}
+
+wxArrayString CSatDlg::ColumnKeys() const {
+  wxArrayString keys;
+  if (g_options && g_options->SatColumns) keys = g_options->SatColumns->GetItems();
+  // A list without columns shows nothing at all.
+  return keys.empty() ? DefaultSatColumnKeys() : keys;
+}
+
+int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
+  if (Host().messageBox) return Host().messageBox(text, caption, style);
+  return wxMessageBox(text, caption, style);
+}
+
+wxArrayString CSatDlg::CheckedFiles() const {
+  wxArrayString names;
+  for (unsigned i = 0; i < m_fileList->GetCount(); ++i)
+    if (m_fileList->IsChecked(i)) names.Add(m_fileList->GetString(i));
+  return names;
+}
+
+void CSatDlg::FillFileList() {
+  m_fileList->Clear();
+  const wxString path = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
+  wxArrayString names;
+  wxDir dir;
+  {
+    wxLogNull quiet;
+    if (!wxDir::Exists(path) || !dir.Open(path)) {
+      Box("Failed to find directory " + path, wxMessageBoxCaptionStr, wxOK);
+      return;
+    }
+  }
+  wxString name;
+  for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+    names.Add(name);
+  // Listed by name so that the user finds a file where he expects it.
+  names.Sort();
+  const wxArrayString loaded = g_options && g_options->LoadTles ? g_options->LoadTles->GetItems() : wxArrayString();
+  for (const wxString& n : names) {
+    int i = m_fileList->Append(n);
+    if (loaded.Index(n, true) != wxNOT_FOUND) m_fileList->Check(i);
+  }
+}
+
+void CSatDlg::LoadSatellites() {
+  m_findText->ChangeValue(wxString());
+  for (CSatList* list : {m_allList, m_activeList}) {
+    list->ClearFilter();
+    if (list->GetItemCount() > 0) list->EnsureVisible(0);
+    list->DeleteAllItems();
+  }
+  std::vector<SatFileEntryTLE> tles;
+  std::vector<SatFileEntryKep> keps;
+  const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
+  {
+    wxProgressDialog progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    progress.SetSize(300, 120);
+    for (const wxString& name : CheckedFiles()) {
+      const wxString path = ElementFilePath(dir, name);
+      if (IsKepFile(path))
+        ReadKepFile(path, name, keps, -1);
+      else
+        ReadTleFile(path, name, tles, -1);
+    }
+  }
+  const size_t total = tles.size() + keps.size();
+  if (total > 0) {
+    wxProgressDialog progress(wxString(), "0", static_cast<int>(total), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    progress.SetSize(300, 120);
+    int added = 0, sinceUpdate = 0;
+    SatEntryInfo key;
+    wxString name, designator;
+    auto add = [&](const SatFileEntry& e, int source) {
+      if (++sinceUpdate > kProgressStep) {
+        progress.Update(added, FormatLoadProgress(100.0 * added / total));
+        sinceUpdate = 0;
+      }
+      if (e.GetInfo(key, name, designator)) m_allList->AddItem(new ITEM(-1, key, name, designator, source));
+      ++added;
+    };
+    for (const auto& e : tles) add(e, kRowTle);
+    for (const auto& e : keps) add(e, kRowKep);
+  }
+  m_allList->SortByColumn(0);
+
+  std::unordered_map<wxString, ITEM*> byKey;
+  for (ITEM* r : Rows(*m_allList)) byKey.emplace(KeyText(r->key), r);
+  for (int i = 0; i < m_catalog->Count(); ++i) {
+    const SatEntryInfo& key = m_catalog->Item(i)->key;
+    auto found = byKey.find(KeyText(key));
+    if (found != byKey.end() && !found->second->partner) {
+      auto* copy = new ITEM(*found->second);
+      copy->kind = 2;
+      copy->partner = found->second;
+      found->second->partner = copy;
+      m_activeList->AddItem(copy);
+    } else {
+      auto* row = new ITEM(-1, key, wxString(), wxString(), kRowCatalogOnly);
+      row->kind = 2;
+      m_activeList->AddItem(row);
+    }
+  }
+  for (CSatList* list : {m_allList, m_activeList}) {
+    list->SetItemCount(list->GetAllItemCount());
+    list->Refresh();
+    list->FitColumnWidthsFrozen();
+  }
+}
+
+void CSatDlg::StoreActiveList() {
+  m_catalog->Clear();
+  for (ITEM* r : Rows(*m_activeList)) m_catalog->Add(new UserSat(r->key));
+}
+
+void CSatDlg::ActiveListChanged(bool refreshAll) {
+  if (refreshAll) m_allList->Refresh();
+  m_activeList->Model().ForgetCellTexts();
+  m_activeList->SetItemCount(m_activeList->GetAllItemCount());
+  m_activeList->Refresh();
+  if (m_activeList->GetItemCount() > 0) m_activeList->EnsureVisible(0);
+  m_activeList->FitColumnWidths();
+  StoreActiveList();
+}
+
+void CSatDlg::AddToActive(const std::vector<ITEM*>& rowsIn) {
+  const std::vector<ITEM*> rows(rowsIn);
+  for (ITEM* r : rows) {
+    if (r->partner || r->kind != 1) continue;
+    auto* copy = new ITEM(*r);
+    copy->kind = 2;
+    copy->partner = r;
+    r->partner = copy;
+    m_activeList->AddItem(copy);
+  }
+  ActiveListChanged(true);
+}
+
+void CSatDlg::RemoveFromActive(const std::vector<ITEM*>& rowsIn) {
+  // The rows may be the list's own selection, which removing rows changes.
+  const std::vector<ITEM*> rows(rowsIn);
+  std::vector<ITEM*> doomed;
+  for (ITEM* r : rows) {
+    ITEM* active = r->kind == 2 ? r : static_cast<ITEM*>(r->partner);
+    if (active && std::find(doomed.begin(), doomed.end(), active) == doomed.end()) doomed.push_back(active);
+  }
+  for (ITEM* active : doomed) {
+    if (active->partner && active->partner->partner == active) active->partner->partner = nullptr;
+    m_activeList->RemoveItem(active);
+    delete active;
+  }
+  ActiveListChanged(true);
+}
+
+void CSatDlg::ClearActive() {
+  for (ITEM* r : Rows(*m_allList)) r->partner = nullptr;
+  m_allList->Refresh();
+  m_activeList->ClearFilter();
+  m_activeList->DeleteAllItems();
+  m_activeList->SetItemCount(0);
+  m_activeList->Refresh();
+  StoreActiveList();
+}
+
+bool CSatDlg::FindNewestElements(ITEM* row, const std::vector<ITEM*>* sameNorad) {
+  double threshold = row->partner ? row->epoch : 0.0;
+  ITEM* candidate = nullptr;
+  auto consider = [&](ITEM* r) {
+    if (r->GetNorad() == row->GetNorad() && r->epoch > threshold) {
+      candidate = r;
+      threshold = r->epoch;
+    }
+  };
+  if (sameNorad)
+    for (ITEM* r : *sameNorad) consider(r);
+  else
+    for (ITEM* r : Rows(*m_allList)) consider(r);
+  if (!candidate) return false;
+  row->SetEntry(candidate->key);
+  row->SetNames(candidate->name, candidate->designator);
+  if (row->partner && row->partner->partner == row) row->partner->partner = nullptr;
+  row->partner = candidate;
+  candidate->partner = row;
+  return true;
+}
+
+void CSatDlg::UpdateAll() {
+  if (m_activeList->GetAllItemCount() == 0) {
+    Box(TranslateKey("msgbox_noselsat"), wxString(), wxOK | wxICON_INFORMATION);
+    return;
+  }
+  std::unordered_map<int, std::vector<ITEM*>> byNorad;
+  for (ITEM* r : Rows(*m_allList)) byNorad[r->GetNorad()].push_back(r);
+  static const std::vector<ITEM*> kNone;
+  bool changed = false;
+  for (ITEM* r : Rows(*m_activeList)) {
+    auto found = byNorad.find(r->GetNorad());
+    changed |= FindNewestElements(r, found == byNorad.end() ? &kNone : &found->second);
+  }
+  // Rows that now carry the same element set: the first keeps it, the others that are bound to a
+  // loaded set go.
+  std::unordered_map<wxString, ITEM*> firstOfKey;
+  std::vector<ITEM*> doomed;
+  for (ITEM* r : Rows(*m_activeList)) {
+    auto ins = firstOfKey.emplace(KeyText(r->key), r);
+    if (!ins.second && r->partner) doomed.push_back(r);
+  }
+  for (ITEM* r : doomed) {
+    m_activeList->RemoveItem(r);
+    delete r;
+  }
+  if (!changed && doomed.empty()) return;
+  // Each loaded set points back at the one active row that uses it.
+  for (ITEM* r : Rows(*m_allList)) r->partner = nullptr;
+  for (ITEM* r : Rows(*m_activeList))
+    if (r->partner) r->partner->partner = r;
+  ActiveListChanged(true);
+}
+
+void CSatDlg::UpdateSelected(const std::vector<ITEM*>& rowsIn) {
+  const std::vector<ITEM*> rows(rowsIn);
+  bool changed = false;
+  for (ITEM* r : rows) changed |= FindNewestElements(r, nullptr);
+  if (changed) {
+    ActiveListChanged(true);
+  } else if (rows.size() == 1) {
+    Box(TranslateKey(rows[0]->partner ? "msgbox_alreadylatest" : "msgbox_updatesat"), wxString(),
+        wxOK | wxICON_INFORMATION);
+  }
+}
+
+void CSatDlg::ShowInfo(const ITEM& row) {
+  const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
+  std::unique_ptr<CSGP4_SDP4> sat;
+  if (IsKepFile(ElementFilePath(dir, row.GetFileName()))) {
+    SatFileEntryKep entry;
+    if (LookupKepEntry(dir, row.key, entry)) sat = CSatDatabase::CreateFromKep(entry);
+  } else {
+    SatFileEntryTLE entry;
+    if (LookupTleEntry(dir, row.key, entry) && g_satDatabase) sat = g_satDatabase->CreateFromTle(entry);
+  }
+  if (!sat) return;
+  if (g_satDatabase) sat->SetStdMagnitude(g_satDatabase->GetStdMagnitude(sat->GetNoradNumber()));
+  sat->Init(g_options && g_options->SgpModel ? g_options->SgpModel->selection : 1);
+  CSatInfoDlg dlg(this, wxID_ANY, wxString());
+  dlg.SetSatellite(*sat, sat->GetEpoch());
+  dlg.Centre();
+  if (Host().showModal)
+    Host().showModal(dlg);
+  else
+    dlg.ShowModal();
+}
+
+void CSatDlg::DeleteFiles(const wxArrayString& names) {
+  if (names.empty()) return;
+  const int answer = Box(FormatChecked(TranslateKey("satdlg_deletebox_txt"), "%d", static_cast<int>(names.size())),
+                         TranslateKey("satdlg_deletebox_title"), wxYES_NO | wxICON_QUESTION);
+  if (answer != wxYES) return;
+  const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
+  for (const wxString& name : names) {
+    const wxString path = ElementFilePath(dir, name);
+    wxLogNull quiet;  // a file that is already gone is no error
+    if (wxFileExists(path)) wxRemoveFile(path);
+  }
+  FillFileList();
+  LoadSatellites();
+}
+
+void CSatDlg::SetElementDirectory(const wxString& chosen) {
+  if (!g_options || !g_options->ElsetDir) return;
+  g_options->ElsetDir->SetValue(ElsetDirSetting(chosen, wxGetCwd()));
+  Save(g_options->ElsetDir);
+  FillFileList();
+  LoadSatellites();
+  m_dirLabel->SetLabel(g_options->GetElsetDirPath());
+}
+
+void CSatDlg::ReloadColumns() {
+  for (CSatList* list : {m_allList, m_activeList}) {
+    list->ClearColumns();
+    list->CreateColumns(ColumnKeys());
+    list->Refresh();
+    list->FitColumnWidths();
+  }
+  if (Host().columnsChanged) Host().columnsChanged();
+}
+
+bool CSatDlg::ApplyChanges() {
+  if (!g_satDatabase) return false;
+  const bool wasChanged = m_changed;
+  m_changed = true;
+  wxArrayString previous;
+  if (g_options && g_options->LoadTles) {
+    previous = g_options->LoadTles->GetItems();
+    g_options->LoadTles->SetItems(CheckedFiles());
+    Save(g_options->LoadTles);
+  }
+  // A search computes with the satellites that the reload replaces: it is asked to stop, and the
+  // reload waits for it and changes nothing if it does not end.
+  if (Host().stopSearches) Host().stopSearches();
+  if (!g_satDatabase->ReloadElements() && g_satDatabase->IsBusy()) {
+    if (g_options && g_options->LoadTles) {
+      g_options->LoadTles->SetItems(previous);
+      Save(g_options->LoadTles);
+    }
+    m_changed = wasChanged;
+    Box(TranslateKey("satdlg_busy"), wxString(), wxOK | wxICON_WARNING);
+    return false;
+  }
+  // A reload that found no element directory (the database said so) leaves no satellites: the
+  // catalogue and the views still start afresh, as every index is stale.
+  g_satDatabase->ApplySgpModel();
+  g_satDatabase->ClearCatalog();
+  for (int i = 0; i < m_catalog->Count(); ++i) g_satDatabase->AddCatalogEntry(m_catalog->Item(i)->key);
+  if (Host().afterReload) Host().afterReload();
+  return true;
+}
+
+void CSatDlg::OnOk(wxCommandEvent&) {
+  if (!ApplyChanges()) return;
+  g_satDatabase->ShowSatCountStatus();
+  g_satDatabase->CatalogChanged();
+  EndModalOrHide(this, wxID_OK);
+}
+
+void CSatDlg::OnApply(wxCommandEvent&) {
+  if (ApplyChanges()) LoadSatellites();
+}
+
+void CSatDlg::OnCancel(wxCommandEvent&) {
+  if (m_changed) {
+    if (g_satDatabase) {
+      g_satDatabase->ShowSatCountStatus();
+      g_satDatabase->CatalogChanged();
+    }
+    EndModalOrHide(this, wxID_OK);
+  } else {
+    EndModalOrHide(this, wxID_CANCEL);
+  }
+}
+
+void CSatDlg::OnClose(wxCloseEvent&) {
+  wxCommandEvent cancel;
+  OnCancel(cancel);
+}
+
+void CSatDlg::OnFilesButton(wxCommandEvent&) {
+  wxMenu menu;
+  menu.Append(ID_SATDLG_DOWNLOAD, TranslateKey("Satdlg_loadsite_btn"));
+  menu.Append(ID_SATDLG_DIRECTORY, TranslateKey("satdlg_dir_btn"));
+  menu.AppendSeparator();
+  menu.Append(ID_SATDLG_CHECK_ALL, TranslateKey("satdlg_checkall_btn"));
+  menu.Append(ID_SATDLG_UNCHECK_ALL, TranslateKey("satdlg_uncheckall_btn"));
+  menu.AppendSeparator();
+  menu.Append(ID_SATDLG_DELETE, TranslateKey("Satdlg_delete_btn"));
+  wxArrayInt selected;
+  menu.Enable(ID_SATDLG_DELETE, m_fileList->GetSelections(selected) > 0);
+  menu.Enable(ID_SATDLG_CHECK_ALL, m_fileList->GetCount() > 0);
+  menu.Enable(ID_SATDLG_UNCHECK_ALL, m_fileList->GetCount() > 0);
+  wxWindow* button = m_filesButton;
+  button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+}
+
+void CSatDlg::OnActiveButton(wxCommandEvent&) {
+  wxMenu menu;
+  menu.Append(ID_SATDLG_UPDATE_ALL, TranslateKey("Satdlg_update_btn"));
+  menu.Append(ID_SATDLG_CLEAR, TranslateKey("Satdlg_clear_btn"));
+  menu.AppendSeparator();
+  menu.Append(ID_SATDLG_COLUMNS, TranslateKey("ColumnsDlg_title"));
+  wxWindow* button = m_activeButton;
+  button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+}
+
+wxMenu* CSatDlg::CreateRowMenu(bool allList, const std::vector<ITEM*>& rows) const {
+  const int count = static_cast<int>(rows.size());
+  if (count == 0) return nullptr;
+  const ITEM* first = rows[0];
+  wxString title;
+  if (count > 1)
+    title = wxString::Format("%d satellites", count);
+  else if (allList || first->partner)
+    title = first->name;
+  else
+    title = wxString::Format("Sat. #%d", first->GetNorad());
+  auto* menu = new wxMenu(title);
+  menu->Append(ID_SATDLG_INFO, TranslateKey("mainfrm_menu_showsatinfo"));
+  if (!allList) menu->Append(ID_SATDLG_UPDATE_SEL, TranslateKey("mainfrm_menu_updatesat"));
+  menu->AppendSeparator();
+  menu->Append(ID_SATDLG_ADD, TranslateKey("mainfrm_menu_addtoactive"));
+  menu->Append(ID_SATDLG_REMOVE, TranslateKey("mainfrm_menu_rmfrmactive"));
+  if (allList) {
+    menu->Enable(ID_SATDLG_INFO, count == 1);
+    menu->Enable(ID_SATDLG_ADD, count > 1 || !first->partner);
+    menu->Enable(ID_SATDLG_REMOVE, count == 1 && first->partner);
+  } else {
+    menu->Enable(ID_SATDLG_INFO, count == 1 && first->partner);
+    menu->Enable(ID_SATDLG_ADD, false);
+    menu->Enable(ID_SATDLG_REMOVE, true);
+  }
+  return menu;
+}
+
+void CSatDlg::OnListRightClick(wxListEvent& event) {
+  auto* list = event.GetId() == ID_SATDLG_ALL ? m_allList : m_activeList;
+  std::vector<BASEITEM*>* selection = nullptr;
+  if (list->GetSelectedItems(selection) == 0) return;
+  m_menuRows.clear();
+  for (BASEITEM* b : *selection) m_menuRows.push_back(static_cast<ITEM*>(b));
+  std::unique_ptr<wxMenu> menu(CreateRowMenu(list == m_allList, m_menuRows));
+  PopupMenu(menu.get());
+}
+
+void CSatDlg::OnCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case ID_SATDLG_INFO:
+      if (!m_menuRows.empty()) ShowInfo(*m_menuRows[0]);
+      break;
+    case ID_SATDLG_UPDATE_SEL:
+      if (!m_menuRows.empty()) UpdateSelected(m_menuRows);
+      break;
+    case ID_SATDLG_ADD:
+      if (!m_menuRows.empty()) AddToActive(m_menuRows);
+      break;
+    case ID_SATDLG_REMOVE:
+      if (!m_menuRows.empty()) RemoveFromActive(m_menuRows);
+      break;
+    case ID_SATDLG_DOWNLOAD:
+      if (RunDownloads()) {
+        if (g_satDatabase) g_satDatabase->LoadNames();
+        FillFileList();
+        LoadSatellites();
+      }
+      break;
+    case ID_SATDLG_DIRECTORY: {
+      const wxString start = g_options ? g_options->GetElsetDirPath() : wxString();
+      wxString chosen;
+      if (Host().chooseDirectory) {
+        chosen = Host().chooseDirectory(this, start);
+      } else {
+        wxDirDialog chooser(this, wxString(), start);
+        if (chooser.ShowModal() == wxID_OK) chosen = chooser.GetPath();
+      }
+      if (!chosen.empty()) SetElementDirectory(chosen);
+      break;
+    }
+    case ID_SATDLG_CHECK_ALL:
+    case ID_SATDLG_UNCHECK_ALL:
+      for (unsigned i = 0; i < m_fileList->GetCount(); ++i) m_fileList->Check(i, event.GetId() == ID_SATDLG_CHECK_ALL);
+      LoadSatellites();
+      m_fileList->SetFocus();
+      break;
+    case ID_SATDLG_DELETE: {
+      wxArrayInt selected;
+      wxArrayString names;
+      m_fileList->GetSelections(selected);
+      for (int i : selected) names.Add(m_fileList->GetString(i));
+      DeleteFiles(names);
+      break;
+    }
+    case ID_SATDLG_UPDATE_ALL:
+      UpdateAll();
+      break;
+    case ID_SATDLG_CLEAR:
+      ClearActive();
+      break;
+    case ID_SATDLG_COLUMNS:
+      if (g_options && g_options->SatColumns && Host().chooseColumns &&
+          Host().chooseColumns(this, g_options->SatColumns, DefaultSatColumnKeys()))
+        ReloadColumns();
+      break;
+    default:
+      break;
+  }
+}
+
+bool CSatDlg::RunDownloads() {
+  if (Host().runDownloads) return Host().runDownloads(this);
+  CDownloadDlg dlg(this);
+  dlg.Centre();
+  dlg.ShowModal();
+  return dlg.HasDownloaded();
+}
+
+void CSatDlg::OnFileToggled(wxCommandEvent&) { LoadSatellites(); }
+
+void CSatDlg::OnFindText(wxCommandEvent&) { m_allList->ApplyFilter(m_findText->GetValue()); }
+
+void CSatDlg::OnAllActivated(wxListEvent& event) {
+  ITEM* row = static_cast<ITEM*>(m_allList->Model().GetShownItemAt(static_cast<int>(event.GetIndex())));
+  if (row) AddToActive({row});
+}
+
+void CSatDlg::OnActiveActivated(wxListEvent& event) {
+  ITEM* row = static_cast<ITEM*>(m_activeList->Model().GetShownItemAt(static_cast<int>(event.GetIndex())));
+  if (row) RemoveFromActive({row});
+}
+
+void CSatDlg::SaveGeometry() {
+  if (!m_ready || !g_options) return;
+  if (g_options->SatDlgMaximized) {
+    g_options->SatDlgMaximized->SetValue(IsMaximized());
+    Save(g_options->SatDlgMaximized);
+  }
+  if (IsMaximized()) return;
+  const wxRect r = GetRect();
+  const std::pair<CIntVar*, int> values[] = {{g_options->SatDlgXPos, r.x},
+                                             {g_options->SatDlgYPos, r.y},
+                                             {g_options->SatDlgWidth, r.width},
+                                             {g_options->SatDlgHeight, r.height}};
+  for (const auto& v : values)
+    if (v.first && v.first->value != v.second) {
+      v.first->SetValue(v.second);
+      Save(v.first);
+    }
+}
+
+void CSatDlg::OnSize(wxSizeEvent& event) {
+  SaveGeometry();
+  event.Skip();
+}
+
+void CSatDlg::OnMove(wxMoveEvent& event) {
+  SaveGeometry();
+  event.Skip();
+}
+
+void CSatDlg::OnSash(wxSplitterEvent& event) {
+  if (m_ready && g_options && g_options->SatDlgSplitter) {
+    g_options->SatDlgSplitter->SetValue(m_splitter->GetSashPosition());
+    Save(g_options->SatDlgSplitter);
+  }
+  event.Skip();
+}

@@ -1,0 +1,89 @@
+// The satellite database command of the main window opens the database dialog; OK reloads the
+// database and the window forgets its selection.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checklst.h>
+#include <wx/menu.h>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "catalogue/SatDlg.h"
+#include "download/gui/DownloadDlg.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/Options.h"
+
+namespace {
+
+void Command(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  g_mainFrame->GetEventHandler()->ProcessEvent(event);
+}
+
+CSatDlg* OpenDialog() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* dlg = dynamic_cast<CSatDlg*>(w); dlg && dlg->IsShown()) return dlg;
+  return nullptr;
+}
+
+void PressButton(wxWindow* dlg, int id) {
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(dlg->FindWindow(id));
+  dlg->FindWindow(id)->ProcessWindowEvent(event);
+}
+
+TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
+  apptest::WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  EXPECT_TRUE(g_mainFrame->GetMenuBar()->IsEnabled(ID_SAT_DATABASE));
+  const int count = g_satDatabase->GetSatCount();
+  g_mainFrame->SetStatusText("track", 1);
+
+  bool opened = false, downloadShown = false;
+  g_mainFrame->CallAfter([&opened, &downloadShown] {
+    CSatDlg* dlg = OpenDialog();
+    opened = dlg != nullptr;
+    if (!dlg) return;
+    EXPECT_GT(dlg->GetAllList()->GetAllItemCount(), 0);
+    // The files menu's download item runs the download dialog over the database dialog.
+    dlg->CallAfter([&downloadShown] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* down = dynamic_cast<CDownloadDlg*>(w); down && down->IsModal()) {
+          downloadShown = true;
+          down->EndModal(wxID_CANCEL);
+        }
+    });
+    wxCommandEvent download(wxEVT_MENU, ID_SATDLG_DOWNLOAD);
+    dlg->ProcessWindowEvent(download);
+    wxCheckListBox* files = dlg->GetFileList();
+    ASSERT_NE(files->FindString("sgp4-verification.txt", true), wxNOT_FOUND);
+    files->Check(files->FindString("sgp4-verification.txt", true), false);
+    PressButton(dlg, ID_SATDLG_OK);
+  });
+  Command(ID_SAT_DATABASE);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(downloadShown);
+  EXPECT_EQ(OpenDialog(), nullptr);
+  EXPECT_LT(g_satDatabase->GetSatCount(), count);  // reloaded without the unchecked file
+  EXPECT_EQ(g_options->LoadTles->GetItems().Index("sgp4-verification.txt"), wxNOT_FOUND);
+  EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(1), "");
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1);
+
+  // While a search runs the command does not open it.
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  opened = false;
+  g_mainFrame->CallAfter([&opened] {
+    if (CSatDlg* dlg = OpenDialog()) {
+      opened = true;
+      PressButton(dlg, ID_SATDLG_CANCEL);
+    }
+  });
+  Command(ID_SAT_DATABASE);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_FALSE(opened);
+  g_satDatabase->EndSearch();
+  dir.Close();
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+// The satellite database dialog over real element files: updating the active list, Apply and
+// Cancel, the element directory, deleting files, reloading beside a running search, and a large
+// catalogue.
+#include <gtest/gtest.h>
+#include <wx/checklst.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "CatalogueTestSupport.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+using cattest::CatalogueDir;
+
+const char* kOldIss = "25544 | old.txt | 999 | 18020.89808844\n";
+const char* kNewIss = "25544 | new.txt | 100 | 18022.50000000\n";
+const char* kHst = "20580 | old.txt | 999 | 18020.43993022\n";
+
+std::string Keys(const CSatDlg& dlg) {
+  std::string s;
+  for (int i = 0; i < dlg.GetActiveList()->GetAllItemCount(); ++i) {
+    const ITEM* r = dlg.ActiveRow(i);
+    s += wxString::Format("%d/%s/%d%s ", r->GetNorad(), r->GetFileName(), r->GetElsetNumber(), r->partner ? "" : "?")
+             .ToStdString();
+  }
+  return s;
+}
+
+std::string CatalogKeys(const UserSatList& list) {
+  std::string s;
+  for (int i = 0; i < list.Count(); ++i) s += list.Item(i)->FormatLine().ToStdString() + "\n";
+  return s;
+}
+
+ITEM* FindAll(const CSatDlg& dlg, int norad, const char* file) {
+  for (int i = 0; i < dlg.GetAllList()->GetAllItemCount(); ++i)
+    if (dlg.AllRow(i)->GetNorad() == norad && dlg.AllRow(i)->GetFileName() == file) return dlg.AllRow(i);
+  return nullptr;
+}
+
+TEST(SatDlg, UpdateAllMovesEveryActiveRowToTheNewestSetAndRemovesTheDuplicates) {
+  CatalogueDir cat(std::string(kOldIss) + kNewIss + kHst);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  ASSERT_EQ(dlg.GetAllList()->GetAllItemCount(), 3);
+  EXPECT_EQ(Keys(dlg), "25544/old.txt/999 25544/new.txt/100 20580/old.txt/999 ");
+  ITEM* oldIss = FindAll(dlg, 25544, "old.txt");
+  ITEM* newIss = FindAll(dlg, 25544, "new.txt");
+  ASSERT_TRUE(oldIss && newIss);
+  EXPECT_LT(oldIss->epoch, newIss->epoch);
+
+  dlg.UpdateAll();
+  EXPECT_EQ(Keys(dlg), "25544/new.txt/100 20580/old.txt/999 ");
+  EXPECT_EQ(dlg.ActiveRow(0)->epoch, newIss->epoch);
+  EXPECT_EQ(dlg.ActiveRow(0)->epochText, newIss->epochText);
+  EXPECT_EQ(newIss->partner, dlg.ActiveRow(0));
+  EXPECT_EQ(dlg.ActiveRow(0)->partner, newIss);
+  EXPECT_EQ(oldIss->partner, nullptr);
+  EXPECT_EQ(CatalogKeys(dlg.GetWorkingCatalog()), std::string(kNewIss) + kHst);
+  EXPECT_TRUE(cat.boxes.empty());
+
+  // Nothing newer: nothing changes and nothing is said.
+  dlg.UpdateAll();
+  EXPECT_EQ(Keys(dlg), "25544/new.txt/100 20580/old.txt/999 ");
+  EXPECT_TRUE(cat.boxes.empty());
+
+  // OK: the database carries the active list, bound to the newest set.
+  cattest::Press(dlg, ID_SATDLG_OK);
+  EXPECT_EQ(cat.reloads, 1);
+  ASSERT_EQ(cat.db->GetCatalogCount(), 2);
+  const UserSat* iss = cat.db->GetCatalogItem(0);
+  ASSERT_GE(iss->index, 0);
+  EXPECT_EQ(cat.db->GetSat(iss->index)->GetEpoch(), newIss->epoch);
+  EXPECT_TRUE(cat.db->GetSat(iss->index)->IsEnabled());
+}
+
+TEST(SatDlg, UpdatingSelectedRowsSaysWhyNothingChanged) {
+  CatalogueDir cat(std::string(kNewIss) + "99999 | gone.txt | 1 | 18001.0\n");
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  ASSERT_EQ(Keys(dlg), "25544/new.txt/100 99999/gone.txt/1? ");
+  const struct {
+    int row;
+    const char* key;
+  } cases[] = {{0, "msgbox_alreadylatest"}, {1, "msgbox_updatesat"}};
+  for (const auto& c : cases) {
+    cat.boxes.clear();
+    dlg.UpdateSelected({dlg.ActiveRow(c.row)});
+    ASSERT_EQ(cat.boxes.size(), 1u) << c.key;
+    EXPECT_EQ(cat.boxes[0].text, TranslateKey(c.key));
+  }
+  // Several rows: no box.
+  cat.boxes.clear();
+  dlg.UpdateSelected({dlg.ActiveRow(0), dlg.ActiveRow(1)});
+  EXPECT_TRUE(cat.boxes.empty());
+  // An active row on the older set moves to the newer one.
+  dlg.RemoveFromActive({dlg.ActiveRow(0)});
+  dlg.AddToActive({FindAll(dlg, 25544, "old.txt")});
+  ASSERT_EQ(Keys(dlg), "99999/gone.txt/1? 25544/old.txt/999 ");
+  dlg.UpdateSelected({dlg.ActiveRow(1)});
+  EXPECT_EQ(Keys(dlg), "99999/gone.txt/1? 25544/new.txt/100 ");
+  EXPECT_EQ(FindAll(dlg, 25544, "old.txt")->partner, nullptr);
+}
+
+TEST(SatDlg, AddingAndRemovingKeepsPartnersAndTheWorkingCatalogue) {
+  CatalogueDir cat(kHst);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  ITEM* hst = FindAll(dlg, 20580, "old.txt");
+  ITEM* iss = FindAll(dlg, 25544, "new.txt");
+  // Adding an active row again is ignored.
+  dlg.AddToActive({hst, iss});
+  EXPECT_EQ(Keys(dlg), "20580/old.txt/999 25544/new.txt/100 ");
+  EXPECT_EQ(CatalogKeys(dlg.GetWorkingCatalog()), std::string(kHst) + kNewIss);
+  // Removing through the all list's row or through the active row itself.
+  dlg.RemoveFromActive({hst});
+  EXPECT_EQ(hst->partner, nullptr);
+  dlg.RemoveFromActive({dlg.ActiveRow(0)});
+  EXPECT_EQ(iss->partner, nullptr);
+  EXPECT_EQ(Keys(dlg), "");
+  EXPECT_EQ(CatalogKeys(dlg.GetWorkingCatalog()), "");
+  dlg.AddToActive({hst});
+  dlg.ClearActive();
+  EXPECT_EQ(hst->partner, nullptr);
+  EXPECT_EQ(dlg.GetActiveList()->GetAllItemCount(), 0);
+}
+
+TEST(SatDlg, RowMenusOfferWhatCanBeDoneWithTheSelection) {
+  CatalogueDir cat(std::string(kHst) + "99999 | gone.txt | 1 | 18001.0\n");
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  ITEM* hst = FindAll(dlg, 20580, "old.txt");
+  ITEM* iss = FindAll(dlg, 25544, "old.txt");
+  ITEM* gone = dlg.ActiveRow(1);
+  const struct {
+    bool allList;
+    std::vector<ITEM*> rows;
+    const char* title;
+    bool info, add, remove;
+  } cases[] = {
+      {true, {hst}, "HST", true, false, true},
+      {true, {iss}, "ISS (ZARYA)", true, true, false},
+      {true, {hst, iss}, "2 satellites", false, true, false},
+      {false, {dlg.ActiveRow(0)}, "HST", true, false, true},
+      {false, {gone}, "Sat. #99999", false, false, true},
+      {false, {dlg.ActiveRow(0), gone}, "2 satellites", false, false, true},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<wxMenu> menu(dlg.CreateRowMenu(c.allList, c.rows));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetTitle(), c.title);
+    EXPECT_EQ(menu->IsEnabled(ID_SATDLG_INFO), c.info) << c.title;
+    EXPECT_EQ(menu->IsEnabled(ID_SATDLG_ADD), c.add) << c.title;
+    EXPECT_EQ(menu->IsEnabled(ID_SATDLG_REMOVE), c.remove) << c.title;
+    EXPECT_EQ(menu->FindItem(ID_SATDLG_UPDATE_SEL) != nullptr, !c.allList) << c.title;
+  }
+  EXPECT_EQ(dlg.CreateRowMenu(true, {}), nullptr);
+}
+
+TEST(SatDlg, CancelAfterApplyKeepsTheAppliedChangeAndCancelAloneDiscards) {
+  CatalogueDir cat(std::string(kOldIss) + kNewIss + kHst);
+  {
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    dlg.CallAfter([&dlg] {
+      dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), false);
+      dlg.LoadSatellites();
+      dlg.RemoveFromActive({dlg.ActiveRow(2)});
+      cattest::Press(dlg, ID_SATDLG_APPLY);
+      cattest::Press(dlg, ID_SATDLG_CANCEL);
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  }
+  EXPECT_EQ(cat.reloads, 1);
+  EXPECT_EQ(cat.db->GetSatCount(), 2);  // old.txt alone
+  ASSERT_EQ(cat.options->LoadTles->GetItems().size(), 1u);
+  EXPECT_EQ(cat.options->LoadTles->GetItems()[0], "old.txt");
+  ASSERT_EQ(cat.db->GetCatalogCount(), 2);
+  EXPECT_GE(cat.db->GetCatalogItem(0)->index, 0);
+  EXPECT_EQ(cat.db->GetCatalogItem(1)->index, -1);  // its file is no longer loaded, the entry stays
+  EXPECT_EQ(cat.db->GetCatalogItem(1)->key.GetFileName(), "new.txt");
+
+  {
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    dlg.CallAfter([&dlg] {
+      dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), true);
+      dlg.ClearActive();
+      cattest::Press(dlg, ID_SATDLG_CANCEL);
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+  }
+  EXPECT_EQ(cat.reloads, 1);
+  EXPECT_EQ(cat.db->GetSatCount(), 2);
+  EXPECT_EQ(cat.db->GetCatalogCount(), 2);
+}
+
+TEST(SatDlg, AChosenDirectoryIsStoredRelativeBelowTheWorkingDirectoryElseAbsolute) {
+  CatalogueDir cat(kOldIss);
+  cat.dir.Write("tle2/x.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));
+  kvtest::TempDir outside;
+  kvtest::WriteFile(outside / "a.tle", kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")));
+  kvtest::WriteFile(outside / "b.txt", "");
+  const wxString cwd = wxGetCwd();
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  wxString chosen;
+  GetSatDlgHost().chooseDirectory = [&chosen](wxWindow*, const wxString&) { return chosen; };
+
+  const struct {
+    wxString chosen;
+    wxString stored;
+    wxString path;
+    const char* files;
+  } cases[] = {
+      {cwd + "/tle2", "tle2/", cwd + "/tle2/", "x.txt "},
+      {wxString(outside.path()), wxString(outside.path()) + "/", wxString(outside.path()) + "/", "a.tle b.txt "},
+  };
+  for (const auto& c : cases) {
+    chosen = c.chosen;
+    cattest::Command(dlg, ID_SATDLG_DIRECTORY);
+    EXPECT_EQ(cat.options->ElsetDir->GetValue(), c.stored);
+    EXPECT_EQ(cat.options->GetElsetDirPath(), c.path);
+    EXPECT_EQ(dlg.GetDirectoryLabel()->GetLabel(), c.path);
+    std::string files;
+    for (unsigned i = 0; i < dlg.GetFileList()->GetCount(); ++i)
+      files += dlg.GetFileList()->GetString(i).ToStdString() + " ";
+    EXPECT_EQ(files, c.files);
+  }
+  // The setting reached the ini file.
+  cat.options->FlushIniFiles();
+  EXPECT_NE(cat.dir.Read("Ini/satellites.ini").find("value=[" + outside.path() + "/]"), std::string::npos);
+  // No directory chosen: nothing changes.
+  chosen.clear();
+  cattest::Command(dlg, ID_SATDLG_DIRECTORY);
+  EXPECT_EQ(cat.options->ElsetDir->GetValue(), wxString(outside.path()) + "/");
+}
+
+TEST(SatDlg, DeletingRemovesExactlyTheSelectedFileAfterYes) {
+  CatalogueDir cat(kOldIss);
+  cat.dir.Write("tle/new.txt.bak", "keep");
+  cat.dir.Write("tle/NEW.txt", "keep");
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  wxCheckListBox* files = dlg.GetFileList();
+  files->SetSelection(files->FindString("new.txt", true));
+  cat.answer = wxNO;
+  cattest::Command(dlg, ID_SATDLG_DELETE);
+  ASSERT_EQ(cat.boxes.size(), 1u);
+  EXPECT_EQ(cat.boxes[0].text, "Delete 1 file(s) from the disk?");
+  EXPECT_EQ(cat.boxes[0].style & wxYES_NO, wxYES_NO);
+  EXPECT_TRUE(std::filesystem::exists(cat.dir.Path("tle/new.txt")));
+
+  cat.answer = wxYES;
+  cattest::Command(dlg, ID_SATDLG_DELETE);
+  EXPECT_FALSE(std::filesystem::exists(cat.dir.Path("tle/new.txt")));
+  for (const char* kept : {"tle/old.txt", "tle/new.txt.bak", "tle/NEW.txt"})
+    EXPECT_TRUE(std::filesystem::exists(cat.dir.Path(kept))) << kept;
+  EXPECT_EQ(files->FindString("new.txt", true), wxNOT_FOUND);
+  EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 2);  // old.txt's sets
+}
+
+TEST(SatDlg, AfterADownloadTheNewFilesAreListed) {
+  CatalogueDir cat(kOldIss);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  bool downloaded = false;
+  GetSatDlgHost().runDownloads = [&cat, &downloaded](wxWindow* parent) {
+    EXPECT_NE(parent, nullptr);
+    cat.dir.Write("tle/stations_2026_12_12.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));
+    return downloaded;
+  };
+  // Nothing downloaded: the list is not rebuilt.
+  cattest::Command(dlg, ID_SATDLG_DOWNLOAD);
+  EXPECT_EQ(dlg.GetFileList()->GetCount(), 2u);
+  downloaded = true;
+  cattest::Command(dlg, ID_SATDLG_DOWNLOAD);
+  EXPECT_NE(dlg.GetFileList()->FindString("stations_2026_12_12.txt", true), wxNOT_FOUND);
+  EXPECT_FALSE(dlg.GetFileList()->IsChecked(dlg.GetFileList()->FindString("stations_2026_12_12.txt", true)));
+}
+
+TEST(SatDlg, ColumnsComeFromTheSettingOrAUsefulSetWhenItNamesNone) {
+  const struct {
+    const char* columnsLine;
+    int columns;
+    const char* firstCaption;
+  } cases[] = {
+      {"SatColumns title=[] value=[sc_norad sc_bogus SC_NAME] value2=[1] flag=[false]\n", 2, "NORAD"},
+      {"", 6, "Name"},
+  };
+  for (const auto& c : cases) {
+    CatalogueDir cat(kOldIss, std::string("LoadTles title=[] value=[old.txt] value2=[1] flag=[false]\n") +
+                                  c.columnsLine);
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    for (CSatList* list : {dlg.GetAllList(), dlg.GetActiveList()}) {
+      EXPECT_EQ(list->GetColumnCount(), c.columns) << c.columnsLine;
+      wxListItem column;
+      column.SetMask(wxLIST_MASK_TEXT);
+      list->GetColumn(0, column);
+      EXPECT_EQ(column.GetText(), c.firstCaption);
+    }
+  }
+}
+
+TEST(SatDlg, AMissingDirectoryIsReportedAndListsNothing) {
+  CatalogueDir cat(kOldIss);
+  std::filesystem::remove_all(cat.dir.Path("tle"));
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  ASSERT_EQ(cat.boxes.size(), 1u);
+  EXPECT_EQ(cat.boxes[0].text, "Failed to find directory " + cat.options->GetElsetDirPath());
+  EXPECT_EQ(dlg.GetFileList()->GetCount(), 0u);
+  // The catalogue entry stays, without a set.
+  EXPECT_EQ(Keys(dlg), "25544/old.txt/999? ");
+}
+
+TEST(SatDlg, ApplyStopsARunningSearchAndReloadsOnlyAfterItEnded) {
+  CatalogueDir cat(kOldIss);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  std::atomic<bool> started{false}, ended{false};
+  bool endedBeforeReload = false;
+  GetSatDlgHost().afterReload = [&] { endedBeforeReload = ended.load(); };
+  std::thread search([&] {
+    SatSearchScope scope(*cat.db);
+    started = true;
+    while (!cat.db->IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // finishing the satellite in hand
+    ended = true;
+  });
+  while (!started) std::this_thread::yield();
+  ASSERT_EQ(cat.db->GetSatCount(), 3);
+  dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), false);
+  EXPECT_TRUE(dlg.ApplyChanges());
+  search.join();
+  EXPECT_EQ(cat.stops, 1);
+  EXPECT_TRUE(endedBeforeReload);
+  EXPECT_EQ(cat.db->GetSatCount(), 2);  // reloaded with old.txt alone
+}
+
+TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
+  CatalogueDir cat(kOldIss);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  cat.db->SetSearchStopTimeout(0.2);
+  std::atomic<bool> release{false}, started{false};
+  std::thread search([&] {
+    SatSearchScope scope(*cat.db);
+    started = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  });
+  while (!started) std::this_thread::yield();
+  const CSGP4_SDP4* before = cat.db->GetSat(0);
+  dlg.ClearActive();
+  dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), false);
+  bool ended = false;
+  dlg.Bind(wxEVT_SHOW, [&ended](wxShowEvent& e) { ended = !e.IsShown(); });
+  dlg.Show();
+  cattest::Press(dlg, ID_SATDLG_OK);
+  EXPECT_TRUE(dlg.IsShown());
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(cat.reloads, 0);
+  EXPECT_EQ(cat.db->GetSat(0), before);
+  EXPECT_EQ(cat.db->GetSatCount(), 3);
+  EXPECT_EQ(cat.db->GetCatalogCount(), 1);
+  ASSERT_EQ(cat.boxes.size(), 1u);
+  EXPECT_EQ(cat.boxes[0].text, TranslateKey("satdlg_busy"));
+  EXPECT_EQ(cat.options->LoadTles->GetItems().size(), 2u);  // the choice that the database still has
+  EXPECT_FALSE(dlg.IsChanged());
+  release = true;
+  search.join();
+  // Once the search has ended, OK goes through.
+  cattest::Press(dlg, ID_SATDLG_OK);
+  EXPECT_EQ(cat.reloads, 1);
+  EXPECT_EQ(cat.db->GetCatalogCount(), 0);
+  EXPECT_EQ(cat.db->GetSatCount(), 2);  // old.txt alone
+  EXPECT_FALSE(dlg.IsShown());
+  dlg.Hide();
+}
+
+TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
+  CatalogueDir cat("");
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  dlg.GetFindText()->SetValue("hst");
+  ASSERT_EQ(dlg.GetAllList()->GetFilteredItemCount(), 1);
+  wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, ID_SATDLG_ALL);
+  activate.m_itemIndex = 0;
+  activate.SetEventObject(dlg.GetAllList());
+  dlg.GetAllList()->ProcessWindowEvent(activate);
+  EXPECT_EQ(Keys(dlg), "20580/old.txt/999 ");
+  // Toggling a file reloads and empties the find text.
+  wxCommandEvent toggled(wxEVT_CHECKLISTBOX, ID_SATDLG_FILES);
+  toggled.SetEventObject(dlg.GetFileList());
+  dlg.GetFileList()->ProcessWindowEvent(toggled);
+  EXPECT_EQ(dlg.GetFindText()->GetValue(), "");
+  EXPECT_EQ(dlg.GetAllList()->GetFilteredItemCount(), 0);
+  EXPECT_EQ(dlg.GetAllList()->GetItemCount(), 3);
+}
+
+// Filling, sorting, filtering and updating over a large catalogue keep every row (their costs are
+// measured in bench/satellite_lists.cpp).
+TEST(SatDlg, TheLoadProgressTakesAPercentageOfEitherKind) {
+  kvtest::OptionsDir dir(true, "");
+  dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+  dir.Make();
+  EXPECT_EQ(FormatLoadProgress(0), "0 % done");
+  EXPECT_EQ(FormatLoadProgress(100.0 * 151 / 20003), "1 % done");
+  EXPECT_EQ(FormatLoadProgress(42.6), "43 % done");
+  // A language whose text expects a whole number or a text gets the built-in line.
+  for (const char* text : {"Loading %d %%", "Loading %s"}) {
+    dir.Write("Languages/english/lang.dat", std::string("satdlg_prgbar = ") + text + "\n");
+    dir.Make();
+    EXPECT_EQ(FormatLoadProgress(42.6), "43 %") << text;
+  }
+}
+
+TEST(SatDlg, ShowsTwentyThousandSatellites) {
+  CatalogueDir cat(kOldIss);
+  ASSERT_TRUE(synthetic::WriteCatalogue(cat.dir.Path("tle/synthetic.txt"), 20000));
+  cat.options->LoadTles->SetItems(wxSplit("old.txt|new.txt|synthetic.txt", '|'));
+  CSatDlg dlg(nullptr, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(1200, 800));
+  ASSERT_EQ(dlg.GetAllList()->GetItemCount(), 20003);
+  dlg.Show();
+  cattest::CatalogueDir::Screenshot(&dlg, "satdlg_20000");
+  wxListEvent click(wxEVT_LIST_COL_CLICK, ID_SATDLG_ALL);
+  click.m_col = 3;  // epoch, descending at the first click
+  click.SetEventObject(dlg.GetAllList());
+  dlg.GetAllList()->ProcessWindowEvent(click);
+  for (int i = 1; i < 20003; ++i) ASSERT_GE(dlg.AllRow(i - 1)->epoch, dlg.AllRow(i)->epoch);
+  dlg.GetFindText()->SetValue("2");
+  dlg.GetFindText()->SetValue("zarya");
+  EXPECT_EQ(dlg.GetAllList()->GetFilteredItemCount(), 2);
+  // The synthetic catalogue holds a 2024 set numbered 25544 too: the newest of all files wins.
+  dlg.UpdateAll();
+  EXPECT_EQ(Keys(dlg), "25544/synthetic.txt/120 ");
+  dlg.Hide();
+}
+
+}  // namespace
