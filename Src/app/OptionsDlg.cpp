@@ -492,7 +492,10 @@ void COptionsDlg::AddObserver() {
   wxString name = NamePrompt()();
   name.Trim(true);
   if (name.empty()) return;
+  // Cut, then trimmed again: a cut inside the name must not leave a blank that makes "Home " and "Home"
+  // two observers.
   name = name.Left(CObserverList::kMaxNameLength);
+  name.Trim(true);
   if (list.Count() >= CObserverList::kMaxSites) {
     ShowBox(Tr("msgbox_tomuchobs"), this);
     return;

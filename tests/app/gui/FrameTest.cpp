@@ -19,26 +19,10 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 
+using apptest::StandInView;
 using apptest::WorkDir;
 
 namespace {
-
-// A page that follows the clock as a view does, recording what it is told and what the frame's time
-// was at that moment.
-class StandInView : public wxPanel, public ClockView {
- public:
-  StandInView(wxWindow* parent, int interval) : wxPanel(parent), interval(interval) {}
-  void OnTimeChanged(double jd) override {
-    told.push_back(jd);
-    frameTime.push_back(g_mainFrame ? g_mainFrame->GetTime() : 0.0);
-  }
-  int GetRefreshInterval() const override { return interval; }
-  void OnRealTimeRun(bool on) override { realTime = on; }
-  void OnSimulationRun(bool on) override { simulation = on; }
-  int interval;
-  bool realTime = false, simulation = false;
-  std::vector<double> told, frameTime;
-};
 
 // A main window without the rest of the program (its settings then read as a fresh installation's).
 struct BareFrame : ::testing::Test {
