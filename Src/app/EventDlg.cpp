@@ -48,7 +48,11 @@ void CEventDlg::BuildLayout() {
   auto* dateRow = new wxBoxSizer(wxHORIZONTAL);
   for (int i = 0; i < 6; ++i) {
     bool year = i == 0;
-    m_fields[i] = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, year ? wxSize(45, 22) : wxSize(30, 22));
+    // Wide enough for four and two digits in the toolkit's own font and field padding.
+    wxSize size = year ? box->GetTextExtent("00000") : box->GetTextExtent("000");
+    size.IncBy(24, 0);
+    size.SetHeight(-1);
+    m_fields[i] = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, size);
     m_fields[i]->SetMaxLength(year ? 4 : 2);
     m_fields[i]->SetToolTip(TranslateKey(kFieldTips[i]));
     dateRow->Add(m_fields[i], 0, wxRIGHT, 2);

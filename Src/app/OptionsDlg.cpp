@@ -168,9 +168,8 @@ void COptionsDlg::BuildCommonPage() {
     Shown(var);
   }
   if (o.Language) {
-    // The language row is the variable's own: label and the choice of the language folders.
-    grid->Add(o.Language->CreateRow(box));
-    grid->AddSpacer(0);
+    grid->Add(o.Language->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(o.Language->CreateChoice(box));
     Shown(o.Language);
   }
   for (CChoiceVar* var : {o.InitPage, o.ResultPage}) {
@@ -252,9 +251,11 @@ void COptionsDlg::BuildSkyPage() {
   view->Add(flips);
   AddRows(viewBox, view, {o.SkyConstelColor, o.SkyConstelNameColor, o.SkyMilkyway, o.SkyFont,
                           o.SkyDarkPlanetSideContrast, o.SkyShadowlevel});
-  left->Add(view, 0, wxEXPAND | wxALL, 3);
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  third->Add(view, 0, wxEXPAND | wxALL, 3);
   columns->Add(left);
   columns->Add(right);
+  columns->Add(third);
   frame->Add(columns);
 }
 
@@ -272,10 +273,12 @@ void COptionsDlg::BuildChartPage() {
   AddFrame(box, right, {o.ChartSatColor, o.ChartSatMColor, o.ChartSatMarkerSize, o.ChartSatPointSize,
                         o.ChartSatDrawType, o.ChartSatBox, o.ChartSatTrackColor, o.ChartSatTrackShadowColor,
                         o.ChartTrackType, o.ChartTimeTick});
-  AddRows(box, left, {o.ChartFont, o.ChartInvertMap, o.ChartConstelColor, o.ChartConstelNameColor,
-                      o.ChartMilkyway, o.ChartShadowlevel});
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  AddRows(box, third, {o.ChartFont, o.ChartInvertMap, o.ChartConstelColor, o.ChartConstelNameColor,
+                       o.ChartMilkyway, o.ChartShadowlevel});
   columns->Add(left);
   columns->Add(right);
+  columns->Add(third);
   frame->Add(columns);
 }
 

@@ -72,7 +72,10 @@ wxSizer* CTimeDlg::CreateInputs() {
 
   auto* jdRow = new wxBoxSizer(wxHORIZONTAL);
   jdRow->Add(m_jd->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-  jdRow->Add(m_jd->CreateTextCtrl(box, wxSize(125, 20)), 0, wxALIGN_CENTER_VERTICAL);
+  // Room for seven digits and ten decimals in the toolkit's font.
+  wxSize jdSize = box->GetTextExtent("0000000.00000000000");
+  jdRow->Add(m_jd->CreateTextCtrl(box, wxSize(jdSize.GetWidth() + 24 > 125 ? jdSize.GetWidth() + 24 : 125, 20)), 0,
+             wxALIGN_CENTER_VERTICAL);
   frame->Add(jdRow, 0, wxALL, 3);
 
   wxString modes[2] = {TranslateKey("SetTimeDlg_calendar"), TranslateKey("SetTimeDlg_julian")};
