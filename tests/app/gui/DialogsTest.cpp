@@ -257,6 +257,19 @@ TEST_F(OptionsDialog, EightPagesAndTheSatellitesPageGeneratedFromItsSection) {
   for (CVar* var : dialog->GetShownVars()) EXPECT_TRUE(var->unchanged) << var->GetName();
 }
 
+TEST_F(OptionsDialog, SwitchingTheBrightStarCatalogueOffTakesTheConstellationFiguresWithIt) {
+  ASSERT_TRUE(o->BSCCat->flag);
+  g_mainFrame->SetCommandCheck(ID_CONSTELLATIONS, true);
+  ASSERT_NE(o->BSCCat->GetCheckBox(), nullptr);
+  o->BSCCat->GetCheckBox()->SetValue(false);
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_FALSE(o->BSCCat->flag);
+  EXPECT_FALSE(g_astroEngine->GetSettings().bsc.enabled);
+  EXPECT_FALSE(g_mainFrame->GetMenuBar()->IsChecked(ID_CONSTELLATIONS));
+  EXPECT_NE(ReadAll(dir / "Ini/stars.ini").find("flagtitle=[Options_BSCCat_check] tooltip=[] value=[180.000000] flag=[false]"),
+            std::string::npos);
+}
+
 // ---- Set-time dialog ----
 
 struct TimeDialog : ::testing::Test {
