@@ -12,6 +12,7 @@
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "analysis/EphemerisDlg.h"
 #include "app/EventDlg.h"
 #include "app/OptionsDlg.h"
 #include "app/TimeDlg.h"
@@ -214,6 +215,11 @@ void KestravonFrame::BindCommands() {
   SetCommandHandler(ID_TIME_SLIDER, [this] { ShowTimeSlider(); });
   SetCommandHandler(ID_EVENT_TABLE, [this] { ShowEventTable(); });
   SetCommandHandler(ID_ABOUT, [this] { ShowAboutDialog(); });
+  SetCommandHandler(ID_SAT_EPHEMERIS, [this] {
+    CEphemerisDlg dlg(this, -1, GetTime());
+    dlg.CentreOnParent(wxBOTH);
+    dlg.ShowModal();
+  });
 }
 
 void KestravonFrame::SetCommandHandler(int commandId, std::function<void()> handler) {
