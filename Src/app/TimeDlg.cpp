@@ -13,12 +13,12 @@
 #include "settings/Options.h"
 
 namespace {
-struct FieldSpec {
+struct FieldDef {
   const char* name;
   int minimum, maximum, initial;
   const char* title;
 };
-const FieldSpec kFields[CTimeDlg::FIELD_COUNT] = {
+const FieldDef kFields[CTimeDlg::FIELD_COUNT] = {
     {"year", 1990, 2100, 2000, "Common_year"},    {"month", 1, 12, 1, "Common_month"},
     {"day", 1, 31, 1, "Common_day"},              {"hour", 0, 23, 1, "Common_hour"},
     {"minute", 0, 59, 0, "Common_minute"},        {"second", 0, 59, 0, "Common_second"},
@@ -29,7 +29,7 @@ const FieldSpec kFields[CTimeDlg::FIELD_COUNT] = {
 CTimeDlg::CTimeDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size)
     : wxDialog(parent, id, title, pos, size) {
   for (int i = 0; i < FIELD_COUNT; ++i) {
-    const FieldSpec& s = kFields[i];
+    const FieldDef& s = kFields[i];
     m_fields[i] = std::make_unique<CSpinVar>(s.name, "null", s.initial, s.minimum, s.maximum, false, s.title);
   }
   m_jd = std::make_unique<CDoubleVar>("JD", "null", 0.0, false, "%.10f", "SetTimeDlg_JD");
