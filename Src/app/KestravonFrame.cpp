@@ -8,11 +8,16 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include "app/AboutDlg.h"
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
 #include "app/CatalogueCommands.h"
 #include "app/CommandIds.h"
 #include "analysis/EphemerisDlg.h"
+#include "app/EventDlg.h"
+#include "app/OptionsDlg.h"
+#include "app/TimeDlg.h"
+#include "app/TimeSliderDlg.h"
 #include "app/KestravonApp.h"
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
@@ -97,6 +102,16 @@ KestravonFrame::~KestravonFrame() {
   m_views.clear();
   appsettings::SaveSatelliteSources();
   if (IsTimeRunning()) StopTimeRun();
+  if (m_timeSlider) {
+    delete m_timeSlider;
+    m_timeSlider = nullptr;
+  }
+  // The event table's countdown ends with it.
+  delete m_eventDlg;
+  m_eventDlg = nullptr;
+  // The options dialog's controls are forgotten by the settings before the options object goes.
+  delete m_optionsDlg;
+  m_optionsDlg = nullptr;
   // Dialogs that edit settings are destroyed before the options object they write into. Then the core
   // objects in the reverse order of their creation: the satellite list and every open ini file are
   // written by their destructors.
@@ -196,6 +211,11 @@ void KestravonFrame::BindCommands() {
   // A check command passes its new state: a set check mark means on.
   SetCommandHandler(ID_SIMULATION, [this] { SetSimulationRun(m_menuBar->IsChecked(ID_SIMULATION)); });
   SetCommandHandler(ID_REALTIME, [this] { SetRealTimeRun(m_menuBar->IsChecked(ID_REALTIME)); });
+  SetCommandHandler(ID_OPTIONS, [this] { ShowOptionsDialog(); });
+  SetCommandHandler(ID_TIME_SET, [this] { ShowTimeDialog(); });
+  SetCommandHandler(ID_TIME_SLIDER, [this] { ShowTimeSlider(); });
+  SetCommandHandler(ID_EVENT_TABLE, [this] { ShowEventTable(); });
+  SetCommandHandler(ID_ABOUT, [this] { ShowAboutDialog(); });
   SetCommandHandler(ID_SAT_EPHEMERIS, [this] {
     CEphemerisDlg dlg(this, -1, GetTime());
     dlg.CentreOnParent(wxBOTH);
@@ -274,6 +294,11 @@ void KestravonFrame::UpdateCatalogCommands() {
   EnableCommand(ID_FIND_STAR_SKY2000,
                 CatalogueOn(Catalogue::Sky2000, false) && HasCommandHandler(ID_FIND_STAR_SKY2000));
   EnableCommand(ID_FIND_STAR_TYCHO2, CatalogueOn(Catalogue::Tycho2, true) && HasCommandHandler(ID_FIND_STAR_TYCHO2));
+}
+
+void KestravonFrame::SetConstellations(bool on) {
+  SetCommandCheck(ID_CONSTELLATIONS, on);
+  // The views draw the figures by their own state; they follow the check when they are built.
 }
 
 void KestravonFrame::CheckRightPanelItem(bool on) { SetCommandCheck(ID_RIGHT_PANEL, on); }
@@ -490,3 +515,82 @@ void KestravonFrame::OnIdle(wxIdleEvent& event) {
 // Idle events come only after other events: while the clock runs, the timer makes sure one comes
 // every period, so the shown view follows the clock when nobody touches the program.
 void KestravonFrame::OnClockTimer(wxTimerEvent&) { wxWakeUpIdle(); }
+
+// ---- Dialogs ----
+
+COptionsDlg* KestravonFrame::GetOptionsDialog() {
+  if (!m_optionsDlg) m_optionsDlg = new COptionsDlg(this, 0);
+  return m_optionsDlg;
+}
+
+void KestravonFrame::ShowOptionsDialog() { GetOptionsDialog()->ShowModalFilled(); }
+
+void KestravonFrame::ShowTimeDialog() {
+  CTimeDlg dialog(this, wxID_ANY, Tr("SetTimeDlg_title"));
+  DateTimeFields f = JdToLocalDateTimeFields(GetTime());
+  dialog.SetFields(f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
+  dialog.SetJulianDate(GetTime());
+  dialog.CreateLayout();
+  dialog.Centre(wxBOTH);
+  if (dialog.ShowModal() == wxID_OK) ApplyTimeFromDialog(dialog.GetJulianDate());
+}
+
+void KestravonFrame::ApplyTimeFromDialog(double jd) {
+  if (!IsValidJd(jd)) return;
+  bool running = IsTimeRunning();
+  if (running) StopTimeRun();
+  SetTime(jd);
+  SetSliderTime(jd);
+  if (running) {
+    SetSimulationRun(true);
+  } else if (ClockView* view = GetActiveViewPanel()) {
+    view->ResetCaches();
+    view->OnTimeChanged(jd);
+  }
+  ShowTimeInStatusBar();
+}
+
+void KestravonFrame::ShowTimeSlider() {
+  ClockView* view = GetActiveViewPanel();
+  if (!view || m_timeSlider) return;
+  m_timeSlider = new CDynamicDlg(this, this, wxEmptyString);
+  m_timeSlider->SetTime(GetTime());
+  // At the lower right corner of the shown view, above the status bar.
+  wxWindow* page = m_notebook->GetCurrentPage();
+  wxRect area = page->GetScreenRect();
+  wxSize client = m_timeSlider->GetClientSize();
+  int statusHeight = GetStatusBar() ? GetStatusBar()->GetSize().GetHeight() : 0;
+  m_timeSlider->Move(area.GetRight() - client.GetWidth(), area.GetBottom() - client.GetHeight() - statusHeight);
+  m_timeSlider->Show();
+  SetCommandCheck(ID_TIME_SLIDER, true);
+}
+
+void KestravonFrame::OnTimeSliderClosed() {
+  m_timeSlider = nullptr;
+  SetCommandCheck(ID_TIME_SLIDER, false);
+}
+
+void KestravonFrame::SetSliderTime(double jd) {
+  if (m_timeSlider) m_timeSlider->SetTime(jd);
+}
+
+CEventDlg* KestravonFrame::GetEventDialog() {
+  if (!m_eventDlg) m_eventDlg = new CEventDlg(this);
+  return m_eventDlg;
+}
+
+void KestravonFrame::ShowEventTable() {
+  CEventDlg* dialog = GetEventDialog();
+  dialog->RefillList();
+  dialog->ShowModal();
+}
+
+void KestravonFrame::AddEventToTable(double time, int satellite, double viewEl, double viewAz) {
+  GetEventDialog()->AddEvent(time, satellite, viewEl, viewAz);
+}
+
+void KestravonFrame::ShowAboutDialog() {
+  CAboutDlg dialog(this, wxID_ANY, Tr("mainfrm_menu_about"));
+  dialog.Centre(wxBOTH);
+  dialog.ShowModal();
+}

@@ -18,6 +18,9 @@ class wxMenuBar;
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxNavigationKeyEvent;
+class COptionsDlg;
+class CEventDlg;
+class CDynamicDlg;
 
 class KestravonFrame : public wxFrame, public ClockHost {
  public:
@@ -67,6 +70,27 @@ class KestravonFrame : public wxFrame, public ClockHost {
   bool IsSearchBusy() const;
   void RequestStopSearch();
   static bool ChangesSearchInputs(int commandId);
+
+  // ---- Dialogs ----
+  // The options dialog is built once and kept; each showing refills it from the settings.
+  void ShowOptionsDialog();
+  COptionsDlg* GetOptionsDialog();
+  // The set-time dialog; OK sets the time (a running clock goes on in simulation from it).
+  void ShowTimeDialog();
+  // Applies what the set-time dialog's OK returns.
+  void ApplyTimeFromDialog(double jd);
+  // The modeless time slider, opened at the shown view's lower right corner; null while closed.
+  void ShowTimeSlider();
+  CDynamicDlg* GetTimeSlider() const { return m_timeSlider; }
+  void OnTimeSliderClosed();
+  // The event table, built on first use and kept with its countdown.
+  CEventDlg* GetEventDialog();
+  void ShowEventTable();
+  void AddEventToTable(double time, int satellite, double viewEl, double viewAz);
+  void ShowAboutDialog();
+  // Constellation figures on or off (the menu check and the shown view).
+  void SetConstellations(bool on);
+  void SetSliderTime(double jd) override;
 
   // ---- Clock ----
   double GetTime() const { return m_clock.GetTime(); }
@@ -135,6 +159,9 @@ class KestravonFrame : public wxFrame, public ClockHost {
   bool m_startRealTimePending = false;
   bool m_startStateApplied = false;
   int m_selectedSat = -1;
+  COptionsDlg* m_optionsDlg = nullptr;
+  CEventDlg* m_eventDlg = nullptr;
+  CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
 };
 
 extern KestravonFrame* g_mainFrame;

@@ -1,12 +1,15 @@
 #pragma once
 // A working directory laid out as the program runs in it, with the program started and closed inside
 // it, and message boxes answered by the test.
+#include <wx/panel.h>
 #include <wx/string.h>
 
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/Clock.h"
+#include "app/KestravonFrame.h"
 
 namespace apptest {
 
@@ -36,6 +39,25 @@ class WorkDir {
 
  private:
   kvtest::TempDir m_dir{true};
+};
+
+// A page that follows the clock as a view does, recording what it is told and what the frame's time
+// was at that moment.
+class StandInView : public wxPanel, public ClockView {
+ public:
+  StandInView(wxWindow* parent, int interval) : wxPanel(parent), interval(interval) {}
+  void OnTimeChanged(double jd) override {
+    told.push_back(jd);
+    frameTime.push_back(g_mainFrame ? g_mainFrame->GetTime() : 0.0);
+  }
+  int GetRefreshInterval() const override { return interval; }
+  void OnRealTimeRun(bool on) override { realTime = on; }
+  void OnSimulationRun(bool on) override { simulation = on; }
+  void ResetCaches() override { ++resets; }
+  int interval;
+  bool realTime = false, simulation = false;
+  int resets = 0;
+  std::vector<double> told, frameTime;
 };
 
 // Runs the toolkit's event loop for that long (timers fire, idle events come).

@@ -19,26 +19,10 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 
+using apptest::StandInView;
 using apptest::WorkDir;
 
 namespace {
-
-// A page that follows the clock as a view does, recording what it is told and what the frame's time
-// was at that moment.
-class StandInView : public wxPanel, public ClockView {
- public:
-  StandInView(wxWindow* parent, int interval) : wxPanel(parent), interval(interval) {}
-  void OnTimeChanged(double jd) override {
-    told.push_back(jd);
-    frameTime.push_back(g_mainFrame ? g_mainFrame->GetTime() : 0.0);
-  }
-  int GetRefreshInterval() const override { return interval; }
-  void OnRealTimeRun(bool on) override { realTime = on; }
-  void OnSimulationRun(bool on) override { simulation = on; }
-  int interval;
-  bool realTime = false, simulation = false;
-  std::vector<double> told, frameTime;
-};
 
 // A main window without the rest of the program (its settings then read as a fresh installation's).
 struct BareFrame : ::testing::Test {
@@ -115,11 +99,13 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
     return ids;
   };
   // Calculations page: of the common commands, those that already act.
-  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_SAT_DATABASE, ID_SAT_EPHEMERIS}));
+  EXPECT_EQ(enabledIds(),
+            (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_OPTIONS, ID_ABOUT, ID_SAT_DATABASE, ID_SAT_EPHEMERIS}));
   auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
-  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_SAT_DATABASE, ID_TIME_NOW, ID_TIME_FORWARD,
-                                        ID_TIME_BACK, ID_SIMULATION, ID_REALTIME, ID_SAT_EPHEMERIS}));
+  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_OPTIONS, ID_ABOUT, ID_SAT_DATABASE, ID_TIME_NOW,
+                                        ID_TIME_FORWARD, ID_TIME_BACK, ID_SIMULATION, ID_REALTIME, ID_TIME_SET,
+                                        ID_TIME_SLIDER, ID_EVENT_TABLE, ID_SAT_EPHEMERIS}));
   // A command that gets its handler is enabled where its page class allows.
   g_mainFrame->SetCommandHandler(ID_ZOOM_IN, [] {});
   EXPECT_TRUE(bar->IsEnabled(ID_ZOOM_IN));

@@ -1,0 +1,577 @@
+#include "app/OptionsDlg.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+#include "app/AppMessages.h"
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "app/TimeSliderDlg.h"
+#include "astro/AstroEngine.h"
+#include "core/JulianDate.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/IntVar.h"
+#include "settings/LangTable.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+#include "settings/ShadowVar.h"
+#include "settings/StringVar.h"
+#include "settings/TimeTickVar.h"
+#include "settings/VisMagVar.h"
+
+namespace {
+wxString Tr(const char* key) { return TranslateKey(key); }
+
+bool Changed(const CVar* var) { return var && var->inDialog && !var->unchanged; }
+
+void ShowBox(const wxString& text, wxWindow* parent) {
+  ShowAppMessageBox(text, wxEmptyString, wxOK | wxICON_EXCLAMATION, parent);
+}
+}  // namespace
+
+COptionsDlg::COptionsDlg(wxWindow* parent, int)
+    : wxDialog(parent, wxID_ANY, Tr("Options_title"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
+  BuildPages();
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (Apply()) EndDialog(1); }, ID_OPT_OK);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, ID_OPT_APPLY);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(0); }, ID_OPT_CANCEL);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddObserver(); }, ID_OPT_ADD_OBSERVER);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    wxMenu* menu = BuildObserverMenu();
+    PopupMenu(menu);
+    delete menu;
+  }, ID_OPT_OBSERVER_MENU);
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnObserverMenuItem(event.GetId()); });
+  // The close box is Cancel.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(0); });
+}
+
+COptionsDlg::~COptionsDlg() {
+  for (CVar* var : m_shownOrder) var->ForgetControls();
+}
+
+void COptionsDlg::EndDialog(int result) {
+  if (IsModal())
+    EndModal(result);
+  else
+    Hide();
+}
+
+// ---- Pages ----
+
+wxPanel* COptionsDlg::AddPage(const char* captionKey, wxStaticBoxSizer*& frame) {
+  auto* page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+  frame = new wxStaticBoxSizer(wxVERTICAL, page);
+  frame->Add(350, 10);  // every page at least 350 pixels wide
+  page->SetSizer(frame);
+  m_notebook->AddPage(page, Tr(captionKey), false);
+  return page;
+}
+
+void COptionsDlg::Shown(CVar* var) {
+  if (m_shown.insert(var).second) m_shownOrder.push_back(var);
+}
+
+void COptionsDlg::AddRow(wxWindow* parent, wxSizer* sizer, CVar* var) {
+  if (!var) return;
+  if (wxSizer* row = var->CreateRow(parent)) {
+    sizer->Add(row, 0, wxALL, 3);
+    Shown(var);
+  }
+}
+
+void COptionsDlg::AddRows(wxWindow* parent, wxSizer* sizer, std::initializer_list<CVar*> vars) {
+  for (CVar* var : vars) AddRow(parent, sizer, var);
+}
+
+wxSizer* COptionsDlg::AddFrame(wxWindow* parent, wxSizer* sizer, std::initializer_list<CVar*> vars,
+                               const char* captionKey) {
+  auto* frame = new wxStaticBoxSizer(wxVERTICAL, parent, captionKey ? Tr(captionKey) : wxString());
+  AddRows(frame->GetStaticBox(), frame, vars);
+  sizer->Add(frame, 0, wxEXPAND | wxALL, 3);
+  return frame;
+}
+
+void COptionsDlg::BuildPages() {
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_MULTILINE);
+  main->Add(m_notebook, 1, wxEXPAND);
+  if (g_options) {
+    BuildObserverPage();
+    BuildCommonPage();
+    BuildSatellitesPage();
+    BuildStarsPage();
+    BuildSkyPage();
+    BuildChartPage();
+    BuildMapPage();
+    BuildCalcPage();
+  }
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(this, ID_OPT_OK, Tr("Common_ok_btn")), 0, wxALL, 3);
+  buttons->Add(new wxButton(this, ID_OPT_APPLY, Tr("Common_apply_btn")), 0, wxALL, 3);
+  buttons->Add(new wxButton(this, ID_OPT_CANCEL, Tr("Common_cancel_btn")), 0, wxALL, 3);
+  main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 3);
+  SetSizerAndFit(main);
+}
+
+void COptionsDlg::BuildObserverPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageObs_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  auto* grid = new wxFlexGridSizer(2, 5, 10);
+  for (CLatLonVar* var : {o.Latitude, o.Longitude}) {
+    if (!var) continue;
+    grid->Add(var->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(var->CreateRow(box));
+    Shown(var);
+  }
+  if (o.Height) {
+    grid->Add(o.Height->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(o.Height->CreateTextCtrl(box, wxSize(85, 22)));
+    Shown(o.Height);
+  }
+  frame->Add(grid, 0, wxALL, 5);
+  AddRow(box, frame, o.Timezone);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  auto* add = new wxButton(box, ID_OPT_ADD_OBSERVER, Tr("Options_addobs_btn"));
+  add->SetToolTip(Tr("Options_addobs_tooltip"));
+  auto* get = new wxButton(box, ID_OPT_OBSERVER_MENU, Tr("Options_getobs_btn"));
+  get->SetToolTip(Tr("Options_getobs_tooltip"));
+  row->Add(add, 0, wxRIGHT, 5);
+  row->Add(get);
+  frame->Add(row, 0, wxALL, 5);
+}
+
+void COptionsDlg::BuildCommonPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageCommon_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  auto* grid = new wxFlexGridSizer(2, 5, 10);
+  for (CChoiceVar* var : {o.DateFormat}) {
+    if (!var) continue;
+    grid->Add(var->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(var->CreateChoice(box));
+    Shown(var);
+  }
+  if (o.Language) {
+    grid->Add(o.Language->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(o.Language->CreateChoice(box));
+    Shown(o.Language);
+  }
+  for (CChoiceVar* var : {o.InitPage, o.ResultPage}) {
+    if (!var) continue;
+    grid->Add(var->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(var->CreateChoice(box));
+    Shown(var);
+  }
+  for (CDoubleVar* var : {o.TimeStep, o.SliderInterval}) {
+    if (!var) continue;
+    grid->Add(var->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(var->CreateTextCtrl(box, wxSize(75, 22)));
+    Shown(var);
+  }
+  frame->Add(grid, 0, wxALL, 5);
+  AddRows(box, frame, {o.MouseCoords, o.LatLonType, o.RunOnStart, o.DynamicalTime, o.ExitConfirm, o.FovPosition,
+                       o.SaveTime});
+}
+
+void COptionsDlg::BuildSatellitesPage() {
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageSats_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  for (int i = 0; i < g_options->GetVarCount(); ++i) {
+    CVar* var = g_options->GetVar(i);
+    if (!var->inDialog || !var->GetSection().IsSameAs("satellites", false)) continue;
+    var->SetUnchanged();
+    switch (var->GetKind()) {
+      case VAR_INT:
+      case VAR_DOUBLE:
+      case VAR_DOUBLE_DEG:
+      case VAR_BOOL:
+      case VAR_CUSTOM1:
+      case VAR_CUSTOM4:
+      case VAR_COLOR:
+      case VAR_CHOICE:
+      case VAR_CUSTOM2:
+      case VAR_SPIN:
+      case VAR_RADIOBUT:
+      case VAR_RADIO:
+      case VAR_FONT:
+        AddRow(box, frame, var);
+        break;
+      default:
+        break;  // kinds without a row here
+    }
+  }
+}
+
+void COptionsDlg::BuildStarsPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageStars_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  wxSizer* cats = AddFrame(box, frame, {o.BSCCat, o.Sky2000Cat, o.Tycho2Cat}, "Options_starcats_static");
+  cats->SetMinSize(200, -1);
+  AddRow(box, frame, o.StarNameType);
+}
+
+void COptionsDlg::BuildSkyPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageSky_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  auto* left = new wxBoxSizer(wxVERTICAL);
+  auto* right = new wxBoxSizer(wxVERTICAL);
+  AddFrame(box, left, {o.SkyStarColor, o.SkyVisMag, o.SkyStarSize, o.SkyStarK1, o.SkyStarK2, o.SkyStarDrawType});
+  AddFrame(box, left, {o.SkyHorGrid, o.SkyEqGrid, o.SkyHorGridNumbers, o.SkyEqGridNumbers, o.SkyLHA});
+  AddFrame(box, right, {o.SkySatColor, o.SkySatMColor, o.SkySatMarkerSize, o.SkySatPointSize, o.SkySatDrawType,
+                        o.SkySatBox, o.SkySatTrackColor, o.SkySatTrackShadowColor, o.SkyTrackType, o.SkyTimeTick});
+  auto* view = new wxStaticBoxSizer(wxVERTICAL, box);
+  wxWindow* viewBox = view->GetStaticBox();
+  auto* flips = new wxBoxSizer(wxHORIZONTAL);
+  auto* flipColumn = new wxBoxSizer(wxVERTICAL);
+  AddRows(viewBox, flipColumn, {o.SkyFlipHorizontal, o.SkyFlipVertical});
+  flips->Add(flipColumn);
+  AddRow(viewBox, flips, o.SkyMountType);
+  view->Add(flips);
+  AddRows(viewBox, view, {o.SkyConstelColor, o.SkyConstelNameColor, o.SkyMilkyway, o.SkyFont,
+                          o.SkyDarkPlanetSideContrast, o.SkyShadowlevel});
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  third->Add(view, 0, wxEXPAND | wxALL, 3);
+  columns->Add(left);
+  columns->Add(right);
+  columns->Add(third);
+  frame->Add(columns);
+}
+
+void COptionsDlg::BuildChartPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageChart_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  auto* left = new wxBoxSizer(wxVERTICAL);
+  auto* right = new wxBoxSizer(wxVERTICAL);
+  AddFrame(box, left, {o.ChartStarColor, o.ChartVisMag, o.ChartStarSize, o.ChartStarK1, o.ChartStarK2,
+                       o.ChartStarDrawType});
+  AddFrame(box, left, {o.ChartHorGrid, o.ChartEqGrid, o.ChartHorGridNumbers, o.ChartEqGridNumbers, o.ChartLHA});
+  AddFrame(box, right, {o.ChartSatColor, o.ChartSatMColor, o.ChartSatMarkerSize, o.ChartSatPointSize,
+                        o.ChartSatDrawType, o.ChartSatBox, o.ChartSatTrackColor, o.ChartSatTrackShadowColor,
+                        o.ChartTrackType, o.ChartTimeTick});
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  AddRows(box, third, {o.ChartFont, o.ChartInvertMap, o.ChartConstelColor, o.ChartConstelNameColor,
+                       o.ChartMilkyway, o.ChartShadowlevel});
+  columns->Add(left);
+  columns->Add(right);
+  columns->Add(third);
+  frame->Add(columns);
+}
+
+void COptionsDlg::BuildMapPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageMap_title", frame);
+  AddFrame(frame->GetStaticBox(), frame,
+           {o.MapSatTrackColor, o.MapSatTrackShadowColor, o.MapSatColor, o.MapGridColor, o.MapRadioHorizonColor,
+            o.MapFont, o.MapSunHorizonColor, o.MapSunFillHorizonColor, o.MapSunDisk, o.MapMoonDisk,
+            o.MapSunTwilight, o.MapSatBox});
+}
+
+void COptionsDlg::BuildCalcPage() {
+  COptions& o = *g_options;
+  wxStaticBoxSizer* frame;
+  AddPage("Options_pageCalc_title", frame);
+  wxWindow* box = frame->GetStaticBox();
+  AddRows(box, frame, {o.CalcFont, o.CalcBkgColor, o.CalcHlColor});
+  auto* columns = new wxStaticBoxSizer(wxVERTICAL, box, Tr("Options_tableColumns"));
+  auto* grid = new wxFlexGridSizer(2, 5, 5);
+  struct Setup {
+    const char* caption;
+    int id;
+  };
+  // The column setup dialog belongs to the result tables; until it is there the buttons stay
+  // disabled.
+  for (const Setup& s : {Setup{"SearchPanel_title", ID_OPT_SEARCH_COLUMNS}, Setup{"PassesPanel_title", ID_OPT_PASS_COLUMNS},
+                         Setup{"TransitPanel_title", ID_OPT_TRANSIT_COLUMNS},
+                         Setup{"FlaresPanel_title", ID_OPT_FLARE_COLUMNS}, Setup{"CrossPanel_title", ID_OPT_CROSS_COLUMNS}}) {
+    grid->Add(new wxStaticText(columns->GetStaticBox(), wxID_ANY, Tr(s.caption)), 0, wxALIGN_CENTER_VERTICAL);
+    auto* button = new wxButton(columns->GetStaticBox(), s.id, Tr("ColumnsDlg_title"));
+    button->Disable();
+    grid->Add(button);
+  }
+  columns->Add(grid, 0, wxALL, 3);
+  frame->Add(columns, 0, wxEXPAND | wxALL, 3);
+}
+
+// ---- Showing and applying ----
+
+void COptionsDlg::FillControls() {
+  if (!g_options) return;
+  for (int i = 0; i < g_options->GetVarCount(); ++i) {
+    CVar* var = g_options->GetVar(i);
+    if (!var->inDialog) continue;
+    var->SetUnchanged();
+    var->ToControl();
+  }
+}
+
+int COptionsDlg::ShowModalFilled() {
+  FillControls();
+  Centre(wxBOTH);
+  return ShowModal();
+}
+
+std::vector<CVar*> COptionsDlg::UnreadableControls() const {
+  std::vector<CVar*> bad;
+  for (CVar* var : m_shownOrder) {
+    bool ok = true;
+    double d;
+    int n;
+    switch (var->GetKind()) {
+      case VAR_LATLON: {
+        auto* v = static_cast<CLatLonVar*>(var);
+        ok = !v->GetTextCtrl() || v->ParseText(v->GetTextCtrl()->GetValue(), d);
+        break;
+      }
+      case VAR_DOUBLE: {
+        auto* v = static_cast<CDoubleVar*>(var);
+        ok = !v->GetTextCtrl() || TextToDouble(v->GetTextCtrl()->GetValue(), d);
+        break;
+      }
+      case VAR_CUSTOM1: {
+        auto* v = static_cast<CCustom1Var*>(var);
+        ok = !v->GetTextCtrl() || TextToDouble(v->GetTextCtrl()->GetValue(), d);
+        break;
+      }
+      case VAR_INT:
+      case VAR_SPIN: {
+        auto* v = static_cast<CIntVar*>(var);
+        if (v->GetTextCtrl()) {
+          ok = TextToInt(v->GetTextCtrl()->GetValue(), n) &&
+               (v->GetMin() == v->GetMax() || (n >= v->GetMin() && n <= v->GetMax()));
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    if (!ok) bad.push_back(var);
+  }
+  return bad;
+}
+
+bool COptionsDlg::Apply() {
+  if (!g_options) return false;
+  COptions& o = *g_options;
+  KestravonFrame* frame = g_mainFrame;
+  // Propagators, the observer and the catalogues are a running search's inputs: nothing changes under it.
+  if (frame && frame->IsSearchBusy()) {
+    ShowBox(Tr("msgbox_options_busy"), this);
+    return false;
+  }
+  // A value the setting does not take (a latitude beyond 90 degrees, a word in a number field) stops
+  // the whole Apply, so that the settings never end up half applied.
+  std::vector<CVar*> bad = UnreadableControls();
+  if (!bad.empty()) {
+    wxString text = Tr("msgbox_options_badvalue");
+    for (CVar* var : bad) text += "\n" + var->GetName();
+    ShowBox(text, this);
+    return false;
+  }
+
+  // 1. The local clock reading under the zone in force before the edit.
+  double time = frame ? frame->GetTime() : GetCurrentJd();
+  DateTimeFields localBefore = JdToLocalDateTimeFields(time);
+
+  // 2. Controls to settings; a cleared mark afterwards means the user changed it.
+  for (int i = 0; i < o.GetVarCount(); ++i) {
+    CVar* var = o.GetVar(i);
+    if (!var->inDialog) continue;
+    var->SetUnchanged();
+    var->FromControl();
+  }
+
+  // 3. Observer.
+  bool observerChanged = false;
+  if (Changed(o.Latitude)) o.SetLatitude(o.Latitude->value), observerChanged = true;
+  if (Changed(o.Longitude)) o.SetLongitude(o.Longitude->value), observerChanged = true;
+  if (Changed(o.Height)) o.SetHeight(o.Height->value), observerChanged = true;
+  bool cataloguesChanged = Changed(o.BSCCat) || Changed(o.Sky2000Cat) || Changed(o.Tycho2Cat);
+  if (g_astroEngine && (observerChanged || cataloguesChanged || Changed(o.StarNameType)))
+    g_astroEngine->SetSettings(MakeAstroSettings(o));
+  if (observerChanged) {
+    if (g_astroEngine) {
+      g_astroEngine->ResetStarCaches();
+      g_astroEngine->UpdateObserverGeocentric();
+    }
+    if (g_satDatabase) g_satDatabase->ShowObserverStatus();
+  }
+
+  // 4. A new zone keeps the local clock reading: the instant moves.
+  CDynamicDlg* slider = frame ? frame->GetTimeSlider() : nullptr;
+  if (Changed(o.Timezone)) {
+    double moved = LocalDateTimeFieldsToJd(localBefore);
+    if (frame) frame->SetTime(moved);
+    if (slider) slider->SetTime(moved);
+    if (g_satDatabase) g_satDatabase->ShowTimeZoneStatus();
+  }
+  // 5.
+  if (Changed(o.SliderInterval) && slider && frame) slider->SetTime(frame->GetTime());
+
+  // 6. Star catalogues.
+  if (cataloguesChanged && g_astroEngine) {
+    g_astroEngine->CreateCatalogues();
+    CopyCatalogueAvailability(g_astroEngine->GetSettings(), o);
+  }
+  if (cataloguesChanged && frame) {
+    if (Changed(o.BSCCat) && !o.BSCCat->flag) frame->SetConstellations(false);
+    frame->UpdateCatalogCommands();
+  }
+
+  // 7.
+  if ((Changed(o.CalcBkgColor) || Changed(o.CalcFont) || Changed(o.CalcHlColor)) && frame) frame->ApplyCalcListStyle();
+
+  // 9. Check marks of the shown view.
+  ClockView* view = frame ? frame->GetActiveViewPanel() : nullptr;
+  if (view) {
+    if (Changed(o.SkyMountType)) frame->SyncMountCheck();
+    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck();
+    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck();
+  }
+
+  // 11. Propagators.
+  if (g_satDatabase && (Changed(o.SgpModel) || Changed(o.EarthModel))) {
+    if (Changed(o.EarthModel)) g_satDatabase->ApplyEarthModel();
+    g_satDatabase->ApplySgpModel();
+  }
+
+  // 14. One full redraw of the shown view.
+  if (view) {
+    view->ResetCaches();
+    view->OnTimeChanged(frame->GetTime());
+  }
+
+  // 15, 16. The changed settings into their buffers, then every buffer to disk.
+  for (int i = 0; i < o.GetVarCount(); ++i) {
+    CVar* var = o.GetVar(i);
+    if (!var->inDialog || var->unchanged) continue;
+    var->Save(&o);
+    var->SetUnchanged();
+  }
+  o.FlushIniFiles();
+  return true;
+}
+
+// ---- Observer sites ----
+
+std::function<wxString()>& COptionsDlg::NamePrompt() {
+  static std::function<wxString()> prompt = [] {
+    wxTextEntryDialog dialog(nullptr, Tr("options_newobs_static"), Tr("options_newobs_title"), wxEmptyString,
+                             wxOK | wxCANCEL | wxCENTRE);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();
+  };
+  return prompt;
+}
+
+void COptionsDlg::AddObserver() {
+  if (!g_options || !g_options->GetObserverList()) return;
+  COptions& o = *g_options;
+  CObserverList& list = *o.GetObserverList();
+  wxString name = NamePrompt()();
+  name.Trim(true);
+  if (name.empty()) return;
+  // Cut, then trimmed again: a cut inside the name must not leave a blank that makes "Home " and "Home"
+  // two observers.
+  name = name.Left(CObserverList::kMaxNameLength);
+  name.Trim(true);
+  if (list.Count() >= CObserverList::kMaxSites) {
+    ShowBox(Tr("msgbox_tomuchobs"), this);
+    return;
+  }
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.Item(i)->GetName().IsSameAs(name, false)) {
+      ShowBox(Tr("msgbox_obsexist"), this);
+      return;
+    }
+  }
+  if (!o.Latitude || !o.Longitude || !o.Height || !o.Timezone) return;
+  // The controls are read through the settings, which are then put back: the settings themselves
+  // change only at OK or Apply.
+  const double lat = o.Latitude->value, lon = o.Longitude->value, height = o.Height->value;
+  const double zone = o.Timezone->value;
+  const bool zoneFlag = o.Timezone->flag;
+  const wxString latText = o.Latitude->GetValueText(), lonText = o.Longitude->GetValueText();
+  const bool marks[4] = {o.Latitude->unchanged, o.Longitude->unchanged, o.Height->unchanged, o.Timezone->unchanged};
+  bool read = o.Latitude->FromControl();
+  read = o.Longitude->FromControl() && read;
+  read = o.Height->FromControl() && read;
+  read = o.Timezone->FromControl() && read;
+  if (read)
+    list.GetArray().Add(new CObserver(o.Latitude->value, o.Longitude->value, o.Height->value, o.Timezone->value, name));
+  o.SetLatitude(lat);
+  o.SetLongitude(lon);
+  o.SetHeight(height);
+  o.Timezone->SetValue(zone);
+  o.Timezone->SetFlag(zoneFlag);
+  o.Latitude->SetValueText(latText);
+  o.Longitude->SetValueText(lonText);
+  o.Latitude->unchanged = marks[0];
+  o.Longitude->unchanged = marks[1];
+  o.Height->unchanged = marks[2];
+  o.Timezone->unchanged = marks[3];
+  list.Save();
+}
+
+wxMenu* COptionsDlg::BuildObserverMenu() const {
+  auto* menu = new wxMenu;
+  CObserverList* list = g_options ? g_options->GetObserverList() : nullptr;
+  int count = list ? list->Count() : 0;
+  for (int i = 0; i < count; ++i)
+    menu->Append(ID_OPT_OBSERVER_FIRST + i, wxString::Format("%-30s", list->Item(i)->GetName()));
+  if (count > 0) menu->AppendSeparator();
+  menu->Append(ID_OPT_CLEAR_OBSERVERS, Tr("options_clearobs_menu"));
+  menu->Enable(ID_OPT_CLEAR_OBSERVERS, count > 0);
+  return menu;
+}
+
+void COptionsDlg::OnObserverMenuItem(int id) {
+  CObserverList* list = g_options ? g_options->GetObserverList() : nullptr;
+  if (!list) return;
+  COptions& o = *g_options;
+  if (id == ID_OPT_CLEAR_OBSERVERS) {
+    if (ShowAppMessageBox(Tr("options_clearobs_msb"), Tr("options_clearobs_dlg"), wxYES_NO, this) == wxYES) {
+      list->GetArray().DeleteAll();
+      list->Save();
+    }
+    return;
+  }
+  int index = id - ID_OPT_OBSERVER_FIRST;
+  if (index < 0 || index >= list->Count()) return;
+  const CObserver* site = list->Item(index);
+  auto put = [](wxTextCtrl* text, double value) {
+    if (text) text->ChangeValue(FormatNumber("%g", value));
+  };
+  put(o.Latitude ? o.Latitude->GetTextCtrl() : nullptr, site->latitude);
+  put(o.Longitude ? o.Longitude->GetTextCtrl() : nullptr, site->longitude);
+  put(o.Height ? o.Height->GetTextCtrl() : nullptr, site->height);
+  if (o.Timezone) {
+    put(o.Timezone->GetTextCtrl(), site->timezone);
+    if (o.Timezone->GetCheckBox()) o.Timezone->GetCheckBox()->SetValue(false);
+    if (o.Timezone->GetTextCtrl()) o.Timezone->GetTextCtrl()->Enable(true);
+  }
+}

@@ -1,0 +1,83 @@
+#include "app/TimeSliderDlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+
+#include <cmath>
+
+#include "app/KestravonFrame.h"
+#include "core/JulianDate.h"
+#include "settings/DoubleVar.h"
+#include "settings/Options.h"
+
+double SliderHalfWindowSeconds(double intervalMinutes) {
+  if (!(intervalMinutes >= 1.0)) intervalMinutes = 1.0;  // also NaN
+  return intervalMinutes * 0.5 * 60.0;
+}
+
+CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString& title)
+    : wxDialog(parent, wxID_ANY, wxEmptyString), m_frame(frame), m_title(title) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxButton(this, ID_SLIDER_BACK, "<<", wxDefaultPosition, wxSize(40, 23)), 0, wxALIGN_CENTER_VERTICAL);
+  m_slider = new wxSlider(this, ID_SLIDER, 0, 0, 100, wxDefaultPosition, wxSize(500, 35),
+                          wxSL_HORIZONTAL | wxBORDER_NONE);
+  row->Add(m_slider, 1, wxEXPAND);
+  row->Add(new wxButton(this, ID_SLIDER_FORWARD, ">>", wxDefaultPosition, wxSize(40, 23)), 0,
+           wxALIGN_CENTER_VERTICAL);
+  SetSizerAndFit(row);
+
+  Bind(wxEVT_CLOSE_WINDOW, &CDynamicDlg::OnClose, this);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    m_frame->StepTimeBackward();
+    m_frame->SetFocus();
+  }, ID_SLIDER_BACK);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    m_frame->StepTimeForward();
+    m_frame->SetFocus();
+  }, ID_SLIDER_FORWARD);
+  // The end of a scroll action has its own handler; every other scroll event is a move.
+  Bind(wxEVT_SCROLL_CHANGED, &CDynamicDlg::OnScrollChanged, this);
+  for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+                           wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+                           wxEVT_SCROLL_THUMBRELEASE})
+    Bind(type, &CDynamicDlg::OnScroll, this);
+  if (m_frame) m_frame->SetFocus();
+}
+
+void CDynamicDlg::SetTime(double jd) {
+  double interval = g_options && g_options->SliderInterval ? g_options->SliderInterval->value : 60.0;
+  double half = SliderHalfWindowSeconds(interval);
+  m_start = JdPlusSeconds(jd, -half);
+  m_end = JdPlusSeconds(jd, half);
+  m_secondsPerStep = JdDiffSeconds(m_end, m_start) / kSteps;
+  m_slider->SetRange(0, kSteps);
+  SetTitle(FormatLocalTimeOfDay(jd));
+  m_slider->SetValue(static_cast<int>(JdDiffSeconds(jd, m_start) / m_secondsPerStep + 1e-6));
+}
+
+void CDynamicDlg::MoveTo(int position) {
+  if (m_frame->IsSimulationMode()) m_frame->SetSimulationRun(false);
+  if (m_frame->IsRealTimeMode()) m_frame->SetRealTimeRun(false);
+  double t = TimeAt(position);
+  SetTitle(FormatLocalTimeOfDay(t));
+  if (t == m_lastTime) return;
+  m_lastTime = t;
+  m_frame->SetTimeAndRedraw(t);
+}
+
+void CDynamicDlg::EndScrollAt(int position) {
+  double t = TimeAt(position);
+  m_frame->ResetActiveViewCaches();
+  m_frame->SetTimeAndRedraw(t);
+  m_frame->SetFocus();
+}
+
+void CDynamicDlg::OnScroll(wxScrollEvent& event) { MoveTo(event.GetPosition()); }
+
+void CDynamicDlg::OnScrollChanged(wxScrollEvent& event) { EndScrollAt(event.GetPosition()); }
+
+void CDynamicDlg::OnClose(wxCloseEvent&) {
+  if (m_frame) m_frame->OnTimeSliderClosed();
+  Destroy();
+}

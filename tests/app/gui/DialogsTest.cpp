@@ -1,0 +1,595 @@
+// The main window's dialogs on a started program: options, set time, time slider, event table, about.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "app/AboutDlg.h"
+#include "app/CommandIds.h"
+#include "app/EventDlg.h"
+#include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
+#include "app/TimeDlg.h"
+#include "app/TimeSliderDlg.h"
+#include "astro/AstroEngine.h"
+#include "core/JulianDate.h"
+#include "satellites/ObserverState.h"
+#include "satellites/Satellite.h"
+#include "satellites/SatDatabase.h"
+#include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/IntVar.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+
+using apptest::StandInView;
+using apptest::WorkDir;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of a file but those that begin with `skip`.
+std::vector<std::string> OtherLines(const std::string& text, const std::string& skip) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(skip, 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+wxListBox* CalcList() { return g_mainFrame->GetCalcPage()->GetList(); }
+
+void SetText(wxTextCtrl* text, const wxString& value) {
+  ASSERT_NE(text, nullptr);
+  text->ChangeValue(value);
+}
+
+// A started program with its options dialog built and filled as a showing fills it.
+struct OptionsDialog : ::testing::Test {
+  WorkDir dir;
+  COptionsDlg* dialog = nullptr;
+  COptions* o = nullptr;
+  void SetUp() override {
+    ASSERT_TRUE(dir.Start());
+    o = g_options;
+    dialog = g_mainFrame->GetOptionsDialog();
+    dialog->FillControls();
+  }
+  void TearDown() override { dir.Close(); }
+  double SatElevation(const ObserverState* observer) {
+    SatCalcResult r;
+    if (observer) {
+      EXPECT_TRUE(g_satDatabase->CalcSat(0, 2462000.5, 0, observer, &r));
+    } else {
+      EXPECT_TRUE(g_satDatabase->CalcSatAt(0, 2462000.5, 0, &r));
+    }
+    return r.elevation;
+  }
+};
+
+TEST_F(OptionsDialog, ANewLatitudeReachesTheEngineTheSatelliteDatabaseAndTheObserverFile) {
+  const std::string file = dir / "Ini/observer.ini";
+  std::string before = ReadAll(file);
+  ASSERT_NE(before.find("Latitude"), std::string::npos);
+  double engineLatBefore = g_astroEngine->GetGeocentricLatitude();
+  double elevationBefore = SatElevation(nullptr);
+  int linesBefore = CalcList()->GetCount();
+
+  SetText(o->Latitude->GetTextCtrl(), "48.5");
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_TRUE(dir.boxes.empty());
+
+  EXPECT_DOUBLE_EQ(o->Latitude->value, 48.5);
+  EXPECT_NEAR(o->sinLat, std::sin(48.5 * M_PI / 180), 1e-12);
+  EXPECT_EQ(g_astroEngine->GetSettings().latitudeDeg, 48.5);
+  EXPECT_NE(g_astroEngine->GetGeocentricLatitude(), engineLatBefore);
+  EXPECT_NEAR(g_astroEngine->GetGeocentricLatitude(), 48.31, 0.05);
+  // The database computes for the new observer.
+  ObserverState expected;
+  expected.Set(48.5, o->Longitude->value, o->Height->value, 2462000.5);
+  EXPECT_NE(SatElevation(nullptr), elevationBefore);
+  EXPECT_DOUBLE_EQ(SatElevation(nullptr), SatElevation(&expected));
+  // One new observer line on the calculations page.
+  ASSERT_EQ(static_cast<int>(CalcList()->GetCount()), linesBefore + 1);
+  EXPECT_TRUE(CalcList()->GetString(linesBefore).Contains("48"));
+  // The file is written now, with the new latitude and nothing else changed.
+  std::string after = ReadAll(file);
+  EXPECT_NE(after.find("value=[48.5]"), std::string::npos) << after;
+  EXPECT_EQ(OtherLines(after, "Latitude"), OtherLines(before, "Latitude"));
+}
+
+TEST_F(OptionsDialog, CancelLeavesSettingsFilesAndTheNextShowingAsTheyWere) {
+  const std::string file = dir / "Ini/observer.ini";
+  std::string before = ReadAll(file);
+  wxString latText = o->Latitude->GetTextCtrl()->GetValue();
+  double lat = o->Latitude->value, height = o->Height->value;
+  SetText(o->Latitude->GetTextCtrl(), "-33.9");
+  SetText(o->Height->GetTextCtrl(), "1200");
+  wxCommandEvent cancel(wxEVT_BUTTON, ID_OPT_CANCEL);
+  dialog->GetEventHandler()->ProcessEvent(cancel);
+  EXPECT_EQ(o->Latitude->value, lat);
+  EXPECT_EQ(o->Height->value, height);
+  EXPECT_EQ(ReadAll(file), before);
+  dialog->FillControls();  // the next showing
+  EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), latText);
+  EXPECT_DOUBLE_EQ(wxAtof(o->Height->GetTextCtrl()->GetValue()), height);
+}
+
+TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
+  struct Case {
+    const char* setting;
+    const char* text;
+  } cases[] = {
+      {"Latitude", "95"}, {"Latitude", "north"}, {"Longitude", "12 75 00"}, {"Height", "high"}, {"TimeStep", ""},
+  };
+  const std::string file = dir / "Ini/observer.ini";
+  const std::string before = ReadAll(file);
+  const double height = o->Height->value;
+  const int lines = CalcList()->GetCount();
+  for (const Case& c : cases) {
+    dialog->FillControls();
+    dir.boxes.clear();
+    // A good edit beside the bad one must not be applied either.
+    if (std::string(c.setting) != "Height") SetText(o->Height->GetTextCtrl(), "250");
+    CVar* var = o->FindVar(c.setting);
+    ASSERT_NE(var, nullptr);
+    wxTextCtrl* text = var == o->Latitude || var == o->Longitude ? static_cast<CLatLonVar*>(var)->GetTextCtrl()
+                                                                : static_cast<CDoubleVar*>(var)->GetTextCtrl();
+    SetText(text, c.text);
+    EXPECT_FALSE(dialog->Apply()) << c.text;
+    ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
+    EXPECT_TRUE(dir.boxes[0].text.StartsWith(o->Translate("msgbox_options_badvalue"))) << dir.boxes[0].text;
+    EXPECT_TRUE(dir.boxes[0].text.Contains(c.setting));
+    EXPECT_EQ(o->Height->value, height) << c.text;
+    EXPECT_EQ(text->GetValue(), c.text);  // the user's text stays to be mended
+  }
+  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(static_cast<int>(CalcList()->GetCount()), lines);
+}
+
+TEST_F(OptionsDialog, ANewTimeZoneKeepsTheLocalClockReadingAndMovesTheInstant) {
+  o->Timezone->SetFlag(false);
+  o->Timezone->SetValue(0.0);
+  dialog->FillControls();
+  const double noon = CalendarToJd(2031, 7, 4, 12, 0, 0, 0);
+  g_mainFrame->SetTime(noon);
+  SetText(o->Timezone->GetTextCtrl(), "3");
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(o->Timezone->value, 3.0);
+  EXPECT_NEAR((g_mainFrame->GetTime() - noon) * 24.0, -3.0, 1e-6);
+  DateTimeFields local = JdToLocalDateTimeFields(g_mainFrame->GetTime());
+  EXPECT_EQ(local.hour, 12);
+  EXPECT_EQ(local.minute, 0);
+  EXPECT_TRUE(CalcList()->GetString(CalcList()->GetCount() - 1).Contains("3"));
+  EXPECT_NE(ReadAll(dir / "Ini/observer.ini").find("value=[3"), std::string::npos);
+}
+
+TEST_F(OptionsDialog, ApplyIsRefusedWhileASearchComputes) {
+  SetText(o->Latitude->GetTextCtrl(), "10");
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  EXPECT_FALSE(dialog->Apply());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_busy"));
+  EXPECT_NE(o->Latitude->value, 10.0);
+  g_satDatabase->EndSearch();
+  EXPECT_TRUE(dialog->Apply());
+  EXPECT_EQ(o->Latitude->value, 10.0);
+}
+
+TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
+  CObserverList* sites = o->GetObserverList();
+  sites->GetArray().DeleteAll();
+  const double lat = o->Latitude->value;
+  COptionsDlg::NamePrompt() = [] { return wxString("Hilltop observatory site   "); };
+  SetText(o->Latitude->GetTextCtrl(), "47.25");
+  SetText(o->Height->GetTextCtrl(), "900");
+  dialog->AddObserver();
+  ASSERT_EQ(sites->Count(), 1);
+  EXPECT_EQ(sites->Item(0)->GetName(), "Hilltop observatory");  // cut to 20, no blank left at its end
+  EXPECT_EQ(sites->Item(0)->latitude, 47.25);
+  EXPECT_EQ(sites->Item(0)->height, 900);
+  EXPECT_EQ(o->Latitude->value, lat);
+  EXPECT_TRUE(o->Latitude->unchanged);
+  EXPECT_NE(ReadAll(dir / "Data/observer.dat").find("Hilltop"), std::string::npos);
+
+  COptionsDlg::NamePrompt() = [] { return wxString("HILLTOP OBSERVATORY "); };
+  dialog->AddObserver();
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_obsexist"));
+  EXPECT_EQ(sites->Count(), 1);
+
+  dialog->FillControls();
+  std::unique_ptr<wxMenu> menu(dialog->BuildObserverMenu());
+  ASSERT_EQ(menu->GetMenuItemCount(), 3u);  // the site, a separator, clear
+  EXPECT_TRUE(menu->FindItemByPosition(0)->GetItemLabelText().StartsWith("Hilltop observatory"));
+  EXPECT_TRUE(menu->IsEnabled(ID_OPT_CLEAR_OBSERVERS));
+  dialog->OnObserverMenuItem(ID_OPT_OBSERVER_FIRST);
+  EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), "47.25");
+  EXPECT_EQ(o->Height->GetTextCtrl()->GetValue(), "900");
+  EXPECT_FALSE(o->Timezone->GetCheckBox()->GetValue());
+  EXPECT_EQ(o->Latitude->value, lat);  // only Apply takes it
+
+  dir.answer = wxNO;
+  dialog->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
+  EXPECT_EQ(sites->Count(), 1);
+  dir.answer = wxYES;
+  dialog->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
+  EXPECT_EQ(sites->Count(), 0);
+  COptionsDlg::NamePrompt() = nullptr;
+}
+
+TEST_F(OptionsDialog, EightPagesAndTheSatellitesPageGeneratedFromItsSection) {
+  wxNotebook* book = dialog->GetNotebook();
+  ASSERT_EQ(book->GetPageCount(), 8u);
+  const char* captions[] = {"Options_pageObs_title",  "Options_pageCommon_title", "Options_pageSats_title",
+                            "Options_pageStars_title", "Options_pageSky_title",    "Options_pageChart_title",
+                            "Options_pageMap_title",  "Options_pageCalc_title"};
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(book->GetPageText(i), o->Translate(captions[i]));
+  std::vector<wxString> satellites;
+  for (CVar* var : dialog->GetShownVars())
+    if (var->GetSection().IsSameAs("satellites", false)) satellites.push_back(var->GetName());
+  EXPECT_EQ(satellites, (std::vector<wxString>{"SgpModel", "EarthModel", "UseTLENum", "ShadowRule"}));
+  // Every shown setting reads back from the control it was filled into: Apply without an edit
+  // changes no setting and shows no box.
+  for (int i = 0; i < o->GetVarCount(); ++i) o->GetVar(i)->SetUnchanged();
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_TRUE(dir.boxes.empty());
+  for (CVar* var : dialog->GetShownVars()) EXPECT_TRUE(var->unchanged) << var->GetName();
+}
+
+TEST_F(OptionsDialog, SwitchingTheBrightStarCatalogueOffTakesTheConstellationFiguresWithIt) {
+  ASSERT_TRUE(o->BSCCat->flag);
+  g_mainFrame->SetCommandCheck(ID_CONSTELLATIONS, true);
+  ASSERT_NE(o->BSCCat->GetCheckBox(), nullptr);
+  o->BSCCat->GetCheckBox()->SetValue(false);
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_FALSE(o->BSCCat->flag);
+  EXPECT_FALSE(g_astroEngine->GetSettings().bsc.enabled);
+  EXPECT_FALSE(g_mainFrame->GetMenuBar()->IsChecked(ID_CONSTELLATIONS));
+  EXPECT_NE(ReadAll(dir / "Ini/stars.ini").find("flagtitle=[Options_BSCCat_check] tooltip=[] value=[180.000000] flag=[false]"),
+            std::string::npos);
+}
+
+// ---- Set-time dialog ----
+
+struct TimeDialog : ::testing::Test {
+  WorkDir dir;
+  void SetUp() override { ASSERT_TRUE(dir.Start()); }
+  void TearDown() override { dir.Close(); }
+};
+
+TEST_F(TimeDialog, CalendarEntriesInEitherZoneAndAJulianDateAsTyped) {
+  g_options->Timezone->SetFlag(false);
+  g_options->Timezone->SetValue(3.0);
+  struct Case {
+    int zone;  // 0 UT, 1 local
+    double expected;
+  } cases[] = {{0, 2451545.0}, {1, 2451545.0 - 3.0 / 24}};
+  for (const Case& c : cases) {
+    CTimeDlg dialog(g_mainFrame, wxID_ANY, "t");
+    dialog.SetFields(2000, 1, 1, 12, 0, 0, 0);
+    dialog.SetJulianDate(2462000.25);
+    dialog.CreateLayout();
+    EXPECT_EQ(dialog.GetZoneBox()->GetSelection(), 1);
+    EXPECT_EQ(dialog.GetModeBox()->GetSelection(), 0);
+    EXPECT_FALSE(dialog.GetJdVar()->GetTextCtrl()->IsEnabled());
+    EXPECT_EQ(dialog.GetJdVar()->GetTextCtrl()->GetValue(), "2462000.2500000000");
+    dialog.GetZoneBox()->SetSelection(c.zone);
+    ASSERT_TRUE(dialog.Accept());
+    EXPECT_NEAR(dialog.GetJulianDate(), c.expected, 1e-9) << c.zone;
+  }
+  CTimeDlg dialog(g_mainFrame, wxID_ANY, "t");
+  dialog.SetFields(2000, 1, 1, 12, 0, 0, 0);
+  dialog.CreateLayout();
+  dialog.GetModeBox()->SetSelection(1);
+  dialog.UpdateEnabling();
+  EXPECT_TRUE(dialog.GetJdVar()->GetTextCtrl()->IsEnabled());
+  EXPECT_FALSE(dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->IsEnabled());
+  EXPECT_FALSE(dialog.GetZoneBox()->IsEnabled());
+  dialog.GetJdVar()->GetTextCtrl()->ChangeValue("2299160.5");  // before the calendar fields' years
+  ASSERT_TRUE(dialog.Accept());
+  EXPECT_EQ(dialog.GetJulianDate(), 2299160.5);
+}
+
+TEST_F(TimeDialog, AYearBeyondTheFieldsRangeIsKeptAndExplainedInsteadOfMoved) {
+  CTimeDlg dialog(g_mainFrame, wxID_ANY, "t");
+  dialog.SetFields(2000, 1, 1, 12, 0, 0, 0);
+  dialog.SetJulianDate(2451545.0);
+  dialog.CreateLayout();
+  dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->ChangeValue("2150");
+  EXPECT_FALSE(dialog.Accept());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("SetTimeDlg_range_msg"));
+  EXPECT_EQ(dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->GetValue(), "2150");
+  EXPECT_EQ(dialog.GetJulianDate(), 2451545.0);
+}
+
+TEST_F(TimeDialog, OkSetsTheTimeAndARunningClockGoesOnInSimulation) {
+  auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
+  g_mainFrame->SetRealTimeRun(true);
+  g_mainFrame->ApplyTimeFromDialog(2462000.5);
+  EXPECT_TRUE(g_mainFrame->IsSimulationMode());
+  EXPECT_NEAR(g_mainFrame->GetTime(), 2462000.5, 1e-6);
+  g_mainFrame->StopTimeRun();
+  sky->told.clear();
+  g_mainFrame->ApplyTimeFromDialog(2462001.5);
+  EXPECT_FALSE(g_mainFrame->IsTimeRunning());
+  ASSERT_FALSE(sky->told.empty());
+  EXPECT_EQ(sky->told.back(), 2462001.5);
+}
+
+// ---- Time slider ----
+
+TEST(TimeSlider, CoversTheIntervalAroundTheTimeAndMovesTheViewWithoutTheClock) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  g_options->SliderInterval->SetValue(60);
+  g_options->Timezone->SetFlag(false);
+  g_options->Timezone->SetValue(0.0);
+  auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
+  const double t = CalendarToJd(2031, 7, 4, 21, 0, 0, 0);
+  g_mainFrame->SetTime(t);
+  g_mainFrame->ShowTimeSlider();
+  CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_NEAR(JdDiffSeconds(slider->GetWindowStart(), t), 1800, 1e-3);
+  EXPECT_NEAR(JdDiffSeconds(slider->GetWindowEnd(), t), 1800, 1e-3);
+  EXPECT_NEAR(slider->GetSecondsPerStep(), 4.5, 1e-6);
+  EXPECT_EQ(slider->GetSlider()->GetMax(), 800);
+  EXPECT_EQ(slider->GetSlider()->GetValue(), 400);
+  EXPECT_EQ(slider->GetTitle(), "21:00:00");
+
+  g_mainFrame->SetSimulationRun(true);
+  sky->told.clear();
+  slider->MoveTo(0);
+  EXPECT_FALSE(g_mainFrame->IsTimeRunning());
+  EXPECT_EQ(slider->GetTitle(), "20:30:00");
+  ASSERT_FALSE(sky->told.empty());
+  EXPECT_NEAR(JdDiffSeconds(sky->told.back(), t), 1800, 1e-3);
+  size_t redraws = sky->told.size();
+  slider->MoveTo(0);  // the same place again: no second redraw
+  EXPECT_EQ(sky->told.size(), redraws);
+  // The window stays where it was put until the time changes from elsewhere.
+  slider->EndScrollAt(800);
+  EXPECT_NEAR(JdDiffSeconds(g_mainFrame->GetTime(), t), 1800, 1e-3);
+  EXPECT_EQ(slider->GetWindowStart(), JdPlusSeconds(t, -1800));
+  g_mainFrame->StepTimeForward();
+  EXPECT_EQ(slider->GetSlider()->GetValue(), 400);
+
+  // Closing tells the frame; the command opens a new one afterwards.
+  slider->Close(true);
+  EXPECT_EQ(g_mainFrame->GetTimeSlider(), nullptr);
+  g_mainFrame->ShowTimeSlider();
+  EXPECT_NE(g_mainFrame->GetTimeSlider(), nullptr);
+  dir.Close();
+}
+
+// ---- Event table ----
+
+// Sounds recorded instead of played; the clock is the computer's.
+CCountdown::Hooks SilentHooks() {
+  CCountdown::Hooks hooks = CCountdown::DefaultHooks();
+  hooks.playTick = [](const std::string&) {};
+  hooks.playFinal = [](const std::string&, const std::atomic<bool>&) {};
+  return hooks;
+}
+
+// Lets the countdown's queued state changes reach the dialog.
+void Settle(int milliseconds) {
+  apptest::RunEventLoopFor(milliseconds);
+  wxTheApp->ProcessPendingEvents();
+}
+
+struct EventTable : ::testing::Test {
+  WorkDir dir;
+  CEventDlg* dialog = nullptr;
+  void SetUp() override {
+    ASSERT_TRUE(dir.Start());
+    g_options->Timezone->SetFlag(false);
+    g_options->Timezone->SetValue(2.0);
+    dialog = new CEventDlg(g_mainFrame, SilentHooks());
+  }
+  void TearDown() override {
+    delete dialog;
+    dir.Close();
+  }
+  void Type(const char* const fields[6]) {
+    for (int i = 0; i < 6; ++i) dialog->GetField(i)->ChangeValue(fields[i]);
+  }
+};
+
+TEST_F(EventTable, EventsTypedOrAddedAreListedSortedAndRemoved) {
+  const char* const typed[6] = {"2031", "07", "04", "10", "00", "00"};
+  Type(typed);
+  dialog->AddFromFields();
+  ASSERT_EQ(dialog->GetEvents().Count(), 1);
+  const double tenLocal = LocalCalendarToJd(2031, 7, 4, 10, 0, 0, 0);
+  EXPECT_EQ(dialog->GetEvents().At(0).time, tenLocal);
+  EXPECT_NEAR((tenLocal - CalendarToJd(2031, 7, 4, 8, 0, 0, 0)) * 86400, 0, 1e-3);  // 10:00 at UT+2
+  EXPECT_EQ(dialog->GetEvents().At(0).satellite, -1);
+
+  const double earlier = tenLocal - 1.0 / 24;
+  dialog->AddEvent(earlier, 0, 30, 120);
+  dialog->AddEvent(earlier, 0, 45, 200);  // the same satellite at the same time: kept once
+  dialog->RefillList();
+  wxListCtrl* list = dialog->GetList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  EXPECT_EQ(list->GetItemText(0, 0), FormatLocalDateTime(earlier));
+  EXPECT_EQ(list->GetItemText(0, 1), g_satDatabase->GetSatName(0));
+  EXPECT_TRUE(list->GetItemText(1, 0).Contains("10:00:00"));
+  EXPECT_EQ(list->GetItemText(1, 1), "");
+  EXPECT_EQ(dialog->GetEvents().At(0).viewEl, 30);
+
+  // Fields that are not whole numbers add nothing.
+  const char* const bad[6] = {"2031", "7a", "04", "10", "00", "00"};
+  Type(bad);
+  dialog->AddFromFields();
+  EXPECT_EQ(dialog->GetEvents().Count(), 2);
+
+  dialog->SelectRow(1);
+  EXPECT_EQ(dialog->GetField(3)->GetValue(), "10");
+  EXPECT_EQ(dialog->GetField(0)->GetValue(), "2031");
+  dialog->RemoveSelected();
+  ASSERT_EQ(dialog->GetEvents().Count(), 1);
+  EXPECT_EQ(dialog->GetEvents().At(0).time, earlier);
+  EXPECT_EQ(dialog->GetSelectedRow(), -1);
+  dialog->RemoveSelected();  // no selection after the refill: nothing goes
+  EXPECT_EQ(dialog->GetEvents().Count(), 1);
+  dialog->ClearEvents();
+  EXPECT_EQ(dialog->GetList()->GetItemCount(), 0);
+}
+
+TEST_F(EventTable, TheToggleShowsWhetherTheCountdownRuns) {
+  wxToggleButton* toggle = dialog->GetNotifyButton();
+  auto toggleTo = [&](bool on) {
+    toggle->SetValue(on);
+    wxCommandEvent event(wxEVT_TOGGLEBUTTON, ID_EVENT_NOTIFY);
+    event.SetInt(on);
+    dialog->GetEventHandler()->ProcessEvent(event);
+  };
+  toggleTo(true);  // nothing to count down to
+  EXPECT_FALSE(toggle->GetValue());
+  EXPECT_FALSE(dialog->IsBeeperRunning());
+
+  // Only past events: the countdown ends at once and the toggle goes off.
+  dialog->AddEvent(GetCurrentJd() - 1.0, -1, 0, 0);
+  toggleTo(true);
+  Settle(200);
+  EXPECT_FALSE(dialog->IsBeeperRunning());
+  EXPECT_FALSE(toggle->GetValue());
+
+  // An event an hour ahead keeps it running, also through an added event.
+  dialog->AddEvent(GetCurrentJd() + 1.0 / 24, -1, 0, 0);
+  toggleTo(true);
+  dialog->AddEvent(GetCurrentJd() + 2.0 / 24, -1, 0, 0);
+  Settle(100);
+  EXPECT_TRUE(dialog->IsBeeperRunning());
+  EXPECT_TRUE(toggle->GetValue());
+  // Clearing the list ends it.
+  dialog->ClearEvents();
+  Settle(100);
+  EXPECT_FALSE(dialog->IsBeeperRunning());
+  EXPECT_FALSE(toggle->GetValue());
+}
+
+TEST_F(EventTable, GoingToAnEventStopsARunningClockFirstAndThenRedrawsTheView) {
+  auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
+  const double t = CalendarToJd(2031, 7, 4, 21, 0, 0, 0);
+  dialog->AddEvent(t, 0, 30, 120);
+  dialog->RefillList();
+  dialog->GoToEvent(-1);  // no selection: nothing
+  g_mainFrame->SetRealTimeRun(true);
+  sky->told.clear();
+  dialog->GoToEvent(0);
+  EXPECT_FALSE(g_mainFrame->IsTimeRunning());
+  EXPECT_EQ(g_mainFrame->GetTime(), t);
+  EXPECT_TRUE(sky->told.empty() || sky->told.back() != t);
+  dialog->GoToEvent(0);
+  ASSERT_FALSE(sky->told.empty());
+  EXPECT_EQ(sky->told.back(), t);
+}
+
+// ---- About ----
+
+TEST(About, TheLinkOpensItsOwnAddressAndTheCursorFollowsThePointer) {
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  wxString opened;
+  auto saved = CHyperStatic::Launcher();
+  CHyperStatic::Launcher() = [&opened](const wxString& url) {
+    opened = url;
+    return true;
+  };
+  {
+    CAboutDlg dialog(g_mainFrame, wxID_ANY, g_options->Translate("mainfrm_menu_about"));
+    CHyperStatic* link = dialog.GetLink();
+    EXPECT_EQ(link->GetLabel(), CAboutDlg::kAddress);
+    EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255));
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    link->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_TRUE(link->GetCursor().IsOk());
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    link->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(opened, CAboutDlg::kAddress);
+  }
+  CHyperStatic::Launcher() = saved;
+  dir.Close();
+}
+
+// ---- Pictures of the dialogs (only when asked for with KV_DIALOG_SHOTS=<folder>) ----
+
+TEST(DialogPictures, EachDialogShownOnTheScreen) {
+  const char* folder = std::getenv("KV_DIALOG_SHOTS");
+  if (!folder) GTEST_SKIP() << "KV_DIALOG_SHOTS not set";
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
+  g_mainFrame->SetSize(1200, 900);
+  g_mainFrame->Show();
+  auto shoot = [&](wxWindow* w, const std::string& name) {
+    w->Show();
+    w->Raise();
+    apptest::RunEventLoopFor(600);
+    std::string cmd = "import -window root " + std::string(folder) + "/" + name + ".png";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  };
+  COptionsDlg* options = g_mainFrame->GetOptionsDialog();
+  options->FillControls();
+  options->Move(20, 20);
+  for (size_t page = 0; page < options->GetNotebook()->GetPageCount(); ++page) {
+    options->GetNotebook()->SetSelection(page);
+    shoot(options, "options_page" + std::to_string(page));
+  }
+  options->Hide();
+  {
+    CTimeDlg time(g_mainFrame, wxID_ANY, g_options->Translate("SetTimeDlg_title"));
+    DateTimeFields f = JdToLocalDateTimeFields(g_mainFrame->GetTime());
+    time.SetFields(f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
+    time.SetJulianDate(g_mainFrame->GetTime());
+    time.CreateLayout();
+    time.Move(20, 20);
+    shoot(&time, "time");
+  }
+  g_mainFrame->ShowTimeSlider();
+  shoot(g_mainFrame->GetTimeSlider(), "slider");
+  g_mainFrame->GetTimeSlider()->Close(true);
+  CEventDlg* events = g_mainFrame->GetEventDialog();
+  g_mainFrame->AddEventToTable(g_mainFrame->GetTime(), 0, 30, 120);
+  g_mainFrame->AddEventToTable(g_mainFrame->GetTime() + 0.01, -1, 0, 0);
+  events->RefillList();
+  events->Move(20, 20);
+  shoot(events, "events");
+  events->Hide();
+  {
+    CAboutDlg about(g_mainFrame, wxID_ANY, g_options->Translate("mainfrm_menu_about"));
+    about.Move(20, 20);
+    shoot(&about, "about");
+  }
+  dir.Close();
+}
+
+}  // namespace
