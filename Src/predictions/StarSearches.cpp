@@ -231,7 +231,6 @@ void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList&
     m_target = i;
     SearchTarget(window, passes, target, results);
   }
-  for (int i = 0; i < bodies->Count(); ++i) delete bodies->Item(i);
   bodies->Clear();
 }
 
