@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "core/JulianDate.h"
 #include "predictions/SearchEvent.h"
@@ -15,6 +16,7 @@
 class STAR;
 class StarList;
 class CAstroState;
+class CStarCat;
 class CObserver;
 class CMirror;
 struct SatCalcResult;
@@ -179,6 +181,8 @@ class CEventSearcher {
   void ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
+  // The search's own star state for the window and where its stars come from; false: no stars.
+  bool BeginStarWindow(const SearchRequest& window, const StarList*& given, std::vector<CStarCat*>& catalogues);
   // A star-pair target's own event search (crossings): at most one event.
   virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
                              SearchEventList& results);

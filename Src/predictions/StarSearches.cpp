@@ -173,13 +173,19 @@ void CEventSearcher::ScanWindow(int kind, const SearchRequest& window, RiseSetLi
   if (kind == 2) ScanTransitWindow(window, passes, results);
 }
 
-void CEventSearcher::ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
-  if (!g_astroEngine) return;
-  if (!m_sky) m_sky = g_astroEngine->CreateSearchState();
+bool CEventSearcher::BeginStarWindow(const SearchRequest& window, const StarList*& given,
+                                     std::vector<CStarCat*>& catalogues) {
+  if (!g_astroEngine) return false;
+  // A new search starts from a fresh state: the engine may have been replaced since the last one.
+  if (!m_sky || window.windowNumber == 0) m_sky = g_astroEngine->CreateSearchState();
   g_astroEngine->ResetStarCaches(*m_sky);
+  return StarSource(window, given, catalogues);
+}
+
+void CEventSearcher::ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
   const StarList* given = nullptr;
   std::vector<CStarCat*> catalogues;
-  if (!StarSource(window, given, catalogues)) return;
+  if (!BeginStarWindow(window, given, catalogues)) return;
   const double middle = 0.5 * (window.windowStart + window.windowEnd);
   StarList stars;
   g_astroEngine->CollectVisibleStars(*m_sky, middle, 90, 0, 100 - window.minElevation, 0,
@@ -195,12 +201,9 @@ void CEventSearcher::ScanApproachWindow(const SearchRequest& window, RiseSetList
 }
 
 void CEventSearcher::ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
-  if (!g_astroEngine) return;
-  if (!m_sky) m_sky = g_astroEngine->CreateSearchState();
-  g_astroEngine->ResetStarCaches(*m_sky);
   const StarList* given = nullptr;
   std::vector<CStarCat*> catalogues;
-  if (!StarSource(window, given, catalogues)) return;
+  if (!BeginStarWindow(window, given, catalogues)) return;
   const double middle = 0.5 * (window.windowStart + window.windowEnd);
   std::vector<StarPair> pairs;
   g_astroEngine->CollectStarPairs(*m_sky, middle, 90, 0, 100, static_cast<float>(window.starMagnitudeLimit),
