@@ -57,7 +57,7 @@ struct SearchRequest {
   int targetBody = 0;
   bool specialStarsOn = false;
   wxString specialStars;
-  int crossPart = 0;
+  double crossPart = 0;  // 0 at a star, 1 halfway between the two
   double crossMagnitudeDifference = 0, crossAngle = 0;
   AgeFilter age;
   TimeWindow timeWindow;

@@ -189,15 +189,15 @@ TEST_F(StarEvents, TheCrossingOfAPairAndItsLimits) {
 
   struct Case {
     const char* what;
-    double pairLimit, magDiff, angle;
-    int part;
+    double pairLimit, magDiff, angle, part;
     int count;
   };
   const Case cases[] = {
       {"the stars farther apart than the limit", 0.8, 1, 0, 0, 0},
       {"magnitudes differing by more than the limit", 1.5, 0.4, 0, 0, 0},
       {"a steeper crossing asked for", 1.5, 1, e.crossAngle + 1, 0, 0},
-      {"a part limit the crossing meets", 1.5, 1, 0, 0, 1},
+      {"a part limit the crossing meets", 1.5, 1, 0, e.crossPosition, 1},
+      {"a part nearer the middle than the crossing", 1.5, 1, 0, e.crossPosition + 1e-6, 0},
   };
   for (const Case& c : cases) {
     SearchRequest q = Request();
