@@ -6,12 +6,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "core/JulianDate.h"
 #include "predictions/SearchEvent.h"
 #include "satellites/PassRecords.h"
 
 class STAR;
+class StarList;
+class CAstroState;
+class CStarCat;
+class CObserver;
+class CMirror;
+struct SatCalcResult;
+
+// The global database's satellite at jd with the selector's outputs; false for a bad index or a failed
+// propagation.
+bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r);
+// A copy of the observer of the settings, with its name.
+CObserver OptionsObserver();
 
 // Element-set age limits, days.
 struct AgeFilter {
@@ -43,11 +57,15 @@ struct SearchRequest {
   int targetBody = 0;
   bool specialStarsOn = false;
   wxString specialStars;
-  int crossPart = 0;
+  double crossPart = 0;  // 0 at a star, 1 halfway between the two
   double crossMagnitudeDifference = 0, crossAngle = 0;
   AgeFilter age;
   TimeWindow timeWindow;
   int windowNumber = 0;
+  // Star searches: 1 the bright-star catalogue, 2 SKY2000 (each only when loaded and switched on); the
+  // stars of a special-star list (not owned) replace the catalogues when given and switched on.
+  int catalogue = 1;
+  const StarList* specialStarList = nullptr;
 };
 
 // Where a search shows its progress (the calculations page; a worker never touches a window itself,
@@ -125,6 +143,8 @@ bool TimeWindowContains(int satellite, double jd, const TimeWindow& window);
 // Deletes the passes that ended before the window; true when one starts before the window's end.
 bool DropEndedPasses(RiseSetList& passes, double windowStart, double windowEnd);
 int CompareRiseSetStart(const void* a, const void* b);
+// The part of the pass inside the requested span (clipped when the span cuts it), and its length.
+void SetShownInterval(CSearchEvent& e, const SearchRequest& request, const CRiseSet& pass);
 
 class CEventSearcher {
  public:
@@ -134,6 +154,8 @@ class CEventSearcher {
   void FindApproaches(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 0, results); }
   void FindCrossings(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 1, results); }
   void FindTransits(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 2, results); }
+  // Flares of the mirrors of the satellites that have any, over the requested span.
+  void FindFlares(SearchRequest request, SearchEventList& results);
   void ScanStarEvents(const SearchRequest& request, int kind, SearchEventList& results);
   void SearchTarget(const SearchRequest& window, RiseSetList& passes, CTransitObject& target,
                     SearchEventList& results);
@@ -154,13 +176,20 @@ class CEventSearcher {
   double ElapsedSeconds() const;
 
  protected:
-  // One window of a kind's scan (0 approaches, 1 crossings, 2 transits); the kinds fill it in.
-  virtual void ScanWindow(int kind, const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {}
-  // A star-pair target's own event search (crossings).
+  // One window of a kind's scan (0 approaches, 1 crossings, 2 transits).
+  virtual void ScanWindow(int kind, const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
+  void ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
+  void ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
+  void ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
+  // The search's own star state for the window and where its stars come from; false: no stars.
+  bool BeginStarWindow(const SearchRequest& window, const StarList*& given, std::vector<CStarCat*>& catalogues);
+  // A star-pair target's own event search (crossings): at most one event.
   virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
-                             SearchEventList& results) {}
-  virtual bool IsStarPair(const CTransitObject& target) const { return false; }
+                             SearchEventList& results);
+  virtual bool IsStarPair(const CTransitObject& target) const;
 
+  // The star searches' own places of stars and Earth state: the views' caches are never written here.
+  std::shared_ptr<CAstroState> m_sky;
   std::atomic<bool> m_cancel{false}, m_busy{false};
   SearchPage* m_page;
   int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;

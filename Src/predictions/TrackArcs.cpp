@@ -17,11 +17,6 @@ namespace {
 
 constexpr double kGolden = 1.618;
 
-bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r) {
-  return g_satDatabase && satellite >= 0 && satellite < g_satDatabase->GetSatCount() &&
-         g_satDatabase->CalcSatAt(satellite, jd, selector, &r);
-}
-
 void ChartPoint(const ArcPoint& p, double& x, double& y) { HorizontalToEquidistant(p.elevation, p.azimuth, x, y); }
 
 }  // namespace
@@ -245,13 +240,18 @@ bool SameTarget(const CSearchEvent& e, const CTransitObject& target) {
   return e.body == target.GetBodyId();
 }
 
+}  // namespace
+
+bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r) {
+  return g_satDatabase && satellite >= 0 && satellite < g_satDatabase->GetSatCount() &&
+         g_satDatabase->CalcSatAt(satellite, jd, selector, &r);
+}
+
 CObserver OptionsObserver() {
   const SatelliteSettingsProvider& s = SatelliteSettings();
   return CObserver(s.Latitude(), s.Longitude(), s.Height(), CoreSettings().TimezoneHours(),
                    g_options ? g_options->GetObserverName() : wxString());
 }
-
-}  // namespace
 
 void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                                      SearchEventList& results) {
@@ -316,12 +316,16 @@ void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass
   e->SetStar(target.GetStar());
   e->body = target.GetBodyId();
   e->age = ElementAgeDays(pass.satIndex, t);
+  SetShownInterval(*e, window, pass);
+  results.Add(e);
+}
+
+void SetShownInterval(CSearchEvent& e, const SearchRequest& request, const CRiseSet& pass) {
   double shownFrom = pass.start, shownTo = pass.end;
   bool clipped = false;
-  if (shownFrom == 0 || shownFrom < window.requestedStart) shownFrom = window.requestedStart, clipped = true;
-  if (shownTo == 0 || shownTo > window.requestedEnd) shownTo = window.requestedEnd, clipped = true;
-  e->SetInterval(shownFrom, shownTo);
-  e->clipped = clipped;
-  e->duration = (shownTo - shownFrom) * 1440.0;
-  results.Add(e);
+  if (shownFrom == 0 || shownFrom < request.requestedStart) shownFrom = request.requestedStart, clipped = true;
+  if (shownTo == 0 || shownTo > request.requestedEnd) shownTo = request.requestedEnd, clipped = true;
+  e.SetInterval(shownFrom, shownTo);
+  e.clipped = clipped;
+  e.duration = (shownTo - shownFrom) * 1440.0;
 }

@@ -1,0 +1,184 @@
+#include "predictions/FlareSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "astro/Planet.h"
+#include "core/JulianDate.h"
+#include "predictions/EventSearcher.h"
+#include "predictions/TableColumns.h"
+#include "satellites/FlareMirrors.h"
+#include "satellites/MirrorAnalysis.h"
+#include "satellites/ObserverState.h"
+#include "satellites/SatDatabase.h"
+#include "settings/ObserverList.h"
+
+namespace {
+
+constexpr double kSampleSeconds = 60.0;
+constexpr double kSlopeSeconds = 0.1;
+constexpr double kRefineDays = 0.05 / 86400.0;
+
+int Sign(double v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+bool CalcFlareGeometry(CSGP4_SDP4& satellite, double jd, const CMirror& mirror, double& angle, XYZ* position,
+                       XYZ* reflected) {
+  ObserverState observer(jd);
+  XYZ p, v;
+  SatCalcResult look;
+  if (!SatelliteStateAt(satellite, jd, observer, p, v, look)) return false;
+  angle = mirror.CalcFlareAngle(p, v, observer.GetPosition(), FlareSunVector(jd), reflected);
+  if (position) *position = p;
+  return std::isfinite(angle);
+}
+
+bool CalcFlareAngleAt(int satellite, double jd, const CMirror& mirror, double& angle) {
+  CSatDatabase* db = g_satDatabase;
+  if (!db || satellite < 0 || satellite >= db->GetSatCount()) return false;
+  return CalcFlareGeometry(*db->GetSat(satellite), jd, mirror, angle);
+}
+
+bool RefineFlareMinimum(int satellite, const CMirror& mirror, double a, double b, double& angle, double& jd) {
+  double t0, t1;
+  if (!CalcFlareAngleAt(satellite, a, mirror, t0) || !CalcFlareAngleAt(satellite, JdPlusSeconds(a, kSlopeSeconds), mirror, t1) ||
+      !CalcFlareAngleAt(satellite, b, mirror, t0) || !CalcFlareAngleAt(satellite, JdPlusSeconds(b, kSlopeSeconds), mirror, t1))
+    return false;
+  double m = a, at = 0;
+  do {
+    m = (a + b) / 2;
+    double next;
+    if (!CalcFlareAngleAt(satellite, m, mirror, at) ||
+        !CalcFlareAngleAt(satellite, JdPlusSeconds(m, kSlopeSeconds), mirror, next))
+      return false;
+    if (next - at > 0)
+      b = m;
+    else
+      a = m;
+  } while (b - a > kRefineDays);
+  angle = at;
+  jd = m;
+  return true;
+}
+
+bool ScanFlareAngle(int satellite, const CMirror& mirror, double from, double to,
+                    std::vector<FlareCandidate>& candidates) {
+  const double limit = mirror.GetMaxAngle();
+  double t = from, previousT = from, previousSlope = 0;
+  for (bool first = true;; first = false) {
+    bool last = false;
+    if (t >= to) {
+      if (first || !(to > previousT)) return true;
+      t = to;
+      last = true;
+    }
+    double angle, later;
+    if (!CalcFlareAngleAt(satellite, t, mirror, angle) ||
+        !CalcFlareAngleAt(satellite, JdPlusSeconds(t, kSlopeSeconds), mirror, later))
+      return false;
+    const double slope = later - angle;
+    if (first) {
+      if (slope >= 0 && angle <= limit) candidates.push_back({angle, t});
+    } else if (Sign(slope) != Sign(previousSlope) && slope >= 0 && previousSlope <= 0) {
+      double a, jd;
+      if (!RefineFlareMinimum(satellite, mirror, previousT, t, a, jd)) return false;
+      if (a <= limit) candidates.push_back({a, jd});
+    }
+    if (last) {
+      if (slope <= 0 && angle <= limit) candidates.push_back({angle, t});
+      return true;
+    }
+    previousT = t;
+    previousSlope = slope;
+    AddSecondsToJd(t, kSampleSeconds);
+  }
+}
+
+double CalcFlareMagnitude(int kind, double angle, double range) {
+  const double m = std::max(-8.0, 2.2205 * std::log(angle) + 7.5753) +
+                   1.0857362047581294 * std::log(range * range * 1e6) - 30.0;
+  if (kind == 2) return m;
+  if (kind == 5) return m + 14.1;
+  return 999;
+}
+
+void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results) {
+  m_busy = true;
+  m_cancel = false;
+  m_started = std::chrono::steady_clock::now();
+  CSatDatabase* db = g_satDatabase;
+  RiseSetList passes;
+  std::unique_ptr<SatSearchScope> scope;
+  if (db) scope.reset(new SatSearchScope(*db));
+  if (scope && !scope->Started()) m_cancel = true;
+  if (scope && scope->Started()) {
+    db->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter, request.source, true);
+    passes.Sort(CompareRiseSetStart);
+  }
+  m_window = 0;
+  m_windowCount = m_targetCount = 1;
+  m_target = 0;
+  m_passCount = passes.Count();
+  const CObserver site = OptionsObserver();
+  std::vector<FlareCandidate> candidates;
+  for (int k = 0; k < passes.Count() && !m_cancel; ++k) {
+    m_pass = k;
+    CRiseSet& pass = *passes.Item(k);
+    double s = pass.start, e = pass.end;
+    bool clipped = false;
+    if (s == 0 || s < request.requestedStart) s = request.requestedStart, clipped = true;
+    if (e == 0 || e > request.requestedEnd) e = request.requestedEnd, clipped = true;
+    if (AgeFilterAcceptsPass(request.requestedStart, request.requestedEnd, request.age, pass)) {
+      // A copy: the mirror editor may change the table while the search runs.
+      std::vector<CMirror> mirrors;
+      const MirrorTable& table = db->GetMirrorTable();
+      auto found = table.find(db->GetSatNorad(pass.satIndex));
+      if (found != table.end()) mirrors = found->second;
+      for (const CMirror& mirror : mirrors) {
+        candidates.clear();
+        if (!ScanFlareAngle(pass.satIndex, mirror, s, e, candidates)) break;
+        for (const FlareCandidate& c : candidates) {
+          if (!AgeFilterAcceptsTime(pass.satIndex, c.jd, request.age) ||
+              !TimeWindowContains(pass.satIndex, c.jd, request.timeWindow))
+            continue;
+          SatCalcResult sat;
+          if (!CalcLook(pass.satIndex, c.jd, kCalcLookSun, sat)) continue;
+          const double magnitude = CalcFlareMagnitude(2, c.angle, sat.range);
+          if (sat.illumination != 0 || !(magnitude < request.satMagnitudeLimit) ||
+              !(sat.elevation > request.minElevation))
+            continue;
+          if (request.sunElevationLimit < 90) {
+            CSun sun;
+            sun.Update(c.jd);
+            if (!(sun.altitude < request.sunElevationLimit)) continue;
+          }
+          auto* event = new CSearchEvent(CSearchEvent::kFlare, pass.satIndex, mirror.GetName(),
+                                         static_cast<float>(magnitude), c.angle, c.jd, pass.start, pass.end, &site);
+          event->elevation = sat.elevation;
+          event->azimuth = sat.azimuth;
+          event->SetInterval(s, e);
+          event->clipped = clipped;
+          event->duration = (e - s) * 1440.0;
+          event->age = ElementAgeDays(pass.satIndex, c.jd);
+          results.Add(event);
+        }
+      }
+    }
+    ShowProgress(results.Count(), false);
+  }
+  ShowProgress(results.Count(), true);
+  passes.Clear();
+  m_busy = false;
+}
+
+void InstallMirrorStatusLookup() {
+  SetMirrorStatusLookup([](int norad) {
+    return g_satDatabase ? g_satDatabase->GetIridiumStatus().GetStatusText(norad) : wxString();
+  });
+}
+
+namespace {
+const bool kStatusLookupInstalled = (InstallMirrorStatusLookup(), true);
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The targets of the approach, crossing and transit searches: a star, a pair of stars and a body of
+// the solar system. Degrees and Julian dates (UT) throughout.
+#include <memory>
+
+#include "predictions/EventSearcher.h"
+
+class CAstroState;
+class CPlanet;
+
+class CTransitStar : public CTransitObject {
+ public:
+  // Takes the star; places are computed in the search's own state.
+  CTransitStar(STAR* star, std::shared_ptr<CAstroState> sky);
+  ~CTransitStar() override;
+  void GetName(wxString& name) const override;
+  double GetMagnitude() const override;
+  const STAR* GetStar() const override { return m_star; }
+  bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) override;
+
+ private:
+  STAR* m_star;
+  std::shared_ptr<CAstroState> m_sky;
+};
+
+class CTransitStarPair : public CTransitObject {
+ public:
+  // Takes both stars.
+  CTransitStarPair(STAR* first, STAR* second, std::shared_ptr<CAstroState> sky);
+  ~CTransitStarPair() override;
+  void GetName(wxString& name) const override;
+  double GetMagnitude() const override;
+  bool Prepare(double, double) override { return true; }
+  const STAR* GetStar() const override { return m_first; }
+  bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) override;
+  bool GetFirstAltAz(double jd, double& altitude, double& azimuth);
+  bool GetSecondAltAz(double jd, double& altitude, double& azimuth);
+  const STAR* GetFirstStar() const { return m_first; }
+  const STAR* GetSecondStar() const { return m_second; }
+  // The satellite's distance from the pair's great circle and its position along the pair: 0 at a
+  // star, 1 halfway between them.
+  bool GetLineDistance(double jd, double& distance, double& position);
+  // Golden-section search of the distance over [a, b] to 0.001 s.
+  bool FindMinLineDistance(double a, double b, double& jd, double& distance, double& position);
+  // The angle (0-90) between the line of the stars and the satellite's motion; false when the
+  // satellite is not between the stars. separation: the stars' distance apart.
+  bool CalcCrossingAngle(double jd, double& angle, double& separation);
+
+ private:
+  bool StarAltAz(STAR* star, double jd, double& altitude, double& azimuth);
+  STAR* m_first;
+  STAR* m_second;
+  std::shared_ptr<CAstroState> m_sky;
+};
+
+class CTransitPlanet : public CTransitObject {
+ public:
+  // The body stays the caller's.
+  explicit CTransitPlanet(CPlanet* body) : m_body(body) {}
+  void GetName(wxString& name) const override;
+  double GetMagnitude() const override;
+  int GetBodyId() const override;
+  double GetRadius(double jd) override;
+  bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) override;
+
+ private:
+  CPlanet* m_body;
+};

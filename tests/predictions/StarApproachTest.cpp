@@ -1,0 +1,246 @@
+// Close approaches to stars and crossings of the line between two stars, for stars placed in a small
+// catalogue beside the track of a real pass, checked against sampling the separations directly.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "../astro/StarTestSupport.h"
+#include "PredictionsTestSupport.h"
+#include "astro/AngleMath.h"
+#include "astro/AstroEngine.h"
+#include "astro/PlanetObserver.h"
+#include "core/AngleConstants.h"
+#include "core/JulianDate.h"
+#include "predictions/EventSearcher.h"
+#include "predictions/SpecStars.h"
+#include "satellites/PassEngine.h"
+
+namespace {
+
+constexpr double kSec = 1.0 / 86400.0;
+
+class StarEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sats.reset(new kvtest::GlobalSatellites({"LOW"}));
+    const double epoch = sats->db().GetSatEpoch(0);
+    RiseSetList passes;
+    ASSERT_TRUE(sats->db().FindPasses(0, epoch, epoch + 1, passes, false, false));
+    for (int k = 0; k < passes.Count() && culmination == 0; ++k) {
+      PassDetails d;
+      CRiseSet& p = *passes.Item(k);
+      if (p.start != 0 && p.end != 0 && sats->db().CalcPassDetails(0, p.start, p.end, d) && d.maxElevation > 30 &&
+          d.maxElevation < 70)
+        culmination = d.maxElevationJd, rise = p.start, set = p.end;
+    }
+    ASSERT_NE(culmination, 0);
+    sky.reset(new startest::SkyDir);
+    AstroSettings s = startest::Switches(true, false, false);
+    s.latitudeDeg = 50;
+    s.longitudeDeg = 14;
+    s.heightM = 300;
+    SatCalcResult c, later;
+    ASSERT_TRUE(sats->db().CalcSatAt(0, culmination, kCalcLook, &c));
+    ASSERT_TRUE(sats->db().CalcSatAt(0, culmination + 40 * kSec, kCalcLook, &later));
+    std::vector<catlayout::BscStar> stars;
+    {
+      CAstroEngine placer(s);
+      auto at = [&](int hr, double alt, double az, double mag) {
+        double ra, dec;
+        placer.AltAzToRaDec(culmination, alt, az, ra, dec, true);
+        stars.push_back(startest::Bsc(hr, std::fmod(ra * kRadToDeg + 360, 360), dec * kRadToDeg, mag));
+      };
+      at(1, c.elevation + 0.3, c.azimuth, 3.0);    // beside the track at the culmination
+      at(2, c.elevation + 3.0, c.azimuth, 3.0);    // too far for a limit of 1 degree
+      at(3, c.elevation - 0.2, c.azimuth, 7.0);    // close but faint
+      // A pair straddling the track 40 s later, half a degree either side of it.
+      at(4, later.elevation + 0.5, later.azimuth, 4.0);
+      at(5, later.elevation - 0.5, later.azimuth, 4.5);
+    }
+    sky->Put("StarCatalogs/BSC/bsc.cat", startest::BscBytes(stars));
+    engine.reset(new CAstroEngine(s));
+    ASSERT_NE(engine->GetBSC(), nullptr);
+    ASSERT_TRUE(engine->GetBSC()->IsLoaded());
+  }
+  void TearDown() override {
+    engine.reset();
+    SetPlanetObserver(PlanetObserver());
+  }
+  SearchRequest Request() {
+    SearchRequest r;
+    r.requestedStart = r.windowStart = rise - 60 * kSec;
+    r.requestedEnd = r.windowEnd = set + 60 * kSec;
+    r.duration = (r.requestedEnd - r.requestedStart) * 1440.0;
+    r.distanceLimit = 1.0;
+    r.starMagnitudeLimit = 6;
+    r.catalogue = 1;
+    return r;
+  }
+  static int Hr(const STAR* s) { return s ? static_cast<const BSCSTAR*>(s)->hr : 0; }
+  // Degrees between the satellite and a star (the engine's place, on a copy) at jd.
+  double Separation(int hr, double jd) {
+    std::unique_ptr<STAR> star(engine->CopyStar(engine->GetBSC()->FindByHR(hr)));
+    auto state = engine->CreateSearchState();
+    engine->UpdateStar(*state, jd, star.get());
+    SatCalcResult r;
+    EXPECT_TRUE(sats->db().CalcSatAt(0, jd, kCalcLook, &r));
+    return AngularSeparationDeg(star->altitude * kDegToRad, star->azimuth * kDegToRad, r.elevation * kDegToRad,
+                                r.azimuth * kDegToRad);
+  }
+
+  kvtest::ShippedTexts texts;
+  std::unique_ptr<kvtest::GlobalSatellites> sats;
+  std::unique_ptr<startest::SkyDir> sky;
+  std::unique_ptr<CAstroEngine> engine;
+  double culmination = 0, rise = 0, set = 0;
+};
+
+TEST_F(StarEvents, TheClosestApproachIsFoundAtItsInstantAndSeparation) {
+  CEventSearcher searcher;
+  SearchEventList results;
+  searcher.FindApproaches(Request(), results);
+  const CSearchEvent* e = nullptr;
+  for (int i = 0; i < results.Count(); ++i)
+    if (Hr(results.Item(i)->GetStar()) == 1) e = results.Item(i);
+  ASSERT_NE(e, nullptr);
+  // Sampling every 0.05 s around the culmination gives the instant and the least separation.
+  double bestT = 0, best = 999;
+  for (double t = culmination - 20 * kSec; t < culmination + 20 * kSec; t += 0.05 * kSec) {
+    const double s = Separation(1, t);
+    if (s < best) best = s, bestT = t;
+  }
+  EXPECT_NEAR(JdDiffSeconds(bestT, e->eventJd), 0, 0.1);
+  EXPECT_NEAR(e->distance, best, 1e-4);
+  EXPECT_NEAR(e->distance, Separation(1, e->eventJd), 1e-9);
+  EXPECT_GT(best, 0.1);
+  EXPECT_EQ(e->body, 0);
+  EXPECT_TRUE(e->HasSingleStar());
+}
+
+TEST_F(StarEvents, ThresholdsAndFiltersOfApproaches) {
+  struct Case {
+    const char* what;
+    double distanceLimit, starLimit, minElevation;
+    int catalogue;
+    const char* special;  // null: catalogue
+    std::set<int> stars;
+  };
+  const Case cases[] = {
+      {"the catalogue within 1 degree", 1.0, 6, 0, 1, nullptr, {1, 4, 5}},
+      {"a tighter distance", 0.4, 6, 0, 1, nullptr, {1}},
+      {"fainter stars admitted", 1.0, 8, 0, 1, nullptr, {1, 3, 4, 5}},
+      {"everything under the minimum elevation", 1.0, 6, 80, 1, nullptr, {}},
+      {"a catalogue that is not loaded", 1.0, 6, 0, 2, nullptr, {}},
+      {"the special list replaces the catalogue", 1.0, 6, 0, 1, "hr 1, hr 2", {1}},
+      {"an empty special list means no stars", 1.0, 6, 0, 1, "", {}},
+  };
+  for (const Case& c : cases) {
+    SearchRequest r = Request();
+    r.distanceLimit = c.distanceLimit;
+    r.starMagnitudeLimit = c.starLimit;
+    r.minElevation = c.minElevation;
+    r.catalogue = c.catalogue;
+    SpecStarList special;
+    if (c.special) {
+      special.Parse(c.special, *engine->GetBSC());
+      r.specialStarsOn = true;
+      r.specialStarList = &special.GetStars();
+    }
+    CEventSearcher searcher;
+    SearchEventList results;
+    searcher.FindApproaches(r, results);
+    std::set<int> found;
+    for (int i = 0; i < results.Count(); ++i) found.insert(Hr(results.Item(i)->GetStar()));
+    EXPECT_EQ(found, c.stars) << c.what;
+  }
+}
+
+TEST_F(StarEvents, TheCrossingOfAPairAndItsLimits) {
+  SearchRequest r = Request();
+  r.distanceLimit = 1.5;
+  r.crossMagnitudeDifference = 1;
+  CEventSearcher searcher;
+  SearchEventList results;
+  searcher.FindCrossings(r, results);
+  ASSERT_EQ(results.Count(), 1);
+  const CSearchEvent& e = *results.Item(0);
+  EXPECT_EQ(Hr(e.GetStar()) + Hr(e.GetSecondStar()), 9);
+  // The instant the satellite is on the great circle of the pair, by sampling.
+  std::unique_ptr<STAR> a(engine->CopyStar(engine->GetBSC()->FindByHR(4))), b(engine->CopyStar(engine->GetBSC()->FindByHR(5)));
+  auto state = engine->CreateSearchState();
+  double bestT = 0, best = 999;
+  for (double t = culmination + 20 * kSec; t < culmination + 60 * kSec; t += 0.05 * kSec) {
+    engine->UpdateStar(*state, t, a.get());
+    engine->UpdateStar(*state, t, b.get());
+    SatCalcResult s;
+    ASSERT_TRUE(sats->db().CalcSatAt(0, t, kCalcLook, &s));
+    const double d = DistanceFromGreatCircle(a->altitude, a->azimuth, b->altitude, b->azimuth, s.elevation, s.azimuth);
+    if (d < best) best = d, bestT = t;
+  }
+  EXPECT_NEAR(JdDiffSeconds(bestT, e.eventJd), 0, 0.1);
+  EXPECT_NEAR(e.distance, 1.0, 0.05);      // the stars' separation
+  EXPECT_GT(e.crossPosition, 0.8);        // near the middle of the pair
+  EXPECT_GT(e.crossAngle, 45);
+  EXPECT_LE(e.crossAngle, 90);
+
+  struct Case {
+    const char* what;
+    double pairLimit, magDiff, angle, part;
+    int count;
+  };
+  const Case cases[] = {
+      {"the stars farther apart than the limit", 0.8, 1, 0, 0, 0},
+      {"magnitudes differing by more than the limit", 1.5, 0.4, 0, 0, 0},
+      {"a steeper crossing asked for", 1.5, 1, e.crossAngle + 1, 0, 0},
+      {"a part limit the crossing meets", 1.5, 1, 0, e.crossPosition, 1},
+      {"a part nearer the middle than the crossing", 1.5, 1, 0, e.crossPosition + 1e-6, 0},
+  };
+  for (const Case& c : cases) {
+    SearchRequest q = Request();
+    q.distanceLimit = c.pairLimit;
+    q.crossMagnitudeDifference = c.magDiff;
+    q.crossAngle = c.angle;
+    q.crossPart = c.part;
+    CEventSearcher s;
+    SearchEventList found;
+    s.FindCrossings(q, found);
+    EXPECT_EQ(found.Count(), c.count) << c.what;
+  }
+}
+
+// A star search on its own thread while a view brings the same catalogue stars to other dates and
+// collects its own field; the search finds what it finds alone. Also run under ThreadSanitizer.
+TEST_F(StarEvents, ASearchBesideAViewUpdatingTheSameStars) {
+  auto describe = [](const SearchEventList& l) {
+    std::vector<std::pair<double, double>> v;
+    for (int i = 0; i < l.Count(); ++i) v.emplace_back(l.Item(i)->eventJd, l.Item(i)->distance);
+    return v;
+  };
+  SearchEventList alone;
+  CEventSearcher first;
+  first.FindApproaches(Request(), alone);
+  ASSERT_GT(alone.Count(), 0);
+  std::atomic<bool> done{false};
+  SearchEventList beside;
+  CEventSearcher searcher;
+  std::thread worker([&] {
+    searcher.FindApproaches(Request(), beside);
+    done = true;
+  });
+  double jd = culmination - 0.3;
+  while (!done) {
+    for (int hr = 1; hr <= 5; ++hr) engine->UpdateStar(jd, engine->GetBSC()->FindByHR(hr));
+    StarList field;
+    engine->CollectVisibleStars(jd, 90, 0, 90, 0, 8, field, true, false);
+    engine->ResetStarCaches();
+    jd += 0.01;
+  }
+  worker.join();
+  EXPECT_EQ(describe(beside), describe(alone));
+}
+
+}  // namespace
