@@ -232,16 +232,34 @@ XYZ FlareSunVector(double jd) {
   return sun.CalcGeocentricXYZ(jd);
 }
 
-bool CalcFlareCentre(int satIndex, double jd, const CMirror& mirror, double& flareAngle, double& latitude,
-                     double& longitude, bool& hit) {
+namespace {
+// Position of satellite index at jd and the direction of the ray its mirror reflects towards the
+// observer's side; false when the satellite cannot be computed.
+bool FlareRay(int satIndex, double jd, const CMirror& mirror, double& flareAngle, XYZ& position, XYZ& reflected) {
   CSatDatabase* db = g_satDatabase;
   if (!db || satIndex < 0 || satIndex >= db->GetSatCount()) return false;
-  XYZ position, velocity;
+  XYZ velocity;
   ObserverState observer(jd);
   SatCalcResult result;
   if (!SatelliteStateAt(*db->GetSat(satIndex), jd, observer, position, velocity, result)) return false;
-  XYZ reflected;
   flareAngle = mirror.CalcFlareAngle(position, velocity, observer.GetPosition(), FlareSunVector(jd), &reflected);
+  return true;
+}
+}  // namespace
+
+bool CalcFlareCentre(int satIndex, double jd, const CMirror& mirror, double& flareAngle, double& latitude,
+                     double& longitude, bool& hit) {
+  XYZ position, reflected;
+  if (!FlareRay(satIndex, jd, mirror, flareAngle, position, reflected)) return false;
   hit = RayEarthIntersection(jd, position, reflected, latitude, longitude);
+  return true;
+}
+
+bool CalcFlareFootprint(int satIndex, double jd, const CMirror& mirror, double& flareAngle,
+                        GroundFootprint& footprint) {
+  XYZ position, reflected;
+  if (!FlareRay(satIndex, jd, mirror, flareAngle, position, reflected)) return false;
+  // The footprint may find no ground at all (the beam passes the Earth); the geometry still holds.
+  footprint.Compute(jd, mirror.GetMaxAngle(), position, reflected);
   return true;
 }

@@ -11,6 +11,8 @@
 
 #include "core/XYZ.h"
 
+struct GroundFootprint;
+
 // 3 x 3 matrix in row order.
 class CMatrix3 {
  public:
@@ -111,6 +113,12 @@ class IridiumStatusList {
 // degrees; hit false when it misses). False, outputs untouched, when the satellite cannot be computed.
 bool CalcFlareCentre(int satIndex, double jd, const CMirror& mirror, double& flareAngle, double& latitude,
                      double& longitude, bool& hit);
+
+// The patch of ground the mirror's beam lights at jd: a cone of the mirror's maximum flare angle around
+// the reflected ray (see GroundFootprint), with the flare angle as for CalcFlareCentre. True whenever the
+// satellite can be computed, whether or not the beam meets the Earth; false, outputs untouched, otherwise.
+bool CalcFlareFootprint(int satIndex, double jd, const CMirror& mirror, double& flareAngle,
+                        GroundFootprint& footprint);
 
 // The Sun's geocentric direction as the mirrors take it (polar axis second).
 XYZ FlareSunVector(double jd);

@@ -8,6 +8,7 @@
 #include "FlareFreqTestSupport.h"
 #include "astro/AngleMath.h"
 #include "astro/EarthShape.h"
+#include "astro/RayEarth.h"
 #include "satellites/FlareMirrors.h"
 
 using namespace kvtest;
@@ -206,6 +207,42 @@ TEST(FlareCentre, AngleAndGroundPointOfTheIssMirrorsAgreeWithVectors) {
   }
   EXPECT_GT(hits, 5);
   EXPECT_GT(misses, 5);
+}
+
+TEST(FlareFootprint, CentreIsTheBeamsGroundPointAndFailuresChangeNothing) {
+  GlobalSatDatabase world;
+  const int iss = world.Index(25544);
+  ASSERT_GE(iss, 0);
+  int hits = 0, misses = 0;
+  for (double minutes = 0; minutes < 95; minutes += 7.3) {
+    const double jd = kJd + minutes / 1440.0;
+    CMirror m("m", 40 * kDegToRad, 120 * kDegToRad, 5 * kDegToRad, true);
+    double angle = -1, lat = 0, lon = 0;
+    bool hit = false;
+    ASSERT_TRUE(CalcFlareCentre(iss, jd, m, angle, lat, lon, hit));
+    double footAngle = -1;
+    GroundFootprint foot;
+    ASSERT_TRUE(CalcFlareFootprint(iss, jd, m, footAngle, foot));
+    EXPECT_DOUBLE_EQ(footAngle, angle);
+    EXPECT_EQ(foot.centreHit, hit) << minutes;
+    ASSERT_EQ(foot.ring.size(), 361u);  // one ray per degree, then the first again
+    if (!hit) {
+      ++misses;
+      continue;
+    }
+    ++hits;
+    EXPECT_NEAR(foot.latitude, lat, 1e-9);
+    EXPECT_NEAR(std::remainder(foot.longitude - lon, 360.0), 0.0, 1e-9);
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_GT(misses, 0);
+  // No such satellite: nothing is computed or written.
+  GroundFootprint untouched;
+  double angle = 7.0;
+  EXPECT_FALSE(CalcFlareFootprint(-1, kJd, CMirror(), angle, untouched));
+  EXPECT_FALSE(CalcFlareFootprint(world.db->GetSatCount(), kJd, CMirror(), angle, untouched));
+  EXPECT_EQ(angle, 7.0);
+  EXPECT_TRUE(untouched.ring.empty());
 }
 
 TEST(FlareCentre, MirrorRowShowsTheGroundPointOrDashesAndKeepsValuesOnFailure) {
