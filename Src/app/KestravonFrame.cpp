@@ -301,6 +301,10 @@ ClockView* KestravonFrame::GetActiveViewPanel() {
   return nullptr;
 }
 
+int KestravonFrame::ShowPageMessage(const wxString& text, const wxString& caption, long style) {
+  return ShowAppMessageBox(text, caption, style, this);
+}
+
 void KestravonFrame::AddCalculationText(const wxString& text) {
   if (m_calcPage) m_calcPage->AddText(text);
 }

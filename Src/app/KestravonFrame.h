@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/CalcPagePlaceholder.h"
+#include "app/CalcPage.h"
 #include "app/Clock.h"
 #include "app/MenuTable.h"
 
@@ -19,7 +19,9 @@ class wxNotebook;
 class wxBookCtrlEvent;
 class wxNavigationKeyEvent;
 
-class KestravonFrame : public wxFrame, public ClockHost {
+extern bool g_mainFrameShown;
+
+class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
  public:
   KestravonFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
                  long style = wxDEFAULT_FRAME_STYLE);
@@ -75,7 +77,7 @@ class KestravonFrame : public wxFrame, public ClockHost {
   bool IsTimeRunning() const { return m_clock.IsTimeRunning(); }
   bool IsRealTimeMode() const { return m_clock.IsRealTime(); }
   bool IsSimulationMode() const { return m_clock.IsSimulation(); }
-  void StopTimeRun();
+  void StopTimeRun() override;
   void SetSimulationRun(bool on);
   void SetRealTimeRun(bool on);
   void StepTimeForward();
@@ -88,6 +90,11 @@ class KestravonFrame : public wxFrame, public ClockHost {
   // Whether the clock's timer is running (it runs only while the clock runs with a view shown).
   bool IsClockTimerRunning() const { return m_clockTimer.IsRunning(); }
   int GetSelectedSatellite() const { return m_selectedSat; }
+
+  // CalcPageHost
+  void SetSearchStatus(const wxString& text) override { SetStatusText(text, 1); }
+  int ShowPageMessage(const wxString& text, const wxString& caption, long style) override;
+  bool IsShownForPage() const override { return g_mainFrameShown; }
 
   // ClockHost
   ClockView* GetActiveClockView() override { return GetActiveViewPanel(); }

@@ -1,0 +1,89 @@
+#include "predictions/SearchSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/TextUtils.h"
+#include "settings/Var.h"
+
+namespace {
+bool ParseInt(const wxString& text, int& out) {
+  long v;
+  wxString t = text;
+  t.Trim(true).Trim(false);
+  if (t.empty() || !t.ToLong(&v, 10)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+}  // namespace
+
+bool ParseTimeOfDay(const wxString& text, DateTimeFields& out) {
+  DateTimeFields f{};
+  if (text.Find(':') == wxNOT_FOUND) {
+    if (!ParseInt(text, f.hour)) return false;
+  } else {
+    wxArrayString parts = Tokenize(text, ":");
+    int* fields[3] = {&f.hour, &f.minute, &f.second};
+    if (parts.empty()) return false;
+    for (size_t i = 0; i < parts.size() && i < 3; ++i)
+      if (!ParseInt(parts[i], *fields[i])) return false;
+  }
+  f.year = f.month = f.day = 0;
+  out = f;
+  return true;
+}
+
+void TimeWindow::Set(bool on, const wxString& startText, const wxString& endText) {
+  valid = true;
+  fromValid = toValid = false;
+  if (!startText.empty()) fromValid = ParseTimeOfDay(startText, from);
+  if (!endText.empty()) toValid = ParseTimeOfDay(endText, to);
+  if (on && (!fromValid || !toValid)) valid = false;
+  enabled = on;
+}
+
+wxString MakeRuleLine(int n) { return n <= 1 ? wxString() : wxString('_', static_cast<size_t>(n - 1)); }
+
+wxColour GetMagnitudeColour(double magnitude, bool flag) {
+  wxColour c;
+  if (magnitude > 10) c.Set(184, 186, 201);
+  if (magnitude < 10) c.Set(164, 221, 217);
+  if (magnitude < 5.5) c.Set(155, 233, 152);
+  if (magnitude < 4) c.Set(0, 255, 0);
+  if (!flag) c.Set(100, 100, 255);
+  return c;
+}
+
+double DurationMinutes(double value, int unit) {
+  if (unit == 2) return value * 1440.0;
+  if (unit == 1) return value * 60.0;
+  return value;
+}
+
+SearchSpan MakeSearchSpan(double startJd, double minutes) {
+  SearchSpan span;
+  double endJd = JdPlusSeconds(startJd, minutes * 60.0);
+  span.start = std::min(startJd, endJd);
+  span.end = std::max(startJd, endJd);
+  span.minutes = std::fabs(minutes);
+  return span;
+}
+
+bool TimeWindowOverlaps(double s, double e, const TimeWindow& window) {
+  if (!window.enabled) return true;
+  if (e - s >= 1.0) return true;  // a day or more meets every window
+  auto secondsOf = [](const DateTimeFields& f) { return f.hour * 3600.0 + f.minute * 60.0 + f.second; };
+  double from = secondsOf(window.from), to = secondsOf(window.to);
+  int y, mo, d, h, mi, se, ms;
+  JdToLocalCalendar(s, y, mo, d, h, mi, se, ms);
+  double a = h * 3600.0 + mi * 60.0 + se + ms / 1000.0;
+  double b = a + (e - s) * 86400.0;  // may run past midnight
+  // The window as intervals on the same two-day axis; one that wraps past midnight is split.
+  auto overlaps = [&](double lo, double hi) {
+    for (int day = 0; day < 2; ++day)
+      if (a <= hi + day * 86400.0 && b >= lo + day * 86400.0) return true;
+    return false;
+  };
+  if (from <= to) return overlaps(from, to);
+  return overlaps(from, 86400.0) || overlaps(0, to);
+}
