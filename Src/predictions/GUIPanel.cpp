@@ -17,6 +17,7 @@
 #include "settings/SettingControls.h"
 #include "core/SafeFormat.h"
 #include "predictions/GUIList.h"
+#include "predictions/StarDlg.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
@@ -191,6 +192,11 @@ CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
     : wxPanel(parent, 0, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
       m_host(host),
       m_channel(std::make_shared<SearchChannel>(this)) {
+  // The selection button of the chosen-stars setting opens the special-stars dialog.
+  SetStarDialogFactory([](wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                          const wxSize& size, long style) -> wxDialog* {
+    return new CStarDlg(parent, id, title, pos, size, style);
+  });
   Freeze();
   BuildLayout();
   BuildPassesPage();
