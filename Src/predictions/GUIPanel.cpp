@@ -564,7 +564,6 @@ void CGUIPanel::OnBegin(SearchKind kind) {
     RequestStopSearch();
     return;
   }
-  if (!IsSearchAvailable(kind)) return;
   std::function<void(SearchContext&)> body;
   SearchSpan span;
   wxString header;
