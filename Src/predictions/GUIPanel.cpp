@@ -186,6 +186,11 @@ void SearchContext::EnterResultsPhase() {
   });
 }
 
+void SearchContext::Finish(int foundCount, int headerLength) {
+  SearchKind kind = m_kind;
+  m_channel->Post([kind, foundCount, headerLength](CGUIPanel& page) { page.GiveBackPage(kind, foundCount, headerLength); });
+}
+
 // ---- Construction ----
 
 CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)

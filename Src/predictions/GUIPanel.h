@@ -71,6 +71,8 @@ class SearchContext {
   void SetStatus(const wxString& text);
   // The results phase: the Begin button is disabled, "prepare" shown.
   void EnterResultsPhase();
+  // The rule and empty lines, the found count, and the page given back.
+  void Finish(int foundCount, int headerLength);
   SearchKind GetKind() const { return m_kind; }
 
  private:
@@ -121,6 +123,7 @@ class CGUIPanel : public wxPanel {
 
  private:
   friend class SearchChannel;
+  friend class SearchContext;
   struct PageInfo;
   static const PageInfo& Info(SearchKind kind);
 

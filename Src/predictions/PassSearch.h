@@ -14,6 +14,8 @@ struct PassSearchRequest {
   int source = 1;        // 1 the active satellites, 2 the user's catalogue
   wxArrayString columns;  // column keys
   wxString sortKey;       // the column that sorts the events (by key, without case)
+  // The observer the events keep (degrees, metres, hours).
+  double observerLatitude = 0, observerLongitude = 0, observerHeight = 0, observerTimeZone = 0;
 };
 
 // The search's header line and its body; an empty body when the pass engine is not part of this
