@@ -21,6 +21,8 @@
 #include "satellites/SatFilter.h"
 
 class CSatDatabase;
+class RiseSetList;
+struct PassDetails;
 
 // Standard magnitude and sizes of one satellite from the magnitude and name file.
 struct SatMagnitudeRecord {
@@ -203,6 +205,20 @@ class CSatDatabase {
   bool StopSearches(double timeoutSeconds);
   // How long a reload or a model change waits for searches to stop (30 s unless set).
   void SetSearchStopTimeout(double seconds) { m_stopTimeout = seconds; }
+
+  // The pass engine (PassEngine.cpp). Every call computes on its own copy of the satellite, so the
+  // views may compute the same satellite meanwhile. FindAllPasses: source 1 the active list, 2 the
+  // user's catalogue; holds a search scope (busy) and stops when the cancel flag is set.
+  void FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source, bool mirrorsOnly);
+  bool FindPasses(int sat, double jdStart, double jdEnd, RiseSetList& list, bool cancellable, bool stepBack);
+  bool CalcPassDetails(int sat, double from, double to, PassDetails& details);
+  bool FindHorizonCrossing(int sat, double a, double b, double& jd);
+  bool FindMaxElevation(int sat, double a, double b, double& jd, double& elevation);
+  bool ScanMaxElevation(int sat, double a, double b, double& jd, double& elevation);
+  bool FindMinMagnitude(int sat, double a, double b, double& jd, double& magnitude, bool& sunlit);
+  bool FindShadowEdge(int sat, const SatCalcResult& atA, double a, double b, double& jd, SatCalcResult* atEdge);
+  bool FindMinRange(int sat, double a, double b, double& jd, double& range);
+  bool FindRiseSetAround(int sat, double jd, double& rise, double& set);
 
   ObserverState* GetWorkObserver() { return &m_workObserver; }
   const EarthConstants* GetEarthConstants() const { return &m_earthConstants; }

@@ -1,0 +1,183 @@
+#include "predictions/EventSearcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "astro/AngleMath.h"
+#include "astro/Star.h"
+#include "core/AngleConstants.h"
+#include "core/CoreSettings.h"
+#include "core/SafeFormat.h"
+#include "core/TextUtils.h"
+#include "satellites/SatDatabase.h"
+
+namespace {
+
+std::atomic<long long> g_lastProgressMs{0};
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Degrees on the circle of the time of day.
+double DayAngle(int h, int m, int s) { return 360.0 * (h + m / 60.0 + s / 3600.0) / 24.0; }
+double DayAngle(double jd) {
+  DateTimeFields f = JdToLocalDateTimeFields(jd);
+  return DayAngle(f.hour, f.minute, f.second);
+}
+// Angular distance of two angles, degrees in [0, 180].
+double AngleBetween(double a, double b) {
+  double d = std::fabs(FModPositive(a - b, 360.0));
+  return d > 180.0 ? 360.0 - d : d;
+}
+// Length and centre of the window's arc, degrees.
+void WindowArc(const TimeWindow& w, double& length, double& centre) {
+  double from = DayAngle(w.from.hour, w.from.minute, w.from.second);
+  double to = DayAngle(w.to.hour, w.to.minute, w.to.second);
+  length = FModPositive(to - from, 360.0);
+  centre = from + length / 2.0;
+}
+
+}  // namespace
+
+double ElementAgeDays(int satellite, double jd) {
+  if (!g_satDatabase || satellite < 0 || satellite >= g_satDatabase->GetSatCount()) return 0;
+  return JdDiffSeconds(g_satDatabase->GetSatEpoch(satellite), jd) / 86400.0;
+}
+
+void ArcPointArray::Add(const ArcPoint& p) {
+  if (count == capacity) {
+    int n = capacity ? capacity * 2 : 64;
+    ArcPoint* grown = new ArcPoint[n];
+    std::copy(items, items + count, grown);
+    delete[] items;
+    items = grown;
+    capacity = n;
+  }
+  items[count++] = p;
+}
+
+bool AgeFilterAcceptsPass(double windowStart, double windowEnd, const AgeFilter& f, const CRiseSet& pass) {
+  if (!f.on) return true;
+  double s = pass.start == 0 ? windowStart : std::max(windowStart, pass.start);
+  double e = pass.end == 0 ? windowEnd : std::min(windowEnd, pass.end);
+  if (f.minimumOn && ElementAgeDays(pass.satIndex, e) < f.minimum) return false;
+  if (f.maximumOn && ElementAgeDays(pass.satIndex, s) > f.maximum) return false;
+  return true;
+}
+
+bool AgeFilterAcceptsTime(int satellite, double jd, const AgeFilter& f) {
+  if (!f.on) return true;
+  double age = ElementAgeDays(satellite, jd);
+  return !((f.minimumOn && age < f.minimum) || (f.maximumOn && age > f.maximum));
+}
+
+bool TimeWindowContains(int, double jd, const TimeWindow& w) {
+  if (!w.enabled) return true;
+  double length = 0, centre = 0;
+  WindowArc(w, length, centre);
+  return AngleBetween(DayAngle(jd), centre) <= length / 2.0;
+}
+
+bool TimeWindowOverlaps(double start, double end, const TimeWindow& w) {
+  if (!w.enabled) return true;
+  double length = 0, centre = 0;
+  WindowArc(w, length, centre);
+  double a = DayAngle(start);
+  double span = FModPositive(DayAngle(end) - a, 360.0) + 360.0 * std::floor(end - start);
+  double r = AngleBetween(centre, a + span / 2.0);
+  return !(span / 2.0 + length / 2.0 < r);
+}
+
+int CompareRiseSetStart(const void* a, const void* b) {
+  double x = (*static_cast<CRiseSet* const*>(a))->start, y = (*static_cast<CRiseSet* const*>(b))->start;
+  return x < y ? -1 : y < x ? 1 : 0;
+}
+
+bool DropEndedPasses(RiseSetList& passes, double windowStart, double windowEnd) {
+  for (int i = 0; i < passes.Count();) {
+    CRiseSet* p = passes.Item(i);
+    if (p->end != 0 && p->end < windowStart) {
+      passes.RemoveAt(i);
+      delete p;
+    } else {
+      ++i;
+    }
+  }
+  return passes.Count() > 0 && passes.Item(0)->start < windowEnd;
+}
+
+double CEventSearcher::ElapsedSeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+}
+
+void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, SearchEventList& results) {
+  m_busy = true;
+  m_cancel = false;
+  m_started = std::chrono::steady_clock::now();
+  RiseSetList passes;
+  // The window scans compute satellites long after the pass list is made: a reload of the element
+  // sets waits for the whole scan, not only for the pass search.
+  std::unique_ptr<SatSearchScope> scope;
+  if (g_satDatabase) scope.reset(new SatSearchScope(*g_satDatabase));
+  if (scope && !scope->Started()) m_cancel = true;
+  if (scope && scope->Started()) {
+    g_satDatabase->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter,
+                                 request.source, false);
+    passes.Sort(CompareRiseSetStart);
+  }
+  if (!m_cancel) {
+    // At least one window: a duration of 0 scans one empty window at the start, and the progress
+    // never divides by a window count of 0.
+    const double duration = std::max(0.0, request.duration);
+    m_windowCount = std::max(1, static_cast<int>(std::ceil(duration / 30.0)));
+    m_window = 0;
+    m_target = m_pass = 0;
+    m_targetCount = m_passCount = 1;
+    for (int k = 0; !m_cancel; ++k) {
+      const double from = 30.0 * k, to = std::min(30.0 * (k + 1), duration);
+      SearchRequest window = request;
+      window.windowStart = JdPlusSeconds(request.windowStart, from * 60.0);
+      window.windowEnd = JdPlusSeconds(request.windowStart, to * 60.0);
+      window.windowNumber = k;
+      ScanWindow(kind, window, passes, results);
+      ++m_window;
+      if (to >= duration) break;
+    }
+  }
+  ShowProgress(results.Count(), true);
+  passes.Clear();
+  m_busy = false;
+}
+
+void CEventSearcher::SearchTarget(const SearchRequest& window, RiseSetList& passes, CTransitObject& target,
+                                  SearchEventList& results) {
+  for (int k = 0; k < passes.Count() && !m_cancel; ++k) {
+    CRiseSet& pass = *passes.Item(k);
+    if (pass.start > window.windowEnd) break;
+    m_pass = k;
+    m_passCount = passes.Count();
+    ShowProgress(results.Count(), false);
+    if (!AgeFilterAcceptsPass(window.windowStart, window.windowEnd, window.age, pass)) continue;
+    if (IsStarPair(target))
+      FindPairEvent(window, pass, target, results);
+    else
+      FindTargetEvent(window, pass, target, results);
+  }
+}
+
+void CEventSearcher::ShowProgress(int found, bool done) {
+  static const wxString format = StdToWxString(CoreSettings().Translate("list_panel_searching_string"));
+  long long now = NowMs();
+  if (!done && now - g_lastProgressMs.load() <= 200) return;
+  g_lastProgressMs = now;
+  double fraction = 1.0;
+  if (!done) {
+    double passPart = m_passCount > 0 ? static_cast<double>(m_pass) / m_passCount : 0.0;
+    double targetPart = m_targetCount > 0 ? (m_target + passPart) / m_targetCount : 0.0;
+    fraction = m_windowCount > 0 ? (m_window + targetPart) / m_windowCount : 0.0;
+  }
+  if (m_page) m_page->SetStatusText(FormatChecked(format, "Searching: %.0f%% (%d found)", fraction * 100.0, found));
+}

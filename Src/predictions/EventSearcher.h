@@ -1,0 +1,168 @@
+#pragma once
+// The searches that work on the passes of the pass engine (approaches, crossings, transits): the pass
+// list of the span, its 30-minute windows, the filters of data age and time of day, the progress text,
+// and the geometry of tracks and targets on the chart plane that those searches share.
+#include <wx/string.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "core/JulianDate.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
+
+class STAR;
+
+// Element-set age limits, days.
+struct AgeFilter {
+  double minimum = 0, maximum = 0;
+  bool on = false, minimumOn = false, maximumOn = false;
+};
+
+// A time-of-day window in the program's time zone (only hour, minute and second are read); it runs
+// forward from `from` to `to`, past midnight when `to` is earlier.
+struct TimeWindow {
+  bool enabled = false;
+  DateTimeFields from{}, to{};
+};
+
+struct SearchRequest {
+  double requestedStart = 0, requestedEnd = 0;  // JD (UT)
+  double windowStart = 0, windowEnd = 0;        // JD; the span or one of its windows
+  double duration = 0;                          // minutes
+  double distanceLimit = 1;                     // degrees
+  double minElevation = 0;                      // degrees
+  double sunElevationLimit = 90;                // degrees; 90 = none
+  double satMagnitudeLimit = 99;
+  double starMagnitudeLimit = 6;
+  int source = 1;  // 1 the active list, 2 the user's catalogue
+  bool useFilter = false;
+  bool sunlitOnly = false;
+  bool useBodySize = false;
+  bool degreesUnit = true;
+  int targetBody = 0;
+  bool specialStarsOn = false;
+  wxString specialStars;
+  int crossPart = 0;
+  double crossMagnitudeDifference = 0, crossAngle = 0;
+  AgeFilter age;
+  TimeWindow timeWindow;
+  int windowNumber = 0;
+};
+
+// Where a search shows its progress (the calculations page; a worker never touches a window itself,
+// so the page passes the text on to its GUI thread).
+class SearchPage {
+ public:
+  virtual ~SearchPage() = default;
+  virtual void SetStatusText(const wxString& text) = 0;
+  virtual void AddText(const wxString& text) {}
+};
+
+// A point of a track: degrees and JD.
+struct ArcPoint {
+  double elevation, azimuth, jd;
+};
+class ArcPointArray {
+ public:
+  ArcPointArray() = default;
+  ArcPointArray(const ArcPointArray&) = delete;
+  ArcPointArray& operator=(const ArcPointArray&) = delete;
+  ~ArcPointArray() { delete[] items; }
+  // Doubles its capacity when full.
+  void Add(const ArcPoint& p);
+  ArcPoint* items = nullptr;
+  int capacity = 0;
+  int count = 0;
+};
+
+// A target of the approach, crossing and transit searches.
+class CTransitObject {
+ public:
+  virtual ~CTransitObject() = default;
+  virtual void GetName(wxString& name) const = 0;
+  virtual double GetMagnitude() const = 0;
+  // Whether the target can be met above the minimum elevation during the window; sets the circle
+  // that holds its path over the window.
+  virtual bool Prepare(double minElevation, double maxElevation);
+  virtual int GetBodyId() const { return 0; }
+  virtual const STAR* GetStar() const { return nullptr; }
+  virtual double GetRadius(double jd) { return 0; }
+  // Degrees; false when the place cannot be computed.
+  virtual bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) = 0;
+
+  // +1 when the altitude grows over the next second, -1 when it falls, 0 when equal.
+  int GetAltAzTrend(double jd, double& altitude, double& azimuth, double& radius);
+  // Degrees between the target and the satellite; false without a satellite or when a calculation fails.
+  bool GetSeparation(double jd, double& separation);
+  bool FindMinSeparation(double a, double b, double& jd, double& separation);
+
+  SearchPage* page = nullptr;
+  int satellite = -1;
+  double windowStart = 0, windowEnd = 0;
+  double circleRadius = 0, size = 0;  // chart degrees
+  double centreX = 0, centreY = 0;
+};
+
+bool PrepareTarget(const SearchRequest& request, CTransitObject& target);
+
+// Chart-plane line of two horizontal points (degrees); slope and intercept as far as they exist. Only
+// a piece of zero length fails.
+struct SegmentLineRecord {
+  double slope, intercept, x1, x2, y1, y2;
+};
+bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& out);
+bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit);
+// -1 misses, 0 touches, 1 leaves, 2 enters, 3 passes through, 4 lies inside.
+int ClassifySegmentCircle(double cx, double cy, double radius, const TrackSegment& segment);
+
+// |element epoch - jd| of a satellite of the global database, days.
+double ElementAgeDays(int satellite, double jd);
+bool AgeFilterAcceptsPass(double windowStart, double windowEnd, const AgeFilter& filter, const CRiseSet& pass);
+bool AgeFilterAcceptsTime(int satellite, double jd, const AgeFilter& filter);
+bool TimeWindowOverlaps(double start, double end, const TimeWindow& window);
+bool TimeWindowContains(int satellite, double jd, const TimeWindow& window);
+// Deletes the passes that ended before the window; true when one starts before the window's end.
+bool DropEndedPasses(RiseSetList& passes, double windowStart, double windowEnd);
+int CompareRiseSetStart(const void* a, const void* b);
+
+class CEventSearcher {
+ public:
+  explicit CEventSearcher(SearchPage* page = nullptr) : m_page(page) {}
+  virtual ~CEventSearcher() = default;
+
+  void FindApproaches(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 0, results); }
+  void FindCrossings(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 1, results); }
+  void FindTransits(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 2, results); }
+  void ScanStarEvents(const SearchRequest& request, int kind, SearchEventList& results);
+  void SearchTarget(const SearchRequest& window, RiseSetList& passes, CTransitObject& target,
+                    SearchEventList& results);
+  void ShowProgress(int found, bool done);
+
+  bool PrepareTrack(CRiseSet& pass, double a, double b);
+  bool BuildTrack(CRiseSet& pass, double a, double b);
+  bool SubdivideTrack(int satellite, const ArcPoint& a, const ArcPoint& b, ArcPointArray& points, bool keepB,
+                      int depth = 0);
+  bool FindCircleSpan(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius, double& from,
+                      double& to, int& entryCode);
+  void FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
+                       SearchEventList& results);
+
+  bool IsBusy() const { return m_busy.load(); }
+  bool IsCancelled() const { return m_cancel.load(); }
+  void RequestCancel() { m_cancel.store(true); }
+  double ElapsedSeconds() const;
+
+ protected:
+  // One window of a kind's scan (0 approaches, 1 crossings, 2 transits); the kinds fill it in.
+  virtual void ScanWindow(int kind, const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {}
+  // A star-pair target's own event search (crossings).
+  virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
+                             SearchEventList& results) {}
+  virtual bool IsStarPair(const CTransitObject& target) const { return false; }
+
+  std::atomic<bool> m_cancel{false}, m_busy{false};
+  SearchPage* m_page;
+  int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;
+  std::chrono::steady_clock::time_point m_started;
+};

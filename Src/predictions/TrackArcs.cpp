@@ -1,0 +1,327 @@
+// The track of a pass as straight pieces of the chart plane, the span in which it lies inside a
+// target's circle, and the closest approach to the target.
+#include <algorithm>
+#include <cmath>
+
+#include "astro/AngleMath.h"
+#include "astro/Star.h"
+#include "core/AngleConstants.h"
+#include "core/CoreSettings.h"
+#include "predictions/EventSearcher.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+
+namespace {
+
+constexpr double kGolden = 1.618;
+
+bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r) {
+  return g_satDatabase && satellite >= 0 && satellite < g_satDatabase->GetSatCount() &&
+         g_satDatabase->CalcSatAt(satellite, jd, selector, &r);
+}
+
+void ChartPoint(const ArcPoint& p, double& x, double& y) { HorizontalToEquidistant(p.elevation, p.azimuth, x, y); }
+
+}  // namespace
+
+int CTransitObject::GetAltAzTrend(double jd, double& altitude, double& azimuth, double& radius) {
+  double h2 = 0, a2 = 0, r2 = 0;
+  GetAltAz(jd, altitude, azimuth, radius);
+  GetAltAz(JdPlusSeconds(jd, 1.0), h2, a2, r2);
+  return h2 > altitude ? 1 : h2 < altitude ? -1 : 0;
+}
+
+bool CTransitObject::Prepare(double minElevation, double) {
+  double h1, A1, r1, h2, A2, r2;
+  int trend1 = GetAltAzTrend(windowStart, h1, A1, r1);
+  int trend2 = GetAltAzTrend(windowEnd, h2, A2, r2);
+  const bool culminates = trend1 == 1 && trend2 == -1;
+  if (std::max(h1, h2) < minElevation) {
+    if ((h1 < 0 && 0 < h2 && trend2 == 1) || (h2 < 0 && 0 < h1 && trend1 == -1) ||
+        (h1 < 0 && h2 < 0 && !culminates) || (h1 > 0 && h2 > 0 && !culminates))
+      return false;
+  }
+  double x1, y1, x2, y2;
+  HorizontalToEquidistant(h1, A1, x1, y1);
+  HorizontalToEquidistant(h2, A2, x2, y2);
+  centreX = 0.5 * (x1 + x2);
+  centreY = 0.5 * (y1 + y2);
+  circleRadius = 0.5 * std::hypot(x2 - x1, y2 - y1);
+  size = std::max(r1, r2);
+  return true;
+}
+
+bool CTransitObject::GetSeparation(double jd, double& separation) {
+  SatCalcResult r;
+  if (satellite < 0 || !CalcLook(satellite, jd, kCalcLook, r)) return false;
+  double h, A, radius;
+  if (!GetAltAz(jd, h, A, radius)) return false;
+  separation = AngularSeparationDeg(h * kDegToRad, A * kDegToRad, r.elevation * kDegToRad, r.azimuth * kDegToRad);
+  return std::isfinite(separation);
+}
+
+bool CTransitObject::FindMinSeparation(double a, double b, double& jd, double& separation) {
+  double lo = a, hi = b;
+  double L = JdDiffSeconds(a, b) / kGolden;
+  double x1 = JdPlusSeconds(b, -L), x2 = JdPlusSeconds(a, L);
+  double d1, d2;
+  if (!GetSeparation(x1, d1) || !GetSeparation(x2, d2)) return false;
+  for (int i = 0; L >= 0.001 && x1 <= x2; ++i) {
+    if (i >= 100) return false;
+    L /= kGolden;
+    if (d1 < d2) {
+      hi = x2;
+      x2 = x1;
+      d2 = d1;
+      x1 = JdPlusSeconds(hi, -L);
+      if (!GetSeparation(x1, d1)) return false;
+    } else {
+      lo = x1;
+      x1 = x2;
+      d1 = d2;
+      x2 = JdPlusSeconds(lo, L);
+      if (!GetSeparation(x2, d2)) return false;
+    }
+  }
+  jd = 0.5 * (lo + hi);
+  return GetSeparation(jd, separation);
+}
+
+bool PrepareTarget(const SearchRequest& request, CTransitObject& target) {
+  target.windowStart = request.windowStart;
+  target.windowEnd = request.windowEnd;
+  return target.Prepare(request.minElevation, 90.0);
+}
+
+bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& out) {
+  HorizontalToEquidistant(h1, A1, out.x1, out.y1);
+  HorizontalToEquidistant(h2, A2, out.x2, out.y2);
+  if (out.x1 == out.x2 && out.y1 == out.y2) return false;
+  out.slope = std::tan(std::atan2(out.y2 - out.y1, out.x2 - out.x1));
+  out.intercept = out.y2 - out.slope * out.x2;
+  return true;
+}
+
+bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit) {
+  double xa, ya, xm, ym, xb, yb;
+  ChartPoint(a, xa, ya);
+  ChartPoint(m, xm, ym);
+  ChartPoint(b, xb, yb);
+  double ux = xa - xm, uy = ya - ym, vx = xb - xm, vy = yb - ym;
+  double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  if (lu == 0 || lv == 0) return true;
+  return (ux * vx + uy * vy) / (lu * lv) < cosLimit;
+}
+
+// The points of the piece are P1 + t (P2 - P1); the circle is met where |P(t) - C| = R. Unlike the
+// line's slope form this stays exact for pieces that run straight up or across the chart.
+int ClassifySegmentCircle(double cx, double cy, double radius, const TrackSegment& s) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double fx = s.x1 - cx, fy = s.y1 - cy;
+  const double d1 = std::hypot(fx, fy), d2 = std::hypot(s.x2 - cx, s.y2 - cy);
+  const double a = dx * dx + dy * dy;
+  if (a == 0) return d1 < radius ? 4 : -1;
+  const double b = 2 * (fx * dx + fy * dy), c = fx * fx + fy * fy - radius * radius;
+  const double disc = b * b - 4 * a * c;
+  if (disc < 0) return -1;
+  if (radius < d1 && radius < d2) {
+    const double root = std::sqrt(disc);
+    const double t1 = (-b - root) / (2 * a), t2 = (-b + root) / (2 * a);
+    int on = (t1 >= 0 && t1 <= 1) + (t2 >= 0 && t2 <= 1);
+    return on == 2 ? 3 : on == 1 ? 0 : -1;
+  }
+  if (radius > d1 && radius <= d2) return 1;
+  if (radius > d1 && radius > d2) return 4;
+  if (radius <= d1 && radius > d2) return 2;
+  return 0;
+}
+
+bool CEventSearcher::PrepareTrack(CRiseSet& pass, double a, double b) {
+  const double r = pass.start == 0 ? a : pass.start;
+  const double s = pass.end == 0 ? b : pass.end;
+  if (a > s) {
+    pass.track->Clear();
+    return false;
+  }
+  if (r > b) return false;
+  bool have = false;
+  double f = 0, e = 0;
+  if (a <= s && s < b) {
+    if (r <= a) f = a, e = s, have = true;
+    if (a <= r && r < b) f = r, e = s, have = true;
+  }
+  if (s >= b && a <= r && r < b) f = r, e = s, have = true;
+  if (r <= a && s >= b) f = a, e = b, have = true;
+  if (!have) return false;
+  const TrackSegmentArray& t = *pass.track;
+  if (t.count > 0 && t.items[0].startJd == f && t.items[t.count - 1].endJd == e) return true;
+  pass.track->Clear();
+  return BuildTrack(pass, f, e);
+}
+
+bool CEventSearcher::BuildTrack(CRiseSet& pass, double a, double b) {
+  SatCalcResult ra, rb;
+  if (!CalcLook(pass.satIndex, a, kCalcLook, ra) || !CalcLook(pass.satIndex, b, kCalcLook, rb)) return false;
+  if (pass.start == 0 && pass.end == 0 && ra.elevation < 0 && rb.elevation < 0) return false;
+  ArcPointArray points;
+  if (!SubdivideTrack(pass.satIndex, {ra.elevation, ra.azimuth, a}, {rb.elevation, rb.azimuth, b}, points, true))
+    return false;
+  for (int i = 0; i + 1 < points.count; ++i) {
+    const ArcPoint &p = points.items[i], &q = points.items[i + 1];
+    SegmentLineRecord line;
+    if (!SegmentLine(p.elevation, p.azimuth, q.elevation, q.azimuth, line)) continue;  // a piece of no length
+    TrackSegment seg;
+    seg.Set(p.jd, q.jd, line.slope, line.intercept, line.x1, line.x2, line.y1, line.y2);
+    pass.track->Add(seg);
+  }
+  return pass.track->count > 0;
+}
+
+bool CEventSearcher::SubdivideTrack(int satellite, const ArcPoint& a, const ArcPoint& b, ArcPointArray& points,
+                                    bool keepB, int depth) {
+  const double d = JdDiffSeconds(a.jd, b.jd);
+  SatCalcResult r;
+  const double mjd = JdPlusSeconds(a.jd, d / 2);
+  if (!CalcLook(satellite, mjd, kCalcLook, r)) return false;
+  const ArcPoint m{r.elevation, r.azimuth, mjd};
+  const double cosAB = AngularSeparationCos(a.elevation * kDegToRad, a.azimuth * kDegToRad, b.elevation * kDegToRad,
+                                            b.azimuth * kDegToRad);
+  const double sep = std::acos(std::min(1.0, std::max(-1.0, cosAB))) * kRadToDeg;
+  bool accept = sep < 1.0 / 180.0 || (sep <= 10.0 && d < 2100.0 && IsStraightEnough(a, m, b, std::cos(170 * kDegToRad)));
+  // Pieces of a hundredth of a second are straight whatever the numbers say (a place that is not a
+  // number would otherwise be halved for ever).
+  if (!accept && (d < 0.01 || depth > 40)) accept = true;
+  if (accept) {
+    points.Add(a);
+  } else if (!SubdivideTrack(satellite, a, m, points, false, depth + 1) ||
+             !SubdivideTrack(satellite, m, b, points, false, depth + 1)) {
+    return false;
+  }
+  if (keepB) points.Add(b);
+  return true;
+}
+
+bool CEventSearcher::FindCircleSpan(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
+                                    double& from, double& to, int& entryCode) {
+  entryCode = 0;
+  const TrackSegmentArray& track = *pass.track;
+  int first = -1;
+  for (int i = 0; i < track.count; ++i) {
+    const TrackSegment& seg = track.items[i];
+    if (first < 0) {
+      if (seg.startJd > t2) return false;
+      if (seg.endJd < t1) continue;
+    }
+    const int cls = ClassifySegmentCircle(cx, cy, radius, seg);
+    if (cls == -1) continue;
+    if (first < 0) {
+      first = i;
+      if (i == 0 && (cls == 4 || cls == 1)) entryCode = 1;
+    } else if (cls == 3 || cls == 2) {
+      return false;
+    }
+    if (cls == 1 || cls == 3) {
+      from = track.items[first].startJd;
+      to = seg.endJd;
+      return true;
+    }
+    if ((cls == 2 || cls == 4) && i == track.count - 1) {
+      from = track.items[first].startJd;
+      to = seg.endJd;
+      entryCode = entryCode == 1 ? 3 : 2;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+bool SameTarget(const CSearchEvent& e, const CTransitObject& target) {
+  const STAR* star = target.GetStar();
+  if (e.GetStar() && star) return e.GetStar()->IsSameStar(*star);
+  return e.body == target.GetBodyId();
+}
+
+CObserver OptionsObserver() {
+  const SatelliteSettingsProvider& s = SatelliteSettings();
+  return CObserver(s.Latitude(), s.Longitude(), s.Height(), CoreSettings().TimezoneHours(),
+                   g_options ? g_options->GetObserverName() : wxString());
+}
+
+}  // namespace
+
+void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
+                                     SearchEventList& results) {
+  if (!PrepareTrack(pass, target.windowStart, target.windowEnd)) return;
+  const double radius =
+      target.circleRadius + (window.useBodySize ? target.size : window.distanceLimit) + 1.0;
+  double from = 0, to = 0;
+  int code = 0;
+  if (!FindCircleSpan(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, from, to,
+                      code))
+    return;
+  target.satellite = pass.satIndex;
+  double t = 0, s = 0;
+  if (!target.FindMinSeparation(from, to, t, s)) return;
+  if (t < window.windowStart || t > window.windowEnd) return;
+  double h, A, r;
+  if (!target.GetAltAz(t, h, A, r)) return;
+  if (window.useBodySize ? r < s : s > window.distanceLimit) return;
+  SatCalcResult sat;
+  if (!CalcLook(pass.satIndex, t, kCalcLookSun, sat)) return;
+  const double m = g_satDatabase->GetSatMagnitude(pass.satIndex, sat.range, sat.sunAngle);
+  const bool lit = sat.illumination == 0;
+  if (lit) {
+    // A satellite in front of the Sun is worth listing however faint it is.
+    if (m > window.satMagnitudeLimit && m < 500 && target.GetBodyId() != 2) return;
+  } else if (window.sunlitOnly) {
+    return;
+  }
+  if (!window.degreesUnit && r > 0) s /= r;
+  if (h < window.minElevation || !AgeFilterAcceptsTime(pass.satIndex, t, window.age) ||
+      !TimeWindowContains(pass.satIndex, t, window.timeWindow))
+    return;
+
+  // One approach that goes on from the previous window into this one is one event: the closer.
+  for (int i = 0; i < results.Count();) {
+    CSearchEvent* old = results.Item(i);
+    const bool continues = old->satellite == pass.satIndex && SameTarget(*old, target) &&
+                           old->windowNumber == window.windowNumber - 1 &&
+                           (old->entryCode == 2 || old->entryCode == 3) && (code == 1 || code == 3);
+    if (!continues) {
+      ++i;
+      continue;
+    }
+    if (old->distance < s) {
+      old->windowNumber = static_cast<short>(window.windowNumber);
+      return;
+    }
+    results.RemoveAt(i);
+    delete old;
+  }
+
+  wxString name;
+  target.GetName(name);
+  CObserver site = OptionsObserver();
+  auto* e = new CSearchEvent(pass.satIndex, name, static_cast<float>(target.GetMagnitude()), static_cast<float>(m),
+                             lit, s, t, pass.start, pass.end, &site);
+  e->elevation = h;
+  e->azimuth = A;
+  e->entryCode = static_cast<short>(code);
+  e->windowNumber = static_cast<short>(window.windowNumber);
+  e->passNumber = static_cast<short>(pass.passNumber);
+  e->SetStar(target.GetStar());
+  e->body = target.GetBodyId();
+  e->age = ElementAgeDays(pass.satIndex, t);
+  double shownFrom = pass.start, shownTo = pass.end;
+  bool clipped = false;
+  if (shownFrom == 0 || shownFrom < window.requestedStart) shownFrom = window.requestedStart, clipped = true;
+  if (shownTo == 0 || shownTo > window.requestedEnd) shownTo = window.requestedEnd, clipped = true;
+  e->SetInterval(shownFrom, shownTo);
+  e->clipped = clipped;
+  e->duration = (shownTo - shownFrom) * 1440.0;
+  results.Add(e);
+}

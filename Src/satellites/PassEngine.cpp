@@ -1,0 +1,509 @@
+#include "satellites/PassEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "astro/AngleMath.h"
+#include "core/AngleConstants.h"
+#include "core/JulianDate.h"
+#include "satellites/EarthModel.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+
+namespace {
+
+constexpr double kGolden = 1.618;
+constexpr int kMaxIterations = 300;
+// Horizon crossings are halved down to about 0.02 s.
+constexpr double kCrossingDays = 2e-7;
+// An elevation this close to 0 ends the halving early: at the slowest rise of a low orbit (about
+// 0.05 degrees per second) it is well under a millisecond.
+constexpr double kCrossingElevation = 1e-5;
+
+double Clamp(double s, double lo, double hi) { return std::min(std::max(s, lo), hi); }
+
+}  // namespace
+
+double PassStepSeconds(double v, double delta, double e, double n) {
+  double s = TimeFromTrueAnomaly(v + delta, e, n) - TimeFromTrueAnomaly(v, e, n);
+  if (s < 0) s += kTwoPi / n;
+  return s;
+}
+
+SatPassSource::SatPassSource(const CSatDatabase& db, int index)
+    : m_db(db), m_index(index), m_sat(db.GetSat(index)->Clone()) {
+  meanMotion = m_sat->GetMeanMotion() / 60.0;
+  elementEccentricity = m_sat->GetEccentricity();
+}
+
+bool SatPassSource::Calc(double jd, int selector, SatCalcResult& result) {
+  ObserverState observer(jd);
+  return m_sat->Calc(jd, selector, &observer, &result);
+}
+
+PassOrbitState SatPassSource::GetState() {
+  PassOrbitState s;
+  XYZ p, v;
+  double jd = 0;
+  m_sat->GetLastState(p, v, jd);
+  s.distance = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+  s.speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  s.orbit = m_sat->GetOrbit();
+  s.eccentricity = s.orbit.eccentricity;
+  s.deepSpace = m_sat->IsDeepSpaceStep();
+  s.apogeeHeight = m_sat->GetApogeeNow();
+  return s;
+}
+
+double SatPassSource::Magnitude(double range, double phase) { return m_db.GetSatMagnitude(m_index, range, phase); }
+
+bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, bool stepBack) {
+  const SatelliteSettingsProvider& settings = SatelliteSettings();
+  const double lat = settings.Latitude() * kDegToRad;
+  const double lon = settings.Longitude() * kDegToRad;
+  const double radius = EarthRadiusAt(lat, lon);
+  const double n = m_src.meanMotion;
+  if (!(n > 0)) return false;
+  const double period = kTwoPi / n;
+
+  double jd = jdStart;
+  SatCalcResult cur, next;
+  if (!m_src.Calc(jd, kCalcLook, cur)) return false;
+  PassOrbitState state = m_src.GetState();
+  if (state.distance < 6440.0 || state.distance > 200000.0 || state.speed > 100.0 || cur.range == 0.0) return false;
+  const double e = state.eccentricity;
+  const double tenDeg = 10.0 * kDegToRad;
+
+  if (stepBack) {
+    while (cur.elevation >= 0 && jd > jdStart - period / 86400.0) {
+      if (Cancelled()) return false;
+      double v = cur.argLatitude - cur.argPerigee;
+      double s = PassStepSeconds(v - tenDeg, tenDeg, e, n);
+      if (!std::isfinite(s)) return false;
+      AddSecondsToJd(jd, -Clamp(s, 0.01, 1800.0));
+      if (!m_src.Calc(jd, kCalcLook, cur)) return false;
+    }
+  }
+
+  double start = 0, end = 0;
+  int count = 0;
+  for (;;) {
+    if (Cancelled()) return false;
+    double s = PassStepSeconds(cur.argLatitude - cur.argPerigee, tenDeg, e, n);
+    // A step that is not a number would leave the instant where it is for ever.
+    if (!std::isfinite(s)) return false;
+    const double prev = jd;
+    AddSecondsToJd(jd, Clamp(s, 0.01, 1800.0));
+    if (!m_src.Calc(jd, kCalcLook, next)) return false;
+    const double e0 = cur.elevation, r0 = cur.elevationRate;
+    const double e1 = next.elevation, r1 = next.elevationRate;
+
+    const bool crossing = (e0 > 0 && e1 < 0) || (e0 < 0 && e1 > 0);
+    const bool hidden = e0 < 0 && e1 < 0 && r0 > 0 && r1 < 0;
+    if (crossing || hidden) {
+      double riseB = jd, setA = prev;
+      const bool monotonic = (r0 > 0 && r1 > 0) || (r0 < 0 && r1 < 0);
+      if (hidden || !monotonic) {
+        state = m_src.GetState();
+        if (hidden) {
+          const CSGP4_SDP4::Orbit& o = state.orbit;
+          double p = (1.0 - state.eccentricity) * (state.apogeeHeight + g_earthRadius);
+          OrbitReachCoeffs k =
+              MakeOrbitReachCoeffs(p, state.eccentricity, o, std::sin(lat), std::cos(lat), radius);
+          double f0 = EvalOrbitReachAtAngle(k, FModPositive(CalcGmst(prev) + lon, kTwoPi));
+          double f1 = EvalOrbitReachAtAngle(k, FModPositive(CalcGmst(jd) + lon, kTwoPi));
+          if (f0 < 0 && f1 < 0) {
+            cur = next;
+            continue;
+          }
+        }
+        double tmax = 0, elmax = 0;
+        bool ok = state.deepSpace ? ScanMaxElevation(prev, jd, tmax, elmax) : FindMaxElevation(prev, jd, tmax, elmax);
+        if (!ok) return false;
+        if (elmax < 0) {
+          cur = next;
+          continue;
+        }
+        riseB = tmax;
+        setA = tmax;
+      }
+      if (e0 < 0) {
+        double rise = 0;
+        // A rise that cannot be refined still lies after prev, the last instant known below the
+        // horizon; 0 would claim the satellite was up when the window began.
+        start = FindHorizonCrossing(prev, riseB, rise) ? rise : prev;
+        if (start > jdEnd) return true;
+      }
+      if (e1 >= 0) {
+        cur = next;
+        continue;
+      }
+      double set = 0;
+      if (!FindHorizonCrossing(setA, jd, set)) return false;
+      end = set > jdEnd ? 0 : set;
+      list.Add(new CRiseSet(m_sat, start, end, count++));
+      start = end = 0;
+      if (jd > jdEnd) return true;
+      cur = next;
+      continue;
+    }
+    if (jd > jdEnd) {
+      if (e0 > 0 && e1 > 0) list.Add(new CRiseSet(m_sat, start, 0, count));
+      return true;
+    }
+    cur = next;
+  }
+}
+
+bool PassEngine::FindHorizonCrossing(double a, double b, double& jd) {
+  SatCalcResult ra, rb, rm;
+  double m = 0.5 * (a + b);
+  if (!m_src.Calc(a, kCalcLook, ra) || !m_src.Calc(b, kCalcLook, rb) || !m_src.Calc(m, kCalcLook, rm)) return false;
+  double ea = ra.elevation, eb = rb.elevation, em = rm.elevation;
+  while (std::fabs(b - a) > kCrossingDays && std::fabs(em) > kCrossingElevation) {
+    if ((ea > 0 && em > 0 && eb < 0) || (eb > 0 && em < 0 && ea < 0)) {
+      a = m;
+      ea = em;
+    } else if ((ea > 0 && em < 0 && eb < 0) || (eb > 0 && em > 0 && ea < 0)) {
+      b = m;
+      eb = em;
+    } else {
+      return false;
+    }
+    m = 0.5 * (a + b);
+    if (!m_src.Calc(m, kCalcLook, rm)) return false;
+    em = rm.elevation;
+  }
+  jd = 0.5 * (a + b);
+  return true;
+}
+
+namespace {
+
+// Golden section for the smallest value of f over [a, b] (JD), with the engine's stop rules; f gives
+// false when its calculation fails. Leaves the two inner points' middle in m.
+template <class F>
+bool GoldenSection(double a, double b, double valueTolerance, F f, double& m) {
+  double L = JdDiffSeconds(a, b) / kGolden;
+  double x1 = -L, x2 = L;  // seconds: x1 from b, x2 from a
+  double t1 = JdPlusSeconds(b, x1), t2 = JdPlusSeconds(a, x2);
+  double d1 = 0, d2 = 0;
+  if (!f(t1, d1) || !f(t2, d2)) return false;
+  for (int i = 0;; ++i) {
+    if ((std::fabs(d1 - d2) < valueTolerance && JdDiffSeconds(t1, t2) < 0.01) || L < 0.001) break;
+    if (i >= kMaxIterations) return false;
+    L /= kGolden;
+    if (d1 < d2) {
+      double oldT2 = t2;
+      t2 = t1;
+      d2 = d1;
+      t1 = JdPlusSeconds(oldT2, -L);
+      if (!f(t1, d1)) return false;
+    } else {
+      double oldT1 = t1;
+      t1 = t2;
+      d1 = d2;
+      t2 = JdPlusSeconds(oldT1, L);
+      if (!f(t2, d2)) return false;
+    }
+  }
+  m = 0.5 * (t1 + t2);
+  return true;
+}
+
+}  // namespace
+
+bool PassEngine::FindMaxElevation(double a, double b, double& jd, double& elevation) {
+  SatCalcResult r;
+  auto distance = [&](double t, double& d) {
+    if (!m_src.Calc(t, kCalcLook, r)) return false;
+    d = std::fabs(90.0 - r.elevation);
+    return true;
+  };
+  double m = 0;
+  if (!GoldenSection(a, b, 0.1, distance, m)) return false;
+  double ea, em, eb;
+  if (!m_src.Calc(a, kCalcLook, r)) return false;
+  ea = r.elevation;
+  if (!m_src.Calc(m, kCalcLook, r)) return false;
+  em = r.elevation;
+  if (!m_src.Calc(b, kCalcLook, r)) return false;
+  eb = r.elevation;
+  if (ea > eb && ea > em) {
+    jd = a;
+    elevation = ea;
+  } else if (ea < eb && eb > em) {
+    jd = b;
+    elevation = eb;
+  } else if (em > ea && em > eb) {
+    jd = m;
+    elevation = em;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PassEngine::ScanMaxElevation(double a, double b, double& jd, double& elevation) {
+  double best = -90, bestJd = a;
+  double t = a;
+  SatCalcResult r;
+  for (int i = 0;; ++i) {
+    if (i >= kMaxIterations) return false;
+    if (!m_src.Calc(t, kCalcLook, r)) return false;
+    if (r.elevation > best) {
+      best = r.elevation;
+      bestJd = t;
+    }
+    if (t >= b) break;
+    double s = PassStepSeconds(r.argLatitude - r.argPerigee, 5.0 * kDegToRad, m_src.elementEccentricity,
+                               m_src.meanMotion);
+    if (!std::isfinite(s)) return false;
+    AddSecondsToJd(t, s);
+    if (t > b) t = b;
+  }
+  jd = bestJd;
+  elevation = best;
+  return true;
+}
+
+bool PassEngine::FindMinMagnitude(double a, double b, double& jd, double& magnitude, bool& sunlit) {
+  SatCalcResult r;
+  auto mag = [&](double t, double& value, double* shadow) {
+    if (!m_src.Calc(t, kCalcLookSunRate, r)) return false;
+    value = m_src.Magnitude(r.range, r.sunAngle);
+    if (shadow) *shadow = r.illumination;
+    return true;
+  };
+  double m = 0;
+  if (!GoldenSection(a, b, 0.1, [&](double t, double& v) { return mag(t, v, nullptr); }, m)) return false;
+  double ma, mm, mb, sa, sm, sb;
+  if (!mag(a, ma, &sa) || !mag(m, mm, &sm) || !mag(b, mb, &sb)) return false;
+  if (ma < mb && mm > ma) {
+    jd = a;
+    magnitude = ma;
+    sunlit = sa == 0;
+  } else if (ma > mb && mm > mb) {
+    jd = b;
+    magnitude = mb;
+    sunlit = sb == 0;
+  } else if (mm < ma && mm < mb) {
+    jd = m;
+    magnitude = mm;
+    sunlit = sm == 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PassEngine::FindShadowEdge(const SatCalcResult& atA, double a, double b, double& jd, SatCalcResult* atEdge) {
+  const bool litAtA = atA.illumination == 0;
+  SatCalcResult r;
+  for (int i = 0; JdDiffSeconds(a, b) > 0.1; ++i) {
+    if (i >= kMaxIterations) return false;
+    double m = 0.5 * (a + b);
+    if (!m_src.Calc(m, kCalcSun, r)) return false;
+    if (litAtA != (r.illumination == 0))
+      b = m;
+    else
+      a = m;
+  }
+  jd = 0.5 * (a + b);
+  if (atEdge && !m_src.Calc(jd, kCalcLookSunRate, *atEdge)) return false;
+  return true;
+}
+
+bool PassEngine::FindMinRange(double a, double b, double& jd, double& range) {
+  SatCalcResult r;
+  auto f = [&](double t, double& v) {
+    if (!m_src.Calc(t, kCalcLook, r)) return false;
+    v = r.range;
+    return true;
+  };
+  double m = 0;
+  if (!GoldenSection(a, b, 0.01, f, m)) return false;
+  if (!f(m, range)) return false;
+  jd = m;
+  return true;
+}
+
+bool PassEngine::FindRiseSetAround(double jd, double& rise, double& set) {
+  rise = set = 0;
+  if (!(m_src.meanMotion > 0)) return false;
+  SatCalcResult r;
+  if (!m_src.Calc(jd, kCalcLook, r)) return false;
+  if (r.elevation < 0) return false;
+  RiseSetList passes;
+  const double period = kTwoPi / m_src.meanMotion / 86400.0;
+  if (!FindPasses(jd, jd + period, passes, true) || passes.Count() == 0) return false;
+  rise = passes.Item(0)->start;
+  set = passes.Item(0)->end;
+  return true;
+}
+
+bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
+  PassDetails d;
+  const double e = m_src.elementEccentricity, n = m_src.meanMotion;
+  if (!(n > 0)) return false;
+  SatCalcResult prev{}, r;
+  double tp = 0, prevRate = 0;
+  bool magnitudeKnown = true;
+  for (bool first = true;; first = false) {
+    bool last = false;
+    if (t >= tEnd) {
+      t = tEnd;
+      last = true;
+    }
+    if (!m_src.Calc(t, kCalcLookSunRate, r)) return false;
+    const double mag = m_src.Magnitude(r.range, r.sunAngle);
+    const double rate = CalcSatMagnitudeRate(r.range, r.rangeRate, r.sunAngle, r.sunSeparationRate);
+    // Without a standard magnitude every sample reads the same unknown value: no brightest point.
+    if (mag > 500) magnitudeKnown = false;
+    if (r.illumination == 0) {
+      d.visible = true;
+      if (mag < d.minMagnitude) {
+        d.minMagnitude = mag;
+        d.minMagnitudeJd = t;
+      }
+      if (r.elevation > d.maxSunlitElevation) {
+        d.maxSunlitElevation = r.elevation;
+        d.maxSunlitElevationJd = t;
+      }
+    }
+    if (r.elevation > d.maxElevation) {
+      d.maxElevation = r.elevation;
+      d.maxElevationJd = t;
+    }
+    if (!first) {
+      if (prev.elevationRate > 0 && r.elevationRate < 0) {
+        double tm = 0, em = 0;
+        if (!FindMaxElevation(tp, t, tm, em)) return false;
+        if (em > d.maxElevation) {
+          d.maxElevation = em;
+          d.maxElevationJd = tm;
+        }
+        SatCalcResult rm;
+        if (!m_src.Calc(tm, kCalcSun, rm)) return false;
+        if (rm.illumination == 0 && em > d.maxSunlitElevation) {
+          d.maxSunlitElevation = em;
+          d.maxSunlitElevationJd = tm;
+        }
+      }
+      if (magnitudeKnown && prevRate <= 0 && rate >= 0) {
+        double tm = 0, mm = 0;
+        bool lit = false;
+        if (!FindMinMagnitude(tp, t, tm, mm, lit)) return false;
+        if (lit) {
+          d.visible = true;
+          if (mm < d.minMagnitude) {
+            d.minMagnitude = mm;
+            d.minMagnitudeJd = tm;
+          }
+        }
+      }
+      if ((prev.illumination == 0) != (r.illumination == 0)) {
+        double te = 0;
+        SatCalcResult re;
+        if (!FindShadowEdge(prev, tp, t, te, &re)) return false;
+        d.visible = true;
+        double me = m_src.Magnitude(re.range, re.sunAngle);
+        if (me < d.minMagnitude) {
+          d.minMagnitude = me;
+          d.minMagnitudeJd = te;
+        }
+        if (re.elevation > d.maxSunlitElevation) {
+          d.maxSunlitElevation = re.elevation;
+          d.maxSunlitElevationJd = te;
+        }
+      }
+    }
+    if (last) break;
+    double s = PassStepSeconds(r.argLatitude, 10.0 * kDegToRad, e, n);
+    if (!std::isfinite(s)) return false;
+    prev = r;
+    tp = t;
+    prevRate = rate;
+    AddSecondsToJd(t, Clamp(s, 0.1, 1800.0));
+  }
+  out = d;
+  return true;
+}
+
+// --- The database's operations -------------------------------------------------------------------
+
+bool CSatDatabase::FindPasses(int sat, double jdStart, double jdEnd, RiseSetList& list, bool cancellable,
+                              bool stepBack) {
+  if (sat < 0 || sat >= GetSatCount()) return false;
+  SatPassSource source(*this, sat);
+  PassEngine engine(source, sat, cancellable ? &m_cancel : nullptr);
+  return engine.FindPasses(jdStart, jdEnd, list, stepBack);
+}
+
+void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source,
+                                 bool mirrorsOnly) {
+  SatSearchScope scope(*this);
+  if (!scope.Started()) return;
+  std::vector<int> order;
+  if (source == 1) {
+    order.reserve(GetSatCount());
+    for (int i = 0; i < GetSatCount(); ++i) order.push_back(i);
+  } else if (source == 2) {
+    for (int k = 0; k < GetCatalogCount(); ++k) {
+      int i = GetCatalogItem(k)->index;
+      if (i >= 0 && i < GetSatCount()) order.push_back(i);
+    }
+  }
+  const int total = static_cast<int>(order.size());
+  for (int pos = 0; pos < total; ++pos) {
+    const int i = order[pos];
+    if (useFilter && !GetSat(i)->IsEnabled()) continue;
+    if (mirrorsOnly && !HasMirrors(i)) continue;
+    FindPasses(i, jdStart, jdEnd, list, true, false);
+    if (IsCancelled()) break;
+    // The progress counts the position in the loop (the catalogue is not in index order), scaled to
+    // the active list that the progress text divides by.
+    ShowPassProgress(static_cast<int>(static_cast<long long>(pos + 1) * GetSatCount() / total), false);
+  }
+  ShowPassProgress(GetSatCount(), true);
+}
+
+bool CSatDatabase::CalcPassDetails(int sat, double from, double to, PassDetails& details) {
+  if (sat < 0 || sat >= GetSatCount()) return false;
+  SatPassSource source(*this, sat);
+  return PassEngine(source, sat).CalcPassDetails(from, to, details);
+}
+
+namespace {
+template <class F>
+bool WithEngine(CSatDatabase& db, int sat, F f) {
+  if (sat < 0 || sat >= db.GetSatCount()) return false;
+  SatPassSource source(db, sat);
+  PassEngine engine(source, sat);
+  return f(engine);
+}
+}  // namespace
+
+bool CSatDatabase::FindHorizonCrossing(int sat, double a, double b, double& jd) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.FindHorizonCrossing(a, b, jd); });
+}
+bool CSatDatabase::FindMaxElevation(int sat, double a, double b, double& jd, double& elevation) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.FindMaxElevation(a, b, jd, elevation); });
+}
+bool CSatDatabase::ScanMaxElevation(int sat, double a, double b, double& jd, double& elevation) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.ScanMaxElevation(a, b, jd, elevation); });
+}
+bool CSatDatabase::FindMinMagnitude(int sat, double a, double b, double& jd, double& magnitude, bool& sunlit) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.FindMinMagnitude(a, b, jd, magnitude, sunlit); });
+}
+bool CSatDatabase::FindShadowEdge(int sat, const SatCalcResult& atA, double a, double b, double& jd,
+                                  SatCalcResult* atEdge) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.FindShadowEdge(atA, a, b, jd, atEdge); });
+}
+bool CSatDatabase::FindMinRange(int sat, double a, double b, double& jd, double& range) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.FindMinRange(a, b, jd, range); });
+}
+bool CSatDatabase::FindRiseSetAround(int sat, double jd, double& rise, double& set) {
+  return WithEngine(*this, sat, [&](PassEngine& e) { return e.FindRiseSetAround(jd, rise, set); });
+}

@@ -1,0 +1,109 @@
+// Every pass over 7 days for one observer (50 N 14 E 300 m), one thread: of the first 100 satellites of
+// the 30,000-set synthetic catalogue, and (with KV_BENCH_FULL=1 in the environment; about a minute) of
+// the whole catalogue. The first 100 sets are also written to pass_engine_work/first100.txt for
+// bench/compare_skyfield_passes.sh.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "satellites/PassEngine.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+#include "satellites/TwoLineElements.h"
+
+namespace {
+
+constexpr int kCatalogueSize = 30000;
+const double kStart = JdOfYearStart(2024) + 100.3;
+constexpr double kDays = 7.0;
+
+class BenchSettings : public SatelliteSettingsProvider {
+ public:
+  int SgpModel() const override { return 2; }
+  double Latitude() const override { return 50.0; }
+  double Longitude() const override { return 14.0; }
+  double Height() const override { return 300.0; }
+  wxString ElsetDirPath() const override { return directory; }
+  wxArrayString LoadTles() const override {
+    wxArrayString files;
+    files.Add("synthetic.txt");
+    return files;
+  }
+  wxString directory;
+};
+
+CSatDatabase& Database() {
+  static CSatDatabase* db = [] {
+    namespace fs = std::filesystem;
+    fs::path work = fs::current_path() / "pass_engine_work";
+    fs::create_directories(work / "tle");
+    fs::create_directories(work / "Data");
+    if (!fs::exists(work / "tle/synthetic.txt"))
+      synthetic::WriteCatalogue((work / "tle/synthetic.txt").string(), kCatalogueSize);
+    // The first 100 sets (three lines each) for the comparison script, with the window.
+    std::ifstream in(work / "tle/synthetic.txt");
+    std::ofstream out(work / "first100.txt");
+    out.precision(12);
+    out << "# window " << kStart << " " << kStart + kDays << "\n";
+    std::string line;
+    for (int i = 0; i < 300 && std::getline(in, line); ++i) out << line << "\n";
+    fs::current_path(work);
+    auto* s = new BenchSettings;
+    s->directory = (work / "tle").string();
+    SetSatelliteSettingsProvider(s);
+    return new CSatDatabase;
+  }();
+  return *db;
+}
+
+// The first n satellites in file order are those the database sorted anywhere; the search takes the
+// file's first 100 by NORAD number.
+void BM_PassesOfSatellites(benchmark::State& state) {
+  CSatDatabase& db = Database();
+  const int n = std::min<int>(static_cast<int>(state.range(0)), db.GetSatCount());
+  std::vector<int> chosen;
+  if (n == db.GetSatCount()) {
+    for (int i = 0; i < n; ++i) chosen.push_back(i);
+  } else {
+    std::ifstream in("first100.txt");
+    std::string line;
+    std::getline(in, line);
+    for (int i = 0; i < n; ++i) {
+      std::string name, l1, l2;
+      std::getline(in, name);
+      std::getline(in, l1);
+      std::getline(in, l2);
+      int first = 0, last = 0;
+      if (db.FindSatRange(std::atoi(l1.substr(2, 5).c_str()), first, last)) chosen.push_back(first);
+    }
+  }
+  long long passes = 0;
+  for (auto _ : state) {
+    RiseSetList list;
+    for (int i : chosen) db.FindPasses(i, kStart, kStart + kDays, list, false, false);
+    passes = list.Count();
+  }
+  state.counters["passes"] = static_cast<double>(passes);
+  state.counters["satellites"] = static_cast<double>(chosen.size());
+}
+BENCHMARK(BM_PassesOfSatellites)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool Full() {
+  const char* v = std::getenv("KV_BENCH_FULL");
+  return v && *v && *v != '0';
+}
+const int kFullRegistered = [] {
+  if (Full())
+    benchmark::RegisterBenchmark("BM_PassesOfSatellites/catalogue", BM_PassesOfSatellites)
+        ->Arg(kCatalogueSize)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  return 0;
+}();
+
+}  // namespace

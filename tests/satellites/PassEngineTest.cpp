@@ -1,0 +1,371 @@
+// The pass engine against passes found independently (tests/data/predictions/passes.txt, made by
+// tools/make_pass_fixture.py with Skyfield), on edge orbits, with faults injected into the
+// calculations, under cancellation and beside a thread that computes the same satellites.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "../../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "SatDatabaseTestSupport.h"
+#include "TleTestSupport.h"
+#include "core/AngleConstants.h"
+#include "core/JulianDate.h"
+#include "satellites/PassEngine.h"
+
+namespace {
+
+constexpr double kSec = 1.0 / 86400.0;
+
+struct FixturePass {
+  double rise = 0, culmination = 0, maxElevation = 0, set = 0;
+  bool hasCulmination = false;
+};
+struct FixtureSat {
+  std::string name, line1, line2;
+  double start = 0, end = 0;
+  std::vector<FixturePass> passes;
+};
+
+std::vector<FixtureSat> ReadFixture() {
+  std::istringstream in(kvtest::ReadFile(kvtest::DataPath("predictions/passes.txt")));
+  std::vector<FixtureSat> sats;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("sat ", 0) == 0) {
+      sats.emplace_back();
+      sats.back().name = line.substr(4);
+      std::getline(in, sats.back().line1);
+      std::getline(in, sats.back().line2);
+    } else if (line.rfind("window ", 0) == 0) {
+      std::istringstream w(line.substr(7));
+      w >> sats.back().start >> sats.back().end;
+    } else {
+      std::istringstream r(line);
+      std::string rise, culm, el, set;
+      r >> rise >> culm >> el >> set;
+      FixturePass p;
+      p.rise = std::stod(rise);
+      p.set = std::stod(set);
+      p.hasCulmination = culm != "-";
+      if (p.hasCulmination) {
+        p.culmination = std::stod(culm);
+        p.maxElevation = std::stod(el);
+      }
+      sats.back().passes.push_back(p);
+    }
+  }
+  return sats;
+}
+
+// A database holding the given sets, with the observer at 50 N 14 E 300 m and the revised variant.
+class PassDb {
+ public:
+  explicit PassDb(const std::string& elements) {
+    dir.AddFile("sats.txt", elements);
+    dir.Make();
+  }
+  CSatDatabase& db() { return *dir.db; }
+  kvtest::SatDatabaseDir dir;
+};
+
+TEST(PassEngine, AgreesWithAnIndependentFinder) {
+  std::vector<FixtureSat> sats = ReadFixture();
+  ASSERT_EQ(sats.size(), 4u);
+  bool sawGrazing = false, sawUpAtStart = false, sawUpAtEnd = false;
+  for (const FixtureSat& f : sats) {
+    SCOPED_TRACE(f.name);
+    PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
+    ASSERT_EQ(p.db().GetSatCount(), 1);
+    RiseSetList list;
+    ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
+    ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
+    for (int k = 0; k < list.Count(); ++k) {
+      SCOPED_TRACE(k);
+      const CRiseSet& got = *list.Item(k);
+      const FixturePass& want = f.passes[k];
+      EXPECT_EQ(got.satIndex, 0);
+      EXPECT_EQ(got.passNumber, k);
+      if (want.rise == 0) {
+        EXPECT_EQ(got.start, 0);
+        sawUpAtStart = true;
+      } else {
+        EXPECT_NEAR(got.start, want.rise, 1 * kSec);
+      }
+      if (want.set == 0) {
+        EXPECT_EQ(got.end, 0);
+        sawUpAtEnd = true;
+      } else {
+        EXPECT_NEAR(got.end, want.set, 1 * kSec);
+      }
+      if (!want.hasCulmination) continue;
+      PassDetails d;
+      ASSERT_TRUE(p.db().CalcPassDetails(0, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end, d));
+      EXPECT_NEAR(d.maxElevation, want.maxElevation, 0.01);
+      // A geostationary satellite's elevation changes by micro-degrees a day: its highest instant is
+      // not defined to seconds.
+      if (f.name.rfind("GEO", 0) != 0) {
+        EXPECT_NEAR(d.maxElevationJd, want.culmination, 2 * kSec);
+      }
+      if (want.maxElevation < 1.0) sawGrazing = true;
+    }
+  }
+  EXPECT_TRUE(sawGrazing);
+  EXPECT_TRUE(sawUpAtStart);
+  EXPECT_TRUE(sawUpAtEnd);
+}
+
+TEST(PassEngine, SteppingBackFindsTheRiseOfAPassInProgress) {
+  FixtureSat f = ReadFixture()[0];  // the low orbit: its window starts 120 s after a rise
+  PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
+  RiseSetList list;
+  ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, true));
+  ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
+  EXPECT_NEAR(list.Item(0)->start, f.start - 120 * kSec, 1 * kSec);
+  EXPECT_NEAR(list.Item(0)->end, f.passes[0].set, 1 * kSec);
+  // A satellite that never sets: one period back it is still up, so the record keeps start 0.
+  FixtureSat geo = ReadFixture()[2];
+  PassDb g(geo.name + "\n" + geo.line1 + "\n" + geo.line2 + "\n");
+  RiseSetList up;
+  ASSERT_TRUE(g.db().FindPasses(0, geo.start, geo.end, up, false, true));
+  ASSERT_EQ(up.Count(), 1);
+  EXPECT_EQ(up.Item(0)->start, 0);
+  EXPECT_EQ(up.Item(0)->end, 0);
+  double rise = -1, set = -1;
+  EXPECT_TRUE(g.db().FindRiseSetAround(0, geo.start, rise, set));
+  EXPECT_EQ(rise, 0);
+  EXPECT_EQ(set, 0);
+}
+
+// A made-up satellite: a circular orbit whose step of 10 degrees takes exactly 200 s, with an elevation
+// that is a function of the seconds since t0, and instants where the calculation fails.
+class ScriptedSource : public PassSource {
+ public:
+  ScriptedSource(double t0, std::function<double(double)> elevation) : m_t0(t0), m_el(std::move(elevation)) {
+    meanMotion = 10.0 * kDegToRad / 200.0;
+    elementEccentricity = 0;
+  }
+  bool Calc(double jd, int selector, SatCalcResult& r) override {
+    double s = (jd - m_t0) * 86400.0;
+    ++calls;
+    if (fails && fails(s)) return false;
+    r = SatCalcResult{};
+    r.elevation = m_el(s);
+    r.elevationRate = (m_el(s + 0.001) - m_el(s - 0.001)) / 0.002;
+    r.range = 1000;
+    r.argLatitude = std::fmod(meanMotion * s, kTwoPi);
+    r.argPerigee = 0;
+    r.illumination = 0;
+    r.sunAngle = kPi / 2;
+    return true;
+  }
+  PassOrbitState GetState() override {
+    PassOrbitState st;
+    st.distance = 7000;
+    st.speed = 7.5;
+    st.apogeeHeight = 620;
+    return st;
+  }
+  double Magnitude(double, double) override { return 999; }
+
+  std::function<bool(double)> fails;
+  int calls = 0;
+
+ private:
+  double m_t0;
+  std::function<double(double)> m_el;
+};
+
+// Rises at 1050 s, culminates at 20 degrees at 1550 s, sets at 2050 s; samples fall on multiples of 200 s.
+double Tent(double s) { return 20.0 - 0.04 * std::fabs(s - 1550.0); }
+
+TEST(PassEngine, AFailedRiseRefinementKeepsTheLastInstantBelowTheHorizon) {
+  const double t0 = 2460000.5;
+  ScriptedSource src(t0, Tent);
+  RiseSetList list;
+  ASSERT_TRUE(PassEngine(src, 3).FindPasses(t0, t0 + 3000 * kSec, list, false));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_NEAR(list.Item(0)->start, t0 + 1050 * kSec, 0.05 * kSec);
+  EXPECT_NEAR(list.Item(0)->end, t0 + 2050 * kSec, 0.05 * kSec);
+
+  // Calculations fail between the samples around the rise: the pass keeps the sample before the rise,
+  // never 0 (which would read "already up at the start").
+  src.fails = [](double s) { return s > 1010 && s < 1190; };
+  RiseSetList failed;
+  ASSERT_TRUE(PassEngine(src, 3).FindPasses(t0, t0 + 3000 * kSec, failed, false));
+  ASSERT_EQ(failed.Count(), 1);
+  EXPECT_NEAR(failed.Item(0)->start, t0 + 1000 * kSec, 0.01 * kSec);
+  EXPECT_NEAR(failed.Item(0)->end, t0 + 2050 * kSec, 0.05 * kSec);
+}
+
+TEST(PassEngine, EdgeOrbitsEndWithoutHangingOrLosingPasses) {
+  const double t0 = 2460000.5;
+  struct Case {
+    const char* what;
+    std::function<double(double)> elevation;
+    std::function<bool(double)> fails;
+    bool result;
+    int passes;
+  };
+  auto periodic = [](double s) { return 10.0 * std::sin(2 * kPi * s / 6000.0) - 5.0; };
+  const Case cases[] = {
+      {"propagation fails from the middle of the window on", periodic, [](double s) { return s > 20000; }, false,
+       3},
+      {"propagation fails at the start", periodic, [](double) { return true; }, false, 0},
+      {"always up", [](double) { return 30.0; }, nullptr, true, 1},
+      {"never up", [](double) { return -30.0; }, nullptr, true, 0},
+      {"elevation not a number", [](double s) { return s > 5000 ? std::nan("") : -1.0; }, nullptr, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSource src(t0, c.elevation);
+    src.fails = c.fails;
+    RiseSetList list;
+    EXPECT_EQ(PassEngine(src, 0).FindPasses(t0, t0 + 40000 * kSec, list, false), c.result);
+    EXPECT_EQ(list.Count(), c.passes);
+    EXPECT_LT(src.calls, 20000);
+    for (int k = 0; k < list.Count(); ++k) {
+      const CRiseSet& r = *list.Item(k);
+      EXPECT_EQ(r.passNumber, k);
+      if (r.start != 0 && r.end != 0) {
+        EXPECT_LT(r.start, r.end);
+      }
+    }
+  }
+}
+
+TEST(PassEngine, RealEdgeOrbits) {
+  using kvtest::MakeTle;
+  kvtest::TleFields decaying;  // perigee about 130 km with a heavy drag term: decays within days
+  decaying.norad = 90010;
+  decaying.revPerDay = 16.3;
+  decaying.ecc7 = 100;
+  decaying.bstar = " 50000-1";
+  kvtest::TleFields reentered = decaying;  // already below the surface at the epoch
+  reentered.norad = 90011;
+  reentered.revPerDay = 17.5;
+  std::string a1, a2, b1, b2;
+  MakeTle(decaying, a1, a2);
+  MakeTle(reentered, b1, b2);
+  PassDb p("DECAYING\n" + a1 + "\n" + a2 + "\nREENTERED\n" + b1 + "\n" + b2 + "\n");
+  ASSERT_EQ(p.db().GetSatCount(), 2);
+  const double epoch = p.db().GetSatEpoch(0);
+  RiseSetList list;
+  // Some passes before the set stops propagating, then false; nothing else.
+  EXPECT_FALSE(p.db().FindPasses(0, epoch, epoch + 30, list, false, false));
+  EXPECT_FALSE(p.db().FindPasses(1, epoch, epoch + 3, list, false, false));
+  for (int k = 0; k < list.Count(); ++k) EXPECT_EQ(list.Item(k)->satIndex, 0);
+  PassDetails d;
+  EXPECT_FALSE(p.db().CalcPassDetails(1, epoch, epoch + 0.01, d));
+  EXPECT_FALSE(p.db().FindPasses(5, epoch, epoch + 1, list, false, false));  // no such satellite
+}
+
+// The refinements at their boundaries.
+TEST(PassEngine, Refinements) {
+  const double t0 = 2460000.5;
+  ScriptedSource src(t0, Tent);
+  PassEngine e(src, 0);
+  double jd = 0, el = 0;
+  ASSERT_TRUE(e.FindMaxElevation(t0 + 1000 * kSec, t0 + 2000 * kSec, jd, el));
+  EXPECT_NEAR(jd, t0 + 1550 * kSec, 0.01 * kSec);
+  EXPECT_NEAR(el, 20.0, 1e-3);
+  // Highest at an end.
+  ASSERT_TRUE(e.FindMaxElevation(t0 + 1600 * kSec, t0 + 2000 * kSec, jd, el));
+  EXPECT_NEAR(jd, t0 + 1600 * kSec, 1e-9);
+  ASSERT_TRUE(e.ScanMaxElevation(t0 + 1000 * kSec, t0 + 2000 * kSec, jd, el));
+  EXPECT_NEAR(el, 20.0 - 0.04 * 50, 1e-3);  // the best of the 100 s samples
+  // An elevation of exactly 0 at an end is no crossing.
+  EXPECT_FALSE(e.FindHorizonCrossing(t0 + 1050 * kSec, t0 + 1300 * kSec, jd));
+  ASSERT_TRUE(e.FindHorizonCrossing(t0 + 2000 * kSec, t0 + 2200 * kSec, jd));
+  EXPECT_NEAR(jd, t0 + 2050 * kSec, 0.02 * kSec);
+  // No sign change.
+  EXPECT_FALSE(e.FindHorizonCrossing(t0 + 1200 * kSec, t0 + 1300 * kSec, jd));
+}
+
+// A search over a catalogue, cancelled from another thread.
+TEST(PassEngine, CancellingKeepsThePassesFoundSoFar) {
+  kvtest::SatDatabaseDir dir;
+  ASSERT_TRUE(synthetic::WriteCatalogue(dir / "tle/synthetic.txt", 3000));
+  dir.settings.files.Add("synthetic.txt");
+  CSatDatabase& db = dir.Make();
+  const double jd = 2460311.0;
+  RiseSetList list;
+  std::atomic<bool> done{false};
+  std::chrono::steady_clock::time_point cancelledAt;
+  std::thread search([&] {
+    db.FindAllPasses(jd, jd + 7, list, false, 1, false);
+    done = true;
+  });
+  while (!db.IsBusy() && !done) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  cancelledAt = std::chrono::steady_clock::now();
+  db.RequestCancel();
+  search.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelledAt).count();
+  // Not a speed measure: a search that ignored the flag would run on for minutes.
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_FALSE(db.IsBusy());
+  ASSERT_GT(list.Count(), 0);
+  const int lastSat = list.Item(list.Count() - 1)->satIndex;
+  EXPECT_LT(lastSat, db.GetSatCount() - 1) << "the search was not cancelled";
+  // Every satellite searched before the cancel has exactly the passes that a search of it alone gives.
+  int k = 0;
+  for (int sat = 0; sat < lastSat; ++sat) {
+    RiseSetList alone;
+    db.FindPasses(sat, jd, jd + 7, alone, false, false);
+    for (int m = 0; m < alone.Count(); ++m, ++k) {
+      ASSERT_LT(k, list.Count());
+      EXPECT_EQ(list.Item(k)->satIndex, sat);
+      EXPECT_EQ(list.Item(k)->start, alone.Item(m)->start);
+      EXPECT_EQ(list.Item(k)->end, alone.Item(m)->end);
+    }
+  }
+  // The current satellite's passes found before the cancel follow, in order.
+  for (; k < list.Count(); ++k) EXPECT_EQ(list.Item(k)->satIndex, lastSat);
+}
+
+// A search and a view computing the same satellite objects at once give the search's results of a
+// search alone (run once under ThreadSanitizer).
+TEST(PassEngine, SearchBesideAViewComputingTheSameSatellites) {
+  kvtest::SatDatabaseDir dir;
+  ASSERT_TRUE(synthetic::WriteCatalogue(dir / "tle/synthetic.txt", 60));
+  dir.settings.files.Add("synthetic.txt");
+  CSatDatabase& db = dir.Make();
+  const double jd = 2460311.0;
+  RiseSetList alone;
+  db.FindAllPasses(jd, jd + 1, alone, false, 1, false);
+  ASSERT_GT(alone.Count(), 10);
+
+  std::atomic<bool> stop{false};
+  std::thread view([&] {
+    SatCalcResult r;
+    double t = jd - 3;
+    while (!stop) {
+      for (int i = 0; i < db.GetSatCount(); ++i) db.CalcSatAt(i, t, kCalcLookSubPointSun, &r);
+      t += 0.37;
+    }
+  });
+  RiseSetList together;
+  db.FindAllPasses(jd, jd + 1, together, false, 1, false);
+  PassDetails d1, d2;
+  bool ok1 = db.CalcPassDetails(alone.Item(3)->satIndex, jd, jd + 0.1, d1);
+  stop = true;
+  view.join();
+  bool ok2 = db.CalcPassDetails(alone.Item(3)->satIndex, jd, jd + 0.1, d2);
+  ASSERT_EQ(together.Count(), alone.Count());
+  for (int k = 0; k < alone.Count(); ++k) {
+    EXPECT_EQ(together.Item(k)->satIndex, alone.Item(k)->satIndex);
+    EXPECT_EQ(together.Item(k)->start, alone.Item(k)->start);
+    EXPECT_EQ(together.Item(k)->end, alone.Item(k)->end);
+  }
+  EXPECT_EQ(ok1, ok2);
+  EXPECT_EQ(d1.maxElevation, d2.maxElevation);
+  EXPECT_EQ(d1.minMagnitude, d2.minMagnitude);
+}
+
+}  // namespace
