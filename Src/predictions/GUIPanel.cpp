@@ -93,11 +93,11 @@ void AddSettingRow(wxFlexGridSizer* grid, wxWindow* parent, CVar* var) {
   } else if (auto* dv = dynamic_cast<CDoubleVar*>(var)) {
     label = dv->CreateLabel(parent);
     control = new wxBoxSizer(wxHORIZONTAL);
-    control->Add(dv->CreateTextCtrl(parent), 1, 0, 0);
+    control->Add(dv->CreateTextCtrl(parent), 0, 0, 0);
   }
   if (!label || !control) return;
   grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(control, 0, wxEXPAND);
+  grid->Add(control, 0, 0);
 }
 
 // A second setting in the same row of the crossings grid.

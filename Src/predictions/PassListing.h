@@ -4,16 +4,8 @@
 #include <atomic>
 #include <vector>
 
+#include "predictions/EventSearcher.h"
 #include "predictions/SearchSupport.h"
-
-// Data-age limits in days, each with its switch.
-struct AgeFilter {
-  double minimum = 0;
-  double maximum = 0;
-  bool on = false;
-  bool minimumOn = false;
-  bool maximumOn = false;
-};
 
 struct PassListingRequest {
   double start = 0, end = 0;  // the search span (Julian dates)

@@ -68,22 +68,3 @@ SearchSpan MakeSearchSpan(double startJd, double minutes) {
   span.minutes = std::fabs(minutes);
   return span;
 }
-
-bool TimeWindowOverlaps(double s, double e, const TimeWindow& window) {
-  if (!window.enabled) return true;
-  if (e - s >= 1.0) return true;  // a day or more meets every window
-  auto secondsOf = [](const DateTimeFields& f) { return f.hour * 3600.0 + f.minute * 60.0 + f.second; };
-  double from = secondsOf(window.from), to = secondsOf(window.to);
-  int y, mo, d, h, mi, se, ms;
-  JdToLocalCalendar(s, y, mo, d, h, mi, se, ms);
-  double a = h * 3600.0 + mi * 60.0 + se + ms / 1000.0;
-  double b = a + (e - s) * 86400.0;  // may run past midnight
-  // The window as intervals on the same two-day axis; one that wraps past midnight is split.
-  auto overlaps = [&](double lo, double hi) {
-    for (int day = 0; day < 2; ++day)
-      if (a <= hi + day * 86400.0 && b >= lo + day * 86400.0) return true;
-    return false;
-  };
-  if (from <= to) return overlaps(from, to);
-  return overlaps(from, 86400.0) || overlaps(0, to);
-}

@@ -5,19 +5,7 @@
 #include <wx/string.h>
 
 #include "core/JulianDate.h"
-
-// An optional time-of-day window (only hour, minute and second of the fields are used).
-struct TimeWindow {
-  DateTimeFields from{};
-  DateTimeFields to{};
-  bool enabled = false;
-  bool fromValid = false;
-  bool toValid = false;
-  bool valid = false;
-
-  // A disabled window is always valid, whatever its texts; an enabled one needs both texts to parse.
-  void Set(bool enabled, const wxString& startText, const wxString& endText);
-};
+#include "predictions/EventSearcher.h"
 
 // "h", "h:m" or "h:m:s", each a base-10 integer; missing parts are 0; no range check.
 bool ParseTimeOfDay(const wxString& text, DateTimeFields& out);
@@ -40,7 +28,3 @@ struct SearchSpan {
 // The span from a local start date and a duration in minutes; a negative duration makes the span
 // end at the given date.
 SearchSpan MakeSearchSpan(double startJd, double minutes);
-
-// Whether the part of [s, e] (Julian dates) in the program's time zone meets the time-of-day window.
-// A disabled window always matches.
-bool TimeWindowOverlaps(double s, double e, const TimeWindow& window);
