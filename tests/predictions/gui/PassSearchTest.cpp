@@ -176,6 +176,35 @@ TEST(PassSearch, StopReturnsThePageToIdleWithBeginRestoredAndNoSecondDriver) {
   EXPECT_TRUE(list->GetLineText(list->GetLineCount() - 2).StartsWith("___"));
 }
 
+// Clicks while the driver holds the page but no search flag is set yet (or any more): a stop request,
+// never a second driver.
+TEST(PassSearch, BeginWhileThePageIsHeldStartsNoSecondDriver) {
+  PassSearchPage t("synthetic.txt", Synthetic(300));
+  t.Settings(2024, 4, 10, 18, 240);
+  CGUIPanel* page = t.page();
+  t.ClickBegin();
+  ASSERT_TRUE(page->IsBusy());
+  t.ClickBegin();  // before the worker has begun its search
+  int clicksWhileBusy = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (page->IsBusy()) {
+          t.ClickBegin();
+          ++clicksWhileBusy;
+        }
+        return !page->IsBusy();
+      },
+      60000));
+  EXPECT_EQ(t.StartLines(), 1);
+  EXPECT_EQ(t.host.clockStops, 2 + clicksWhileBusy);
+  EXPECT_EQ(page->GetBeginButton(SearchKind::Passes)->GetLabel(), g_options->Translate("PassesPanel_begin_btn"));
+  // Idle again: the next click starts the next search.
+  t.ClickBegin();
+  EXPECT_TRUE(page->IsBusy());
+  ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 60000));
+  EXPECT_EQ(t.StartLines(), 2);
+}
+
 TEST(PassSearch, ARunToItsEndListsLinesWhileRunningAndSavesThemThroughATemporaryFile) {
   PassSearchPage t("synthetic.txt", Synthetic(400));
   t.Settings(2024, 4, 10, 18, 8 * 60);
