@@ -74,3 +74,6 @@ sox -R -D -n -r 22050 -b 16 -c 1 "$out/Sound/S.wav" synth 0.35 sine 880 sine 132
 python3 "$root/tools/tle/make_tle.py" \
   --sgp4-ver "$x/python3-sgp4/usr/lib/python3/dist-packages/sgp4/SGP4-VER.TLE" \
   --gpredict "$x/gpredict/usr/share/gpredict/data/satdata/satellites.dat" --out "$out/tle"
+mkdir -p "$out/tle/history"
+python3 "$root/tools/tle/make_history.py" --source "$out/tle/gpredict.txt" --norad 25544 --count 40 --days 3 \
+  --out "$out/tle/history/iss-generated-history.txt"

@@ -14,6 +14,7 @@
 #include "astro/AstroEngine.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "download/CurlTransfer.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "settings/Options.h"
@@ -94,6 +95,7 @@ void KestravonApp::ShowStartupMessages(const wxArrayString& messages, wxWindow*&
 
 bool KestravonApp::StartUp() {
   ClearBootLog();
+  InitCurlGlobal();  // libcurl wants its process-wide set-up on the main thread before any worker
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 

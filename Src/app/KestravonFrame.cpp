@@ -11,6 +11,7 @@
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "analysis/EphemerisDlg.h"
 #include "app/KestravonApp.h"
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
@@ -194,6 +195,11 @@ void KestravonFrame::BindCommands() {
   // A check command passes its new state: a set check mark means on.
   SetCommandHandler(ID_SIMULATION, [this] { SetSimulationRun(m_menuBar->IsChecked(ID_SIMULATION)); });
   SetCommandHandler(ID_REALTIME, [this] { SetRealTimeRun(m_menuBar->IsChecked(ID_REALTIME)); });
+  SetCommandHandler(ID_SAT_EPHEMERIS, [this] {
+    CEphemerisDlg dlg(this, -1, GetTime());
+    dlg.CentreOnParent(wxBOTH);
+    dlg.ShowModal();
+  });
 }
 
 void KestravonFrame::SetCommandHandler(int commandId, std::function<void()> handler) {

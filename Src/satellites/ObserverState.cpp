@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/AngleMath.h"
+#include "astro/SunMoonLow.h"
 #include "satellites/EarthModel.h"
 #include "satellites/Satellite.h"
 #include "satellites/SatelliteSettings.h"
@@ -120,6 +121,47 @@ void CalcLookAngles(double px, double py, double pz, double vx, double vy, doubl
   result.angularMotion = std::acos(cosMove) * kRadToDeg;
   result.range = range;
   result.rangeRate = rangeRate;
+}
+
+void CalcLookAngles(double px, double py, double pz, double vx, double vy, double vz, double jd, double latitudeDeg,
+                    double longitudeDeg, double heightMetres, SatCalcResult& result) {
+  ObserverState o;
+  o.Set(latitudeDeg, longitudeDeg, heightMetres, jd);
+  CalcLookAngles(px, py, pz, vx, vy, vz, o, result);
+}
+
+bool FindShadowCrossing(const ObserverState& o, double azimuthDeg, double elevationDeg, double& heightKm) {
+  // Unit line of sight: south, east and zenith components turned back into the inertial frame (the
+  // transpose of the rotation in ToSez).
+  const double el = elevationDeg * kDegToRad, az = azimuthDeg * kDegToRad;
+  const double s = -std::cos(el) * std::cos(az), e = std::cos(el) * std::sin(az), z = std::sin(el);
+  const double horiz = o.sinLat * s + o.cosLat * z;
+  const XYZ dir(o.cosTheta * horiz - o.sinTheta * e, o.sinTheta * horiz + o.cosTheta * e,
+                -o.cosLat * s + o.sinLat * z);
+  double sun[3], moon[3];
+  CalcSunMoonGeocentric(o.jd, sun, moon);
+  const double observer[3] = {o.x, o.y, o.z};
+  auto pointAt = [&](double d) { return XYZ(o.x + d * dir.x, o.y + d * dir.y, o.z + d * dir.z); };
+  auto inShadow = [&](double d) {
+    const XYZ p = pointAt(d);
+    const double point[3] = {p.x, p.y, p.z};
+    double sunAngle;
+    // Mode 1: only the full shadow of the Earth counts; the Moon's shadow is not the Earth's.
+    const double state = CalcShadowState(observer, point, sun, moon, sunAngle, 1);
+    return state == 1.0;
+  };
+  double near = 100.0, far = 100000.0;  // km along the line
+  const bool nearShadow = inShadow(near);
+  if (inShadow(far) == nearShadow) return false;
+  while (far - near > 1.0) {
+    const double mid = 0.5 * (near + far);
+    if (inShadow(mid) == nearShadow)
+      near = mid;
+    else
+      far = mid;
+  }
+  heightKm = pointAt(0.5 * (near + far)).Length() - 6378.137;
+  return true;
 }
 
 bool EciToGeodetic(double x, double y, double z, double jd, double out[4]) {

@@ -36,6 +36,15 @@ XYZ CalcTopoSez(const XYZ& point, const ObserverState& o);
 void CalcLookAngles(double px, double py, double pz, double vx, double vy, double vz, const ObserverState& o,
                     SatCalcResult& result);
 
+// The same for an observer given by its site (degrees, metres above the ellipsoid) and jd (UT).
+void CalcLookAngles(double px, double py, double pz, double vx, double vy, double vz, double jd, double latitudeDeg,
+                    double longitudeDeg, double heightMetres, SatCalcResult& result);
+// Where the line of sight at azimuth (from north through east) and elevation (degrees) enters or
+// leaves the Earth's full shadow between 100 and 100000 km from the observer, to 1 km: the crossing
+// point's distance from the Earth's centre minus 6378.137 km. False when the ends of that stretch
+// are both lit or both dark.
+bool FindShadowCrossing(const ObserverState& o, double azimuthDeg, double elevationDeg, double& heightKm);
+
 // Geodetic latitude (radians), east longitude [0, 2 pi), height (km) and right ascension of an
 // inertial point at jd. False, with the outputs untouched, for a non-finite point.
 bool EciToGeodetic(double x, double y, double z, double jd, double out[4]);

@@ -60,6 +60,8 @@ CSatDatabase::CSatDatabase() {
   m_filter.reset(new CSatelliteFilter);
   LoadNames();
   if (AddOnsFactory()) m_addOns = AddOnsFactory()(*this);
+  if (!m_addOns) m_addOns.reset(new SatDatabaseAddOns);
+  m_addOns->Load();
   ApplyEarthModel();
   if (!ReloadElements()) m_loaded = false;
   LoadCatalog();
@@ -252,8 +254,8 @@ bool CSatDatabase::FindSatRange(int norad, int& first, int& last) const {
   return true;
 }
 
-bool CSatDatabase::HasMirrorsForNorad(int norad) const { return m_addOns && m_addOns->HasMirrorsForNorad(norad); }
-bool CSatDatabase::HasFreqsForNorad(int norad) const { return m_addOns && m_addOns->HasFreqsForNorad(norad); }
+bool CSatDatabase::HasMirrorsForNorad(int norad) const { return m_addOns->HasMirrorsForNorad(norad); }
+bool CSatDatabase::HasFreqsForNorad(int norad) const { return m_addOns->HasFreqsForNorad(norad); }
 
 void CSatDatabase::ShowSatCountStatus() {
   GetSatDatabaseUi().AddCalculationText(

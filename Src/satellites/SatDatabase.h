@@ -15,6 +15,9 @@
 
 #include "core/PtrArray.h"
 #include "satellites/ElementFiles.h"
+#include "satellites/FlareMirrors.h"
+#include "satellites/MirrorAnalysis.h"
+#include "satellites/RadioFreqs.h"
 #include "satellites/EarthModel.h"
 #include "satellites/ObserverState.h"
 #include "satellites/Satellite.h"
@@ -99,14 +102,27 @@ SatDatabaseUi& GetSatDatabaseUi();
 // Not owned; null restores the default.
 void SetSatDatabaseUi(SatDatabaseUi* ui);
 
-// Flare mirrors, radio frequencies and the mirror analysis come from their own module, which the
-// database owns through this interface and builds at construction (a factory installed by that
-// module; none: no mirrors and no frequencies).
+// Flare mirrors, the Iridium status list, radio frequencies and the results of the mirror analysis,
+// which the database owns through this object. It is made at construction by the factory when one is
+// installed (a subclass may answer differently), else as it stands; the standard one loads
+// Data/iridium_status.dat, Data/flares.dat and Data/freqs.dat.
 class SatDatabaseAddOns {
  public:
+  SatDatabaseAddOns() = default;
   virtual ~SatDatabaseAddOns() = default;
-  virtual bool HasMirrorsForNorad(int norad) const { return false; }
-  virtual bool HasFreqsForNorad(int norad) const { return false; }
+  SatDatabaseAddOns(const SatDatabaseAddOns&) = delete;
+  SatDatabaseAddOns& operator=(const SatDatabaseAddOns&) = delete;
+  // Reads the three files.
+  virtual void Load();
+  // Data/flares.dat, then the built-in mirrors of every entry of the Iridium status list.
+  void LoadMirrors();
+  virtual bool HasMirrorsForNorad(int norad) const;
+  virtual bool HasFreqsForNorad(int norad) const;
+
+  MirrorTable mirrors;
+  IridiumStatusList iridium{wxString()};  // empty until Load
+  FreqTable freqs;
+  MirrorFitList mirrorFits;
 };
 void SetSatDatabaseAddOnsFactory(std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)> factory);
 
@@ -163,6 +179,27 @@ class CSatDatabase {
   bool HasMirrorsForNorad(int norad) const;
   bool HasFreqs(int i) const { return HasFreqsForNorad(GetSatNorad(i)); }
   bool HasFreqsForNorad(int norad) const;
+
+  // Flare mirrors by NORAD number; a number asked for gets an empty list. Callers edit the list in
+  // place.
+  std::vector<CMirror>& GetSatMirrors(int i) { return GetMirrorsForNorad(GetSatNorad(i)); }
+  std::vector<CMirror>& GetMirrorsForNorad(int norad) { return m_addOns->mirrors[norad]; }
+  const MirrorTable& GetMirrorTable() const { return m_addOns->mirrors; }
+  const IridiumStatusList& GetIridiumStatus() const { return m_addOns->iridium; }
+  // Data/flares.dat, then the built-in mirrors of each satellite of the Iridium status list. True.
+  bool LoadMirrors();
+  // The saved mirrors to Data/flares.dat; false (old file kept) when it cannot be written.
+  bool SaveMirrors();
+  // Radio frequencies by NORAD number, as the mirrors.
+  std::vector<CFreq>& GetSatFreqs(int i) { return GetFreqsForNorad(GetSatNorad(i)); }
+  std::vector<CFreq>& GetFreqsForNorad(int norad) { return m_addOns->freqs[norad]; }
+  bool SaveFreqs();
+
+  // The orientations of a flare mirror that explain the observed flares of Data/<fileName>, kept in
+  // the mirror-fit list until the next analysis or ClearMirrorFits; messages go to errors.
+  void RunMirrorAnalysis(const wxString& fileName, wxArrayString& errors, MirrorAnalysisProgress* progress = nullptr);
+  const MirrorFitList& GetMirrorFits() const { return m_addOns->mirrorFits; }
+  void ClearMirrorFits() { m_addOns->mirrorFits.clear(); }
 
   // The satellites that can be above the horizon between jd1 and jd2, into records (room for
   // GetSatCount); source 2 takes only the user's catalogue. Returns how many were chosen.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -24,4 +25,10 @@ void SatelliteSettingsProvider::FormatObserverLatLon(wxString& latitude, wxStrin
   double lat = Latitude(), lon = Longitude();
   latitude = FormatDegMinSec(std::fabs(lat)) + (lat >= 0.0 ? "N" : "S");
   longitude = FormatDegMinSec(std::fabs(lon)) + (lon >= 0.0 ? "E" : "W");
+}
+
+void SatelliteSettingsProvider::FormatLatLon(double latitude, double longitude, const wxString& format,
+                                             wxString& latitudeText, wxString& longitudeText) const {
+  latitudeText = FormatChecked(format, "%g", std::fabs(latitude)) + (latitude >= 0.0 ? "N" : "S");
+  longitudeText = FormatChecked(format, "%g", std::fabs(longitude)) + (longitude >= 0.0 ? "E" : "W");
 }

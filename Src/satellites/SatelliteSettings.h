@@ -46,6 +46,12 @@ class SatelliteSettingsProvider {
   // The observer's latitude and longitude as the status line shows them.
   virtual void FormatObserverLatLon(wxString& latitude, wxString& longitude) const;
   virtual SatFilterConditions FilterConditions() const { return SatFilterConditions(); }
+  // A place as the program shows it (degrees, longitude east); format is a printf format of one
+  // number.
+  virtual void FormatLatLon(double latitude, double longitude, const wxString& format, wxString& latitudeText,
+                            wxString& longitudeText) const;
+  // The star chart is drawn mirrored (east to the right).
+  virtual bool ChartInvertMap() const { return false; }
 };
 
 // The provider in force. Never null.

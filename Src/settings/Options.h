@@ -325,6 +325,12 @@ class COptions {
   CBoolVar* DeleteOld = nullptr;
   CStringVar* Proxy = nullptr;
   CBoolVar* UseProxy = nullptr;
+  // Hosts of the element services ("name" or "name:port") and a certificate-authority file for
+  // their HTTPS transfers (empty: the system's store).
+  CStringVar* SpaceTrackHost = nullptr;
+  CStringVar* CelesTrackHost = nullptr;
+  CStringVar* TolvaneHost = nullptr;
+  CStringVar* CaFile = nullptr;
   // Meas
   CColorVar* MeasColor = nullptr;
   CColorVar* MeasObjColor = nullptr;

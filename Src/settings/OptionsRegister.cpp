@@ -329,6 +329,10 @@ void COptions::RegisterDownloadSettings() {
   DeleteOld = Register(new CBoolVar("DeleteOld", s, false, false));
   Proxy = Register(new CStringVar("Proxy", s, "", false));
   UseProxy = Register(new CBoolVar("UseProxy", s, false, false));
+  SpaceTrackHost = Register(new CStringVar("SpaceTrackHost", s, "www.space-track.org", false));
+  CelesTrackHost = Register(new CStringVar("CelesTrackHost", s, "celestrak.org", false));
+  TolvaneHost = Register(new CStringVar("TolvaneHost", s, "", false));
+  CaFile = Register(new CStringVar("CaFile", s, "", false));
 }
 
 void COptions::RegisterMeasurementSettings() {

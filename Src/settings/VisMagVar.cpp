@@ -89,6 +89,41 @@ double LookupVisMag(const VisMagTable& t, double k, bool sky) {
   return t[n - 1].magnitude;
 }
 
+double VisMagCursor::StepKey(bool narrower) const {
+  const VisMagTable& t = m_table;
+  const int n = static_cast<int>(t.size());
+  if (n == 0) return kSkyFovMax;
+  if (n == 1) return t[0].key;
+  const double z = m_dir * m_key;
+  for (int i = 0; i + 1 < n; ++i) {
+    const double wide = m_dir * t[i].key, narrow = m_dir * t[i + 1].key;
+    if (narrower && z <= wide && narrow < z) return t[i + 1].key;
+    if (!narrower && narrow <= z && z < wide) return t[i].key;
+  }
+  // No pair brackets the key: decided by the last pair.
+  const double lastWide = m_dir * t[n - 2].key;
+  return (narrower ? z <= lastWide : z < lastWide) ? t[n - 1].key : t[0].key;
+}
+
+bool VisMagCursor::ChangeMagnitude(double delta) {
+  const size_t n = m_table.size();
+  size_t i = 0;
+  while (i < n && !(m_dir * m_key >= m_dir * m_table[i].key)) ++i;
+  if (i == n) return false;
+  VisMagEntry& row = m_table[i];
+  row.magnitude = std::min(std::max(row.magnitude + delta, kVisMagMin), kVisMagMax);
+  row.magnitudeUnset = false;
+  for (size_t j = 0; j < n; ++j) {
+    VisMagEntry& other = m_table[j];
+    const bool follows = delta < 0.0 ? (j < i && other.magnitude > row.magnitude)
+                                     : (j > i && other.magnitude < row.magnitude);
+    if (!follows) continue;
+    other.magnitude = row.magnitude;
+    other.magnitudeUnset = false;
+  }
+  return true;
+}
+
 VisMagTable DefaultSkyVisMagTable() {
   VisMagTable table;
   for (double f = 100.0; f >= 0.1; f = Trunc1(f) / 1.2)

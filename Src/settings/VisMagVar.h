@@ -39,6 +39,35 @@ std::vector<int> ValidateMagnitudes(VisMagTable& entries);  // -10..13, non-decr
 // empty table.
 double LookupVisMag(const VisMagTable& table, double k, bool sky);
 
+// A position in a magnitude table: the key a view stands at (field of view or zoom), the magnitude
+// there, the keys one table step narrower and wider, and the raising or lowering of the magnitude
+// at that key. Steps and changes follow the rows from the widest view to the narrowest.
+class VisMagCursor {
+ public:
+  VisMagCursor(VisMagTable& table, bool sky, double key) : m_table(table), m_dir(sky ? 1.0 : -1.0), m_key(key) {}
+  double GetKey() const { return m_key; }
+  void SetKey(double key) { m_key = key; }
+  double Magnitude() const { return LookupVisMag(m_table, m_key, m_dir > 0.0); }
+  // The next narrower and the next wider row's key; at or beyond either end, that end's row; the
+  // widest view (100) for an empty table.
+  double NextKey() const { return StepKey(true); }
+  double PreviousKey() const { return StepKey(false); }
+  // Moves to the next narrower or wider row; returns the new key.
+  double Next() { return m_key = NextKey(); }
+  double Previous() { return m_key = PreviousKey(); }
+  // Adds delta to the magnitude of the first row not wider than the cursor, kept within -10..13;
+  // narrower rows are raised (delta >= 0) or wider rows lowered (delta < 0) to it, so the limit never
+  // gets brighter as the view narrows. False, nothing changed, when every row is wider.
+  bool ChangeMagnitude(double delta);
+
+ private:
+  double StepKey(bool narrower) const;
+
+  VisMagTable& m_table;
+  double m_dir;  // +1: keys descending (fields of view), -1: ascending (zooms)
+  double m_key;
+};
+
 // The tables the editors' reset button offers (and a start without table files uses).
 VisMagTable DefaultSkyVisMagTable();
 VisMagTable DefaultChartVisMagTable();

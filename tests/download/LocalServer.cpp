@@ -51,8 +51,9 @@ bool LocalServer::Start(std::string* error) {
   fcntl(stdinFd_, F_SETFD, FD_CLOEXEC);
   std::string line;
   pollfd p{fds[0], POLLIN, 0};
-  // Making the certificates and binding takes well under a second; allow ten.
-  while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+  // Making the certificates and binding takes well under a second on an idle machine; a loaded one
+  // (a parallel build, every test program starting its own server) can take many times that.
+  while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0) {
     char buf[256];
     ssize_t n = read(fds[0], buf, sizeof buf);
     if (n <= 0) break;
@@ -87,6 +88,8 @@ void LocalServer::Stop() {
 std::string LocalServer::Log() const { return ReadFile(dir_ + "/requests.log"); }
 
 void LocalServer::ClearLog() const { std::remove((dir_ + "/requests.log").c_str()); }
+
+void LocalServer::SetElementFault(const std::string& mode) const { WriteFile(dir_ + "/element-fault", mode); }
 
 std::string LocalServer::Payload(const std::string& path) {
   return "# " + path + "\n" + ReadFile(DataPath("download/elements.txt"));

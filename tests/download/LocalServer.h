@@ -27,6 +27,9 @@ class LocalServer {
   // The request log, one line per request.
   std::string Log() const;
   void ClearLog() const;
+  // From now on the CelesTrak and Tolvane element paths answer as the fault route "/fault/<mode>";
+  // an empty mode serves the files again.
+  void SetElementFault(const std::string& mode) const;
   // The bytes the server sends for an element file path (before any packing).
   static std::string Payload(const std::string& path);
 

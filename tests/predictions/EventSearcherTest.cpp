@@ -137,9 +137,19 @@ TEST(EventSearcher, DropEndedPassesDeletesThePassesBehindTheWindow) {
   EXPECT_TRUE(DropEndedPasses(passes, 10.5, 10.7));
   ASSERT_EQ(passes.Count(), 3);
   EXPECT_EQ(passes.Item(0)->satIndex, 1);
-  EXPECT_FALSE(DropEndedPasses(passes, 10.9, 10.95) && passes.Item(0)->start < 10.95 && false);
-  EXPECT_EQ(passes.Count(), 2);  // the pass ending at 10.6 is gone
-  EXPECT_FALSE(DropEndedPasses(passes, 12.0, 12.1) && passes.Count() > 1);
+  EXPECT_TRUE(DropEndedPasses(passes, 10.9, 10.95));
+  ASSERT_EQ(passes.Count(), 2);  // the pass ending at 10.6 is gone; the one still up at the end stays
+  EXPECT_EQ(passes.Item(0)->satIndex, 2);
+  EXPECT_TRUE(DropEndedPasses(passes, 12.0, 12.1));
+  ASSERT_EQ(passes.Count(), 1);
+  EXPECT_EQ(passes.Item(0)->satIndex, 2);
+
+  RiseSetList later;
+  later.Add(new CRiseSet(0, 13.0, 13.1, 0));
+  EXPECT_FALSE(DropEndedPasses(later, 12.0, 12.5));  // the first pass starts after the window
+  EXPECT_EQ(later.Count(), 1);
+  EXPECT_FALSE(DropEndedPasses(later, 14.0, 14.5));  // nothing left
+  EXPECT_EQ(later.Count(), 0);
 }
 
 TrackSegment Segment(double x1, double y1, double x2, double y2, double t1 = 0, double t2 = 0) {

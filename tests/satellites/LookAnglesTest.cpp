@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "astro/AngleMath.h"
+#include "astro/SunMoonLow.h"
 #include "satellites/Satellite.h"
 
 namespace {
@@ -186,6 +187,104 @@ TEST_F(LookAnglesTest, GeodeticFlatteningStaysWgs72) {
   EXPECT_GT(std::fabs(h) + std::fabs(lat - 45) * 111.0, 1e-6);
   EXPECT_LT(std::fabs(h), 0.01);
   EXPECT_LT(std::fabs(lat - 45), 1e-4);
+}
+
+TEST_F(LookAnglesTest, SiteVariantMatchesTheObserverState) {
+  struct Site {
+    double jd, lat, lon, height;
+  } sites[] = {{2451545.0, 50, 14, 300}, {2458928.25, -33.9, 151.2, 0}, {2460000.7, 78, -120, 2500}};
+  for (const Site& s : sites) {
+    ObserverState o;
+    o.Set(s.lat, s.lon, s.height, s.jd);
+    SatCalcResult expected, got;
+    CalcLookAngles(4000, -3000, 5000, 3.1, 5.2, -2.4, o, expected);
+    CalcLookAngles(4000, -3000, 5000, 3.1, 5.2, -2.4, s.jd, s.lat, s.lon, s.height, got);
+    for (double SatCalcResult::*field : {&SatCalcResult::elevation, &SatCalcResult::azimuth,
+                                         &SatCalcResult::elevationRate, &SatCalcResult::angularMotion,
+                                         &SatCalcResult::range, &SatCalcResult::rangeRate})
+      EXPECT_EQ(got.*field, expected.*field) << s.jd;
+  }
+}
+
+// An observer on the equator at local midnight near an equinox: the Earth's shadow lies overhead.
+class ShadowCrossingTest : public LookAnglesTest {
+ protected:
+  void SetUp() override {
+    LookAnglesTest::SetUp();
+    CalcSunMoonGeocentric(jd, sun, moon);
+    const double sunRa = std::atan2(sun[1], sun[0]);
+    midnight.Set(0, FModPositive(sunRa + kPi - CalcGmst(jd), kTwoPi) * kRadToDeg, 0, jd);
+    noon.Set(0, FModPositive(sunRa - CalcGmst(jd), kTwoPi) * kRadToDeg, 0, jd);
+    // Two hours after midnight at 40 degrees north: the shadow's axis is well off the zenith, so
+    // each direction meets its edge at its own height.
+    offAxis.Set(40, midnight.longitude * kRadToDeg + 30, 500, jd);
+  }
+  // The crossing found by walking the line in 1 km steps; the line is built from the horizon
+  // components of the inertial axes, independently of the routine under test.
+  bool Walk(const ObserverState& o, double az, double el, double& height) {
+    const double a = az * kDegToRad, e = el * kDegToRad;
+    const XYZ sez(-std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e));
+    const XYZ o0 = o.GetPosition();
+    const XYZ ax = CalcTopoSez(XYZ(o0.x + 1, o0.y, o0.z), o), ay = CalcTopoSez(XYZ(o0.x, o0.y + 1, o0.z), o),
+              az3 = CalcTopoSez(XYZ(o0.x, o0.y, o0.z + 1), o);
+    auto dot = [](const XYZ& u, const XYZ& v) { return u.x * v.x + u.y * v.y + u.z * v.z; };
+    const XYZ dir(dot(sez, ax), dot(sez, ay), dot(sez, az3));
+    const double obs[3] = {o0.x, o0.y, o0.z};
+    auto dark = [&](double d) {
+      const double p[3] = {o0.x + d * dir.x, o0.y + d * dir.y, o0.z + d * dir.z};
+      double angle;
+      return CalcShadowState(obs, p, sun, moon, angle, 1) == 1.0;
+    };
+    const bool start = dark(100);
+    for (double d = 101; d <= 100000; d += 1) {
+      if (dark(d) == start) continue;
+      height = XYZ(o0.x + d * dir.x, o0.y + d * dir.y, o0.z + d * dir.z).Length() - 6378.137;
+      return true;
+    }
+    return false;
+  }
+
+  const double jd = 2458928.5;  // 2020-03-20 0h UT
+  double sun[3], moon[3];
+  ObserverState midnight, noon, offAxis;
+};
+
+TEST_F(ShadowCrossingTest, BisectionAgreesWithAWalkAlongTheLine) {
+  struct Case {
+    const ObserverState* o;
+    double az, el;
+    bool crosses;
+  } cases[] = {
+      {&midnight, 0, 0, true},  // due north along the horizon leaves the shadow's side
+      {&midnight, 90, 10, true},
+      {&midnight, 200, 30, true},
+      {&midnight, 300, 60, true},
+      {&offAxis, 0, 20, true},
+      {&offAxis, 90, 20, true},
+      {&offAxis, 180, 20, true},
+      {&offAxis, 270, 20, true},
+      {&midnight, 0, 90, false},  // straight up stays inside the shadow past 100000 km
+      {&noon, 0, 90, false},      // at noon the whole line is lit
+      {&noon, 120, 5, false},
+  };
+  for (const Case& c : cases) {
+    const ObserverState& o = *c.o;
+    double got = -1, walked = -1;
+    EXPECT_EQ(FindShadowCrossing(o, c.az, c.el, got), c.crosses) << c.az << " " << c.el;
+    ASSERT_EQ(Walk(o, c.az, c.el, walked), c.crosses) << c.az << " " << c.el;
+    if (c.crosses) {
+      EXPECT_NEAR(got, walked, 1.5) << c.az << " " << c.el;
+    }
+  }
+  double north = 0, south = 0;
+  ASSERT_TRUE(FindShadowCrossing(offAxis, 0, 20, north));
+  ASSERT_TRUE(FindShadowCrossing(offAxis, 180, 20, south));
+  EXPECT_GT(std::fabs(north - south), 100.0) << "the directions are told apart";
+  // Looking north along the horizon the line meets the shadow's edge about one Earth radius away,
+  // at a height of about (sqrt 2 - 1) Earth radii.
+  double h = 0;
+  ASSERT_TRUE(FindShadowCrossing(midnight, 0, 0, h));
+  EXPECT_NEAR(h, (std::sqrt(2.0) - 1.0) * 6378.137, 100.0);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(ShippedSettings, EveryLineLoadsCompleteAndIsWrittenBackByteForByte) {
   for (const std::string& f : files) dir.Write("Ini/" + f, kvtest::ReadFile(kvtest::ShippedPath("Ini/" + f)));
   COptions& opts = dir.Make();
 
-  EXPECT_EQ(opts.GetVarCount(), 201);
+  EXPECT_EQ(opts.GetVarCount(), 205);
   EXPECT_TRUE(opts.GetMessages().empty());
   for (int i = 0; i < opts.GetVarCount(); ++i) {
     CVar* var = opts.GetVar(i);
@@ -109,7 +109,7 @@ TEST(FirstStart, AnEmptyIniFolderGetsEveryDefaultWrittenAndReadBackUnchanged) {
   COptions& opts = dir.Make();
   EXPECT_TRUE(opts.GetMessages().empty());
   // Every stored setting but the two tables (whole files of their own) says it took its default.
-  EXPECT_EQ(Count(dir.Read("bootlog.txt"), "Failed to find var: ["), 194u);
+  EXPECT_EQ(Count(dir.Read("bootlog.txt"), "Failed to find var: ["), 198u);
   EXPECT_EQ(opts.GetObserverList()->Count(), 0);
   EXPECT_EQ(opts.GetFovPresets()->Count(), 0);
   EXPECT_EQ(opts.SkyVisMag->GetTable().size(), 32u);

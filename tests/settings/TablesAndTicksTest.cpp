@@ -40,6 +40,79 @@ TEST(VisMagLookup, AtBetweenAndOutsideTheRows) {
   EXPECT_EQ(LookupVisMag(Rows({{20, 9}, {20, 11}}), 20, true), 11.0) << "no pair brackets a key equal to both";
 }
 
+TEST(VisMagCursor, StepsToTheNeighbouringRowsAndStopsAtTheEnds) {
+  VisMagTable sky = Rows({{100, 5}, {50, 6}, {10, 8}});
+  VisMagTable chart = Rows({{100, 5}, {1000, 7}, {10000, 9}});
+  VisMagTable one = Rows({{20, 9}});
+  VisMagTable none;
+  struct Case {
+    VisMagTable* table;
+    bool sky;
+    double key, next, previous;
+  } cases[] = {
+      {&sky, true, 60, 50, 100},     // between two rows
+      {&sky, true, 50, 10, 100},     // on an inner row: its neighbours
+      {&sky, true, 10, 10, 50},      // on the narrowest row
+      {&sky, true, 100, 50, 100},    // on the widest row
+      {&sky, true, 5, 10, 10},       // narrower than the table: the narrowest row both ways
+      {&sky, true, 150, 100, 100},   // wider than the table: the widest row both ways
+      {&chart, false, 500, 1000, 100},
+      {&chart, false, 1000, 10000, 100},
+      {&chart, false, 20000, 10000, 10000},
+      {&chart, false, 50, 100, 100},
+      {&one, true, 3, 20, 20},
+      {&none, true, 3, 100, 100},
+  };
+  for (const Case& c : cases) {
+    VisMagCursor cursor(*c.table, c.sky, c.key);
+    EXPECT_EQ(cursor.NextKey(), c.next) << c.key;
+    EXPECT_EQ(cursor.PreviousKey(), c.previous) << c.key;
+  }
+  VisMagCursor walk(sky, true, 75);
+  EXPECT_DOUBLE_EQ(walk.Magnitude(), 5.5);
+  EXPECT_EQ(walk.Next(), 50);
+  EXPECT_EQ(walk.Next(), 10);
+  EXPECT_EQ(walk.GetKey(), 10);
+  EXPECT_DOUBLE_EQ(walk.Magnitude(), 8);
+  EXPECT_EQ(walk.Previous(), 50);
+}
+
+TEST(VisMagCursor, ChangingTheMagnitudeKeepsTheTableNonDecreasing) {
+  struct Case {
+    bool sky;
+    double key, delta;
+    std::vector<double> expected;
+    bool changed;
+  } cases[] = {
+      {true, 50, 3, {5, 9, 9}, true},        // narrower rows follow a raise
+      {true, 50, -2, {4, 4, 8}, true},       // wider rows follow a lowering
+      {true, 30, 0.5, {5, 6, 8.5}, true},    // the first row not wider than the cursor
+      {true, 150, -20, {-10, 6, 8}, true},   // wider than the table: the widest row; clamped
+      {true, 50, 30, {5, 13, 13}, true},     // clamped at 13
+      {true, 5, 1, {5, 6, 8}, false},        // every row is wider: nothing
+      {false, 500, 1, {5, 7, 8}, true},      // chart: larger zooms are narrower
+      {false, 5000, -3, {5, 5, 5}, true},
+      {false, 50, 1, {6, 6, 8}, true},       // wider than the table: the widest row
+      {false, 20000, 1, {5, 6, 8}, false},
+  };
+  for (const Case& c : cases) {
+    VisMagTable t = c.sky ? Rows({{100, 5}, {50, 6}, {10, 8}}) : Rows({{100, 5}, {1000, 6}, {10000, 8}});
+    VisMagCursor cursor(t, c.sky, c.key);
+    EXPECT_EQ(cursor.ChangeMagnitude(c.delta), c.changed) << c.key << " " << c.delta;
+    ASSERT_EQ(t.size(), c.expected.size());
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i].magnitude, c.expected[i], 1e-12) << c.key << " row " << i;
+  }
+  VisMagTable partial = Rows({{100, 5}});
+  partial.push_back(VisMagEntry());
+  partial.back().key = 10;
+  partial.back().keyUnset = false;
+  VisMagCursor cursor(partial, true, 10);
+  EXPECT_TRUE(cursor.ChangeMagnitude(0.1));
+  EXPECT_FALSE(partial.back().magnitudeUnset);
+  EXPECT_NEAR(partial.back().magnitude, -0.9, 1e-12) << "an empty magnitude starts from -1";
+  EXPECT_NEAR(partial.front().magnitude, 5, 1e-12);
+}
+
 TEST(VisMagValidation, RowsBreakingRangeOrOrderAreDroppedOnLoad) {
   struct Case {
     const char* section;

@@ -145,3 +145,12 @@ void COptionsSatelliteSettings::FormatObserverLatLon(wxString& latitude, wxStrin
 }
 
 SatFilterConditions COptionsSatelliteSettings::FilterConditions() const { return m_filter.Conditions(); }
+
+void COptionsSatelliteSettings::FormatLatLon(double latitude, double longitude, const wxString& format,
+                                             wxString& latitudeText, wxString& longitudeText) const {
+  m_options->FormatLatLon(latitude, longitude, format, latitudeText, longitudeText, false);
+}
+
+bool COptionsSatelliteSettings::ChartInvertMap() const {
+  return m_options->ChartInvertMap && m_options->ChartInvertMap->value;
+}

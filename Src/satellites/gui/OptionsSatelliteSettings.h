@@ -66,6 +66,9 @@ class COptionsSatelliteSettings : public SatelliteSettingsProvider {
   bool UseTLENum() const override;
   void FormatObserverLatLon(wxString& latitude, wxString& longitude) const override;
   SatFilterConditions FilterConditions() const override;
+  void FormatLatLon(double latitude, double longitude, const wxString& format, wxString& latitudeText,
+                    wxString& longitudeText) const override;
+  bool ChartInvertMap() const override;
 
   CSatFilterSettings& Filter() { return m_filter; }
 

@@ -115,11 +115,11 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
     return ids;
   };
   // Calculations page: of the common commands, those that already act.
-  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN}));
+  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_SAT_EPHEMERIS}));
   auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
   EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_TIME_NOW, ID_TIME_FORWARD, ID_TIME_BACK,
-                                        ID_SIMULATION, ID_REALTIME}));
+                                        ID_SIMULATION, ID_REALTIME, ID_SAT_EPHEMERIS}));
   // A command that gets its handler is enabled where its page class allows.
   g_mainFrame->SetCommandHandler(ID_ZOOM_IN, [] {});
   EXPECT_TRUE(bar->IsEnabled(ID_ZOOM_IN));

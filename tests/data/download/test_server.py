@@ -4,6 +4,8 @@
 Serves HTTP and HTTPS (with a certificate made here by openssl) on free loopback ports and prints
 "PORTS <http> <https> <proxy>" once it listens; stops when its standard input closes. Every request is appended to the log file as
 "<port kind> <method> <path> cookie=<Cookie header>".
+While the file "element-fault" in the work directory names a fault route ("404", "stall", ...),
+the CelesTrak and Tolvane element paths answer as that route does.
 """
 import gzip
 import io
@@ -31,6 +33,14 @@ with open(FIXTURE, "rb") as f:
 def payload(path):
     """The element file served for a path; the tests build the same bytes."""
     return b"# " + path.encode() + b"\n" + FIXTURE_BYTES
+
+
+def element_fault():
+    try:
+        with open(os.path.join(WORK_DIR, "element-fault")) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
 
 
 def log(line):
@@ -100,6 +110,9 @@ class Handler(BaseHTTPRequestHandler):
             return self.proxy_get()
         self.record()
         path = self.path
+        fault = element_fault()
+        if fault and (path.startswith("/NORAD/elements/") or path.startswith("/~tolvane/tles/")):
+            path = "/fault/" + fault
         if path.startswith("/perl/dl.pl?ID="):
             if SESSION not in self.headers.get("Cookie", ""):
                 return self.reply(403, b"Not logged in")

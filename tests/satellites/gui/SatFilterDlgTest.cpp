@@ -134,4 +134,25 @@ TEST_F(SatFilterDlgTest, CancelLeavesTheFileAndTheFlags) {
   for (int i = 0; i < db->GetSatCount(); ++i) EXPECT_TRUE(db->GetSat(i)->IsEnabled());
 }
 
+TEST_F(SatFilterDlgTest, ReloadingAndRefreshingTheConditions) {
+  CSatFilterDlg dlg(nullptr);
+  CSatFilterSettings& f = settings->Filter();
+  // Values changed in memory only: the controls follow on request, a reload brings back the file.
+  f.perigee->Set(300, 2000, true);
+  f.magnitudeKnown->value = true;
+  f.UpdateControls();
+  EXPECT_TRUE(f.perigee->GetCheckBox()->GetValue());
+  EXPECT_EQ(f.perigee->GetMinField()->GetValue(), "300");
+  EXPECT_EQ(f.perigee->GetMaxField()->GetValue(), "2000");
+  EXPECT_TRUE(f.magnitudeKnown->GetControl()->GetValue());
+  f.LoadAll();
+  EXPECT_FALSE(f.perigee->enabled);
+  EXPECT_FALSE(f.magnitudeKnown->value);
+  EXPECT_TRUE(f.perigee->unchanged) << "what was just read counts as unchanged";
+  f.UpdateControls();
+  EXPECT_FALSE(f.perigee->GetCheckBox()->GetValue());
+  EXPECT_FALSE(f.magnitudeKnown->GetControl()->GetValue());
+  Press(dlg, wxID_CANCEL);
+}
+
 }  // namespace

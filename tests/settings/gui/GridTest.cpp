@@ -274,6 +274,29 @@ TEST_F(GridTest, FieldsWithoutAColumnAreSkippedOnWriteAndFailTheRead) {
   EXPECT_EQ(desc, "beacon");
 }
 
+TEST_F(GridTest, WholeNumberFieldsRoundTripAndRefuseFractions) {
+  grid_->AddColumn("norad", "NORAD", false, false, -1);
+  grid_->AddColumn("desc", "Description", false, false, -1);
+  grid_->Reset(1);
+  int norad = 25544;
+  wxString desc = "station";
+  GridItem item;
+  item.AddInt("norad", &norad);
+  item.AddString("desc", &desc);
+  item.WriteToGrid(*grid_, 0);
+  EXPECT_EQ(grid_->GetCellValue(0, 0), "25544");
+  struct Case {
+    const char* cell;
+    bool reads;
+    int expected;
+  } cases[] = {{"-7", true, -7}, {"20580", true, 20580}, {"12.5", false, 20580}, {"", false, 20580}};
+  for (const Case& c : cases) {
+    grid_->SetCellValue(0, 0, c.cell);
+    EXPECT_EQ(item.ReadFromGrid(*grid_, 0), c.reads) << c.cell;
+    EXPECT_EQ(norad, c.expected) << c.cell;
+  }
+}
+
 TEST_F(GridTest, RowsOutsideTheTableAreIgnored) {
   AddMirrorColumns();
   grid_->Reset(2);

@@ -8,6 +8,7 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -465,6 +466,44 @@ TEST_F(RowTest, RangeFilters) {
   window.ToControl();
   EXPECT_TRUE(window.GetMaxField()->IsEnabled());
   Screenshot("filters");
+}
+
+// Rows no dialog of the program builds: a range filter on one line and the shadow level's caption.
+TEST_F(RowTest, OneLineRangeFilterAndShadowLevelCaption) {
+  // Translations differ from the plain labels, so that the one-line row shows which it uses.
+  dir_->Write("Languages/english/lang.dat", "string_min=Least\nstring_max=Most\ntitle_key=Caption\n");
+  dir_->Make();
+  CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
+  age.Parse("PassAge title=[title_key] min=[2] max=[7.5] enable=[false]");
+  Place(age.CreateFullRow(dlg_));
+  auto labelled = [this](const wxString& text) {
+    int found = 0;
+    for (wxWindow* w : dlg_->GetChildren())
+      if (auto* t = wxDynamicCast(w, wxStaticText)) found += t->GetLabel() == text;
+    return found;
+  };
+  EXPECT_EQ(labelled("Min"), 1);
+  EXPECT_EQ(labelled("Max"), 1);
+  EXPECT_EQ(labelled("Least"), 0);
+  ASSERT_NE(age.GetCheckBox(), nullptr);
+  EXPECT_EQ(age.GetCheckBox()->GetLabel(), "Caption");
+  EXPECT_FALSE(age.GetMinField()->IsEnabled());
+  EXPECT_TRUE(age.ToControl());
+  EXPECT_EQ(age.GetMinField()->GetValue(), "2");
+  EXPECT_EQ(age.GetMaxField()->GetValue(), "7.5");
+  Check(age.GetCheckBox(), true);
+  EXPECT_TRUE(age.GetMaxField()->IsEnabled()) << "the check box drives the fields of this row too";
+  age.GetMaxField()->SetValue("9");
+  EXPECT_TRUE(age.FromControl());
+  EXPECT_TRUE(age.enabled);
+  EXPECT_DOUBLE_EQ(age.maximum, 9);
+
+  CCustom5Var level("SkyShadowlevel", "Sky", 35780, false, true, wxColour(0, 0, 255), wxColour(0, 118, 236), true,
+                    "%g", "title_key", "title_key", "title_key", "title_key", "");
+  wxStaticText* caption = level.CreateLabel(dlg_);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetParent(), dlg_);
+  EXPECT_EQ(caption->GetLabel(), "Caption");
 }
 
 TEST_F(RowTest, DateFieldsAndTheNowButton) {

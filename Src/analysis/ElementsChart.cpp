@@ -1,0 +1,170 @@
+#include "analysis/ElementsChart.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/PlotWindow.h"
+#include "core/JulianDate.h"
+#include "satellites/Satellite.h"
+
+mpFXYVector* ChartSeries::CreateLayer() {
+  layer = new mpFXYVector("vector");
+  std::stable_sort(samples.begin(), samples.end(),
+                   [](const ChartSample& a, const ChartSample& b) { return a.jd < b.jd; });
+  std::vector<double> xs, ys;
+  for (const ChartSample& s : samples) {
+    xs.push_back(s.x);
+    ys.push_back(s.y);
+  }
+  layer->SetPoints(xs, ys);
+  layer->SetContinuity(true);
+  layer->ShowName(false);
+  layer->SetDrawOutsideMargins(false);
+  ApplyStyle();
+  return layer;
+}
+
+void ChartSeries::UpdateStyle(int marker, int line, const wxColour& c) {
+  markerSize = marker;
+  lineSize = line;
+  colour = c;
+  ApplyStyle();
+}
+
+void ChartSeries::ApplyStyle() {
+  if (!layer) return;
+  layer->SetPen(lineSize > 0 ? wxPen(colour, lineSize, wxPENSTYLE_SOLID) : wxPen(colour, 1, wxPENSTYLE_TRANSPARENT));
+  layer->SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+  layer->SetMarkerSize(markerSize);
+}
+
+void ChartSeries::DeleteEntries() {
+  for (ChartSample& s : samples) s.entry.reset();
+}
+
+bool ReadElementSets(int norad, int elementType, const wxString& path,
+                     std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress) {
+  if (path.empty()) return false;
+  wxArrayString files;
+  if (wxFileName::FileExists(path)) {
+    files.Add(path);
+  } else if (wxFileName::DirExists(path)) {
+    wxDir dir(path);
+    if (!dir.IsOpened()) return false;
+    wxString name;
+    // Every plain file: "*.*" would skip names without a dot here.
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+      files.Add(wxFileName(path, name).GetFullPath());
+    files.Sort();
+  } else {
+    return false;
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    wxString name = wxFileName(files[i]).GetFullName();
+    if (elementType == 0) {
+      std::vector<SatFileEntryTLE> found;
+      if (ReadTleFile(files[i], name, found, norad))
+        for (auto& e : found) entries.emplace_back(new SatFileEntryTLE(e));
+    } else if (elementType == 1) {
+      std::vector<SatFileEntryKep> found;
+      if (ReadKepFile(files[i], name, found, norad))
+        for (auto& e : found) entries.emplace_back(new SatFileEntryKep(e));
+    }
+    if (progress) progress(static_cast<int>(i), static_cast<int>(files.size()));
+  }
+  return true;
+}
+
+bool RefineToAscendingNode(CSGP4_SDP4& sat, double mu) {
+  for (int counter = 0;; ++counter) {
+    XYZ p, v;
+    double jd = 0;
+    sat.GetLastState(p, v, jd);
+    OsculatingElements rec;
+    if (!CalcOsculatingElements(p, v, rec, mu)) return false;
+    const double period = rec.period * 60.0;
+    double h = rec.timeSincePerigee;  // seconds since the ascending node
+    if (h > 0.5 * period) h -= period;
+    if (std::fabs(h) < 0.5) return true;
+    if (!sat.Calc(JdPlusSeconds(jd, -h), -1, nullptr, nullptr)) return false;
+    if (counter > 100) return false;
+  }
+}
+
+void BuildChartSamples(std::vector<std::unique_ptr<SatFileEntry>>& entries, const KElement& yElement,
+                       const KElement& xElement, const KUnit* yUnit, const KUnit* xUnit, int model, double mu,
+                       const SatelliteFactory& factory, std::vector<ChartSample>& samples, int& skipped) {
+  skipped = 0;
+  for (auto& entry : entries) {
+    std::unique_ptr<CSGP4_SDP4> sat = factory(*entry);
+    bool ok = sat != nullptr;
+    OsculatingElements rec;
+    double jd = 0;
+    if (ok) {
+      sat->Init(model);
+      ok = sat->Calc(sat->GetEpoch(), -1, nullptr, nullptr) && RefineToAscendingNode(*sat, mu);
+    }
+    if (ok) {
+      XYZ p, v;
+      sat->GetLastState(p, v, jd);
+      ok = CalcOsculatingElements(p, v, rec, mu);
+    }
+    if (!ok) {
+      ++skipped;
+      entry.reset();
+      continue;
+    }
+    ChartSample s;
+    s.y = yElement.FromOsculating(rec, jd);
+    s.x = xElement.FromOsculating(rec, jd);
+    if (yUnit) s.y = yUnit->Convert(s.y);
+    if (xUnit) s.x = xUnit->Convert(s.x);
+    s.jd = jd;
+    s.entry = std::move(entry);
+    samples.push_back(std::move(s));
+  }
+  entries.clear();
+}
+
+wxArrayString FormatChartExport(const std::vector<ChartSeries>& series) {
+  wxArrayString lines;
+  if (series.empty()) return lines;
+  for (size_t k = 0;; ++k) {
+    wxArrayString fields;
+    for (const ChartSeries& s : series) {
+      if (k >= s.samples.size()) return lines;
+      const ChartSample& c = s.samples[k];
+      fields.Add(wxString::Format("%.14f", c.x));
+      fields.Add(FormatLocalDateTimeMs(c.x));
+      fields.Add(wxString::Format("%.14f", c.y));
+    }
+    wxString line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i ? ", " : "") + fields[i];
+    lines.Add(line);
+  }
+}
+
+bool FindNearestSample(const std::vector<ChartSeries>& series, double posX, double posY, double scaleX,
+                       double scaleY, int x, int y, int radius, SamplePick& pick) {
+  double best = radius;
+  bool found = false;
+  for (size_t i = 0; i < series.size(); ++i) {
+    for (size_t j = 0; j < series[i].samples.size(); ++j) {
+      const ChartSample& s = series[i].samples[j];
+      double fx = (s.x - posX) * scaleX, fy = (posY - s.y) * scaleY;
+      if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(fx) > 1e9 || std::fabs(fy) > 1e9) continue;
+      long dx = x - static_cast<long>(fx), dy = y - static_cast<long>(fy);
+      double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+      if (d < best) {
+        best = d;
+        pick.series = static_cast<int>(i);
+        pick.sample = static_cast<int>(j);
+        found = true;
+      }
+    }
+  }
+  return found;
+}

@@ -1,0 +1,201 @@
+#include "analysis/Ephemeris.h"
+
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "astro/AngleMath.h"
+#include "astro/AstroEngine.h"
+#include "astro/Planet.h"
+#include "astro/PlanetObserver.h"
+#include "astro/SolarSystem.h"
+#include "core/AngleConstants.h"
+#include "satellites/ObserverState.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+
+const char* const kEphemerisFieldKeys[kEphemerisFieldCount] = {
+    "SatEphemerisDlg_time",  "SatEphemerisDlg_Azimuth", "SatEphemerisDlg_Elevation", "SatEphemerisDlg_error",
+    "SatEphemerisDlg_Magnitude", "SatEphemerisDlg_range", "SatEphemerisDlg_phase", "SatEphemerisDlg_Ra",
+    "SatEphemerisDlg_De",    "SatEphemerisDlg_age",     "SatEphemerisDlg_lha"};
+const int kEphemerisBlanks[kEphemerisFieldCount] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+
+wxString FormatEphemerisField(int field, const EphemerisRow& r) {
+  switch (field) {
+    case 0: {
+      DateTimeFields f = JdToLocalDateTimeFields(r.jd);
+      return wxString::Format("%02d %02d %02d", f.hour, f.minute, f.second);
+    }
+    case 1: return wxString::Format("%08.4f", r.azimuth);
+    case 2: return wxString::Format("%08.4f", r.elevation);
+    // Seven places, and capped: the estimate grows with the square of the set's age.
+    case 3: return wxString::Format("%07.1f", std::min(r.error, 99999.9));
+    case 4:
+      if (r.shadowed) return wxString::Format("%-4s", "s");
+      if (r.magnitude > 500) return wxString::Format("%-4s", "?");
+      return wxString::Format("%-4.1f", r.magnitude);
+    // Six digits: ranges of high orbits reach 100,000 km and more.
+    case 5: return wxString::Format("%06d", static_cast<int>(r.range));
+    case 6: return wxString::Format("%03.0f", r.phase);
+    case 7: return wxString::Format("%08.4f", r.ra);
+    case 8: return wxString::Format("%08.4f", r.dec);
+    // Five places: sets older than 27 years and negative ages keep the column's width.
+    case 9: return wxString::Format("%05d", static_cast<int>(r.age));
+    case 10: return wxString::Format("%08.4f", r.hourAngle);
+    default: return wxString();
+  }
+}
+
+wxString FormatEphemerisLine(const EphemerisRow& row) {
+  wxString line;
+  for (int i = 0; i < kEphemerisFieldCount; ++i) line += FormatEphemerisField(i, row) + wxString(' ', kEphemerisBlanks[i]);
+  return line;
+}
+
+wxString FormatEphemerisHeader(const DateTimeFields& s, const wxString& name, int norad, int elset) {
+  return wxString::Format("%d %d %d   %s #%d #%d", s.year, s.month, s.day, name, norad, elset);
+}
+
+EphemerisSite SiteFromSettings() {
+  const SatelliteSettingsProvider& s = SatelliteSettings();
+  return EphemerisSite{s.Latitude(), s.Longitude(), s.Height()};
+}
+
+void HorizontalToEquatorial(const EphemerisSite& site, double jd, double elevation, double azimuth, double& ra,
+                            double& dec, double& hourAngle) {
+  CAstroEngine::ObserverTerms o;
+  o.cosLat = std::cos(site.latitude * kDegToRad);
+  o.sinLat = std::sin(site.latitude * kDegToRad);
+  o.longitude = site.longitude * kDegToRad;
+  double r, d, h;
+  CAstroEngine::AltAzToRaDecWith(o, CalcGmst(jd) + o.longitude, elevation, azimuth, r, d, h);
+  ra = WrapDegrees(r * 57.29577951308232);
+  dec = d * 57.29577951308232;
+  hourAngle = WrapDegrees(h * 57.29577951308232);
+}
+
+bool ComputeEphemerisRow(CSGP4_SDP4& sat, const EphemerisSite& site, double jd, EphemerisRow& row) {
+  row = EphemerisRow();
+  row.jd = jd;
+  ObserverState observer;
+  observer.Set(site.latitude, site.longitude, site.height, jd);
+  SatCalcResult res;
+  if (!sat.Calc(jd, kCalcLookSubPointSun, &observer, &res)) return false;
+  row.azimuth = res.azimuth;
+  row.elevation = res.elevation;
+  row.range = res.range;
+  row.age = jd - sat.GetEpoch();
+  const double revsPerDay = sat.GetMeanMotion() * 0.5 / kPi * 1440.0;
+  if (revsPerDay > 0)
+    row.error = std::fabs(0.1 * row.age * row.age * (1440.0 / revsPerDay) * 60.0 * 2.0 * sat.GetFirstDerivative()) / 60.0;
+  row.shadowed = res.illumination != 0.0;
+  row.magnitude = row.shadowed ? 999.0 : CalcSatMagnitude(sat, res.range, res.sunAngle);
+  row.phase = 180.0 - res.sunAngle * 57.29577951308232;
+  HorizontalToEquatorial(site, jd, res.elevation, res.azimuth, row.ra, row.dec, row.hourAngle);
+  return true;
+}
+
+SunElevation::SunElevation(const EphemerisSite& site) : m_sun(CreateSolarBody(2)), m_site(site) {}
+
+SunElevation::~SunElevation() { delete m_sun; }
+
+double SunElevation::At(double jd) {
+  // The bodies take their observer from one shared record; the ephemeris's site is put there for
+  // the call (it is the settings' observer in the program, so nothing else sees a change).
+  PlanetObserver saved = GetPlanetObserver();
+  bool differs = saved.latitudeDeg != m_site.latitude || saved.longitudeDeg != m_site.longitude ||
+                 saved.heightM != m_site.height;
+  if (differs) SetPlanetObserver(MakePlanetObserver(m_site.latitude, m_site.longitude, m_site.height));
+  double alt = 0, az = 0;
+  m_sun->GetAzEl(jd, alt, az);
+  if (differs) SetPlanetObserver(saved);
+  return alt;
+}
+
+double FindElevationCrossing(const std::function<double(double)>& elevation, double a, double b, double limit) {
+  const double ea = elevation(a);
+  while (JdDiffSeconds(a, b) > 1.0) {
+    double m = (a + b) / 2;
+    double em = elevation(m);
+    if ((limit > ea && limit > em) || (limit < ea && limit < em))
+      a = m;
+    else
+      b = m;
+  }
+  return (a + b) / 2;
+}
+
+void EphemerisSpan(double start, double durationMinutes, double& from, double& to) {
+  double end = JdPlusSeconds(start, durationMinutes * 60.0);
+  from = std::min(start, end);
+  to = std::max(start, end);
+}
+
+double UnitMinutes(double value, int unit) {
+  if (unit == 1) return value * 60.0;
+  if (unit == 2) return value * 1440.0;
+  return value;
+}
+
+bool IsUsableStep(double stepMinutes) {
+  return std::isfinite(stepMinutes) && std::trunc(stepMinutes * 60.0 * 1000.0) >= 1.0;
+}
+
+void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, double to, double L,
+                     const EphemerisCallbacks& cb) {
+  SunElevation sun(site);
+  auto elevation = [&sun](double jd) { return sun.At(jd); };
+  double t = from;
+  double e = sun.At(t);
+  double prevT = t, prevE = e;
+  bool rising = e > L;
+  if (!(t < to)) return;
+  for (;;) {
+    if (cb.progress && !cb.progress(t)) return;
+    // Daylight is crossed in minutes; the exact dusk comes from the bisection below.
+    while ((e > L && t < to) || rising) {
+      prevT = t;
+      rising = false;
+      prevE = e;
+      AddSecondsToJd(t, 60.0);
+      e = sun.At(t);
+    }
+    bool last = false;
+    if (t >= to) {
+      last = true;
+      t = to;
+      if (e > L) return;
+    }
+    e = sun.At(t);
+    if ((prevE > L && L > e) || (prevE < L && L < e)) {
+      t = FindElevationCrossing(elevation, prevT, t, L);
+      rising = prevE < L && L < e;
+      e = L;
+    }
+    EphemerisRow row;
+    bool computed = ComputeEphemerisRow(sat, site, t, row);
+    if (cb.sample) cb.sample(row, computed);
+    prevT = t;
+    prevE = e;
+    if (last) return;
+    AddSecondsToJd(t, cb.stepSeconds(row, computed));
+  }
+}
+
+double ChooseClassStep(const CSGP4_SDP4& sat, double range, bool computed, double leo, double heo, double geo) {
+  if (IsGeostationary(sat)) return geo;
+  double n = sat.GetMeanMotion() / 60.0;
+  double period = n > 0 ? kTwoPi / n : 1e300;
+  if (period < 7200.0 || (computed && range < 2000.0)) return leo;
+  return heo;
+}
+
+wxString UniqueRunFileName(const wxString& folder, const DateTimeFields& f) {
+  wxString base = wxString::Format("%s/%04d-%02d-%02d %02d-%02d-%02d", folder, f.year, f.month, f.day, f.hour,
+                                   f.minute, f.second);
+  wxString name = base + ".txt";
+  for (int n = 2; wxFileName::Exists(name); ++n) name = wxString::Format("%s (%d).txt", base, n);
+  return name;
+}

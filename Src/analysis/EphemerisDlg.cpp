@@ -1,0 +1,340 @@
+#include "analysis/EphemerisDlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/AnalysisServices.h"
+#include "core/FileUtils.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+#include "satellites/SatDatabase.h"
+
+wxBEGIN_EVENT_TABLE(CEphemerisDlg, wxDialog)
+  EVT_BUTTON(ID_EPH_CALC_TABLE, CEphemerisDlg::OnCalcTable)
+  EVT_BUTTON(ID_EPH_CALC_FILES, CEphemerisDlg::OnCalcFiles)
+  EVT_BUTTON(ID_EPH_SAVE, CEphemerisDlg::OnSave)
+  EVT_BUTTON(wxID_OK, CEphemerisDlg::OnClose)
+  EVT_CHECKBOX(wxID_ANY, CEphemerisDlg::OnColumnCheck)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const char* const kSection = "Ephemeris";
+const char* const kFolder = "Ephemeris";
+// The unit items when the settings file gives none: the reading of the unit index is fixed.
+const wxString kUnits[3] = {"unit_minute", "unit_hour", "unit_day"};
+
+// The folder of the exports beside the working directory, made when missing.
+bool EnsureFolder() {
+  if (wxFileName::DirExists(kFolder)) return true;
+  return wxFileName::Mkdir(kFolder, 0777);
+}
+
+bool ValidSatellite(int index) {
+  return g_satDatabase && index >= 0 && index < g_satDatabase->GetSatCount();
+}
+
+}  // namespace
+
+CEphemerisDlg::CEphemerisDlg(wxWindow* parent, int satIndex, double jd)
+    : wxDialog(parent, wxID_ANY, wxString()), m_satIndex(satIndex), m_jd(jd) {
+  m_date = new CDateVar("EphStart", "null", nullptr, false);
+  m_date->title = "SatEphemerisDlg_startTime";
+  m_duration = MakeStepVar("EphDuration", "SatEphemerisDlg_duration");
+  m_sunEl = new CDoubleVar("EphSunEl", kSection, 0, false, "%g", "SatEphemerisDlg_sunel");
+  m_el = new CDoubleVar("EphEl", kSection, 10, false, "%g", "SatEphemerisDlg_el");
+  if (m_satIndex < 0) {
+    const wxString sources[2] = {"Options_All_static", "Options_selected_static"};
+    m_source = new CRadioButVar("EphSource", kSection, 1, false, "SatEphemerisDlg_EphSource_radio",
+                                "Options_select_btn", sources, 2, true);
+    const wxString files[2] = {"SatEphemerisDlg_onefile", "SatEphemerisDlg_filepersat"};
+    m_file = new CRadioVar("EphFile", kSection, 1, false, true, "SatEphemerisDlg_EphFile_radio", files, 2);
+  }
+  for (CVar* v : {static_cast<CVar*>(m_duration), static_cast<CVar*>(m_sunEl), static_cast<CVar*>(m_el),
+                  static_cast<CVar*>(m_source), static_cast<CVar*>(m_file)})
+    if (v && g_options) v->Load(g_options);
+  m_date->SetDateTime(JdToLocalDateTimeFields(jd));
+  CreateControls();
+  for (wxCheckBox* c : m_switches) c->SetValue(true);
+  if (m_satIndex < 0) {
+    SetTitle(TranslateKey("SatEphemerisDlg_title"));
+  } else {
+    SetTitle(TranslateKey("SatEphemerisDlg_title") + ": " +
+             (ValidSatellite(m_satIndex) ? g_satDatabase->GetSatName(m_satIndex) : wxString()));
+    RebuildColumns();
+  }
+  for (CVar* v : AllVars()) v->ToControl();
+}
+
+CEphemerisDlg::~CEphemerisDlg() {
+  for (CVar* v : AllVars()) {
+    v->ForgetControls();
+    delete v;
+  }
+}
+
+std::vector<CVar*> CEphemerisDlg::AllVars() const {
+  std::vector<CVar*> all;
+  for (CVar* v : std::initializer_list<CVar*>{m_date, m_source, m_file, m_duration, m_sunEl, m_el, m_step, m_stepLEO,
+                                              m_stepHEO, m_stepGEO})
+    if (v) all.push_back(v);
+  return all;
+}
+
+CCustom3Var* CEphemerisDlg::MakeStepVar(const wxString& name, const wxString& title) {
+  auto* v = new CCustom3Var(name, kSection, 10, true, false, wxString(), title, wxString(), kUnits, 3, 0);
+  if (g_options) v->Load(g_options);
+  return v;
+}
+
+void CEphemerisDlg::CreateControls() {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(m_satIndex >= 0 ? CreateTablePanel() : CreateFilesPanel(), 1, wxEXPAND);
+  top->Add(new wxButton(this, wxID_OK, TranslateKey("Common_close_btn")), 0, wxALIGN_RIGHT | wxALL, 2);
+  SetSizerAndFit(top);
+}
+
+wxSizer* CEphemerisDlg::CreateTablePanel() {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  wxWindow* p = box->GetStaticBox();
+  m_step = MakeStepVar("EphStep", "SatEphemerisDlg_step");
+  auto* grid = new wxFlexGridSizer(2, 4, 4);
+  grid->Add(m_date->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(m_date->CreateRow(p));
+  for (CCustom3Var* v : {m_duration, m_step}) {
+    grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(v->CreateRow(p));
+  }
+  for (CDoubleVar* v : {m_sunEl, m_el}) {
+    grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(v->CreateTextCtrl(p, wxSize(75, 22)));
+  }
+  box->Add(grid);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(p, ID_EPH_CALC_TABLE, TranslateKey("Common_calc_btn")));
+  buttons->Add(new wxButton(p, ID_EPH_SAVE, TranslateKey("Common_save_btn")));
+  box->Add(buttons);
+  box->Add(5, 5);
+  auto* switches = new wxBoxSizer(wxHORIZONTAL);
+  for (int i = 0; i < kEphemerisFieldCount; ++i) {
+    auto* c = new wxCheckBox(p, wxID_ANY, TranslateKey(kEphemerisFieldKeys[i]));
+    m_switches.push_back(c);
+    switches->Add(c, 0, wxALL, 5);
+  }
+  box->Add(switches);
+  m_grid = new wxGrid(p, wxID_ANY, wxDefaultPosition, wxSize(200, 160));
+  m_grid->CreateGrid(10, 10);
+  m_grid->EnableEditing(false);
+  box->Add(m_grid, 1, wxEXPAND | wxALL, 5);
+  return box;
+}
+
+wxSizer* CEphemerisDlg::CreateFilesPanel() {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  wxWindow* p = box->GetStaticBox();
+  m_stepLEO = MakeStepVar("EphStepLEO", "SatEphemerisDlg_stepLEO");
+  m_stepHEO = MakeStepVar("EphStepHEO", "SatEphemerisDlg_stepHEO");
+  m_stepGEO = MakeStepVar("EphStepGEO", "SatEphemerisDlg_stepGEO");
+  auto* grid = new wxFlexGridSizer(2, 4, 4);
+  grid->Add(m_date->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(m_date->CreateRow(p));
+  for (CCustom3Var* v : {m_duration, m_stepLEO, m_stepHEO, m_stepGEO}) {
+    grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(v->CreateRow(p));
+  }
+  for (CDoubleVar* v : {m_sunEl, m_el}) {
+    grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(v->CreateTextCtrl(p, wxSize(75, 22)));
+  }
+  box->Add(grid);
+  box->Add(m_source->CreateRow(p), 0, wxEXPAND | wxTOP, 4);
+  box->Add(m_file->CreateRadioBox(p), 0, wxEXPAND | wxTOP, 4);
+  box->Add(new wxStaticText(p, wxID_ANY, TranslateKey("SatEphemerisDlg_path") + " ./" + kFolder + "/"), 0, wxTOP, 4);
+  box->Add(new wxButton(p, ID_EPH_CALC_FILES, TranslateKey("Common_calc_btn")), 0, wxTOP, 4);
+  return box;
+}
+
+void CEphemerisDlg::RebuildColumns() {
+  if (!m_grid) return;
+  m_grid->BeginBatch();
+  if (m_grid->GetNumberCols() > 0) m_grid->DeleteCols(0, m_grid->GetNumberCols());
+  if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
+  m_grid->ClearGrid();
+  m_grid->SetColLabelSize(20);
+  m_grid->SetRowLabelSize(40);
+  m_grid->SetDefaultRowSize(20, true);
+  for (size_t i = 0; i < m_switches.size(); ++i) {
+    if (!m_switches[i]->GetValue()) continue;
+    m_grid->AppendCols(1);
+    m_grid->SetColLabelValue(m_grid->GetNumberCols() - 1, m_switches[i]->GetLabel());
+  }
+  m_grid->AutoSizeColumns();
+  m_grid->EndBatch();
+}
+
+bool CEphemerisDlg::CheckStep(const CCustom3Var* step) {
+  if (IsUsableStep(UnitMinutes(step->value, step->unit))) return true;
+  // A step that does not advance would sample the same instant for ever.
+  GetAnalysisServices().ShowMessage(TranslateKey("SatEphemerisDlg_badstep"));
+  return false;
+}
+
+bool CEphemerisDlg::ReadCommon(double& from, double& to) {
+  if (!m_duration->FromControl() || !m_el->FromControl() || !m_date->FromControl() || !m_sunEl->FromControl())
+    return false;
+  EphemerisSpan(LocalDateTimeFieldsToJd(m_date->dateTime), UnitMinutes(m_duration->value, m_duration->unit), from, to);
+  return true;
+}
+
+bool CEphemerisDlg::CalcTable() {
+  if (!m_grid || !ValidSatellite(m_satIndex)) return false;
+  if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
+  double from, to;
+  if (!m_step->FromControl() || !ReadCommon(from, to)) return false;
+  if (!CheckStep(m_step)) return false;
+  CSGP4_SDP4* sat = g_satDatabase->GetSat(m_satIndex);
+  const double stepSeconds = UnitMinutes(m_step->value, m_step->unit) * 60.0;
+  const double minEl = m_el->value;
+  const int P = static_cast<int>(std::trunc(JdDiffSeconds(from, to) / stepSeconds / 50.0));
+  std::unique_ptr<wxProgressDialog> progress;
+  if (P > 5 && GetAnalysisServices().ShowProgress())
+    progress.reset(new wxProgressDialog(wxString(), wxString(), P, nullptr,
+                                        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+  const wxString format = TranslateKey("satdlg_prgbar");
+  int pass = 0, row = 0;
+  EphemerisCallbacks cb;
+  cb.progress = [&](double t) {
+    if (progress && pass++ % 51 == 0) {
+      int pos = static_cast<int>(std::trunc(P - JdDiffSeconds(to, t) / stepSeconds / 50.0));
+      pos = std::max(0, std::min(P, pos));
+      return progress->Update(pos, FormatNumber(format, 100.0 * pos / P, "%.0f %%"));
+    }
+    return true;
+  };
+  cb.stepSeconds = [stepSeconds](const EphemerisRow&, bool) { return stepSeconds; };
+  cb.sample = [&](const EphemerisRow& r, bool computed) {
+    if (!computed || r.elevation < minEl) return;
+    int col = 0;
+    for (int f = 0; f < kEphemerisFieldCount; ++f) {
+      if (!m_switches[f]->GetValue()) continue;
+      if (row >= m_grid->GetNumberRows()) m_grid->AppendRows(1);
+      if (col >= m_grid->GetNumberCols()) m_grid->AppendCols(1);
+      m_grid->SetCellValue(row, col++, FormatEphemerisField(f, r));
+    }
+    if (col > 0) ++row;
+  };
+  m_grid->BeginBatch();
+  SampleEphemeris(*sat, SiteFromSettings(), from, to, m_sunEl->value, cb);
+  m_grid->EndBatch();
+  progress.reset();
+  m_grid->AutoSizeColumns();
+  return true;
+}
+
+bool CEphemerisDlg::CalcFiles() {
+  if (!g_satDatabase) return false;
+  double from, to;
+  m_stepLEO->FromControl();
+  m_stepHEO->FromControl();
+  m_stepGEO->FromControl();
+  m_el->FromControl();
+  m_file->FromControl();
+  m_source->FromControl();
+  if (!ReadCommon(from, to)) return false;
+  for (CCustom3Var* s : {m_stepLEO, m_stepHEO, m_stepGEO})
+    if (!CheckStep(s)) return false;
+  if (!EnsureFolder()) return false;
+  const double leo = UnitMinutes(m_stepLEO->value, m_stepLEO->unit);
+  const double heo = UnitMinutes(m_stepHEO->value, m_stepHEO->unit);
+  const double geo = UnitMinutes(m_stepGEO->value, m_stepGEO->unit);
+  const double minEl = m_el->value;
+  const bool onePerRun = m_file->selection == 1;
+  std::unique_ptr<wxFFile> out;
+  if (onePerRun) {
+    m_lastRunFile = UniqueRunFileName(kFolder, GetLocalNow());
+    out.reset(new wxFFile(m_lastRunFile, "w"));
+    if (!out->IsOpened()) return false;
+  }
+  const int count = g_satDatabase->GetSatCount();
+  std::unique_ptr<wxProgressDialog> progress;
+  if (GetAnalysisServices().ShowProgress())
+    progress.reset(new wxProgressDialog(TranslateKey("SatEphemerisDlg_epCalc"), TranslateKey("SatEphemerisDlg_progress"),
+                                        std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+  const wxString format = TranslateKey("satdlg_prgbar");
+  const EphemerisSite site = SiteFromSettings();
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    if (m_source->selection == 2 && !g_satDatabase->IsInCatalog(i)) continue;
+    CSGP4_SDP4* sat = g_satDatabase->GetSat(i);
+    if (!onePerRun) {
+      out.reset(new wxFFile(wxString::Format("%s/sat%d.txt", kFolder, sat->GetNoradNumber()), "a"));
+      if (!out->IsOpened()) {
+        ok = false;
+        break;
+      }
+    }
+    out->Write(FormatEphemerisHeader(m_date->dateTime, sat->GetName(), sat->GetNoradNumber(),
+                                     sat->GetElementSetNumber()) + "\n");
+    if (progress && !progress->Update(i, FormatNumber(format, 100.0 * i / count, "%.0f %%"))) break;
+    EphemerisCallbacks cb;
+    cb.sample = [&](const EphemerisRow& r, bool computed) {
+      if (computed && r.elevation >= minEl) out->Write(FormatEphemerisLine(r) + "\n");
+    };
+    cb.stepSeconds = [&](const EphemerisRow& r, bool computed) {
+      return ChooseClassStep(*sat, r.range, computed, leo, heo, geo) * 60.0;
+    };
+    SampleEphemeris(*sat, site, from, to, m_sunEl->value, cb);
+    out->Write("\n");
+    if (!onePerRun) out.reset();
+  }
+  progress.reset();
+  if (out) out->Close();
+  return ok;
+}
+
+bool CEphemerisDlg::SaveTo(const wxString& path) {
+  if (!m_grid || m_grid->GetNumberRows() == 0 || !ValidSatellite(m_satIndex)) return false;
+  CSGP4_SDP4* sat = g_satDatabase->GetSat(m_satIndex);
+  wxArrayString lines;
+  lines.Add(FormatEphemerisHeader(m_date->dateTime, GetTitle(), sat->GetNoradNumber(), sat->GetElementSetNumber()));
+  for (int r = 0; r < m_grid->GetNumberRows(); ++r) {
+    wxString line;
+    for (int c = 0; c < m_grid->GetNumberCols(); ++c)
+      line += m_grid->GetCellValue(r, c) + wxString(' ', c < kEphemerisFieldCount ? kEphemerisBlanks[c] : 0);
+    lines.Add(line);
+  }
+  return WriteLinesAtomic(path, lines);
+}
+
+void CEphemerisDlg::OnSave(wxCommandEvent&) {
+  if (!m_grid || m_grid->GetNumberRows() == 0 || !ValidSatellite(m_satIndex)) return;
+  if (!EnsureFolder()) return;
+  wxString path = GetAnalysisServices().ChooseSaveFile(
+      this, TranslateKey("TopPanel_save_btn"),
+      wxString::Format("%s/sat%d", kFolder, g_satDatabase->GetSatNorad(m_satIndex)),
+      "txt files (*.txt)|*.txt|all files (*.*)|*.*");
+  if (!path.empty()) SaveTo(path);
+}
+
+void CEphemerisDlg::OnClose(wxCommandEvent& event) {
+  for (CVar* v : std::initializer_list<CVar*>{m_duration, m_sunEl, m_step, m_stepLEO, m_stepHEO, m_stepGEO, m_el,
+                                              m_source, m_file}) {
+    if (!v) continue;
+    v->FromControl();
+    if (g_options) v->Save(g_options);
+  }
+  event.Skip();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The ephemeris dialog. With a satellite index it computes that satellite's table on screen and
+// saves it as text; with -1 it writes ephemeris files of every satellite (or the user's catalogue)
+// under "Ephemeris/". Opened modally with the frame's current Julian date; the caller centres,
+// shows and destroys it.
+#include <wx/dialog.h>
+
+#include <vector>
+
+#include "analysis/Ephemeris.h"
+
+class CCustom3Var;
+class CDateVar;
+class CDoubleVar;
+class CRadioButVar;
+class CRadioVar;
+class CVar;
+class wxCheckBox;
+class wxGrid;
+
+enum {
+  ID_EPH_CALC_TABLE = 14243,
+  ID_EPH_CALC_FILES = 14244,
+  ID_EPH_SAVE = 14245,
+};
+
+class CEphemerisDlg : public wxDialog {
+ public:
+  CEphemerisDlg(wxWindow* parent, int satIndex, double jd);
+  ~CEphemerisDlg() override;
+
+  // The handlers' work, callable without events. False when a setting does not read back, a step is
+  // refused, or a file cannot be written.
+  bool CalcTable();
+  bool CalcFiles();
+  bool SaveTo(const wxString& path);
+  void RebuildColumns();
+
+  wxGrid* GetGrid() const { return m_grid; }
+  const std::vector<wxCheckBox*>& GetSwitches() const { return m_switches; }
+  CDateVar* GetDateVar() const { return m_date; }
+  CCustom3Var* GetDuration() const { return m_duration; }
+  CCustom3Var* GetStep() const { return m_step; }
+  CCustom3Var* GetStepLEO() const { return m_stepLEO; }
+  CCustom3Var* GetStepHEO() const { return m_stepHEO; }
+  CCustom3Var* GetStepGEO() const { return m_stepGEO; }
+  CDoubleVar* GetSunEl() const { return m_sunEl; }
+  CDoubleVar* GetEl() const { return m_el; }
+  CRadioButVar* GetSource() const { return m_source; }
+  CRadioVar* GetFileMode() const { return m_file; }
+  // The file the last all-satellites run wrote into with one file per run.
+  const wxString& GetLastRunFile() const { return m_lastRunFile; }
+
+ private:
+  void CreateControls();
+  wxSizer* CreateTablePanel();
+  wxSizer* CreateFilesPanel();
+  CCustom3Var* MakeStepVar(const wxString& name, const wxString& title);
+  // Reads the variables back from their controls; false when one does not read.
+  bool ReadCommon(double& from, double& to);
+  bool CheckStep(const CCustom3Var* step);
+  std::vector<CVar*> AllVars() const;
+
+  void OnCalcTable(wxCommandEvent&) { CalcTable(); }
+  void OnCalcFiles(wxCommandEvent&) { CalcFiles(); }
+  void OnSave(wxCommandEvent&);
+  void OnClose(wxCommandEvent& event);
+  void OnColumnCheck(wxCommandEvent&) { RebuildColumns(); }
+
+  std::vector<wxCheckBox*> m_switches;
+  wxGrid* m_grid = nullptr;
+  CDateVar* m_date = nullptr;
+  CCustom3Var* m_step = nullptr;
+  CCustom3Var* m_stepLEO = nullptr;
+  CCustom3Var* m_stepHEO = nullptr;
+  CCustom3Var* m_stepGEO = nullptr;
+  CCustom3Var* m_duration = nullptr;
+  CDoubleVar* m_el = nullptr;
+  CRadioButVar* m_source = nullptr;
+  CRadioVar* m_file = nullptr;
+  CDoubleVar* m_sunEl = nullptr;
+  int m_satIndex;
+  double m_jd;
+  wxString m_lastRunFile;
+
+  wxDECLARE_EVENT_TABLE();
+};

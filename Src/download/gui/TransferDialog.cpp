@@ -1,0 +1,279 @@
+#include "download/gui/TransferDialog.h"
+
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/button.h>
+#include <wx/time.h>
+
+#include "settings/Var.h"
+
+namespace {
+constexpr int kGaugeRange = 101;
+
+wxString Tr(const char* key) { return TranslateKey(key); }
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(wxCurlTransferDialog, wxDialog)
+  EVT_BUTTON(kTransferCloseButtonId, wxCurlTransferDialog::OnCloseButton)
+  EVT_CLOSE(wxCurlTransferDialog::OnCloseWindow)
+wxEND_EVENT_TABLE()
+
+
+wxCurlTransferDialog::~wxCurlTransferDialog() {
+  // The thread object stops and joins a worker that still runs.
+  thread_.reset();
+}
+
+bool wxCurlTransferDialog::Create(const wxString& title, const wxString& message, wxWindow* parent, int style) {
+  if (!wxDialog::Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                        wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER))
+    return false;
+  style_ = style;
+  CreateControls(message);
+  // The thread's events carry their own classes, so they are bound rather than listed in the table.
+  Bind(wxCURL_BEGIN_PERFORM_EVENT, &wxCurlTransferDialog::OnBeginPerform, this, kTransferEventId);
+  Bind(wxCURL_END_PERFORM_EVENT, &wxCurlTransferDialog::OnEndPerform, this, kTransferEventId);
+  Bind(wxCURL_LOGIN_PERFORM_EVENT, &wxCurlTransferDialog::OnLoginPerform, this, kTransferEventId);
+  Bind(wxCURL_LOGIN_FINISH_EVENT, &wxCurlTransferDialog::OnLoginFinish, this, kTransferEventId);
+  return true;
+}
+
+wxStaticText* wxCurlTransferDialog::AddLabelRow(wxSizer* sizer, const wxString& caption) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  auto* label = new wxStaticText(this, wxID_ANY, caption);
+  label->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+  auto* value = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+  row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  row->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  sizer->Add(row, 0, wxEXPAND);
+  return value;
+}
+
+void wxCurlTransferDialog::CreateControls(const wxString& message) {
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  source_ = AddLabelRow(main, Tr("DownloadDlg_src") + ":");
+  file_ = AddLabelRow(main, Tr("DownloadDlg_file") + ":");
+
+  auto* urlRow = new wxBoxSizer(wxHORIZONTAL);
+  auto* urlLabel = new wxStaticText(this, wxID_ANY, Tr("DownloadDlg_url") + ":");
+  urlLabel->SetFont(GetFont().Bold());
+  url_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, -1),
+                          wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+  urlRow->Add(urlLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  urlRow->Add(url_, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  main->Add(urlRow, 0, wxEXPAND);
+
+  if (style_ & wxCTDS_SPEED) speed_ = AddLabelRow(main, "Speed:");
+  if (style_ & wxCTDS_SHOW_MESSAGE) message_ = AddLabelRow(main, message);
+  if (style_ & wxCTDS_ELAPSED_TIME) elapsedTime_ = AddLabelRow(main, "Elapsed time:");
+  if (style_ & wxCTDS_ESTIMATED_TIME) estimatedTime_ = AddLabelRow(main, "Estimated total time:");
+  if (style_ & wxCTDS_REMAINING_TIME) remainingTime_ = AddLabelRow(main, "Estimated remaining time:");
+  status_ = AddLabelRow(main, Tr("DownloadDlg_status") + ":");
+
+  gauge_ = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(-1, 20), wxGA_HORIZONTAL);
+  main->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
+  main->AddSpacer(5);
+  list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
+                         wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxVSCROLL);
+  list_->AppendColumn(wxString());
+  main->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  main->AddSpacer(5);
+
+  if (style_ & wxCTDS_BUTTONS) {
+    main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer(1);
+    if (style_ & wxCTDS_CAN_CLOSE)
+      buttons->Add(new wxButton(this, kTransferCloseButtonId, Tr("Common_close_btn")), 0, wxALL, 5);
+    main->Add(buttons, 0, wxEXPAND);
+  }
+  SetSizerAndFit(main);
+  main->SetSizeHints(this);
+}
+
+int wxCurlTransferDialog::RunModal() {
+  if (!(style_ & wxCTDS_AUTO_START)) StartTransfer();
+  CentreOnScreen(wxBOTH);
+  return ShowModal();
+}
+
+void wxCurlTransferDialog::StartTransfer() {
+  if (!thread_) return;
+  if (int rc = thread_->StartThread()) {
+    HandleThreadError(rc, thread_.get());
+    thread_->Abort();
+    EndModal(2);
+  }
+}
+
+void wxCurlTransferDialog::EndModal(int code) {
+  if (IsModal()) wxDialog::EndModal(code);
+  else SetReturnCode(code);
+  if (IsThreadRunning()) HandleThreadError(thread_->Wait(), thread_.get());
+}
+
+bool wxCurlTransferDialog::HandleThreadError(int code, wxCurlBaseThread* thread) {
+  bool ok = false;
+  switch (code) {
+    case kCurlThreadNoError:
+    case kCurlThreadAborted:
+      return true;
+    case kCurlThreadRunning:
+      wxLogError("Insufficient resources for correct execution of the program.");
+      break;
+    case kCurlThreadNoTransfer:
+      wxLogError("The URL uses an unsupported protocol.");
+      break;
+    case kCurlThreadFailed:
+      // The worker releases its transfer when it ends, so its error text is gone by now; the jobs'
+      // own messages are in the list.
+      wxLogError("Network error: %s", "unknown");
+      break;
+    default:
+      break;
+  }
+  if (thread && thread->IsAlive()) thread->Abort();
+  return ok;
+}
+
+void wxCurlTransferDialog::AppendListLine(const wxString& text) {
+  list_->InsertItem(list_->GetItemCount(), text);
+  list_->SetColumnWidth(0, wxLIST_AUTOSIZE);
+}
+
+bool wxCurlTransferDialog::IsThreadRunning() const { return thread_ && thread_->IsAlive(); }
+
+wxString wxCurlTransferDialog::GetStatusText() const { return status_->GetLabel(); }
+wxString wxCurlTransferDialog::GetSourceText() const { return source_->GetLabel(); }
+wxString wxCurlTransferDialog::GetFileText() const { return file_->GetLabel(); }
+wxString wxCurlTransferDialog::GetUrlText() const { return url_->GetLabel(); }
+
+wxArrayString wxCurlTransferDialog::GetListLines() const {
+  wxArrayString lines;
+  for (long i = 0; i < list_->GetItemCount(); ++i) lines.Add(list_->GetItemText(i));
+  return lines;
+}
+
+void wxCurlTransferDialog::OnLoginPerform(wxCurlLoginPerformEvent& event) {
+  url_->SetLabel(wxString());
+  source_->SetLabel(event.GetSourceName());
+  file_->SetLabel(wxString());
+  status_->SetLabel(Tr("DownloadDlg_connect") + "...");
+  if (speed_) speed_->SetLabel(wxString());
+}
+
+void wxCurlTransferDialog::OnLoginFinish(wxCurlLoginFinishEvent& event) {
+  url_->SetLabel(wxString());
+  source_->SetLabel(event.GetSourceName());
+  file_->SetLabel(wxString());
+  if (!event.GetMessage().empty()) {
+    status_->SetLabel(event.GetMessage());
+    AppendListLine(Tr("DownloadDlg_loginfail") + " - " + event.GetSourceName() + " - " + event.GetMessage());
+    gauge_->SetValue(kGaugeRange);
+  } else {
+    status_->SetLabel(Tr("DownloadDlg_loginsuccess"));
+  }
+  if (speed_) speed_->SetLabel(wxString());
+}
+
+void wxCurlTransferDialog::OnBeginPerform(wxCurlBeginPerformEvent& event) {
+  const DownloadJob& job = event.GetJob();
+  url_->SetLabel(job.GetUrl());
+  source_->SetLabel(job.GetCaption());
+  file_->SetLabel(job.GetFileName());
+  status_->SetLabel(Tr("DownloadDlg_download") + "...");
+  if (speed_) speed_->SetLabel(wxString());
+  gauge_->Pulse();
+}
+
+void wxCurlTransferDialog::UpdateLabels(const wxCurlProgressBaseEvent& event) {
+  if (thread_ && thread_->IsAborting()) {
+    status_->SetLabel(Tr("DownloadDlg_aborted"));
+    return;
+  }
+  const double total = event.GetTotalBytes();
+  const double percent = total > 0 ? event.GetTransferredBytes() / total * 100.0 : 0.0;
+  if (total == 0 || percent == 0)
+    gauge_->Pulse();
+  else
+    gauge_->SetValue(static_cast<int>(std::min(percent, 100.0)));
+  if (elapsedTime_) elapsedTime_->SetLabel(event.GetElapsedTime().Format());
+  if (remainingTime_) remainingTime_->SetLabel(event.GetEstimatedRemainingTime().Format());
+  if (estimatedTime_) estimatedTime_->SetLabel(event.GetEstimatedTotalTime().Format());
+  status_->SetLabel(Tr("DownloadDlg_download") + "...");
+}
+
+void wxCurlTransferDialog::OnEndPerform(wxCurlEndPerformEvent& event) {
+  if (lastProgress_) UpdateLabels(*lastProgress_);
+  gauge_->SetValue(kGaugeRange);
+  transferComplete_ = true;
+  const long code = event.GetResponseCode();
+  // A 2xx reply whose body could not be saved (cut short, broken archive) is a failure too.
+  resultCode_ = code >= 200 && code <= 299 && event.GetMessage().empty() ? 0 : 2;
+  if (speed_) speed_->SetLabel(wxString());
+
+  const DownloadJob& job = event.GetJob();
+  const wxString target = " - " + job.GetUrl() + " -> " + job.GetFileName();
+  wxString key;
+  wxString line;
+  if (thread_ && thread_->IsAborting()) {
+    key = Tr("DownloadDlg_aborted");
+    line = key + target;
+  } else if (event.GetMessage().empty()) {
+    key = Tr("DownloadDlg_complete");
+    line = key + target;
+  } else {
+    key = Tr("DownloadDlg_failed");
+    line = key + target + " - " + event.GetMessage();
+  }
+  AppendListLine(line);
+  status_->SetLabel(key);
+}
+
+bool wxCurlTransferDialog::ConfirmStop() {
+  return wxMessageBox(Tr("DownloadDlg_stop_msg"), wxString(), wxYES_NO, this) == wxYES;
+}
+
+void wxCurlTransferDialog::CloseDialog() {
+  if (IsThreadRunning()) {
+    if (!ConfirmStop()) return;
+    // Stops even a stalled transfer: the worker checks the flag from libcurl's progress callback.
+    thread_->Abort();
+    EndModal(1);
+    return;
+  }
+  EndModal(transferComplete_ ? resultCode_ : 1);
+}
+
+void wxCurlTransferDialog::OnCloseButton(wxCommandEvent&) { CloseDialog(); }
+
+void wxCurlTransferDialog::OnCloseWindow(wxCloseEvent&) { CloseDialog(); }
+
+wxCurlDownloadDialog::wxCurlDownloadDialog(const TleDataSet& request, const wxString& title,
+                                           const wxString& message, wxWindow* parent, int style) {
+  Create(request, title, message, parent, style);
+}
+
+bool wxCurlDownloadDialog::Create(const TleDataSet& request, const wxString& title, const wxString& message,
+                                  wxWindow* parent, int style) {
+  if (!wxCurlTransferDialog::Create(title, wxString(), parent, style)) return false;
+  Bind(wxCURL_DOWNLOAD_EVENT, &wxCurlDownloadDialog::OnDownload, this, kTransferEventId);
+  thread_ = std::make_unique<wxCurlDownloadThread>(request, this, kTransferEventId);
+  return true;
+}
+
+void wxCurlDownloadDialog::OnDownload(wxCurlDownloadEvent& event) {
+  const long long now = wxGetLocalTimeMillis().GetValue() / 1000 * 1000;
+  if (now - lastRefreshMs_ > 200) {
+    UpdateLabels(event);
+    lastRefreshMs_ = now;
+  }
+  lastProgress_.reset(static_cast<wxCurlProgressBaseEvent*>(event.Clone()));
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Flare mirrors: the flat reflecting surfaces of a satellite by NORAD number, the flare geometry of one
+// mirror at one instant, the mirror file Data/flares.dat and the Iridium status list.
+//
+// Angles are radians in memory and degrees in files and on screen; positions and velocities are km and
+// km/s in the propagators' inertial frame (x, y in the equator, z polar).
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+#include "core/XYZ.h"
+
+// 3 x 3 matrix in row order.
+class CMatrix3 {
+ public:
+  double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+  double& At(int row, int column) { return m[3 * row + column]; }
+  double At(int row, int column) const { return m[3 * row + column]; }
+  void SetColumns(const XYZ& c0, const XYZ& c1, const XYZ& c2);
+  void Transpose();
+  void Assign(const CMatrix3& other) { *this = other; }
+  void SetReflectX();  // diag(-1, 1, 1)
+  CMatrix3 operator*(const CMatrix3& o) const;
+  XYZ operator*(const XYZ& v) const;
+};
+
+class CMirror {
+ public:
+  // Empty name, saved; the angles and the status are set by ParseLine or a grid before use.
+  CMirror() = default;
+  CMirror(const wxString& name, double angle1, double angle2, double maxangle, bool saved);
+  virtual ~CMirror() = default;
+  CMirror(const CMirror&) = default;
+  CMirror& operator=(const CMirror&) = default;
+
+  // The reflected Sun vector (not normalised). sun is the Sun's geocentric position with the polar
+  // axis second, as CPlanet::CalcGeocentricXYZ gives it.
+  XYZ ReflectSunDirection(XYZ satPosition, XYZ satVelocity, XYZ sun) const;
+  // Angle (radians) between the reflected sunlight and the line from the observer to the satellite:
+  // 0 when the reflection points straight at the observer. The unit reflected direction (pointing back
+  // along the reflected light, towards where it comes from) goes to out when given.
+  double CalcFlareAngle(XYZ satPosition, XYZ satVelocity, XYZ observer, XYZ sun, XYZ* out = nullptr) const;
+  void RebuildRotation();
+
+  wxString GetName() const { return name; }
+  double GetMaxAngle() const { return maxangle; }
+
+  // A line of Data/flares.dat: NORAD number, name, angle1, angle2, maxangle in degrees and an optional
+  // status. False (mirror unusable) when it does not read.
+  bool ParseLine(const wxString& line, int& norad);
+  wxString FormatLine(int norad) const;
+
+  CMatrix3 rotation;     // Rz(angle2) Ry(angle1)
+  double angle1 = 0.0;   // tilt of the normal towards the Earth, radians
+  double angle2 = 0.0;   // azimuth of the normal from along-track towards the orbit normal, radians
+  double maxangle = 0.0;  // radians
+  wxString name;
+  bool status = true;
+  bool saved = true;  // false for the built-in mirrors, which are never written
+};
+
+// A mirror with its flare at one instant.
+class CMirrorFlare : public CMirror {
+ public:
+  explicit CMirrorFlare(const CMirror& mirror);
+
+  // The flare of this mirror for satellite index at jd; unchanged when the satellite cannot be
+  // computed.
+  void Update(int satIndex, double jd);
+
+  double flareangle = 0.0;  // radians
+  wxString flarelat, flarelon;  // "---" when the reflected ray misses the Earth
+  bool visible = false;
+};
+
+using MirrorTable = std::map<int, std::vector<CMirror>>;
+
+// Empty lines, comment lines and lines that do not read are skipped. False (table unchanged) when the
+// file cannot be read.
+bool LoadMirrorFile(const wxString& path, MirrorTable& table);
+// The saved mirrors by ascending NORAD number, an empty line after each number that wrote one;
+// written to a temporary file and renamed over the old one. False (old file kept) on failure.
+bool SaveMirrorFile(const wxString& path, const MirrorTable& table);
+
+// The three mirrors every satellite of the Iridium status list carries (names translated).
+std::vector<CMirror> BuiltInIridiumMirrors();
+
+class IridiumStatusList {
+ public:
+  struct Entry {
+    int norad;
+    char status;  // 0 when the line gives none
+  };
+  // Empty; then Load of the default file.
+  IridiumStatusList();
+  explicit IridiumStatusList(const wxString& path);
+  // NORAD number in columns 1-5, status character in column 7. False when the file cannot be read.
+  bool Load(const wxString& path = "Data/iridium_status.dat");
+  bool Contains(int norad) const;
+  wxString GetStatusText(int norad) const;
+  bool IsLoaded() const { return loaded; }
+
+  std::vector<Entry> entries;
+  bool loaded = false;
+};
+
+// The flare of a mirror of satellite index at jd (UT), for the observer of the settings: the flare
+// angle (radians), and where the reflected ray meets the Earth (geodetic latitude, longitude 0-360,
+// degrees; hit false when it misses). False, outputs untouched, when the satellite cannot be computed.
+bool CalcFlareCentre(int satIndex, double jd, const CMirror& mirror, double& flareAngle, double& latitude,
+                     double& longitude, bool& hit);
+
+// The Sun's geocentric direction as the mirrors take it (polar axis second).
+XYZ FlareSunVector(double jd);

@@ -1,0 +1,58 @@
+#pragma once
+// Radio frequencies of satellites by NORAD number (Data/freqs.dat) and their Doppler shift for the
+// observer.
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+// Speed of light, km/s.
+constexpr double kSpeedOfLightKmS = 299792.458;
+
+class CFreq {
+ public:
+  // Empty description; value and active are set by ParseLine or a grid before use.
+  CFreq() = default;
+  CFreq(const wxString& description, double value) : value(value), description(description) {}
+  virtual ~CFreq() = default;
+  CFreq(const CFreq&) = default;
+  CFreq& operator=(const CFreq&) = default;
+
+  // "<norad>, <value>, <status>, <description>": the description is the rest of the line after the
+  // third comma, commas included. False when the NORAD number, the value or the status does not read.
+  bool ParseLine(const wxString& line, int& norad);
+  wxString FormatLine(int norad) const;
+
+  wxString GetDescription() const { return description; }
+  double GetValue() const { return value; }
+  bool IsActive() const { return active; }
+
+  double value = 0.0;  // in the user's unit; every derived value is in the same unit
+  wxString description;
+  bool active = true;
+};
+
+// A frequency with the values to use now: what to transmit so that the satellite receives value, and
+// what arrives on the ground.
+class CFreqDop : public CFreq {
+ public:
+  explicit CFreqDop(const CFreq& freq) : CFreq(freq) {}
+
+  // For satellite index at jd (UT) and the observer of the settings; false, values kept, when the
+  // satellite cannot be computed.
+  bool CalcDoppler(int satIndex, double jd);
+  // The same from a range rate (km/s, positive when the distance grows).
+  void ApplyRangeRate(double rangeRate);
+
+  double udop = 0.0;  // uplink
+  double ddop = 0.0;  // downlink
+};
+
+using FreqTable = std::map<int, std::vector<CFreq>>;
+
+// Empty and comment lines and lines that do not read are skipped. False (table unchanged) when the
+// file cannot be read.
+bool LoadFreqFile(const wxString& path, FreqTable& table);
+// Non-empty lists by ascending NORAD number, an empty line after each; written to a temporary file and
+// renamed over the old one. False (old file kept) on failure.
+bool SaveFreqFile(const wxString& path, const FreqTable& table);

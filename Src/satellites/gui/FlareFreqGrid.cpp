@@ -1,0 +1,71 @@
+#include "satellites/gui/FlareFreqGrid.h"
+
+#include "astro/AngleMath.h"
+
+namespace {
+const char* const kAngleFormat = "%.4f";
+const char* const kFullPrecision = "%.15g";
+}  // namespace
+
+void GetMirrorFields(CMirror& mirror, GridItem& item) {
+  item.AddBool("status", &mirror.status);
+  item.AddDouble("angle1", &mirror.angle1, kRadToDeg, kAngleFormat);
+  item.AddDouble("angle2", &mirror.angle2, kRadToDeg, kAngleFormat);
+  item.AddDouble("maxangle", &mirror.maxangle, kRadToDeg, kAngleFormat);
+  item.AddString("name", &mirror.name);
+}
+
+void GetMirrorFlareFields(CMirrorFlare& mirror, GridItem& item) {
+  GetMirrorFields(mirror, item);
+  item.AddDouble("flareangle", &mirror.flareangle, kRadToDeg, kAngleFormat);
+  item.AddString("flarelat", &mirror.flarelat);
+  item.AddString("flarelon", &mirror.flarelon);
+}
+
+void GetFreqFields(CFreq& freq, GridItem& item) {
+  item.AddBool("status", &freq.active);
+  item.AddDouble("value", &freq.value, 1.0, kFullPrecision);
+  item.AddString("desc", &freq.description);
+}
+
+void GetFreqDopFields(CFreqDop& freq, GridItem& item) {
+  item.AddBool("status", &freq.active);
+  item.AddDouble("value", &freq.value, 1.0, "%.6f");
+  item.AddDouble("udop", &freq.udop, 1.0, "%.6f");
+  item.AddDouble("ddop", &freq.ddop, 1.0, "%.6f");
+  item.AddString("desc", &freq.description);
+}
+
+void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    GridItem item;
+    GetMirrorFlareFields(rows[i], item);
+    item.WriteToGrid(grid, static_cast<int>(i));
+  }
+  grid.FitColumnsIfPending();
+}
+
+int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
+  grid.CommitPendingEdit();
+  const GridColumnMap& columns = grid.GetColumnMap();
+  double scratch = 0.0;
+  FieldDouble probe("probe", &scratch, 1.0, "%g");
+  for (int row = 0; row < grid.GetNumberRows(); ++row) {
+    for (const wxString& key : numberKeys) {
+      auto it = columns.find(key);
+      if (it == columns.end()) continue;
+      const int col = it->second.index;
+      wxString text = grid.GetCellValue(row, col);
+      bool bad = !text.Strip(wxString::both).empty() && !probe.Accepts(text);
+      grid.SetCellBackgroundColour(row, col, bad ? wxColour(255, 160, 160) : grid.GetDefaultCellBackgroundColour());
+      if (bad) {
+        grid.SetGridCursor(row, col);
+        grid.MakeCellVisible(row, col);
+        grid.ForceRefresh();
+        return row;
+      }
+    }
+  }
+  grid.ForceRefresh();
+  return -1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The grid columns of flare mirrors and radio frequencies: which record variable each column key
+// edits and how it is shown.
+#include <vector>
+
+#include "satellites/FlareMirrors.h"
+#include "satellites/RadioFreqs.h"
+#include "settings/GridItem.h"
+
+// status, angle1, angle2, maxangle (degrees, four decimals), name.
+void GetMirrorFields(CMirror& mirror, GridItem& item);
+// The mirror's columns, then flareangle (degrees), flarelat, flarelon.
+void GetMirrorFlareFields(CMirrorFlare& mirror, GridItem& item);
+// status, value (every significant digit, so that OK stores what the file held), desc.
+void GetFreqFields(CFreq& freq, GridItem& item);
+// status, value, udop, ddop (six decimals), desc.
+void GetFreqDopFields(CFreqDop& freq, GridItem& item);
+
+// Row i shows rows[i]; the columns are fitted after the first fill following a Reset.
+void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows);
+
+// The first row holding a number cell (of the given keys) whose text is not a number, -1 when none.
+// Empty cells are no fault: a row whose number is cleared is dropped on purpose. The faulty cell is
+// marked and the cursor put on it.
+int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys);

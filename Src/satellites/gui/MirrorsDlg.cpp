@@ -1,0 +1,108 @@
+#include "satellites/gui/MirrorsDlg.h"
+
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "satellites/SatDatabase.h"
+#include "satellites/gui/FlareFreqGrid.h"
+#include "settings/Var.h"
+
+namespace {
+const std::vector<wxString> kAngleKeys = {"angle1", "angle2", "maxangle"};
+}  // namespace
+
+MirrorsDlg::MirrorsDlg(wxWindow* parent, int satIndex, double jd)
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      m_satIndex(satIndex),
+      m_jd(jd),
+      m_readOnly(g_satDatabase->GetIridiumStatus().Contains(g_satDatabase->GetSatNorad(satIndex))) {
+  LoadRows();
+  SetTitle(TranslateKey("MirrorsDlg_title"));
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* outer = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+  auto* inner = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
+  m_grid = new Grid(panel, wxID_ANY, wxDefaultPosition, wxSize(570, 140), wxWANTS_CHARS);
+  inner->Add(m_grid, 1, wxEXPAND);
+  panel->SetSizer(inner);
+  outer->Add(panel, 1, wxEXPAND);
+  top->Add(outer, 1, wxEXPAND | wxALL, 5);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(this, kOkId, TranslateKey("Common_ok_btn")), 0, wxALL, 2);
+  buttons->Add(new wxButton(this, kApplyId, TranslateKey("Common_apply_btn")), 0, wxALL, 2);
+  buttons->Add(new wxButton(this, kCancelId, TranslateKey("Common_cancel_btn")), 0, wxALL, 2);
+  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+
+  m_grid->AddColumn("status", wxString(), true, false, -1);
+  m_grid->AddColumn("name", TranslateKey("MirrorsDlg_name"), false, false, -1);
+  m_grid->AddColumn("angle1", TranslateKey("MirrorsDlg_angle1"), false, false, -1);
+  m_grid->AddColumn("angle2", TranslateKey("MirrorsDlg_angle2"), false, false, -1);
+  m_grid->AddColumn("maxangle", TranslateKey("MirrorsDlg_maxangle"), false, false, -1);
+  m_grid->AddColumn("flareangle", TranslateKey("MirrorsDlg_fangle"), false, true, -1);
+  m_grid->AddColumn("flarelat", TranslateKey("MirrorsDlg_flat"), false, true, -1);
+  m_grid->AddColumn("flarelon", TranslateKey("MirrorsDlg_flon"), false, true, -1);
+  m_grid->Reset(static_cast<int>(m_rows.size()) + 5);
+  if (m_readOnly) m_grid->EnableEditing(false);
+  RefreshFlares(m_jd);
+  SetSizerAndFit(top);
+
+  Bind(wxEVT_BUTTON, &MirrorsDlg::OnOk, this, kOkId);
+  Bind(wxEVT_BUTTON, &MirrorsDlg::OnApply, this, kApplyId);
+  Bind(wxEVT_BUTTON, &MirrorsDlg::OnCancel, this, kCancelId);
+}
+
+void MirrorsDlg::LoadRows() {
+  m_rows.clear();
+  for (const CMirror& mirror : g_satDatabase->GetSatMirrors(m_satIndex)) m_rows.emplace_back(mirror);
+}
+
+void MirrorsDlg::RefreshFlares(double jd) {
+  for (CMirrorFlare& row : m_rows) row.Update(m_satIndex, jd);
+  FillMirrorFlareGrid(*m_grid, m_rows);
+}
+
+bool MirrorsDlg::Store() {
+  if (!m_readOnly) {
+    if (MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) return false;
+    std::vector<CMirror>& mirrors = g_satDatabase->GetSatMirrors(m_satIndex);
+    mirrors.clear();
+    for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
+      CMirror mirror;
+      GridItem item;
+      GetMirrorFields(mirror, item);
+      if (!item.ReadFromGrid(*m_grid, row)) continue;
+      mirror.RebuildRotation();
+      mirrors.push_back(mirror);
+    }
+  }
+  return g_satDatabase->SaveMirrors();
+}
+
+void MirrorsDlg::OnOk(wxCommandEvent&) {
+  if (!m_readOnly && MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) {
+    wxBell();
+    return;
+  }
+  Store();
+  SetReturnCode(kDoneCode);
+  EndDialog(kDoneCode);
+}
+
+void MirrorsDlg::OnApply(wxCommandEvent&) {
+  if (!m_readOnly && MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) {
+    wxBell();
+    return;
+  }
+  Store();
+  LoadRows();
+  // A fresh table: rows of mirrors that are gone must not linger to be stored again by OK.
+  m_grid->Reset(static_cast<int>(m_rows.size()) + 5);
+  RefreshFlares(m_jd);
+}
+
+void MirrorsDlg::OnCancel(wxCommandEvent&) {
+  SetReturnCode(kDoneCode);
+  EndDialog(kDoneCode);
+}

@@ -1,0 +1,296 @@
+// Ephemeris rows against an independent computation of look angles, night-only sampling at dusk
+// and dawn, spans, steps, the orbit classes' steps, the field texts and the run file names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <array>
+#include <map>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "analysis/Ephemeris.h"
+#include "astro/AngleMath.h"
+#include "core/AngleConstants.h"
+#include "satellites/EarthModel.h"
+
+namespace {
+
+const EphemerisSite kSite{50.0, 14.0, 300.0};
+
+struct FixtureSat {
+  std::unique_ptr<CSGP4_SDP4> sat;
+  std::vector<std::array<double, 4>> rows;  // jd, elevation, azimuth, range
+};
+
+// The satellites and look angles of tests/data/satellites/look_angles.txt (computed with another
+// implementation for the same site).
+std::map<std::string, FixtureSat> ReadFixture() {
+  ApplyEarthModel(1, nullptr);
+  std::map<std::string, FixtureSat> out;
+  std::istringstream in(kvtest::ReadFile(kvtest::DataPath("satellites/look_angles.txt")));
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("sat ", 0) == 0) {
+      name = line.substr(4);
+      std::string l1, l2, error;
+      std::getline(in, l1);
+      std::getline(in, l2);
+      out[name].sat = MakeSatelliteFromTle(name, l1, l2, kSgpRevised, nullptr, true, error);
+      continue;
+    }
+    std::istringstream row(line);
+    std::array<double, 4> r;
+    row >> r[0] >> r[1] >> r[2] >> r[3];
+    out[name].rows.push_back(r);
+  }
+  return out;
+}
+
+double AngleDiff(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+TEST(EphemerisRows, AgreeWithIndependentLookAngles) {
+  auto fixture = ReadFixture();
+  ASSERT_EQ(fixture.size(), 3u);
+  int rows = 0;
+  for (auto& f : fixture) {
+    ASSERT_TRUE(f.second.sat) << f.first;
+    for (const auto& r : f.second.rows) {
+      EphemerisRow row;
+      ASSERT_TRUE(ComputeEphemerisRow(*f.second.sat, kSite, r[0], row));
+      EXPECT_EQ(row.jd, r[0]);
+      EXPECT_NEAR(row.elevation, r[1], 1e-5) << f.first;
+      EXPECT_LT(AngleDiff(row.azimuth, r[2]), 1e-5 / std::max(std::cos(r[1] * kDegToRad), 0.05)) << f.first;
+      EXPECT_NEAR(row.range, r[3], 0.001) << f.first;
+      EXPECT_NEAR(row.age, r[0] - f.second.sat->GetEpoch(), 1e-12);
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 20);
+}
+
+TEST(EphemerisRows, SkyPlaceOfTheZenithIsTheSiteAndItsSiderealTime) {
+  // Straight up: declination = latitude (geodetic here), hour angle 0, right ascension = local
+  // sidereal time.
+  const double jd = 2460311.25;
+  double ra, dec, ha;
+  HorizontalToEquatorial(kSite, jd, 90.0, 0.0, ra, dec, ha);
+  EXPECT_NEAR(dec, 50.0, 1e-9);
+  EXPECT_LT(AngleDiff(ha, 0.0), 1e-6);
+  double lst = std::fmod(CalcGmst(jd) * kRadToDeg + 14.0, 360.0);
+  EXPECT_LT(AngleDiff(ra, lst), 1e-6);
+  // Due south on the horizon at 50 N: declination -40, hour angle 0.
+  HorizontalToEquatorial(kSite, jd, 0.0, 180.0, ra, dec, ha);
+  EXPECT_NEAR(dec, -40.0, 1e-9);
+  EXPECT_LT(AngleDiff(ha, 0.0), 1e-6);
+}
+
+// Samples of a run; steps fixed.
+std::vector<EphemerisRow> Sample(CSGP4_SDP4& sat, double from, double to, double sunLimit, double stepSeconds) {
+  std::vector<EphemerisRow> rows;
+  EphemerisCallbacks cb;
+  cb.sample = [&](const EphemerisRow& r, bool computed) {
+    EXPECT_TRUE(computed);
+    rows.push_back(r);
+  };
+  cb.stepSeconds = [=](const EphemerisRow&, bool) { return stepSeconds; };
+  SampleEphemeris(sat, kSite, from, to, sunLimit, cb);
+  return rows;
+}
+
+TEST(EphemerisSampling, RowsAreThePropagatorsLookAnglesAtTheStepInstants) {
+  auto fixture = ReadFixture();
+  CSGP4_SDP4& iss = *fixture["ISS (ZARYA)"].sat;
+  const double from = 2460311.0, to = from + 0.25;
+  // The Sun is always below 90 degrees: every step is a sample.
+  auto rows = Sample(iss, from, to, 90.0, 600.0);
+  ASSERT_EQ(rows.size(), 37u);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    double t = from;
+    for (size_t i = 0; i < k; ++i) AddSecondsToJd(t, 600.0);
+    if (k + 1 == rows.size()) t = to;
+    EXPECT_DOUBLE_EQ(rows[k].jd, t);
+    ObserverState obs;
+    obs.Set(kSite.latitude, kSite.longitude, kSite.height, t);
+    SatCalcResult r;
+    ASSERT_TRUE(iss.Calc(t, kCalcLook, &obs, &r));
+    EXPECT_EQ(rows[k].elevation, r.elevation);
+    EXPECT_EQ(rows[k].azimuth, r.azimuth);
+    EXPECT_EQ(rows[k].range, r.range);
+  }
+}
+
+// The instant the Sun crosses the limit between a and b, to a millisecond, by plain bisection.
+double SunCrossing(double a, double b, double limit) {
+  SunElevation sun(kSite);
+  bool aboveAtA = sun.At(a) > limit;
+  while ((b - a) * 86400.0 > 0.001) {
+    double m = (a + b) / 2;
+    ((sun.At(m) > limit) == aboveAtA ? a : b) = m;
+  }
+  return (a + b) / 2;
+}
+
+TEST(EphemerisSampling, NightOnlyStartsAtDuskAndEndsAtDawn) {
+  auto fixture = ReadFixture();
+  CSGP4_SDP4& iss = *fixture["ISS (ZARYA)"].sat;
+  const double limit = -6.0;
+  const double noon = 2460311.0;  // 2024-01-01 12:00 UT, the Sun up at 50 N 14 E
+  auto rows = Sample(iss, noon, noon + 1.0, limit, 600.0);
+  ASSERT_GT(rows.size(), 50u);
+  SunElevation sun(kSite);
+  ASSERT_GT(sun.At(noon), limit);
+  const double dusk = SunCrossing(rows.front().jd - 0.01, rows.front().jd + 0.01, limit);
+  EXPECT_LT(std::fabs(rows.front().jd - dusk) * 86400.0, 1.0);
+  EXPECT_LT(sun.At(rows.front().jd - 2.0 / 86400), sun.At(rows.front().jd - 60.0 / 86400));  // setting
+  // Every sample lies in the night; the one after dawn moved back to dawn; none at the (sunlit) end.
+  for (const auto& r : rows) EXPECT_LT(sun.At(r.jd), limit + 0.01);
+  const double dawn = SunCrossing(rows.back().jd - 0.01, rows.back().jd + 0.01, limit);
+  EXPECT_LT(std::fabs(rows.back().jd - dawn) * 86400.0, 1.0);
+  EXPECT_LT(rows.back().jd, noon + 1.0 - 0.1);
+  // Between dusk and dawn the steps are the step.
+  for (size_t k = 2; k + 1 < rows.size(); ++k) EXPECT_NEAR((rows[k].jd - rows[k - 1].jd) * 86400, 600.0, 0.002);
+
+  // A span ending in the night ends with a sample at its end.
+  auto evening = Sample(iss, noon, noon + 0.25, limit, 600.0);
+  ASSERT_FALSE(evening.empty());
+  EXPECT_EQ(evening.back().jd, noon + 0.25);
+  EXPECT_LT(std::fabs(evening.front().jd - dusk) * 86400.0, 1.0);
+  // A span wholly in daylight gives nothing.
+  EXPECT_TRUE(Sample(iss, noon, noon + 0.1, limit, 600.0).empty());
+}
+
+TEST(EphemerisSampling, SpansAndSteps) {
+  double from, to;
+  EphemerisSpan(2460311.0, -90.0, from, to);
+  EXPECT_DOUBLE_EQ(from, 2460311.0 - 90.0 / 1440);
+  EXPECT_EQ(to, 2460311.0);
+  EphemerisSpan(2460311.0, 90.0, from, to);
+  EXPECT_EQ(from, 2460311.0);
+  EXPECT_DOUBLE_EQ(to, 2460311.0 + 90.0 / 1440);
+  auto fixture = ReadFixture();
+  EXPECT_TRUE(Sample(*fixture["ISS (ZARYA)"].sat, 2460311.0, 2460311.0, 90.0, 60.0).empty());
+
+  struct Unit {
+    double value;
+    int unit;
+    double minutes;
+  };
+  for (Unit u : {Unit{10, 0, 10}, Unit{2, 1, 120}, Unit{1.5, 2, 2160}, Unit{7, 9, 7}})
+    EXPECT_EQ(UnitMinutes(u.value, u.unit), u.minutes) << u.unit;
+  struct Step {
+    double minutes;
+    bool usable;
+  };
+  for (Step s : {Step{10, true}, Step{1.0 / 60000, true}, Step{0.5 / 60000, false}, Step{0, false}, Step{-5, false},
+                 Step{NAN, false}, Step{INFINITY, false}})
+    EXPECT_EQ(IsUsableStep(s.minutes), s.usable) << s.minutes;
+}
+
+TEST(EphemerisSampling, OrbitClassesChooseTheirSteps) {
+  auto fixture = ReadFixture();
+  const double leo = 1, heo = 2, geo = 3;
+  EXPECT_EQ(ChooseClassStep(*fixture["GEO 10E"].sat, 38000, true, leo, heo, geo), geo);
+  EXPECT_EQ(ChooseClassStep(*fixture["ISS (ZARYA)"].sat, 9000, true, leo, heo, geo), leo);
+  EXPECT_EQ(ChooseClassStep(*fixture["MOLNIYA 1-36"].sat, 25000, true, leo, heo, geo), heo);
+  EXPECT_EQ(ChooseClassStep(*fixture["MOLNIYA 1-36"].sat, 1500, true, leo, heo, geo), leo);
+  EXPECT_EQ(ChooseClassStep(*fixture["MOLNIYA 1-36"].sat, 1500, false, leo, heo, geo), heo);
+}
+
+TEST(EphemerisText, FieldsKeepTheirWidths) {
+  EphemerisRow r;
+  r.jd = CalendarToJd(2024, 1, 1, 17, 5, 9, 400);
+  r.azimuth = 5.25;
+  r.elevation = -3.5;
+  r.error = 2.25;
+  r.magnitude = 3.14;
+  r.range = 1234.9;
+  r.phase = 99.6;
+  r.ra = 359.00001;
+  r.dec = -12.5;
+  r.age = 12.9;
+  r.hourAngle = 45;
+  const char* expected[kEphemerisFieldCount] = {"17 05 09", "005.2500", "-03.5000", "00002.2", "3.1 ", "001234",
+                                                "100",      "359.0000", "-12.5000", "00012", "045.0000"};
+  for (int i = 0; i < kEphemerisFieldCount; ++i) EXPECT_EQ(FormatEphemerisField(i, r), expected[i]) << i;
+  EXPECT_EQ(FormatEphemerisLine(r),
+            "17 05 09  005.2500  -03.5000 00002.2 3.1  001234 100 359.0000 -12.5000 00012 045.0000");
+  struct Wide {
+    double range, age;
+    const char* rangeText;
+    const char* ageText;
+  };
+  // High orbits and old or future sets keep their columns.
+  for (Wide w : {Wide{384400.7, 10957.2, "384400", "10957"}, Wide{99999, -3.7, "099999", "-0003"}}) {
+    r.range = w.range;
+    r.age = w.age;
+    EXPECT_EQ(FormatEphemerisField(5, r), w.rangeText);
+    EXPECT_EQ(FormatEphemerisField(9, r), w.ageText);
+    EXPECT_EQ(FormatEphemerisLine(r).size(), 85u);  // as the line above
+  }
+  // The error of old sets grows with the square of the age; it stays in its column.
+  for (double error : {1625.46, 99999.9, 3.5e7}) {
+    r.error = error;
+    EXPECT_EQ(FormatEphemerisField(3, r).size(), 7u) << error;
+  }
+  EXPECT_EQ(FormatEphemerisField(3, r), "99999.9");
+  r.magnitude = 999;
+  EXPECT_EQ(FormatEphemerisField(4, r), "?   ");
+  r.shadowed = true;
+  EXPECT_EQ(FormatEphemerisField(4, r), "s   ");
+  DateTimeFields d;
+  d.year = 2024;
+  d.month = 1;
+  d.day = 5;
+  EXPECT_EQ(FormatEphemerisHeader(d, "ISS (ZARYA)", 25544, 999), "2024 1 5   ISS (ZARYA) #25544 #999");
+}
+
+TEST(EphemerisText, ShadowAndUnknownMagnitudeFromTheCalculation) {
+  auto fixture = ReadFixture();
+  CSGP4_SDP4& iss = *fixture["ISS (ZARYA)"].sat;
+  iss.SetStdMagnitude(-1.8);
+  bool sawShadow = false, sawLit = false;
+  for (double jd = 2460311.0; jd < 2460311.1; jd += 1.0 / 1440) {
+    EphemerisRow r;
+    ASSERT_TRUE(ComputeEphemerisRow(iss, kSite, jd, r));
+    if (r.shadowed) {
+      sawShadow = true;
+      EXPECT_EQ(FormatEphemerisField(4, r), "s   ");
+    } else {
+      sawLit = true;
+      EXPECT_LT(r.magnitude, 20);
+    }
+  }
+  EXPECT_TRUE(sawShadow);
+  EXPECT_TRUE(sawLit);
+  iss.SetStdMagnitude(999);
+  EphemerisRow r;
+  for (double jd = 2460311.0; jd < 2460311.1; jd += 1.0 / 1440) {
+    ASSERT_TRUE(ComputeEphemerisRow(iss, kSite, jd, r));
+    if (!r.shadowed) break;
+  }
+  EXPECT_EQ(FormatEphemerisField(4, r), "?   ");
+}
+
+TEST(EphemerisFiles, ARunInTheSameSecondGetsItsOwnFile) {
+  kvtest::TempDir dir;
+  DateTimeFields now;
+  now.year = 2026;
+  now.month = 12;
+  now.day = 12;
+  now.hour = 9;
+  now.minute = 5;
+  now.second = 7;
+  const wxString first = UniqueRunFileName(dir.path(), now);
+  EXPECT_EQ(first, wxString(dir / "2026-12-12 09-05-07.txt"));
+  kvtest::WriteFile(first.ToStdString(), "old");
+  const wxString second = UniqueRunFileName(dir.path(), now);
+  EXPECT_EQ(second, wxString(dir / "2026-12-12 09-05-07 (2).txt"));
+  kvtest::WriteFile(second.ToStdString(), "old");
+  EXPECT_EQ(UniqueRunFileName(dir.path(), now), wxString(dir / "2026-12-12 09-05-07 (3).txt"));
+}
+
+}  // namespace

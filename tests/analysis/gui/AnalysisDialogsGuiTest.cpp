@@ -1,0 +1,615 @@
+// The orbit evolution chart and the ephemeris dialog on real windows, over a satellite database and
+// an options object in a throw-away working directory.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "analysis/AnalysisServices.h"
+#include "analysis/ElementsChartDlg.h"
+#include "analysis/EphemerisDlg.h"
+#include "analysis/PlotLayers.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+const char* const kHistory = "tle/history/iss-generated-history.txt";
+
+class Settings : public SatelliteSettingsProvider {
+ public:
+  int SgpModel() const override { return 2; }
+  double Latitude() const override { return 50.0; }
+  double Longitude() const override { return 14.0; }
+  double Height() const override { return 300.0; }
+  wxString ElsetDirPath() const override { return directory; }
+  wxArrayString LoadTles() const override { return files; }
+  wxString directory;
+  wxArrayString files;
+};
+
+// Answers the dialogs' questions without blocking.
+class Services : public AnalysisServices {
+ public:
+  void ShowElementSetInfo(wxWindow*, const SatFileEntry& entry) override { info.push_back(entry.GetLines()); }
+  void ShowMessage(const wxString& text) override { messages.push_back(text); }
+  wxString ChooseSaveFile(wxWindow*, const wxString&, const wxString& name, const wxString&) override {
+    defaultNames.push_back(name);
+    return savePath;
+  }
+  void PopupMenu(wxWindow* window, wxMenu& menu, int, int) override {
+    std::vector<int> ids;
+    for (wxMenuItem* item : menu.GetMenuItems())
+      if (!item->IsSeparator()) ids.push_back(item->GetId());
+    menus.push_back(ids);
+    if (onMenu) onMenu(window, menu);
+  }
+  bool ShowProgress() const override { return progress; }
+
+  std::vector<wxArrayString> info;
+  std::vector<wxString> messages, defaultNames;
+  std::vector<std::vector<int>> menus;
+  wxString savePath;
+  std::function<void(wxWindow*, wxMenu&)> onMenu;
+  bool progress = false;
+};
+
+void Pump() {
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->ProcessIdle();
+    wxYield();
+  }
+}
+
+void Command(wxWindow* target, wxEventType type, int id) {
+  wxCommandEvent event(type, id);
+  event.SetEventObject(target);
+  target->GetEventHandler()->ProcessEvent(event);
+}
+
+// With KV_SCREENSHOT_DIR set, the shown window is saved as <name>.png for a look by eye.
+void Screenshot(wxWindow* shown, const char* name) {
+  const char* out = std::getenv("KV_SCREENSHOT_DIR");
+  if (!out) return;
+  for (int i = 0; i < 40; ++i) {
+    Pump();
+    wxMilliSleep(25);
+  }
+  GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
+  if (!window) return;
+  GdkPixbuf* pixels =
+      gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+  if (!pixels) return;
+  gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(pixels);
+}
+
+class AnalysisDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kvtest::WriteFile(dir / "Ini/.keep", "");
+    kvtest::WriteFile(dir / "Languages/english/lang.dat",
+                      kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+    kvtest::WriteFile(dir / "tle/history.txt", kvtest::ReadFile(kvtest::ShippedPath(kHistory)));
+    // The three satellites of the look-angle fixture: low, Molniya and geostationary orbits.
+    std::istringstream in(kvtest::ReadFile(kvtest::DataPath("satellites/look_angles.txt")));
+    std::string line, sets;
+    while (std::getline(in, line)) {
+      if (line.rfind("sat ", 0) != 0) continue;
+      std::string l1, l2;
+      std::getline(in, l1);
+      std::getline(in, l2);
+      sets += line.substr(4) + "\n" + l1 + "\n" + l2 + "\n";
+    }
+    kvtest::WriteFile(dir / "tle/fixture.txt", sets);
+    settings.directory = dir / "tle";
+    settings.files.Add("history.txt");
+    settings.files.Add("fixture.txt");
+    SetSatelliteSettingsProvider(&settings);
+    options.reset(new COptions);
+    g_options = options.get();
+    db.reset(new CSatDatabase);
+    g_satDatabase = db.get();
+    SetAnalysisServices(&services);
+  }
+  void TearDown() override {
+    SetAnalysisServices(nullptr);
+    g_satDatabase = nullptr;
+    db.reset();
+    g_options = nullptr;
+    options.reset();
+    SetSatelliteSettingsProvider(nullptr);
+  }
+
+  int IndexOf(const wxString& name) const {
+    for (int i = 0; i < db->GetSatCount(); ++i)
+      if (db->GetSatName(i) == name) return i;
+    ADD_FAILURE() << name;
+    return 0;
+  }
+  // The chart's satellite: one of the history's sets.
+  int Iss() const {
+    int first = -1, last = -1;
+    EXPECT_TRUE(db->FindSatRange(25544, first, last));
+    for (int i = first; i <= last; ++i)
+      if (db->GetSat(i)->GetFileName() == "history.txt") return i;
+    return first;
+  }
+
+  kvtest::TempDir dir{true};
+  Settings settings;
+  std::unique_ptr<COptions> options;
+  std::unique_ptr<CSatDatabase> db;
+  Services services;
+};
+
+// A chart dialog pointed at a path, with the parameter (index into the list) and the first units.
+std::unique_ptr<ElementsChartDlg, std::function<void(ElementsChartDlg*)>> OpenChart(int sat, const std::string& path,
+                                                                                   int parameter) {
+  std::unique_ptr<ElementsChartDlg, std::function<void(ElementsChartDlg*)>> dlg(
+      new ElementsChartDlg(nullptr, sat), [](ElementsChartDlg* d) { d->Destroy(); });
+  dlg->GetPathCtrl()->SetValue(path);
+  dlg->GetParameterChoice()->SetSelection(parameter);
+  Command(dlg->GetParameterChoice(), wxEVT_CHOICE, dlg->GetParameterChoice()->GetId());
+  dlg->GetYUnitChoice()->SetSelection(0);
+  dlg->GetXUnitChoice()->SetSelection(0);
+  return dlg;
+}
+
+long InkInRect(const wxImage& img, const wxRect& r) {
+  long ink = 0;
+  for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+    for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+      if (img.GetRed(x, y) < 128 && img.GetGreen(x, y) < 128 && img.GetBlue(x, y) < 128) ++ink;
+  return ink;
+}
+
+TEST_F(AnalysisDialogs, ChartsTheShippedHistoryZoomsSixtyTimesStillRepaintsAndExports) {
+  auto dlg = OpenChart(Iss(), kvtest::ShippedPath(kHistory), 5);  // semi-major axis
+  EXPECT_EQ(dlg->GetTitle(), "Orbit evolution - ISS (ZARYA)");
+  ASSERT_EQ(dlg->GetYUnitChoice()->GetCount(), 2u);
+  EXPECT_EQ(dlg->GetYUnitChoice()->GetString(0), "km");
+  EXPECT_EQ(dlg->GetXUnitChoice()->GetString(0), "calendar date");
+  dlg->Show();
+  Pump();
+  ASSERT_TRUE(dlg->Plot());
+  ASSERT_EQ(dlg->GetSeries().size(), 1u);
+  const ChartSeries& series = dlg->GetSeries()[0];
+  ASSERT_EQ(series.samples.size(), 40u);
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(dlg->GetScaleX()->IsVisible());
+  EXPECT_EQ(dlg->GetScaleX()->GetLabelMode(), 4);
+  EXPECT_EQ(dlg->GetScaleY()->GetLabelFormat(), "%.4f");
+  for (size_t k = 1; k < series.samples.size(); ++k) EXPECT_GT(series.samples[k].jd, series.samples[k - 1].jd);
+  for (const ChartSample& s : series.samples) EXPECT_NEAR(s.y, 6780, 40);  // km
+  Pump();
+  Screenshot(dlg.get(), "orbit_evolution_chart");
+  kvtest::TempDir out;
+  mpWindow* plot = dlg->GetPlotWindow();
+  EXPECT_TRUE(plot->SaveScreenshot(out / "chart.png"));
+
+  // Sixty zooms about a sample; every one is painted for real.
+  const ChartSample& mid = series.samples[20];
+  const double scaleBefore = plot->GetXscl();
+  for (int i = 0; i < 60; ++i) {
+    plot->ZoomInAt(wxPoint(plot->ToPixelX(mid.x), plot->ToPixelY(mid.y)));
+    plot->Refresh();
+    plot->Update();
+  }
+  Pump();
+  EXPECT_GT(plot->GetXscl(), scaleBefore * 1e3);
+  EXPECT_TRUE(std::isfinite(plot->GetXscl()));
+  wxImage zoomed = plot->RenderToBitmap().ConvertToImage();
+  const wxSize size = plot->GetClientSize();
+  // Date labels under the plot area, value labels left of it.
+  EXPECT_GT(InkInRect(zoomed, wxRect(100, size.y - 48, size.x - 101, 46)), 0);
+  EXPECT_GT(InkInRect(zoomed, wxRect(0, 0, 98, size.y - 50)), 0);
+  Screenshot(dlg.get(), "orbit_evolution_chart_zoomed");
+  dlg->ResetView();
+
+  // Export through the button and the save chooser; the file reads back field by field.
+  services.savePath = out / "out.txt";
+  Command(dlg.get(), wxEVT_BUTTON, ID_CHART_EXPORT);
+  EXPECT_EQ(services.defaultNames, std::vector<wxString>{"out.txt"});
+  std::istringstream file(kvtest::ReadFile(out / "out.txt"));
+  std::string line;
+  size_t k = 0;
+  for (; std::getline(file, line); ++k) {
+    ASSERT_LT(k, series.samples.size());
+    wxArrayString f = wxSplit(wxString(line), ',', '\0');
+    ASSERT_EQ(f.size(), 3u) << line;
+    const ChartSample& s = series.samples[k];
+    double x, y;
+    ASSERT_TRUE(f[0].ToCDouble(&x));
+    ASSERT_TRUE(f[2].Trim(false).ToCDouble(&y));
+    EXPECT_NEAR(x, s.x, 1e-9);
+    EXPECT_NEAR(y, s.y, 1e-9);
+    EXPECT_EQ(f[1].Trim(false), FormatLocalDateTimeMs(s.x));
+  }
+  EXPECT_EQ(k, 40u);
+}
+
+TEST_F(AnalysisDialogs, PickingShowsTheSamplesElementSet) {
+  auto dlg = OpenChart(Iss(), kvtest::ShippedPath(kHistory), 1);  // inclination
+  dlg->Show();
+  Pump();
+  ASSERT_TRUE(dlg->Plot());
+  mpWindow* plot = dlg->GetPlotWindow();
+  const ChartSample& s = dlg->GetSeries()[0].samples[7];
+  size_t pointsWhileOpen = 0;
+  int markerWhileOpen = 0;
+  services.onMenu = [&](wxWindow* window, wxMenu&) {
+    pointsWhileOpen = dlg->GetSelectionLayer()->GetPointCount();
+    markerWhileOpen = dlg->GetSelectionLayer()->GetMarkerSize();
+    Command(window, wxEVT_MENU, ID_CHART_TLEINFO);
+  };
+  dlg->OnPlotClick(plot->ToPixelX(s.x) + 3, plot->ToPixelY(s.y) - 2);
+  ASSERT_EQ(services.menus.size(), 1u);
+  EXPECT_EQ(services.menus[0], (std::vector<int>{ID_CHART_RESET, ID_CHART_TLEINFO}));
+  EXPECT_EQ(pointsWhileOpen, 1u);
+  EXPECT_EQ(markerWhileOpen, 15);
+  EXPECT_EQ(dlg->GetSelectionLayer()->GetPointCount(), 0u);
+  ASSERT_EQ(services.info.size(), 1u);
+  EXPECT_EQ(services.info[0], s.entry->GetLines());
+
+  // Far from every sample: only the reset item.
+  services.onMenu = nullptr;
+  dlg->OnPlotClick(2, 2);
+  ASSERT_EQ(services.menus.size(), 2u);
+  EXPECT_EQ(services.menus[1], std::vector<int>{ID_CHART_RESET});
+}
+
+TEST_F(AnalysisDialogs, ChartFailuresAreToldAndSkippedSetsCounted) {
+  // Empty and missing paths.
+  auto dlg = OpenChart(Iss(), "", 0);
+  EXPECT_FALSE(dlg->Plot());
+  EXPECT_FALSE(dlg->Plot());
+  dlg->GetPathCtrl()->SetValue(dir / "nowhere");
+  EXPECT_FALSE(dlg->Plot());
+  ASSERT_EQ(services.messages.size(), 3u);
+  EXPECT_EQ(services.messages[2], "The element file or folder cannot be read.");
+  // A folder of other satellites only.
+  kvtest::WriteFile(dir / "others/b.txt", kvtest::ReadFile(kvtest::ShippedPath("tle/sgp4-verification.txt")));
+  dlg->GetPathCtrl()->SetValue(dir / "others");
+  EXPECT_FALSE(dlg->Plot());
+  EXPECT_EQ(services.messages.back(), "No element set of this satellite was found there.");
+  EXPECT_TRUE(dlg->GetSeries().empty());
+  EXPECT_FALSE(dlg->GetScaleX()->IsVisible());
+
+  // One set among the history that cannot be propagated costs only its own point.
+  kvtest::WriteFile(dir / "mixed/history.txt",
+                    kvtest::ReadFile(dir / "tle/history.txt") +
+                        "BROKEN\n1 25544U 98067A   18050.89808844  .00002078  00000-0  38550-4 0  9994\n"
+                        "2 25544  51.6424  32.9776 5003646  28.7227  39.5332 15.54190080 95610\n");
+  dlg->GetPathCtrl()->SetValue(dir / "mixed");
+  ASSERT_TRUE(dlg->Plot());
+  EXPECT_EQ(dlg->GetLastSkipped(), 1);
+  EXPECT_EQ(services.messages.back(), "1 of 41 element sets could not be propagated and were left out.");
+  EXPECT_EQ(dlg->GetSeries()[0].samples.size(), 40u);
+}
+
+TEST_F(AnalysisDialogs, ClearPlotAgainAndStyleOfTheNewestSeries) {
+  auto dlg = OpenChart(Iss(), kvtest::ShippedPath(kHistory), 0);
+  mpWindow* plot = dlg->GetPlotWindow();
+  const size_t emptyLayers = plot->CountAllLayers();
+  ASSERT_TRUE(dlg->Plot());
+  ASSERT_TRUE(dlg->Plot());
+  EXPECT_EQ(plot->CountAllLayers(), emptyLayers + 2);
+  // Newer series go in front of the list, so older ones are drawn over them.
+  EXPECT_EQ(plot->GetLayer(0), dlg->GetSeries()[1].layer);
+  dlg->GetLineSizeVar()->GetTextCtrl()->SetValue("0");
+  dlg->GetMarkerSizeVar()->GetTextCtrl()->SetValue("7");
+  wxScrollEvent thumb(wxEVT_SCROLL_THUMBTRACK, dlg->GetLineSizeVar()->GetSpin()->GetId());
+  thumb.SetEventObject(dlg->GetLineSizeVar()->GetSpin());
+  dlg->GetEventHandler()->ProcessEvent(thumb);
+  EXPECT_EQ(dlg->GetSeries()[1].layer->GetPen().GetStyle(), wxPENSTYLE_TRANSPARENT);
+  EXPECT_EQ(dlg->GetSeries()[1].layer->GetMarkerSize(), 7);
+  EXPECT_EQ(dlg->GetSeries()[0].layer->GetPen().GetStyle(), wxPENSTYLE_SOLID);
+
+  Command(dlg.get(), wxEVT_BUTTON, ID_CHART_CLEAR);
+  EXPECT_TRUE(dlg->GetSeries().empty());
+  EXPECT_EQ(plot->CountAllLayers(), emptyLayers);
+  EXPECT_FALSE(dlg->GetScaleY()->IsVisible());
+  Command(dlg.get(), wxEVT_BUTTON, ID_CHART_PLOT);
+  ASSERT_EQ(dlg->GetSeries().size(), 1u);
+  EXPECT_TRUE(dlg->GetScaleY()->IsVisible());
+  EXPECT_EQ(dlg->GetScaleY()->GetLabelFormat(), "%.8f");
+}
+
+TEST_F(AnalysisDialogs, ChartCloseStoresItsSettings) {
+  {
+    auto dlg = OpenChart(Iss(), kvtest::ShippedPath(kHistory), 3);
+    dlg->GetMarkerSizeVar()->GetTextCtrl()->SetValue("6");
+    ASSERT_TRUE(dlg->Plot());
+    Command(dlg.get(), wxEVT_BUTTON, ID_CHART_CLOSE);
+    EXPECT_EQ(dlg->GetSeries()[0].samples[0].entry, nullptr);
+  }
+  ASSERT_TRUE(options->FlushIniFiles());
+  const std::string ini = kvtest::ReadFile(dir / "Ini/orbitevolution.ini");
+  EXPECT_NE(ini.find(kvtest::ShippedPath(kHistory)), std::string::npos) << ini;
+  ElementsChartDlg again(nullptr, Iss());
+  EXPECT_EQ(again.GetPathCtrl()->GetValue(), kvtest::ShippedPath(kHistory));
+  EXPECT_EQ(again.GetParameterChoice()->GetSelection(), 3);
+  EXPECT_EQ(again.GetMarkerSizeVar()->value, 6);
+}
+
+TEST_F(AnalysisDialogs, SeriesLayerIsSortedByDateAndStyledFromTheSeries) {
+  ChartSeries s(4, 1, *wxBLACK, nullptr, nullptr, nullptr, nullptr);
+  for (auto p : {std::make_pair(5.0, 30.0), std::make_pair(1.0, 10.0), std::make_pair(3.0, 20.0)}) {
+    ChartSample c;
+    c.x = p.first;
+    c.y = p.first * 10;
+    c.jd = p.second;
+    s.samples.push_back(std::move(c));
+  }
+  std::unique_ptr<mpFXYVector> layer(s.CreateLayer());
+  EXPECT_EQ(layer->GetXs(), (std::vector<double>{1, 3, 5}));
+  EXPECT_EQ(layer->GetYs(), (std::vector<double>{10, 30, 50}));
+  EXPECT_TRUE(layer->GetContinuity());
+  EXPECT_FALSE(layer->GetShowName());
+  EXPECT_FALSE(layer->GetDrawOutsideMargins());
+  EXPECT_EQ(layer->GetPen().GetStyle(), wxPENSTYLE_SOLID);
+  s.UpdateStyle(0, 0, *wxRED);
+  EXPECT_EQ(layer->GetPen().GetStyle(), wxPENSTYLE_TRANSPARENT);  // markers only
+  EXPECT_EQ(layer->GetMarkerSize(), 0);                           // and lines only
+  EXPECT_EQ(layer->GetBrush().GetColour(), *wxRED);
+  s.UpdateStyle(3, 2, *wxBLUE);
+  EXPECT_EQ(layer->GetPen().GetWidth(), 2);
+  EXPECT_EQ(layer->GetMarkerSize(), 3);
+}
+
+// ---- Ephemeris ----
+
+void SetNumber(CCustom3Var* v, const wxString& text, int unit) {
+  v->GetTextCtrl()->SetValue(text);
+  v->GetUnitChoice()->SetSelection(unit);
+}
+
+void SetStart(CDateVar* date, int y, int mo, int d, int h, int mi) {
+  const int values[6] = {y, mo, d, h, mi, 0};
+  for (int i = 0; i < 6; ++i) date->GetField(i)->SetValue(wxString::Format(i ? "%02d" : "%04d", values[i]));
+}
+
+TEST_F(AnalysisDialogs, EphemerisTableRowsAreThePropagatorsLookAngles) {
+  const int iss = IndexOf("ISS (ZARYA)");
+  CEphemerisDlg dlg(nullptr, iss, 2460311.0);
+  EXPECT_EQ(dlg.GetTitle(), "Ephemeris: ISS (ZARYA)");
+  ASSERT_EQ(dlg.GetGrid()->GetNumberCols(), 11);
+  SetStart(dlg.GetDateVar(), 2024, 1, 1, 12, 0);  // the program's zone is UT here
+  SetNumber(dlg.GetDuration(), "6", 1);
+  SetNumber(dlg.GetStep(), "10", 0);
+  dlg.GetSunEl()->GetTextCtrl()->SetValue("90");  // the Sun is always below: every step a sample
+  dlg.GetEl()->GetTextCtrl()->SetValue("-90");
+  ASSERT_TRUE(dlg.CalcTable());
+  wxGrid* grid = dlg.GetGrid();
+  ASSERT_EQ(grid->GetNumberRows(), 37);
+  CSGP4_SDP4* sat = db->GetSat(iss);
+  double t = 2460311.0;
+  for (int row = 0; row < grid->GetNumberRows(); ++row) {
+    if (row == 36) t = 2460311.25;
+    ObserverState obs;
+    obs.Set(50.0, 14.0, 300.0, t);
+    SatCalcResult r;
+    ASSERT_TRUE(sat->Calc(t, kCalcLook, &obs, &r));
+    DateTimeFields f = JdToDateTimeFields(t);
+    EXPECT_EQ(grid->GetCellValue(row, 0), wxString::Format("%02d %02d %02d", f.hour, f.minute, f.second));
+    EXPECT_EQ(grid->GetCellValue(row, 1), wxString::Format("%08.4f", r.azimuth)) << row;
+    EXPECT_EQ(grid->GetCellValue(row, 2), wxString::Format("%08.4f", r.elevation)) << row;
+    EXPECT_EQ(grid->GetCellValue(row, 5), wxString::Format("%06d", static_cast<int>(r.range))) << row;
+    AddSecondsToJd(t, 600);
+  }
+  // Only samples at or above the lowest elevation stay.
+  dlg.GetEl()->GetTextCtrl()->SetValue("10");
+  ASSERT_TRUE(dlg.CalcTable());
+  for (int row = 0; row < grid->GetNumberRows(); ++row) {
+    double el;
+    ASSERT_TRUE(grid->GetCellValue(row, 2).ToCDouble(&el));
+    EXPECT_GE(el, 10.0);
+  }
+  EXPECT_LT(grid->GetNumberRows(), 37);
+  dlg.Show();
+  Screenshot(&dlg, "ephemeris_table");
+}
+
+TEST_F(AnalysisDialogs, RunsWithProgressDialogsEndAndLeaveNoWindow) {
+  services.progress = true;
+  {
+    auto chart = OpenChart(Iss(), kvtest::ShippedPath("tle/history"), 0);
+    ASSERT_TRUE(chart->Plot());
+    EXPECT_EQ(chart->GetSeries()[0].samples.size(), 40u);
+  }
+  CEphemerisDlg dlg(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  SetNumber(dlg.GetDuration(), "2", 2);  // 2 days in 1-minute steps: the table shows its progress
+  SetNumber(dlg.GetStep(), "1", 0);
+  ASSERT_TRUE(dlg.CalcTable());
+  EXPECT_GT(dlg.GetGrid()->GetNumberRows(), 10);
+  CEphemerisDlg files(nullptr, -1, 2460311.0);
+  ASSERT_TRUE(files.CalcFiles());
+  Pump();
+  EXPECT_EQ(wxTopLevelWindows.size(), 2u);  // the two ephemeris dialogs
+}
+
+TEST_F(AnalysisDialogs, EphemerisRefusesStepsThatDoNotAdvance) {
+  CEphemerisDlg table(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  for (const char* step : {"0", "-5", "1e-6"}) {
+    SetNumber(table.GetStep(), step, 0);
+    EXPECT_FALSE(table.CalcTable()) << step;
+    EXPECT_EQ(table.GetGrid()->GetNumberRows(), 0);
+  }
+  ASSERT_EQ(services.messages.size(), 3u);
+  EXPECT_EQ(services.messages[0], "The step must be at least one millisecond.");
+  CEphemerisDlg files(nullptr, -1, 2460311.0);
+  for (CCustom3Var* v : {files.GetStepLEO(), files.GetStepHEO(), files.GetStepGEO()}) {
+    SetNumber(v, "0", 0);
+    EXPECT_FALSE(files.CalcFiles());
+    SetNumber(v, "10", 0);
+  }
+  EXPECT_EQ(services.messages.size(), 6u);
+  EXPECT_FALSE(wxDir::Exists("Ephemeris") && wxDir(wxString("Ephemeris")).HasFiles());
+}
+
+TEST_F(AnalysisDialogs, EphemerisColumnsSwitchesAndSave) {
+  CEphemerisDlg dlg(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  SetStart(dlg.GetDateVar(), 2024, 1, 1, 12, 0);
+  SetNumber(dlg.GetDuration(), "1", 1);
+  dlg.GetSunEl()->GetTextCtrl()->SetValue("90");
+  dlg.GetEl()->GetTextCtrl()->SetValue("-90");
+  wxCheckBox* azimuth = dlg.GetSwitches()[1];
+  azimuth->SetValue(false);
+  Command(azimuth, wxEVT_CHECKBOX, azimuth->GetId());
+  ASSERT_EQ(dlg.GetGrid()->GetNumberCols(), 10);
+  EXPECT_EQ(dlg.GetGrid()->GetColLabelValue(1), "Elevation");
+  ASSERT_TRUE(dlg.CalcTable());
+  ASSERT_EQ(dlg.GetGrid()->GetNumberRows(), 7);
+  services.savePath = dir / "table.txt";
+  Command(&dlg, wxEVT_BUTTON, ID_EPH_SAVE);
+  EXPECT_EQ(services.defaultNames, std::vector<wxString>{"Ephemeris/sat25544"});
+  std::istringstream in(kvtest::ReadFile(dir / "table.txt"));
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "2024 1 1   Ephemeris: ISS (ZARYA) #25544 #999");
+  int rows = 0;
+  while (std::getline(in, line)) {
+    // Hidden columns shift the blanks: the first two shown columns take two each.
+    EXPECT_EQ(line.substr(8, 2), "  ") << line;
+    EXPECT_EQ(line.substr(18, 2), "  ") << line;
+    EXPECT_NE(line[20], ' ') << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 7);
+  // Toggling a switch empties the table; saving then writes nothing.
+  Command(azimuth, wxEVT_CHECKBOX, azimuth->GetId());
+  EXPECT_EQ(dlg.GetGrid()->GetNumberRows(), 0);
+  EXPECT_FALSE(dlg.SaveTo(dir / "empty.txt"));
+  EXPECT_FALSE(wxFileExists(dir / "empty.txt"));
+}
+
+// Reads one all-satellites file: each block a header, rows of eleven fixed-width fields, an empty
+// line. Returns the NORAD numbers of the blocks.
+std::vector<int> ParseEphemerisFile(const std::string& bytes, double minElevation, int* rowCount) {
+  std::vector<int> norads;
+  std::istringstream in(bytes);
+  std::string line;
+  const std::regex header(R"((\d{4}) (\d{1,2}) (\d{1,2})   (.+) #(\d+) #(\d+))");
+  const int widths[11] = {8, 8, 8, 7, 4, 6, 3, 8, 8, 5, 8};
+  const int blanks[11] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+  bool inBlock = false;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!inBlock) {
+      EXPECT_TRUE(std::regex_match(line, m, header)) << line;
+      if (m.empty()) return norads;
+      norads.push_back(std::stoi(m[5]));
+      inBlock = true;
+      continue;
+    }
+    if (line.empty()) {
+      inBlock = false;
+      continue;
+    }
+    EXPECT_EQ(line.size(), 85u) << line;
+    size_t pos = 0;
+    double values[11] = {};
+    for (int f = 0; f < 11; ++f) {
+      std::string field = line.substr(pos, widths[f]);
+      pos += widths[f];
+      EXPECT_EQ(line.substr(pos, blanks[f]), std::string(blanks[f], ' ')) << line;
+      pos += blanks[f];
+      if (f == 0) {
+        int h, mi, s;
+        EXPECT_EQ(std::sscanf(field.c_str(), "%2d %2d %2d", &h, &mi, &s), 3) << field;
+        EXPECT_TRUE(h < 24 && mi < 60 && s < 60) << field;
+      } else if (f == 4) {
+        EXPECT_TRUE(field == "s   " || field == "?   " || std::isdigit(field[0]) || field[0] == '-') << field;
+      } else {
+        char* end = nullptr;
+        values[f] = std::strtod(field.c_str(), &end);
+        EXPECT_EQ(*end, '\0') << "field " << f << " [" << field << "] of " << line;
+      }
+    }
+    EXPECT_GE(values[1], 0);
+    EXPECT_LT(values[1], 360);
+    EXPECT_GE(values[2], minElevation);
+    EXPECT_LE(values[6], 180);
+    EXPECT_LT(values[7], 360);
+    EXPECT_LE(std::fabs(values[8]), 90);
+    ++*rowCount;
+  }
+  EXPECT_FALSE(inBlock);
+  return norads;
+}
+
+TEST_F(AnalysisDialogs, AllSatellitesFilesOpenAndParseColumnByColumn) {
+  CEphemerisDlg dlg(nullptr, -1, 2460311.0);
+  EXPECT_EQ(dlg.GetTitle(), "Ephemeris");
+  dlg.Show();
+  Screenshot(&dlg, "ephemeris_files");
+  SetStart(dlg.GetDateVar(), 2024, 1, 1, 18, 0);
+  SetNumber(dlg.GetDuration(), "2", 1);
+  SetNumber(dlg.GetStepLEO(), "5", 0);
+  SetNumber(dlg.GetStepHEO(), "30", 0);
+  SetNumber(dlg.GetStepGEO(), "1", 1);
+  dlg.GetSunEl()->GetTextCtrl()->SetValue("0");
+  dlg.GetEl()->GetTextCtrl()->SetValue("-5");
+  ASSERT_TRUE(dlg.CalcFiles());
+  const wxString first = dlg.GetLastRunFile();
+  EXPECT_TRUE(first.StartsWith("Ephemeris/"));
+  int rows = 0;
+  std::vector<int> norads = ParseEphemerisFile(kvtest::ReadFile(first.ToStdString()), -5, &rows);
+  EXPECT_EQ(norads.size(), static_cast<size_t>(db->GetSatCount()));
+  EXPECT_GT(rows, 10);
+  // A second run at once keeps the first file.
+  ASSERT_TRUE(dlg.CalcFiles());
+  EXPECT_NE(dlg.GetLastRunFile(), first);
+  EXPECT_TRUE(wxFileExists(first));
+
+  // One file per satellite, only the user's catalogue: none is in it, so nothing is written.
+  dlg.GetFileMode()->GetControl()->SetSelection(1);
+  dlg.GetSource()->GetControl()->SetSelection(1);
+  ASSERT_TRUE(dlg.CalcFiles());
+  EXPECT_FALSE(wxFileExists("Ephemeris/sat9880.txt"));
+  db->AddToCatalog(IndexOf("MOLNIYA 1-36"));
+  db->AddToCatalog(IndexOf("GEO 10E"));
+  ASSERT_TRUE(dlg.CalcFiles());
+  for (int norad : {9880, 28626}) {
+    rows = 0;
+    std::vector<int> one = ParseEphemerisFile(kvtest::ReadFile(wxString::Format("Ephemeris/sat%d.txt", norad).ToStdString()), -5, &rows);
+    EXPECT_EQ(one, std::vector<int>{norad});
+  }
+  EXPECT_FALSE(wxFileExists("Ephemeris/sat25544.txt"));
+}
+
+TEST_F(AnalysisDialogs, EphemerisCloseStoresTheSettings) {
+  CEphemerisDlg dlg(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  SetNumber(dlg.GetStep(), "3", 1);
+  dlg.GetEl()->GetTextCtrl()->SetValue("15");
+  Command(&dlg, wxEVT_BUTTON, wxID_OK);
+  ASSERT_TRUE(options->FlushIniFiles());
+  CEphemerisDlg again(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  EXPECT_EQ(again.GetStep()->value, 3);
+  EXPECT_EQ(again.GetStep()->unit, 1);
+  EXPECT_EQ(again.GetEl()->value, 15);
+}
+
+}  // namespace

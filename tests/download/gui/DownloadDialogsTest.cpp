@@ -1,0 +1,533 @@
+// The download dialog and its progress dialog on real windows, against the local stand-in
+// services: whole runs, failed jobs and logins, a stalled transfer stopped by the user, the
+// messages that stop a run before it starts, and what the dialog keeps of the login.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/gauge.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "../../settings/SettingsTestUtil.h"
+#include "../LocalServer.h"
+#include "core/BootLog.h"
+#include "core/JulianDate.h"
+#include "download/gui/DownloadDlg.h"
+#include "download/gui/TransferDialog.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvtest::LocalServer;
+using kvtest::ReadFile;
+using kvtest::WriteFile;
+using Clock = std::chrono::steady_clock;
+
+void Click(wxWindow* parent, int id) {
+  wxWindow* control = parent->FindWindow(id);
+  ASSERT_NE(control, nullptr) << id;
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(control);
+  control->ProcessWindowEvent(event);
+}
+
+void SetCheckBox(wxCheckBox* box, bool on) {
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(on ? 1 : 0);
+  box->ProcessWindowEvent(event);
+}
+
+// With KV_SCREENSHOT_DIR set, the window is saved as <name>.png for a look by eye.
+void Screenshot(wxTopLevelWindow* shown, const char* name) {
+  const char* out = std::getenv("KV_SCREENSHOT_DIR");
+  if (!out) return;
+  const bool wasShown = shown->IsShown();
+  shown->Show();
+  for (int i = 0; i < 30; ++i) {
+    wxTheApp->ProcessIdle();
+    wxYield();
+    wxMilliSleep(20);
+  }
+  GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
+  if (window) {
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    if (pixels) {
+      gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
+      g_object_unref(pixels);
+    }
+  }
+  if (!wasShown) shown->Hide();
+}
+
+// What one progress dialog showed when it was closed.
+struct RunRecord {
+  bool created = false;
+  wxArrayString lines;
+  wxString status;
+  int gauge = -1;
+  int result = -99;
+  int ticks = 0;            // timer ticks handled while the modal loop ran
+  int ticksWhileRunning = 0;
+  int questions = 0;        // times the user was asked whether to stop
+  double stopSeconds = -1;  // from the confirmed stop until the dialog had ended
+};
+
+// The progress dialog, driven by a timer inside its own modal loop the way a user would: it waits
+// for the run to end and presses Close, or presses Close during the run when told to.
+class DrivenProgressDialog : public wxCurlDownloadDialog {
+ public:
+  DrivenProgressDialog(const TleDataSet& request, wxWindow* parent, int style, RunRecord* record,
+                       std::function<void(DrivenProgressDialog&)> onTick)
+      : wxCurlDownloadDialog(request, "run", wxString(), parent, style), record_(record), onTick_(onTick) {
+    record_->created = true;
+    timer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+    timer_.Start(50);
+    started_ = Clock::now();
+  }
+
+  void Close() { Click(this, kTransferCloseButtonId); }
+  double Seconds() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
+  RunRecord& record() { return *record_; }
+  // Answers of the stop question, in turn; "yes" once they run out.
+  std::vector<bool> answers;
+
+  void EndModal(int code) override {
+    timer_.Stop();
+    record_->lines = GetListLines();
+    record_->status = GetStatusText();
+    record_->gauge = GetGauge()->GetValue();
+    record_->result = code;
+    wxCurlDownloadDialog::EndModal(code);
+    if (stopAt_) record_->stopSeconds = std::chrono::duration<double>(Clock::now() - *stopAt_).count();
+  }
+
+ protected:
+  bool ConfirmStop() override {
+    ++record_->questions;
+    bool yes = true;
+    if (!answers.empty()) {
+      yes = answers.front();
+      answers.erase(answers.begin());
+    }
+    if (yes) stopAt_ = std::make_unique<Clock::time_point>(Clock::now());
+    return yes;
+  }
+
+ private:
+  void Tick() {
+    ++record_->ticks;
+    if (IsThreadRunning()) ++record_->ticksWhileRunning;
+    if (onTick_) {
+      onTick_(*this);
+      return;
+    }
+    // The run has ended and its last events were handled on an earlier tick.
+    if (!IsThreadRunning() && ++idleTicks_ >= 3) {
+      Screenshot(this, "transfer_progress");
+      Close();
+    } else if (Seconds() > 60) {
+      ADD_FAILURE() << "the run did not end";
+      Close();
+    }
+  }
+
+  wxTimer timer_;
+  RunRecord* record_;
+  std::function<void(DrivenProgressDialog&)> onTick_;
+  Clock::time_point started_;
+  std::unique_ptr<Clock::time_point> stopAt_;
+  int idleTicks_ = 0;
+};
+
+// The download dialog with its messages recorded instead of shown, and the driven progress dialog.
+class TestDownloadDlg : public CDownloadDlg {
+ public:
+  explicit TestDownloadDlg(wxWindow* parent) : CDownloadDlg(parent) {}
+  std::vector<wxString> messages;
+  RunRecord run;
+  std::function<void(DrivenProgressDialog&)> onTick;
+  std::vector<bool> answers;
+
+ protected:
+  void ShowMessage(const wxString& key) override { messages.push_back(key); }
+  wxCurlDownloadDialog* CreateProgressDialog(const TleDataSet& request) override {
+    auto* d = new DrivenProgressDialog(request, this, wxCTDS_SIZE | wxCTDS_CAN_CLOSE | wxCTDS_AUTO_START, &run,
+                                       onTick);
+    d->answers = answers;
+    return d;
+  }
+};
+
+// Collects everything logged through the toolkit while a test runs.
+class CollectingLog : public wxLog {
+ public:
+  wxString text;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + "\n"; }
+};
+
+class DownloadDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitCurlGlobal();
+    server_ = new LocalServer;
+    std::string error;
+    if (!server_->Start(&error)) {
+      delete server_;
+      server_ = nullptr;
+      startError_ = error;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(server_, nullptr) << startError_;
+    server_->ClearLog();
+    server_->SetElementFault("");
+    dir_ = std::make_unique<kvtest::OptionsDir>(true, "");
+    dir_->Write("Languages/english/lang.dat", ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+    dir_->Write("Ini/downloaddlg.ini", ReadFile(kvtest::ShippedPath("Ini/downloaddlg.ini")));
+    elsetDir_ = dir_->Path("elsets");
+    fs::create_directories(elsetDir_);
+    fs::create_directories(dir_->Path("Data"));
+    MakeOptions();
+  }
+  void TearDown() override { dir_.reset(); }
+
+  // A new options object on the test's files, pointed at the local services.
+  void MakeOptions() {
+    COptions& o = dir_->Make();
+    o.ElsetDir->SetValue(elsetDir_);
+    o.SpaceTrackHost->SetValue(server_->HttpsHost());
+    o.CelesTrackHost->SetValue(server_->HttpHost());
+    o.TolvaneHost->SetValue(server_->HttpHost());
+    o.CaFile->SetValue(server_->CaFile());
+    today_ = GetLocalNow();
+  }
+
+  // The dialog with the login typed in.
+  std::unique_ptr<TestDownloadDlg> Open(const wxString& user = LocalServer::kUser,
+                                        const wxString& password = LocalServer::kPassword) {
+    auto dlg = std::make_unique<TestDownloadDlg>(nullptr);
+    g_options->SpaceTrack_User->GetTextCtrl()->SetValue(user);
+    g_options->SpaceTrack_Password->GetTextCtrl()->SetValue(password);
+    return dlg;
+  }
+
+  std::string Dated(const std::string& base) const {
+    return elsetDir_ + "/" + DatedFileName(base, today_).ToStdString();
+  }
+
+  static std::string PathOfUrl(const wxString& url) {
+    std::string u = url.ToStdString();
+    return u.substr(u.find('/', u.find("://") + 3));
+  }
+
+  static LocalServer* server_;
+  static std::string startError_;
+  std::unique_ptr<kvtest::OptionsDir> dir_;
+  std::string elsetDir_;
+  DateTimeFields today_{};
+};
+
+LocalServer* DownloadDialogTest::server_ = nullptr;
+std::string DownloadDialogTest::startError_;
+
+TEST_F(DownloadDialogTest, CheckedRowsOfEveryServiceAreSavedAndTheCookieGoesWhenTheRunEnds) {
+  CollectingLog* log = new CollectingLog;
+  wxLog* old = wxLog::SetActiveTarget(log);
+  wxLog::SetVerbose(true);
+  WriteFile(elsetDir_ + "/catalog_2001_01_01.txt", "older catalog");
+
+  auto dlg = Open();
+  Screenshot(dlg.get(), "download_dialog");
+  EXPECT_EQ(dlg->GetTitle(), "Download element files");
+  EXPECT_EQ(dlg->GetNotebook()->GetPageCount(), 3u);
+  SetCheckBox(g_options->DeleteOld->GetControl(), true);
+  Click(dlg.get(), kDownloadDlgCheckAllSpaceTrackId);
+  Click(dlg.get(), kDownloadDlgCheckAllCelesTrackId);
+  Click(dlg.get(), kDownloadDlgCheckAllTolvaneId);
+  wxArrayInt checked;
+  EXPECT_EQ(dlg->GetSpaceTrackList()->GetCheckedItems(checked), 12);
+  Click(dlg.get(), kDownloadDlgDownloadId);
+
+  EXPECT_TRUE(dlg->messages.empty());
+  ASSERT_TRUE(dlg->run.created);
+  EXPECT_TRUE(dlg->HasDownloaded());
+  // Every job ended complete and the dialog stayed open until it was closed.
+  ASSERT_EQ(dlg->run.lines.size(), 51u);
+  for (const wxString& line : dlg->run.lines) EXPECT_TRUE(line.StartsWith("Complete - ")) << line;
+  EXPECT_EQ(dlg->run.status, "Complete");
+  EXPECT_EQ(dlg->run.gauge, 101);
+  EXPECT_EQ(dlg->run.result, 0);
+  EXPECT_EQ(dlg->run.questions, 0);
+
+  // Each line names its URL and file; the file holds exactly the served bytes.
+  DownloadSettings settings = DownloadSettingsFromOptions(*g_options);
+  size_t n = 0;
+  for (DownloadPage page : {DownloadPage::SpaceTrack, DownloadPage::CelesTrack, DownloadPage::Tolvane}) {
+    for (const DownloadRow& row : BuildDownloadRows(page, settings, today_)) {
+      const DownloadItem& item = row.item;
+      EXPECT_EQ(dlg->run.lines[n++], "Complete - " + item.GetUrl() + " -> " + item.GetFileName());
+      if (item.GetBaseName() == "geo" || item.GetBaseName() == "iridium" || item.GetBaseName() == "weather" ||
+          item.GetBaseName() == "orbcomm" || item.GetBaseName() == "globalstar" ||
+          item.GetBaseName() == "amateur" || item.GetBaseName() == "intelsat")
+        continue;  // a CelesTrak file of the same name replaced the Space-Track one
+      EXPECT_EQ(ReadFile((item.GetDirectory() + item.GetFileName()).ToStdString()),
+                LocalServer::Payload(PathOfUrl(item.GetUrl())))
+          << item.GetFileName();
+    }
+  }
+  EXPECT_EQ(ReadFile(Dated("geo")), LocalServer::Payload("/NORAD/elements/geo.txt"));
+  EXPECT_EQ(ReadFile(dir_->Path("Data/tolvanenames")), LocalServer::Payload("/~tolvane/tles/tolvanenames.zip"));
+  EXPECT_FALSE(fs::exists(elsetDir_ + "/catalog_2001_01_01.txt"));
+
+  // The session's cookie went with the Space-Track requests and its file is gone.
+  const std::string requests = server_->Log();
+  EXPECT_NE(requests.find("https POST /perl/login.pl cookie=\n"), std::string::npos) << requests;
+  EXPECT_NE(requests.find("GET /perl/dl.pl?ID=24 cookie=st_session=7f3a9c"), std::string::npos) << requests;
+  EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
+
+  // The password was typed and sent, but nothing logged or written to the boot log shows it.
+  wxLog::FlushActive();
+  wxLog::SetActiveTarget(old);
+  wxLog::SetVerbose(false);
+  EXPECT_EQ(log->text.Find(LocalServer::kPassword), wxNOT_FOUND) << log->text;
+  delete log;
+  EXPECT_EQ(ReadFile(dir_->Path("bootlog.txt")).find(LocalServer::kPassword), std::string::npos);
+}
+
+TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlone) {
+  struct Case {
+    const char* fault;  // element-path fault of the server; "refused" points CelesTrak at a dead port
+    bool tolvane;       // the first Tolvane row, else the first CelesTrak row
+    const char* reason; // part of the line after the file name
+  } const cases[] = {
+      {"404", false, "HTTP status 404"},
+      {"302", false, "HTTP status 302"},
+      {"shortbody", false, ""},
+      {"refused", false, ""},
+      {"cutzip", true, "could not be saved"},
+      {"emptyzip", true, "could not be saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    if (std::string(c.fault) == "refused")
+      g_options->CelesTrackHost->SetValue(wxString::Format("127.0.0.1:%d", kvtest::UnusedPort()));
+    else
+      server_->SetElementFault(c.fault);
+    const std::string base = c.tolvane ? "classified" : "tle-new";
+    WriteFile(Dated(base), "today's good copy");
+    WriteFile(elsetDir_ + "/" + base + "_2001_01_01.txt", "an older copy");
+
+    auto dlg = Open();
+    SetCheckBox(g_options->DeleteOld->GetControl(), true);
+    (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(0);
+    const auto start = Clock::now();
+    Click(dlg.get(), kDownloadDlgDownloadId);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 15.0);
+
+    ASSERT_EQ(dlg->run.lines.size(), 1u);
+    const wxString line = dlg->run.lines[0];
+    EXPECT_TRUE(line.StartsWith("Failed - http://")) << line;
+    EXPECT_NE(line.Find(" -> " + DatedFileName(base, today_) + " - "), wxNOT_FOUND) << line;
+    EXPECT_NE(line.Find(c.reason), wxNOT_FOUND) << line;
+    EXPECT_GT(line.AfterLast('-').Strip(wxString::both).length(), 3u) << "no reason given: " << line;
+    EXPECT_EQ(dlg->run.status, "Failed");
+    EXPECT_EQ(dlg->run.gauge, 101);
+    EXPECT_EQ(dlg->run.result, 2);
+    EXPECT_EQ(ReadFile(Dated(base)), "today's good copy");
+    EXPECT_EQ(ReadFile(elsetDir_ + "/" + base + "_2001_01_01.txt"), "an older copy");
+    server_->SetElementFault("");
+    g_options->CelesTrackHost->SetValue(server_->HttpHost());
+  }
+}
+
+TEST_F(DownloadDialogTest, ARefusedLoginIsListedAndTheOtherServicesStillRun) {
+  struct Case {
+    const char* name;
+    const char* password;
+    bool strangerCa;
+    const char* reason;
+  } const cases[] = {
+      // The worker's text comes from the language file, translated before the run.
+      {"wrong password", "not-the-password", false, "The service refused this login"},
+      {"unknown certificate", LocalServer::kPassword, true, "SSL certificate problem"},
+  };
+  std::string lang = ReadFile(kvtest::ShippedPath("Languages/english/lang.dat"));
+  const std::string shipped = "DownloadDlg_wronglogin = Wrong user name or password";
+  ASSERT_NE(lang.find(shipped), std::string::npos);
+  lang.replace(lang.find(shipped), shipped.size(), "DownloadDlg_wronglogin = The service refused this login");
+  dir_->Write("Languages/english/lang.dat", lang);
+  MakeOptions();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_options->CaFile->SetValue(c.strangerCa ? server_->StrangerCaFile() : server_->CaFile());
+    WriteFile(Dated("catalog"), "kept");
+    auto dlg = Open(LocalServer::kUser, c.password);
+    dlg->GetSpaceTrackList()->Check(0);
+    dlg->GetCelesTrackList()->Check(1);
+    Click(dlg.get(), kDownloadDlgDownloadId);
+
+    ASSERT_EQ(dlg->run.lines.size(), 2u);
+    EXPECT_TRUE(dlg->run.lines[0].StartsWith("Login failed - SpaceTrack - ")) << dlg->run.lines[0];
+    EXPECT_NE(dlg->run.lines[0].Find(c.reason), wxNOT_FOUND) << dlg->run.lines[0];
+    EXPECT_TRUE(dlg->run.lines[1].StartsWith("Complete - ")) << dlg->run.lines[1];
+    EXPECT_EQ(ReadFile(Dated("catalog")), "kept");
+    EXPECT_EQ(ReadFile(Dated("visual")), LocalServer::Payload("/NORAD/elements/visual.txt"));
+    EXPECT_EQ(server_->Log().find("/perl/dl.pl"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
+  }
+}
+
+TEST_F(DownloadDialogTest, AStalledTransferIsStoppedFromTheProgressDialogAndTheWindowKeepsWorking) {
+  server_->SetElementFault("stall");
+  WriteFile(Dated("visual"), "kept");
+  WriteFile(dir_->Path("spacetrack-cookies"), "an old session");
+  auto dlg = Open();
+  dlg->GetCelesTrackList()->Check(1);
+  dlg->GetCelesTrackList()->Check(2);
+  dlg->answers = {false, true};
+  int presses = 0;
+  dlg->onTick = [&presses](DrivenProgressDialog& p) {
+    // Once the transfer hangs, press Close: first answer No, a second later Yes.
+    if (p.GetUrlText().empty() || p.Seconds() < 1.0 + presses) return;
+    if (presses == 1) {
+      EXPECT_TRUE(p.IsThreadRunning());  // "No" left the run going
+      EXPECT_TRUE(p.IsShown());
+    }
+    ++presses;
+    p.Close();
+  };
+  Click(dlg.get(), kDownloadDlgDownloadId);
+
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(dlg->run.questions, 2);
+  EXPECT_EQ(dlg->run.result, 1);
+  EXPECT_GE(dlg->run.stopSeconds, 0.0);
+  EXPECT_LT(dlg->run.stopSeconds, 3.0);
+  // The GUI thread went on handling its timer all through the stall.
+  EXPECT_GE(dlg->run.ticksWhileRunning, 20);
+  EXPECT_EQ(ReadFile(Dated("visual")), "kept");
+  EXPECT_FALSE(fs::exists(Dated("stations")));
+  EXPECT_EQ(server_->Log().find("stations"), std::string::npos);
+  // Every run that reached the progress dialog removes the cookie file.
+  EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
+}
+
+TEST_F(DownloadDialogTest, MessagesThatStopARunBeforeItStarts) {
+  struct Case {
+    const char* name;
+    bool useProxy;
+    const char* proxy;
+    const char* user;
+    bool spaceTrackRow;
+    bool celesTrackRow;
+    const char* message;  // empty: the run starts
+  } const cases[] = {
+      {"proxy without a port", true, "proxyhost", LocalServer::kUser, false, true, "DownloadDlg_invalidProxy"},
+      {"Space-Track row without a user", false, "", "", true, true, "DownloadDlg_nouser"},
+      {"nothing checked", false, "", LocalServer::kUser, false, false, "DownloadDlg_nofile"},
+      {"proxy text unused while the proxy is off", false, "proxyhost", LocalServer::kUser, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_->Path("spacetrack-cookies"), "an old session");
+    auto dlg = Open(c.user);
+    g_options->Proxy->GetTextCtrl()->SetValue(c.proxy);
+    SetCheckBox(g_options->UseProxy->GetControl(), c.useProxy);
+    if (c.spaceTrackRow) dlg->GetSpaceTrackList()->Check(0);
+    if (c.celesTrackRow) dlg->GetCelesTrackList()->Check(1);
+    Click(dlg.get(), kDownloadDlgDownloadId);
+    if (*c.message) {
+      EXPECT_EQ(dlg->messages, std::vector<wxString>{c.message});
+      EXPECT_FALSE(dlg->run.created);
+      EXPECT_FALSE(dlg->HasDownloaded());
+      EXPECT_TRUE(fs::exists(dir_->Path("spacetrack-cookies")));
+      EXPECT_EQ(server_->Log(), "");
+    } else {
+      EXPECT_TRUE(dlg->messages.empty());
+      ASSERT_EQ(dlg->run.lines.size(), 1u);
+      EXPECT_TRUE(dlg->run.lines[0].StartsWith("Complete - ")) << dlg->run.lines[0];
+      EXPECT_EQ(server_->Log().find("proxy"), std::string::npos);
+      EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
+    }
+    server_->ClearLog();
+  }
+  // Every message's key has a text.
+  for (const char* key : {"DownloadDlg_invalidProxy", "DownloadDlg_nouser", "DownloadDlg_nofile"})
+    EXPECT_FALSE(g_options->Translate(key).empty()) << key;
+}
+
+TEST_F(DownloadDialogTest, TheProxyCarriesTheRunWhenSwitchedOn) {
+  auto dlg = Open();
+  wxTextCtrl* proxy = g_options->Proxy->GetTextCtrl();
+  EXPECT_FALSE(proxy->IsEnabled());
+  SetCheckBox(g_options->UseProxy->GetControl(), true);
+  EXPECT_TRUE(proxy->IsEnabled());
+  proxy->SetValue(wxString::Format("127.0.0.1:%d", server_->proxyPort()));
+  dlg->GetCelesTrackList()->Check(1);
+  Click(dlg.get(), kDownloadDlgDownloadId);
+  ASSERT_EQ(dlg->run.lines.size(), 1u);
+  EXPECT_TRUE(dlg->run.lines[0].StartsWith("Complete - ")) << dlg->run.lines[0];
+  EXPECT_NE(server_->Log().find("proxy GET http://"), std::string::npos) << server_->Log();
+  SetCheckBox(g_options->UseProxy->GetControl(), false);
+  EXPECT_FALSE(proxy->IsEnabled());
+}
+
+TEST_F(DownloadDialogTest, TheLoginIsKeptOnlyWhenAskedAndItsFileIsPrivate) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "keep the login" : "forget the login");
+    {
+      auto dlg = Open("someone", "pass]word");
+      SetCheckBox(g_options->SpaceTrack_SaveLogin->GetControl(), keep);
+      SetCheckBox(g_options->DeleteOld->GetControl(), keep);
+    }  // closed without a download
+    EXPECT_EQ(g_options->SpaceTrack_User->GetValue(), keep ? "someone" : "");
+    EXPECT_EQ(g_options->SpaceTrack_Password->GetValue(), keep ? "pass]word" : "");
+    EXPECT_EQ(g_options->DeleteOld->value, keep);
+    ASSERT_TRUE(g_options->FlushIniFiles());
+    const std::string ini = dir_->Read("Ini/downloaddlg.ini");
+    EXPECT_EQ(ini.find("someone") != std::string::npos, keep) << ini;
+    EXPECT_NE(ini.find(std::string("DeleteOld title=[Options_DeleteOld] tooltip=[] value=[") +
+                       (keep ? "true" : "false") + "]"),
+              std::string::npos)
+        << ini;
+    struct stat st {};
+    ASSERT_EQ(stat(dir_->Path("Ini/downloaddlg.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The next opening shows what was kept.
+    CDownloadDlg again(nullptr);
+    EXPECT_EQ(g_options->SpaceTrack_User->GetTextCtrl()->GetValue(), keep ? "someone" : "");
+    EXPECT_EQ(g_options->SpaceTrack_Password->GetTextCtrl()->GetValue(), keep ? "pass]word" : "");
+  }
+  // A new start reads the kept login back.
+  dir_->Close();
+  COptions& o = dir_->Make();
+  EXPECT_EQ(o.SpaceTrack_Password->GetValue(), "pass]word");
+}
+
+}  // namespace

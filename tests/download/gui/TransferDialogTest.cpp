@@ -1,0 +1,157 @@
+// The progress dialog's handlers fed the thread's events directly: what each shows, the gauge,
+// the result lines and the result the dialog ends with.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/gauge.h>
+
+#include <memory>
+
+#include "../../settings/SettingsTestUtil.h"
+#include "download/gui/TransferDialog.h"
+
+namespace {
+
+using kvtest::ReadFile;
+
+class TransferDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitCurlGlobal();
+    dir_ = std::make_unique<kvtest::OptionsDir>(true, "");
+    dir_->Write("Languages/english/lang.dat", ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+    dir_->Make();
+  }
+  void TearDown() override { dir_.reset(); }
+
+  // A dialog whose (empty) run has already ended, so only the events fed here reach it.
+  std::unique_ptr<wxCurlDownloadDialog> Dialog() {
+    auto d = std::make_unique<wxCurlDownloadDialog>(TleDataSet(), "run", wxString(), nullptr,
+                                                    wxCTDS_SIZE | wxCTDS_CAN_CLOSE | wxCTDS_AUTO_START);
+    for (int i = 0; i < 200 && d->IsThreadRunning(); ++i) wxMilliSleep(10);
+    EXPECT_FALSE(d->IsThreadRunning());
+    wxTheApp->ProcessPendingEvents();
+    return d;
+  }
+
+  static DownloadJob Job() {
+    return DownloadJob("Celestrak - Weather", "http://host/NORAD/elements/Weather.txt", "weather_2011_03_09.txt",
+                       "weather", 1, "/tmp/", false);
+  }
+
+  static int CloseAndGetResult(wxCurlTransferDialog& d) {
+    wxCommandEvent click(wxEVT_BUTTON, kTransferCloseButtonId);
+    d.FindWindow(kTransferCloseButtonId)->ProcessWindowEvent(click);
+    return d.GetReturnCode();
+  }
+
+  std::unique_ptr<kvtest::OptionsDir> dir_;
+};
+
+TEST_F(TransferDialogTest, ProgressSetsTheGaugeFromTheShareTransferred) {
+  struct Case {
+    double total, now;
+    int gauge;  // -1: the gauge pulses and keeps its value
+  } const cases[] = {{1000, 250, 25}, {1000, 999, 99}, {1000, 1000, 100}, {0, 0, -1}, {0, 500, -1}, {1000, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.now << " of " << c.total);
+    auto d = Dialog();
+    d->GetGauge()->SetValue(7);
+    wxCurlDownloadEvent progress(kTransferEventId, nullptr, c.total, c.now, "http://host/x");
+    d->OnDownload(progress);
+    EXPECT_EQ(d->GetGauge()->GetValue(), c.gauge < 0 ? 7 : c.gauge);
+    EXPECT_EQ(d->GetStatusText(), "Download...");
+  }
+}
+
+TEST_F(TransferDialogTest, EventsOfARunShowTheJobAndListTheResults) {
+  auto d = Dialog();
+  wxCurlLoginPerformEvent login(kTransferEventId, "SpaceTrack");
+  d->OnLoginPerform(login);
+  EXPECT_EQ(d->GetSourceText(), "SpaceTrack");
+  EXPECT_EQ(d->GetStatusText(), "Connecting...");
+  wxCurlLoginFinishEvent accepted(kTransferEventId, "SpaceTrack", "");
+  d->OnLoginFinish(accepted);
+  EXPECT_EQ(d->GetStatusText(), "Logged in");
+  EXPECT_TRUE(d->GetListLines().empty());
+
+  wxCurlBeginPerformEvent begin(kTransferEventId, Job());
+  d->OnBeginPerform(begin);
+  EXPECT_EQ(d->GetSourceText(), "Celestrak - Weather");
+  EXPECT_EQ(d->GetFileText(), "weather_2011_03_09.txt");
+  EXPECT_EQ(d->GetUrlText(), "http://host/NORAD/elements/Weather.txt");
+  EXPECT_EQ(d->GetStatusText(), "Download...");
+
+  wxCurlEndPerformEvent done(kTransferEventId, "", 200, Job());
+  d->OnEndPerform(done);
+  wxCurlLoginFinishEvent refused(kTransferEventId, "SpaceTrack", "Couldn't connect to server");
+  d->OnLoginFinish(refused);
+  EXPECT_EQ(d->GetStatusText(), "Couldn't connect to server");
+  EXPECT_EQ(d->GetGauge()->GetValue(), 101);
+  wxCurlEndPerformEvent failed(kTransferEventId, "The server answered with HTTP status 404", 404, Job());
+  d->OnEndPerform(failed);
+  EXPECT_EQ(d->GetStatusText(), "Failed");
+
+  const wxArrayString lines = d->GetListLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Complete - http://host/NORAD/elements/Weather.txt -> weather_2011_03_09.txt");
+  EXPECT_EQ(lines[1], "Login failed - SpaceTrack - Couldn't connect to server");
+  EXPECT_EQ(lines[2],
+            "Failed - http://host/NORAD/elements/Weather.txt -> weather_2011_03_09.txt - The server answered "
+            "with HTTP status 404");
+}
+
+TEST_F(TransferDialogTest, ClosingAfterTheRunEndsWithTheLastJobsResult) {
+  struct Case {
+    const char* name;
+    bool ended;
+    long code;
+    const char* message;
+    int result;
+  } const cases[] = {
+      {"no job ended", false, 0, "", 1},
+      {"saved", true, 200, "", 0},
+      {"not found", true, 404, "The server answered with HTTP status 404", 2},
+      {"a 200 reply that could not be saved", true, 200, "The file could not be saved: cut short", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = Dialog();
+    if (c.ended) {
+      wxCurlEndPerformEvent end(kTransferEventId, c.message, c.code, Job());
+      d->OnEndPerform(end);
+    }
+    EXPECT_EQ(CloseAndGetResult(*d), c.result);
+  }
+}
+
+TEST_F(TransferDialogTest, ThreadResultCodesAreReported) {
+  struct Case {
+    int code;
+    bool ok;
+    const char* logged;
+  } const cases[] = {{kCurlThreadNoError, true, ""},
+                     {kCurlThreadAborted, true, ""},
+                     {kCurlThreadRunning, false, "Insufficient resources"},
+                     {kCurlThreadNoTransfer, false, "unsupported protocol"},
+                     {kCurlThreadFailed, false, "Network error: unknown"}};
+  auto d = Dialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    wxString logged;
+    struct Capture : wxLog {
+      wxString* out;
+      explicit Capture(wxString* o) : out(o) {}
+      void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { *out += msg; }
+    };
+    wxLog* old = wxLog::SetActiveTarget(new Capture(&logged));
+    EXPECT_EQ(d->HandleThreadError(c.code, d->GetThread()), c.ok);
+    wxLog::FlushActive();
+    delete wxLog::SetActiveTarget(old);
+    if (*c.logged)
+      EXPECT_NE(logged.Find(c.logged), wxNOT_FOUND) << logged;
+    else
+      EXPECT_TRUE(logged.empty()) << logged;
+  }
+}
+
+}  // namespace
