@@ -1,21 +1,19 @@
 #include "predictions/PassSearch.h"
 
+#include "astro/Planet.h"
 #include "core/JulianDate.h"
+#include "predictions/SearchEvent.h"
+#include "predictions/TableColumns.h"
+#include "satellites/PassEngine.h"
+#include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
+#include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
-
-#if __has_include("predictions/TableColumns.h") && __has_include("satellites/PassEngine.h")
-#include "astro/Planet.h"
-#include "predictions/SearchEvent.h"
-#include "predictions/TableColumns.h"
-#include "satellites/PassEngine.h"
-#include "satellites/SatDatabase.h"
-#include "settings/ObserverList.h"
 
 namespace {
 // The pass engine and the Sun for the listing; used on the worker only.
@@ -109,9 +107,6 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
   };
   return job;
 }
-#else
-PassSearchJob MakePassSearchJob(const PassSearchRequest&) { return {}; }
-#endif
 
 bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header) {
   COptions* o = g_options;

@@ -18,8 +18,7 @@ struct PassSearchRequest {
   double observerLatitude = 0, observerLongitude = 0, observerHeight = 0, observerTimeZone = 0;
 };
 
-// The search's header line and its body; an empty body when the pass engine is not part of this
-// build.
+// The search's header line and its body; an empty body when there is no satellite database.
 struct PassSearchJob {
   wxString header;
   std::function<void(SearchContext&)> body;
