@@ -243,7 +243,6 @@ CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
 CGUIPanel::~CGUIPanel() {
   // No worker reaches this page from now on; its queued calls go with the page.
   m_channel->Detach();
-  m_destroying = true;
   m_busy = true;
   SaveSettings();
   ClearList();

@@ -166,7 +166,6 @@ class CGUIPanel : public wxPanel {
   wxTextCtrl* m_find = nullptr;
   wxCheckBox* m_transitDistanceBox = nullptr;
   std::atomic<bool> m_busy{false};
-  bool m_destroying = false;
   int m_firstLine = 0;
   std::atomic<bool> m_searcherBusy{false};
   std::atomic<bool> m_searcherCancel{false};
