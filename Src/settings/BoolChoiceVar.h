@@ -91,11 +91,10 @@ class CChoiceVar : public CVar {
   void SetTranslated(bool translated) { Store(m_translated, translated); }
   bool IsTranslated() const { return m_translated; }
   wxArrayString GetItems() const { return m_items; }
-  // Replaces the item list (the column setup, the page's list of bodies); a built choice is refilled.
+  // Replaces the item list (a list-valued setting such as the loaded element files).
   void SetItems(const wxArrayString& items) {
-    if (!(items == m_items)) unchanged = false;
+    if (items != m_items) unchanged = false;
     m_items = items;
-    FillChoice();
   }
   // The item of the selection; empty when the selection lies outside the items.
   wxString GetSelectedItem() const;
