@@ -169,7 +169,11 @@ void SearchContext::AddLines(std::vector<ResultLine> lines) {
     auto batch = std::make_shared<std::vector<ResultLine>>(
         lines.begin() + i, lines.begin() + std::min(lines.size(), i + kLinesPerBatch));
     m_channel->Post([batch](CGUIPanel& page) {
-      for (ResultLine& l : *batch) page.AddLine(l.text, l.colour, l.event);
+      for (ResultLine& l : *batch) {
+        wxColour colour;
+        if (l.hasColour) colour.SetRGB(static_cast<wxUint32>(l.rgb));
+        page.AddLine(l.text, colour, l.event);
+      }
     });
   }
 }

@@ -55,9 +55,12 @@ enum CalcPageIds {
 };
 
 // One line a search hands to the page: its text, colour and its own copy of the event.
+// The colour travels as a plain value: the toolkit's colour objects share reference counts that are
+// not safe across threads.
 struct ResultLine {
   wxString text;
-  wxColour colour;
+  bool hasColour = false;
+  unsigned long rgb = 0;  // wxColour::GetRGB layout
   std::shared_ptr<const CSearchEvent> event;
 };
 

@@ -100,7 +100,8 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
         columns->Item(c)->FillCell(e);
         text += columns->Item(c)->GetCell() + " ";
       }
-      lines.push_back({text, GetMagnitudeColour(e.satMagnitude, e.lit), std::make_shared<const CSearchEvent>(e)});
+      wxColour colour = GetMagnitudeColour(e.satMagnitude, e.lit);
+      lines.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
     }
     context.AddLines(std::move(lines));
     context.Finish(events.Count(), headerLength);
