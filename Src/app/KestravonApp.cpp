@@ -3,7 +3,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/splash.h>
+#include <wx/thread.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/AppMessages.h"
@@ -31,11 +33,24 @@ class FrameSatDatabaseUi : public SatDatabaseUi {
   void ShowMessageBox(const wxString& text) override {
     ShowAppMessageBox(text, kStartupCaption, wxOK | wxICON_EXCLAMATION, g_mainFrame);
   }
+  // A search reports from its worker thread: windows are reached only from the GUI thread's queue.
   void AddCalculationText(const wxString& text) override {
-    if (g_mainFrame) g_mainFrame->AddCalculationText(text);
+    OnGuiThread([text] {
+      if (g_mainFrame) g_mainFrame->AddCalculationText(text);
+    });
   }
   void SetStatusText(const wxString& text) override {
-    if (g_mainFrame) g_mainFrame->SetStatusText(text, 1);
+    OnGuiThread([text] {
+      if (g_mainFrame) g_mainFrame->SetStatusText(text, 1);
+    });
+  }
+
+ private:
+  static void OnGuiThread(std::function<void()> fn) {
+    if (wxThread::IsMain())
+      fn();
+    else if (wxTheApp)
+      wxTheApp->CallAfter(std::move(fn));
   }
 };
 

@@ -234,7 +234,10 @@ bool KestravonFrame::ChangesSearchInputs(int commandId) {
 }
 
 bool KestravonFrame::IsSearchBusy() const {
-  return (m_calcPage && m_calcPage->IsSearchRunning()) || (g_satDatabase && g_satDatabase->IsBusy());
+  // The page is held by a search driver also before and after the search itself (while it lists what
+  // was found, reading the satellites).
+  return (m_calcPage && (m_calcPage->IsSearchRunning() || m_calcPage->IsBusy())) ||
+         (g_satDatabase && g_satDatabase->IsBusy());
 }
 
 void KestravonFrame::RequestStopSearch() {
@@ -332,6 +335,10 @@ ClockView* KestravonFrame::GetActiveViewPanel() {
   for (const ViewPage& v : m_views)
     if (v.page == shown) return v.view;
   return nullptr;
+}
+
+int KestravonFrame::ShowPageMessage(const wxString& text, const wxString& caption, long style) {
+  return ShowAppMessageBox(text, caption, style, this);
 }
 
 void KestravonFrame::AddCalculationText(const wxString& text) {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/CalcPagePlaceholder.h"
+#include "app/CalcPage.h"
 #include "app/Clock.h"
 #include "app/MenuTable.h"
 
@@ -22,7 +22,9 @@ class COptionsDlg;
 class CEventDlg;
 class CDynamicDlg;
 
-class KestravonFrame : public wxFrame, public ClockHost {
+extern bool g_mainFrameShown;
+
+class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
  public:
   KestravonFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
                  long style = wxDEFAULT_FRAME_STYLE);
@@ -99,7 +101,7 @@ class KestravonFrame : public wxFrame, public ClockHost {
   bool IsTimeRunning() const { return m_clock.IsTimeRunning(); }
   bool IsRealTimeMode() const { return m_clock.IsRealTime(); }
   bool IsSimulationMode() const { return m_clock.IsSimulation(); }
-  void StopTimeRun();
+  void StopTimeRun() override;
   void SetSimulationRun(bool on);
   void SetRealTimeRun(bool on);
   void StepTimeForward();
@@ -113,6 +115,11 @@ class KestravonFrame : public wxFrame, public ClockHost {
   bool IsClockTimerRunning() const { return m_clockTimer.IsRunning(); }
   int GetSelectedSatellite() const { return m_selectedSat; }
   void SetSelectedSatellite(int index) { m_selectedSat = index; }
+
+  // CalcPageHost
+  void SetSearchStatus(const wxString& text) override { SetStatusText(text, 1); }
+  int ShowPageMessage(const wxString& text, const wxString& caption, long style) override;
+  bool IsShownForPage() const override { return g_mainFrameShown; }
 
   // ClockHost
   ClockView* GetActiveClockView() override { return GetActiveViewPanel(); }

@@ -38,6 +38,11 @@ struct AgeFilter {
 struct TimeWindow {
   bool enabled = false;
   DateTimeFields from{}, to{};
+  // Whether the texts the window was set from parsed; a disabled window is always valid.
+  bool fromValid = false, toValid = false, valid = true;
+
+  // From the texts of the page's time-window setting (SearchSupport.cpp).
+  void Set(bool enabled, const wxString& startText, const wxString& endText);
 };
 
 struct SearchRequest {

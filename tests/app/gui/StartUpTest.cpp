@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
+#include "predictions/GUIList.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
 #include "satellites/SatDatabase.h"
@@ -55,13 +56,13 @@ TEST(StartUp, AGoodWorkingDirectoryOpensTheMainWindowWithTheStatusLines) {
   wxNotebook* book = g_mainFrame->GetNotebook();
   EXPECT_EQ(book->GetCurrentPage(), g_mainFrame->GetCalcPage());
   EXPECT_EQ(book->GetPageText(0), g_options->Translate("list_caption"));
-  wxListBox* list = g_mainFrame->GetCalcPage()->GetList();
-  ASSERT_GE(list->GetCount(), 3u);
-  EXPECT_EQ(list->GetString(0),
+  CGUIList* list = g_mainFrame->GetCalcPage()->GetList();
+  ASSERT_GE(list->GetLineCount(), 3);
+  EXPECT_EQ(list->GetLineText(0),
             wxString::Format("Satellites loaded: %d", g_satDatabase->GetSatCount()));
   EXPECT_GT(g_satDatabase->GetSatCount(), 0);
-  EXPECT_TRUE(list->GetString(1).StartsWith("Observer:"));
-  EXPECT_TRUE(list->GetString(2).StartsWith("Time zone:"));
+  EXPECT_TRUE(list->GetLineText(1).StartsWith("Observer:"));
+  EXPECT_TRUE(list->GetLineText(2).StartsWith("Time zone:"));
 
   // Three status fields, the last with the current time; no view, so no active view.
   EXPECT_EQ(g_mainFrame->GetStatusBar()->GetFieldsCount(), 3);

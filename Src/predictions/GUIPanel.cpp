@@ -1,0 +1,698 @@
+#include "predictions/GUIPanel.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+
+#include <memory>
+
+#include "astro/Planet.h"
+#include "astro/SolarSystem.h"
+#include "settings/SettingControls.h"
+#include "core/SafeFormat.h"
+#include "predictions/GUIList.h"
+#include "predictions/StarDlg.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+namespace {
+wxString Tr(const wxString& key) { return TranslateKey(key); }
+
+// Results are handed to the list in batches, so that the queue carries few events and lines still
+// appear while the results phase runs.
+constexpr size_t kLinesPerBatch = 200;
+
+// One detached worker per search kind; it deletes itself when its body returns.
+class CSearchThread : public wxThread {
+ public:
+  CSearchThread(std::function<void()> body) : wxThread(wxTHREAD_DETACHED), m_body(std::move(body)) {}
+  void OnExit() override { running = false; }
+  ExitCode Entry() override {
+    running = true;
+    m_body();
+    return nullptr;
+  }
+  std::atomic<bool> running{false};
+
+ private:
+  std::function<void()> m_body;
+};
+class CApproachesThread : public CSearchThread { using CSearchThread::CSearchThread; };
+class CCrossThread : public CSearchThread { using CSearchThread::CSearchThread; };
+class CPassesThread : public CSearchThread { using CSearchThread::CSearchThread; };
+class CTransitsThread : public CSearchThread { using CSearchThread::CSearchThread; };
+class CFlaresThread : public CSearchThread { using CSearchThread::CSearchThread; };
+
+CSearchThread* MakeThread(SearchKind kind, std::function<void()> body) {
+  switch (kind) {
+    case SearchKind::Approaches: return new CApproachesThread(std::move(body));
+    case SearchKind::Cross: return new CCrossThread(std::move(body));
+    case SearchKind::Passes: return new CPassesThread(std::move(body));
+    case SearchKind::Transits: return new CTransitsThread(std::move(body));
+    case SearchKind::Flares: return new CFlaresThread(std::move(body));
+  }
+  return nullptr;
+}
+
+bool IsCalculationSetting(CVar* var) { return !var->inDialog && var->GetSection().IsSameAs("calculations", false); }
+
+CDateVar* const* StartDates() {
+  static CDateVar* dates[5];
+  dates[0] = g_options->PassDate;
+  dates[1] = g_options->SearchDate;
+  dates[2] = g_options->TransitDate;
+  dates[3] = g_options->FlaresDate;
+  dates[4] = g_options->CrossDate;
+  return dates;
+}
+
+// Label and control of one setting in a two-column grid.
+void AddSettingRow(wxFlexGridSizer* grid, wxWindow* parent, CVar* var) {
+  wxWindow* label = nullptr;
+  wxSizer* control = nullptr;
+  if (auto* d = dynamic_cast<CDateVar*>(var)) {
+    label = d->CreateLabel(parent);
+    control = d->CreateRow(parent);
+  } else if (auto* c3 = dynamic_cast<CCustom3Var*>(var)) {
+    label = c3->CreateLabel(parent);
+    control = c3->CreateRow(parent);
+  } else if (auto* dv = dynamic_cast<CDoubleVar*>(var)) {
+    label = dv->CreateLabel(parent);
+    control = new wxBoxSizer(wxHORIZONTAL);
+    control->Add(dv->CreateTextCtrl(parent), 0, 0, 0);
+  }
+  if (!label || !control) return;
+  grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(control, 0, 0);
+}
+
+// A second setting in the same row of the crossings grid.
+void AddPairedRow(wxFlexGridSizer* grid, wxWindow* parent, CDoubleVar* first, CDoubleVar* second) {
+  grid->Add(first->CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(first->CreateTextCtrl(parent), 0, 0, 0);
+  row->Add(second->CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+  row->Add(second->CreateTextCtrl(parent), 1, wxLEFT, 2);
+  grid->Add(row, 0, wxEXPAND);
+}
+
+wxFlexGridSizer* MakeFirstColumnGrid() { return new wxFlexGridSizer(2, 4, 5); }
+
+// Third column: age filter and time-of-day window in a two-column grid.
+wxSizer* FilterGrid(wxWindow* parent, CDoubleFilterVar* age, CTimeFilterVar* window) {
+  auto* grid = new wxFlexGridSizer(2, 2, 0);
+  grid->Add(age->CreateCheckBox(parent), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(age->CreateRangeRow(parent), 0, 0);
+  grid->Add(window->CreateCheckBox(parent), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(window->CreateRangeRow(parent), 0, 0);
+  return grid;
+}
+
+void AddCheckRow(wxSizer* column, wxWindow* parent, CVar* var) {
+  if (wxSizer* row = var->CreateRow(parent)) column->Add(row, 0, wxTOP, 10);
+}
+}  // namespace
+
+struct CGUIPanel::PageInfo {
+  int beginId;
+  const char* titleKey;
+  const char* beginKey;
+  const char* beginTooltipKey;
+};
+
+const CGUIPanel::PageInfo& CGUIPanel::Info(SearchKind kind) {
+  static const PageInfo infos[kSearchKindCount] = {
+      {ID_BEGIN_APPROACHES, "SearchPanel_title", "SearchPanel_begin_btn", "SearchPanel_begin_btn_tooltip"},
+      {ID_BEGIN_CROSS, "CrossPanel_title", "CrossPanel_begin_btn", "CrossPanel_begin_btn_tooltip"},
+      {ID_BEGIN_PASSES, "PassesPanel_title", "PassesPanel_begin_btn", "PassesPanel_begin_btn_tooltip"},
+      {ID_BEGIN_TRANSITS, "TransitPanel_title", "TransitPanel_begin_btn", "TransitPanel_begin_btn_tooltip"},
+      {ID_BEGIN_FLARES, "FlaresPanel_title", "FlaresPanel_begin_btn", "FlaresPanel_begin_btn_tooltip"},
+  };
+  return infos[static_cast<int>(kind)];
+}
+
+// ---- Channel ----
+
+void SearchChannel::Post(std::function<void(CGUIPanel&)> fn) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_page) return;
+  CGUIPanel* page = m_page;
+  // Queued on the page itself: when the page goes, its pending calls go with it.
+  page->CallAfter([page, fn = std::move(fn)] { fn(*page); });
+}
+
+void SearchChannel::Detach() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_page = nullptr;
+}
+
+void SearchContext::AddText(const wxString& text) {
+  m_channel->Post([text](CGUIPanel& page) { page.AddText(text); });
+}
+
+void SearchContext::AddLines(std::vector<ResultLine> lines) {
+  for (size_t i = 0; i < lines.size(); i += kLinesPerBatch) {
+    auto batch = std::make_shared<std::vector<ResultLine>>(
+        lines.begin() + i, lines.begin() + std::min(lines.size(), i + kLinesPerBatch));
+    m_channel->Post([batch](CGUIPanel& page) {
+      for (ResultLine& l : *batch) {
+        wxColour colour;
+        if (l.hasColour) colour.SetRGB(static_cast<wxUint32>(l.rgb));
+        page.AddLine(l.text, colour, l.event);
+      }
+    });
+  }
+}
+
+void SearchContext::SetStatus(const wxString& text) {
+  m_channel->Post([text](CGUIPanel& page) { page.GetHost()->SetSearchStatus(text); });
+}
+
+void SearchContext::EnterResultsPhase() {
+  SearchKind kind = m_kind;
+  m_channel->Post([kind](CGUIPanel& page) {
+    if (wxButton* b = page.GetBeginButton(kind)) b->Enable(false);
+    page.GetHost()->SetSearchStatus(Tr("list_panel_prepare_string"));
+  });
+}
+
+void SearchContext::Finish(int foundCount, int headerLength) {
+  SearchKind kind = m_kind;
+  m_channel->Post([kind, foundCount, headerLength](CGUIPanel& page) { page.GiveBackPage(kind, foundCount, headerLength); });
+}
+
+// ---- Construction ----
+
+CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
+    : wxPanel(parent, 0, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      m_host(host),
+      m_channel(std::make_shared<SearchChannel>(this)) {
+  // The selection button of the chosen-stars setting opens the special-stars dialog.
+  SetStarDialogFactory([](wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                          const wxSize& size, long style) -> wxDialog* {
+    return new CStarDlg(parent, id, title, pos, size, style);
+  });
+  Freeze();
+  BuildLayout();
+  BuildPassesPage();
+  BuildTransitsPage();
+  BuildApproachesPage();
+  BuildFlaresPage();
+  BuildCrossPage();
+
+  if (g_options) {
+    for (int i = 0; i < g_options->GetVarCount(); ++i) {
+      CVar* var = g_options->GetVar(i);
+      if (IsCalculationSetting(var)) var->ToControl();
+    }
+    CDateVar* const* dates = StartDates();
+    for (int i = 0; i < 5; ++i)
+      if (dates[i]) dates[i]->ToControl();
+  }
+  ApplyListStyle();
+  wxCommandEvent none;
+  OnTransitDistanceCheck(none);
+
+  Layout();
+  m_list->SetColumnWidth(0, std::max(100, m_list->GetClientSize().GetWidth()));
+  m_list->SetFocus();
+  Thaw();
+
+  m_find->Bind(wxEVT_TEXT_ENTER, &CGUIPanel::OnFindEnter, this);
+  m_find->Bind(wxEVT_TEXT, &CGUIPanel::OnFindText, this);
+  Bind(wxEVT_BUTTON, &CGUIPanel::OnClear, this, ID_CALC_CLEAR);
+  Bind(wxEVT_BUTTON, &CGUIPanel::OnSave, this, ID_CALC_SAVE);
+  Bind(wxEVT_BUTTON, &CGUIPanel::OnBeginButton, this, ID_BEGIN_APPROACHES, ID_BEGIN_FLARES);
+  m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CGUIPanel::OnLineActivated, this);
+  m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CGUIPanel::OnLineRightClick, this);
+  m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CGUIPanel::OnPageChanged, this);
+  Bind(wxEVT_CHECKBOX, &CGUIPanel::OnTransitDistanceCheck, this, ID_TRANSIT_DISTANCE_BOX);
+  Bind(wxEVT_SIZE, &CGUIPanel::OnSize, this);
+}
+
+CGUIPanel::~CGUIPanel() {
+  // No worker reaches this page from now on; its queued calls go with the page.
+  m_channel->Detach();
+  m_busy = true;
+  SaveSettings();
+  ClearList();
+}
+
+void CGUIPanel::BuildLayout() {
+  m_notebook = new wxNotebook(this, ID_CALC_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
+  // Tab order: approaches, crossings, passes, transits, flares.
+  const SearchKind order[kSearchKindCount] = {SearchKind::Approaches, SearchKind::Cross, SearchKind::Passes,
+                                              SearchKind::Transits, SearchKind::Flares};
+  for (SearchKind kind : order) {
+    auto* page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_pages[static_cast<int>(kind)] = page;
+    m_notebook->AddPage(page, Tr(Info(kind).titleKey), false);
+  }
+
+  m_list = new CGUIList(this, ID_CALC_LIST);
+  m_find = new wxTextCtrl(this, ID_CALC_FIND, wxString(), wxDefaultPosition, wxSize(40, 20),
+                          wxBORDER_STATIC | wxTE_PROCESS_ENTER);
+  m_find->SetMaxLength(50);
+  m_find->SetToolTip(Tr("TopPanel_find_btn_tooltip"));
+  auto* save = new wxButton(this, ID_CALC_SAVE, Tr("TopPanel_save_btn"), wxDefaultPosition, wxSize(70, 20));
+  save->SetToolTip(Tr("TopPanel_save_btn_tooltip"));
+  auto* clear = new wxButton(this, ID_CALC_CLEAR, Tr("TopPanel_clear_btn"), wxDefaultPosition, wxSize(70, 20));
+  clear->SetToolTip(Tr("TopPanel_clear_btn_tooltip"));
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(m_find, 1, wxRIGHT, 2);
+  row->Add(save, 0, wxRIGHT | wxFIXED_MINSIZE, 2);
+  row->Add(clear, 0, wxFIXED_MINSIZE, 0);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(m_list, 1, wxEXPAND | wxBOTTOM, 2);
+  column->Add(row, 0, wxEXPAND);
+  column->Add(m_notebook, 0, wxEXPAND);
+  int tab = g_options && g_options->CalcActiveTab ? g_options->CalcActiveTab->value : 0;
+  if (tab >= 0 && tab < static_cast<int>(m_notebook->GetPageCount())) m_notebook->ChangeSelection(tab);
+  SetSizer(column);
+}
+
+wxWindow* CGUIPanel::SearchPage(SearchKind kind) const { return m_pages[static_cast<int>(kind)]; }
+
+void CGUIPanel::AddBeginButton(SearchKind kind, wxSizer* grid) {
+  const PageInfo& info = Info(kind);
+  auto* page = m_pages[static_cast<int>(kind)];
+  auto* button = new wxButton(page, info.beginId, Tr(info.beginKey));
+  m_begin[static_cast<int>(kind)] = button;
+  if (IsSearchAvailable(kind)) {
+    button->SetToolTip(Tr(info.beginTooltipKey));
+    grid->Add(button, 0, wxBOTTOM, 10);
+    grid->AddSpacer(0);
+  } else {
+    button->Enable(false);
+    button->SetToolTip(Tr("CalcPanel_search_unavailable"));
+    grid->Add(button, 0, wxBOTTOM, 10);
+    grid->Add(new wxStaticText(page, wxID_ANY, Tr("CalcPanel_search_unavailable")), 0, wxALIGN_CENTER_VERTICAL);
+  }
+}
+
+bool CGUIPanel::IsSearchAvailable(SearchKind kind) { return kind == SearchKind::Passes; }
+
+void CGUIPanel::BuildPassesPage() {
+  COptions* o = g_options;
+  wxWindow* p = SearchPage(SearchKind::Passes);
+  auto* first = MakeFirstColumnGrid();
+  if (o) {
+    for (CVar* v : std::initializer_list<CVar*>{o->PassDate, o->PassDuration, o->PassSunEl, o->PassSatEl, o->PassSatMag})
+      AddSettingRow(first, p, v);
+  }
+  AddBeginButton(SearchKind::Passes, first);
+  auto* second = new wxBoxSizer(wxVERTICAL);
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  if (o) {
+    second->Add(o->PassSatSrc->CreateRow(p), 0, 0);
+    AddCheckRow(second, p, o->PassUseFilter);
+    AddCheckRow(second, p, o->PassIllum);
+    second->Add(o->PassSort->CreateRow(p), 0, wxTOP, 10);
+    third->Add(FilterGrid(p, o->PassAge, o->PassTimeWindow), 0, 0);
+  }
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(first, 0, wxRIGHT, 20);
+  columns->Add(second, 0, wxRIGHT, 20);
+  columns->Add(third, 0, 0);
+  p->SetSizer(columns);
+}
+
+void CGUIPanel::BuildTransitsPage() {
+  COptions* o = g_options;
+  wxWindow* p = SearchPage(SearchKind::Transits);
+  auto* first = MakeFirstColumnGrid();
+  if (o) {
+    AddSettingRow(first, p, o->TransitDate);
+    AddSettingRow(first, p, o->TransitDuration);
+    first->Add(o->TransitDistance->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(o->TransitDistance->CreateTextCtrl(p), 0, 0);
+    m_transitDistanceBox = new wxCheckBox(p, ID_TRANSIT_DISTANCE_BOX, Tr("Options_TransitDistance_check"),
+                                          wxDefaultPosition, wxSize(140, 20));
+    m_transitDistanceBox->SetValue(true);
+    row->Add(m_transitDistanceBox, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 5);
+    first->Add(row, 0, wxEXPAND);
+    AddSettingRow(first, p, o->TransitDiskEl);
+    AddSettingRow(first, p, o->TransitSatMag);
+  }
+  AddBeginButton(SearchKind::Transits, first);
+  auto* second = new wxBoxSizer(wxVERTICAL);
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  if (o) {
+    second->Add(o->TransitSatSrc->CreateRow(p), 0, 0);
+    AddCheckRow(second, p, o->TransitUseFilter);
+    AddCheckRow(second, p, o->TransitIllum);
+    // "All bodies", then the bodies a transit can be searched over, in the order the driver maps them.
+    wxArrayString bodies;
+    bodies.Add(Tr("string_allobj"));
+    for (int id : {2, 3, 4, 5, 7, 8, 9, 10, 11}) {
+      std::unique_ptr<CPlanet> body(CreateSolarBody(id));
+      bodies.Add(body ? Tr(body->GetName()) : wxString());
+    }
+    o->TransitObjects->SetItems(bodies);
+    o->TransitObjects->SetTranslated(false);
+    second->Add(o->TransitObjects->CreateRow(p), 0, wxTOP, 10);
+    second->Add(o->TransitSort->CreateRow(p), 0, wxTOP, 10);
+    third->Add(o->TransitSepUnit->CreateRadioBox(p), 0, wxEXPAND);
+    third->Add(o->TransitObserver->CreateRadioBox(p), 0, wxEXPAND | wxTOP, 2);
+    third->Add(FilterGrid(p, o->TransitAge, o->TransitTimeWindow), 0, wxTOP, 2);
+  }
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(first, 0, wxRIGHT, 20);
+  columns->Add(second, 0, wxRIGHT, 20);
+  columns->Add(third, 0, wxRIGHT, 20);
+  p->SetSizer(columns);
+}
+
+void CGUIPanel::BuildApproachesPage() {
+  COptions* o = g_options;
+  wxWindow* p = SearchPage(SearchKind::Approaches);
+  auto* first = MakeFirstColumnGrid();
+  if (o) {
+    for (CVar* v : std::initializer_list<CVar*>{o->SearchDate, o->SearchDuration, o->SearchDistance, o->SearchSatEl,
+                                                o->SearchStarMag, o->SearchSatMag})
+      AddSettingRow(first, p, v);
+  }
+  AddBeginButton(SearchKind::Approaches, first);
+  auto* second = new wxBoxSizer(wxVERTICAL);
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  if (o) {
+    second->Add(o->SearchSatSrc->CreateRow(p), 0, 0);
+    AddCheckRow(second, p, o->SearchUseFilter);
+    AddCheckRow(second, p, o->SearchIllum);
+    second->Add(o->SearchCatalog->CreateRow(p), 0, wxTOP, 10);
+    second->Add(o->SearchSort->CreateRow(p), 0, wxTOP, 10);
+    third->Add(o->SearchStarsVec->CreateRow(p, wxSize(150, 22)), 0, wxEXPAND);
+    third->Add(FilterGrid(p, o->SearchAge, o->SearchTimeWindow), 0, wxTOP, 2);
+  }
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(first, 0, wxRIGHT, 20);
+  columns->Add(second, 0, wxRIGHT, 20);
+  columns->Add(third, 1, wxRIGHT, 20);
+  p->SetSizer(columns);
+}
+
+void CGUIPanel::BuildFlaresPage() {
+  COptions* o = g_options;
+  wxWindow* p = SearchPage(SearchKind::Flares);
+  auto* first = MakeFirstColumnGrid();
+  if (o) {
+    for (CVar* v : std::initializer_list<CVar*>{o->FlaresDate, o->FlaresDuration, o->FlaresSunEl, o->FlaresSatEl,
+                                                o->FlaresSatMag})
+      AddSettingRow(first, p, v);
+  }
+  AddBeginButton(SearchKind::Flares, first);
+  auto* second = new wxBoxSizer(wxVERTICAL);
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  if (o) {
+    second->Add(o->FlaresSatSrc->CreateRow(p), 0, 0);
+    AddCheckRow(second, p, o->FlaresUseFilter);
+    second->Add(o->FlaresSort->CreateRow(p), 0, wxTOP, 10);
+    third->Add(FilterGrid(p, o->FlaresAge, o->FlareTimeWindow), 0, 0);
+  }
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(first, 0, wxRIGHT, 20);
+  columns->Add(second, 0, wxRIGHT, 20);
+  columns->Add(third, 0, 0);
+  p->SetSizer(columns);
+}
+
+void CGUIPanel::BuildCrossPage() {
+  COptions* o = g_options;
+  wxWindow* p = SearchPage(SearchKind::Cross);
+  auto* first = MakeFirstColumnGrid();
+  if (o) {
+    AddSettingRow(first, p, o->CrossDate);
+    AddSettingRow(first, p, o->CrossDuration);
+    AddSettingRow(first, p, o->CrossDistance);
+    AddPairedRow(first, p, o->CrossSatEl, o->CrossPart);
+    AddPairedRow(first, p, o->CrossStarMag, o->CrossMagDiff);
+    AddPairedRow(first, p, o->CrossSatMag, o->CrossAngle);
+  }
+  AddBeginButton(SearchKind::Cross, first);
+  auto* second = new wxBoxSizer(wxVERTICAL);
+  auto* third = new wxBoxSizer(wxVERTICAL);
+  if (o) {
+    second->Add(o->CrossSatSrc->CreateRow(p), 0, 0);
+    AddCheckRow(second, p, o->CrossUseFilter);
+    AddCheckRow(second, p, o->CrossIllum);
+    second->Add(o->CrossCatalog->CreateRow(p), 0, wxTOP, 10);
+    second->Add(o->CrossSort->CreateRow(p), 0, wxTOP, 10);
+    third->Add(o->CrossStarsVec->CreateRow(p, wxSize(150, 22)), 0, wxEXPAND);
+    third->Add(FilterGrid(p, o->CrossAge, o->CrossTimeWindow), 0, wxTOP, 2);
+  }
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(first, 0, wxRIGHT, 20);
+  columns->Add(second, 0, wxRIGHT, 20);
+  columns->Add(third, 1, wxRIGHT, 20);
+  p->SetSizer(columns);
+}
+
+// ---- Services ----
+
+void CGUIPanel::SetFocus() {
+  if (m_list) m_list->SetFocus();
+}
+
+void CGUIPanel::AddText(const wxString& text) {
+  wxColour colour = g_options && g_options->CalcFont ? g_options->CalcFont->GetColour() : *wxBLACK;
+  AddLine(text, colour, nullptr);
+}
+
+void CGUIPanel::AddLine(const wxString& text, const wxColour& colour, std::shared_ptr<const CSearchEvent> event) {
+  m_list->Append(new CGUIListLine(text, colour, std::move(event)));
+}
+
+void CGUIPanel::ClearList() {
+  m_list->DeleteAll();
+  // Emptying the box must not filter again (its handler does nothing while the page is busy).
+  m_find->ChangeValue(wxString());
+  m_list->Refresh();
+}
+
+void CGUIPanel::ApplyListStyle() {
+  if (!g_options) return;
+  if (g_options->CalcFont) {
+    m_list->SetFont(g_options->CalcFont->GetFont());
+    m_list->SetPlainTextColour(g_options->CalcFont->GetColour());
+  }
+  if (g_options->CalcBkgColor) {
+    m_list->SetBackgroundColour(g_options->CalcBkgColor->GetColour());
+    m_list->SetRowBackground(g_options->CalcBkgColor->GetColour());
+  }
+  if (g_options->CalcHlColor) m_list->SetMarkedBackground(g_options->CalcHlColor->GetColour());
+  m_list->Refresh();
+}
+
+void CGUIPanel::SetNightVision(bool on) {
+  wxColour pageColour = on ? wxColour(110, 0, 0) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  m_notebook->SetBackgroundColour(pageColour);
+  SetBackgroundColour(pageColour);
+  wxColour control = on ? *wxBLACK : wxNullColour;
+  if (g_options) {
+    for (int i = 0; i < g_options->GetVarCount(); ++i) {
+      CVar* var = g_options->GetVar(i);
+      if (auto* c = dynamic_cast<CChoiceVar*>(var)) {
+        if (c->GetControl()) c->GetControl()->SetBackgroundColour(control);
+      } else if (auto* c3 = dynamic_cast<CCustom3Var*>(var)) {
+        if (c3->GetUnitChoice()) c3->GetUnitChoice()->SetBackgroundColour(control);
+      } else if (auto* f = dynamic_cast<CFontVar*>(var)) {
+        if (f->GetSizeChoice()) f->GetSizeChoice()->SetBackgroundColour(control);
+        if (f->GetFaceChoice()) f->GetFaceChoice()->SetBackgroundColour(control);
+      }
+    }
+  }
+  Refresh();
+}
+
+void CGUIPanel::SaveSettings() {
+  if (!g_options) return;
+  if (g_options->CalcActiveTab) {
+    g_options->CalcActiveTab->SetValue(m_notebook->GetSelection());
+    g_options->CalcActiveTab->Save(g_options);
+  }
+  // Every other setting of the page is read and saved, and every control of the section forgotten,
+  // while the controls still exist.
+  g_options->SaveControlsAndForget("Calculations");
+}
+
+void CGUIPanel::EnableTop(bool on) {
+  for (int id : {ID_CALC_FIND, ID_CALC_SAVE, ID_CALC_CLEAR})
+    if (wxWindow* w = FindWindow(id)) w->Enable(on);
+}
+
+bool CGUIPanel::IsSearchRunning() const {
+  return (g_satDatabase && g_satDatabase->IsBusy()) || m_searcherBusy.load();
+}
+
+void CGUIPanel::RequestStopSearch() {
+  if (!IsSearchRunning() && !m_busy.load()) return;
+  if (g_satDatabase) g_satDatabase->RequestCancel();
+  m_searcherCancel = true;
+}
+
+wxString CGUIPanel::BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths) {
+  wxString header;
+  for (size_t i = 0; i < captions.size(); ++i) {
+    header += captions[i];
+    int pad = (i < widths.size() ? widths[i] : 0) - static_cast<int>(captions[i].length());
+    if (pad > 0) header += wxString('_', static_cast<size_t>(pad));
+    header += "|";
+  }
+  return header;
+}
+
+// ---- Begin and the page's states ----
+
+void CGUIPanel::OnBeginButton(wxCommandEvent& event) {
+  for (int k = 0; k < kSearchKindCount; ++k)
+    if (Info(static_cast<SearchKind>(k)).beginId == event.GetId()) OnBegin(static_cast<SearchKind>(k));
+}
+
+void CGUIPanel::OnBegin(SearchKind kind) {
+  m_host->StopTimeRun();
+  // A click while a search runs, or while a driver still holds the page before or after its search,
+  // stops that search; it never starts a second driver.
+  if (IsSearchRunning() || m_busy.load()) {
+    RequestStopSearch();
+    return;
+  }
+  std::function<void(SearchContext&)> body;
+  SearchSpan span;
+  wxString header;
+  bool ready = false;
+  if (kind == SearchKind::Passes) ready = PreparePassesSearch(body, span, header);
+  if (!ready) return;
+  TakePage(kind, span, header);
+  if (!StartWorker(kind, std::move(body))) GiveBackPage(kind, -1, static_cast<int>(header.length()));
+}
+
+bool CGUIPanel::ShowLimitMessage(const char* key) {
+  m_host->ShowPageMessage(Tr(key), wxString(), wxOK | wxICON_EXCLAMATION);
+  return false;
+}
+
+void CGUIPanel::TakePage(SearchKind kind, const SearchSpan& span, const wxString& header) {
+  m_busy = true;
+  m_searcherCancel = false;
+  DisableTopControls();
+  GetBeginButton(kind)->SetLabel(Tr("string_stop"));
+  m_find->ChangeValue(wxString());
+  m_list->ClearFilter();
+  m_firstLine = m_list->GetLineCount();
+  static const char* const startKeys[kSearchKindCount] = {"list_start_search", "list_start_cross", "list_start_passes",
+                                                          "list_start_transit", "list_start_flares"};
+  AddText(" ");
+  AddText(FormatChecked(Tr(startKeys[static_cast<int>(kind)]), "From %s to %s", FormatLocalDateTime(span.start),
+                           FormatLocalDateTime(span.end)));
+  AddText(MakeRuleLine(static_cast<int>(header.length())));
+  AddText(header);
+}
+
+void CGUIPanel::GiveBackPage(SearchKind kind, int foundCount, int headerLength) {
+  static const char* const foundKeys[kSearchKindCount] = {
+      "list_panel_foundapproach_string", "list_panel_foundcross_string", "list_panel_foundpass_string",
+      "list_panel_foundtransit_string", "list_panel_foundflare_string"};
+  if (foundCount >= 0)
+    m_host->SetSearchStatus(
+        FormatChecked(Tr(foundKeys[static_cast<int>(kind)]), "Found: %d", foundCount));
+  AddText(MakeRuleLine(headerLength));
+  AddText(wxString());
+  EnableTopControls();
+  wxButton* begin = GetBeginButton(kind);
+  begin->SetLabel(Tr(Info(kind).beginKey));
+  begin->Enable(true);
+  m_list->ScrollToLine(m_firstLine + 1);
+  m_busy = false;
+}
+
+bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)> body) {
+  std::shared_ptr<SearchChannel> channel = m_channel;
+  CSearchThread* thread = MakeThread(kind, [channel, kind, body = std::move(body)] {
+    SearchContext context(channel, kind);
+    body(context);
+  });
+  if (thread->Create() != wxTHREAD_NO_ERROR) {
+    delete thread;
+    return false;
+  }
+  if (thread->Run() != wxTHREAD_NO_ERROR) {
+    delete thread;
+    return false;
+  }
+  return true;
+}
+
+// ---- Handlers ----
+
+void CGUIPanel::OnFindEnter(wxCommandEvent&) {
+  if (m_busy.load()) return;
+  wxString text = m_find->GetValue();
+  text.Trim(true).Trim(false);
+  if (text.empty() || !text.StartsWith("$")) return;
+  m_find->SetValue(wxString());
+  m_host->RunHiddenCommand(text);
+}
+
+void CGUIPanel::OnFindText(wxCommandEvent&) {
+  if (m_busy.load()) return;
+  wxString text = m_find->GetValue();
+  wxString trimmed = text;
+  trimmed.Trim(true).Trim(false);
+  if (!trimmed.empty() && trimmed.StartsWith("$")) return;
+  m_list->ApplyFilter(text);
+  m_list->Refresh();
+}
+
+void CGUIPanel::OnClear(wxCommandEvent&) { ClearList(); }
+
+void CGUIPanel::OnSave(wxCommandEvent&) {
+  wxFileDialog dialog(this, Tr("TopPanel_save_btn"), wxString(), "out.txt", "*.txt",
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dialog.ShowModal() != wxID_OK) return;
+  wxString error;
+  if (!m_list->SaveToFile(dialog.GetPath(), &error))
+    m_host->ShowPageMessage(error, Tr("msgbox_error_title"), wxOK | wxICON_EXCLAMATION);
+}
+
+void CGUIPanel::OnLineActivated(wxListEvent& event) {
+  CGUIListLine* line = m_list->GetLine(event.GetIndex());
+  if (line && line->event) m_host->GoToEvent(*line->event);
+}
+
+void CGUIPanel::OnLineRightClick(wxListEvent& event) {
+  if (!wxGetKeyState(WXK_CONTROL)) return;
+  wxColour highlight = g_options && g_options->CalcHlColor ? g_options->CalcHlColor->GetColour() : *wxYELLOW;
+  m_list->ToggleMark(event.GetIndex(), highlight);
+}
+
+void CGUIPanel::OnPageChanged(wxBookCtrlEvent& event) {
+  m_list->SetFocus();
+  event.Skip();
+}
+
+void CGUIPanel::OnTransitDistanceCheck(wxCommandEvent&) {
+  if (!g_options || !g_options->TransitDistance || !m_transitDistanceBox) return;
+  if (wxTextCtrl* field = g_options->TransitDistance->GetTextCtrl()) field->Enable(!m_transitDistanceBox->GetValue());
+}
+
+void CGUIPanel::OnSize(wxSizeEvent& event) {
+  if (m_list && m_host && m_host->IsShownForPage())
+    m_list->SetColumnWidth(0, std::max(100, GetClientSize().GetWidth() - 20));
+  event.Skip();
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The calculations page: the result list, the find box with Save and Clear, and a notebook of the
+// five search pages, each with the setting controls of its search and a Begin button. A search runs
+// on a worker thread of its own; everything it shows reaches this page through the toolkit's event
+// queue, so the worker never touches a window.
+#include <wx/panel.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "predictions/SearchSupport.h"
+
+class CGUIList;
+class CSearchEvent;
+class CVar;
+class wxButton;
+class wxNotebook;
+class wxTextCtrl;
+class wxCheckBox;
+class wxListEvent;
+class wxBookCtrlEvent;
+
+// What the page needs of the main window.
+class CalcPageHost {
+ public:
+  virtual ~CalcPageHost() = default;
+  virtual void StopTimeRun() = 0;
+  // Field 1 of the main window's status bar (search progress and the found count).
+  virtual void SetSearchStatus(const wxString& text) = 0;
+  virtual int ShowPageMessage(const wxString& text, const wxString& caption, long style) = 0;
+  virtual bool IsShownForPage() const { return true; }
+  // A found event shown in the views; a "$" command of the find box.
+  virtual void GoToEvent(const CSearchEvent&) {}
+  virtual void RunHiddenCommand(const wxString&) {}
+};
+
+enum class SearchKind { Approaches, Cross, Passes, Transits, Flares };
+constexpr int kSearchKindCount = 5;
+
+enum CalcPageIds {
+  ID_CALC_LIST = 6000,
+  ID_BEGIN_APPROACHES = 6001,
+  ID_BEGIN_CROSS = 6002,
+  ID_BEGIN_PASSES = 6003,
+  ID_BEGIN_TRANSITS = 6004,
+  ID_BEGIN_FLARES = 6005,
+  ID_CALC_SAVE = 6009,
+  ID_CALC_CLEAR = 6010,
+  ID_CALC_FIND = 6011,
+  ID_CALC_NOTEBOOK = 6012,
+  ID_TRANSIT_DISTANCE_BOX = 6013,
+};
+
+// One line a search hands to the page: its text, colour and its own copy of the event.
+// The colour travels as a plain value: the toolkit's colour objects share reference counts that are
+// not safe across threads.
+struct ResultLine {
+  wxString text;
+  bool hasColour = false;
+  unsigned long rgb = 0;  // wxColour::GetRGB layout
+  std::shared_ptr<const CSearchEvent> event;
+};
+
+// The worker's side of a running search: posts to the page's GUI thread, polled cancel flag.
+class SearchChannel;
+class SearchContext {
+ public:
+  SearchContext(std::shared_ptr<SearchChannel> channel, SearchKind kind) : m_channel(std::move(channel)), m_kind(kind) {}
+  void AddText(const wxString& text);
+  void AddLines(std::vector<ResultLine> lines);
+  void SetStatus(const wxString& text);
+  // The results phase: the Begin button is disabled, "prepare" shown.
+  void EnterResultsPhase();
+  // The rule and empty lines, the found count, and the page given back.
+  void Finish(int foundCount, int headerLength);
+  SearchKind GetKind() const { return m_kind; }
+
+ private:
+  std::shared_ptr<SearchChannel> m_channel;
+  SearchKind m_kind;
+};
+
+class CGUIPanel : public wxPanel {
+ public:
+  CGUIPanel(wxWindow* parent, CalcPageHost* host);
+  ~CGUIPanel() override;
+
+  void SetFocus() override;
+
+  void AddText(const wxString& text);
+  void AddLine(const wxString& text, const wxColour& colour, std::shared_ptr<const CSearchEvent> event);
+  void ClearList();
+  void ApplyListStyle();
+  void SetNightVision(bool on);
+  void SaveSettings();
+  void EnableTopControls() { EnableTop(true); }
+  void DisableTopControls() { EnableTop(false); }
+
+  // A search computes (the pass search's or the event searcher's busy flag).
+  bool IsSearchRunning() const;
+  // Asks a running search to stop; it lists what it found so far.
+  void RequestStopSearch();
+  // A driver holds the page (from the Begin click that started it until the page is given back).
+  bool IsBusy() const { return m_busy.load(); }
+
+  CalcPageHost* GetHost() const { return m_host; }
+  CGUIList* GetList() const { return m_list; }
+  wxButton* GetBeginButton(SearchKind kind) const { return m_begin[static_cast<int>(kind)]; }
+  wxNotebook* GetSearchNotebook() const { return m_notebook; }
+  wxTextCtrl* GetFindBox() const { return m_find; }
+  // Whether the search of a kind can run in this build.
+  static bool IsSearchAvailable(SearchKind kind);
+
+  // The header: each column's caption padded with "_" to its width, then "|".
+  static wxString BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths);
+
+  // The page's event searcher flags (the searches of flares, transits, approaches and crossings).
+  std::atomic<bool>& SearcherBusy() { return m_searcherBusy; }
+  std::atomic<bool>& SearcherCancel() { return m_searcherCancel; }
+
+  // Begin click on the GUI thread (the handlers of the five buttons).
+  void OnBegin(SearchKind kind);
+
+ private:
+  friend class SearchChannel;
+  friend class SearchContext;
+  struct PageInfo;
+  static const PageInfo& Info(SearchKind kind);
+
+  void BuildLayout();
+  void BuildPassesPage();
+  void BuildTransitsPage();
+  void BuildApproachesPage();
+  void BuildFlaresPage();
+  void BuildCrossPage();
+  wxWindow* SearchPage(SearchKind kind) const;
+  void AddBeginButton(SearchKind kind, wxSizer* grid);
+
+  void EnableTop(bool on);
+  // Takes the page for a driver: top controls off, Begin reads "string_stop", header lines written.
+  void TakePage(SearchKind kind, const SearchSpan& span, const wxString& header);
+  // Gives the page back when the worker is done (GUI thread).
+  void GiveBackPage(SearchKind kind, int foundCount, int headerLength);
+  bool StartWorker(SearchKind kind, std::function<void(SearchContext&)> body);
+  bool ShowLimitMessage(const char* key);
+
+  // The passes driver's settings, read and checked on the GUI thread; false ends the Begin click.
+  bool PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header);
+
+  void OnFindEnter(wxCommandEvent& event);
+  void OnFindText(wxCommandEvent& event);
+  void OnClear(wxCommandEvent& event);
+  void OnSave(wxCommandEvent& event);
+  void OnBeginButton(wxCommandEvent& event);
+  void OnLineActivated(wxListEvent& event);
+  void OnLineRightClick(wxListEvent& event);
+  void OnPageChanged(wxBookCtrlEvent& event);
+  void OnTransitDistanceCheck(wxCommandEvent& event);
+  void OnSize(wxSizeEvent& event);
+
+  CalcPageHost* m_host;
+  wxNotebook* m_notebook = nullptr;
+  wxPanel* m_pages[kSearchKindCount] = {};
+  wxButton* m_begin[kSearchKindCount] = {};
+  CGUIList* m_list = nullptr;
+  wxTextCtrl* m_find = nullptr;
+  wxCheckBox* m_transitDistanceBox = nullptr;
+  std::atomic<bool> m_busy{false};
+  int m_firstLine = 0;
+  std::atomic<bool> m_searcherBusy{false};
+  std::atomic<bool> m_searcherCancel{false};
+  std::shared_ptr<SearchChannel> m_channel;
+};
+
+// Routes the worker's requests to the page's GUI thread; after the page is gone they are dropped.
+class SearchChannel {
+ public:
+  explicit SearchChannel(CGUIPanel* page) : m_page(page) {}
+  void Post(std::function<void(CGUIPanel&)> fn);
+  void Detach();
+
+ private:
+  std::mutex m_mutex;
+  CGUIPanel* m_page;
+};

@@ -1,0 +1,159 @@
+#include "predictions/PassSearch.h"
+
+#include "astro/Planet.h"
+#include "core/JulianDate.h"
+#include "predictions/SearchEvent.h"
+#include "predictions/TableColumns.h"
+#include "satellites/PassEngine.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+namespace {
+// The pass engine and the Sun for the listing; used on the worker only.
+class DatabasePassSource : public PassListingSource {
+ public:
+  explicit DatabasePassSource(CSatDatabase& db) : m_db(db) {}
+  double SunElevation(double jd) override {
+    double altitude, azimuth;
+    m_sun.GetAzEl(jd, altitude, azimuth);
+    return altitude;
+  }
+  bool CalcPassDetails(int sat, double from, double to, PassSummary& out) override {
+    PassDetails d;
+    if (!m_db.CalcPassDetails(sat, from, to, d)) return false;
+    out.maxElevation = d.maxElevation;
+    out.maxElevationJd = d.maxElevationJd;
+    out.maxSunlitElevation = d.maxSunlitElevation;
+    out.maxSunlitElevationJd = d.maxSunlitElevationJd;
+    out.minMagnitude = d.minMagnitude;
+    out.visible = d.visible;
+    return true;
+  }
+  double Epoch(int sat) override { return m_db.GetSatEpoch(sat); }
+
+ private:
+  CSatDatabase& m_db;
+  CSun m_sun;
+};
+}  // namespace
+
+PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
+  PassSearchJob job;
+  if (!g_satDatabase) return job;
+  // Columns and captions are made here, on the GUI thread; the worker only fills and sorts them.
+  auto columns = std::make_shared<TableColumnList>();
+  CreateTableColumns(request.columns, *columns);
+  wxArrayString captions;
+  std::vector<int> widths;
+  for (int i = 0; i < columns->Count(); ++i) {
+    captions.Add(columns->Item(i)->GetCaption());
+    widths.push_back(columns->Item(i)->GetWidth());
+  }
+  job.header = CGUIPanel::BuildHeaderLine(captions, widths);
+  const int headerLength = static_cast<int>(job.header.length());
+  job.body = [request, columns, headerLength](SearchContext& context) {
+    CSatDatabase& db = *g_satDatabase;
+    const PassListingRequest& r = request.listing;
+    RiseSetList passes;
+    db.FindAllPasses(r.start, r.end, passes, request.useFilter, request.source, false);
+    // From here on the search cannot be stopped; what was found before a stop is listed.
+    context.EnterResultsPhase();
+    std::vector<PassCandidate> candidates;
+    for (int i = 0; i < passes.Count(); ++i) {
+      const CRiseSet* p = passes.Item(i);
+      candidates.push_back({p->satIndex, p->start, p->end, p->passNumber});
+    }
+    DatabasePassSource source(db);
+    std::vector<VisiblePass> visible = ListVisiblePasses(candidates, r, source);
+
+    CObserver observer(request.observerLatitude, request.observerLongitude, request.observerHeight,
+                       request.observerTimeZone, wxString());
+    SearchEventList events;
+    for (const VisiblePass& v : visible) {
+      auto* e = new CSearchEvent(v.sat, db.GetSatName(v.sat), -1.0f, static_cast<float>(v.magnitude), v.lit, -1, -1,
+                                 v.rise, v.set, nullptr);
+      e->SetInterval(v.from, v.to);
+      e->SetCulmination(v.culmination, v.culminationJd);
+      e->SetObserver(&observer);
+      e->passNumber = static_cast<short>(v.passNumber);
+      e->age = v.ageDays;
+      e->duration = v.minutes;
+      e->clipped = v.partial;
+      events.Add(e);
+    }
+    for (int c = 0; c < columns->Count(); ++c)
+      if (columns->Item(c)->GetKey().IsSameAs(request.sortKey, false)) columns->Item(c)->Sort(events);
+
+    std::vector<ResultLine> lines;
+    lines.reserve(events.Count());
+    for (int i = 0; i < events.Count(); ++i) {
+      const CSearchEvent& e = *events.Item(i);
+      wxString text;
+      for (int c = 0; c < columns->Count(); ++c) {
+        columns->Item(c)->FillCell(e);
+        text += columns->Item(c)->GetCell() + " ";
+      }
+      wxColour colour = GetMagnitudeColour(e.satMagnitude, e.lit);
+      lines.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
+    }
+    context.AddLines(std::move(lines));
+    context.Finish(events.Count(), headerLength);
+  };
+  return job;
+}
+
+bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header) {
+  COptions* o = g_options;
+  if (!o) return false;
+  // Settings in the order the user sees the checks; a required setting that does not read ends the
+  // click without a word, a value out of bounds with its message.
+  if (!o->PassSatEl->FromControl()) return false;
+  if (o->PassSatEl->value < 0 || o->PassSatEl->value > 90) return ShowLimitMessage("msgbox_minEl");
+  if (!o->PassSunEl->FromControl()) return false;
+  if (o->PassSunEl->value < -90 || o->PassSunEl->value > 90) return ShowLimitMessage("msgbox_sunEl");
+  if (!o->PassSatMag->FromControl()) return false;
+  if (!o->PassDuration->FromControl()) return false;
+  o->PassIllum->FromControl();
+  o->PassUseFilter->FromControl();
+  if (!o->PassDate->FromControl()) return false;
+  o->PassSatSrc->FromControl();
+  o->PassAge->FromControl();
+  o->PassTimeWindow->FromControl();
+
+  PassSearchRequest request;
+  PassListingRequest& r = request.listing;
+  r.window.Set(o->PassTimeWindow->IsEnabled(), o->PassTimeWindow->GetMinText(), o->PassTimeWindow->GetMaxText());
+  if (!r.window.valid) return ShowLimitMessage("msgbox_timewindow");
+
+  span = MakeSearchSpan(LocalDateTimeFieldsToJd(o->PassDate->dateTime),
+                        DurationMinutes(o->PassDuration->value, o->PassDuration->unit));
+  r.start = span.start;
+  r.end = span.end;
+  r.satElevation = o->PassSatEl->value;
+  r.sunElevation = o->PassSunEl->value;
+  r.satMagnitude = o->PassSatMag->value;
+  r.sunlitOnly = o->PassIllum->value;
+  r.age = {o->PassAge->minimum, o->PassAge->maximum, o->PassAge->enabled, o->PassAge->hasMin, o->PassAge->hasMax};
+  request.useFilter = o->PassUseFilter->value;
+  request.source = o->PassSatSrc->selection;
+  request.columns = o->PassColumns->GetItems();
+  request.observerLatitude = o->Latitude->value;
+  request.observerLongitude = o->Longitude->value;
+  request.observerHeight = o->Height->GetValue();
+  request.observerTimeZone = o->Timezone->value;
+  o->PassSort->FromControl();
+  request.sortKey = o->PassSort->GetSelectedItem();
+
+  PassSearchJob job = MakePassSearchJob(request);
+  if (!job.body) return false;
+  body = std::move(job.body);
+  header = job.header;
+  return true;
+}

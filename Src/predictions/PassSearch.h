@@ -1,0 +1,26 @@
+#pragma once
+// The pass search a passes driver runs on its worker: the pass engine over the chosen satellites,
+// the pass listing, one event and one coloured line per listed pass.
+#include <wx/arrstr.h>
+
+#include <functional>
+
+#include "predictions/GUIPanel.h"
+#include "predictions/PassListing.h"
+
+struct PassSearchRequest {
+  PassListingRequest listing;
+  bool useFilter = false;
+  int source = 1;        // 1 the active satellites, 2 the user's catalogue
+  wxArrayString columns;  // column keys
+  wxString sortKey;       // the column that sorts the events (by key, without case)
+  // The observer the events keep (degrees, metres, hours).
+  double observerLatitude = 0, observerLongitude = 0, observerHeight = 0, observerTimeZone = 0;
+};
+
+// The search's header line and its body; an empty body when there is no satellite database.
+struct PassSearchJob {
+  wxString header;
+  std::function<void(SearchContext&)> body;
+};
+PassSearchJob MakePassSearchJob(const PassSearchRequest& request);
