@@ -26,6 +26,7 @@
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
+#include "predictions/GUIList.h"
 #include "satellites/ObserverState.h"
 #include "satellites/Satellite.h"
 #include "satellites/SatDatabase.h"
@@ -57,7 +58,7 @@ std::vector<std::string> OtherLines(const std::string& text, const std::string& 
   return lines;
 }
 
-wxListBox* CalcList() { return g_mainFrame->GetCalcPage()->GetList(); }
+CGUIList* CalcList() { return g_mainFrame->GetCalcPage()->GetList(); }
 
 void SetText(wxTextCtrl* text, const wxString& value) {
   ASSERT_NE(text, nullptr);
@@ -93,7 +94,7 @@ TEST_F(OptionsDialog, ANewLatitudeReachesTheEngineTheSatelliteDatabaseAndTheObse
   ASSERT_NE(before.find("Latitude"), std::string::npos);
   double engineLatBefore = g_astroEngine->GetGeocentricLatitude();
   double elevationBefore = SatElevation(nullptr);
-  int linesBefore = CalcList()->GetCount();
+  int linesBefore = CalcList()->GetLineCount();
 
   SetText(o->Latitude->GetTextCtrl(), "48.5");
   ASSERT_TRUE(dialog->Apply());
@@ -110,8 +111,8 @@ TEST_F(OptionsDialog, ANewLatitudeReachesTheEngineTheSatelliteDatabaseAndTheObse
   EXPECT_NE(SatElevation(nullptr), elevationBefore);
   EXPECT_DOUBLE_EQ(SatElevation(nullptr), SatElevation(&expected));
   // One new observer line on the calculations page.
-  ASSERT_EQ(static_cast<int>(CalcList()->GetCount()), linesBefore + 1);
-  EXPECT_TRUE(CalcList()->GetString(linesBefore).Contains("48"));
+  ASSERT_EQ(static_cast<int>(CalcList()->GetLineCount()), linesBefore + 1);
+  EXPECT_TRUE(CalcList()->GetLineText(linesBefore).Contains("48"));
   // The file is written now, with the new latitude and nothing else changed.
   std::string after = ReadAll(file);
   EXPECT_NE(after.find("value=[48.5]"), std::string::npos) << after;
@@ -145,7 +146,7 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
   const std::string file = dir / "Ini/observer.ini";
   const std::string before = ReadAll(file);
   const double height = o->Height->value;
-  const int lines = CalcList()->GetCount();
+  const int lines = CalcList()->GetLineCount();
   for (const Case& c : cases) {
     dialog->FillControls();
     dir.boxes.clear();
@@ -164,7 +165,7 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
     EXPECT_EQ(text->GetValue(), c.text);  // the user's text stays to be mended
   }
   EXPECT_EQ(ReadAll(file), before);
-  EXPECT_EQ(static_cast<int>(CalcList()->GetCount()), lines);
+  EXPECT_EQ(static_cast<int>(CalcList()->GetLineCount()), lines);
 }
 
 TEST_F(OptionsDialog, ANewTimeZoneKeepsTheLocalClockReadingAndMovesTheInstant) {
@@ -180,7 +181,7 @@ TEST_F(OptionsDialog, ANewTimeZoneKeepsTheLocalClockReadingAndMovesTheInstant) {
   DateTimeFields local = JdToLocalDateTimeFields(g_mainFrame->GetTime());
   EXPECT_EQ(local.hour, 12);
   EXPECT_EQ(local.minute, 0);
-  EXPECT_TRUE(CalcList()->GetString(CalcList()->GetCount() - 1).Contains("3"));
+  EXPECT_TRUE(CalcList()->GetLineText(CalcList()->GetLineCount() - 1).Contains("3"));
   EXPECT_NE(ReadAll(dir / "Ini/observer.ini").find("value=[3"), std::string::npos);
 }
 
