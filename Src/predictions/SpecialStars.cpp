@@ -1,4 +1,4 @@
-#include "predictions/SpecStars.h"
+#include "predictions/SpecialStars.h"
 
 #include "astro/StarCatalog.h"
 #include "core/TextUtils.h"

@@ -4,7 +4,7 @@
 
 #include "../astro/StarTestSupport.h"
 #include "astro/AstroEngine.h"
-#include "predictions/SpecStars.h"
+#include "predictions/SpecialStars.h"
 
 namespace {
 
