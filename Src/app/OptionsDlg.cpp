@@ -16,6 +16,7 @@
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
+#include "predictions/SetupColumnsDlg.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
@@ -48,6 +49,8 @@ COptionsDlg::COptionsDlg(wxWindow* parent, int)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, ID_OPT_APPLY);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(0); }, ID_OPT_CANCEL);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddObserver(); }, ID_OPT_ADD_OBSERVER);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { SetupColumns(event.GetId()); }, ID_OPT_PASS_COLUMNS,
+       ID_OPT_FLARE_COLUMNS);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     wxMenu* menu = BuildObserverMenu();
     PopupMenu(menu);
@@ -304,18 +307,64 @@ void COptionsDlg::BuildCalcPage() {
     const char* caption;
     int id;
   };
-  // The column setup dialog belongs to the result tables; until it is there the buttons stay
-  // disabled.
   for (const Setup& s : {Setup{"SearchPanel_title", ID_OPT_SEARCH_COLUMNS}, Setup{"PassesPanel_title", ID_OPT_PASS_COLUMNS},
                          Setup{"TransitPanel_title", ID_OPT_TRANSIT_COLUMNS},
                          Setup{"FlaresPanel_title", ID_OPT_FLARE_COLUMNS}, Setup{"CrossPanel_title", ID_OPT_CROSS_COLUMNS}}) {
     grid->Add(new wxStaticText(columns->GetStaticBox(), wxID_ANY, Tr(s.caption)), 0, wxALIGN_CENTER_VERTICAL);
     auto* button = new wxButton(columns->GetStaticBox(), s.id, Tr("ColumnsDlg_title"));
-    button->Disable();
     grid->Add(button);
   }
   columns->Add(grid, 0, wxALL, 3);
   frame->Add(columns, 0, wxEXPAND | wxALL, 3);
+}
+
+namespace {
+wxArrayString Keys(std::initializer_list<const char*> keys) {
+  wxArrayString out;
+  for (const char* key : keys) out.Add(key);
+  return out;
+}
+}  // namespace
+
+wxArrayString GetPassColumnKeys() {
+  return Keys({"tc_name", "tc_intdes", "tc_norad", "tc_maxEl", "tc_satMag", "tc_riseTime", "tc_setTime",
+               "tc_dataAge", "tc_passDuration"});
+}
+wxArrayString GetSearchColumnKeys() {
+  return Keys({"tc_name", "tc_intdes", "tc_norad", "tc_star", "tc_starMag", "tc_satMag", "tc_dist", "tc_el", "tc_az",
+               "tc_riseTime", "tc_setTime", "tc_time", "tc_dataAge", "tc_passDuration"});
+}
+wxArrayString GetCrossColumnKeys() {
+  return Keys({"tc_name", "tc_intdes", "tc_norad", "tc_star", "tc_star2", "tc_starMaxMag", "tc_crossAngle",
+               "tc_crossRatio", "tc_satMag", "tc_dist", "tc_el", "tc_az", "tc_riseTime", "tc_setTime", "tc_time",
+               "tc_dataAge", "tc_passDuration"});
+}
+wxArrayString GetTransitColumnKeys() {
+  return Keys({"tc_name", "tc_intdes", "tc_norad", "tc_object", "tc_satMag", "tc_dist", "tc_el", "tc_az",
+               "tc_riseTime", "tc_setTime", "tc_timeTz", "tc_site", "tc_dataAge", "tc_passDuration"});
+}
+wxArrayString GetFlareColumnKeys() {
+  return Keys({"tc_name", "tc_intdes", "tc_norad", "tc_flareMag", "tc_el", "tc_az", "tc_mirrorAngle",
+               "tc_mirrorName", "tc_status", "tc_time", "tc_riseTime", "tc_setTime", "tc_dataAge", "tc_passDuration"});
+}
+
+void COptionsDlg::SetupColumns(int buttonId) {
+  if (!g_options) return;
+  COptions& o = *g_options;
+  CChoiceVar* var = nullptr;
+  wxArrayString keys;
+  switch (buttonId) {
+    case ID_OPT_PASS_COLUMNS: var = o.PassColumns; keys = GetPassColumnKeys(); break;
+    case ID_OPT_SEARCH_COLUMNS: var = o.SearchColumns; keys = GetSearchColumnKeys(); break;
+    case ID_OPT_CROSS_COLUMNS: var = o.CrossColumns; keys = GetCrossColumnKeys(); break;
+    case ID_OPT_TRANSIT_COLUMNS: var = o.TransitColumns; keys = GetTransitColumnKeys(); break;
+    case ID_OPT_FLARE_COLUMNS: var = o.FlaresColumns; keys = GetFlareColumnKeys(); break;
+    default: return;
+  }
+  if (!var) return;
+  CSetupColumnsDlg dialog(this, var, keys);
+  dialog.Centre();
+  dialog.ShowModal();
 }
 
 // ---- Showing and applying ----

@@ -2,12 +2,14 @@
 // The options dialog: most settings on eight pages. OK and Apply read the edited controls back and
 // push every real change into whatever keeps a copy of it (astronomy engine, satellite database, the
 // main window), then save the changed settings and write the ini files.
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 
 #include <functional>
 #include <set>
 #include <vector>
 
+class CChoiceVar;
 class CVar;
 class wxMenu;
 class wxNotebook;
@@ -31,6 +33,13 @@ enum {
   ID_OPT_OBSERVER_FIRST = 12011,  // + index of the observer
 };
 
+// The columns each result table may show, in the order the column setup offers them.
+wxArrayString GetPassColumnKeys();
+wxArrayString GetSearchColumnKeys();
+wxArrayString GetCrossColumnKeys();
+wxArrayString GetTransitColumnKeys();
+wxArrayString GetFlareColumnKeys();
+
 class COptionsDlg : public wxDialog {
  public:
   static constexpr int kPageCount = 8;
@@ -51,6 +60,9 @@ class COptionsDlg : public wxDialog {
   // The observer menu as it would pop up (caller owns it) and the action of one of its items.
   wxMenu* BuildObserverMenu() const;
   void OnObserverMenuItem(int id);
+  // Runs the column setup of one result table (a column button's id) modally; that dialog stores
+  // the setting itself on OK.
+  void SetupColumns(int buttonId);
 
   wxNotebook* GetNotebook() const { return m_notebook; }
   // Settings that got controls on the pages, in page order.

@@ -1,6 +1,8 @@
 // The main window's dialogs on a started program: options, set time, time slider, event table, about.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -27,9 +29,11 @@
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
+#include "predictions/SetupColumnsDlg.h"
 #include "satellites/ObserverState.h"
 #include "satellites/Satellite.h"
 #include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
@@ -269,6 +273,72 @@ TEST_F(OptionsDialog, SwitchingTheBrightStarCatalogueOffTakesTheConstellationFig
   EXPECT_FALSE(g_mainFrame->GetMenuBar()->IsChecked(ID_CONSTELLATIONS));
   EXPECT_NE(ReadAll(dir / "Ini/stars.ini").find("flagtitle=[Options_BSCCat_check] tooltip=[] value=[180.000000] flag=[false]"),
             std::string::npos);
+}
+
+std::vector<std::string> Strings(const wxArrayString& a) {
+  std::vector<std::string> out;
+  for (const wxString& text : a) out.push_back(text.ToStdString());
+  return out;
+}
+
+// Each column button opens the column setup of its own table, modally, over the options dialog;
+// the opened dialog is driven from the event loop it runs.
+TEST_F(OptionsDialog, EachColumnButtonSetsUpItsOwnTableAndOnlyOkKeepsTheChoice) {
+  struct Case {
+    int id;
+    CChoiceVar* var;
+    wxArrayString keys;
+  };
+  const std::vector<Case> cases = {{ID_OPT_PASS_COLUMNS, o->PassColumns, GetPassColumnKeys()},
+                                   {ID_OPT_SEARCH_COLUMNS, o->SearchColumns, GetSearchColumnKeys()},
+                                   {ID_OPT_CROSS_COLUMNS, o->CrossColumns, GetCrossColumnKeys()},
+                                   {ID_OPT_TRANSIT_COLUMNS, o->TransitColumns, GetTransitColumnKeys()},
+                                   {ID_OPT_FLARE_COLUMNS, o->FlaresColumns, GetFlareColumnKeys()}};
+  for (const Case& c : cases) ASSERT_NE(c.var, nullptr);
+  for (const Case& c : cases) {
+    for (bool ok : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.var->GetName() << (ok ? " OK" : " Cancel"));
+      auto* button = wxDynamicCast(dialog->FindWindow(c.id), wxButton);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->IsEnabled());
+      std::vector<std::vector<std::string>> before;
+      for (const Case& other : cases) before.push_back(Strings(other.var->GetItems()));
+      bool seen = false;
+      size_t choiceCount = 0;
+      dialog->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows) {
+          auto* setup = dynamic_cast<CSetupColumnsDlg*>(top);
+          if (!setup || !setup->IsModal()) continue;
+          seen = setup->GetParent() == dialog;
+          choiceCount = setup->GetChoices().size();
+          // The first column becomes the list's last key ("tc_empty" is entry 0).
+          setup->GetChoices()[0]->SetSelection(static_cast<int>(c.keys.size()));
+          if (ok) {
+            wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+            setup->GetEventHandler()->ProcessEvent(press);
+          } else {
+            setup->EndModal(wxID_CANCEL);
+          }
+          return;
+        }
+      });
+      wxCommandEvent click(wxEVT_BUTTON, c.id);
+      click.SetEventObject(button);
+      button->GetEventHandler()->ProcessEvent(click);
+      ASSERT_TRUE(seen);
+      EXPECT_EQ(choiceCount, c.keys.size());
+      for (size_t i = 0; i < cases.size(); ++i) {
+        std::vector<std::string> expected = before[i], now = Strings(cases[i].var->GetItems());
+        if (ok && cases[i].id == c.id) {
+          // One key per choice: the old columns with the new first one; the choices left unset stay empty.
+          ASSERT_FALSE(expected.empty());
+          expected[0] = c.keys.Last().ToStdString();
+          expected.resize(c.keys.size(), "tc_empty");
+        }
+        EXPECT_EQ(now, expected) << cases[i].var->GetName();
+      }
+    }
+  }
 }
 
 // ---- Set-time dialog ----
