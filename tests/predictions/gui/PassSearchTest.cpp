@@ -361,3 +361,21 @@ TEST(EventSearches, AFlareSearchOverSatellitesRunsToItsEnd) {
   o.FlareTimeWindow->ToControl();
   RunEventSearchToItsEnd(t, ID_BEGIN_FLARES, "Flares from ", "Flares found: ");
 }
+
+TEST(EventSearches, AStarSearchWithoutItsCatalogueShowsWhyAndStartsNothing) {
+  PassSearchPage t("synthetic.txt", Synthetic(5));
+  COptions& o = *g_options;
+  o.BSCCat->available = false;
+  o.SearchCatalog->SetSelection(1);
+  o.SearchCatalog->ToControl();
+  o.SearchStarsVec->SetValue("HR 7001");
+  o.SearchStarsVec->SetFlag(true);
+  o.SearchStarsVec->ToControl();
+  const int lines = t.page()->GetList()->GetLineCount();
+  wxCommandEvent click(wxEVT_BUTTON, ID_BEGIN_APPROACHES);
+  t.page()->GetEventHandler()->ProcessEvent(click);
+  ASSERT_EQ(t.host.boxes.size(), 1u);
+  EXPECT_EQ(t.host.boxes[0].text, TranslateKey("msgbox_appr_nocats"));
+  EXPECT_FALSE(t.page()->IsBusy());
+  EXPECT_EQ(t.page()->GetList()->GetLineCount(), lines);
+}
