@@ -1,5 +1,7 @@
 #include "predictions/GUIPanel.h"
 
+#include "predictions/EventSearcher.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -305,7 +307,7 @@ void CGUIPanel::AddBeginButton(SearchKind kind, wxSizer* grid) {
   }
 }
 
-bool CGUIPanel::IsSearchAvailable(SearchKind kind) { return kind == SearchKind::Passes; }
+bool CGUIPanel::IsSearchAvailable(SearchKind) { return true; }
 
 void CGUIPanel::BuildPassesPage() {
   COptions* o = g_options;
@@ -537,13 +539,14 @@ void CGUIPanel::EnableTop(bool on) {
 }
 
 bool CGUIPanel::IsSearchRunning() const {
-  return (g_satDatabase && g_satDatabase->IsBusy()) || m_searcherBusy.load();
+  return (g_satDatabase && g_satDatabase->IsBusy()) || m_searcherBusy.load() || (m_searcher && m_searcher->IsBusy());
 }
 
 void CGUIPanel::RequestStopSearch() {
   if (!IsSearchRunning() && !m_busy.load()) return;
   if (g_satDatabase) g_satDatabase->RequestCancel();
   m_searcherCancel = true;
+  if (m_searcher) m_searcher->RequestCancel();
 }
 
 wxString CGUIPanel::BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths) {
@@ -576,7 +579,13 @@ void CGUIPanel::OnBegin(SearchKind kind) {
   SearchSpan span;
   wxString header;
   bool ready = false;
-  if (kind == SearchKind::Passes) ready = PreparePassesSearch(body, span, header);
+  switch (kind) {
+    case SearchKind::Passes: ready = PreparePassesSearch(body, span, header); break;
+    case SearchKind::Flares: ready = PrepareFlaresSearch(body, span, header); break;
+    case SearchKind::Transits: ready = PrepareTransitsSearch(body, span, header); break;
+    case SearchKind::Cross: ready = PrepareStarSearch(true, body, span, header); break;
+    case SearchKind::Approaches: ready = PrepareStarSearch(false, body, span, header); break;
+  }
   if (!ready) return;
   TakePage(kind, span, header);
   if (!StartWorker(kind, std::move(body))) GiveBackPage(kind, -1, static_cast<int>(header.length()));

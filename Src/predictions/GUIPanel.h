@@ -15,6 +15,9 @@
 
 class CGUIList;
 class CSearchEvent;
+class CEventSearcher;
+class SpecStarList;
+struct SearchRequest;
 class CVar;
 class wxButton;
 class wxNotebook;
@@ -149,6 +152,15 @@ class CGUIPanel : public wxPanel {
 
   // The passes driver's settings, read and checked on the GUI thread; false ends the Begin click.
   bool PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header);
+  bool PrepareFlaresSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header);
+  bool PrepareTransitsSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header);
+  bool PrepareStarSearch(bool crossings, std::function<void(SearchContext&)>& body, SearchSpan& span,
+                         wxString& header);
+  // The event search's body on the worker for the request; the searcher is the page's current one.
+  std::function<void(SearchContext&)> MakeEventSearchBody(SearchKind kind, const SearchRequest& request,
+                                                          const wxArrayString& columnKeys, const wxString& sortKey,
+                                                          std::shared_ptr<const SpecStarList> stars,
+                                                          wxString& header);
 
   void OnFindEnter(wxCommandEvent& event);
   void OnFindText(wxCommandEvent& event);
@@ -170,6 +182,8 @@ class CGUIPanel : public wxPanel {
   wxCheckBox* m_transitDistanceBox = nullptr;
   std::atomic<bool> m_busy{false};
   int m_firstLine = 0;
+  // The event searcher of the running (or last) flare, transit or star search; shared with its worker.
+  std::shared_ptr<CEventSearcher> m_searcher;
   std::atomic<bool> m_searcherBusy{false};
   std::atomic<bool> m_searcherCancel{false};
   std::shared_ptr<SearchChannel> m_channel;

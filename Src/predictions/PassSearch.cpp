@@ -44,19 +44,43 @@ class DatabasePassSource : public PassListingSource {
 };
 }  // namespace
 
+wxString MakeResultColumns(const wxArrayString& keys, TableColumnList& columns) {
+  // Columns and captions are made on the GUI thread; the worker only fills and sorts them.
+  CreateTableColumns(keys, columns);
+  wxArrayString captions;
+  std::vector<int> widths;
+  for (int i = 0; i < columns.Count(); ++i) {
+    captions.Add(columns.Item(i)->GetCaption());
+    widths.push_back(columns.Item(i)->GetWidth());
+  }
+  return CGUIPanel::BuildHeaderLine(captions, widths);
+}
+
+void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchEventList& events,
+                      SearchContext& context, int headerLength) {
+  for (int c = 0; c < columns.Count(); ++c)
+    if (columns.Item(c)->GetKey().IsSameAs(sortKey, false)) columns.Item(c)->Sort(events);
+  std::vector<ResultLine> lines;
+  lines.reserve(events.Count());
+  for (int i = 0; i < events.Count(); ++i) {
+    const CSearchEvent& e = *events.Item(i);
+    wxString text;
+    for (int c = 0; c < columns.Count(); ++c) {
+      columns.Item(c)->FillCell(e);
+      text += columns.Item(c)->GetCell() + " ";
+    }
+    wxColour colour = GetMagnitudeColour(e.satMagnitude, e.lit);
+    lines.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
+  }
+  context.AddLines(std::move(lines));
+  context.Finish(events.Count(), headerLength);
+}
+
 PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
   PassSearchJob job;
   if (!g_satDatabase) return job;
-  // Columns and captions are made here, on the GUI thread; the worker only fills and sorts them.
   auto columns = std::make_shared<TableColumnList>();
-  CreateTableColumns(request.columns, *columns);
-  wxArrayString captions;
-  std::vector<int> widths;
-  for (int i = 0; i < columns->Count(); ++i) {
-    captions.Add(columns->Item(i)->GetCaption());
-    widths.push_back(columns->Item(i)->GetWidth());
-  }
-  job.header = CGUIPanel::BuildHeaderLine(captions, widths);
+  job.header = MakeResultColumns(request.columns, *columns);
   const int headerLength = static_cast<int>(job.header.length());
   job.body = [request, columns, headerLength](SearchContext& context) {
     CSatDatabase& db = *g_satDatabase;
@@ -88,23 +112,7 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
       e->clipped = v.partial;
       events.Add(e);
     }
-    for (int c = 0; c < columns->Count(); ++c)
-      if (columns->Item(c)->GetKey().IsSameAs(request.sortKey, false)) columns->Item(c)->Sort(events);
-
-    std::vector<ResultLine> lines;
-    lines.reserve(events.Count());
-    for (int i = 0; i < events.Count(); ++i) {
-      const CSearchEvent& e = *events.Item(i);
-      wxString text;
-      for (int c = 0; c < columns->Count(); ++c) {
-        columns->Item(c)->FillCell(e);
-        text += columns->Item(c)->GetCell() + " ";
-      }
-      wxColour colour = GetMagnitudeColour(e.satMagnitude, e.lit);
-      lines.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
-    }
-    context.AddLines(std::move(lines));
-    context.Finish(events.Count(), headerLength);
+    ListResultEvents(*columns, request.sortKey, events, context, headerLength);
   };
   return job;
 }

@@ -24,3 +24,12 @@ struct PassSearchJob {
   std::function<void(SearchContext&)> body;
 };
 PassSearchJob MakePassSearchJob(const PassSearchRequest& request);
+
+class TableColumnList;
+class SearchEventList;
+// The result columns of the given keys (made on the GUI thread); returns the header line.
+wxString MakeResultColumns(const wxArrayString& keys, TableColumnList& columns);
+// On the worker: sorts the events by the column of sortKey, lists one coloured line per event and
+// gives the page back with the found count.
+void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchEventList& events,
+                      SearchContext& context, int headerLength);

@@ -1,4 +1,4 @@
-// Pass searches run from the calculations page on their worker thread.
+// Searches run from the calculations page on their worker thread.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -299,3 +299,83 @@ TEST(PassSearch, TheVisiblePassesAreExactlyTheMomentsAWalkFindsVisible) {
 }
 
 }  // namespace
+
+namespace {
+// Runs the page's search of the given Begin button to its end; the page must come back idle with the
+// Begin caption it had and one start line written.
+void RunEventSearchToItsEnd(PassSearchPage& t, int beginId, const char* startText, const char* foundText) {
+  CGUIPanel* page = t.page();
+  wxButton* begin = static_cast<wxButton*>(page->FindWindow(beginId));
+  ASSERT_NE(begin, nullptr);
+  ASSERT_TRUE(begin->IsEnabled());
+  const wxString caption = begin->GetLabel();
+  wxCommandEvent click(wxEVT_BUTTON, beginId);
+  page->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(page->IsBusy());
+  ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 120000));
+  EXPECT_FALSE(page->IsSearchRunning());
+  EXPECT_EQ(begin->GetLabel(), caption);
+  EXPECT_TRUE(begin->IsEnabled());
+  int starts = 0;
+  for (int i = 0; i < page->GetList()->GetLineCount(); ++i) {
+    auto* line = static_cast<CGUIListLine*>(page->GetList()->Model().GetItemAt(i));
+    starts += line->text.StartsWith(startText);
+  }
+  EXPECT_EQ(starts, 1);
+  ASSERT_FALSE(t.host.status.empty());
+  EXPECT_TRUE(t.host.status.back().StartsWith(foundText)) << t.host.status.back();
+}
+
+DateTimeFields At(int year, int month, int day, int hour) {
+  DateTimeFields f{};
+  f.year = year;
+  f.month = month;
+  f.day = day;
+  f.hour = hour;
+  return f;
+}
+}  // namespace
+
+TEST(EventSearches, ATransitSearchOverAShortWindowRunsToItsEnd) {
+  PassSearchPage t("synthetic.txt", Synthetic(60));
+  COptions& o = *g_options;
+  o.TransitDate->SetDateTime(At(2024, 4, 10, 10));
+  o.TransitDate->ToControl();
+  o.TransitDuration->SetValue(90);
+  o.TransitDuration->SetUnit(0);
+  o.TransitDuration->ToControl();
+  o.TransitTimeWindow->Set("", "", false);
+  o.TransitTimeWindow->ToControl();
+  RunEventSearchToItsEnd(t, ID_BEGIN_TRANSITS, "Transits from ", "Transits found: ");
+}
+
+TEST(EventSearches, AFlareSearchOverSatellitesRunsToItsEnd) {
+  PassSearchPage t("synthetic.txt", Synthetic(60));
+  COptions& o = *g_options;
+  o.FlaresDate->SetDateTime(At(2024, 4, 10, 18));
+  o.FlaresDate->ToControl();
+  o.FlaresDuration->SetValue(4 * 60);
+  o.FlaresDuration->SetUnit(0);
+  o.FlaresDuration->ToControl();
+  o.FlareTimeWindow->Set("", "", false);
+  o.FlareTimeWindow->ToControl();
+  RunEventSearchToItsEnd(t, ID_BEGIN_FLARES, "Flares from ", "Flares found: ");
+}
+
+TEST(EventSearches, AStarSearchWithoutItsCatalogueShowsWhyAndStartsNothing) {
+  PassSearchPage t("synthetic.txt", Synthetic(5));
+  COptions& o = *g_options;
+  o.BSCCat->available = false;
+  o.SearchCatalog->SetSelection(1);
+  o.SearchCatalog->ToControl();
+  o.SearchStarsVec->SetValue("HR 7001");
+  o.SearchStarsVec->SetFlag(true);
+  o.SearchStarsVec->ToControl();
+  const int lines = t.page()->GetList()->GetLineCount();
+  wxCommandEvent click(wxEVT_BUTTON, ID_BEGIN_APPROACHES);
+  t.page()->GetEventHandler()->ProcessEvent(click);
+  ASSERT_EQ(t.host.boxes.size(), 1u);
+  EXPECT_EQ(t.host.boxes[0].text, TranslateKey("msgbox_appr_nocats"));
+  EXPECT_FALSE(t.page()->IsBusy());
+  EXPECT_EQ(t.page()->GetList()->GetLineCount(), lines);
+}

@@ -1,0 +1,279 @@
+// The drivers of the flare, transit, star-crossing and star-approach searches: settings read and
+// checked on the GUI thread, then one event search on the worker, its events listed as result lines.
+#include "astro/AstroEngine.h"
+#include "astro/Star.h"
+#include "astro/StarCatalog.h"
+#include "core/JulianDate.h"
+#include "predictions/EventSearcher.h"
+#include "predictions/GUIPanel.h"
+#include "predictions/PassSearch.h"
+#include "predictions/SearchEvent.h"
+#include "predictions/SpecStars.h"
+#include "predictions/TableColumns.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+#include "settings/Var.h"
+
+#include <wx/checkbox.h>
+
+namespace {
+// The searcher's progress goes to the page through the worker's context.
+class ContextProgress : public SearchPage {
+ public:
+  explicit ContextProgress(SearchContext context) : m_context(std::move(context)) {}
+  void SetStatusText(const wxString& text) override { m_context.SetStatus(text); }
+
+ private:
+  SearchContext m_context;
+};
+
+// A value that read from its control and lies within [low, high].
+bool InRange(double value, double low, double high) { return value >= low && value <= high; }
+
+// The star catalogue the page's choice names, when it is loaded and switched on; null otherwise.
+CStarCat* ChosenCatalogue(int choice) {
+  if (!g_astroEngine) return nullptr;
+  CStarCat* cat = nullptr;
+  if (choice == 1) cat = g_astroEngine->GetBSC();
+  if (choice == 2) cat = g_astroEngine->GetSky2000();
+  return cat && cat->IsLoaded() && cat->IsEnabled() ? cat : nullptr;
+}
+
+// Whether the chosen catalogue may be searched: 1 and 2 need their catalogue switched on and available.
+bool CatalogueChoiceUsable(const COptions& o, int choice) {
+  if (choice == 1) return o.BSCCat->flag && o.BSCCat->available;
+  if (choice == 2) return o.Sky2000Cat->flag && o.Sky2000Cat->available;
+  return true;
+}
+
+void FillSpan(SearchRequest& request, const SearchSpan& span) {
+  request.requestedStart = request.windowStart = span.start;
+  request.requestedEnd = request.windowEnd = span.end;
+  request.duration = span.minutes;
+}
+
+AgeFilter AgeOf(const CDoubleFilterVar& v) { return {v.minimum, v.maximum, v.enabled, v.hasMin, v.hasMax}; }
+
+// The body identifiers behind the transit page's object choice (1-based; the first entry is every body).
+int TransitTargetBody(int selection) {
+  static const int bodies[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11};
+  return selection >= 1 && selection <= 10 ? bodies[selection - 1] : 1;
+}
+}  // namespace
+
+std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind kind, const SearchRequest& request,
+                                                                   const wxArrayString& columnKeys,
+                                                                   const wxString& sortKey,
+                                                                   std::shared_ptr<const SpecStarList> stars,
+                                                                   wxString& header) {
+  auto columns = std::make_shared<TableColumnList>();
+  header = MakeResultColumns(columnKeys, *columns);
+  const int headerLength = static_cast<int>(header.length());
+  // A fresh searcher per search; the page keeps it to ask it to stop, the worker keeps it alive.
+  auto progress = std::make_shared<ContextProgress>(SearchContext(m_channel, kind));
+  auto searcher = std::make_shared<CEventSearcher>(progress.get());
+  m_searcher = searcher;
+  return [kind, request, columns, sortKey, stars, searcher, progress, headerLength](SearchContext& context) {
+    SearchEventList events;
+    switch (kind) {
+      case SearchKind::Flares: searcher->FindFlares(request, events); break;
+      case SearchKind::Transits: searcher->FindTransits(request, events); break;
+      case SearchKind::Cross: searcher->FindCrossings(request, events); break;
+      case SearchKind::Approaches: searcher->FindApproaches(request, events); break;
+      case SearchKind::Passes: break;
+    }
+    // From here on the search cannot be stopped; what was found before a stop is listed.
+    context.EnterResultsPhase();
+    ListResultEvents(*columns, sortKey, events, context, headerLength);
+  };
+}
+
+bool CGUIPanel::PrepareFlaresSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header) {
+  COptions* o = g_options;
+  if (!o) return false;
+  if (!o->FlaresSatEl->FromControl()) return false;
+  if (!InRange(o->FlaresSatEl->value, 0, 90)) return ShowLimitMessage("msgbox_minEl");
+  if (!o->FlaresSunEl->FromControl()) return false;
+  if (!InRange(o->FlaresSunEl->value, -90, 90)) return ShowLimitMessage("msgbox_sunEl");
+  if (!o->FlaresSatMag->FromControl()) return false;
+  if (!o->FlaresDuration->FromControl()) return false;
+  if (!o->FlaresDate->FromControl()) return false;
+  o->FlaresUseFilter->FromControl();
+  o->FlaresSatSrc->FromControl();
+  o->FlaresAge->FromControl();
+  o->FlareTimeWindow->FromControl();
+
+  SearchRequest request;
+  request.timeWindow.Set(o->FlareTimeWindow->IsEnabled(), o->FlareTimeWindow->GetMinText(),
+                         o->FlareTimeWindow->GetMaxText());
+  if (!request.timeWindow.valid) return ShowLimitMessage("msgbox_timewindow");
+  span = MakeSearchSpan(LocalDateTimeFieldsToJd(o->FlaresDate->dateTime),
+                        DurationMinutes(o->FlaresDuration->value, o->FlaresDuration->unit));
+  FillSpan(request, span);
+  request.minElevation = o->FlaresSatEl->value;
+  request.sunElevationLimit = o->FlaresSunEl->value;
+  request.satMagnitudeLimit = o->FlaresSatMag->value;
+  request.source = o->FlaresSatSrc->selection;
+  request.useFilter = o->FlaresUseFilter->value;
+  request.sunlitOnly = true;
+  request.age = AgeOf(*o->FlaresAge);
+  o->FlaresSort->FromControl();
+  body = MakeEventSearchBody(SearchKind::Flares, request, o->FlaresColumns->GetItems(),
+                             o->FlaresSort->GetSelectedItem(), nullptr, header);
+  return true;
+}
+
+bool CGUIPanel::PrepareTransitsSearch(std::function<void(SearchContext&)>& body, SearchSpan& span,
+                                      wxString& header) {
+  COptions* o = g_options;
+  if (!o) return false;
+  if (!o->TransitDuration->FromControl()) return false;
+  if (!o->TransitDiskEl->FromControl()) return false;
+  if (!o->TransitSatMag->FromControl()) return false;
+  o->TransitIllum->FromControl();
+  o->TransitUseFilter->FromControl();
+  if (!o->TransitDate->FromControl()) return false;
+  // The box asks for the body's own size as the limit, so the distance field is not read.
+  const bool useBodySize = m_transitDistanceBox && m_transitDistanceBox->GetValue();
+  double distance = -1;
+  if (!useBodySize) {
+    if (!o->TransitDistance->FromControl()) return false;
+    if (!InRange(o->TransitDistance->value, 0.001, 5)) return ShowLimitMessage("msgbox_distance");
+    distance = o->TransitDistance->value;
+  }
+  o->TransitObjects->FromControl();
+  o->TransitSatSrc->FromControl();
+  o->TransitAge->FromControl();
+  o->TransitTimeWindow->FromControl();
+
+  SearchRequest request;
+  request.timeWindow.Set(o->TransitTimeWindow->IsEnabled(), o->TransitTimeWindow->GetMinText(),
+                         o->TransitTimeWindow->GetMaxText());
+  if (!request.timeWindow.valid) return ShowLimitMessage("msgbox_timewindow");
+  span = MakeSearchSpan(LocalDateTimeFieldsToJd(o->TransitDate->dateTime),
+                        DurationMinutes(o->TransitDuration->value, o->TransitDuration->unit));
+  o->TransitSepUnit->FromControl();
+  o->TransitObserver->FromControl();
+  FillSpan(request, span);
+  request.distanceLimit = distance;
+  request.minElevation = o->TransitDiskEl->value;
+  request.sunElevationLimit = 90;
+  request.satMagnitudeLimit = o->TransitSatMag->value;
+  request.source = o->TransitSatSrc->selection;
+  request.useFilter = o->TransitUseFilter->value;
+  request.sunlitOnly = o->TransitIllum->value;
+  request.useBodySize = useBodySize;
+  request.degreesUnit = o->TransitSepUnit->selection == 1;
+  request.targetBody = TransitTargetBody(o->TransitObjects->selection);
+  request.age = AgeOf(*o->TransitAge);
+  o->TransitSort->FromControl();
+  body = MakeEventSearchBody(SearchKind::Transits, request, o->TransitColumns->GetItems(),
+                             o->TransitSort->GetSelectedItem(), nullptr, header);
+  return true;
+}
+
+bool CGUIPanel::PrepareStarSearch(bool crossings, std::function<void(SearchContext&)>& body, SearchSpan& span,
+                                  wxString& header) {
+  COptions* o = g_options;
+  if (!o) return false;
+  CChoiceVar* catalogueVar = crossings ? o->CrossCatalog : o->SearchCatalog;
+  CDoubleVar* distanceVar = crossings ? o->CrossDistance : o->SearchDistance;
+  CDoubleVar* satElVar = crossings ? o->CrossSatEl : o->SearchSatEl;
+  CCustom3Var* durationVar = crossings ? o->CrossDuration : o->SearchDuration;
+  CDoubleVar* starMagVar = crossings ? o->CrossStarMag : o->SearchStarMag;
+  CDoubleVar* satMagVar = crossings ? o->CrossSatMag : o->SearchSatMag;
+  CBoolVar* illumVar = crossings ? o->CrossIllum : o->SearchIllum;
+  CFilterVar* filterVar = crossings ? o->CrossUseFilter : o->SearchUseFilter;
+  CDateVar* dateVar = crossings ? o->CrossDate : o->SearchDate;
+  CCustomSVar* starsVar = crossings ? o->CrossStarsVec : o->SearchStarsVec;
+  CRadioButVar* sourceVar = crossings ? o->CrossSatSrc : o->SearchSatSrc;
+  CDoubleFilterVar* ageVar = crossings ? o->CrossAge : o->SearchAge;
+  CTimeFilterVar* windowVar = crossings ? o->CrossTimeWindow : o->SearchTimeWindow;
+
+  catalogueVar->FromControl();
+  const int catalogue = catalogueVar->selection;
+  if (!CatalogueChoiceUsable(*o, catalogue)) return ShowLimitMessage("msgbox_appr_nocats");
+  if (!distanceVar->FromControl()) return false;
+  if (!InRange(distanceVar->value, 0.001, crossings ? 30 : 5)) return ShowLimitMessage("msgbox_distance");
+  if (crossings) {
+    if (!o->CrossPart->FromControl()) return false;
+    if (!InRange(o->CrossPart->value, 0, 1)) return ShowLimitMessage("msgbox_crossPart");
+    if (!o->CrossAngle->FromControl()) return false;
+    if (!InRange(o->CrossAngle->value, 0, 90)) return ShowLimitMessage("msgbox_crossAngle");
+    if (!o->CrossMagDiff->FromControl()) return false;
+    if (!InRange(o->CrossMagDiff->value, 0, 2)) return ShowLimitMessage("msgbox_crossMagDiff");
+  }
+  if (!satElVar->FromControl()) return false;
+  if (!InRange(satElVar->value, 0, 90)) return ShowLimitMessage("msgbox_satel");
+  if (!durationVar->FromControl()) return false;
+  if (!starMagVar->FromControl()) return false;
+  if (!satMagVar->FromControl()) return false;
+  illumVar->FromControl();
+  filterVar->FromControl();
+  if (!dateVar->FromControl()) return false;
+
+  starsVar->FromControl();
+  std::shared_ptr<SpecStarList> stars;
+  if (starsVar->flag) {
+    stars = std::make_shared<SpecStarList>();
+    if (CStarCat* cat = ChosenCatalogue(catalogue)) stars->Parse(starsVar->value, *cat);
+    wxString message;
+    const wxArrayString lists[2] = {stars->GetUnparsed(), stars->GetNotFound()};
+    const char* const keys[2] = {"msgbox_specstarerr1", "msgbox_specstarerr2"};
+    for (int i = 0; i < 2; ++i) {
+      if (lists[i].empty()) continue;
+      message += TranslateKey(keys[i]) + "\n";
+      for (const wxString& entry : lists[i]) message += entry + "\n";
+      message += "\n";
+    }
+    if (!message.empty()) {
+      m_host->ShowPageMessage(message, TranslateKey("msgbox_error_title"), wxOK);
+      if (stars->GetStars().Count() == 0) return false;
+    } else if (stars->GetStars().Count() == 0) {
+      m_host->ShowPageMessage(TranslateKey("msgbox_specstarerr3"), TranslateKey("msgbox_error_title"), wxOK);
+      return false;
+    }
+  }
+  sourceVar->FromControl();
+  ageVar->FromControl();
+  windowVar->FromControl();
+
+  SearchRequest request;
+  request.timeWindow.Set(windowVar->IsEnabled(), windowVar->GetMinText(), windowVar->GetMaxText());
+  if (!request.timeWindow.valid) return ShowLimitMessage("msgbox_timewindow");
+  span = MakeSearchSpan(LocalDateTimeFieldsToJd(dateVar->dateTime),
+                        DurationMinutes(durationVar->value, durationVar->unit));
+  FillSpan(request, span);
+  request.distanceLimit = distanceVar->value;
+  request.minElevation = satElVar->value;
+  request.sunElevationLimit = 90;
+  request.satMagnitudeLimit = satMagVar->value;
+  request.starMagnitudeLimit = starMagVar->value;
+  request.source = sourceVar->selection;
+  request.useFilter = filterVar->value;
+  request.sunlitOnly = illumVar->value;
+  request.useBodySize = false;
+  request.degreesUnit = true;
+  request.catalogue = catalogue;
+  if (stars) {
+    request.specialStarsOn = true;
+    request.specialStarList = &stars->GetStars();
+  }
+  if (crossings) {
+    request.crossPart = o->CrossPart->value;
+    request.crossAngle = o->CrossAngle->value;
+    request.crossMagnitudeDifference = o->CrossMagDiff->value;
+  }
+  request.age = AgeOf(*ageVar);
+  CChoiceVar* sortVar = crossings ? o->CrossSort : o->SearchSort;
+  CChoiceVar* columnsVar = crossings ? o->CrossColumns : o->SearchColumns;
+  sortVar->FromControl();
+  body = MakeEventSearchBody(crossings ? SearchKind::Cross : SearchKind::Approaches, request, columnsVar->GetItems(),
+                             sortVar->GetSelectedItem(), stars, header);
+  return true;
+}
