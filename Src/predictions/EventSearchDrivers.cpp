@@ -8,7 +8,7 @@
 #include "predictions/GUIPanel.h"
 #include "predictions/PassSearch.h"
 #include "predictions/SearchEvent.h"
-#include "predictions/SpecialStars.h"
+#include "predictions/StarLists.h"
 #include "predictions/TableColumns.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"

@@ -16,7 +16,7 @@
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "predictions/EventSearcher.h"
-#include "predictions/SpecialStars.h"
+#include "predictions/StarLists.h"
 #include "satellites/PassEngine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "../astro/StarTestSupport.h"
 #include "astro/AstroEngine.h"
-#include "predictions/SpecialStars.h"
+#include "predictions/StarLists.h"
 
 namespace {
 

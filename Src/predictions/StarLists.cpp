@@ -1,4 +1,4 @@
-#include "predictions/SpecialStars.h"
+#include "predictions/StarLists.h"
 
 #include "astro/StarCatalog.h"
 #include "core/TextUtils.h"
