@@ -26,25 +26,11 @@ namespace fs = std::filesystem;
 
 const DateTimeFields kDay = {2011, 3, 0, 9, 10, 0, 0, 0};
 
-class DownloadRunTest : public ::testing::Test {
+class DownloadRunTest : public kvtest::LocalServerTest {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new LocalServer;
-    std::string error;
-    if (!server_->Start(&error)) {
-      delete server_;
-      server_ = nullptr;
-      startError_ = error;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_NE(server_, nullptr) << startError_;
-    server_->ClearLog();
+    LocalServerTest::SetUp();
+    if (HasFatalFailure()) return;
     elsetDir_ = work_ / "elsets";
     fs::create_directories(elsetDir_);
     fs::create_directories(work_ / "Data");
@@ -80,19 +66,9 @@ class DownloadRunTest : public ::testing::Test {
 
   std::string Http(const std::string& path) const { return "http://" + server_->HttpHost() + path; }
 
-  static std::string PathOfUrl(const wxString& url) {
-    std::string u = url.ToStdString();
-    return u.substr(u.find('/', u.find("://") + 3));
-  }
-
-  static LocalServer* server_;
-  static std::string startError_;
   kvtest::TempDir work_{true};  // the run writes its cookie file and Data/ into the working directory
   std::string elsetDir_;
 };
-
-LocalServer* DownloadRunTest::server_ = nullptr;
-std::string DownloadRunTest::startError_;
 
 TEST_F(DownloadRunTest, EveryServiceSavesByteIdenticalDatedFilesAndTheCookieGoesWithEachRequest) {
   DownloadSettings settings = Settings();

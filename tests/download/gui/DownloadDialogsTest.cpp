@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "../../settings/SettingsTestUtil.h"
-#include "../LocalServer.h"
+#include "LocalServer.h"
 #include "core/BootLog.h"
 #include "core/JulianDate.h"
 #include "download/gui/DownloadDlg.h"
@@ -185,26 +185,16 @@ class CollectingLog : public wxLog {
   void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + "\n"; }
 };
 
-class DownloadDialogTest : public ::testing::Test {
+class DownloadDialogTest : public kvtest::LocalServerTest {
  protected:
   static void SetUpTestSuite() {
     InitCurlGlobal();
-    server_ = new LocalServer;
-    std::string error;
-    if (!server_->Start(&error)) {
-      delete server_;
-      server_ = nullptr;
-      startError_ = error;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
+    LocalServerTest::SetUpTestSuite();
   }
 
   void SetUp() override {
-    ASSERT_NE(server_, nullptr) << startError_;
-    server_->ClearLog();
+    LocalServerTest::SetUp();
+    if (HasFatalFailure()) return;
     server_->SetElementFault("");
     dir_ = std::make_unique<kvtest::OptionsDir>(true, "");
     dir_->Write("Languages/english/lang.dat", ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
@@ -240,20 +230,10 @@ class DownloadDialogTest : public ::testing::Test {
     return elsetDir_ + "/" + DatedFileName(base, today_).ToStdString();
   }
 
-  static std::string PathOfUrl(const wxString& url) {
-    std::string u = url.ToStdString();
-    return u.substr(u.find('/', u.find("://") + 3));
-  }
-
-  static LocalServer* server_;
-  static std::string startError_;
   std::unique_ptr<kvtest::OptionsDir> dir_;
   std::string elsetDir_;
   DateTimeFields today_{};
 };
-
-LocalServer* DownloadDialogTest::server_ = nullptr;
-std::string DownloadDialogTest::startError_;
 
 TEST_F(DownloadDialogTest, CheckedRowsOfEveryServiceAreSavedAndTheCookieGoesWhenTheRunEnds) {
   CollectingLog* log = new CollectingLog;

@@ -1,6 +1,9 @@
 #pragma once
 // The local stand-in for the element services (tests/data/download/test_server.py), started on
 // free loopback ports and stopped by the tests themselves.
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
 #include <string>
 #include <sys/types.h>
 
@@ -11,7 +14,7 @@ class LocalServer {
   static constexpr const char* kUser = "observer";
   static constexpr const char* kPassword = "s3cret-Pa55word";
 
-  // Starts the server; false (with the reason) when it does not answer within a few seconds.
+  // Starts the server; false (with the reason) when it has not named its ports within a minute.
   bool Start(std::string* error);
   void Stop();
   ~LocalServer() { Stop(); }
@@ -44,5 +47,22 @@ class LocalServer {
 
 // A loopback port with nothing listening on it.
 int UnusedPort();
+
+// Base of a fixture whose tests share one server: started before the suite's first test, stopped
+// (process ended, its files removed) after the last. Each test starts with an empty request log and
+// fails at once when the server never came up. A fixture that needs more set-up calls these first
+// and returns when HasFatalFailure().
+class LocalServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+
+  // The path and query of a URL, as Payload takes them.
+  static std::string PathOfUrl(const wxString& url);
+
+  static LocalServer* server_;
+  static std::string startError_;
+};
 
 }  // namespace kvtest

@@ -108,4 +108,31 @@ int UnusedPort() {
   return ntohs(a.sin_port);
 }
 
+LocalServer* LocalServerTest::server_ = nullptr;
+std::string LocalServerTest::startError_;
+
+void LocalServerTest::SetUpTestSuite() {
+  server_ = new LocalServer;
+  startError_.clear();
+  if (!server_->Start(&startError_)) {
+    delete server_;
+    server_ = nullptr;
+  }
+}
+
+void LocalServerTest::TearDownTestSuite() {
+  delete server_;
+  server_ = nullptr;
+}
+
+void LocalServerTest::SetUp() {
+  ASSERT_NE(server_, nullptr) << startError_;
+  server_->ClearLog();
+}
+
+std::string LocalServerTest::PathOfUrl(const wxString& url) {
+  const std::string u = url.ToStdString();
+  return u.substr(u.find('/', u.find("://") + 3));
+}
+
 }  // namespace kvtest
