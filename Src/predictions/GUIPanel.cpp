@@ -364,7 +364,7 @@ void CGUIPanel::BuildTransitsPage() {
     bodies.Add(Tr("string_allobj"));
     for (int id : {2, 3, 4, 5, 7, 8, 9, 10, 11}) {
       std::unique_ptr<CPlanet> body(CreateSolarBody(id));
-      bodies.Add(body ? Tr(body->GetName()) : wxString());
+      bodies.Add(body ? body->GetName() : wxString());  // already in the user's language
     }
     o->TransitObjects->SetItems(bodies);
     o->TransitObjects->SetTranslated(false);

@@ -49,8 +49,9 @@ std::set<std::string> CaptionKeys(const std::string& line) {
   for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it)
     fields[(*it)[1]] = (*it)[2];
   std::set<std::string> keys;
+  // A title that is a printf format (the saved start time's) names no caption.
   for (const char* k : {"title", "tooltip", "flagtitle", "title2"})
-    if (!fields[k].empty()) keys.insert(fields[k]);
+    if (!fields[k].empty() && fields[k][0] != '%') keys.insert(fields[k]);
   const bool translated = fields["flag"] == "true";
   const bool hasUnits = fields.count("value3") > 0;
   if (translated && fields.count("value2")) {
@@ -63,8 +64,9 @@ std::set<std::string> CaptionKeys(const std::string& line) {
 TEST(ShippedSettings, EveryLineLoadsCompleteAndIsWrittenBackByteForByte) {
   kvtest::OptionsDir dir(true, "");
   dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+  // Twelve files of the options object and the satellite filter's, whose lines stay as they are here.
   const std::vector<std::string> files = FilesIn(kvtest::ShippedPath("Ini"), "*.ini");
-  ASSERT_EQ(files.size(), 12u);
+  ASSERT_EQ(files.size(), 13u);
   for (const std::string& f : files) dir.Write("Ini/" + f, kvtest::ReadFile(kvtest::ShippedPath("Ini/" + f)));
   COptions& opts = dir.Make();
 

@@ -61,6 +61,10 @@ TEST(CalcPage, BuildsFivePagesAndOnlySearchesThatExistCanBegin) {
   // The bodies of the transit page: all, then nine bodies.
   EXPECT_EQ(o.TransitObjects->GetItems().size(), 10u);
   EXPECT_EQ(o.TransitObjects->GetItems()[0], o.Translate("string_allobj"));
+  // The bodies come named in the user's language once, not looked up a second time by their caption.
+  EXPECT_EQ(o.TransitObjects->GetItems()[1], o.Translate("string_sun"));
+  EXPECT_EQ(o.TransitObjects->GetItems()[9], o.Translate("string_neptune"));
+  EXPECT_TRUE(o.GetMessages().empty()) << o.GetMessages()[0];
 }
 
 TEST(CalcPage, LeavingSavesTheTabAndTheSettingsAndForgetsTheControls) {
