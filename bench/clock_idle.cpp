@@ -31,7 +31,7 @@ double WallSeconds() {
 }
 
 // A view page that does what every view does on each tick at the least: shows the time.
-class TimeOnlyView : public wxPanel, public ClockView {
+class TimeOnlyView : public wxPanel, public ViewPanel {
  public:
   TimeOnlyView(wxWindow* parent, int interval) : wxPanel(parent), m_interval(interval) {}
   void OnTimeChanged(double jd) override {

@@ -32,6 +32,7 @@ bool SkyDaylight() { return Read(&COptions::SkyDaylight, BoolOf, false); }
 bool SkyFlipVertical() { return Read(&COptions::SkyFlipVertical, BoolOf, false); }
 bool SkyFlipHorizontal() { return Read(&COptions::SkyFlipHorizontal, BoolOf, false); }
 int InitPage() { return Read(&COptions::InitPage, ChoiceOf, 1); }
+int ResultPage() { return Read(&COptions::ResultPage, ChoiceOf, 1); }
 int SkyMountType() { return Read(&COptions::SkyMountType, RadioOf, 1); }
 int SatsSrcSky() { return Read(&COptions::SatsSrcSky, RadioOf, 1); }
 int SatsSrcEarth() { return Read(&COptions::SatsSrcEarth, RadioOf, 1); }

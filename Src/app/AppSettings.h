@@ -16,6 +16,7 @@ bool SkyDaylight();
 bool SkyFlipVertical();
 bool SkyFlipHorizontal();
 int InitPage();      // 1 calculations, 2 sky, 3 chart, 4 map
+int ResultPage();    // notebook page index shown after a found event: 1 sky, 2 chart, 3 map
 int SkyMountType();  // 1 equatorial, 2 horizontal
 int SatsSrcSky();    // 1 to 3
 int SatsSrcEarth();  // 1 to 3

@@ -21,8 +21,11 @@
 #include "app/KestravonApp.h"
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
+#include "predictions/SearchEvent.h"
 #include "satellites/SatDatabase.h"
 #include "core/JulianDate.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
@@ -317,7 +320,7 @@ void KestravonFrame::ApplyCalcListStyle() {
 
 // ---- Pages ----
 
-void KestravonFrame::AddViewPage(wxWindow* page, ClockView* view, ShownPage kind, const wxString& caption,
+void KestravonFrame::AddViewPage(wxWindow* page, ViewPanel* view, ShownPage kind, const wxString& caption,
                                  int image, bool select) {
   m_views.push_back({page, view, kind});
   m_notebook->AddPage(page, caption, select, image);
@@ -330,7 +333,7 @@ ShownPage KestravonFrame::GetShownPage() const {
   return ShownPage::Calculations;
 }
 
-ClockView* KestravonFrame::GetActiveViewPanel() {
+ViewPanel* KestravonFrame::GetActiveViewPanel() {
   wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
   for (const ViewPage& v : m_views)
     if (v.page == shown) return v.view;
@@ -491,6 +494,91 @@ void KestravonFrame::ApplyStartState() {
     }
   }
   ShowTimeInStatusBar();
+}
+
+void KestravonFrame::SetTrackMode(bool on) {
+  m_trackMode = on;
+  SetCommandCheck(ID_TRACK, on);
+  if (m_selectedSat == -1) return;
+  ViewPanel* view = GetActiveViewPanel();
+  if (!view) return;
+  if (on) {
+    view->CalcTrack(nullptr);
+  } else {
+    view->ClearTrack();
+    view->TouchScene(true);
+  }
+}
+
+void KestravonFrame::GoToEvent(const CSearchEvent& event) {
+  if (m_views.empty()) return;
+  if (IsSearchBusy()) {
+    wxBell();
+    return;
+  }
+  m_startRealTimePending = false;
+  if (IsTimeRunning()) StopTimeRun();
+  m_shownEvent = std::make_unique<CSearchEvent>(event);
+  const CSearchEvent& e = *m_shownEvent;
+
+  // A pass without a time of its own is shown at the start of its listed interval.
+  double t = e.eventJd;
+  if (t == -1) t = e.shownFrom != -1 ? e.shownFrom : e.rise;
+
+  TakeObserverOf(e);
+  SetTime(t);
+  SetSliderTime(t);
+  ShowTimeInStatusBar();
+
+  // With no satellite selected, switching the track off touches no view.
+  m_selectedSat = -1;
+  SetTrackMode(false);
+  m_selectedSat = e.satellite;
+
+  for (const ViewPage& v : m_views) {
+    ViewPanel* view = v.view;
+    view->ClearTrack();
+    if (e.HasSingleStar())
+      view->SetTargetStar(*e.GetStar());
+    else if (e.HasPlanet())
+      view->SetTargetBodyById(e.body);
+    else if (e.GetStar() && e.GetSecondStar())
+      view->SetTargetStars(*e.GetStar(), *e.GetSecondStar());
+    else
+      view->ClearTarget();
+    if (v.kind == ShownPage::Sky)
+      view->CenterOnSatellite(e.satellite, t, false);
+    else
+      view->ResetView(true);
+    view->SelectSatellite(e.satellite);
+    view->CalcTrack(m_shownEvent.get());
+    // A button release that follows the activation is not taken for a click in the view.
+    view->SetLeftDragDistance(10);
+  }
+  SetTrackMode(true);
+
+  // The result page counts the views from 1 (the calculations page is 0 and never chosen here).
+  int page = appsettings::ResultPage();
+  if (page >= 1 && page <= 3 && static_cast<size_t>(page) < m_notebook->GetPageCount())
+    m_notebook->SetSelection(page);
+}
+
+void KestravonFrame::TakeObserverOf(const CSearchEvent& e) {
+  // An event without an observer copy leaves the observer as it is rather than moving it to 0, 0.
+  if (!g_options || !e.GetObserver()) return;
+  g_options->SetLatitude(e.GetObserverLatitude());
+  g_options->SetLongitude(e.GetObserverLongitude());
+  g_options->SetHeight(e.GetObserverHeight());
+  if (CCustom1Var* zone = g_options->Timezone) {
+    zone->SetValue(e.GetObserverTimeZone());
+    // A named site has its own zone; the computer's zone no longer applies.
+    if (!e.GetObserverName().empty()) zone->SetFlag(false);
+  }
+  if (g_astroEngine) {
+    g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+    g_astroEngine->ResetStarCaches();
+    g_astroEngine->UpdateObserverGeocentric();
+  }
 }
 
 void KestravonFrame::ShowTimeInStatusBar() {

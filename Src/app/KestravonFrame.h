@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "app/CalcPage.h"
 #include "app/Clock.h"
 #include "app/MenuTable.h"
+#include "app/ViewPanel.h"
 
 class wxMenu;
 class wxMenuBar;
@@ -21,6 +23,7 @@ class wxNavigationKeyEvent;
 class COptionsDlg;
 class CEventDlg;
 class CDynamicDlg;
+class CSearchEvent;
 
 extern bool g_mainFrameShown;
 
@@ -34,10 +37,10 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
 
   // ---- Views and pages ----
   // A view page joins the notebook and the view list. The view is told the time by the clock.
-  void AddViewPage(wxWindow* page, ClockView* view, ShownPage kind, const wxString& caption, int image,
+  void AddViewPage(wxWindow* page, ViewPanel* view, ShownPage kind, const wxString& caption, int image,
                    bool select);
   // The shown view; null while the calculations page is shown.
-  ClockView* GetActiveViewPanel();
+  ViewPanel* GetActiveViewPanel();
   ShownPage GetShownPage() const;
   wxNotebook* GetNotebook() const { return m_notebook; }
   CCalcPage* GetCalcPage() const { return m_calcPage; }
@@ -115,6 +118,15 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   bool IsClockTimerRunning() const { return m_clockTimer.IsRunning(); }
   int GetSelectedSatellite() const { return m_selectedSat; }
   void SetSelectedSatellite(int index) { m_selectedSat = index; }
+  // Track mode: with a satellite selected, the shown view computes (on) or drops (off) its track.
+  void SetTrackMode(bool on);
+  bool IsTrackModeOn() const { return m_trackMode; }
+  // Shows a found event: the clock stops at its time, the observer becomes the event's, every view
+  // selects its satellite, aims at its target and computes its pass; then the result page is shown.
+  // Refused while a search runs, since the search reads the observer.
+  void GoToEvent(const CSearchEvent& event) override;
+  // The copy of the event shown last; null before the first.
+  const CSearchEvent* GetShownEvent() const { return m_shownEvent.get(); }
 
   // CalcPageHost
   void SetSearchStatus(const wxString& text) override { SetStatusText(text, 1); }
@@ -128,7 +140,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
  private:
   struct ViewPage {
     wxWindow* page;
-    ClockView* view;
+    ViewPanel* view;
     ShownPage kind;
   };
 
@@ -140,6 +152,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void UpdateClockTimer();
   void ShowTimeInStatusBar();
   void SaveStartTime();
+  void TakeObserverOf(const CSearchEvent& event);
 
   void OnCommand(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -166,6 +179,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   bool m_startRealTimePending = false;
   bool m_startStateApplied = false;
   int m_selectedSat = -1;
+  bool m_trackMode = false;
+  std::unique_ptr<CSearchEvent> m_shownEvent;
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Clock.h"
+#include "app/ViewPanel.h"
 #include "app/KestravonFrame.h"
 
 namespace apptest {
@@ -43,7 +43,7 @@ class WorkDir {
 
 // A page that follows the clock as a view does, recording what it is told and what the frame's time
 // was at that moment.
-class StandInView : public wxPanel, public ClockView {
+class StandInView : public wxPanel, public ViewPanel {
  public:
   StandInView(wxWindow* parent, int interval) : wxPanel(parent), interval(interval) {}
   void OnTimeChanged(double jd) override {

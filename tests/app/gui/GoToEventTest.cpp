@@ -1,0 +1,277 @@
+// Showing a found event: the clock, the observer, the selected satellite and what every view is asked
+// to do, with recording view pages standing in for the sky, chart and map.
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "astro/AstroEngine.h"
+#include "astro/Star.h"
+#include "predictions/GUIList.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/ObserverList.h"
+#include "settings/Options.h"
+
+using apptest::StandInView;
+using apptest::WorkDir;
+
+namespace {
+
+// Writes down every view operation the window asks for, in order.
+class RecordingView : public StandInView {
+ public:
+  explicit RecordingView(wxWindow* parent) : StandInView(parent, 1) {}
+  void SelectSatellite(int satellite) override { Log("SelectSatellite " + std::to_string(satellite)); }
+  void CalcTrack(const CSearchEvent* event) override {
+    if (event) trackEvent = event;
+    Log(event ? "CalcTrack event" : "CalcTrack next");
+  }
+  void ClearTrack() override { Log("ClearTrack"); }
+  void SetTargetStar(const STAR& star) override { Log("TargetStar " + Hr(star)); }
+  void SetTargetStars(const STAR& first, const STAR& second) override {
+    Log("TargetStars " + Hr(first) + " " + Hr(second));
+  }
+  void SetTargetBodyById(int body) override { Log("TargetBody " + std::to_string(body)); }
+  void ClearTarget() override { Log("ClearTarget"); }
+  void CenterOnSatellite(int satellite, double jd, bool refresh) override {
+    centredAt = jd;
+    Log("Center " + std::to_string(satellite) + (refresh ? " refresh" : ""));
+  }
+  void ResetView(bool refresh) override { Log(refresh ? "ResetView refresh" : "ResetView"); }
+  void TouchScene(bool redraw) override { Log("TouchScene"); }
+  void SetLeftDragDistance(double pixels) override { dragDistance = pixels; }
+
+  std::vector<std::string> calls;
+  const CSearchEvent* trackEvent = nullptr;
+  double centredAt = 0, dragDistance = 0;
+
+ private:
+  void Log(const std::string& call) { calls.push_back(call); }
+  static std::string Hr(const STAR& star) { return std::to_string(static_cast<const BSCSTAR&>(star).GetHR()); }
+};
+
+BSCSTAR MakeStar(int hr) {
+  BSCSTAR star;
+  star.hr = static_cast<std::int16_t>(hr);
+  return star;
+}
+
+const CObserver kVictoria(48.4284, -123.3656, 23.0, -8.0, "Victoria");
+constexpr double kEventJd = 2461200.25, kRise = 2461200.2, kSet = 2461200.3;
+
+std::unique_ptr<CSearchEvent> MakePass(int satellite, const CObserver* observer = &kVictoria) {
+  return std::make_unique<CSearchEvent>(satellite, "ISS", 2.0f, -1.5f, true, 0.5, kEventJd, kRise, kSet, observer);
+}
+
+// The program started in its working directory, with a sky, a chart and a map page after the
+// calculations page.
+struct GoToEvent : ::testing::Test {
+  WorkDir dir;
+  RecordingView* sky = nullptr;
+  RecordingView* chart = nullptr;
+  RecordingView* map = nullptr;
+  void SetUp() override { ASSERT_TRUE(dir.Start()); }
+  void AddViews() {
+    sky = new RecordingView(g_mainFrame->GetNotebook());
+    chart = new RecordingView(g_mainFrame->GetNotebook());
+    map = new RecordingView(g_mainFrame->GetNotebook());
+    g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, false);
+    g_mainFrame->AddViewPage(chart, chart, ShownPage::Chart, "Chart", 2, false);
+    g_mainFrame->AddViewPage(map, map, ShownPage::Map, "Map", 3, false);
+  }
+  int ShownPageIndex() const { return g_mainFrame->GetNotebook()->GetSelection(); }
+};
+
+TEST_F(GoToEvent, AnActivatedResultLineStopsTheClockAtItsEventAndShowsItInEveryView) {
+  AddViews();
+  g_options->ResultPage->SetSelection(2);
+  g_options->Timezone->SetFlag(true);
+  const wxString siteName = g_options->GetObserverName();
+  g_mainFrame->GetNotebook()->SetSelection(1);
+  g_mainFrame->SetSimulationRun(true);
+  ASSERT_TRUE(g_mainFrame->IsTimeRunning());
+  g_mainFrame->SetSelectedSatellite(3);
+  g_mainFrame->SetTrackMode(true);
+  sky->calls.clear();
+
+  // The calculations page hands the line's event to the window when the line is activated.
+  std::shared_ptr<const CSearchEvent> found = MakePass(7);
+  CCalcPage* page = g_mainFrame->GetCalcPage();
+  page->AddLine("a pass", *wxBLACK, found);
+  CGUIList* list = page->GetList();
+  wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+  activate.m_itemIndex = list->GetRowCount() - 1;
+  activate.SetEventObject(list);
+  list->ProcessWindowEvent(activate);
+
+  const CSearchEvent* shown = g_mainFrame->GetShownEvent();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, found.get());  // a copy of its own
+  EXPECT_FALSE(g_mainFrame->IsTimeRunning());
+  EXPECT_FALSE(g_mainFrame->GetMenuBar()->IsChecked(ID_SIMULATION));
+  EXPECT_DOUBLE_EQ(g_mainFrame->GetTime(), kEventJd);
+
+  // The observer is the event's; the site's name stays.
+  EXPECT_DOUBLE_EQ(g_options->Latitude->value, 48.4284);
+  EXPECT_DOUBLE_EQ(g_options->Longitude->value, -123.3656);
+  EXPECT_DOUBLE_EQ(g_options->Height->GetValue(), 23.0);
+  EXPECT_DOUBLE_EQ(g_options->Timezone->value, -8.0);
+  EXPECT_FALSE(g_options->Timezone->flag);
+  EXPECT_EQ(g_options->GetObserverName(), siteName);
+  EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().latitudeDeg, 48.4284);
+  EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().longitudeDeg, -123.3656);
+
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), 7);
+  EXPECT_TRUE(g_mainFrame->IsTrackModeOn());
+  EXPECT_TRUE(g_mainFrame->GetMenuBar()->IsChecked(ID_TRACK));
+  // The old track is not dropped through the shown view (no satellite is selected at that moment);
+  // the sky centres on the satellite, the others go back to their initial view; the shown view then
+  // computes the next track as track mode comes on.
+  EXPECT_EQ(sky->calls, (std::vector<std::string>{"ClearTrack", "ClearTarget", "Center 7", "SelectSatellite 7",
+                                                  "CalcTrack event", "CalcTrack next"}));
+  EXPECT_DOUBLE_EQ(sky->centredAt, kEventJd);
+  for (RecordingView* other : {chart, map}) {
+    EXPECT_EQ(other->calls, (std::vector<std::string>{"ClearTrack", "ClearTarget", "ResetView refresh",
+                                                      "SelectSatellite 7", "CalcTrack event"}));
+  }
+  for (RecordingView* view : {sky, chart, map}) {
+    EXPECT_EQ(view->trackEvent, shown);  // the pass of the kept copy
+    EXPECT_DOUBLE_EQ(view->dragDistance, 10.0);
+  }
+  EXPECT_EQ(ShownPageIndex(), 2);
+}
+
+TEST_F(GoToEvent, TheResultPageSettingChoosesAViewAndLeavesThePageOtherwise) {
+  AddViews();
+  const struct {
+    int setting, shown;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    g_mainFrame->GetNotebook()->SetSelection(0);
+    g_options->ResultPage->SetSelection(c.setting);
+    g_mainFrame->GoToEvent(*MakePass(1));
+    EXPECT_EQ(ShownPageIndex(), c.shown) << "ResultPage " << c.setting;
+  }
+}
+
+TEST_F(GoToEvent, TheComputersTimeZoneIsGivenUpOnlyForANamedSite) {
+  AddViews();
+  const CObserver unnamed(-33.86, 151.21, 40.0, 10.0, "");
+  const struct {
+    const CObserver* site;
+    double latitude, zone;
+    bool zoneFlag;
+  } cases[] = {
+      {&kVictoria, 48.4284, -8.0, false},
+      {&unnamed, -33.86, 10.0, true},
+      {nullptr, 12.5, 1.0, true},  // an event without an observer copy leaves the observer alone
+  };
+  for (const auto& c : cases) {
+    g_options->SetLatitude(12.5);
+    g_options->Timezone->SetValue(1.0);
+    g_options->Timezone->SetFlag(true);
+    g_mainFrame->GoToEvent(*MakePass(1, c.site));
+    EXPECT_DOUBLE_EQ(g_options->Latitude->value, c.latitude) << c.latitude;
+    EXPECT_DOUBLE_EQ(g_options->Timezone->value, c.zone) << c.latitude;
+    EXPECT_EQ(g_options->Timezone->flag, c.zoneFlag) << c.latitude;
+  }
+}
+
+TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {
+  const double before = g_mainFrame->GetTime();
+  const double latitude = g_options->Latitude->value;
+  const bool pending = g_mainFrame->IsStartRealTimePending();
+  auto unchanged = [&](const char* when) {
+    EXPECT_EQ(g_mainFrame->GetShownEvent(), nullptr) << when;
+    EXPECT_DOUBLE_EQ(g_mainFrame->GetTime(), before) << when;
+    EXPECT_DOUBLE_EQ(g_options->Latitude->value, latitude) << when;
+    EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1) << when;
+    EXPECT_FALSE(g_mainFrame->IsTrackModeOn()) << when;
+    EXPECT_EQ(g_mainFrame->IsStartRealTimePending(), pending) << when;
+  };
+  g_mainFrame->GoToEvent(*MakePass(7));
+  unchanged("no view");
+
+  // A search reads the observer: showing an event meanwhile would move it under the search.
+  AddViews();
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  g_mainFrame->GoToEvent(*MakePass(7));
+  unchanged("search running");
+  for (RecordingView* view : {sky, chart, map}) EXPECT_TRUE(view->calls.empty());
+  g_satDatabase->EndSearch();
+
+  g_mainFrame->GoToEvent(*MakePass(7));
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), 7);
+  EXPECT_FALSE(g_mainFrame->IsStartRealTimePending());
+}
+
+// A main window alone (no options object): the choices made from the event itself.
+struct FrameAlone : ::testing::Test {
+  KestravonFrame* frame = nullptr;
+  RecordingView* sky = nullptr;
+  void SetUp() override {
+    frame = new KestravonFrame("", wxDefaultPosition, wxSize(800, 600));
+    sky = new RecordingView(frame->GetNotebook());
+    frame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, false);
+  }
+  void TearDown() override {
+    if (g_mainFrame) delete g_mainFrame;
+  }
+};
+
+TEST_F(FrameAlone, TheViewsTargetFollowsWhatTheEventIsAbout) {
+  const BSCSTAR first = MakeStar(1708), second = MakeStar(2061);
+  const struct {
+    const STAR* star;
+    const STAR* secondStar;
+    int body;
+    std::string target;
+  } cases[] = {
+      {&first, nullptr, 0, "TargetStar 1708"},
+      {&first, nullptr, 5, "TargetStar 1708"},  // a single star comes before a body
+      {nullptr, nullptr, 5, "TargetBody 5"},
+      {&first, &second, 0, "TargetStars 1708 2061"},
+      {&first, &second, 4, "TargetBody 4"},  // a body comes before a pair
+      {nullptr, nullptr, 0, "ClearTarget"},
+  };
+  for (const auto& c : cases) {
+    auto event = MakePass(2);
+    if (c.star) event->SetStar(c.star);
+    if (c.secondStar) event->SetSecondStar(c.secondStar);
+    event->body = c.body;
+    sky->calls.clear();
+    frame->GoToEvent(*event);
+    ASSERT_GE(sky->calls.size(), 2u);
+    EXPECT_EQ(sky->calls[1], c.target) << c.target;
+  }
+}
+
+TEST_F(FrameAlone, APassWithoutAnEventTimeIsShownAtTheStartOfItsIntervalElseAtItsRise) {
+  const struct {
+    double eventJd, shownFrom, expected;
+  } cases[] = {
+      {kEventJd, 2461200.22, kEventJd},
+      {-1, 2461200.22, 2461200.22},
+      {-1, -1, kRise},
+  };
+  for (const auto& c : cases) {
+    auto event = MakePass(2);
+    event->eventJd = c.eventJd;
+    if (c.shownFrom != -1) event->SetInterval(c.shownFrom, kSet);
+    frame->GoToEvent(*event);
+    EXPECT_DOUBLE_EQ(frame->GetTime(), c.expected) << c.eventJd << " " << c.shownFrom;
+    EXPECT_DOUBLE_EQ(sky->centredAt, c.expected);
+  }
+}
+
+}  // namespace
