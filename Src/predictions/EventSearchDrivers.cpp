@@ -83,13 +83,16 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
   return [kind, request, columns, sortKey, stars, searcher, progress, headerLength,
           search](SearchContext& context) {
     SearchEventList events;
-    if (search) search(*searcher, events);
-    else switch (kind) {
-      case SearchKind::Flares: searcher->FindFlares(request, events); break;
-      case SearchKind::Transits: searcher->FindTransits(request, events); break;
-      case SearchKind::Cross: searcher->FindCrossings(request, events); break;
-      case SearchKind::Approaches: searcher->FindApproaches(request, events); break;
-      case SearchKind::Passes: break;
+    if (search) {
+      search(*searcher, events);
+    } else {
+      switch (kind) {
+        case SearchKind::Flares: searcher->FindFlares(request, events); break;
+        case SearchKind::Transits: searcher->FindTransits(request, events); break;
+        case SearchKind::Cross: searcher->FindCrossings(request, events); break;
+        case SearchKind::Approaches: searcher->FindApproaches(request, events); break;
+        case SearchKind::Passes: break;
+      }
     }
     // From here on the search cannot be stopped; what was found before a stop is listed.
     context.EnterResultsPhase();
