@@ -8,6 +8,8 @@
 namespace {
 std::mutex g_mutex;
 PlanetObserver g_observer;
+thread_local bool t_hasObserver = false;
+thread_local PlanetObserver t_observer;
 }  // namespace
 
 PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, double heightM) {
@@ -25,6 +27,7 @@ PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, doubl
 }
 
 PlanetObserver GetPlanetObserver() {
+  if (t_hasObserver) return t_observer;
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_observer;
 }
@@ -32,4 +35,9 @@ PlanetObserver GetPlanetObserver() {
 void SetPlanetObserver(const PlanetObserver& observer) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_observer = observer;
+}
+
+void SetThreadPlanetObserver(const PlanetObserver* observer) {
+  t_hasObserver = observer != nullptr;
+  if (observer) t_observer = *observer;
 }

@@ -18,6 +18,9 @@ struct PlanetObserver {
 // 0.99664719 sin u + H/6378149 sin(latitude); rho cos phi' = cos u + H/6378149 cos(latitude).
 PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, double heightM);
 
-// A copy of the observer in force (by default latitude, longitude and height 0).
+// A copy of the observer in force (by default latitude, longitude and height 0); the calling thread's
+// own observer when it has one.
 PlanetObserver GetPlanetObserver();
 void SetPlanetObserver(const PlanetObserver& observer);
+// An observer for the calling thread only (a search computing for another site); null removes it.
+void SetThreadPlanetObserver(const PlanetObserver* observer);

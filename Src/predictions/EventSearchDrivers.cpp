@@ -8,6 +8,7 @@
 #include "predictions/GUIPanel.h"
 #include "predictions/PassSearch.h"
 #include "predictions/SearchEvent.h"
+#include "predictions/SearchSite.h"
 #include "predictions/StarLists.h"
 #include "predictions/TableColumns.h"
 #include "settings/BoolChoiceVar.h"
@@ -15,6 +16,7 @@
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
+#include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "settings/Var.h"
@@ -70,7 +72,7 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
                                                                    const wxArrayString& columnKeys,
                                                                    const wxString& sortKey,
                                                                    std::shared_ptr<const SpecStarList> stars,
-                                                                   wxString& header) {
+                                                                   wxString& header, EventSearchCall search) {
   auto columns = std::make_shared<TableColumnList>();
   header = MakeResultColumns(columnKeys, *columns);
   const int headerLength = static_cast<int>(header.length());
@@ -78,14 +80,19 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
   auto progress = std::make_shared<ContextProgress>(SearchContext(m_channel, kind));
   auto searcher = std::make_shared<CEventSearcher>(progress.get());
   m_searcher = searcher;
-  return [kind, request, columns, sortKey, stars, searcher, progress, headerLength](SearchContext& context) {
+  return [kind, request, columns, sortKey, stars, searcher, progress, headerLength,
+          search](SearchContext& context) {
     SearchEventList events;
-    switch (kind) {
-      case SearchKind::Flares: searcher->FindFlares(request, events); break;
-      case SearchKind::Transits: searcher->FindTransits(request, events); break;
-      case SearchKind::Cross: searcher->FindCrossings(request, events); break;
-      case SearchKind::Approaches: searcher->FindApproaches(request, events); break;
-      case SearchKind::Passes: break;
+    if (search) {
+      search(*searcher, events);
+    } else {
+      switch (kind) {
+        case SearchKind::Flares: searcher->FindFlares(request, events); break;
+        case SearchKind::Transits: searcher->FindTransits(request, events); break;
+        case SearchKind::Cross: searcher->FindCrossings(request, events); break;
+        case SearchKind::Approaches: searcher->FindApproaches(request, events); break;
+        case SearchKind::Passes: break;
+      }
     }
     // From here on the search cannot be stopped; what was found before a stop is listed.
     context.EnterResultsPhase();
@@ -171,9 +178,31 @@ bool CGUIPanel::PrepareTransitsSearch(std::function<void(SearchContext&)>& body,
   request.degreesUnit = o->TransitSepUnit->selection == 1;
   request.targetBody = TransitTargetBody(o->TransitObjects->selection);
   request.age = AgeOf(*o->TransitAge);
+  // The sites are copied here, on the GUI thread: the worker computes each from its copy and never
+  // changes the program's observer.
+  std::vector<CObserver> sites;
+  if (o->TransitObserver->selection == 2) {
+    if (CObserverList* list = o->GetObserverList())
+      for (int i = 0; i < list->Count(); ++i) sites.push_back(*list->Item(i));
+  } else {
+    sites.push_back(OptionsObserver());
+  }
+  const DateTimeFields localStart = o->TransitDate->dateTime;
+  const double minutes = DurationMinutes(o->TransitDuration->value, o->TransitDuration->unit);
+  const bool everySite = o->TransitObserver->selection == 2;
+  EventSearchCall search = [request, localStart, minutes, sites, everySite](CEventSearcher& searcher,
+                                                                             SearchEventList& events) {
+    if (everySite) {
+      FindTransitsForSites(searcher, request, localStart, minutes, sites, events);
+    } else {
+      // The program's observer as it was at Begin; its span is the one the page shows.
+      SearchSiteScope scope(sites.front());
+      searcher.FindTransits(request, events);
+    }
+  };
   o->TransitSort->FromControl();
   body = MakeEventSearchBody(SearchKind::Transits, request, o->TransitColumns->GetItems(),
-                             o->TransitSort->GetSelectedItem(), nullptr, header);
+                             o->TransitSort->GetSelectedItem(), nullptr, header, std::move(search));
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/CoreSettings.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "predictions/SearchSite.h"
 #include "satellites/SatDatabase.h"
 
 namespace {
@@ -24,7 +25,8 @@ long long NowMs() {
 // Degrees on the circle of the time of day.
 double DayAngle(int h, int m, int s) { return 360.0 * (h + m / 60.0 + s / 3600.0) / 24.0; }
 double DayAngle(double jd) {
-  DateTimeFields f = JdToLocalDateTimeFields(jd);
+  // The search's own site decides the local time when it has one.
+  DateTimeFields f = JdToDateTimeFieldsZone(jd, SearchTimezoneHours());
   return DayAngle(f.hour, f.minute, f.second);
 }
 // Angular distance of two angles, degrees in [0, 180].
@@ -114,8 +116,10 @@ double CEventSearcher::ElapsedSeconds() const {
 }
 
 void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, SearchEventList& results) {
-  m_busy = true;
-  m_cancel = false;
+  if (!m_inRun) {
+    m_busy = true;
+    m_cancel = false;
+  }
   m_started = std::chrono::steady_clock::now();
   RiseSetList passes;
   // The window scans compute satellites long after the pass list is made: a reload of the element
@@ -149,7 +153,7 @@ void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, Sear
   }
   ShowProgress(results.Count(), true);
   passes.Clear();
-  m_busy = false;
+  if (!m_inRun) m_busy = false;
 }
 
 void CEventSearcher::SearchTarget(const SearchRequest& window, RiseSetList& passes, CTransitObject& target,

@@ -24,7 +24,8 @@ struct SatCalcResult;
 // The global database's satellite at jd with the selector's outputs; false for a bad index or a failed
 // propagation.
 bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r);
-// A copy of the observer of the settings, with its name.
+// A copy of the observer of the settings, with its name; on a thread that searches for a site of
+// its own (SearchSiteScope), that site.
 CObserver OptionsObserver();
 
 // Element-set age limits, days.
@@ -177,6 +178,26 @@ class CEventSearcher {
 
   bool IsBusy() const { return m_busy.load(); }
   bool IsCancelled() const { return m_cancel.load(); }
+
+  // Several searches on the worker as one run: busy throughout, and a stop asked for between two of
+  // them is not forgotten by the next one.
+  class RunScope {
+   public:
+    explicit RunScope(CEventSearcher& searcher) : m_searcher(searcher) {
+      m_searcher.m_cancel = false;
+      m_searcher.m_busy = true;
+      m_searcher.m_inRun = true;
+    }
+    ~RunScope() {
+      m_searcher.m_inRun = false;
+      m_searcher.m_busy = false;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+   private:
+    CEventSearcher& m_searcher;
+  };
   void RequestCancel() { m_cancel.store(true); }
   double ElapsedSeconds() const;
 
@@ -196,6 +217,7 @@ class CEventSearcher {
   // The star searches' own places of stars and Earth state: the views' caches are never written here.
   std::shared_ptr<CAstroState> m_sky;
   std::atomic<bool> m_cancel{false}, m_busy{false};
+  bool m_inRun = false;  // worker thread only
   SearchPage* m_page;
   int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;
   std::chrono::steady_clock::time_point m_started;

@@ -67,6 +67,10 @@ struct ResultLine {
   std::shared_ptr<const CSearchEvent> event;
 };
 
+// A search the worker runs with the page's searcher, in place of the kind's own single search.
+using EventSearchCall = std::function<void(CEventSearcher&, SearchEventList&)>;
+class SearchEventList;
+
 // The worker's side of a running search: posts to the page's GUI thread, polled cancel flag.
 class SearchChannel;
 class SearchContext {
@@ -160,7 +164,8 @@ class CGUIPanel : public wxPanel {
   std::function<void(SearchContext&)> MakeEventSearchBody(SearchKind kind, const SearchRequest& request,
                                                           const wxArrayString& columnKeys, const wxString& sortKey,
                                                           std::shared_ptr<const SpecStarList> stars,
-                                                          wxString& header);
+                                                          wxString& header,
+                                                          EventSearchCall search = nullptr);
 
   void OnFindEnter(wxCommandEvent& event);
   void OnFindText(wxCommandEvent& event);

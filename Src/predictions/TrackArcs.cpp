@@ -8,6 +8,7 @@
 #include "core/AngleConstants.h"
 #include "core/CoreSettings.h"
 #include "predictions/EventSearcher.h"
+#include "predictions/SearchSite.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 #include "settings/ObserverList.h"
@@ -248,6 +249,7 @@ bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r) {
 }
 
 CObserver OptionsObserver() {
+  if (const CObserver* site = CurrentSearchSite()) return *site;
   const SatelliteSettingsProvider& s = SatelliteSettings();
   return CObserver(s.Latitude(), s.Longitude(), s.Height(), CoreSettings().TimezoneHours(),
                    g_options ? g_options->GetObserverName() : wxString());

@@ -11,9 +11,12 @@
 namespace {
 const SatelliteSettingsProvider g_defaults;
 std::atomic<const SatelliteSettingsProvider*> g_provider{&g_defaults};
+thread_local const SatelliteSettingsProvider* t_provider = nullptr;
 }  // namespace
 
-const SatelliteSettingsProvider& SatelliteSettings() { return *g_provider.load(); }
+const SatelliteSettingsProvider& SatelliteSettings() { return t_provider ? *t_provider : *g_provider.load(); }
+
+void SetThreadSatelliteSettingsProvider(const SatelliteSettingsProvider* provider) { t_provider = provider; }
 
 void SetSatelliteSettingsProvider(const SatelliteSettingsProvider* provider) {
   g_provider.store(provider ? provider : &g_defaults);

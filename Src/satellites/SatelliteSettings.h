@@ -58,3 +58,7 @@ class SatelliteSettingsProvider {
 const SatelliteSettingsProvider& SatelliteSettings();
 // Installs a provider (not owned); null restores the defaults.
 void SetSatelliteSettingsProvider(const SatelliteSettingsProvider* provider);
+// A provider (not owned) that answers on the calling thread only, in front of the installed one, so a
+// worker can compute for another site while every other thread keeps the program's observer; null
+// removes it.
+void SetThreadSatelliteSettingsProvider(const SatelliteSettingsProvider* provider);

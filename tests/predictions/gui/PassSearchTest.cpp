@@ -9,10 +9,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "CalcPageTestSupport.h"
+#include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
 #include "predictions/SearchEvent.h"
@@ -25,7 +30,13 @@
 #include "settings/FilterVar.h"
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
+#include "astro/AstroEngine.h"
+#include "astro/AstroSettings.h"
 #include "astro/Planet.h"
+#include "astro/StarCatalog.h"
+#include "satellites/SatelliteSettings.h"
+#include "settings/ObserverList.h"
+#include "../../satellites/TleTestSupport.h"
 
 namespace {
 using namespace calctest;
@@ -36,8 +47,12 @@ class QuietUi : public SatDatabaseUi {};
 // A working directory whose element directory holds one file, a database over it, the page.
 class PassSearchPage {
  public:
-  PassSearchPage(const std::string& elementFile, const std::string& bytes) {
+  // Further files of the working directory (such as Data/flares.dat) are written before the database
+  // reads them.
+  PassSearchPage(const std::string& elementFile, const std::string& bytes,
+                 const std::vector<std::pair<std::string, std::string>>& otherFiles = {}) {
     kvtest::WriteFile(dir / ("tle/" + elementFile), bytes);
+    for (const auto& f : otherFiles) kvtest::WriteFile(dir / f.first, f.second);
     COptions& o = dir.MakeOptions();
     wxArrayString files;
     files.Add(elementFile);
@@ -303,7 +318,8 @@ TEST(PassSearch, TheVisiblePassesAreExactlyTheMomentsAWalkFindsVisible) {
 namespace {
 // Runs the page's search of the given Begin button to its end; the page must come back idle with the
 // Begin caption it had and one start line written.
-void RunEventSearchToItsEnd(PassSearchPage& t, int beginId, const char* startText, const char* foundText) {
+void RunEventSearchToItsEnd(PassSearchPage& t, int beginId, const char* startText, const char* foundText,
+                            const std::function<void()>& onEachTurn = nullptr) {
   CGUIPanel* page = t.page();
   wxButton* begin = static_cast<wxButton*>(page->FindWindow(beginId));
   ASSERT_NE(begin, nullptr);
@@ -312,7 +328,12 @@ void RunEventSearchToItsEnd(PassSearchPage& t, int beginId, const char* startTex
   wxCommandEvent click(wxEVT_BUTTON, beginId);
   page->GetEventHandler()->ProcessEvent(click);
   ASSERT_TRUE(page->IsBusy());
-  ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 120000));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (onEachTurn) onEachTurn();
+        return !page->IsBusy();
+      },
+      120000));
   EXPECT_FALSE(page->IsSearchRunning());
   EXPECT_EQ(begin->GetLabel(), caption);
   EXPECT_TRUE(begin->IsEnabled());
@@ -378,4 +399,233 @@ TEST(EventSearches, AStarSearchWithoutItsCatalogueShowsWhyAndStartsNothing) {
   EXPECT_EQ(t.host.boxes[0].text, TranslateKey("msgbox_appr_nocats"));
   EXPECT_FALSE(t.page()->IsBusy());
   EXPECT_EQ(t.page()->GetList()->GetLineCount(), lines);
+}
+
+namespace {
+// The events of the page's result lines.
+std::vector<const CSearchEvent*> ListedEvents(CGUIPanel* page) {
+  std::vector<const CSearchEvent*> events;
+  for (int i = 0; i < page->GetList()->GetLineCount(); ++i) {
+    auto* line = static_cast<CGUIListLine*>(page->GetList()->Model().GetItemAt(i));
+    if (line->event) events.push_back(line->event.get());
+  }
+  return events;
+}
+}  // namespace
+
+TEST(EventSearches, ATransitSearchOverEveryListedSiteSearchesEachInItsOwnHoursAndLeavesTheObserverAlone) {
+  PassSearchPage t("synthetic.txt", Synthetic(800));
+  COptions& o = *g_options;
+  // Two listed sites half a world apart; the program's observer (50N 14E, UT) is neither.
+  kvtest::WriteFile(t.dir / "Data/observer.dat",
+                    "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+                    "[West] 45.000000 0.000000 0 0\n"
+                    "[East] 40.000000 150.000000 0 10\n");
+  ASSERT_TRUE(o.GetObserverList()->Load());
+  ASSERT_EQ(o.GetObserverList()->Count(), 2);
+  o.SetObserverName("Home");
+  o.TransitDate->SetDateTime(At(2024, 4, 10, 7));
+  o.TransitDate->ToControl();
+  o.TransitDuration->SetValue(6 * 60);
+  o.TransitDuration->SetUnit(0);
+  o.TransitDuration->ToControl();
+  o.TransitObserver->SetValue(2);
+  o.TransitObserver->ToControl();
+  o.TransitObjects->SetSelection(1);  // every body
+  o.TransitObjects->ToControl();
+  o.TransitDistance->SetValue(5);
+  o.TransitDistance->ToControl();
+  o.TransitDiskEl->SetValue(0);
+  o.TransitDiskEl->ToControl();
+  o.TransitSatMag->SetValue(99);
+  o.TransitSatMag->ToControl();
+  o.TransitIllum->SetValue(false);
+  o.TransitIllum->ToControl();
+  o.TransitUseFilter->SetValue(false);
+  o.TransitUseFilter->ToControl();
+  o.TransitSatSrc->SetValue(1);
+  o.TransitSatSrc->ToControl();
+  o.TransitAge->Set(0, 0, false);
+  o.TransitAge->ToControl();
+  o.TransitTimeWindow->Set("", "", false);
+  o.TransitTimeWindow->ToControl();
+
+  // The GUI thread sees the program's observer on every turn of the loop while the worker searches.
+  int turns = 0, changed = 0;
+  auto asItWas = [&] {
+    return o.GetObserverName() == "Home" && o.Latitude->value == 50 && o.Longitude->value == 14 &&
+           o.Height->value == 300 && o.Timezone->value == 0 && !o.Timezone->flag &&
+           SatelliteSettings().Latitude() == 50 && SatelliteSettings().Longitude() == 14;
+  };
+  RunEventSearchToItsEnd(t, ID_BEGIN_TRANSITS, "Transits from ", "Transits found: ", [&] {
+    ++turns;
+    changed += !asItWas();
+  });
+  EXPECT_GT(turns, 0);
+  EXPECT_EQ(changed, 0);
+  EXPECT_TRUE(asItWas());
+
+  std::set<wxString> sites;
+  for (const CSearchEvent* e : ListedEvents(t.page())) {
+    const wxString name = e->GetObserverName();
+    sites.insert(name);
+    ASSERT_TRUE(name == "West" || name == "East") << name;
+    // Each site's events lie in its own 07:00 to 13:00.
+    const double zone = name == "West" ? 0 : 10;
+    EXPECT_EQ(e->GetObserverTimeZone(), zone);
+    const double from = DateTimeFieldsToJdZone(At(2024, 4, 10, 7), zone);
+    EXPECT_GE(e->eventJd, from - 1e-9) << name;
+    EXPECT_LE(e->eventJd, JdPlusSeconds(from, 6 * 3600.0) + 1e-9) << name;
+  }
+  EXPECT_EQ(sites.size(), 2u) << "each site has its transits";
+}
+
+namespace {
+// The bright-star catalogue with its zone tables in the working directory, loaded into the engine.
+class StarData {
+ public:
+  explicit StarData(const WorkDir& dir) {
+    for (const char* f : {"StarCatalogs/zonesb.dat", "StarCatalogs/zoness.dat", "StarCatalogs/BSC/bsc.cat"})
+      kvtest::WriteFile(dir / f, kvtest::ReadFile(kvtest::ShippedPath(f)));
+    AstroSettings s;
+    s.latitudeDeg = 50;
+    s.longitudeDeg = 14;
+    s.heightM = 300;
+    s.bsc.enabled = true;
+    s.sky2000.enabled = false;
+    s.tycho2.enabled = false;
+    engine.reset(new CAstroEngine(s));
+  }
+  std::unique_ptr<CAstroEngine> engine;
+};
+}  // namespace
+
+TEST(EventSearches, AStarApproachSearchOverASpecialStarListRunsToItsEndAndListsItsApproaches) {
+  PassSearchPage t("synthetic.txt", Synthetic(200));
+  StarData stars(t.dir);
+  ASSERT_NE(g_astroEngine, nullptr);
+  ASSERT_NE(g_astroEngine->GetBSC(), nullptr);
+  ASSERT_TRUE(g_astroEngine->GetBSC()->IsLoaded());
+  COptions& o = *g_options;
+  o.BSCCat->flag = true;
+  o.BSCCat->available = true;
+  o.SearchCatalog->SetSelection(1);
+  o.SearchCatalog->ToControl();
+  // Stars of an April evening sky at 50N, and Polaris, which is always up.
+  const std::set<wxString> chosen = {"HR 424", "HR 1708", "HR 2943", "HR 2990", "HR 3982", "HR 4301", "HR 5191",
+                                     "HR 5340", "HR 7001"};
+  wxString list;
+  for (const wxString& star : chosen) list += (list.empty() ? "" : ", ") + star;
+  o.SearchStarsVec->SetValue(list);
+  o.SearchStarsVec->SetFlag(true);
+  o.SearchStarsVec->ToControl();
+  o.SearchDate->SetDateTime(At(2024, 4, 10, 20));
+  o.SearchDate->ToControl();
+  o.SearchDuration->SetValue(3 * 60);
+  o.SearchDuration->SetUnit(0);
+  o.SearchDuration->ToControl();
+  o.SearchDistance->SetValue(5);
+  o.SearchDistance->ToControl();
+  o.SearchSatEl->SetValue(0);
+  o.SearchSatEl->ToControl();
+  o.SearchStarMag->SetValue(6);
+  o.SearchStarMag->ToControl();
+  o.SearchSatMag->SetValue(99);
+  o.SearchSatMag->ToControl();
+  o.SearchIllum->SetValue(false);
+  o.SearchIllum->ToControl();
+  o.SearchUseFilter->SetValue(false);
+  o.SearchUseFilter->ToControl();
+  o.SearchSatSrc->SetValue(1);
+  o.SearchSatSrc->ToControl();
+  o.SearchAge->Set(0, 0, false);
+  o.SearchAge->ToControl();
+  o.SearchTimeWindow->Set("", "", false);
+  o.SearchTimeWindow->ToControl();
+
+  int linesWhileBusy = 0;
+  RunEventSearchToItsEnd(t, ID_BEGIN_APPROACHES, "Star approaches from ", "Star approaches found: ", [&] {
+    if (t.page()->IsBusy()) linesWhileBusy = t.page()->GetList()->GetLineCount();
+  });
+  EXPECT_TRUE(t.host.boxes.empty()) << t.host.boxes.front().text;
+  EXPECT_GE(linesWhileBusy, 4);  // the start, rule and header lines at once
+  const std::vector<const CSearchEvent*> events = ListedEvents(t.page());
+  ASSERT_FALSE(events.empty());
+  const double from = DateTimeFieldsToJdZone(At(2024, 4, 10, 20), 0);
+  for (const CSearchEvent* e : events) {
+    // Only the listed stars, each within the distance, inside the span.
+    ASSERT_NE(e->GetStar(), nullptr);
+    EXPECT_LE(e->distance, 5.0);
+    EXPECT_GE(e->eventJd, from - 1e-9);
+    EXPECT_LE(e->eventJd, JdPlusSeconds(from, 3 * 3600.0) + 1e-9);
+  }
+  EXPECT_EQ(t.host.status.back(), wxString::Format("Star approaches found: %d", static_cast<int>(events.size())));
+}
+
+namespace {
+// A made-up constellation of 30 satellites in six near-polar planes, the mirror carriers of the
+// flare test: NORAD 95001 upwards, element epoch 2006-06-25 12:00 UT.
+std::string MirrorSatellites(std::string& flares) {
+  std::string file;
+  flares = "// Flare mirrors of the test's satellites\n";
+  for (int plane = 0; plane < 6; ++plane) {
+    for (int k = 0; k < 5; ++k) {
+      kvtest::TleFields f;
+      f.norad = 95001 + plane * 5 + k;
+      f.incl = 86.4;
+      f.node = 30.0 * plane;
+      f.mo = 72.0 * k + 12.0 * plane;
+      f.revPerDay = 14.34;
+      f.ecc7 = 2000;
+      std::string l1, l2;
+      kvtest::MakeTle(f, l1, l2);
+      file += "MIRRORSAT " + std::to_string(f.norad) + "\n" + l1 + "\n" + l2 + "\n";
+      for (const char* mirror : {" right 40 240 10 1\n", " left 40 120 10 1\n", " front 40 0 10 1\n"})
+        flares += std::to_string(f.norad) + mirror;
+      flares += "\n";
+    }
+  }
+  return file;
+}
+}  // namespace
+
+TEST(EventSearches, AFlareSearchOverMirrorSatellitesRunsToItsEndAndListsItsFlares) {
+  std::string flares;
+  const std::string elements = MirrorSatellites(flares);
+  PassSearchPage t("mirrors.txt", elements, {{"Data/flares.dat", flares}});
+  ASSERT_TRUE(g_satDatabase->HasMirrors(0));
+  COptions& o = *g_options;
+  o.FlaresDate->SetDateTime(At(2006, 6, 25, 0));
+  o.FlaresDate->ToControl();
+  o.FlaresDuration->SetValue(1);
+  o.FlaresDuration->SetUnit(2);  // one day
+  o.FlaresDuration->ToControl();
+  o.FlaresSatEl->SetValue(0);
+  o.FlaresSatEl->ToControl();
+  o.FlaresSunEl->SetValue(90);  // by day too
+  o.FlaresSunEl->ToControl();
+  o.FlaresSatMag->SetValue(99);
+  o.FlaresSatMag->ToControl();
+  o.FlaresUseFilter->SetValue(false);
+  o.FlaresUseFilter->ToControl();
+  o.FlaresSatSrc->SetValue(1);
+  o.FlaresSatSrc->ToControl();
+  o.FlaresAge->Set(0, 0, false);
+  o.FlaresAge->ToControl();
+  o.FlareTimeWindow->Set("", "", false);
+  o.FlareTimeWindow->ToControl();
+  RunEventSearchToItsEnd(t, ID_BEGIN_FLARES, "Flares from ", "Flares found: ");
+  const std::vector<const CSearchEvent*> events = ListedEvents(t.page());
+  ASSERT_FALSE(events.empty());
+  const double from = DateTimeFieldsToJdZone(At(2006, 6, 25, 0), 0);
+  const std::set<wxString> mirrors = {"right", "left", "front"};
+  for (const CSearchEvent* e : events) {
+    // A flare of one of the satellite's own mirrors, within its largest angle, the satellite up.
+    EXPECT_TRUE(mirrors.count(e->GetName())) << e->GetName();
+    EXPECT_LE(e->flareAngle, 10.0 * kDegToRad + 1e-9);
+    EXPECT_GT(e->elevation, 0);
+    EXPECT_GE(e->eventJd, from - 1e-9);
+    EXPECT_LE(e->eventJd, from + 1 + 1e-9);
+  }
+  EXPECT_EQ(t.host.status.back(), wxString::Format("Flares found: %d", static_cast<int>(events.size())));
 }
