@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "astro/PlanetObserver.h"
 #include "core/BootLog.h"
 #include "core/CoreSettings.h"
 #include "core/FileUtils.h"
@@ -219,6 +220,9 @@ void COptions::CalcObserverGeocentric() {
   const double u = std::atan(0.99664719 * std::tan(lat));
   rhoSinPhi = 0.99664719 * std::sin(u) + (h / 6378149.0) * sinLat;
   rhoCosPhi = std::cos(u) + (h / 6378149.0) * cosLat;
+  // The Sun, Moon and planets are placed for the observer in force: without this they would be
+  // computed for 0 N 0 E whatever site is set.
+  SetPlanetObserver(MakePlanetObserver(Latitude ? Latitude->value : 0.0, Longitude ? Longitude->value : 0.0, h));
 }
 
 wxString COptions::GetElsetDirPath() const {

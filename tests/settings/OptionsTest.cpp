@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include "SettingsTestUtil.h"
+#include "astro/PlanetObserver.h"
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
 #include "settings/BoolChoiceVar.h"
@@ -207,6 +208,29 @@ TEST(Options, ObserverTermsFollowLatitudeAndHeight) {
   opts.SetHeight(6378149.0);
   EXPECT_NEAR(opts.rhoCosPhi, 2.0, 1e-12);
   EXPECT_FALSE(opts.Height->unchanged);
+}
+
+TEST(Options, TheSolarSystemBodiesAreComputedForTheSetSite) {
+  kvtest::OptionsDir dir;
+  COptions& opts = dir.Make();
+  struct Site {
+    double lat, lon, height;
+  };
+  for (const Site& site : {Site{50.0, 14.5, 300.0}, Site{-33.9, -70.7, 2400.0}, Site{0.0, 0.0, 0.0}}) {
+    opts.SetLatitude(site.lat);
+    opts.SetLongitude(site.lon);
+    opts.SetHeight(site.height);
+    const PlanetObserver want = MakePlanetObserver(site.lat, site.lon, site.height);
+    const PlanetObserver got = GetPlanetObserver();
+    EXPECT_DOUBLE_EQ(got.latitudeDeg, site.lat);
+    EXPECT_DOUBLE_EQ(got.longitudeDeg, site.lon);
+    EXPECT_DOUBLE_EQ(got.heightM, site.height);
+    EXPECT_NEAR(got.rhoSinPhi, want.rhoSinPhi, 1e-12);
+    EXPECT_NEAR(got.rhoCosPhi, want.rhoCosPhi, 1e-12);
+    // The bodies' parallax terms and the satellites' observer terms describe one site.
+    EXPECT_NEAR(got.rhoSinPhi, opts.rhoSinPhi, 1e-12);
+    EXPECT_NEAR(got.rhoCosPhi, opts.rhoCosPhi, 1e-12);
+  }
 }
 
 TEST(Options, LatitudeAndLongitudeTexts) {
