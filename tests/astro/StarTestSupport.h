@@ -31,47 +31,49 @@ inline const catlayout::ZoneTables& ShippedZones() {
   return t;
 }
 
-// A BSC record for a star at (ra, dec) degrees filed by the shipped zone tables.
-inline catlayout::BscStar Bsc(int hr, double raDeg, double decDeg, double mag) {
-  catlayout::BscStar s;
-  s.hr = hr;
+// A star of either zoned catalogue at (ra, dec) degrees, filed by the shipped zone tables.
+template <class StarRecord>
+StarRecord Filed(double raDeg, double decDeg, double mag) {
+  StarRecord s;
   s.ra = raDeg * kDeg;
   s.dec = decDeg * kDeg;
   s.magnitude = mag;
   double v[3];
   catlayout::UnitVector(s.ra, s.dec, v);
   ShippedZones().Locate(v, s.zone, s.subzone);
+  return s;
+}
+
+// The records laid out one after another as a catalogue file holds them.
+template <class StarRecord>
+std::string CatalogueBytes(const std::vector<StarRecord>& stars, std::size_t recordSize,
+                           bool (*encode)(const StarRecord&, unsigned char*, std::string*)) {
+  std::string out(stars.size() * recordSize, '\0');
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    std::string why;
+    EXPECT_TRUE(encode(stars[i], reinterpret_cast<unsigned char*>(&out[i * recordSize]), &why)) << why;
+  }
+  return out;
+}
+
+inline catlayout::BscStar Bsc(int hr, double raDeg, double decDeg, double mag) {
+  auto s = Filed<catlayout::BscStar>(raDeg, decDeg, mag);
+  s.hr = hr;
   return s;
 }
 
 inline std::string BscBytes(const std::vector<catlayout::BscStar>& stars) {
-  std::string out(stars.size() * catlayout::kBscRecordSize, '\0');
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    std::string why;
-    EXPECT_TRUE(catlayout::EncodeBsc(stars[i], reinterpret_cast<unsigned char*>(&out[i * 32]), &why)) << why;
-  }
-  return out;
+  return CatalogueBytes(stars, catlayout::kBscRecordSize, catlayout::EncodeBsc);
 }
 
 inline catlayout::Sky2000Star Sky(unsigned sao, double raDeg, double decDeg, double mag) {
-  catlayout::Sky2000Star s;
+  auto s = Filed<catlayout::Sky2000Star>(raDeg, decDeg, mag);
   s.sao = sao;
-  s.ra = raDeg * kDeg;
-  s.dec = decDeg * kDeg;
-  s.magnitude = mag;
-  double v[3];
-  catlayout::UnitVector(s.ra, s.dec, v);
-  ShippedZones().Locate(v, s.zone, s.subzone);
   return s;
 }
 
 inline std::string SkyBytes(const std::vector<catlayout::Sky2000Star>& stars) {
-  std::string out(stars.size() * catlayout::kSky2000RecordSize, '\0');
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    std::string why;
-    EXPECT_TRUE(catlayout::EncodeSky2000(stars[i], reinterpret_cast<unsigned char*>(&out[i * 36]), &why)) << why;
-  }
-  return out;
+  return CatalogueBytes(stars, catlayout::kSky2000RecordSize, catlayout::EncodeSky2000);
 }
 
 // A Tycho-2 record; its zone is returned through `zone`.
@@ -91,12 +93,7 @@ inline catlayout::Tycho2Star Tyc(int tyc1, int tyc2, double raDeg, double decDeg
 }
 
 inline std::string TycBytes(const std::vector<catlayout::Tycho2Star>& stars) {
-  std::string out(stars.size() * catlayout::kTycho2RecordSize, '\0');
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    std::string why;
-    EXPECT_TRUE(catlayout::EncodeTycho2(stars[i], reinterpret_cast<unsigned char*>(&out[i * 22]), &why)) << why;
-  }
-  return out;
+  return CatalogueBytes(stars, catlayout::kTycho2RecordSize, catlayout::EncodeTycho2);
 }
 
 // A working directory (the process is moved into it) with the shipped zone tables; other files are
