@@ -174,7 +174,8 @@ std::string WaveProblem(const std::string& relative) {
 }
 
 // Files whose only readers are not built yet: the sky, chart and map views (their sprites, textures,
-// cursor and font) and the main window's toolbar. Every file listed must be shipped.
+// cursor and font), the main window's toolbar and the positional observations' station file. Every
+// file listed must be shipped.
 const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
@@ -191,6 +192,7 @@ const std::map<std::string, std::string>& NotReadYet() {
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
                           "guiding", "parameters"})
       t[std::string("Bitmaps/") + f + ".png"] = "read by the main window's toolbar";
+    t["Data/STATIONS.IN"] = "read by the positional observations";
     return t;
   }();
   return table;
