@@ -1,7 +1,6 @@
 // The orbit evolution chart and the ephemeris dialog on real windows, over a satellite database and
 // an options object in a throw-away working directory.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,6 +18,7 @@
 #include <regex>
 #include <sstream>
 
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "analysis/AnalysisServices.h"
 #include "analysis/ElementsChartDlg.h"
@@ -86,23 +86,6 @@ void Command(wxWindow* target, wxEventType type, int id) {
   wxCommandEvent event(type, id);
   event.SetEventObject(target);
   target->GetEventHandler()->ProcessEvent(event);
-}
-
-// With KV_SCREENSHOT_DIR set, the shown window is saved as <name>.png for a look by eye.
-void Screenshot(wxWindow* shown, const char* name) {
-  const char* out = std::getenv("KV_SCREENSHOT_DIR");
-  if (!out) return;
-  for (int i = 0; i < 40; ++i) {
-    Pump();
-    wxMilliSleep(25);
-  }
-  GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
-  if (!window) return;
-  GdkPixbuf* pixels =
-      gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-  if (!pixels) return;
-  gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixels);
 }
 
 class AnalysisDialogs : public ::testing::Test {
@@ -204,7 +187,7 @@ TEST_F(AnalysisDialogs, ChartsTheShippedHistoryZoomsSixtyTimesStillRepaintsAndEx
   for (size_t k = 1; k < series.samples.size(); ++k) EXPECT_GT(series.samples[k].jd, series.samples[k - 1].jd);
   for (const ChartSample& s : series.samples) EXPECT_NEAR(s.y, 6780, 40);  // km
   Pump();
-  Screenshot(dlg.get(), "orbit_evolution_chart");
+  kvtest::SaveScreenshot(dlg.get(), "orbit_evolution_chart");
   kvtest::TempDir out;
   mpWindow* plot = dlg->GetPlotWindow();
   EXPECT_TRUE(plot->SaveScreenshot(out / "chart.png"));
@@ -225,7 +208,7 @@ TEST_F(AnalysisDialogs, ChartsTheShippedHistoryZoomsSixtyTimesStillRepaintsAndEx
   // Date labels under the plot area, value labels left of it.
   EXPECT_GT(InkInRect(zoomed, wxRect(100, size.y - 48, size.x - 101, 46)), 0);
   EXPECT_GT(InkInRect(zoomed, wxRect(0, 0, 98, size.y - 50)), 0);
-  Screenshot(dlg.get(), "orbit_evolution_chart_zoomed");
+  kvtest::SaveScreenshot(dlg.get(), "orbit_evolution_chart_zoomed");
   dlg->ResetView();
 
   // Export through the button and the save chooser; the file reads back field by field.
@@ -429,7 +412,7 @@ TEST_F(AnalysisDialogs, EphemerisTableRowsAreThePropagatorsLookAngles) {
   }
   EXPECT_LT(grid->GetNumberRows(), 37);
   dlg.Show();
-  Screenshot(&dlg, "ephemeris_table");
+  kvtest::SaveScreenshot(&dlg, "ephemeris_table");
 }
 
 TEST_F(AnalysisDialogs, RunsWithProgressDialogsEndAndLeaveNoWindow) {
@@ -564,7 +547,7 @@ TEST_F(AnalysisDialogs, AllSatellitesFilesOpenAndParseColumnByColumn) {
   CEphemerisDlg dlg(nullptr, -1, 2460311.0);
   EXPECT_EQ(dlg.GetTitle(), "Ephemeris");
   dlg.Show();
-  Screenshot(&dlg, "ephemeris_files");
+  kvtest::SaveScreenshot(&dlg, "ephemeris_files");
   SetStart(dlg.GetDateVar(), 2024, 1, 1, 18, 0);
   SetNumber(dlg.GetDuration(), "2", 1);
   SetNumber(dlg.GetStepLEO(), "5", 0);

@@ -1,11 +1,5 @@
 #include "CatalogueTestSupport.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/app.h>
-
-#include <cstdlib>
-
 namespace cattest {
 
 CatalogueDir::CatalogueDir(const std::string& catalogue, const std::string& satIni) {
@@ -46,29 +40,6 @@ CatalogueDir::~CatalogueDir() {
   g_satDatabase = nullptr;
   db.reset();
   settings.reset();
-}
-
-void CatalogueDir::Screenshot(wxWindow* window, const std::string& name) {
-  const char* out = std::getenv("KV_SCREENSHOT_DIR");
-  if (!out) return;
-  window->Show();
-  window->Raise();
-  window->Update();
-  for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
-  wxClientDC client(window);
-  const wxSize size = window->GetClientSize();
-  wxBitmap bitmap(size);
-  wxMemoryDC memory(bitmap);
-  memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-  memory.SelectObject(wxNullBitmap);
-  bitmap.SaveFile(std::string(out) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-}
-
-void Press(wxWindow& dlg, int id) {
-  wxWindow* button = dlg.FindWindow(id);
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(button);
-  button->ProcessWindowEvent(event);
 }
 
 void Command(wxWindow& dlg, int id) {

@@ -25,8 +25,6 @@ class CatalogueDir {
   // catalogue holds the given lines.
   explicit CatalogueDir(const std::string& catalogue, const std::string& satIni = std::string());
   ~CatalogueDir();
-  // Saves the dialog's picture as <KV_SCREENSHOT_DIR>/<name>.png when that variable is set.
-  static void Screenshot(wxWindow* window, const std::string& name);
 
   kvtest::OptionsDir dir;
   COptions* options = nullptr;
@@ -39,8 +37,6 @@ class CatalogueDir {
   std::vector<wxDialog*> shown;
 };
 
-// Presses a button of a dialog as a click does.
-void Press(wxWindow& dlg, int id);
 // Sends a menu command to the dialog.
 void Command(wxWindow& dlg, int id);
 

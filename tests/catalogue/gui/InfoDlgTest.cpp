@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CatalogueTestSupport.h"
+#include "GuiTestSupport.h"
 #include "catalogue/SatInfoDlg.h"
 #include "catalogue/TleInfoDlg.h"
 #include "core/JulianDate.h"
@@ -120,7 +121,7 @@ TEST(SatInfo, OpenedFromTheDatabaseDialogAtTheSetsEpoch) {
       lines->GetTextExtent("X", &w, &h);
       EXPECT_GE(lines->GetMinSize().y, 3 * h + 10 - 3);
       EXPECT_LE(lines->GetMinSize().x, 750);
-      CatalogueDir::Screenshot(info, "satinfo");
+      kvtest::SaveScreenshot(info, "satinfo");
     }
     return wxID_OK;
   };
@@ -153,7 +154,7 @@ TEST(TleInfo, HeaderNamesTheFileAndTheLinesSetTheMinimumSize) {
   EXPECT_EQ(dlg.GetTextField()->GetMinSize(), wxSize(std::min(w + 40, 750), 3 * h + 10));
   EXPECT_EQ(font.GetFamily(), wxFONTFAMILY_TELETYPE);
   EXPECT_TRUE(dlg.GetTextField()->IsEditable() == false);
-  CatalogueDir::Screenshot(&dlg, "tleinfo");
+  kvtest::SaveScreenshot(&dlg, "tleinfo");
 
   // A long table line is capped at 750 pixels; an entry that makes no satellite has no epoch.
   SatFileEntryKep kep(wxString('9', 400), "table.kep");

@@ -14,6 +14,7 @@
 
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "CatalogueTestSupport.h"
+#include "GuiTestSupport.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/StringVar.h"
 
@@ -73,7 +74,7 @@ TEST(SatDlg, UpdateAllMovesEveryActiveRowToTheNewestSetAndRemovesTheDuplicates) 
   EXPECT_TRUE(cat.boxes.empty());
 
   // OK: the database carries the active list, bound to the newest set.
-  cattest::Press(dlg, ID_SATDLG_OK);
+  kvtest::Press(&dlg, ID_SATDLG_OK);
   EXPECT_EQ(cat.reloads, 1);
   ASSERT_EQ(cat.db->GetCatalogCount(), 2);
   const UserSat* iss = cat.db->GetCatalogItem(0);
@@ -170,8 +171,8 @@ TEST(SatDlg, CancelAfterApplyKeepsTheAppliedChangeAndCancelAloneDiscards) {
       dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), false);
       dlg.LoadSatellites();
       dlg.RemoveFromActive({dlg.ActiveRow(2)});
-      cattest::Press(dlg, ID_SATDLG_APPLY);
-      cattest::Press(dlg, ID_SATDLG_CANCEL);
+      kvtest::Press(&dlg, ID_SATDLG_APPLY);
+      kvtest::Press(&dlg, ID_SATDLG_CANCEL);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
   }
@@ -189,7 +190,7 @@ TEST(SatDlg, CancelAfterApplyKeepsTheAppliedChangeAndCancelAloneDiscards) {
     dlg.CallAfter([&dlg] {
       dlg.GetFileList()->Check(dlg.GetFileList()->FindString("new.txt", true), true);
       dlg.ClearActive();
-      cattest::Press(dlg, ID_SATDLG_CANCEL);
+      kvtest::Press(&dlg, ID_SATDLG_CANCEL);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
   }
@@ -353,7 +354,7 @@ TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
   bool ended = false;
   dlg.Bind(wxEVT_SHOW, [&ended](wxShowEvent& e) { ended = !e.IsShown(); });
   dlg.Show();
-  cattest::Press(dlg, ID_SATDLG_OK);
+  kvtest::Press(&dlg, ID_SATDLG_OK);
   EXPECT_TRUE(dlg.IsShown());
   EXPECT_FALSE(ended);
   EXPECT_EQ(cat.reloads, 0);
@@ -367,7 +368,7 @@ TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
   release = true;
   search.join();
   // Once the search has ended, OK goes through.
-  cattest::Press(dlg, ID_SATDLG_OK);
+  kvtest::Press(&dlg, ID_SATDLG_OK);
   EXPECT_EQ(cat.reloads, 1);
   EXPECT_EQ(cat.db->GetCatalogCount(), 0);
   EXPECT_EQ(cat.db->GetSatCount(), 2);  // old.txt alone
@@ -418,7 +419,7 @@ TEST(SatDlg, ShowsTwentyThousandSatellites) {
   CSatDlg dlg(nullptr, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(1200, 800));
   ASSERT_EQ(dlg.GetAllList()->GetItemCount(), 20003);
   dlg.Show();
-  cattest::CatalogueDir::Screenshot(&dlg, "satdlg_20000");
+  kvtest::SaveScreenshot(&dlg, "satdlg_20000");
   wxListEvent click(wxEVT_LIST_COL_CLICK, ID_SATDLG_ALL);
   click.m_col = 3;  // epoch, descending at the first click
   click.SetEventObject(dlg.GetAllList());

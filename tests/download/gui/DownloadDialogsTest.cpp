@@ -2,7 +2,6 @@
 // services: whole runs, failed jobs and logins, a stalled transfer stopped by the user, the
 // messages that stop a run before it starts, and what the dialog keeps of the login.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -21,6 +20,7 @@
 #include <memory>
 
 #include "../../settings/SettingsTestUtil.h"
+#include "GuiTestSupport.h"
 #include "LocalServer.h"
 #include "core/BootLog.h"
 #include "core/JulianDate.h"
@@ -33,48 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using kvtest::LocalServer;
+using kvtest::Press;
+using kvtest::SetCheckBox;
 using kvtest::ReadFile;
 using kvtest::WriteFile;
 using Clock = std::chrono::steady_clock;
-
-void Click(wxWindow* parent, int id) {
-  wxWindow* control = parent->FindWindow(id);
-  ASSERT_NE(control, nullptr) << id;
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(control);
-  control->ProcessWindowEvent(event);
-}
-
-void SetCheckBox(wxCheckBox* box, bool on) {
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(on ? 1 : 0);
-  box->ProcessWindowEvent(event);
-}
-
-// With KV_SCREENSHOT_DIR set, the window is saved as <name>.png for a look by eye.
-void Screenshot(wxTopLevelWindow* shown, const char* name) {
-  const char* out = std::getenv("KV_SCREENSHOT_DIR");
-  if (!out) return;
-  const bool wasShown = shown->IsShown();
-  shown->Show();
-  for (int i = 0; i < 30; ++i) {
-    wxTheApp->ProcessIdle();
-    wxYield();
-    wxMilliSleep(20);
-  }
-  GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
-  if (window) {
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-    if (pixels) {
-      gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-      g_object_unref(pixels);
-    }
-  }
-  if (!wasShown) shown->Hide();
-}
 
 // What one progress dialog showed when it was closed.
 struct RunRecord {
@@ -103,7 +66,7 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
     started_ = Clock::now();
   }
 
-  void Close() { Click(this, kTransferCloseButtonId); }
+  void Close() { Press(this, kTransferCloseButtonId); }
   double Seconds() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
   RunRecord& record() { return *record_; }
   // Answers of the stop question, in turn; "yes" once they run out.
@@ -141,7 +104,7 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
     }
     // The run has ended and its last events were handled on an earlier tick.
     if (!IsThreadRunning() && ++idleTicks_ >= 3) {
-      Screenshot(this, "transfer_progress");
+      kvtest::SaveScreenshot(this, "transfer_progress");
       Close();
     } else if (Seconds() > 60) {
       ADD_FAILURE() << "the run did not end";
@@ -242,16 +205,16 @@ TEST_F(DownloadDialogTest, CheckedRowsOfEveryServiceAreSavedAndTheCookieGoesWhen
   WriteFile(elsetDir_ + "/catalog_2001_01_01.txt", "older catalog");
 
   auto dlg = Open();
-  Screenshot(dlg.get(), "download_dialog");
+  kvtest::SaveScreenshot(dlg.get(), "download_dialog");
   EXPECT_EQ(dlg->GetTitle(), "Download element files");
   EXPECT_EQ(dlg->GetNotebook()->GetPageCount(), 3u);
   SetCheckBox(g_options->DeleteOld->GetControl(), true);
-  Click(dlg.get(), kDownloadDlgCheckAllSpaceTrackId);
-  Click(dlg.get(), kDownloadDlgCheckAllCelesTrackId);
-  Click(dlg.get(), kDownloadDlgCheckAllTolvaneId);
+  Press(dlg.get(), kDownloadDlgCheckAllSpaceTrackId);
+  Press(dlg.get(), kDownloadDlgCheckAllCelesTrackId);
+  Press(dlg.get(), kDownloadDlgCheckAllTolvaneId);
   wxArrayInt checked;
   EXPECT_EQ(dlg->GetSpaceTrackList()->GetCheckedItems(checked), 12);
-  Click(dlg.get(), kDownloadDlgDownloadId);
+  Press(dlg.get(), kDownloadDlgDownloadId);
 
   EXPECT_TRUE(dlg->messages.empty());
   ASSERT_TRUE(dlg->run.created);
@@ -326,7 +289,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     SetCheckBox(g_options->DeleteOld->GetControl(), true);
     (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(0);
     const auto start = Clock::now();
-    Click(dlg.get(), kDownloadDlgDownloadId);
+    Press(dlg.get(), kDownloadDlgDownloadId);
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 15.0);
 
     ASSERT_EQ(dlg->run.lines.size(), 1u);
@@ -369,7 +332,7 @@ TEST_F(DownloadDialogTest, ARefusedLoginIsListedAndTheOtherServicesStillRun) {
     auto dlg = Open(LocalServer::kUser, c.password);
     dlg->GetSpaceTrackList()->Check(0);
     dlg->GetCelesTrackList()->Check(1);
-    Click(dlg.get(), kDownloadDlgDownloadId);
+    Press(dlg.get(), kDownloadDlgDownloadId);
 
     ASSERT_EQ(dlg->run.lines.size(), 2u);
     EXPECT_TRUE(dlg->run.lines[0].StartsWith("Login failed - SpaceTrack - ")) << dlg->run.lines[0];
@@ -401,7 +364,7 @@ TEST_F(DownloadDialogTest, AStalledTransferIsStoppedFromTheProgressDialogAndTheW
     ++presses;
     p.Close();
   };
-  Click(dlg.get(), kDownloadDlgDownloadId);
+  Press(dlg.get(), kDownloadDlgDownloadId);
 
   EXPECT_EQ(presses, 2);
   EXPECT_EQ(dlg->run.questions, 2);
@@ -440,7 +403,7 @@ TEST_F(DownloadDialogTest, MessagesThatStopARunBeforeItStarts) {
     SetCheckBox(g_options->UseProxy->GetControl(), c.useProxy);
     if (c.spaceTrackRow) dlg->GetSpaceTrackList()->Check(0);
     if (c.celesTrackRow) dlg->GetCelesTrackList()->Check(1);
-    Click(dlg.get(), kDownloadDlgDownloadId);
+    Press(dlg.get(), kDownloadDlgDownloadId);
     if (*c.message) {
       EXPECT_EQ(dlg->messages, std::vector<wxString>{c.message});
       EXPECT_FALSE(dlg->run.created);
@@ -469,7 +432,7 @@ TEST_F(DownloadDialogTest, TheProxyCarriesTheRunWhenSwitchedOn) {
   EXPECT_TRUE(proxy->IsEnabled());
   proxy->SetValue(wxString::Format("127.0.0.1:%d", server_->proxyPort()));
   dlg->GetCelesTrackList()->Check(1);
-  Click(dlg.get(), kDownloadDlgDownloadId);
+  Press(dlg.get(), kDownloadDlgDownloadId);
   ASSERT_EQ(dlg->run.lines.size(), 1u);
   EXPECT_TRUE(dlg->run.lines[0].StartsWith("Complete - ")) << dlg->run.lines[0];
   EXPECT_NE(server_->Log().find("proxy GET http://"), std::string::npos) << server_->Log();

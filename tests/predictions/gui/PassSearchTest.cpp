@@ -17,6 +17,7 @@
 
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "CalcPageTestSupport.h"
+#include "GuiTestSupport.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
@@ -145,21 +146,6 @@ std::string Synthetic(int count) {
   return kvtest::ReadFile(path);
 }
 
-void SaveScreenshot(wxWindow* window, const char* name) {
-  const char* folder = std::getenv("KV_SCREENSHOT_DIR");
-  if (!folder) return;
-  window->Raise();
-  window->Refresh();
-  RunUntil([] { return false; }, 400);  // let every child paint
-  wxScreenDC screen;
-  wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.GetSize());
-  wxMemoryDC memory(bitmap);
-  memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  memory.SelectObject(wxNullBitmap);
-  bitmap.SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
-}
-
 TEST(PassSearch, StopReturnsThePageToIdleWithBeginRestoredAndNoSecondDriver) {
   PassSearchPage t("synthetic.txt", Synthetic(3000));
   t.Settings(2024, 4, 10, 0, 3 * 1440);
@@ -242,7 +228,7 @@ TEST(PassSearch, ARunToItsEndListsLinesWhileRunningAndSavesThemThroughATemporary
   }
   t.host.status.back().StartsWith(wxString::Format("Passes found: %zu", events.size()));
   page->GetSearchNotebook()->SetSelection(2);  // the passes page
-  SaveScreenshot(t.window->frame, "calculations_page.png");
+  kvtest::SaveScreenshot(t.window->frame, "calculations_page");
 
   kvtest::TempDir out;
   std::string path = out / "passes.txt";

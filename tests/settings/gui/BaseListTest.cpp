@@ -1,7 +1,6 @@
 // The virtual list on a real window: 100,000 rows shown, sorted by each column kind and filtered;
 // row colours, column widths, and the selection across focus changes and row deletion.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -16,6 +15,7 @@
 
 #include "../ListTestRows.h"
 #include "../SettingsTestUtil.h"
+#include "GuiTestSupport.h"
 #include "settings/BaseList.h"
 
 namespace {
@@ -99,19 +99,6 @@ class BaseListTest : public ::testing::Test {
     EXPECT_EQ(static_cast<size_t>(n), sel->size());
     return n;
   }
-  // With KV_SCREENSHOT_DIR set, the frame is saved as <name>.png for a look by eye.
-  void Screenshot(const char* name) {
-    const char* out = std::getenv("KV_SCREENSHOT_DIR");
-    if (!out) return;
-    Pump(40);
-    GdkWindow* window = gtk_widget_get_window(frame_->GetHandle());
-    if (!window) return;
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-    if (!pixels) return;
-    gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(pixels);
-  }
 
   kvtest::OptionsDir dir_;
   wxAssertHandler_t oldHandler_ = nullptr;
@@ -135,7 +122,7 @@ TEST_F(BaseListTest, HundredThousandRowsShowSortByEachColumnKindAndFilter) {
   EXPECT_LT(TextRequests::count, bound);
   EXPECT_GT(list_->GetCountPerPage(), 5);
   EXPECT_EQ(list_->OnGetItemText(kRows - 1, 0), rows.back()->name);
-  Screenshot("list_100000");
+  kvtest::SaveScreenshot(frame_, "list_100000");
 
   // Each kind sorts its own way: first click ascending, second descending.
   auto check = [this](int column, bool ascending) {
@@ -159,7 +146,7 @@ TEST_F(BaseListTest, HundredThousandRowsShowSortByEachColumnKindAndFilter) {
     EXPECT_TRUE(list_->Model().GetColumn(column)->GetDirection());
     EXPECT_EQ(list_->OnGetItemText(0, column), list_->GetCellText(0, column));
   }
-  Screenshot("list_sorted");
+  kvtest::SaveScreenshot(frame_, "list_sorted");
 
   int starlinks = 0;
   for (const SatRow* r : rows) starlinks += r->name.Upper().Contains("STARLINK");
@@ -169,7 +156,7 @@ TEST_F(BaseListTest, HundredThousandRowsShowSortByEachColumnKindAndFilter) {
   EXPECT_EQ(list_->GetItemCount(), starlinks);
   EXPECT_EQ(list_->GetFilteredItemCount(), starlinks);
   EXPECT_TRUE(list_->OnGetItemText(starlinks - 1, 0).Upper().Contains("STARLINK"));
-  Screenshot("list_filtered");
+  kvtest::SaveScreenshot(frame_, "list_filtered");
   list_->ApplyFilter("!starlink");
   EXPECT_EQ(list_->GetItemCount(), kRows - starlinks);
   EXPECT_FALSE(list_->OnGetItemText(0, 0).Upper().Contains("STARLINK"));

@@ -1,7 +1,6 @@
 // The time-ticks and limiting-magnitude editors on real windows, and the calculations page's way
 // out: its settings saved while their controls exist, then released.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "../SettingsTestUtil.h"
+#include "GuiTestSupport.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/DateVar.h"
@@ -32,31 +32,7 @@ void RecordAssert(const wxString& file, int line, const wxString&, const wxStrin
   g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
 }
 
-void Click(wxWindow* control) {
-  wxCommandEvent event(wxEVT_BUTTON, control->GetId());
-  event.SetEventObject(control);
-  control->ProcessWindowEvent(event);
-}
-
-// With KV_SCREENSHOT_DIR set, the window is shown and saved as <name>.png for a look by eye.
-void Screenshot(wxTopLevelWindow* shown, const char* name) {
-  const char* out = std::getenv("KV_SCREENSHOT_DIR");
-  if (!out) return;
-  shown->Move(20, 20);
-  shown->Show();
-  for (int i = 0; i < 40; ++i) {
-    wxTheApp->ProcessIdle();
-    wxYield();
-    wxMilliSleep(25);
-  }
-  GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
-  if (!window) return;
-  GdkPixbuf* pixels = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-  if (!pixels) return;
-  gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixels);
-  shown->Hide();
-}
+using kvtest::Click;
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -95,7 +71,7 @@ class QuietTicksDlg : public TimeTicksDlg {
 TEST_F(DialogTest, TimeTicksDialogEditsTheRecordOnlyOnAValidOk) {
   TimeTickSettings edited;
   QuietTicksDlg dlg(top_, &edited);
-  Screenshot(&dlg, "time_ticks");
+  kvtest::SaveScreenshot(&dlg, "time_ticks");
   EXPECT_EQ(dlg.GetTitle(), "Time ticks");
   EXPECT_EQ(dlg.GetMinuteField()->GetValue(), "30,15,5,1");
   EXPECT_EQ(dlg.GetDensityVar()->GetTextCtrl()->GetValue(), "10");
@@ -171,7 +147,7 @@ TEST_F(DialogTest, MagnitudeEditorClampsMarksAndKeepsTheValidRows) {
   CVisMagVar& v = *opts().SkyVisMag;
   v.GetControlCopy() = {VisMagEntry(60, 6), VisMagEntry(30, 7), VisMagEntry(10, 12.95)};
   TestSkyDlg dlg(top_, &v, true);
-  Screenshot(&dlg, "limiting_magnitude");
+  kvtest::SaveScreenshot(&dlg, "limiting_magnitude");
   wxGrid* g = dlg.GetGrid();
   ASSERT_EQ(g->GetNumberRows(), 4) << "three rows and the spare one";
   EXPECT_EQ(g->GetColLabelValue(0), wxString::FromUTF8("Field of view (\xC2\xB0)"));

@@ -1,7 +1,6 @@
 // Each setting kind's dialog row on a real window: built, shown the variable's value, edited
 // through its controls, written back at "Apply" (FromControl), and bad input refused.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "../SettingsTestUtil.h"
+#include "GuiTestSupport.h"
 #include "core/JulianDate.h"
 #include "core/TextUtils.h"
 #include "settings/BoolChoiceVar.h"
@@ -37,19 +37,8 @@ void RecordAssert(const wxString& file, int line, const wxString& func, const wx
   g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
 }
 
-void Click(wxWindow* control, wxEventType type) {
-  wxCommandEvent event(type, control->GetId());
-  event.SetEventObject(control);
-  control->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box, bool on) {
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(on ? 1 : 0);
-  box->ProcessWindowEvent(event);
-}
+using kvtest::Click;
+using kvtest::SetCheckBox;
 
 class RowTest : public ::testing::Test {
  protected:
@@ -77,28 +66,13 @@ class RowTest : public ::testing::Test {
     sizer_->Add(row, 0, wxALL, 4);
     dlg_->Layout();
   }
-  // With KV_SCREENSHOT_DIR set, the dialog is shown and saved as <name>.png for a look by eye.
+  // With KV_SCREENSHOT_DIR set, the dialog (the rows' own unless told) is fitted to its rows and
+  // saved as <name>.png for a look by eye.
   void Screenshot(const char* name, wxDialog* shown = nullptr) {
-    const char* out = std::getenv("KV_SCREENSHOT_DIR");
-    if (!out) return;
+    if (kvtest::ScreenshotDir().empty()) return;
     if (!shown) shown = dlg_;
     shown->Fit();
-    shown->Move(20, 20);
-    shown->Show();
-    shown->Raise();
-    for (int i = 0; i < 40; ++i) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      shown->Update();
-      wxMilliSleep(25);
-    }
-    GdkWindow* window = gtk_widget_get_window(shown->GetHandle());
-    if (!window) return;
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-    if (!pixels) return;
-    gdk_pixbuf_save(pixels, (std::string(out) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(pixels);
+    kvtest::SaveScreenshot(shown, name);
   }
   COptions& opts() { return dir_->options(); }
 
@@ -213,12 +187,12 @@ TEST_F(RowTest, NumberWithFlagUnitAndText) {
   EXPECT_TRUE(tz.ToControl());
   EXPECT_TRUE(tz.GetTextCtrl()->IsEnabled());
   EXPECT_EQ(tz.GetTextCtrl()->GetValue(), "3");
-  Check(tz.GetCheckBox(), true);
+  SetCheckBox(tz.GetCheckBox(), true);
   EXPECT_FALSE(tz.GetTextCtrl()->IsEnabled());
   EXPECT_EQ(tz.GetTextCtrl()->GetValue(), FormatNumber("%g", GetLocalTimeZoneHours() + GetLocalDstHours()));
   EXPECT_TRUE(tz.FromControl());
   EXPECT_TRUE(tz.flag);
-  Check(tz.GetCheckBox(), false);
+  SetCheckBox(tz.GetCheckBox(), false);
   EXPECT_TRUE(tz.GetTextCtrl()->IsEnabled());
   tz.GetTextCtrl()->SetValue("1,5");
   EXPECT_FALSE(tz.FromControl());
@@ -227,7 +201,7 @@ TEST_F(RowTest, NumberWithFlagUnitAndText) {
   CCustom1Var dt("DynamicalTime", "Common", 69, false, true);
   Place(dt.CreateRow(dlg_));
   dt.ToControl();
-  Check(dt.GetCheckBox(), true);
+  SetCheckBox(dt.GetCheckBox(), true);
   EXPECT_EQ(dt.GetTextCtrl()->GetValue(), "65");
 
   CCustom4Var cat("Tycho2Cat", "Stars", 10, true, true);
@@ -252,7 +226,7 @@ TEST_F(RowTest, NumberWithFlagUnitAndText) {
   Place(stars.CreateRow(dlg_, wxSize(150, 22)));
   stars.ToControl();
   EXPECT_FALSE(stars.GetTextCtrl()->IsEnabled());
-  Check(stars.GetCheckBox(), true);
+  SetCheckBox(stars.GetCheckBox(), true);
   EXPECT_TRUE(stars.GetTextCtrl()->IsEnabled());
   stars.GetTextCtrl()->SetValue("hr 424 ] hd 5");
   EXPECT_TRUE(stars.FromControl());
@@ -442,7 +416,7 @@ TEST_F(RowTest, RangeFilters) {
   EXPECT_EQ(age.GetMinField()->GetValue(), "keep") << "an absent limit leaves its field";
   EXPECT_EQ(age.GetMaxField()->GetValue(), "5");
   EXPECT_FALSE(age.GetMaxField()->IsEnabled());
-  Check(age.GetCheckBox(), true);
+  SetCheckBox(age.GetCheckBox(), true);
   EXPECT_TRUE(age.GetMinField()->IsEnabled());
   age.GetMinField()->SetValue("1.5");
   age.GetMaxField()->SetValue("");
@@ -491,7 +465,7 @@ TEST_F(RowTest, OneLineRangeFilterAndShadowLevelCaption) {
   EXPECT_TRUE(age.ToControl());
   EXPECT_EQ(age.GetMinField()->GetValue(), "2");
   EXPECT_EQ(age.GetMaxField()->GetValue(), "7.5");
-  Check(age.GetCheckBox(), true);
+  SetCheckBox(age.GetCheckBox(), true);
   EXPECT_TRUE(age.GetMaxField()->IsEnabled()) << "the check box drives the fields of this row too";
   age.GetMaxField()->SetValue("9");
   EXPECT_TRUE(age.FromControl());

@@ -1,0 +1,93 @@
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/gdicmn.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+
+namespace kvtest {
+
+void Click(wxWindow* control, wxEventType type) {
+  wxCommandEvent event(type, control->GetId());
+  event.SetEventObject(control);
+  control->ProcessWindowEvent(event);
+}
+
+void Press(wxWindow* parent, int id) {
+  wxWindow* button = parent->FindWindow(id);
+  ASSERT_NE(button, nullptr) << "no control " << id;
+  Click(button, wxEVT_BUTTON);
+}
+
+void SetCheckBox(wxCheckBox* box, bool on) {
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(on ? 1 : 0);
+  box->ProcessWindowEvent(event);
+}
+
+namespace {
+
+// A tooltip popping up under the pointer would cover part of the picture, so the pointer goes to a
+// corner of the screen outside the window.
+void MovePointerOff(const wxRect& window) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return;
+  const wxSize screen = wxGetDisplaySize();
+  for (const wxPoint& corner : {wxPoint(screen.x - 1, screen.y - 1), wxPoint(screen.x - 1, 0),
+                                wxPoint(0, screen.y - 1), wxPoint(0, 0)}) {
+    if (window.Contains(corner)) continue;
+    gdk_device_warp(pointer, gdk_display_get_default_screen(display), corner.x, corner.y);
+    return;
+  }
+}
+
+}  // namespace
+
+std::string ScreenshotDir() {
+  const char* folder = std::getenv("KV_SCREENSHOT_DIR");
+  return folder ? folder : "";
+}
+
+bool SaveScreenshot(wxWindow* window, const std::string& name) {
+  const std::string folder = ScreenshotDir();
+  if (folder.empty()) return false;
+  wxWindow* top = wxGetTopLevelParent(window);
+  if (!top) top = window;
+  const bool wasShown = top->IsShown();
+  if (!wasShown) {
+    top->Move(20, 20);
+    top->Show();
+  }
+  top->Raise();
+  top->Refresh();
+  MovePointerOff(top->GetScreenRect());
+  // About a second for the window manager to map the window and every child to paint.
+  for (int i = 0; i < 40; ++i) {
+    wxTheApp->ProcessIdle();
+    wxYield();
+    top->Update();
+    wxMilliSleep(25);
+  }
+  bool written = false;
+  if (GdkWindow* gdk = gtk_widget_get_window(top->GetHandle())) {
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk, 0, 0, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+    if (pixels) {
+      written = gdk_pixbuf_save(pixels, (folder + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
+      g_object_unref(pixels);
+    }
+  }
+  if (!wasShown) top->Hide();
+  return written;
+}
+
+}  // namespace kvtest

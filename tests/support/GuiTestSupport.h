@@ -1,0 +1,28 @@
+#pragma once
+// Helpers shared by the GUI tests: user actions sent as the toolkit sends them, and pictures of
+// windows for a look by eye.
+#include <wx/event.h>
+
+#include <string>
+
+class wxCheckBox;
+class wxWindow;
+
+namespace kvtest {
+
+// Sends an event of `type` from the control, as a click on it does (a button press unless told).
+void Click(wxWindow* control, wxEventType type = wxEVT_BUTTON);
+// Presses the button `id` among the children of `parent`; a test failure when there is none.
+void Press(wxWindow* parent, int id);
+// Ticks or clears the box and sends the event a click on it sends.
+void SetCheckBox(wxCheckBox* box, bool on);
+
+// The folder named by KV_SCREENSHOT_DIR; empty when no pictures are asked for.
+std::string ScreenshotDir();
+// With KV_SCREENSHOT_DIR set, saves the top-level window holding `window` as <folder>/<name>.png,
+// after letting it paint; without it, does nothing. A window that was hidden is shown for the
+// picture at (20, 20), wholly on the screen, and hidden again afterwards, so the test goes on as it
+// would have without the picture. True when a picture was written.
+bool SaveScreenshot(wxWindow* window, const std::string& name);
+
+}  // namespace kvtest
