@@ -13,6 +13,24 @@
 
 namespace kvtest {
 
+namespace {
+std::vector<wxString> g_asserts;
+void RecordAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+  g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
+}
+}  // namespace
+
+void ToolkitAssertions::Begin() {
+  g_asserts.clear();
+  oldHandler_ = wxSetAssertHandler(RecordAssert);
+}
+
+void ToolkitAssertions::End() {
+  wxSetAssertHandler(oldHandler_);
+  for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
+  g_asserts.clear();
+}
+
 void Click(wxWindow* control, wxEventType type) {
   wxCommandEvent event(type, control->GetId());
   event.SetEventObject(control);

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers shared by the GUI tests: user actions sent as the toolkit sends them, and pictures of
 // windows for a look by eye.
+#include <wx/debug.h>
 #include <wx/event.h>
 
 #include <string>
+#include <vector>
 
 class wxCheckBox;
 class wxWindow;
@@ -24,5 +26,16 @@ std::string ScreenshotDir();
 // picture at (20, 20), wholly on the screen, and hidden again afterwards, so the test goes on as it
 // would have without the picture. True when a picture was written.
 bool SaveScreenshot(wxWindow* window, const std::string& name);
+
+// A toolkit assertion would open a modal box under Xvfb and hang the run: between Begin and End
+// each one is recorded, and End reports every one as a failure of the running test.
+class ToolkitAssertions {
+ public:
+  void Begin();
+  void End();
+
+ private:
+  wxAssertHandler_t oldHandler_ = nullptr;
+};
 
 }  // namespace kvtest

@@ -23,11 +23,6 @@ namespace {
 using kvtest::SatRow;
 using kvtest::TextRequests;
 
-std::vector<wxString> g_asserts;
-void RecordAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-  g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
-}
-
 class SatList : public BaseList {
  public:
   using BaseList::BaseList;
@@ -43,8 +38,7 @@ class SatList : public BaseList {
 class BaseListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_asserts.clear();
-    oldHandler_ = wxSetAssertHandler(RecordAssert);
+    asserts_.Begin();
     dir_.Write("Languages/english/lang.dat",
                kvtest::OptionsDir::DefaultLang() + "sc_name_s=Name\nsc_norad_s=NORAD\nsc_mag_s=Magnitude\n");
     dir_.Make();
@@ -66,8 +60,7 @@ class BaseListTest : public ::testing::Test {
   void TearDown() override {
     frame_->Destroy();
     wxTheApp->ProcessIdle();
-    wxSetAssertHandler(oldHandler_);
-    for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
+    asserts_.End();
   }
   // Lets the toolkit paint and deliver what is pending.
   void Pump(int rounds = 10) {
@@ -101,7 +94,7 @@ class BaseListTest : public ::testing::Test {
   }
 
   kvtest::OptionsDir dir_;
-  wxAssertHandler_t oldHandler_ = nullptr;
+  kvtest::ToolkitAssertions asserts_;
   wxFrame* frame_ = nullptr;
   SatList* list_ = nullptr;
   wxButton* button_ = nullptr;

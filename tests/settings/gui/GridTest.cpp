@@ -9,18 +9,13 @@
 #include <cmath>
 #include <vector>
 
+#include "GuiTestSupport.h"
 #include "settings/Grid.h"
 #include "settings/GridItem.h"
 
 namespace {
 
 const double kRadToDeg = 180.0 / M_PI;
-
-// A toolkit assertion would open a modal box under Xvfb and hang the run; make it a failure.
-std::vector<wxString> g_asserts;
-void RecordAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-  g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
-}
 
 // A flare-mirror-like record: check box, angle kept in radians shown in degrees, name.
 struct Mirror {
@@ -37,8 +32,7 @@ struct Mirror {
 class GridTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_asserts.clear();
-    oldHandler_ = wxSetAssertHandler(RecordAssert);
+    asserts_.Begin();
     frame_ = new wxFrame(nullptr, wxID_ANY, "grid", wxDefaultPosition, wxSize(500, 300));
     grid_ = new Grid(frame_, wxID_ANY, wxDefaultPosition, wxSize(480, 260));
     frame_->Show();
@@ -46,8 +40,7 @@ class GridTest : public ::testing::Test {
   void TearDown() override {
     frame_->Destroy();
     wxTheApp->ProcessIdle();
-    wxSetAssertHandler(oldHandler_);
-    for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
+    asserts_.End();
   }
   void AddMirrorColumns() {
     grid_->AddColumn("status", "", true, false, -1);
@@ -67,7 +60,7 @@ class GridTest : public ::testing::Test {
     if (leaveCell) grid_->DisableCellEditControl();
   }
 
-  wxAssertHandler_t oldHandler_ = nullptr;
+  kvtest::ToolkitAssertions asserts_;
   wxFrame* frame_ = nullptr;
   Grid* grid_ = nullptr;
 };

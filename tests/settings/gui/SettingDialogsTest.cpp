@@ -27,18 +27,12 @@
 
 namespace {
 
-std::vector<wxString> g_asserts;
-void RecordAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-  g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
-}
-
 using kvtest::Click;
 
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_asserts.clear();
-    oldHandler_ = wxSetAssertHandler(RecordAssert);
+    asserts_.Begin();
     dir_.reset(new kvtest::OptionsDir(true, ""));
     dir_->Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
     dir_->Make();
@@ -48,14 +42,13 @@ class DialogTest : public ::testing::Test {
     top_->Destroy();
     wxTheApp->ProcessIdle();
     dir_.reset();
-    wxSetAssertHandler(oldHandler_);
-    for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
+    asserts_.End();
   }
   COptions& opts() { return dir_->options(); }
 
   std::unique_ptr<kvtest::OptionsDir> dir_;
   wxDialog* top_ = nullptr;
-  wxAssertHandler_t oldHandler_ = nullptr;
+  kvtest::ToolkitAssertions asserts_;
 };
 
 // The message box would wait for a user; the test counts it instead.

@@ -32,19 +32,13 @@
 
 namespace {
 
-std::vector<wxString> g_asserts;
-void RecordAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-  g_asserts.push_back(file + ":" + wxString::Format("%d", line) + " " + cond + " " + msg);
-}
-
 using kvtest::Click;
 using kvtest::SetCheckBox;
 
 class RowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_asserts.clear();
-    oldHandler_ = wxSetAssertHandler(RecordAssert);
+    asserts_.Begin();
     dir_.reset(new kvtest::OptionsDir(true, ""));
     dir_->Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")) +
                                                   "u_min=minutes\nu_hour=hours\ntitle_key=Caption\n");
@@ -58,8 +52,7 @@ class RowTest : public ::testing::Test {
     if (dlg_) dlg_->Destroy();
     wxTheApp->ProcessIdle();
     dir_.reset();
-    wxSetAssertHandler(oldHandler_);
-    for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
+    asserts_.End();
   }
   void Place(wxSizer* row) {
     ASSERT_NE(row, nullptr);
@@ -79,7 +72,7 @@ class RowTest : public ::testing::Test {
   std::unique_ptr<kvtest::OptionsDir> dir_;
   wxDialog* dlg_ = nullptr;
   wxBoxSizer* sizer_ = nullptr;
-  wxAssertHandler_t oldHandler_ = nullptr;
+  kvtest::ToolkitAssertions asserts_;
 };
 
 TEST_F(RowTest, BoolAndChoice) {
