@@ -49,6 +49,12 @@ void SaveSatelliteSources() {
   if (g_options->SatsSrcEarth) g_options->SatsSrcEarth->Save(g_options);
   if (g_options->SatsSrcSky) g_options->SatsSrcSky->Save(g_options);
 }
+
+void SetDrawSatNames(bool on) {
+  if (!g_options || !g_options->DrawSatNames) return;
+  g_options->DrawSatNames->SetValue(on);
+  g_options->DrawSatNames->Save(g_options);
+}
 }  // namespace appsettings
 
 AstroSettings MakeAstroSettings(const COptions& options) {

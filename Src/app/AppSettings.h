@@ -25,6 +25,8 @@ enum class Catalogue { BSC, Sky2000, Tycho2 };
 bool CatalogueOn(Catalogue which, bool needAvailable);
 // Saves both views' satellite-source settings into their ini buffers (the files are written later).
 void SaveSatelliteSources();
+// Sets DrawSatNames and writes it into its ini buffer at once; nothing without an options object.
+void SetDrawSatNames(bool on);
 }  // namespace appsettings
 
 // What the astronomy engine needs of the options: observer, TT - UT, catalogue switches, star names

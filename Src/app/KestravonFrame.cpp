@@ -98,6 +98,8 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
 
 KestravonFrame::~KestravonFrame() {
   m_clockTimer.Stop();
+  if (appsettings::FovPosition())
+    for (const ViewPage& v : m_views) v.view->SaveViewSettings();
   SaveStartTime();
   // Pages go before the settings they save on their way out are written.
   m_notebook->DeleteAllPages();
@@ -302,6 +304,25 @@ void KestravonFrame::UpdateCatalogCommands() {
   EnableCommand(ID_FIND_STAR_TYCHO2, CatalogueOn(Catalogue::Tycho2, true) && HasCommandHandler(ID_FIND_STAR_TYCHO2));
 }
 
+void KestravonFrame::UpdateSatSourceChecks() {
+  ViewPanel* view = GetActiveViewPanel();
+  if (!view) return;
+  int source = view->GetSatSource();
+  SetCommandCheck(ID_MAP_SRC_ALL, source == 1);
+  SetCommandCheck(ID_MAP_SRC_SELECTED, source == 2);
+  SetCommandCheck(ID_MAP_SRC_THIRD, source == 3);
+}
+
+void KestravonFrame::SyncViewStateChecks(const ViewPanel& view) {
+  SetCommandCheck(ID_EQ_GRID, view.IsEqGrid());
+  SetCommandCheck(ID_HOR_GRID, view.IsHorGrid());
+  SetCommandCheck(ID_CONSTELLATIONS, view.IsConstellations());
+  SetCommandCheck(ID_MILKYWAY, view.IsMilkyWay());
+  SetCommandCheck(ID_UMBRA, view.IsUmbra());
+  SetCommandCheck(ID_PENUMBRA, view.IsPenumbra());
+  SetCommandCheck(ID_STAR_NAMES, view.IsStarNames());
+}
+
 void KestravonFrame::SetConstellations(bool on) {
   SetCommandCheck(ID_CONSTELLATIONS, on);
   // The views draw the figures by their own state; they follow the check when they are built.
@@ -331,6 +352,36 @@ ShownPage KestravonFrame::GetShownPage() const {
   for (const ViewPage& v : m_views)
     if (v.page == shown) return v.kind;
   return ShownPage::Calculations;
+}
+
+const KestravonFrame::ViewPage* KestravonFrame::FindView(ShownPage kind) const {
+  for (const ViewPage& v : m_views)
+    if (v.kind == kind) return &v;
+  return nullptr;
+}
+
+void KestravonFrame::ShowSatelliteIn(ShownPage kind, int satellite) {
+  const ViewPage* v = FindView(kind);
+  if (!v) return;
+  int index = m_notebook->FindPage(v->page);
+  if (index != wxNOT_FOUND) m_notebook->SetSelection(index);
+  v->view->CenterOnSatellite(satellite, GetTime(), true);
+}
+
+void KestravonFrame::ShowSatelliteInChart(int satellite) { ShowSatelliteIn(ShownPage::Chart, satellite); }
+void KestravonFrame::ShowSatelliteInSky(int satellite) { ShowSatelliteIn(ShownPage::Sky, satellite); }
+
+void KestravonFrame::RecalcTracks() {
+  if (!m_trackMode) return;
+  for (const ViewPage& v : m_views) v.view->CalcTrack(nullptr);
+}
+
+void KestravonFrame::ApplySkyFont() {
+  if (const ViewPage* v = FindView(ShownPage::Sky)) v->view->ApplyFont();
+}
+
+void KestravonFrame::ApplyChartFont() {
+  if (const ViewPage* v = FindView(ShownPage::Chart)) v->view->ApplyFont();
 }
 
 ViewPanel* KestravonFrame::GetActiveViewPanel() {
@@ -366,10 +417,12 @@ void KestravonFrame::SetFocus() {
     if (v.page == shown) v.page->SetFocus();
 }
 
+// A hidden view does not follow the clock, the selection, the track or the label setting: the page
+// change brings it up to date before it is seen.
 void KestravonFrame::OnPageChanged(wxBookCtrlEvent& event) {
   if (!m_built) return;
   EnablePageCommands();
-  ClockView* view = GetActiveViewPanel();
+  ViewPanel* view = GetActiveViewPanel();
   if (!view) {
     UpdateClockTimer();
     return;
@@ -380,9 +433,24 @@ void KestravonFrame::OnPageChanged(wxBookCtrlEvent& event) {
     m_startRealTimePending = false;
     SetRealTimeRun(true);
   }
+  if (!appsettings::DrawSatNames() && view->HasSatelliteLabels()) view->ClearSatelliteLabels();
+  if (view->GetSelectedSatellite() != m_selectedSat) view->SelectSatellite(m_selectedSat);
+  view->ResetSatellites();
   view->ResetCaches();
   view->OnTimeChanged(GetTime());
-  if (GetShownPage() == ShownPage::Map) SetStatusText("", 1);
+  if (!m_trackMode) {
+    if (view->IsTrackComputed()) view->ClearTrack();
+  } else if (!view->IsTrackComputed() ||
+             (m_selectedSat != -1 && view->GetSelectedSatellite() != m_selectedSat)) {
+    view->CalcTrack(nullptr);
+  }
+  if (GetShownPage() == ShownPage::Map) {
+    view->UpdateSatelliteLists(false);
+    SetStatusText("", 1);
+  }
+  // Guiding holds the centre of the view it was switched on in.
+  SetGuidingMode(false);
+  SyncViewStateChecks(*view);
   SetFocus();
   UpdateClockTimer();
 }
@@ -485,6 +553,12 @@ void KestravonFrame::ApplyStartState() {
   }
   // Stored before any view draws, so that the first drawing already sees the start time.
   SetTime(t);
+  for (const ViewPage& v : m_views) {
+    // Daylight is applied again from the view's own stored state.
+    v.view->SetDaylight(v.view->IsDaylight());
+    v.view->ResetView(false);
+    v.view->LoadViewSettings();
+  }
   if (ClockView* view = GetActiveViewPanel()) {
     view->ResetCaches();
     view->OnTimeChanged(t);
@@ -508,6 +582,26 @@ void KestravonFrame::SetTrackMode(bool on) {
     view->ClearTrack();
     view->TouchScene(true);
   }
+}
+
+void KestravonFrame::SetLockSatellite(bool on) {
+  m_lockSatellite = on;
+  SetCommandCheck(ID_LOCK_SAT, on);
+}
+
+void KestravonFrame::SetGuidingMode(bool on) {
+  m_guidingMode = on;
+  SetCommandCheck(ID_GUIDING, on);
+  if (!on) return;
+  if (ViewPanel* view = GetActiveViewPanel()) view->UpdateCenterRaDec();
+}
+
+void KestravonFrame::SetSatelliteLabels(bool on) {
+  appsettings::SetDrawSatNames(on);
+  SetCommandCheck(ID_SAT_LABELS, on);
+  if (!on)
+    for (const ViewPage& v : m_views) v.view->ClearSatelliteLabels();
+  if (ViewPanel* view = GetActiveViewPanel()) view->UpdateSatelliteMarkers();
 }
 
 void KestravonFrame::GoToEvent(const CSearchEvent& event) {
@@ -646,10 +740,11 @@ void KestravonFrame::ApplyTimeFromDialog(double jd) {
 }
 
 void KestravonFrame::ShowTimeSlider() {
-  ClockView* view = GetActiveViewPanel();
+  ViewPanel* view = GetActiveViewPanel();
   if (!view || m_timeSlider) return;
+  const double t = GetTime();
   m_timeSlider = new CDynamicDlg(this, this, wxEmptyString);
-  m_timeSlider->SetTime(GetTime());
+  m_timeSlider->SetTime(t);
   // At the lower right corner of the shown view, above the status bar.
   wxWindow* page = m_notebook->GetCurrentPage();
   wxRect area = page->GetScreenRect();
@@ -658,6 +753,9 @@ void KestravonFrame::ShowTimeSlider() {
   m_timeSlider->Move(area.GetRight() - client.GetWidth(), area.GetBottom() - client.GetHeight() - statusHeight);
   m_timeSlider->Show();
   SetCommandCheck(ID_TIME_SLIDER, true);
+  view->ResetSatellites();
+  view->OnTimeChanged(t);
+  SetFocus();
 }
 
 void KestravonFrame::OnTimeSliderClosed() {

@@ -49,6 +49,13 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void UpdateActiveView();
   void ResetActiveViewCaches();
   void SetFocus() override;
+  // Turns to the chart's (sky's) page and centres that view on the satellite at the current time.
+  void ShowSatelliteInChart(int satellite);
+  void ShowSatelliteInSky(int satellite);
+  // With track mode on, every view computes the selected satellite's next track again.
+  void RecalcTracks();
+  void ApplySkyFont();
+  void ApplyChartFont();
 
   // ---- Commands ----
   void SetCommandCheck(int commandId, bool on) override;
@@ -68,6 +75,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void SyncMountCheck();
   void SyncFlipVerticalCheck();
   void SyncFlipHorizontalCheck();
+  // The satellite-source check marks from the shown view's source.
+  void UpdateSatSourceChecks();
   void ApplyCalcListStyle();
   void ForwardPageKey(wxKeyEvent& event);
   // A search is computing with the satellites, the propagator model and the observer: commands that
@@ -121,6 +130,14 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   // Track mode: with a satellite selected, the shown view computes (on) or drops (off) its track.
   void SetTrackMode(bool on);
   bool IsTrackModeOn() const { return m_trackMode; }
+  // The views keep the selected satellite in their centre.
+  void SetLockSatellite(bool on);
+  bool IsSatelliteLocked() const { return m_lockSatellite; }
+  // The shown view keeps its centre fixed against the stars from the moment guiding comes on.
+  void SetGuidingMode(bool on);
+  bool IsGuidingMode() const { return m_guidingMode; }
+  // The satellites' name labels on or off, kept in the settings at once.
+  void SetSatelliteLabels(bool on);
   // Shows a found event: the clock stops at its time, the observer becomes the event's, every view
   // selects its satellite, aims at its target and computes its pass; then the result page is shown.
   // Refused while a search runs, since the search reads the observer.
@@ -153,6 +170,10 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void ShowTimeInStatusBar();
   void SaveStartTime();
   void TakeObserverOf(const CSearchEvent& event);
+  const ViewPage* FindView(ShownPage kind) const;
+  void ShowSatelliteIn(ShownPage kind, int satellite);
+  // The check marks of the drawing switches follow the shown view's own states.
+  void SyncViewStateChecks(const ViewPanel& view);
 
   void OnCommand(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -180,6 +201,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   bool m_startStateApplied = false;
   int m_selectedSat = -1;
   bool m_trackMode = false;
+  bool m_lockSatellite = false;
+  bool m_guidingMode = false;
   std::unique_ptr<CSearchEvent> m_shownEvent;
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;

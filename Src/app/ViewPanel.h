@@ -1,7 +1,8 @@
 #pragma once
 // A view page (sky, chart or map) as the main window drives it: the clock's hand-overs plus what the
-// window asks of a view when it shows a found event or switches the track. The views implement these;
-// an operation a view has no use for keeps its empty default.
+// window asks of a view when it shows a found event, switches the track, turns to the view's page,
+// starts up and closes. The views implement these; an operation a view has no use for keeps its
+// empty default.
 #include "app/Clock.h"
 
 class STAR;
@@ -33,4 +34,39 @@ class ViewPanel : public ClockView {
   // Pixels the pointer has moved with the left button down since the press; a release after a drag
   // of some pixels is not taken for a click.
   virtual void SetLeftDragDistance(double pixels) {}
+
+  // What the view holds of the shared selection and track; the window brings a view up to date when
+  // its page is shown, since hidden views do not follow.
+  virtual int GetSelectedSatellite() const { return -1; }
+  virtual bool IsTrackComputed() const { return false; }
+  // The satellites' name texts: whether the view has any, and dropping them.
+  virtual bool HasSatelliteLabels() const { return false; }
+  virtual void ClearSatelliteLabels() {}
+  // Redraws the satellites' markers and the selected one's status text.
+  virtual void UpdateSatelliteMarkers() {}
+  // Frees the view's satellite records; the next tick builds them again from the database.
+  virtual void ResetSatellites() {}
+  // 1 every satellite, 2 the selected ones, 3 the third source.
+  virtual int GetSatSource() const { return 1; }
+
+  // The drawing switches the window's check marks follow.
+  virtual bool IsEqGrid() const { return false; }
+  virtual bool IsHorGrid() const { return false; }
+  virtual bool IsConstellations() const { return false; }
+  virtual bool IsMilkyWay() const { return false; }
+  virtual bool IsUmbra() const { return false; }
+  virtual bool IsPenumbra() const { return false; }
+  virtual bool IsStarNames() const { return false; }
+  virtual void SetDaylight(bool on) {}
+  virtual bool IsDaylight() const { return false; }
+
+  // The view's field of view and direction, kept between runs when the settings ask for it.
+  virtual void LoadViewSettings() {}
+  virtual void SaveViewSettings() {}
+  // Keeps the right ascension and declination of the view's centre from now on (guiding).
+  virtual void UpdateCenterRaDec() {}
+  // The view font changed.
+  virtual void ApplyFont() {}
+  // The map's satellite lists; refill builds them again from the database. Other views have none.
+  virtual void UpdateSatelliteLists(bool refill) {}
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "astro/Star.h"
 #include "app/ViewPanel.h"
 #include "app/KestravonFrame.h"
 
@@ -58,6 +59,96 @@ class StandInView : public wxPanel, public ViewPanel {
   bool realTime = false, simulation = false;
   int resets = 0;
   std::vector<double> told, frameTime;
+};
+
+// A view page that writes down every operation the window asks of it, in order, and answers the
+// window's questions from its fields (which its own operations keep as a view would: selecting
+// stores the selection, a track computed or cleared is shown or not).
+class RecordingView : public StandInView {
+ public:
+  explicit RecordingView(wxWindow* parent) : StandInView(parent, 1) {}
+  // Clock hand-overs are logged too, so that their place among the other calls can be checked.
+  void OnTimeChanged(double jd) override {
+    StandInView::OnTimeChanged(jd);
+    Log("TimeChanged");
+  }
+  void OnRealTimeRun(bool on) override {
+    StandInView::OnRealTimeRun(on);
+    Log(on ? "RealTime on" : "RealTime off");
+  }
+  void OnSimulationRun(bool on) override {
+    StandInView::OnSimulationRun(on);
+    Log(on ? "Simulation on" : "Simulation off");
+  }
+  void ResetCaches() override {
+    StandInView::ResetCaches();
+    Log("ResetCaches");
+  }
+  void SelectSatellite(int satellite) override {
+    selected = satellite;
+    Log("SelectSatellite " + std::to_string(satellite));
+  }
+  void CalcTrack(const CSearchEvent* event) override {
+    if (event) trackEvent = event;
+    trackShown = true;
+    Log(event ? "CalcTrack event" : "CalcTrack next");
+  }
+  void ClearTrack() override {
+    trackShown = false;
+    Log("ClearTrack");
+  }
+  void SetTargetStar(const STAR& star) override { Log("TargetStar " + Hr(star)); }
+  void SetTargetStars(const STAR& first, const STAR& second) override {
+    Log("TargetStars " + Hr(first) + " " + Hr(second));
+  }
+  void SetTargetBodyById(int body) override { Log("TargetBody " + std::to_string(body)); }
+  void ClearTarget() override { Log("ClearTarget"); }
+  void CenterOnSatellite(int satellite, double jd, bool refresh) override {
+    centredAt = jd;
+    Log("Center " + std::to_string(satellite) + (refresh ? " refresh" : ""));
+  }
+  void ResetView(bool refresh) override { Log(refresh ? "ResetView refresh" : "ResetView"); }
+  void TouchScene(bool redraw) override { Log("TouchScene"); }
+  void SetLeftDragDistance(double pixels) override { dragDistance = pixels; }
+  int GetSelectedSatellite() const override { return selected; }
+  bool IsTrackComputed() const override { return trackShown; }
+  bool HasSatelliteLabels() const override { return labels; }
+  void ClearSatelliteLabels() override {
+    labels = false;
+    Log("ClearSatelliteLabels");
+  }
+  void UpdateSatelliteMarkers() override { Log("UpdateSatelliteMarkers"); }
+  void ResetSatellites() override { Log("ResetSatellites"); }
+  int GetSatSource() const override { return satSource; }
+  bool IsEqGrid() const override { return eqGrid; }
+  bool IsHorGrid() const override { return horGrid; }
+  bool IsConstellations() const override { return constellations; }
+  bool IsMilkyWay() const override { return milkyWay; }
+  bool IsUmbra() const override { return umbra; }
+  bool IsPenumbra() const override { return penumbra; }
+  bool IsStarNames() const override { return starNames; }
+  void SetDaylight(bool on) override {
+    daylight = on;
+    Log(on ? "SetDaylight on" : "SetDaylight off");
+  }
+  bool IsDaylight() const override { return daylight; }
+  void LoadViewSettings() override { Log("LoadViewSettings"); }
+  void SaveViewSettings() override { Log("SaveViewSettings"); }
+  void UpdateCenterRaDec() override { Log("UpdateCenterRaDec"); }
+  void ApplyFont() override { Log("ApplyFont"); }
+  void UpdateSatelliteLists(bool refill) override { Log(refill ? "SatelliteLists refill" : "SatelliteLists"); }
+
+  std::vector<std::string> calls;
+  const CSearchEvent* trackEvent = nullptr;
+  double centredAt = 0, dragDistance = 0;
+  int selected = -1, satSource = 1;
+  bool trackShown = false, labels = false, daylight = false;
+  bool eqGrid = false, horGrid = false, constellations = false, milkyWay = false, umbra = false,
+       penumbra = false, starNames = false;
+
+ private:
+  void Log(const std::string& call) { calls.push_back(call); }
+  static std::string Hr(const STAR& star) { return std::to_string(static_cast<const BSCSTAR&>(star).GetHR()); }
 };
 
 // Runs the toolkit's event loop for that long (timers fire, idle events come).

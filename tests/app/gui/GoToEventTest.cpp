@@ -22,43 +22,10 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 
-using apptest::StandInView;
+using apptest::RecordingView;
 using apptest::WorkDir;
 
 namespace {
-
-// Writes down every view operation the window asks for, in order.
-class RecordingView : public StandInView {
- public:
-  explicit RecordingView(wxWindow* parent) : StandInView(parent, 1) {}
-  void SelectSatellite(int satellite) override { Log("SelectSatellite " + std::to_string(satellite)); }
-  void CalcTrack(const CSearchEvent* event) override {
-    if (event) trackEvent = event;
-    Log(event ? "CalcTrack event" : "CalcTrack next");
-  }
-  void ClearTrack() override { Log("ClearTrack"); }
-  void SetTargetStar(const STAR& star) override { Log("TargetStar " + Hr(star)); }
-  void SetTargetStars(const STAR& first, const STAR& second) override {
-    Log("TargetStars " + Hr(first) + " " + Hr(second));
-  }
-  void SetTargetBodyById(int body) override { Log("TargetBody " + std::to_string(body)); }
-  void ClearTarget() override { Log("ClearTarget"); }
-  void CenterOnSatellite(int satellite, double jd, bool refresh) override {
-    centredAt = jd;
-    Log("Center " + std::to_string(satellite) + (refresh ? " refresh" : ""));
-  }
-  void ResetView(bool refresh) override { Log(refresh ? "ResetView refresh" : "ResetView"); }
-  void TouchScene(bool redraw) override { Log("TouchScene"); }
-  void SetLeftDragDistance(double pixels) override { dragDistance = pixels; }
-
-  std::vector<std::string> calls;
-  const CSearchEvent* trackEvent = nullptr;
-  double centredAt = 0, dragDistance = 0;
-
- private:
-  void Log(const std::string& call) { calls.push_back(call); }
-  static std::string Hr(const STAR& star) { return std::to_string(static_cast<const BSCSTAR&>(star).GetHR()); }
-};
 
 BSCSTAR MakeStar(int hr) {
   BSCSTAR star;
@@ -140,10 +107,17 @@ TEST_F(GoToEvent, AnActivatedResultLineStopsTheClockAtItsEventAndShowsItInEveryV
   EXPECT_EQ(sky->calls, (std::vector<std::string>{"ClearTrack", "ClearTarget", "Center 7", "SelectSatellite 7",
                                                   "CalcTrack event", "CalcTrack next"}));
   EXPECT_DOUBLE_EQ(sky->centredAt, kEventJd);
-  for (RecordingView* other : {chart, map}) {
-    EXPECT_EQ(other->calls, (std::vector<std::string>{"ClearTrack", "ClearTarget", "ResetView refresh",
-                                                      "SelectSatellite 7", "CalcTrack event"}));
-  }
+  const std::vector<std::string> eachView = {"ClearTrack", "ClearTarget", "ResetView refresh", "SelectSatellite 7",
+                                          "CalcTrack event"};
+  EXPECT_EQ(map->calls, eachView);
+  // The chart is then turned to: it already holds the selection and the event's track, so it is only
+  // told the stopped clock and drawn afresh at the event's time.
+  std::vector<std::string> chartCalls = eachView;
+  for (const char* call : {"RealTime off", "Simulation off", "ResetSatellites", "ResetCaches", "TimeChanged"})
+    chartCalls.push_back(call);
+  EXPECT_EQ(chart->calls, chartCalls);
+  ASSERT_FALSE(chart->told.empty());
+  EXPECT_DOUBLE_EQ(chart->told.back(), kEventJd);
   for (RecordingView* view : {sky, chart, map}) {
     EXPECT_EQ(view->trackEvent, shown);  // the pass of the kept copy
     EXPECT_DOUBLE_EQ(view->dragDistance, 10.0);
