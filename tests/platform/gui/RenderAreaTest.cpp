@@ -186,6 +186,17 @@ class RenderAreaTest : public ::testing::Test {
     return RunUntil([&] { return log_.renders >= count; });
   }
 
+  // Waits for a 300 ms stretch without a redraw (the window system may still expose the new window
+  // once or twice); false when the area keeps drawing.
+  bool Settle() {
+    for (int tries = 0; tries < 10; ++tries) {
+      int before = log_.renders;
+      RunFor(300);
+      if (log_.renders == before) return true;
+    }
+    return false;
+  }
+
   wxWindow* Canvas() const { return area_->getWidget(); }
 
   void Inject(wxEventType type, wxPoint at, int modifiers = 0) {
@@ -262,17 +273,13 @@ TEST_F(RenderAreaTest, ResizingMovesTheViewportAndTheDrawing) {
 // again and again.
 TEST_F(RenderAreaTest, RedrawsOncePerChangeAndNotWhenIdle) {
   ASSERT_TRUE(WaitForRenders(1));
-  RunFor(200);
-  int settled = log_.renders;
-  RunFor(300);
-  EXPECT_EQ(log_.renders, settled) << "an unchanged scene was drawn again";
+  EXPECT_TRUE(Settle()) << "an unchanged scene is drawn again and again";
 
   colour_->rgb.setValue(0, 1, 0);
-  ASSERT_TRUE(WaitForRenders(settled + 1)) << "a changed scene was not redrawn";
-  EXPECT_EQ(log_.colours[0], kGreen);
+  EXPECT_TRUE(RunUntil([&] { return log_.colours[0] == kGreen; })) << "a changed scene was not redrawn";
 
-  RunFor(100);
-  settled = log_.renders;
+  ASSERT_TRUE(Settle());
+  int settled = log_.renders;
   root_->enableNotify(FALSE);
   colour_->rgb.setValue(0, 0, 1);
   colour_->rgb.setValue(1, 0, 0);
@@ -315,9 +322,19 @@ TEST_F(RenderAreaTest, SensorsRunFromTheEventLoop) {
 
 TEST_F(RenderAreaTest, ClicksAndMotionReachTheSceneWithLowerLeftOrigin) {
   ASSERT_TRUE(WaitForRenders(1));
+  const SbVec2s expected(30, 100 - 1 - 20);
   wxUIActionSimulator sim;
+  // From elsewhere first: the pointer may already rest where an earlier test left it.
+  sim.MouseMove(Canvas()->ClientToScreen(wxPoint(150, 70)));
+  RunFor(50);
   sim.MouseMove(Canvas()->ClientToScreen(wxPoint(30, 20)));
-  ASSERT_TRUE(RunUntil([&] { return !events_.empty(); })) << "no motion reached the scene";
+  EXPECT_TRUE(RunUntil([&] {
+    for (const auto& e : events_) {
+      if (e.kind == SceneEvent::kMotion && e.position == expected) return true;
+    }
+    return false;
+  })) << "no motion to the pointer's place reached the scene ";
+  events_.clear();
   sim.MouseClick(wxMOUSE_BTN_LEFT);
   sim.MouseClick(wxMOUSE_BTN_RIGHT);
   ASSERT_TRUE(RunUntil([&] {
@@ -325,9 +342,6 @@ TEST_F(RenderAreaTest, ClicksAndMotionReachTheSceneWithLowerLeftOrigin) {
     for (const auto& e : events_) buttons += e.kind == SceneEvent::kButton;
     return buttons >= 4;
   }));
-  const SbVec2s expected(30, 100 - 1 - 20);
-  EXPECT_EQ(events_.front().kind, SceneEvent::kMotion);
-  EXPECT_EQ(events_.front().position, expected);
   std::vector<std::pair<int, bool>> buttons;
   for (const auto& e : events_) {
     if (e.kind != SceneEvent::kButton) continue;
