@@ -108,6 +108,7 @@ class SoWinGLWidget::Canvas : public wxGLCanvas {
     if (owner_ && owner_->mouseInput_) owner_->processEvent(event);
     wxMouseEvent copy(event);
     copy.SetPosition(event.GetPosition() + GetPosition());
+    // Never skipped: the toolkit could scroll the parent with it a second time.
     ForwardToParent(copy);
   }
 
@@ -117,17 +118,19 @@ class SoWinGLWidget::Canvas : public wxGLCanvas {
     wxKeyEvent copy(event);
     copy.m_x = at.x + GetPosition().x;
     copy.m_y = at.y + GetPosition().y;
-    ForwardToParent(copy);
+    // A key the parent leaves alone goes on to the toolkit's default handling (characters,
+    // accelerators); the toolkit does not hand it to the parent again.
+    if (!ForwardToParent(copy)) event.Skip();
   }
 
-  // The embedding window keeps its own key and wheel handling, as if it held the focus. The original
-  // event is not skipped either way: the toolkit would hand it to the parent a second time.
-  void ForwardToParent(wxEvent& copy) {
+  // The embedding window keeps its own key and wheel handling, as if it held the focus. True when
+  // the parent handled the event.
+  bool ForwardToParent(wxEvent& copy) {
     wxWindow* parent = GetParent();
-    if (!parent) return;
+    if (!parent) return false;
     copy.SetEventObject(parent);
     copy.SetId(parent->GetId());
-    parent->GetEventHandler()->ProcessEvent(copy);
+    return parent->GetEventHandler()->ProcessEvent(copy);
   }
 
   SoWinGLWidget* owner_;

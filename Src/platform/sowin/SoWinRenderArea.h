@@ -7,6 +7,8 @@
 // Key and wheel events are also passed on to the parent window, which sees them as if it held the focus.
 #include <Inventor/SbViewportRegion.h>
 
+#include <cstdint>
+
 #include "platform/sowin/SoWinGLWidget.h"
 
 class SoEvent;

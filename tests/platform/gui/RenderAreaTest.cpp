@@ -116,7 +116,11 @@ void RecordEvent(void* data, SoEventCallback* node) {
 class HostPanel : public wxPanel {
  public:
   explicit HostPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { keys.push_back({e.GetKeyCode(), e.GetPosition()}); });
+    // Letters are left to the default handling, everything else is the panel's.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+      keys.push_back({e.GetKeyCode(), e.GetPosition()});
+      if (e.GetKeyCode() >= 'A' && e.GetKeyCode() <= 'Z') e.Skip();
+    });
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { wheels.push_back(e.GetWheelRotation()); });
   }
   std::vector<std::pair<int, wxPoint>> keys;
@@ -419,6 +423,8 @@ TEST_F(RenderAreaTest, TypedKeyArrivesAsAKeyboardEventAndAtTheHost) {
   sim.MouseMove(Canvas()->ClientToScreen(wxPoint(40, 40)));
   Canvas()->SetFocus();
   RunUntil([&] { return wxWindow::FindFocus() == Canvas(); }, 1000);
+  std::vector<int> chars;
+  Canvas()->Bind(wxEVT_CHAR, [&](wxKeyEvent& e) { chars.push_back(e.GetUnicodeKey()); });
   events_.clear();
   sim.Char('g');
   auto keyEvents = [&] {
@@ -437,6 +443,9 @@ TEST_F(RenderAreaTest, TypedKeyArrivesAsAKeyboardEventAndAtTheHost) {
   EXPECT_FALSE(keys[1].down);
   ASSERT_FALSE(panel_->keys.empty()) << "the host window lost its key events";
   EXPECT_EQ(panel_->keys[0].first, 'G');
+  // The host skipped the letter, so the toolkit went on to make a character of it.
+  ASSERT_TRUE(RunUntil([&] { return !chars.empty(); }, 1000));
+  EXPECT_EQ(chars[0], 'g');
 }
 
 TEST_F(RenderAreaTest, KeyCodesMapToTheSceneLibraryKeys) {
