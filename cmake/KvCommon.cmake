@@ -76,7 +76,15 @@ function(kv_test_folder folder)
     target_link_libraries(${_exe} PRIVATE ${ARG_LIBS} ${ARG_GUI_LIBS} kv_test_support_gui GTest::gtest)
     target_compile_options(${_exe} PRIVATE ${KV_WARNINGS})
     gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${folder};gui" RESOURCE_LOCK display)
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # Properties are set by a script of our own that ctest reads after the discovered tests: passed
+    # through gtest_discover_tests, the two-label list loses its quoting, "gui" becomes a property
+    # name and the display lock is silently dropped.
+    set(_props ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_properties.cmake)
+    file(WRITE ${_props}
+      "if(${_exe}_TESTS)\n"
+      "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES LABELS \"${folder};gui\" RESOURCE_LOCK display)\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props})
   endif()
 endfunction()
