@@ -5,13 +5,24 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+namespace {
+// An open log alone does not keep the program running once the main window is gone.
+class LogFrame : public wxFrame {
+ public:
+  using wxFrame::wxFrame;
+  bool ShouldPreventAppExit() const override { return false; }
+};
+}  // namespace
+
 CMessageLog::CMessageLog(wxFrame* parent, const wxString& title) : m_parent(parent), m_title(title) {}
 
-// The window is destroyed with its parent; the target only points into it.
-CMessageLog::~CMessageLog() = default;
+CMessageLog::~CMessageLog() {
+  m_target.reset();
+  if (m_window) m_window->Destroy();
+}
 
 void CMessageLog::Create() {
-  m_window = new wxFrame(m_parent, wxID_ANY, m_title, wxDefaultPosition, wxSize(480, 200),
+  m_window = new LogFrame(m_parent, wxID_ANY, m_title, wxDefaultPosition, wxSize(480, 200),
                          wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
   m_text = new wxTextCtrl(m_window, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);

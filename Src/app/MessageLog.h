@@ -1,7 +1,7 @@
 #pragma once
 // A window of messages that need no answer: each message is added with its time and the window is
 // shown without taking the program's input, so nothing waits for the user. Closing it only hides it;
-// it goes with its parent.
+// it goes with its owner, before the parent window.
 #include <wx/string.h>
 
 #include <memory>
@@ -28,7 +28,7 @@ class CMessageLog {
 
   wxFrame* m_parent;
   wxString m_title;
-  wxFrame* m_window = nullptr;  // owned by the parent's window tree
+  wxFrame* m_window = nullptr;
   wxTextCtrl* m_text = nullptr;
   std::unique_ptr<wxLogTextCtrl> m_target;
 };
