@@ -19,13 +19,17 @@
 #include "app/TimeDlg.h"
 #include "app/TimeSliderDlg.h"
 #include "app/KestravonApp.h"
+#include "app/MessageLog.h"
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
 #include "predictions/SearchEvent.h"
 #include "satellites/SatDatabase.h"
 #include "core/JulianDate.h"
+#include "core/SafeFormat.h"
+#include "observations/Measurement.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
@@ -88,6 +92,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   SetSizer(sizer);
 
   m_built = true;
+  m_measSet = std::make_unique<MeasSet>();
   Thaw();
   m_notebook->Bind(wxEVT_NAVIGATION_KEY, &KestravonFrame::OnNavigationKey, this);
   Bind(wxEVT_CLOSE_WINDOW, &KestravonFrame::OnClose, this);
@@ -117,6 +122,8 @@ KestravonFrame::~KestravonFrame() {
   // The options dialog's controls are forgotten by the settings before the options object goes.
   delete m_optionsDlg;
   m_optionsDlg = nullptr;
+  m_measSet.reset();
+  m_messageLog.reset();
   // Dialogs that edit settings are destroyed before the options object they write into. Then the core
   // objects in the reverse order of their creation: the satellite list and every open ini file are
   // written by their destructors.
@@ -655,6 +662,56 @@ void KestravonFrame::GoToEvent(const CSearchEvent& event) {
   int page = appsettings::ResultPage();
   if (page >= 1 && page <= 3 && static_cast<size_t>(page) < m_notebook->GetPageCount())
     m_notebook->SetSelection(page);
+}
+
+void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
+  if (IsSearchBusy()) {
+    wxBell();
+    return;
+  }
+  if (!record.stationFound) {
+    if (record.stationNumber == -1)
+      LogMessage(Tr("MeasDlg_st_error2"));
+    else
+      LogMessage(FormatChecked(Tr("MeasDlg_st_error1"), "Can't find station %d in", record.stationNumber) +
+                 " STATIONS.IN");
+    return;
+  }
+  const double t = record.jd;
+  const MeasStation station = record.GetStation();
+  if (g_options) {
+    g_options->SetLatitude(station.latitude);
+    g_options->SetLongitude(station.longitude);
+    g_options->SetHeight(station.altitude);
+    if (g_options->Latitude) g_options->Latitude->UpdateValueText();
+    if (g_options->Longitude) g_options->Longitude->UpdateValueText();
+    g_options->SetObserverName(wxEmptyString);
+  }
+  SetTime(t);
+  if (!g_astroEngine) return;
+
+  // The engine keeps its own copy of the observer: it takes the station before the place is turned
+  // to the horizon.
+  if (g_options) g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+  double alt = 0, az = 0;  // degrees
+  g_astroEngine->RaDecToAltAz(t, record.raOfDate, record.decOfDate, alt, az);
+  if (alt < 0) {
+    LogMessage("Point is under horizon");
+    return;
+  }
+  g_astroEngine->ResetStarCaches();
+  g_astroEngine->UpdateObserverGeocentric();
+  if (ViewPanel* view = GetActiveViewPanel()) {
+    view->LookAtAndUpdate(alt, az);
+    view->ResetCaches();
+    view->OnTimeChanged(t);
+  }
+  SetSliderTime(t);
+}
+
+void KestravonFrame::LogMessage(const wxString& text) {
+  if (!m_messageLog) m_messageLog = std::make_unique<CMessageLog>(this, Tr("LogWindow_title"));
+  m_messageLog->Add(text);
 }
 
 void KestravonFrame::TakeObserverOf(const CSearchEvent& e) {

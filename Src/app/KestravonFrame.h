@@ -24,6 +24,9 @@ class COptionsDlg;
 class CEventDlg;
 class CDynamicDlg;
 class CSearchEvent;
+class CMessageLog;
+class MeasRecord;
+class MeasSet;
 
 extern bool g_mainFrameShown;
 
@@ -144,6 +147,16 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void GoToEvent(const CSearchEvent& event) override;
   // The copy of the event shown last; null before the first.
   const CSearchEvent* GetShownEvent() const { return m_shownEvent.get(); }
+  // Shows an imported measurement: the observer moves to its station (unnamed), the clock to its
+  // instant, and the shown view looks at the measured place when it is above the horizon. What
+  // stops it (no station, a place below the horizon) goes to the message log. Refused while a
+  // search runs, since the search reads the observer.
+  void GoToMeasurement(const MeasRecord& record);
+  // The measurements the views draw; the window holds them for its whole life.
+  MeasSet* GetMeasSet() const { return m_measSet.get(); }
+  // Messages that need no answer, in a window of their own; nothing waits for them.
+  void LogMessage(const wxString& text);
+  CMessageLog* GetMessageLog() const { return m_messageLog.get(); }
 
   // CalcPageHost
   void SetSearchStatus(const wxString& text) override { SetStatusText(text, 1); }
@@ -207,6 +220,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
+  std::unique_ptr<MeasSet> m_measSet;
+  std::unique_ptr<CMessageLog> m_messageLog;
 };
 
 extern KestravonFrame* g_mainFrame;

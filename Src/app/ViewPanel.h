@@ -26,6 +26,9 @@ class ViewPanel : public ClockView {
 
   // Points the view at the satellite's place at that time (elevation 0 when it is below the horizon).
   virtual void CenterOnSatellite(int satellite, double jd, bool refresh) {}
+  // Turns the view to that place of the horizon (degrees; azimuth from north through east) and draws
+  // it at the window's time.
+  virtual void LookAtAndUpdate(double altitude, double azimuth) {}
   // Back to the view's initial direction and field of view.
   virtual void ResetView(bool refresh) {}
   // One redraw; for the map, true also rebuilds its background.

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -107,6 +108,10 @@ class RecordingView : public StandInView {
     centredAt = jd;
     Log("Center " + std::to_string(satellite) + (refresh ? " refresh" : ""));
   }
+  void LookAtAndUpdate(double altitude, double azimuth) override {
+    lookedAt = {altitude, azimuth};
+    Log("LookAtAndUpdate");
+  }
   void ResetView(bool refresh) override { Log(refresh ? "ResetView refresh" : "ResetView"); }
   void TouchScene(bool redraw) override { Log("TouchScene"); }
   void SetLeftDragDistance(double pixels) override { dragDistance = pixels; }
@@ -141,6 +146,7 @@ class RecordingView : public StandInView {
   std::vector<std::string> calls;
   const CSearchEvent* trackEvent = nullptr;
   double centredAt = 0, dragDistance = 0;
+  std::pair<double, double> lookedAt{0, 0};  // altitude, azimuth (degrees)
   int selected = -1, satSource = 1;
   bool trackShown = false, labels = false, daylight = false;
   bool eqGrid = false, horGrid = false, constellations = false, milkyWay = false, umbra = false,
