@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "GuiWait.h"
+#include "TestSupport.h"
 #include "analysis/PlotLayers.h"
 #include "analysis/PlotWindow.h"
 
@@ -45,7 +47,7 @@ class PlotWindowTest : public testing::Test {
     plot->SetPlotMargins(kTop, kRight, kBottom, kLeft);
     frame->SetClientSize(kWidth, kHeight);
     frame->Show();
-    Pump();
+    kvtest::WaitUntil([this] { return plot->GetClientSize() == wxSize(kWidth, kHeight); });
     ASSERT_EQ(plot->GetClientSize(), wxSize(kWidth, kHeight));
   }
   void TearDown() override {
@@ -136,7 +138,7 @@ TEST_F(PlotWindowTest, PaintDrawsVisibleLayersInListOrder) {
     plot->SetDoubleBuffer(doubleBuffer);
     plot->Refresh();
     plot->Update();
-    Pump();
+    kvtest::WaitUntil([&log] { return log.size() >= 3; });
     ASSERT_GE(log.size(), 3u) << "the window was never painted";
     EXPECT_EQ(std::vector<wxString>(log.begin(), log.begin() + 3),
               (std::vector<wxString>{"bottom", "middle", "top"}));
@@ -340,14 +342,15 @@ TEST_F(PlotWindowTest, ResizeRefitsToTheDesiredRange) {
   plot->ZoomInAt(wxPoint(300, 200));
   double x0 = plot->GetDesiredXmin(), x1 = plot->GetDesiredXmax();
   frame->SetClientSize(kWidth + 200, kHeight);
-  Pump();
+  kvtest::WaitUntil([this] { return plot->GetClientSize().x == kWidth + 200; });
   ASSERT_EQ(plot->GetClientSize().x, kWidth + 200);
   EXPECT_NEAR(plot->GetView().ToPixelXd(x0), kLeft, 1.0);
   EXPECT_NEAR(plot->GetView().ToPixelXd(x1), kWidth + 200 - kRight, 1.0);
   // Too small a window does not refit.
   const PlotView big = plot->GetView();
   frame->SetClientSize(40, 40);
-  Pump();
+  kvtest::WaitUntil([this] { return plot->GetClientSize() == wxSize(40, 40); });
+  EXPECT_EQ(plot->GetClientSize(), wxSize(40, 40));
   EXPECT_EQ(plot->GetXscl(), big.scaleX);
 }
 
@@ -388,9 +391,11 @@ TEST_F(PlotWindowTest, ScreenshotOfTwoSeriesWithAxes) {
   xAxis->SetVisible(true);
   yAxis->SetVisible(true);
   plot->Fit();
-  ASSERT_TRUE(plot->SaveScreenshot("/tmp/kestravon-plot.png"));
+  // A private folder: test runs in other checkouts at the same time write their own picture.
+  kvtest::TempDir out;
+  ASSERT_TRUE(plot->SaveScreenshot(out / "plot.png"));
   wxImage img;
-  ASSERT_TRUE(img.LoadFile("/tmp/kestravon-plot.png"));
+  ASSERT_TRUE(img.LoadFile(out / "plot.png"));
   EXPECT_EQ(img.GetSize(), wxSize(kWidth, kHeight));
   int x = plot->ToPixelX(jd[30]), y = plot->ToPixelY(a[30]);
   EXPECT_TRUE(IsRed(img, x, y) || IsRed(img, x + 1, y + 1)) << "a marker of the red series";
@@ -441,7 +446,7 @@ TEST(PlotScrollbars, SpanTheDataAndTheViewAndScrollIt) {
   plot->SetPlotMargins(0, 0, 50, 100);
   frame->SetClientSize(900, 650);
   frame->Show();
-  Pump();
+  kvtest::WaitUntil([plot] { return plot->GetSize() == wxSize(900, 650); });
   auto* s = new mpFXYVector("s");
   s->SetPoints({0, 80}, {0, 60});
   plot->AppendLayer(s, false);

@@ -102,8 +102,9 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
       onTick_(*this);
       return;
     }
-    // The run has ended and its last events were handled on an earlier tick.
-    if (!IsThreadRunning() && ++idleTicks_ >= 3) {
+    // The run has ended and its last events were handled on an earlier tick. The worker's events
+    // wait in the queue for an idle moment, which a loaded machine may put off for many ticks.
+    if (!IsThreadRunning() && !wxTheApp->HasPendingEvents() && ++idleTicks_ >= 3) {
       kvtest::SaveScreenshot(this, "transfer_progress");
       Close();
     } else if (Seconds() > 60) {

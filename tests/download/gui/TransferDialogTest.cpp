@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../../settings/SettingsTestUtil.h"
+#include "GuiWait.h"
 #include "download/gui/TransferDialog.h"
 
 namespace {
@@ -27,7 +28,7 @@ class TransferDialogTest : public ::testing::Test {
   std::unique_ptr<wxCurlDownloadDialog> Dialog() {
     auto d = std::make_unique<wxCurlDownloadDialog>(TleDataSet(), "run", wxString(), nullptr,
                                                     wxCTDS_SIZE | wxCTDS_CAN_CLOSE | wxCTDS_AUTO_START);
-    for (int i = 0; i < 200 && d->IsThreadRunning(); ++i) wxMilliSleep(10);
+    kvtest::WaitUntil([&d] { return !d->IsThreadRunning(); });
     EXPECT_FALSE(d->IsThreadRunning());
     wxTheApp->ProcessPendingEvents();
     return d;
