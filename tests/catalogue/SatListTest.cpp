@@ -31,11 +31,11 @@ TEST(SatColumns, KeysMakeTheirColumnsWhateverTheCaseAndUnknownKeysNone) {
       {"sc_file", "old.txt"}, {"sc_el", "-0"},     {"sc_az", "360"},
   };
   for (const auto& c : cases) {
-    ASSERT_NE(CreateSatColumn(c.key), nullptr) << c.key;
+    ASSERT_NE(std::unique_ptr<BaseColumn>(CreateSatColumn(c.key)), nullptr) << c.key;
     EXPECT_EQ(Text(c.key, row), c.text) << c.key;
   }
   EXPECT_EQ(Text("sc_epoch", row), FormatLocalDateTimeMs(2458139.0));
-  for (const char* unknown : {"mc_station", "", "sc_", "sc_norad "}) EXPECT_EQ(CreateSatColumn(unknown), nullptr);
+  for (const char* unknown : {"mc_station", "", "sc_", "sc_norad "}) EXPECT_EQ(std::unique_ptr<BaseColumn>(CreateSatColumn(unknown)), nullptr);
 }
 
 TEST(SatColumns, FirstSortDescendsThenAscendsAndNumbersSortAsNumbers) {

@@ -11,16 +11,18 @@ namespace {
 class ConsoleEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    wxApp::SetInstance(new wxAppConsole);
+    // Reached as wxAppConsole throughout: the object is no wxApp, so wxTheApp (a cast to wxApp)
+    // would be a downcast to a type it does not have.
+    wxAppConsole::SetInstance(new wxAppConsole);
     int argc = 1;
     static char name[] = "kv_download_tests";
     char* argv[] = {name, nullptr};
     ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp->CallOnInit());
+    ASSERT_TRUE(wxAppConsole::GetInstance()->CallOnInit());
     InitCurlGlobal();
   }
   void TearDown() override {
-    wxTheApp->OnExit();
+    wxAppConsole::GetInstance()->OnExit();
     wxEntryCleanup();
   }
 };
@@ -49,7 +51,7 @@ EventRecorder::EventRecorder() {
   });
 }
 
-void EventRecorder::Drain() { wxTheApp->ProcessPendingEvents(); }
+void EventRecorder::Drain() { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
 
 std::vector<std::string> EventRecorder::Sequence() const {
   std::vector<std::string> out;

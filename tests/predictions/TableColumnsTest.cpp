@@ -66,7 +66,10 @@ class TableColumnsTest : public ::testing::Test {
     events[2]->SetSecondStar(Star(3, 1.25f).get());
     SetMirrorStatusLookup([](int norad) { return norad == 90003 ? wxString("ok") : wxString(); });
   }
-  void TearDown() override { SetMirrorStatusLookup(nullptr); }
+  void TearDown() override {
+    SetMirrorStatusLookup(nullptr);
+    for (CSearchEvent* e : events) delete e;
+  }
 
   kvtest::ShippedTexts texts;
   kvtest::GlobalSatellites sats{{"Zeta", "alpha", "Beta"}};

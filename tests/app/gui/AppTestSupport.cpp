@@ -24,7 +24,7 @@ WorkDir::WorkDir() : answer(wxOK) {
   SetMessageBoxHook([this](const wxString& text, const wxString& caption, long style) {
     bool splashShown = false;
     for (wxWindow* w : wxTopLevelWindows)
-      if (wxDynamicCast(w, wxSplashScreen) && w->IsShown()) splashShown = true;
+      if (dynamic_cast<wxSplashScreen*>(w) && w->IsShown()) splashShown = true;
     boxes.push_back({text, caption, style, splashShown});
     return answer;
   });

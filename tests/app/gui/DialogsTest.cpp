@@ -298,7 +298,7 @@ TEST_F(OptionsDialog, EachColumnButtonSetsUpItsOwnTableAndOnlyOkKeepsTheChoice) 
   for (const Case& c : cases) {
     for (bool ok : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.var->GetName() << (ok ? " OK" : " Cancel"));
-      auto* button = wxDynamicCast(dialog->FindWindow(c.id), wxButton);
+      auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(c.id));
       ASSERT_NE(button, nullptr);
       EXPECT_TRUE(button->IsEnabled());
       std::vector<std::vector<std::string>> before;

@@ -54,7 +54,7 @@ class GridTest : public ::testing::Test {
     grid_->EnableCellEditControl();
     ASSERT_TRUE(grid_->IsCellEditControlShown());
     wxGridCellEditorPtr editor(grid_->GetCellEditor(row, col));
-    auto* ctrl = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+    auto* ctrl = dynamic_cast<wxTextCtrl*>(editor->GetControl());
     ASSERT_NE(ctrl, nullptr);
     ctrl->SetValue(text);
     if (leaveCell) grid_->DisableCellEditControl();
@@ -210,7 +210,7 @@ TEST_F(GridTest, CheckBoxCellsToggleThroughTheirEditor) {
     grid_->EnableCellEditControl();
     ASSERT_TRUE(grid_->IsCellEditControlShown());
     wxGridCellEditorPtr editor(grid_->GetCellEditor(0, col));
-    auto* box = wxDynamicCast(editor->GetControl(), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(editor->GetControl());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetValue(), wxString(expected) != "1");
     box->SetValue(!box->GetValue());

@@ -446,7 +446,7 @@ TEST_F(RowTest, OneLineRangeFilterAndShadowLevelCaption) {
   auto labelled = [this](const wxString& text) {
     int found = 0;
     for (wxWindow* w : dlg_->GetChildren())
-      if (auto* t = wxDynamicCast(w, wxStaticText)) found += t->GetLabel() == text;
+      if (auto* t = dynamic_cast<wxStaticText*>(w)) found += t->GetLabel() == text;
     return found;
   };
   EXPECT_EQ(labelled("Min"), 1);
