@@ -144,7 +144,9 @@ TEST(PassListing, TimeOfDayAndDataAge) {
     r.age = c.age;
     std::vector<VisiblePass> v = ListVisiblePasses(passes, r, src);
     EXPECT_EQ(v.size() == 1, c.listed) << c.from << " " << c.age.minimum << " " << c.age.maximum;
-    if (!v.empty()) EXPECT_NEAR(v[0].ageDays, 10 + 60 * kMinute, 1e-9);
+    if (!v.empty()) {
+      EXPECT_NEAR(v[0].ageDays, 10 + 60 * kMinute, 1e-9);
+    }
   }
 }
 

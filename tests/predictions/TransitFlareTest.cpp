@@ -268,11 +268,14 @@ TEST_F(Flares, LimitsDropFlaresAndCancelStops) {
     CEventSearcher s;
     SearchEventList found;
     s.FindFlares(r, found);
-    if (c.fewer)
+    if (c.fewer) {
       EXPECT_LT(found.Count(), every.Count()) << c.what;
-    else
+    } else {
       EXPECT_EQ(found.Count(), every.Count()) << c.what;
-    if (c.minElevation >= highest) EXPECT_EQ(found.Count(), 0) << c.what;
+    }
+    if (c.minElevation >= highest) {
+      EXPECT_EQ(found.Count(), 0) << c.what;
+    }
   }
   // Cancelled from another thread: it returns, not busy, with at most what the whole search finds.
   CEventSearcher s;

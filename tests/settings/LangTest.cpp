@@ -136,7 +136,9 @@ TEST(ShippedLanguage, TextsAreUtf8AndUsableFormats) {
     if (eq == std::string::npos || line.rfind("//", 0) == 0) continue;
     wxString text = wxString::FromUTF8(line.substr(eq + 1));
     // A text with a conversion is used as a printf format: it must be one the checker accepts.
-    if (text.Find('%') != wxNOT_FOUND) EXPECT_TRUE(FormatSignature(text).second) << "line " << n;
+    if (text.Find('%') != wxNOT_FOUND) {
+      EXPECT_TRUE(FormatSignature(text).second) << "line " << n;
+    }
   }
 }
 
