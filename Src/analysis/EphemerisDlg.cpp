@@ -107,14 +107,12 @@ void CEphemerisDlg::CreateControls() {
   SetSizerAndFit(top);
 }
 
-wxSizer* CEphemerisDlg::CreateTablePanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-  wxWindow* p = box->GetStaticBox();
-  m_step = MakeStepVar("EphStep", "SatEphemerisDlg_step");
+// Both pages start with the date, the span settings of their own and the two elevation limits.
+wxSizer* CEphemerisDlg::CreateSettingsGrid(wxWindow* p, std::initializer_list<CCustom3Var*> spans) {
   auto* grid = new wxFlexGridSizer(2, 4, 4);
   grid->Add(m_date->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(m_date->CreateRow(p));
-  for (CCustom3Var* v : {m_duration, m_step}) {
+  for (CCustom3Var* v : spans) {
     grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(v->CreateRow(p));
   }
@@ -122,7 +120,14 @@ wxSizer* CEphemerisDlg::CreateTablePanel() {
     grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(v->CreateTextCtrl(p, wxSize(75, 22)));
   }
-  box->Add(grid);
+  return grid;
+}
+
+wxSizer* CEphemerisDlg::CreateTablePanel() {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  wxWindow* p = box->GetStaticBox();
+  m_step = MakeStepVar("EphStep", "SatEphemerisDlg_step");
+  box->Add(CreateSettingsGrid(p, {m_duration, m_step}));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(p, ID_EPH_CALC_TABLE, TranslateKey("Common_calc_btn")));
   buttons->Add(new wxButton(p, ID_EPH_SAVE, TranslateKey("Common_save_btn")));
@@ -148,18 +153,7 @@ wxSizer* CEphemerisDlg::CreateFilesPanel() {
   m_stepLEO = MakeStepVar("EphStepLEO", "SatEphemerisDlg_stepLEO");
   m_stepHEO = MakeStepVar("EphStepHEO", "SatEphemerisDlg_stepHEO");
   m_stepGEO = MakeStepVar("EphStepGEO", "SatEphemerisDlg_stepGEO");
-  auto* grid = new wxFlexGridSizer(2, 4, 4);
-  grid->Add(m_date->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(m_date->CreateRow(p));
-  for (CCustom3Var* v : {m_duration, m_stepLEO, m_stepHEO, m_stepGEO}) {
-    grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(v->CreateRow(p));
-  }
-  for (CDoubleVar* v : {m_sunEl, m_el}) {
-    grid->Add(v->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(v->CreateTextCtrl(p, wxSize(75, 22)));
-  }
-  box->Add(grid);
+  box->Add(CreateSettingsGrid(p, {m_duration, m_stepLEO, m_stepHEO, m_stepGEO}));
   box->Add(m_source->CreateRow(p), 0, wxEXPAND | wxTOP, 4);
   box->Add(m_file->CreateRadioBox(p), 0, wxEXPAND | wxTOP, 4);
   box->Add(new wxStaticText(p, wxID_ANY, TranslateKey("SatEphemerisDlg_path") + " ./" + kFolder + "/"), 0, wxTOP, 4);

@@ -5,6 +5,7 @@
 // shows and destroys it.
 #include <wx/dialog.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "analysis/Ephemeris.h"
@@ -53,6 +54,7 @@ class CEphemerisDlg : public wxDialog {
 
  private:
   void CreateControls();
+  wxSizer* CreateSettingsGrid(wxWindow* p, std::initializer_list<CCustom3Var*> spans);
   wxSizer* CreateTablePanel();
   wxSizer* CreateFilesPanel();
   CCustom3Var* MakeStepVar(const wxString& name, const wxString& title);
