@@ -1,6 +1,13 @@
 #include "satellites/gui/FlareFreqGrid.h"
 
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
 #include "astro/AngleMath.h"
+#include "settings/Var.h"
 
 namespace {
 const char* const kAngleFormat = "%.4f";
@@ -68,4 +75,21 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
   }
   grid.ForceRefresh();
   return -1;
+}
+
+wxSizer* LayOutGridEditor(wxDialog* dlg, const wxSize& gridSize, Grid*& grid,
+                          std::initializer_list<std::pair<int, const char*>> buttons) {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* outer = new wxStaticBoxSizer(new wxStaticBox(dlg, wxID_ANY, wxString()), wxVERTICAL);
+  auto* panel = new wxPanel(dlg, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+  auto* inner = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
+  grid = new Grid(panel, wxID_ANY, wxDefaultPosition, gridSize, wxWANTS_CHARS);
+  inner->Add(grid, 1, wxEXPAND);
+  panel->SetSizer(inner);
+  outer->Add(panel, 1, wxEXPAND);
+  top->Add(outer, 1, wxEXPAND | wxALL, 5);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  for (const auto& [id, key] : buttons) row->Add(new wxButton(dlg, id, TranslateKey(key)), 0, wxALL, 2);
+  top->Add(row, 0, wxALIGN_RIGHT | wxALL, 2);
+  return top;
 }

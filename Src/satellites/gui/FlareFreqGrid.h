@@ -1,11 +1,17 @@
 #pragma once
 // The grid columns of flare mirrors and radio frequencies: which record variable each column key
 // edits and how it is shown.
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "satellites/FlareMirrors.h"
 #include "satellites/RadioFreqs.h"
 #include "settings/GridItem.h"
+
+class wxDialog;
+class wxSizer;
+class wxSize;
 
 // status, angle1, angle2, maxangle (degrees, four decimals), name.
 void GetMirrorFields(CMirror& mirror, GridItem& item);
@@ -23,3 +29,8 @@ void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows);
 // Empty cells are no fault: a row whose number is cleared is dropped on purpose. The faulty cell is
 // marked and the cursor put on it.
 int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys);
+
+// The mirror and frequency editors' layout: the grid inside two framed boxes, over a right-aligned row
+// of buttons given as (id, caption key). The returned sizer is the dialog's, still to be set.
+wxSizer* LayOutGridEditor(wxDialog* dlg, const wxSize& gridSize, Grid*& grid,
+                          std::initializer_list<std::pair<int, const char*>> buttons);

@@ -1,9 +1,6 @@
 #include "satellites/gui/FreqsDlg.h"
 
-#include <wx/button.h>
-#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FlareFreqGrid.h"
@@ -13,19 +10,8 @@ FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_satIndex(satIndex) {
   SetTitle(TranslateKey("FreqsDlg_title"));
-  auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* outer = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
-  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-  auto* inner = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
-  m_grid = new Grid(panel, wxID_ANY, wxDefaultPosition, wxSize(270, 140), wxWANTS_CHARS);
-  inner->Add(m_grid, 1, wxEXPAND);
-  panel->SetSizer(inner);
-  outer->Add(panel, 1, wxEXPAND);
-  top->Add(outer, 1, wxEXPAND | wxALL, 5);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, kOkId, TranslateKey("Common_ok_btn")), 0, wxALL, 2);
-  buttons->Add(new wxButton(this, kCancelId, TranslateKey("Common_cancel_btn")), 0, wxALL, 2);
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+  wxSizer* top = LayOutGridEditor(this, wxSize(270, 140), m_grid,
+                                  {{kOkId, "Common_ok_btn"}, {kCancelId, "Common_cancel_btn"}});
 
   m_grid->AddColumn("status", wxString(), true, false, -1);
   m_grid->AddColumn("value", TranslateKey("FreqDlg_value"), false, false, 100);

@@ -1,9 +1,6 @@
 #include "satellites/gui/MirrorsDlg.h"
 
-#include <wx/button.h>
-#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FlareFreqGrid.h"
@@ -20,20 +17,9 @@ MirrorsDlg::MirrorsDlg(wxWindow* parent, int satIndex, double jd)
       m_readOnly(g_satDatabase->GetIridiumStatus().Contains(g_satDatabase->GetSatNorad(satIndex))) {
   LoadRows();
   SetTitle(TranslateKey("MirrorsDlg_title"));
-  auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* outer = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
-  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-  auto* inner = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
-  m_grid = new Grid(panel, wxID_ANY, wxDefaultPosition, wxSize(570, 140), wxWANTS_CHARS);
-  inner->Add(m_grid, 1, wxEXPAND);
-  panel->SetSizer(inner);
-  outer->Add(panel, 1, wxEXPAND);
-  top->Add(outer, 1, wxEXPAND | wxALL, 5);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, kOkId, TranslateKey("Common_ok_btn")), 0, wxALL, 2);
-  buttons->Add(new wxButton(this, kApplyId, TranslateKey("Common_apply_btn")), 0, wxALL, 2);
-  buttons->Add(new wxButton(this, kCancelId, TranslateKey("Common_cancel_btn")), 0, wxALL, 2);
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+  wxSizer* top = LayOutGridEditor(
+      this, wxSize(570, 140), m_grid,
+      {{kOkId, "Common_ok_btn"}, {kApplyId, "Common_apply_btn"}, {kCancelId, "Common_cancel_btn"}});
 
   m_grid->AddColumn("status", wxString(), true, false, -1);
   m_grid->AddColumn("name", TranslateKey("MirrorsDlg_name"), false, false, -1);
