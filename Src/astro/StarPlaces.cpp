@@ -169,6 +169,31 @@ static Cone MakeCone(const CAstroEngine& engine, const CAstroEngine::ObserverTer
   return c;
 }
 
+namespace {
+
+// What a scan of the catalogues for one instant and one cone of the sky starts from.
+struct ScanStart {
+  CAstroEngine::ObserverTerms o;
+  double tt;   // terrestrial time, Julian date
+  double lst;  // local mean sidereal time, radians
+  Cone cone;
+};
+
+}  // namespace
+
+// The observer's terms for the instant and the cone, with the Earth's state brought up to date when
+// it is over 150 s old.
+static ScanStart StartScan(const CAstroEngine& engine, CAstroState& state, double jd, double alt, double az,
+                           double radius, bool keepWideCone) {
+  ScanStart s;
+  s.o = engine.Observer();
+  s.tt = jd + s.o.deltaT / 86400.0;
+  s.lst = CalcGmst(jd) + s.o.longitude;
+  if (state.lastEarthUpdate == 0 || JdDiffSeconds(jd, state.lastEarthUpdate) > 150.1) engine.UpdateEarth(state, jd);
+  s.cone = MakeCone(engine, s.o, jd, alt, az, radius, keepWideCone);
+  return s;
+}
+
 void CAstroEngine::ReleaseIdleZones(CAstroState& state, CStarCat* cat, const std::vector<char>& visited,
                                     bool release) {
   for (int z = 0; z < cat->GetZoneCount(); ++z) {
@@ -199,11 +224,10 @@ int CAstroEngine::CollectVisibleStars(CAstroState& state, double jd, double alt,
                                       const StarList* given) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!zonesLoaded_) return 0;
-  const ObserverTerms o = Observer();
-  const double tt = jd + o.deltaT / 86400.0;
-  const double lst = CalcGmst(jd) + o.longitude;
-  if (state.lastEarthUpdate == 0 || JdDiffSeconds(jd, state.lastEarthUpdate) > 150.1) UpdateEarth(state, jd);
-  const Cone cone = MakeCone(*this, o, jd, alt, az, radius, keepWideCone);
+  const ScanStart scan = StartScan(*this, state, jd, alt, az, radius, keepWideCone);
+  const ObserverTerms& o = scan.o;
+  const double tt = scan.tt, lst = scan.lst;
+  const Cone& cone = scan.cone;
 
   if (given && given->Count() > 0) {
     // A star already brought to this date is still in the cone: only its refresh is skipped.
@@ -305,11 +329,10 @@ int CAstroEngine::CollectStarPairs(CAstroState& state, double jd, double alt, do
                                    const StarList* given) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!zonesLoaded_) return 0;
-  const ObserverTerms o = Observer();
-  const double tt = jd + o.deltaT / 86400.0;
-  const double lst = CalcGmst(jd) + o.longitude;
-  if (state.lastEarthUpdate == 0 || JdDiffSeconds(jd, state.lastEarthUpdate) > 150.1) UpdateEarth(state, jd);
-  const Cone cone = MakeCone(*this, o, jd, alt, az, radius, keepWideCone);
+  const ScanStart scan = StartScan(*this, state, jd, alt, az, radius, keepWideCone);
+  const ObserverTerms& o = scan.o;
+  const double tt = scan.tt, lst = scan.lst;
+  const Cone& cone = scan.cone;
   const double cosSep = std::cos(maxSeparationDeg * kDegToRad);
 
   if (given && given->Count() > 0) {
