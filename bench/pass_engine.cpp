@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchSettings.h"
 #include "satellites/PassEngine.h"
 #include "satellites/SatDatabase.h"
-#include "satellites/SatelliteSettings.h"
 #include "satellites/TwoLineElements.h"
 
 namespace {
@@ -20,21 +20,6 @@ namespace {
 constexpr int kCatalogueSize = 30000;
 const double kStart = JdOfYearStart(2024) + 100.3;
 constexpr double kDays = 7.0;
-
-class BenchSettings : public SatelliteSettingsProvider {
- public:
-  int SgpModel() const override { return 2; }
-  double Latitude() const override { return 50.0; }
-  double Longitude() const override { return 14.0; }
-  double Height() const override { return 300.0; }
-  wxString ElsetDirPath() const override { return directory; }
-  wxArrayString LoadTles() const override {
-    wxArrayString files;
-    files.Add("synthetic.txt");
-    return files;
-  }
-  wxString directory;
-};
 
 CSatDatabase& Database() {
   static CSatDatabase* db = [] {
@@ -54,6 +39,7 @@ CSatDatabase& Database() {
     fs::current_path(work);
     auto* s = new BenchSettings;
     s->directory = (work / "tle").string();
+    s->height = 300.0;
     SetSatelliteSettingsProvider(s);
     return new CSatDatabase;
   }();

@@ -9,28 +9,13 @@
 #include <vector>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchSettings.h"
 #include "satellites/SatDatabase.h"
-#include "satellites/SatelliteSettings.h"
 #include "satellites/TwoLineElements.h"
 
 namespace {
 
 constexpr int kCatalogueSize = 30000;
-
-class BenchSettings : public SatelliteSettingsProvider {
- public:
-  int SgpModel() const override { return model; }
-  double Latitude() const override { return 50.0; }
-  double Longitude() const override { return 14.0; }
-  wxString ElsetDirPath() const override { return directory; }
-  wxArrayString LoadTles() const override {
-    wxArrayString files;
-    files.Add("synthetic.txt");
-    return files;
-  }
-  wxString directory;
-  int model = 2;
-};
 
 // The working folder with the catalogue, made once per run.
 BenchSettings& Settings() {
