@@ -14,7 +14,7 @@ class ViewPanel : public ClockView {
   virtual void SelectSatellite(int satellite) {}
   // The selected satellite's track: of the event's pass, or (null) of its next pass from the last
   // computed time.
-  virtual void CalcTrack(const CSearchEvent* event) {}
+  virtual bool CalcTrack(const CSearchEvent* event) { return false; }
   virtual void ClearTrack() {}
 
   // The view's target: one star, the two stars of a line, a body of the solar system, or none.

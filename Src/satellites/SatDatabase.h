@@ -60,12 +60,27 @@ class UserSatList : public TypedPtrList<UserSat> {};
 // whole numbers first and third.
 bool ParseUserSatLine(const wxString& line, SatEntryInfo& key);
 
-// The start of a view's per-satellite record as the database fills it; the view keeps what it
-// computes in the rest.
+// One satellite of a view. The candidate scan (FindSatellitesInView) zero-fills the records and writes
+// the index of each candidate; the view keeps what it computes in the rest. Plain data: the records
+// are zero-filled and copied as bytes, so the name text is a pointer the view owns and frees.
 struct SatViewRecord {
   int satIndex = 0;
-  int state = 0;
-  double values[3] = {0, 0, 0};
+  int state = 0;                // -1 once the candidate scan chose the record
+  double riseTime = 0.0;        // pass rise and set of the view's track (JD); 0 when none was found
+  double setTime = 0.0;
+  wxString* name = nullptr;     // the satellite's name while names are drawn; owned by the view
+  double shadow = 0.0;          // -1 not computed; 0 sunlit; non-zero in shadow
+  float magnitude = 0.0f;       // -666 not computed; above 500 unknown
+  double altitude = 0.0;        // degrees
+  double azimuth = 0.0;         // degrees
+  double height = 0.0;          // km
+  double range = 0.0;           // km
+  double calcTime = 0.0;        // JD of the last computation; 0 never
+  double angularSpeed = 0.0;    // degrees per second as the observer sees it
+  double viewPos[3] = {0, 0, 0};  // scene position of the marker
+  unsigned char colour[3] = {0, 0, 0};
+  unsigned char colourValid = 0;
+  unsigned char visible = 0;    // above the horizon and inside the view
 };
 
 // Coefficients of the test whether an orbit can reach above an observer's horizon.

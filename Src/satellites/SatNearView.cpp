@@ -121,7 +121,6 @@ int CSatDatabase::FindSatellitesInView(double jd1, double jd2, SatViewRecord* re
     SatViewRecord& rec = records[chosen++];
     rec.satIndex = i;
     rec.state = -1;
-    rec.values[0] = rec.values[1] = rec.values[2] = 0.0;
   }
   return chosen;
 }

@@ -89,10 +89,11 @@ class RecordingView : public StandInView {
     selected = satellite;
     Log("SelectSatellite " + std::to_string(satellite));
   }
-  void CalcTrack(const CSearchEvent* event) override {
+  bool CalcTrack(const CSearchEvent* event) override {
     if (event) trackEvent = event;
     trackShown = true;
     Log(event ? "CalcTrack event" : "CalcTrack next");
+    return true;
   }
   void ClearTrack() override {
     trackShown = false;

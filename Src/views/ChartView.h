@@ -1,0 +1,77 @@
+#pragma once
+// The star chart: the sky above the observer drawn flat, seen from above the zenith, in an orthographic
+// scene. A direction of altitude h and azimuth A lies at distance 90 cos h / (1 + sin h) from the
+// zenith (90 - h below the horizon), north up and east to the right (to the left when the chart is
+// inverted). It can be zoomed from the whole sky down to a tenth of a degree, panned and rotated.
+#include "views/SatelliteCoinPanel.h"
+
+class C2DPanel : public CSatelliteCoinPanel {
+ public:
+  explicit C2DPanel(wxWindow* parent);
+  ~C2DPanel() override;
+
+  void BuildScene();
+
+  void SetEqGrid(bool on) override;
+  bool IsEqGrid() const override;
+  void SetHorGrid(bool on) override;
+  bool IsHorGrid() const override;
+  void SetConstellations(bool on) override;
+  bool IsConstellations() const override;
+  void SetMilkyWay(bool on) override;
+  bool IsMilkyWay() const override;
+  void SetUmbra(bool on) override;
+  bool IsUmbra() const override;
+  void SetPenumbra(bool on) override;
+  bool IsPenumbra() const override;
+  void SetStarNames(bool on) override;
+  bool IsStarNames() const override { return false; }
+  void SetMountType(int) override {}
+  int GetMountType() const override { return 0; }
+  void SetFlipHorizontal(bool) override {}
+  bool IsFlipHorizontal() const override { return false; }
+  void SetFlipVertical(bool) override {}
+  bool IsFlipVertical() const override { return false; }
+  void SetDaylight(bool) override {}
+  bool IsDaylight() const override { return false; }
+
+  int GetSatSource() const override;
+  void SetSatSource(int source) override;
+
+  void CalcViewExtent() override;
+  void LookAt(double elevation, double azimuth, bool refresh) override;
+  void SetZoom(double zoom, bool refresh) override;
+  void SetFov(double fov, bool refresh) override;
+  void ResetView(bool refresh) override;
+  XYZ HorizontalToView(double altitude, double azimuth, double depth) override;
+  bool IsAboveHorizon(double altitude, double) const override { return altitude > 0.0; }
+  void ScreenToHorizontal(int x, int y, double& altitude, double& azimuth) override;
+  void LoadViewSettings() override;
+  void SaveViewSettings() override;
+  double GetChartRotation() const override;
+  double GetFov() const override { return m_fov; }
+  double GetViewWidth() const override { return m_viewWidth; }
+  double GetZoom() const override { return m_zoom; }
+  int GetZoomDirection() const override { return -1; }
+  void UpdateSkyColors(double) override {}
+  void SetCameraPosition(double x, double y, double z, bool refresh) override;
+  bool OnDragRotate(int x, int y) override;
+  bool OnDragPan(int x, int y) override;
+  bool HandleViewCommand(int command) override;
+
+  // Chart plane of a horizontal direction and back, with the view's mirror sign.
+  void HorizontalToChart(double altitude, double azimuth, double& x, double& y) const;
+  void ChartToHorizontal(double x, double y, double& altitude, double& azimuth) const;
+  bool PanChart(int dx, int dy);
+  bool RotateChart(int dx, int dy);
+  // -1 when the chart is inverted (east on the left), else 1.
+  double MirrorSign() const;
+
+ private:
+  double m_zoomBase = 190.0;
+  double m_zoom = 100.0;
+  double m_fov = 0.0;  // degrees, top edge through the centre to the bottom edge
+  // What the last refreshing camera change left, to skip refreshes that change nothing.
+  double m_lastZoom = -1.0;
+  XYZ m_lastPosition;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// Overlay layers: scene-graph nodes of the sky and chart views that draw straight with OpenGL when the
+// render traversal reaches them, from the state of their owner view. A layer takes part in no other
+// traversal: bounding-box, event and generic actions end at it, and it never passes change
+// notifications on (the views redraw by touching their scene root).
+//
+// Also here: the pixel-space drawing pattern most layers share, the texture loaders and the segment
+// clipper of the grid labels.
+#include <Inventor/nodes/SoFaceSet.h>
+
+#include "core/XYZ.h"
+
+class CSatellitePanel;
+class CSatelliteCoinPanel;
+class GLTextFont;
+class SoGLRenderAction;
+class SoState;
+
+class CGLRenderLayer : public SoFaceSet {
+ public:
+  explicit CGLRenderLayer(CSatellitePanel* owner) : m_owner(owner) {}
+
+  void notify(SoNotList* list) override;
+  void doAction(SoAction* action) override;
+  void GLRender(SoGLRenderAction* action) override = 0;
+  void getBoundingBox(SoGetBoundingBoxAction* action) override;
+  void handleEvent(SoHandleEventAction* action) override;
+
+  CSatellitePanel* GetOwner() const { return m_owner; }
+  // The owner's text font; null when it has none (or is not a scene view).
+  GLTextFont* GetTextFont() const;
+
+ protected:
+  ~CGLRenderLayer() override = default;
+
+ private:
+  CSatellitePanel* m_owner;  // not owned; outlives the scene
+};
+
+// The combined matrix (model x viewing x projection) and the viewport of a render traversal, and the
+// mapping of scene points to pixels (origin lower left, y up).
+class PixelSpace {
+ public:
+  // Reads the matrices and the viewport from the traversal state.
+  explicit PixelSpace(SoState* state);
+  PixelSpace(const double matrix[4][4], int width, int height);
+
+  // Row-vector convention with the homogeneous divide: q = p M, x = (q.x + 1) / 2 W, y = (q.y + 1) / 2 H.
+  void ProjectToPixels(const XYZ& p, double& x, double& y, double& depth) const;
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  const double (*Matrix() const)[4] { return m_matrix; }
+
+  // Pushes both GL matrices and sets an orthographic projection of 0..W by 0..H, depth -1..1, with an
+  // identity model-view; End pops both.
+  void Begin() const;
+  void End() const;
+
+ private:
+  double m_matrix[4][4];
+  int m_width = 0;
+  int m_height = 0;
+};
+
+// Texture names are -1 until made. Both loaders need a current GL context.
+// Plain loader: a new clamped, linearly filtered, modulated texture from an image file (PNG, JPEG);
+// a failed read leaves the name allocated without an image and reports nothing.
+void LoadOverlayTexture(const char* file, int& name, bool alpha);
+// As the plain loader, but refuses an image wider than the GL implementation allows (with the message
+// "Graphic adapter does not support large texture") and can mirror the image left to right. False on
+// any failure.
+bool LoadSizedTexture(const char* file, int& name, bool mirror);
+
+// Clips a segment to a rectangle, pulling ends moved to the right or top edge inside by a margin (the
+// anchors of the grid labels). 1 with the clipped ends written back, 0 when the segment misses the
+// rectangle (inputs unchanged), -1 for a code the classification cannot produce.
+class LineClipper {
+ public:
+  LineClipper(float xmin, float ymin, float xmax, float ymax, float marginTop, float marginRight);
+  int Clip(float& x1, float& y1, float& x2, float& y2);
+
+ private:
+  float m_xmin, m_ymin, m_xmax, m_ymax, m_my, m_mx;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Text drawn in an OpenGL context for the overlay layers: the glyphs of one TrueType file rendered
+// with FreeType into one texture and one display list per 8-bit character code, built lazily in the
+// first drawing call after a change so that they are made in the view's GL context.
+//
+// Codes 192-255 draw the Cyrillic letters U+0410-U+044F; codes 123-191 draw nothing, except 176, the
+// degree sign.
+#include <string>
+
+class GLTextFont {
+ public:
+  explicit GLTextFont(const std::string& fileName);
+  ~GLTextFont();
+  GLTextFont(const GLTextFont&) = delete;
+  GLTextFont& operator=(const GLTextFont&) = delete;
+
+  // Glyph height in pixels (14 until set); the glyphs are built again at the next drawing.
+  void SetHeight(int pixels);
+  int GetHeight() const { return m_height; }
+  // Draws an 8-bit text with its origin at (x, y, z) of the current drawing coordinates, in the
+  // current colour.
+  void Print(double x, double y, double z, const char* text, double scale = 1.0);
+  // printf-style; the result (at most 255 bytes) is drawn line by line, each line height / 0.73 below
+  // the one before.
+  void Printf(double x, double y, const char* format, ...);
+
+ private:
+  bool m_needsBuild = true;
+  int m_height = 14;
+  std::string m_fileName;
+  float m_heightF = 14.0f;
+  unsigned int* m_textures = nullptr;  // 256 names once built
+  unsigned int m_listBase = 0;
+};

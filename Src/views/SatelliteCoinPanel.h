@@ -1,0 +1,160 @@
+#pragma once
+// The common base of the sky and chart views: a view panel that shows a Coin3D scene graph in a render
+// area embedded in its own window. It owns the render area, the scene root and the overlay text font,
+// keeps the camera its subclass makes, turns the scene's mouse events into the panel's mouse commands,
+// switches change notification off and on around a view tick (one redraw per tick) and creates the
+// layers both views share. For the sky view it keeps the camera's matrices in double precision and
+// turns a pixel into a viewing direction.
+//
+// The settings getters of the base are answered here from a table of the view's setting variables
+// that the subclass fills (its Sky* or Chart* variables).
+#include <memory>
+
+#include "views/SatellitePanel.h"
+
+class SoWinRenderArea;
+class SoSeparator;
+class SoCamera;
+class SoClipPlane;
+class SoAction;
+class GLTextFont;
+class CGLRenderHud;
+class CGLRenderAzimuths;
+class CGLRenderSat;
+class CChoiceVar;
+class CCustom2Var;
+class CCustom5Var;
+class CColorVar;
+class CFontVar;
+class CBoolVar;
+class CRadioVar;
+class CTimeTickVar;
+
+// The setting variables a scene view answers its getters from.
+struct CoinViewVars {
+  CChoiceVar* starDrawType = nullptr;
+  CCustom2Var* starColor = nullptr;
+  CSpinVar* starSize = nullptr;
+  CSpinVar* starK1 = nullptr;
+  CSpinVar* starK2 = nullptr;
+  CCustom2Var* eqGrid = nullptr;
+  CCustom2Var* horGrid = nullptr;
+  CFontVar* font = nullptr;
+  CCustom2Var* satColor = nullptr;
+  CCustom2Var* satMColor = nullptr;
+  CSpinVar* satMarkerSize = nullptr;
+  CSpinVar* satPointSize = nullptr;
+  CChoiceVar* satDrawType = nullptr;
+  CColorVar* satTrackColor = nullptr;
+  CColorVar* satTrackShadowColor = nullptr;
+  CCustom2Var* constelColor = nullptr;
+  CCustom2Var* constelNameColor = nullptr;
+  CVisMagVar* visMag = nullptr;
+  CBoolVar* satBox = nullptr;
+  CCustom2Var* milkyway = nullptr;
+  CCustom5Var* shadowLevel = nullptr;
+  CRadioVar* trackType = nullptr;
+  CTimeTickVar* timeTick = nullptr;
+  CBoolVar* starNames = nullptr;
+};
+
+class CSatelliteCoinPanel : public CSatellitePanel {
+ public:
+  explicit CSatelliteCoinPanel(wxWindow* parent);
+  ~CSatelliteCoinPanel() override;
+
+  // Scene notification and redraws act on the root only.
+  void ResumeSceneNotify() override;
+  bool IsSceneNotifySuspended() const override;
+  void TouchScene(bool redraw) override;
+  void SuspendSceneNotify() override;
+  void SetViewerSize(int width, int height) override;
+
+  // The start of every scene: callback node, render area, light model, font.
+  void InitScene();
+  CGLRenderHud* AddHudLayer();
+  CGLRenderAzimuths* AddAzimuthLayer();
+  CGLRenderSat* AddSatLayer();
+  void LoadTextFont();
+  void ApplyFont() override;
+  void UpdateViewMatrices();
+  // Unit vector from the eye through a pixel (sky view); (0, 0, 0) for degenerate input.
+  XYZ PixelToDirection(double px, double py) const;
+  // The pixel's normalised place in the camera's square view volume (chart view).
+  void PixelToViewPlane(double px, double py, double& nx, double& ny) const;
+  static void SceneEventCallback(void* userData, SoAction* action);
+
+  SoWinRenderArea* GetRenderArea() const { return m_renderArea; }
+  SoSeparator* GetRoot() const { return m_root; }
+  SoCamera* GetCamera() const { return m_camera; }
+  GLTextFont* GetTextFont() const { return m_textFont.get(); }
+  bool AreMatricesValid() const { return m_matricesValid; }
+
+  // Getters from the variable table.
+  int GetStarDrawType() const override;
+  int GetStarSizeSetting() const override;
+  void GetStarColor(int& r, int& g, int& b) const override;
+  bool IsStarColorOn() const override;
+  void GetTextColor(int& size, double& r, double& g, double& b) const override;
+  ViewFontInfo GetFontInfo() const override;
+  double GetShadowLevel() const override;
+  void GetUmbraColor(int& r, int& g, int& b) const override;
+  void GetPenumbraColor(int& r, int& g, int& b) const override;
+  void GetConstellationColor(int& r, int& g, int& b) const override;
+  bool GetConstellationNameColor(int& r, int& g, int& b) const override;
+  void GetMilkyWayColor(int& r, int& g, int& b) const override;
+  wxColour GetSatColour() const override;
+  void GetSatColourRGB(double& r, double& g, double& b) const override;
+  void GetSatColourBytes(unsigned char rgb[3]) const override;
+  wxColour GetSatMColour() const override;
+  void GetSatMColourRGB(double& r, double& g, double& b) const override;
+  void GetSatMColourBytes(unsigned char rgb[3]) const override;
+  wxColour GetTrackColour() const override;
+  void GetTrackColourRGB(double& r, double& g, double& b) const override;
+  wxColour GetTrackShadowColour() const override;
+  void GetTrackShadowColourRGB(double& r, double& g, double& b) const override;
+  int GetSatDrawType() const override;
+  int GetSatMarkerSize() const override;
+  int GetSatPointSize() const override;
+  bool IsSatColorOn() const override;
+  bool IsSatMColorOn() const override;
+  bool IsTimeTicksOn() const override;
+  bool IsSecondTrackType() const override;
+  void GetTimeTickMinuteSteps(wxArrayInt& steps) const override;
+  void GetTimeTickSecondSteps(wxArrayInt& steps) const override;
+  int GetTimeTickDensity() const override;
+  bool IsTimeTickShort() const override;
+  wxColour GetTimeTickColour() const override;
+  bool IsSatBox() const override;
+  const VisMagTable* GetFovTable() const override;
+  CVisMagVar* GetVisMagVar() const override;
+  CSpinVar* GetStarK1Var() const override;
+  CSpinVar* GetStarK2Var() const override;
+  CSpinVar* GetStarSizeVar() const override;
+
+  // Nothing to do for a scene view.
+  void SetNightMode(bool) override {}
+  void OnMirrorsChanged() override {}
+  void OnFrequenciesChanged() override {}
+  void OnBodiesUpdated() override {}
+
+ protected:
+  // The subclass adds its camera to the root and stores it here.
+  void SetCamera(SoCamera* camera) { m_camera = camera; }
+  CoinViewVars m_vars;
+
+  // Row-major copies of the camera's view and projection matrices and the inverse of their product.
+  double m_viewMatrix[4][4] = {};
+  double m_projectionMatrix[4][4] = {};
+  double m_inverseMatrix[4][4] = {};
+
+ private:
+  SoWinRenderArea* m_renderArea = nullptr;
+  SoCamera* m_camera = nullptr;
+  SoSeparator* m_root = nullptr;
+  std::unique_ptr<GLTextFont> m_textFont;
+  CGLRenderHud* m_hudLayer = nullptr;
+  CGLRenderAzimuths* m_azimuthLayer = nullptr;
+  CGLRenderSat* m_satLayer = nullptr;
+  bool m_matricesValid = false;
+};

@@ -1,0 +1,348 @@
+#pragma once
+// The base of every view of the main window (sky, chart and, later, the map): what a view knows about
+// the sky at the current time independent of how it is drawn. It holds the satellites that can be in
+// view with their computed places, the selected satellite's sky track with its time labels, the view
+// target, the view's own solar system, the constellation and Milky Way segments, the head-up texts and
+// the mouse and keyboard state. It implements the view tick, the track, the mouse and keyboard
+// handling and the context menus; drawing, camera and projection belong to the subclasses.
+//
+// Angles are degrees unless a name says radians; times are Julian dates (UT). GUI thread only.
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/cursor.h>
+#include <wx/dynarray.h>
+#include <wx/panel.h>
+
+#include <memory>
+
+#include "app/ViewPanel.h"
+#include "astro/SolarSystem.h"
+#include "satellites/SatDatabase.h"
+#include "settings/VisMagVar.h"
+#include "views/ViewRecords.h"
+#include "views/ViewTarget.h"
+
+class CStarsProto;
+class CSpinVar;
+class CSearchEvent;
+class MeasRecord;
+class STAR;
+class CPlanet;
+class wxMouseEvent;
+class wxKeyEvent;
+class wxSizeEvent;
+class wxCommandEvent;
+
+// Pick results of the mouse handling.
+struct PickResult {
+  bool found = false;
+  double distance = 1e6;  // degrees
+};
+
+// The view's font setting as the views answer it.
+struct ViewFontInfo {
+  wxString face;
+  int size = 10;  // points, used as pixels by the text drawer
+  int red = 255, green = 255, blue = 255;
+};
+
+class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView {
+ public:
+  explicit CSatellitePanel(wxWindow* parent);
+  ~CSatellitePanel() override;
+
+  // ---- Virtual operations, in the order the views fill them ----
+  virtual void ShowSatelliteMenu(int satellite);
+  virtual bool UpdateSatellites(double jd);
+  virtual void SetNightMode(bool on) = 0;
+  int GetRefreshInterval() const override { return 1; }
+
+  // Drawing switches. Setters store the setting and save it at once.
+  virtual void SetEqGrid(bool on) = 0;
+  bool IsEqGrid() const override = 0;
+  virtual void SetHorGrid(bool on) = 0;
+  bool IsHorGrid() const override = 0;
+  virtual void SetConstellations(bool on) = 0;
+  bool IsConstellations() const override = 0;
+  virtual void SetMilkyWay(bool on) = 0;
+  bool IsMilkyWay() const override = 0;
+  virtual void SetUmbra(bool on) = 0;
+  bool IsUmbra() const override = 0;
+  virtual void SetPenumbra(bool on) = 0;
+  bool IsPenumbra() const override = 0;
+  virtual void SetStarNames(bool on) = 0;
+  bool IsStarNames() const override = 0;
+  virtual void SetMountType(int type) = 0;
+  virtual int GetMountType() const = 0;
+  virtual void SetFlipHorizontal(bool on) = 0;
+  virtual bool IsFlipHorizontal() const = 0;
+  virtual void SetFlipVertical(bool on) = 0;
+  virtual bool IsFlipVertical() const = 0;
+  void SetDaylight(bool on) override = 0;
+  bool IsDaylight() const override = 0;
+
+  // Settings of the view (its Sky*, Chart* or Map* variables). Colours as bytes 0..255 unless the name
+  // says RGB (fractions 0..1).
+  virtual int GetStarDrawType() const = 0;
+  virtual int GetStarSizeSetting() const = 0;
+  virtual void GetStarColor(int& r, int& g, int& b) const = 0;
+  virtual bool IsStarColorOn() const = 0;
+  // Point size of the view font and its colour as fractions.
+  virtual void GetTextColor(int& size, double& r, double& g, double& b) const = 0;
+  virtual ViewFontInfo GetFontInfo() const = 0;
+  virtual double GetShadowLevel() const = 0;  // km
+  virtual void GetUmbraColor(int& r, int& g, int& b) const = 0;
+  virtual void GetPenumbraColor(int& r, int& g, int& b) const = 0;
+  virtual void GetConstellationColor(int& r, int& g, int& b) const = 0;
+  // False when the names are not to be drawn.
+  virtual bool GetConstellationNameColor(int& r, int& g, int& b) const = 0;
+  virtual void GetMilkyWayColor(int& r, int& g, int& b) const = 0;
+  virtual wxColour GetSatColour() const = 0;
+  virtual void GetSatColourRGB(double& r, double& g, double& b) const = 0;
+  virtual void GetSatColourBytes(unsigned char rgb[3]) const = 0;
+  virtual wxColour GetSatMColour() const = 0;
+  virtual void GetSatMColourRGB(double& r, double& g, double& b) const = 0;
+  virtual void GetSatMColourBytes(unsigned char rgb[3]) const = 0;
+  virtual wxColour GetTrackColour() const = 0;
+  virtual void GetTrackColourRGB(double& r, double& g, double& b) const = 0;
+  virtual wxColour GetTrackShadowColour() const = 0;
+  virtual void GetTrackShadowColourRGB(double& r, double& g, double& b) const = 0;
+  virtual int GetSatDrawType() const = 0;
+  virtual int GetSatMarkerSize() const = 0;
+  virtual int GetSatPointSize() const = 0;
+  virtual bool IsSatColorOn() const = 0;
+  virtual bool IsSatMColorOn() const = 0;
+
+  int GetSatSource() const override = 0;
+  virtual void SetSatSource(int source) = 0;
+  virtual void OnMirrorsChanged() = 0;
+  virtual void OnFrequenciesChanged() = 0;
+
+  // Time ticks of the track and the selection box.
+  virtual bool IsTimeTicksOn() const = 0;
+  // Track type 1: the track stays fixed against the stars.
+  virtual bool IsSecondTrackType() const = 0;
+  virtual void GetTimeTickMinuteSteps(wxArrayInt& steps) const = 0;
+  virtual void GetTimeTickSecondSteps(wxArrayInt& steps) const = 0;
+  virtual int GetTimeTickDensity() const = 0;
+  virtual bool IsTimeTickShort() const = 0;
+  virtual wxColour GetTimeTickColour() const = 0;
+  virtual bool IsSatBox() const = 0;
+
+  void SelectSatellite(int satellite) override;
+  void ResetCaches() override;
+  // View radius (centre to corner) and width, degrees.
+  virtual void CalcViewExtent() = 0;
+  // The view tick.
+  void OnTimeChanged(double jd) override;
+  void ResetSatellites() override;
+  void ClearSatelliteLabels() override;
+  virtual void LookAt(double elevation, double azimuth, bool refresh) = 0;
+  virtual void SetZoom(double zoom, bool refresh) = 0;
+  virtual void SetFov(double degrees, bool refresh) = 0;
+  void ResetView(bool refresh) override = 0;
+  // Scene point of a horizontal direction; a larger depth brings the point nearer to the eye.
+  XYZ HorizontalToView(double altitude, double azimuth, double depth) override = 0;
+  virtual bool IsAboveHorizon(double altitude, double azimuth) const = 0;
+  virtual void ResumeSceneNotify() = 0;
+  virtual bool IsSceneNotifySuspended() const = 0;
+  void TouchScene(bool redraw) override = 0;
+  // Pixel (origin lower left, y up) to the horizontal direction under it.
+  virtual void ScreenToHorizontal(int x, int y, double& altitude, double& azimuth) = 0;
+  void LoadViewSettings() override = 0;
+  void SaveViewSettings() override {}
+  virtual double GetChartRotation() const { return 0.0; }  // radians
+  virtual double GetFov() const = 0;
+  virtual double GetViewWidth() const = 0;
+  // The selected satellite's track for the event's pass, or (null) for its next pass. False when no
+  // track could be computed.
+  bool CalcTrack(const CSearchEvent* event) override;
+  // Rows (field of view or zoom, limiting magnitude); null when the view has no table.
+  virtual const VisMagTable* GetFovTable() const = 0;
+  virtual double GetZoom() const = 0;
+  // +1 when the table's first column holds fields of view, -1 when it holds zoom values.
+  virtual int GetZoomDirection() const = 0;
+  virtual CVisMagVar* GetVisMagVar() const = 0;
+  virtual CSpinVar* GetStarK1Var() const = 0;
+  virtual CSpinVar* GetStarK2Var() const = 0;
+  virtual CSpinVar* GetStarSizeVar() const = 0;
+  virtual void OnBodiesUpdated() = 0;
+  virtual void UpdateConstellationLines(double jd);
+  virtual void UpdateMilkyWayLines(double jd);
+  virtual void SuspendSceneNotify() = 0;
+  virtual void UpdateStatusTime(const wxString& timeText);
+  virtual void UpdateSkyColors(double jd) = 0;
+  virtual void SetCameraPosition(double x, double y, double z, bool refresh) = 0;
+  virtual bool OnDragRotate(int x, int y) = 0;
+  virtual bool OnDragPan(int x, int y) = 0;
+  // Pan keys 7002-7005.
+  virtual bool HandleViewCommand(int command) = 0;
+  virtual void SetViewerSize(int width, int height) = 0;
+
+  // SolarSystemView
+  int GetStarK1() const override;
+  int GetStarK2() const override;
+  int GetStarSize() const override;
+  double GetLimitingMagnitude() const override { return m_limitingMagnitude; }
+  int GetClientHeight() const override { return m_viewerHeight; }
+
+  // ---- The view tick (the rest of it) ----
+  void UpdateSatelliteMarkers() override;
+  void UpdateSatelliteStatus(SatViewRecord& record);
+  // Stars, bodies and satellite markers for the current direction and size, at the window's time.
+  void UpdateViewObjects();
+  void UpdateTargetInfo();
+  void UpdateHudVisMag(double magnitude);
+  void UpdateHudFov(double fov, double width);
+  void UpdateHudFovCenter(double elevation, double azimuth);
+
+  // ---- The track ----
+  void ClearTrack() override;
+  void UpdateTrackView(double jd);
+  bool CalcTrackLabels(int satellite, double start, double end);
+  void SelectShownLabels();
+  void ChooseLabelStep(int c, int hours, int minutes, int seconds, int& step, int& unit);
+  int ChooseMinuteStep(int c, int hours, int minutes, int seconds, int& unit);
+  int ChooseSecondStep(int c, int minutes, int seconds);
+
+  // ---- Interaction ----
+  void OnSceneMouseEvent(int code, int x, int y);
+  PickResult PickSatellite(double altitude, double azimuth, int only, int& satellite);
+  PickResult PickStar(double altitude, double azimuth, STAR*& star);
+  PickResult PickBody(double altitude, double azimuth, CPlanet*& body);
+  PickResult PickMeasurement(double altitude, double azimuth, MeasRecord& measurement);
+  bool PickTrackTime(double altitude, double azimuth, double& jd);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnKeyUp(wxKeyEvent& event);
+  bool HandleCommonCommand(int command, bool ctrl);
+  void OnMouseWheel(wxMouseEvent& event);
+  void ZoomIn();
+  void ZoomOut();
+  void UpdateLimitingMagnitude();
+  void AdjustLimitingMagnitude(double delta);
+  void SetLeftDragDistance(double pixels) override { m_leftDragDistance = pixels; }
+
+  // ---- Context menus ----
+  void ShowStarMenu(STAR* star);
+  void ShowBodyMenu(CPlanet* body);
+  void ShowMeasurementMenu(MeasRecord* measurement);
+
+  // ---- Small operations ----
+  void OnSize(wxSizeEvent& event);
+  void UpdateBodyRefreshInterval();
+  double GetViewFov() const { return m_viewSize; }
+  void UpdateCenterRaDec() override;
+  void LookAtAndUpdate(double elevation, double azimuth) override;
+  void CenterOnSatellite(int satellite, double jd, bool refresh) override;
+
+  // ---- The view target ----
+  void SetTargetStar(const STAR& star) override;
+  void SetTargetStars(const STAR& first, const STAR& second) override;
+  void SetTargetBody(CPlanet* body);
+  void SetTargetBodyById(int body) override;
+  void SetTargetMeasurement(const MeasRecord& measurement);
+  void ClearTarget() override;
+  bool HasTargetStar() const;
+  bool HasTargetStarPair() const;
+  bool HasTargetBody() const;
+  bool HasTargetMeasurement() const;
+
+  // ---- What the frame and the layers read ----
+  int GetSelectedSatellite() const override { return m_selectedSat; }
+  bool IsTrackComputed() const override { return m_trackComputed != 0; }
+  bool HasSatelliteLabels() const override { return m_namesPresent != 0; }
+  SatViewRecord* GetSatRecords() const { return m_satRecords; }
+  int GetCandidateCount() const { return m_candidateCount; }
+  bool IsSelectedVisible() const { return m_selectedVisible != 0; }
+  const XYZ& GetSelectedViewPos() const { return m_selectedViewPos; }
+  const TrackPointList& GetTrackPoints() const { return *m_trackPoints; }
+  const TrackLabelList& GetAllLabels() const { return *m_allLabels; }
+  const TrackLabelList& GetShownLabels() const { return *m_shownLabels; }
+  const wxString& GetRiseText() const { return m_riseText; }
+  const wxString& GetSetText() const { return m_setText; }
+  const XYZ& GetRiseMarkPos() const { return m_riseMarkPos; }
+  const XYZ& GetSetMarkPos() const { return m_setMarkPos; }
+  bool IsRiseMarkUp() const { return m_riseMarkUp; }
+  bool IsSetMarkUp() const { return m_setMarkUp; }
+  const XYZArray& GetConstellationSegments() const { return *m_constellationSegments; }
+  const XYZArray& GetMilkyWaySegments() const { return *m_milkyWaySegments; }
+  CHud* GetHud() const { return m_hud.get(); }
+  ViewTarget* GetViewTarget() const { return m_target.get(); }
+  CStarsProto* GetStarField() const { return m_starField.get(); }
+  CSolarSystem* GetSolarSystem() const { return m_solarSystem.get(); }
+  double GetCenterAltitude() const { return m_centerAltitude; }
+  double GetCenterAzimuth() const { return m_centerAzimuth; }
+  double GetViewRadius() const { return m_viewRadius; }
+  int GetViewerWidth() const { return m_viewerWidth; }
+  int GetViewerHeight() const { return m_viewerHeight; }
+  double GetBodyRefreshInterval() const { return m_bodyRefreshInterval; }
+  const wxString& GetSatelliteStatusText() const { return m_satStatusText; }
+  // The distance measurement: shown flag and its two ends (altitude, azimuth).
+  bool IsDistanceShown() const { return m_distanceShown; }
+  void GetDistanceEnds(double& startAlt, double& startAz, double& endAlt, double& endAz) const;
+  // Switching the distance tool off hides a measurement.
+  void HideDistance() { m_distanceShown = false; }
+  const wxBitmap& GetSatBitmap() const { return m_satBitmap; }
+
+  // The calculation time of the last satellite status text built by any view; -1 before the first.
+  static double s_lastStatusTime;
+
+ protected:
+  void SetStarField(CStarsProto* field);
+  void SetSceneReady(bool ready) { m_sceneReady1 = m_sceneReady2 = ready; }
+  bool IsSceneReady() const { return m_sceneReady1 && m_sceneReady2; }
+  // The record of a satellite among the candidates; null when it is not one.
+  SatViewRecord* FindCandidate(int satellite) const;
+
+  // Shared state of the view, written by the tick, the camera operations and the interaction.
+  int m_statusSat = -1;
+  bool m_shiftHeld = false, m_ctrlHeld = false;
+  long long m_lastLeftPress = 0;  // ms, toolkit local time
+  double m_limitingMagnitude = 0.0;
+  wxCursor m_dragCursor;
+  std::unique_ptr<CHud> m_hud;
+  double m_bodyRefreshInterval = 1.0;  // seconds
+  double m_centerRa = 0.0, m_centerDec = 0.0;  // radians, for guiding
+  int m_viewerWidth = 0, m_viewerHeight = 0;
+  std::unique_ptr<ViewTarget> m_target;
+  double m_bodiesTime = 0.0, m_statusTimeTime = 0.0, m_skyColourTime = 0.0, m_engineTime = 0.0;
+  unsigned char m_selectedVisible = 0;
+  XYZ m_selectedViewPos;
+  wxString m_satStatusText;
+  std::unique_ptr<XYZArray> m_constellationSegments, m_milkyWaySegments;
+  std::unique_ptr<TrackPointList> m_trackPoints;
+  std::unique_ptr<TrackLabelList> m_allLabels, m_shownLabels;
+  wxString m_riseText, m_setText;
+  double m_riseRa = 0.0, m_riseDec = 0.0, m_setRa = 0.0, m_setDec = 0.0;  // radians
+  XYZ m_riseMarkPos, m_setMarkPos;
+  bool m_riseMarkUp = false, m_setMarkUp = false;
+  unsigned char m_namesPresent = 0;
+  unsigned char m_trackComputed = 0;
+  int m_selectedSat = -1;
+  int m_pointerX = 0, m_pointerY = 0;
+  int m_leftPressY = 0, m_leftPressX = 0;
+  double m_leftDragDistance = 0.0;
+  int m_rightPressY = 0, m_rightPressX = 0;
+  double m_rightDragDistance = 0.0;
+  bool m_leftDown = false, m_rightDown = false, m_distanceShown = false;
+  double m_distStartAlt = 0.0, m_distStartAz = 0.0, m_distEndAlt = 0.0, m_distEndAz = 0.0;
+  SatViewRecord* m_satRecords = nullptr;  // one per database satellite, from the first update
+  int m_satRecordCount = 0;
+  int m_candidateCount = 0;
+  double m_satUpdateTime = 0.0, m_candidateScanTime = 0.0;
+  double m_centerAzimuth = 0.0, m_centerAltitude = 0.0;
+  double m_viewRadius = 0.0;
+  double m_viewWidth = 0.0;
+  // Field of view in degrees (sky) or the orthographic camera height (chart).
+  double m_viewSize = 0.0;
+  bool m_sceneReady1 = false, m_sceneReady2 = false;
+  std::unique_ptr<CStarsProto> m_starField;
+  std::unique_ptr<CSolarSystem> m_solarSystem;
+  wxBitmap m_satBitmap, m_selectedSatBitmap, m_spareBitmap, m_selectedStarBitmap;
+
+ private:
+  void FreeSatRecords();
+  void OnMenuCommand(wxCommandEvent& event);
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,78 @@
+#pragma once
+// Records a view keeps between ticks and its layers draw: the selected satellite's track and its time
+// labels, line segments in scene coordinates, and the head-up display's texts.
+#include <wx/string.h>
+
+#include "core/PtrArray.h"
+#include "core/XYZ.h"
+
+// One point of a track. The sky and chart views use the horizontal place, the time, the shadow value,
+// the sky place and the two flags; the map's ground track uses the same record.
+struct TrackPoint {
+  double altitude = 0.0;  // degrees, as last placed for the view's time
+  double azimuth = 0.0;   // degrees
+  double time = 0.0;      // JD
+  double shadow = 0.0;    // the satellite's illumination value there; 0 sunlit
+  unsigned char outsideEvent = 0;  // outside the shown span of the event the track was made for
+  double ra = 0.0;        // radians, of date
+  double dec = 0.0;
+  unsigned char valid = 0;  // drawn
+  XYZ extra;
+};
+
+// A time label along a track. Hour, minute and second are the program's local time.
+struct TrackLabel {
+  int satellite = -1;
+  double time = 0.0;  // JD
+  XYZ viewPos;
+  int hour = 0, minute = 0, second = 0;
+  double ra = 0.0;  // radians, of date
+  double dec = 0.0;
+  unsigned char visible = 1;
+};
+
+// Growable array of scene points; consecutive pairs are segments. Adding to a full array
+// reallocates it to twice the new count; clearing keeps the buffer.
+class XYZArray {
+ public:
+  XYZArray() = default;
+  XYZArray(const XYZArray&) = delete;
+  XYZArray& operator=(const XYZArray&) = delete;
+  ~XYZArray() { delete[] m_items; }
+
+  void Add(const XYZ& point);
+  void Clear() { m_count = 0; }
+  int Count() const { return m_count; }
+  int Capacity() const { return m_capacity; }
+  const XYZ& operator[](int i) const { return m_items[i]; }
+  const XYZ* Data() const { return m_items; }
+
+ private:
+  XYZ* m_items = nullptr;
+  int m_capacity = 0;
+  int m_count = 0;
+};
+
+// The track's points; owning (Clear deletes them).
+class TrackPointList : public TypedPtrList<TrackPoint> {};
+// Time labels. The list of all labels owns them; the list of shown labels only points at them and
+// is emptied with ClearArray.
+class TrackLabelList : public TypedPtrList<TrackLabel> {};
+
+// The head-up display's five lines, in drawing-independent form.
+class CHud {
+ public:
+  virtual ~CHud() = default;
+  void SetVisMagText(const wxString& text) { visMag = text; }
+  void SetFovText(const wxString& text) { fov = text; }
+  void SetTimeText(const wxString& text) { time = text; }
+  void SetFovCenterText(const wxString& text) { fovCenter = text; }
+  void SetTargetText(const wxString& text) { target = text; }
+
+  wxString visMag;     // limiting magnitude
+  wxString fov;        // field of view and width
+  wxString time;
+  wxString fovCenter;  // view centre
+  wxString target;
+  unsigned char visible = 1;
+};
