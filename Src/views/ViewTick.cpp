@@ -310,14 +310,14 @@ void CSatellitePanel::ComputeIllumination(SatViewRecord& record) {
   const XYZ observerPos = g_satDatabase->GetWorkObserver()->GetPosition();
   const double observer[3] = {observerPos.x, observerPos.y, observerPos.z};
   const double point[3] = {position.x, position.y, position.z};
+  // The engine's Sun and Moon of the last tick; before any tick has filled them, the record's own.
   double ownSun[3], ownMoon[3];
-  const double* sun = ownSun;
-  const double* moon = ownMoon;
-  if (g_astroEngine) {
-    sun = g_astroEngine->GetSunBuffer();
-    moon = g_astroEngine->GetMoonBuffer();
-  } else {
+  const double* sun = g_astroEngine ? g_astroEngine->GetSunBuffer() : nullptr;
+  const double* moon = g_astroEngine ? g_astroEngine->GetMoonBuffer() : nullptr;
+  if (!sun || (sun[0] == 0.0 && sun[1] == 0.0 && sun[2] == 0.0)) {
     CalcSunMoonGeocentric(record.calcTime, ownSun, ownMoon);
+    sun = ownSun;
+    moon = ownMoon;
   }
   double phase = 0.0;
   record.shadow = CalcShadowState(observer, point, sun, moon, phase, SatelliteSettings().ShadowRule());
@@ -385,12 +385,12 @@ void CSatellitePanel::UpdateViewObjects() {
 // ---- Figures ----
 
 void CSatellitePanel::UpdateConstellationLines(double t) {
+  // Segments of an earlier time would stay where the sky was then: without figures there are none.
+  m_constellationSegments->Clear();
   // The figures join BSC stars.
   if (!g_astroEngine || !g_astroEngine->GetBSC() || !g_options || !g_options->BSCCat || !g_options->BSCCat->flag)
     return;
   const auto& figures = g_astroEngine->GetConstellationFigures();
-  if (figures.empty()) return;
-  m_constellationSegments->Clear();
   for (const auto& figure : figures) {
     for (int i = 0; i + 1 < figure->GetStarCount(); i += 2) {
       STAR* a = figure->GetStar(i);
