@@ -175,6 +175,10 @@ void CSatelliteCoinPanel::SetViewerSize(int width, int height) {
   m_viewerWidth = width;
   m_viewerHeight = height;
   if (m_renderArea) m_renderArea->setSize(SbVec2s(ToShort(width), ToShort(height)));
+  // The window's shape is part of the projection: pixels and the view's extent follow it at once,
+  // not only at the next turn of the camera.
+  if (m_matricesValid) UpdateViewMatrices();
+  CalcViewExtent();
 }
 
 CGLRenderHud* CSatelliteCoinPanel::AddHudLayer() {

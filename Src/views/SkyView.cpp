@@ -268,6 +268,8 @@ void C3DPanel::CalcViewExtent() {
 void C3DPanel::PointCamera(const XYZ& target, const XYZ& up, bool refresh) {
   if (SoCamera* camera = GetCamera()) camera->pointAt(ToSb(target), ToSb(up));
   UpdateViewMatrices();
+  // The view radius is measured from the centre: it must be measured from the new one.
+  CalcViewExtent();
   if (refresh && (target != m_lastTarget || up != m_lastUp)) {
     if (m_sky) UpdateSkyGrid(false);
     UpdateViewObjects();
