@@ -207,7 +207,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   int ChooseSecondStep(int c, int minutes, int seconds);
 
   // ---- Interaction ----
-  void OnSceneMouseEvent(int code, int x, int y);
+  virtual void OnSceneMouseEvent(int code, int x, int y);
   PickResult PickSatellite(double altitude, double azimuth, int only, int& satellite);
   PickResult PickStar(double altitude, double azimuth, STAR*& star);
   PickResult PickBody(double altitude, double azimuth, CPlanet*& body);
