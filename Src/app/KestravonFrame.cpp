@@ -13,6 +13,8 @@
 #include "app/AppSettings.h"
 #include "app/CatalogueCommands.h"
 #include "app/CommandIds.h"
+#include "app/FrameCommands.h"
+#include "app/ToolBar.h"
 #include "analysis/EphemerisDlg.h"
 #include "app/EventDlg.h"
 #include "app/OptionsDlg.h"
@@ -89,6 +91,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
     AddViewPage(chart, chart, ShownPage::Chart, Tr("chart_caption"), 2, initPage == 3);
   }
   // The map view joins with AddViewPage.
+  BuildToolBar();
 
   SetInitialChecks();
   BindCommands();
@@ -98,6 +101,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
 
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(m_notebook, 1, wxEXPAND);
+  sizer->Add(m_toolPanel, 0, wxEXPAND);
   SetSizer(sizer);
 
   m_built = true;
@@ -115,6 +119,8 @@ KestravonFrame::~KestravonFrame() {
   if (appsettings::FovPosition())
     for (const ViewPage& v : m_views) v.view->SaveViewSettings();
   SaveStartTime();
+  // The program's windows get their colours back before anything else goes.
+  SetNightVision(false);
   // Pages go before the settings they save on their way out are written.
   m_notebook->DeleteAllPages();
   m_calcPage = nullptr;
@@ -238,11 +244,10 @@ void KestravonFrame::BindCommands() {
   SetCommandHandler(ID_TIME_FORWARD, [this] { StepTimeForward(); });
   SetCommandHandler(ID_TIME_BACK, [this] { StepTimeBackward(); });
   // A check command passes its new state: a set check mark means on.
-  SetCommandHandler(ID_SIMULATION, [this] { SetSimulationRun(m_menuBar->IsChecked(ID_SIMULATION)); });
-  SetCommandHandler(ID_REALTIME, [this] { SetRealTimeRun(m_menuBar->IsChecked(ID_REALTIME)); });
+  SetCheckCommandHandler(ID_SIMULATION, [this](bool on) { SetSimulationRun(on); });
+  SetCheckCommandHandler(ID_REALTIME, [this](bool on) { SetRealTimeRun(on); });
   SetCommandHandler(ID_OPTIONS, [this] { ShowOptionsDialog(); });
   SetCommandHandler(ID_TIME_SET, [this] { ShowTimeDialog(); });
-  SetCommandHandler(ID_TIME_SLIDER, [this] { ShowTimeSlider(); });
   SetCommandHandler(ID_EVENT_TABLE, [this] { ShowEventTable(); });
   SetCommandHandler(ID_ABOUT, [this] { ShowAboutDialog(); });
   SetCommandHandler(ID_SAT_EPHEMERIS, [this] {
@@ -251,11 +256,16 @@ void KestravonFrame::BindCommands() {
     dlg.ShowModal();
   });
   InstallCatalogueCommands(*this);
+  InstallFrameCommands(*this);
 }
 
 void KestravonFrame::SetCommandHandler(int commandId, std::function<void()> handler) {
   m_handlers[commandId] = std::move(handler);
   if (m_built) EnablePageCommands();
+}
+
+void KestravonFrame::SetCheckCommandHandler(int commandId, std::function<void(bool on)> handler) {
+  SetCommandHandler(commandId, [this, handler = std::move(handler)] { handler(m_commandChecked); });
 }
 
 bool KestravonFrame::ChangesSearchInputs(int commandId) {
@@ -281,6 +291,14 @@ void KestravonFrame::OnCommand(wxCommandEvent& event) {
     wxBell();
     return;
   }
+  // A clicked tool has toggled itself and says so in the event; a menu item has toggled its mark.
+  wxMenuItem* item = m_menuBar ? m_menuBar->FindItem(event.GetId()) : nullptr;
+  if (m_toolBar && event.GetEventObject() == m_toolBar)
+    m_commandChecked = event.IsChecked();
+  else if (item && item->IsCheckable())
+    m_commandChecked = item->IsChecked();
+  else
+    m_commandChecked = event.IsChecked();
   auto handler = it->second;  // the handler may replace itself
   handler();
 }
@@ -291,12 +309,17 @@ int KestravonFrame::GetPageClass(int commandId) const {
 }
 
 void KestravonFrame::SetCommandCheck(int commandId, bool on) {
+  if (m_toolBar) {
+    const wxToolBarToolBase* tool = m_toolBar->FindById(commandId);
+    if (tool && tool->CanBeToggled() && tool->IsToggled() != on) m_toolBar->ToggleTool(commandId, on);
+  }
   if (!m_menuBar) return;
   wxMenuItem* item = m_menuBar->FindItem(commandId);
   if (item && item->IsCheckable() && item->IsChecked() != on) item->Check(on);
 }
 
 void KestravonFrame::EnableCommand(int commandId, bool on) {
+  if (m_toolBar && m_toolBar->FindById(commandId)) m_toolBar->EnableTool(commandId, on);
   if (!m_menuBar) return;
   if (wxMenuItem* item = m_menuBar->FindItem(commandId)) item->Enable(on);
 }
@@ -317,6 +340,9 @@ void KestravonFrame::EnablePageCommands() {
       EnableCommand(id, canAct && IsPageClassEnabled(pageClass, page));
     }
   }
+  // The clock tool has no menu item: it offers setting the time of the sky and the chart.
+  EnableCommand(ID_CLOCK_TOOL, HasCommandHandler(ID_CLOCK_TOOL) && page != ShownPage::Calculations &&
+                                   page != ShownPage::Map);
 }
 
 void KestravonFrame::UpdateCatalogCommands() {
@@ -345,11 +371,6 @@ void KestravonFrame::SyncViewStateChecks(const ViewPanel& view) {
   SetCommandCheck(ID_UMBRA, view.IsUmbra());
   SetCommandCheck(ID_PENUMBRA, view.IsPenumbra());
   SetCommandCheck(ID_STAR_NAMES, view.IsStarNames());
-}
-
-void KestravonFrame::SetConstellations(bool on) {
-  SetCommandCheck(ID_CONSTELLATIONS, on);
-  // The views draw the figures by their own state; they follow the check when they are built.
 }
 
 void KestravonFrame::CheckRightPanelItem(bool on) { SetCommandCheck(ID_RIGHT_PANEL, on); }
@@ -419,6 +440,12 @@ void KestravonFrame::SetFrameStatusText(const wxString& text, int field) {
 wxString KestravonFrame::GetFrameStatusText(int field) const {
   wxStatusBar* bar = GetStatusBar();
   return bar && field >= 0 && field < bar->GetFieldsCount() ? bar->GetStatusText(field) : wxString();
+}
+
+std::vector<ViewPanel*> KestravonFrame::GetViewPanels() const {
+  std::vector<ViewPanel*> views;
+  for (const ViewPage& v : m_views) views.push_back(v.view);
+  return views;
 }
 
 ViewPanel* KestravonFrame::GetActiveViewPanel() {

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ class CSearchEvent;
 class CMessageLog;
 class MeasRecord;
 class MeasSet;
+class CToolBar;
+class wxPanel;
+struct FovPreset;
 
 extern bool g_mainFrameShown;
 
@@ -48,6 +52,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
                    bool select);
   // The shown view; null while the calculations page is shown.
   ViewPanel* GetActiveViewPanel();
+  // The views in the order sky, chart, map (those that exist).
+  std::vector<ViewPanel*> GetViewPanels() const;
   ShownPage GetShownPage() const;
   wxNotebook* GetNotebook() const { return m_notebook; }
   CCalcPage* GetCalcPage() const { return m_calcPage; }
@@ -70,6 +76,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void EnablePageCommands();
   // A command gets its handler; commands without one stay disabled.
   void SetCommandHandler(int commandId, std::function<void()> handler);
+  // A check command's handler gets the command's new state: the clicked tool's, or the menu item's.
+  void SetCheckCommandHandler(int commandId, std::function<void(bool on)> handler);
   bool HasCommandHandler(int commandId) const { return m_handlers.count(commandId) != 0; }
   int GetPageClass(int commandId) const;
   wxMenu* GetTopMenu(TopMenu menu) const { return m_menus[menu]; }
@@ -109,8 +117,31 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void ShowEventTable() override;
   void AddEventToTable(double time, int satellite, double viewEl, double viewAz) override;
   void ShowAboutDialog();
-  // Constellation figures on or off (the menu check and the shown view).
-  void SetConstellations(bool on);
+  // ---- Display switches of the commands and the options dialog ----
+  // The check mark first, then the shown view; redraw draws the view again at once. The figures need
+  // the bright-star catalogue: without it switching them on is refused with a box.
+  void SetConstellations(bool on, bool redraw = false);
+  void SetMilkyWay(bool on, bool redraw);
+  void SetStarNames(bool on, bool redraw);
+  void SetUmbra(bool on, bool redraw);
+  void SetPenumbra(bool on, bool redraw);
+  // Night vision: the program's windows in red on black, the calculations page and every view in
+  // their night colours. Switching off gives back the colours of before the first switch.
+  void SetNightVision(bool on);
+  bool IsNightVision() const { return m_nightVision; }
+  // The shown view takes the preset's flips, its mount when the preset has the equatorial one, and
+  // its field of view.
+  void ApplyFovPreset(const FovPreset& preset);
+  // "$fload <file>" and "$fclear" of the calculations page's find box.
+  void RunHiddenCommand(const wxString& text) override;
+  // The distance tool: while on, clicks in a view measure distances.
+  void SetDistanceTool(bool on);
+  // The tool column at the window's right edge.
+  CToolBar* GetCommandToolBar() const { return m_toolBar; }
+  // A tool showing the PNG picture with its own tooltip text; a picture that does not load is told in
+  // a box and its tool left out.
+  void AddToolWithTip(int commandId, const wxString& picture, const wxString& tip);
+  void AddCheckToolWithTip(int commandId, const wxString& picture, const wxString& tip);
   void SetSliderTime(double jd) override;
 
   // ---- Clock ----
@@ -173,7 +204,6 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   // ViewHost: what the sky and chart views ask of the window.
   CSatellitePanel* GetActiveSatellitePanel() override;
   bool IsMainWindowShown() const override { return g_mainFrameShown; }
-  // The distance tool has no command yet: it is never on.
   bool IsDistanceToolOn() const override { return m_distanceTool; }
   void SetFrameStatusText(const wxString& text, int field) override;
   wxString GetFrameStatusText(int field) const override;
@@ -188,6 +218,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   };
 
   void BuildMenus();
+  void BuildToolBar();
+  // Remembers, at the first switch, the elements night vision recolours and their colours of then.
+  void InitNightColours();
   void AddMenuItem(wxMenu* menu, const MenuEntry& entry);
   wxMenu* BuildSubmenu(wxMenu* parent, const MenuEntry& entry);
   void SetInitialChecks();
@@ -219,6 +252,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   std::vector<ViewPage> m_views;
   std::unordered_map<int, int> m_pageClass;
   std::map<int, std::function<void()>> m_handlers;
+  wxPanel* m_toolPanel = nullptr;
+  CToolBar* m_toolBar = nullptr;
+  bool m_commandChecked = false;  // the new state of the check command being handled
 
   CClock m_clock{*this};
   wxTimer m_clockTimer;
@@ -230,6 +266,16 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   bool m_lockSatellite = false;
   bool m_guidingMode = false;
   bool m_distanceTool = false;
+  bool m_nightVision = false;
+  // The elements night vision recolours, their night colours and their colours before the first
+  // switch; built at the first switch.
+  static constexpr int kNightColourCount = 28;
+  struct NightColours {
+    int elements[kNightColourCount];
+    std::uint32_t night[kNightColourCount];
+    std::uint32_t saved[kNightColourCount];
+  };
+  std::unique_ptr<NightColours> m_nightColours;
   std::unique_ptr<CSearchEvent> m_shownEvent;
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;

@@ -99,19 +99,23 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
       if (e.kind != MenuKind::Separator && bar->IsEnabled(e.id)) ids.insert(e.id);
     return ids;
   };
-  // Calculations page: of the common commands, those that already act.
-  EXPECT_EQ(enabledIds(),
-            (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_OPTIONS, ID_ABOUT, ID_SAT_DATABASE, ID_SAT_EPHEMERIS}));
+  // Calculations page: the commands of every page.
+  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_NIGHTVISION, ID_OPTIONS, ID_ABOUT, ID_SAT_DATABASE,
+                                        ID_SAT_EPHEMERIS, ID_SAT_FILTER}));
   auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
-  EXPECT_EQ(enabledIds(), (std::set<int>{ID_QUIT, ID_FULLSCREEN, ID_OPTIONS, ID_ABOUT, ID_SAT_DATABASE, ID_TIME_NOW,
-                                        ID_TIME_FORWARD, ID_TIME_BACK, ID_SIMULATION, ID_REALTIME, ID_TIME_SET,
-                                        ID_TIME_SLIDER, ID_EVENT_TABLE, ID_SAT_EPHEMERIS}));
+  // A view page: every command of its classes, except those whose dialogs are not there yet.
+  const std::set<int> notYet = {ID_FINDER, ID_MEASUREMENTS, ID_FIND_STAR};
+  std::set<int> skyIds;
+  for (const MenuEntry& e : MainMenuEntries())
+    if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Sky) && !notYet.count(e.id))
+      skyIds.insert(e.id);
+  EXPECT_EQ(enabledIds(), skyIds);
   // A command that gets its handler is enabled where its page class allows.
-  g_mainFrame->SetCommandHandler(ID_ZOOM_IN, [] {});
-  EXPECT_TRUE(bar->IsEnabled(ID_ZOOM_IN));
+  g_mainFrame->SetCommandHandler(ID_MEASUREMENTS, [] {});
+  EXPECT_TRUE(bar->IsEnabled(ID_MEASUREMENTS));
   g_mainFrame->GetNotebook()->SetSelection(0);
-  EXPECT_FALSE(bar->IsEnabled(ID_ZOOM_IN));
+  EXPECT_FALSE(bar->IsEnabled(ID_MEASUREMENTS));
   EXPECT_FALSE(bar->IsEnabled(ID_TIME_NOW));
 }
 

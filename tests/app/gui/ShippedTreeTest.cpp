@@ -20,6 +20,7 @@
 
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
+#include "app/ToolBar.h"
 #include "astro/AstroEngine.h"
 #include "astro/StarNames.h"
 #include "core/BootLog.h"
@@ -158,7 +159,7 @@ std::string WaveProblem(const std::string& relative) {
 }
 
 // Files whose only readers are not built yet: the sky, chart and map views (their sprites, textures,
-// cursor and font), the main window's toolbar and the positional observations' station file. Every
+// cursor and font) and the positional observations' station file. Every
 // file listed must be shipped.
 const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
@@ -171,10 +172,6 @@ const std::map<std::string, std::string>& NotReadYet() {
           "Bitmaps/satSel.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
           "Bitmaps/starsel.png", "Bitmaps/starselbig.png"})
       t[f] = "read by the views";
-    for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
-                          "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
-                          "guiding", "parameters"})
-      t[std::string("Bitmaps/") + f + ".png"] = "read by the main window's toolbar";
     t["Data/STATIONS.IN"] = "read by the positional observations";
     return t;
   }();
@@ -349,6 +346,20 @@ std::vector<Reader> Readers() {
                  return Is(f, {"Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp", "Bitmaps/dcur.bmp"});
                },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
+  // The tool column's pictures, addressed as "bitmaps/" (PNG); each makes its tool.
+  r.push_back({"tool pictures",
+               [](const std::string& f) {
+                 return std::any_of(ToolBarEntries().begin(), ToolBarEntries().end(), [&](const ToolEntry& t) {
+                   return "Bitmaps/" + std::string(t.picture).substr(8) == f;
+                 });
+               },
+               [](const std::string& f) {
+                 for (const ToolEntry& t : ToolBarEntries())
+                   if ("Bitmaps/" + std::string(t.picture).substr(8) == f &&
+                       !g_mainFrame->GetCommandToolBar()->FindById(t.id))
+                     return std::string("no tool");
+                 return LoadPicture(f, wxBITMAP_TYPE_PNG);
+               }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
