@@ -33,8 +33,10 @@ void CFindSatDlg::CreateControls() {
   top->Add(CreateContent(), 1, wxEXPAND);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, wxID_CANCEL, TranslateKey("Common_close_btn")));
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALIGN_BOTTOM | wxALL, 2);
-  SetSizerAndFit(top);
+  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+  // Fitted without becoming the minimum size: the dialog is then made 300 x 500.
+  SetSizer(top);
+  top->Fit(this);
 }
 
 wxSizer* CFindSatDlg::CreateContent() {

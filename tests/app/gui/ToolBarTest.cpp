@@ -35,8 +35,15 @@ struct ToolColumn : ::testing::Test {
   WorkDir dir;
   CToolBar* bar = nullptr;
 
-  void SetUp() override { SetTickSource(&FakeTicks); }
-  void TearDown() override { SetTickSource(nullptr); }
+  kvtest::ToolkitAssertions asserts;
+  void SetUp() override {
+    asserts.Begin();
+    SetTickSource(&FakeTicks);
+  }
+  void TearDown() override {
+    SetTickSource(nullptr);
+    asserts.End();
+  }
 
   void Start(int page = 1) {
     ASSERT_TRUE(dir.Start());
