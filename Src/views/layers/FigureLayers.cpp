@@ -132,6 +132,15 @@ double CGLRenderAntisolar::PenumbraRadius(double h, double re, double sunRadius,
   return re > Y ? 180.0 - c : c;
 }
 
+void CGLRenderAntisolar::CalcAntisolarPoint(const CPlanet& sun, double h, double re, const ObserverState& observer,
+                                            double& elevation, double& azimuth, double& dec, double& ra) {
+  const XYZ toSun = SphericalToXYZ(sun.topoDec, sun.topoRa, 0.0, 1.0, 1.0);
+  // From the polar-axis-second order of the spherical helpers to the equatorial order x, y, z (polar).
+  const XYZ antisolar = XYZ(-toSun.x, -toSun.z, -toSun.y) * (re + h);
+  CalcTopoAzEl(antisolar, observer, elevation, azimuth);
+  CartesianToSpherical(antisolar.x, antisolar.y, antisolar.z, dec, ra, 1.0);
+}
+
 void CGLRenderAntisolar::DrawShadowCircle(double h, double re, const ObserverState& observer, double radius,
                                           double dec, double ra, int red, int green, int blue) {
   CSatellitePanel* owner = GetOwner();
@@ -166,12 +175,8 @@ void CGLRenderAntisolar::GLRender(SoGLRenderAction* action) {
   const double sunRadius = sun->radius;
   const double sunDistance = sun->distance * kAstronomicalUnitKm;
 
-  const XYZ toSun = SphericalToXYZ(sun->topoDec, sun->topoRa, 0.0, 1.0, 1.0);
-  // From the polar-axis-second order of the spherical helpers to the equatorial order x, y, z (polar).
-  const XYZ antisolar = XYZ(-toSun.x, -toSun.z, -toSun.y) * (re + h);
   double elevation, azimuth, dec, ra;
-  CalcTopoAzEl(antisolar, observer, elevation, azimuth);
-  CartesianToSpherical(antisolar.x, antisolar.y, antisolar.z, dec, ra, 1.0);
+  CalcAntisolarPoint(*sun, h, re, observer, elevation, azimuth, dec, ra);
 
   // A circle that does not exist at this height (the umbra's cone has ended; a height below the
   // ground gives NaN) or lies wholly below the horizon ends the layer.
@@ -333,7 +338,12 @@ CGLRenderSurface::CGLRenderSurface(CSatellitePanel* owner) : CGLRenderLayer(owne
 
 CGLRenderSurface::~CGLRenderSurface() = default;
 
+double CGLRenderSurface::MirrorSign() const {
+  return GetOwner() && GetOwner()->IsFlipHorizontal() ? -1.0 : 1.0;
+}
+
 void CGLRenderSurface::BuildPoints() {
+  m_sign = MirrorSign();
   m_points->Clear();
   for (int a = kGroundLowest; a <= kGroundHighest; a += m_altitudeStep)
     for (int z = 0; z <= 360; z += m_azimuthStep)
@@ -378,9 +388,7 @@ void CGLRenderSurface::BuildDisplayList() {
 void CGLRenderSurface::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* owner = GetOwner();
   if (!owner) return;
-  const double sign = owner->IsFlipHorizontal() ? -1.0 : 1.0;
-  if (sign != m_sign) {
-    m_sign = sign;
+  if (MirrorSign() != m_sign) {
     BuildPoints();
     m_newList = true;
   }

@@ -10,6 +10,7 @@
 
 #include "views/GLLayer.h"
 
+class CPlanet;
 class XYZArray;
 struct ObserverState;
 
@@ -41,6 +42,10 @@ class CGLRenderAntisolar : public CGLRenderLayer {
   // negative once its cone has ended below that height.
   static double UmbraRadius(double h, double re, double sunRadius, double sunDistance);
   static double PenumbraRadius(double h, double re, double sunRadius, double sunDistance);
+  // The antisolar point at height h (km) above an Earth of radius re: as seen by the observer
+  // (degrees) and from the Earth's centre (radians).
+  static void CalcAntisolarPoint(const CPlanet& sun, double h, double re, const ObserverState& observer,
+                                 double& elevation, double& azimuth, double& dec, double& ra);
   // The circle of angular radius `radius` (degrees) around the direction (dec, ra) (radians) at height
   // h, as a line strip of 361 points through the owner's scene; colour components 0..255.
   void DrawShadowCircle(double h, double re, const ObserverState& observer, double radius, double dec, double ra,
@@ -77,8 +82,8 @@ class CGLRenderSurface : public CGLRenderLayer {
   const double* GetColour() const { return m_colour; }
   void GLRender(SoGLRenderAction* action) override;
 
-  // Refills the ground points for the mirror sign last seen: rows of altitude -55, -45, ... 5 degrees,
-  // each from azimuth 0 to 360 inclusive.
+  // Refills the ground points for the view's present mirror sign: rows of altitude -55, -45, ... 5
+  // degrees, each from azimuth 0 to 360 inclusive.
   void BuildPoints();
   const XYZArray& GetPoints() const { return *m_points; }
   // How many times the points were built (a flip of the view rebuilds them).
@@ -88,6 +93,8 @@ class CGLRenderSurface : public CGLRenderLayer {
   ~CGLRenderSurface() override;
 
  private:
+  // -1 while the view is flipped left to right, else +1.
+  double MirrorSign() const;
   void BuildDisplayList();
 
   std::unique_ptr<XYZArray> m_points;
