@@ -1,7 +1,6 @@
 #include "views/StarField.h"
 
 #include <GL/gl.h>
-#include <Inventor/SbImage.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
-#include "core/FileUtils.h"
 #include "settings/IntVar.h"
 #include "views/GLTextFont.h"
 #include "views/SatellitePanel.h"
@@ -255,60 +253,18 @@ void DrawSprite(double x, double y, double z, double r) {
   glVertex3d(x - r, y + r, z);
 }
 
-GLenum PixelFormat(int components) {
-  switch (components) {
-    case 1:
-      return GL_LUMINANCE;
-    case 2:
-      return GL_LUMINANCE_ALPHA;
-    case 4:
-      return GL_RGBA;
-    default:
-      return GL_RGB;
-  }
-}
-
 }  // namespace
 
-CGLStarsSet::CGLStarsSet(CSatellitePanel* owner, const VisibleStarList* list) : CGLRenderLayer(owner), m_list(list) {
-  for (int i = 0; i < 4; ++i) {
-    m_images[i] = new SbImage;
-    m_images[i]->readFile(SbString(ResolvePath(kStarImages[i]).utf8_string().c_str()));
-  }
-}
+CGLStarsSet::CGLStarsSet(CSatellitePanel* owner, const VisibleStarList* list) : CGLRenderLayer(owner), m_list(list) {}
 
-CGLStarsSet::~CGLStarsSet() {
-  for (SbImage* image : m_images) delete image;
-}
-
-bool CGLStarsSet::HasImage(int index) const {
-  return index >= 0 && index < 4 && m_images[index] && m_images[index]->hasData();
-}
+CGLStarsSet::~CGLStarsSet() = default;
 
 void CGLStarsSet::MakeTextures(std::uint32_t context) {
   // Texture names belong to one GL context; a render area that got a new one needs them again.
   if (m_texturesMade && context == m_context) return;
   m_context = context;
   m_texturesMade = true;
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int i = 0; i < 4; ++i) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    m_textures[i] = static_cast<int>(name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (!HasImage(i)) continue;
-    SbVec2s size;
-    int components = 0;
-    const unsigned char* pixels = m_images[i]->getValue(size, components);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size[0], size[1], 0, PixelFormat(components), GL_UNSIGNED_BYTE, pixels);
-  }
-  glPopClientAttrib();
+  for (int i = 0; i < 4; ++i) LoadOverlayTexture(kStarImages[i], m_textures[i], false);
 }
 
 void CGLStarsSet::GLRender(SoGLRenderAction* action) {

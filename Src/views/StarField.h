@@ -15,7 +15,6 @@ class CSatellitePanel;
 class CSky;
 class STAR;
 class CGLStarsSet;
-class SbImage;
 
 // Display colour (0..1) of a star of colour index B-V: bluish white for hot stars, through white, to
 // orange for cool ones.
@@ -124,12 +123,9 @@ class CStars3DCoin : public CStarsCoin {
 // The scene node that draws the visible list.
 class CGLStarsSet : public CGLRenderLayer {
  public:
-  // Reads the four sprite images; the textures are made at the first drawing.
+  // The sprite textures are made at the first drawing, in the view's GL context.
   CGLStarsSet(CSatellitePanel* owner, const VisibleStarList* list);
   void GLRender(SoGLRenderAction* action) override;
-
-  // star1, star2, star3, starsel; false when that image could not be read.
-  bool HasImage(int index) const;
 
  protected:
   ~CGLStarsSet() override;
@@ -138,7 +134,6 @@ class CGLStarsSet : public CGLRenderLayer {
   void MakeTextures(std::uint32_t context);
 
   const VisibleStarList* m_list;
-  SbImage* m_images[4] = {nullptr, nullptr, nullptr, nullptr};
   int m_textures[4] = {-1, -1, -1, -1};  // star1, star2, star3, starsel
   bool m_texturesMade = false;
   // The GL context the textures belong to (the render action's cache context).

@@ -192,7 +192,6 @@ class SkyRenderTest : public ::testing::Test {
 };
 
 TEST_F(SkyRenderTest, BrightStarsShineWhereTheyStandAndNowhereElse) {
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(field->GetNode()->HasImage(i)) << i;
   layers->addChild(field->GetNode());
   // Only the brightest stars, drawn as if the limit were far fainter.
   view->SetLimit(1.0);
