@@ -8,7 +8,6 @@
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
-#include "settings/IntVar.h"
 #include "views/GLTextFont.h"
 #include "views/SatellitePanel.h"
 #include "views/Sky.h"
@@ -71,8 +70,6 @@ void VisibleStarList::Clear() {
 
 namespace {
 
-int SpinValue(const CSpinVar* var) { return var ? var->value : 0; }
-
 constexpr double kWholeSkyFov = 180.0;  // degrees
 
 }  // namespace
@@ -112,14 +109,14 @@ bool CStarsProto::CalcStarBrightness(STAR* star, float& alpha, float& size, doub
   // limit and not a rounding error beyond it (which the power below would turn into NaN).
   const float margin = static_cast<float>(m_owner->GetLimitingMagnitude()) - star->magnitude;
   if (margin < 0.0f) return false;
-  const double k1 = SpinValue(m_owner->GetStarK1Var()) / 100.0;
-  const double k2 = SpinValue(m_owner->GetStarK2Var()) / 100.0;
+  const double k1 = m_owner->GetStarK1() / 100.0;
+  const double k2 = m_owner->GetStarK2() / 100.0;
   const double p = std::pow(k1 * margin, k2);
   const double e = std::pow(1.7, p);
   raw = e - 0.8 - 4.0 * luminance * e;
   if (!(raw >= 0.1)) return false;  // also refuses NaN from odd settings
   alpha = static_cast<float>(std::min(raw, 1.0));
-  const double cap = std::max(0, SpinValue(m_owner->GetStarSizeVar()));
+  const double cap = std::max(0, m_owner->GetStarSize());
   size = static_cast<float>(std::min(raw, cap));
   return true;
 }
