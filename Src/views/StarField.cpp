@@ -173,14 +173,14 @@ void CStarsProto::UpdateStars(double jd, double viewSize, double viewRadius, dou
     m_visible.Add(rec);
   }
 
-  // The selection marker grows with the target star as it would be drawn.
+  // The selection marker grows with the target star as it would be drawn; a star fainter than the
+  // limit is not drawn.
   ViewTarget* target = m_owner->GetViewTarget();
   if (target && target->GetStar() && !target->GetSecondStar()) {
     STAR* star = target->GetStar();
     float alpha, size;
     double raw;
-    const bool drawn = star->magnitude <= limit && CalcStarBrightness(star, alpha, size, raw);
-    star->screenSize = drawn ? size : 0.0f;
+    star->screenSize = CalcStarBrightness(star, alpha, size, raw) ? size : 0.0f;
   }
 }
 

@@ -41,7 +41,6 @@ class VisibleStarList {
   void Add(const VisibleStarRec& rec);
   void Clear();
   int Count() const { return m_count; }
-  int Capacity() const { return m_capacity; }
   const VisibleStarRec& operator[](int i) const { return m_items[i]; }
 
  private:
