@@ -287,6 +287,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
   // The calculation time of the last satellite status text built by any view; -1 before the first.
   static double s_lastStatusTime;
+  // The tick's captions are looked up once and kept; this drops them (a new language file).
+  static void ForgetCaptions();
 
  protected:
   void SetStarField(CStarsProto* field);
@@ -343,6 +345,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
  private:
   void FreeSatRecords();
+  // Shadow value and magnitude of a record computed at its time, unless they are already.
+  void ComputeIllumination(SatViewRecord& record);
+  void SetMarkerColour(SatViewRecord& record) const;
   void OnMenuCommand(wxCommandEvent& event);
   wxDECLARE_EVENT_TABLE();
 };

@@ -6,6 +6,7 @@
 // selected and every mode off would.
 #include <wx/string.h>
 
+// TranslateKey (COptions::Translate of the options object; empty without one) comes from here.
 #include "settings/Var.h"
 
 class CSatellitePanel;
@@ -66,5 +67,3 @@ bool IsFrameTimeRunning();          // false
 double GetFrameTime();              // 0
 bool IsDrawSatNames();              // the DrawSatNames setting (false without options)
 void SetFrameStatusText(const wxString& text, int field);
-// TranslateKey (key): the one of the settings, COptions::Translate of the options object, empty
-// without one.
