@@ -19,7 +19,12 @@ void C3DPanel::UpdateSkyGrid(bool force) {
                             m_centerAzimuth,
                             static_cast<double>(m_viewerWidth),
                             static_cast<double>(m_viewerHeight)};
-  if (!force && m_gridInputsSet && std::equal(std::begin(inputs), std::end(inputs), std::begin(m_gridInputs))) return;
+  // A grid reallocated for an unchanged size holds no colours yet, whatever the inputs say: every
+  // filled record's upper vertex is at least one cell up.
+  const bool filled = !m_skyGrid.empty() && m_skyGrid.front().upperXY[1] > 0.0;
+  if (!force && filled && m_gridInputsSet &&
+      std::equal(std::begin(inputs), std::end(inputs), std::begin(m_gridInputs)))
+    return;
   std::copy(std::begin(inputs), std::end(inputs), std::begin(m_gridInputs));
   m_gridInputsSet = true;
   if (!daylight) return;
