@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/elements/SoDepthBufferElement.h>
-#include <Inventor/elements/SoLazyElement.h>
+#include <Inventor/elements/SoGLLazyElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
 #include <Inventor/misc/SoState.h>
 
@@ -241,14 +241,15 @@ void CSky::GLRender(SoGLRenderAction* action) {
   const SbVec2s size = SoViewportRegionElement::get(state).getViewportSizePixels();
 
   // Depth writes off and additive blending for this node and the ones after it. The scene library is
-  // told as well, so that it restores both at the end of the traversal: left in GL alone, they would
-  // reach the next frame's clear and its first nodes.
+  // told as well: its own nodes then see the real state, and it turns depth writes back on when the
+  // traversal ends; left off, the next frame's clear would not reach the depth buffer.
   SbBool depthTest = TRUE, depthWrite = TRUE;
   SoDepthBufferElement::DepthWriteFunction depthFunction = SoDepthBufferElement::LESS;
   SbVec2f depthRange(0.0f, 1.0f);
   SoDepthBufferElement::get(state, depthTest, depthWrite, depthFunction, depthRange);
   SoDepthBufferElement::set(state, depthTest, FALSE, depthFunction, depthRange);
   SoLazyElement::enableBlending(state, GL_ONE, GL_ONE);
+  SoGLLazyElement::getInstance(state)->send(state, SoLazyElement::BLENDING_MASK);
 
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_HINT_BIT);
   glDisable(GL_TEXTURE_2D);
