@@ -192,3 +192,31 @@ TEST(SkyGrid, CornersAreAskedOnceAndShareTheRowBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground's colour: white by day, reddening at sunset, bluish and dim at night.
+TEST(SkyGroundColour, FollowsTheSunsAltitude) {
+  struct Case {
+    double sun;
+    double rgb[3];
+  };
+  const Case cases[] = {
+      {60.0, {1.0, 1.0, 1.0}},
+      {40.0, {0.96667, 0.96667, 0.96667}},
+      {20.0, {0.74444, 0.55833, 0.55833}},
+      {0.0, {0.52222, 0.26111, 0.26111}},
+      {-2.0, {0.4, 0.25, 0.31}},
+      {-5.0, {0.23333, 0.23333, 0.37333}},
+      {-20.0, {0.12, 0.12, 0.27}},
+      {-35.0, {0.09, 0.09, 0.3}},
+      {-70.0, {0.09, 0.09, 0.3}},
+  };
+  for (const Case& c : cases) {
+    double rgb[3];
+    C3DPanel::GroundColour(c.sun, rgb);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb[i], c.rgb[i], 1e-5) << "Sun at " << c.sun << ", component " << i;
+  }
+}
+
+}  // namespace
