@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kCodes = 256;
-// Line feed to line feed, in units of the glyph height: the font's ascent plus descent and a gap.
+// Lines stand height / 0.73 pixels apart, room for the ascenders and descenders of both.
 constexpr float kLineHeightFactor = 0.73f;
 // What Printf draws at most, in bytes.
 constexpr size_t kPrintfBuffer = 256;
