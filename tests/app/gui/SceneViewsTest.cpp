@@ -304,9 +304,7 @@ TEST(SceneViewsAtStart, TheStartPageIsChosenByTheSettingAndTheChecksFollowItsVie
     // The two views differ in every switch.
     for (const char* var : {"SkyEqGrid", "SkyConstelColor"}) SetIniField(run / "Ini/sky.ini", var, "flag", "true");
     SetIniField(run / "Ini/sky.ini", "SkyShadowlevel", "flag1", "true");
-    SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
     for (const char* var : {"ChartHorGrid", "ChartMilkyway"}) SetIniField(run / "Ini/chart.ini", var, "flag", "true");
-    SetIniField(run / "Ini/chart.ini", "ChartConstelColor", "flag", "false");
     SetIniField(run / "Ini/chart.ini", "ChartShadowlevel", "flag2", "true");
     // The shipped files switch the figures and the Milky Way on in both views.
     SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
