@@ -35,6 +35,7 @@
 #include "satellites/gui/MirrorsDlg.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/LangTable.h"
 #include "settings/Options.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewCommands.h"
@@ -46,8 +47,14 @@ ViewInteractionHooks& GetViewInteractionHooks() {
 }
 
 const wxString& ViewCaption(const char* key) {
-  // Kept for the run once found; a key not found yet is asked again next time.
+  // Kept once found, until another language is loaded; a key not found yet is asked again next time.
   static std::map<std::string, wxString> captions;
+  static wxString language;
+  const CLangTable* table = g_options ? g_options->GetLangTable() : nullptr;
+  if (table && table->GetLanguage() != language) {
+    captions.clear();
+    language = table->GetLanguage();
+  }
   wxString& caption = captions[key];
   if (caption.empty() && g_options) caption = g_options->Translate(key);
   return caption;
@@ -281,14 +288,15 @@ void CSatellitePanel::OnMenuCommand(wxCommandEvent& event) {
 void CSatellitePanel::OnMenuAddToActive(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
   if (satellite < 0) return;
-  g_satDatabase->AddToCatalog(satellite);
+  // A member is not entered twice (the map's menu does not disable the item).
+  if (!g_satDatabase->IsInCatalog(satellite)) g_satDatabase->AddToCatalog(satellite);
   ShowMessageBox(ViewCaption("msgbox_satadded"), wxString(), wxOK | wxICON_INFORMATION, this);
 }
 
 void CSatellitePanel::OnMenuRemoveFromActive(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0) return;
-  g_satDatabase->RemoveFromCatalog(satellite);
+  // Nothing removed, nothing to report.
+  if (satellite < 0 || !g_satDatabase->RemoveFromCatalog(satellite)) return;
   ShowMessageBox(ViewCaption("msgbox_satremoved"), wxString(), wxOK | wxICON_INFORMATION, this);
 }
 
