@@ -304,7 +304,9 @@ TEST(SceneViewsAtStart, TheStartPageIsChosenByTheSettingAndTheChecksFollowItsVie
     // The two views differ in every switch.
     for (const char* var : {"SkyEqGrid", "SkyConstelColor"}) SetIniField(run / "Ini/sky.ini", var, "flag", "true");
     SetIniField(run / "Ini/sky.ini", "SkyShadowlevel", "flag1", "true");
+    SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
     for (const char* var : {"ChartHorGrid", "ChartMilkyway"}) SetIniField(run / "Ini/chart.ini", var, "flag", "true");
+    SetIniField(run / "Ini/chart.ini", "ChartConstelColor", "flag", "false");
     SetIniField(run / "Ini/chart.ini", "ChartShadowlevel", "flag2", "true");
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(g_mainFrame->GetNotebook()->GetSelection(), c.shown) << c.initPage;
