@@ -170,6 +170,15 @@ wxString BodyInfoText(const CPlanet& body) {
   return JoinStrings(lines, "\n");
 }
 
+// Information, centring and deselection: the items of a targeted star's or body's menu.
+void AppendTargetItems(wxMenu& menu, int infoId, int centreId, int deselectId) {
+  menu.Append(infoId, ViewCaption("mainfrm_menu_showstarinfo"));
+  menu.AppendSeparator();
+  menu.Append(centreId, ViewCaption("mainfrm_menu_centerobject"));
+  menu.AppendSeparator();
+  menu.Append(deselectId, ViewCaption("Mainfrm_menu_deselect"));
+}
+
 }  // namespace
 
 // ---- Showing the menus ----
@@ -214,11 +223,7 @@ void CSatellitePanel::ShowStarMenu(STAR* star) {
   if (!star) return;
   wxMenu menu(star->GetLabel());
   menu.SetClientData(star);
-  menu.Append(kMenuStarInfo, ViewCaption("mainfrm_menu_showstarinfo"));
-  menu.AppendSeparator();
-  menu.Append(kMenuCenterStar, ViewCaption("mainfrm_menu_centerobject"));
-  menu.AppendSeparator();
-  menu.Append(kMenuDeselectStar, ViewCaption("Mainfrm_menu_deselect"));
+  AppendTargetItems(menu, kMenuStarInfo, kMenuCenterStar, kMenuDeselectStar);
   PopupContextMenu(menu);
 }
 
@@ -226,11 +231,7 @@ void CSatellitePanel::ShowBodyMenu(CPlanet* body) {
   if (!body) return;
   wxMenu menu(body->GetName());
   menu.SetClientData(body);
-  menu.Append(kMenuBodyInfo, ViewCaption("mainfrm_menu_showstarinfo"));
-  menu.AppendSeparator();
-  menu.Append(kMenuCenterBody, ViewCaption("mainfrm_menu_centerobject"));
-  menu.AppendSeparator();
-  menu.Append(kMenuDeselectBody, ViewCaption("Mainfrm_menu_deselect"));
+  AppendTargetItems(menu, kMenuBodyInfo, kMenuCenterBody, kMenuDeselectBody);
   PopupContextMenu(menu);
 }
 

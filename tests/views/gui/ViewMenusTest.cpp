@@ -28,13 +28,19 @@ using viewtest::ViewWorld;
 // The satellite of the menus: the first of the view world's made-up satellites.
 constexpr int kSat = 0;
 
-// The texts of the dialog's static texts, in creation order.
-std::vector<wxString> Texts(wxDialog& dialog) {
+// The title and the static texts (in creation order) of the dialog the fixture shows.
+struct SeenBox {
+  explicit SeenBox(ViewFixture& f) {
+    f.onDialog = [this](wxDialog& dialog) {
+      title = dialog.GetTitle();
+      for (wxWindow* child : dialog.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel());
+      return wxID_OK;
+    };
+  }
+  wxString title;
   std::vector<wxString> texts;
-  for (wxWindow* child : dialog.GetChildren())
-    if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel());
-  return texts;
-}
+};
 
 wxArrayString Lines(const wxString& text) { return wxStringTokenize(text, "\n", wxTOKEN_RET_EMPTY); }
 
@@ -287,22 +293,16 @@ TEST(StarMenu, TheInformationBoxShowsTheNamesWhenThereAreAnyAndAlwaysThePlace) {
     SCOPED_TRACE(c.hr);
     ViewFixture f;
     BSCSTAR star = MakeStar(c.hr, 2461000.4);
-    std::vector<wxString> texts;
-    wxString title;
-    f.onDialog = [&](wxDialog& dialog) {
-      texts = Texts(dialog);
-      title = dialog.GetTitle();
-      return wxID_OK;
-    };
+    SeenBox box(f);
     f.choose = kMenuStarInfo;
     f.view->ShowStarMenu(&star);
     ASSERT_EQ(f.menus.size(), 1u);
     EXPECT_EQ(f.menus[0].title, "HR: 15 label");
     EXPECT_EQ(f.menus[0].ids, (std::vector<int>{kMenuStarInfo, 0, kMenuCenterStar, 0, kMenuDeselectStar}));
-    EXPECT_EQ(title, g_options->Translate("StarInfoDlg_title"));
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], "");
-    const wxArrayString lines = Lines(texts[0]);
+    EXPECT_EQ(box.title, g_options->Translate("StarInfoDlg_title"));
+    ASSERT_EQ(box.texts.size(), 2u);
+    EXPECT_EQ(box.texts[1], "");
+    const wxArrayString lines = Lines(box.texts[0]);
     EXPECT_EQ(lines[0], c.firstLine);
     const bool named = c.hr == 15;
     EXPECT_EQ(lines.Index("HR:  15") != wxNOT_FOUND, named);
@@ -313,7 +313,7 @@ TEST(StarMenu, TheInformationBoxShowsTheNamesWhenThereAreAnyAndAlwaysThePlace) {
     const wxString place = wxString::Format(format, FormatHourMinSec(0.0365 * 180 / M_PI),
                                             FormatDegMinSec(0.5077 * 180 / M_PI), FormatHourMinSec(0.04 * 180 / M_PI),
                                             FormatDegMinSec(0.509 * 180 / M_PI), 41.5, 63.25, 2.06f + 0.0);
-    EXPECT_TRUE(texts[0].EndsWith("\n" + place)) << texts[0];
+    EXPECT_TRUE(box.texts[0].EndsWith("\n" + place)) << box.texts[0];
   }
 }
 
@@ -353,21 +353,15 @@ TEST(BodyMenu, TheMoonsBoxGivesKilometresAndThePhaseAPlanetsAstronomicalUnits) {
     SCOPED_TRACE(id);
     CPlanet* body = system->FindBody(id);
     body->Update(jd);
-    std::vector<wxString> texts;
-    wxString title;
-    f.onDialog = [&](wxDialog& dialog) {
-      texts = Texts(dialog);
-      title = dialog.GetTitle();
-      return wxID_OK;
-    };
+    SeenBox box(f);
     f.choose = kMenuBodyInfo;
     f.view->ShowBodyMenu(body);
     EXPECT_EQ(f.menus.back().title, body->GetName());
-    EXPECT_EQ(title, body->GetName());
-    ASSERT_EQ(texts.size(), 1u);
-    const wxArrayString lines = Lines(texts[0]);
+    EXPECT_EQ(box.title, body->GetName());
+    ASSERT_EQ(box.texts.size(), 1u);
+    const wxArrayString lines = Lines(box.texts[0]);
     const bool moon = id == kBodyMoon;
-    ASSERT_EQ(lines.size(), moon ? 8u : 7u) << texts[0];
+    ASSERT_EQ(lines.size(), moon ? 8u : 7u) << box.texts[0];
     EXPECT_EQ(lines[4], moon ? wxString::Format(g_options->Translate("ssBodyInfo_distance_KM"),
                                                 body->distance * kAstronomicalUnitKm)
                              : wxString::Format(g_options->Translate("ssBodyInfo_distance_AU"), body->distance));
