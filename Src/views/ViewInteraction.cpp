@@ -145,8 +145,8 @@ void CSatellitePanel::OnFirstButtonDown(int x, int y, double altitude, double az
   STAR* star = nullptr;
   CPlanet* body = nullptr;
   MeasRecord measurement;
-  const bool hit = PickSatellite(altitude, azimuth, -1, satellite).found | PickStar(altitude, azimuth, star).found |
-                   PickBody(altitude, azimuth, body).found | PickMeasurement(altitude, azimuth, measurement).found;
+  const bool hit = PickSatellite(altitude, azimuth, -1, satellite).found || PickStar(altitude, azimuth, star).found ||
+                   PickBody(altitude, azimuth, body).found || PickMeasurement(altitude, azimuth, measurement).found;
   // A double click on empty sky, or anywhere below the horizon, drops the selection and the target.
   if (altitude >= 0.0 && hit) return;
   if (m_selectedSat >= 0) DropSelectedSatellite();
