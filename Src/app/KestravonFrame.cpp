@@ -33,6 +33,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "views/FinderStore.h"
 
 KestravonFrame* g_mainFrame = nullptr;
 bool g_mainFrameShown = false;
@@ -92,6 +93,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   SetSizer(sizer);
 
   m_built = true;
+  m_finderStore = std::make_unique<CFinderStore>();
   m_measSet = std::make_unique<MeasSet>();
   Thaw();
   m_notebook->Bind(wxEVT_NAVIGATION_KEY, &KestravonFrame::OnNavigationKey, this);
@@ -122,6 +124,7 @@ KestravonFrame::~KestravonFrame() {
   // The options dialog's controls are forgotten by the settings before the options object goes.
   delete m_optionsDlg;
   m_optionsDlg = nullptr;
+  m_finderStore.reset();
   m_measSet.reset();
   m_messageLog.reset();
   // Dialogs that edit settings are destroyed before the options object they write into. Then the core

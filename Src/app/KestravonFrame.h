@@ -27,6 +27,7 @@ class CSearchEvent;
 class CMessageLog;
 class MeasRecord;
 class MeasSet;
+class CFinderStore;
 
 extern bool g_mainFrameShown;
 
@@ -154,6 +155,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void GoToMeasurement(const MeasRecord& record);
   // The measurements the views draw; the window holds them for its whole life.
   MeasSet* GetMeasSet() const { return m_measSet.get(); }
+  // The eyepieces and CCDs the views outline, loaded when the window is built.
+  CFinderStore* GetFinderStore() const { return m_finderStore.get(); }
   // Messages that need no answer, in a window of their own; nothing waits for them.
   void LogMessage(const wxString& text);
   CMessageLog* GetMessageLog() const { return m_messageLog.get(); }
@@ -220,6 +223,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
+  std::unique_ptr<CFinderStore> m_finderStore;
   std::unique_ptr<MeasSet> m_measSet;
   std::unique_ptr<CMessageLog> m_messageLog;
 };

@@ -35,6 +35,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
+#include "views/FinderStore.h"
 
 namespace fs = std::filesystem;
 
@@ -225,7 +226,10 @@ bool InLanguageFolder(const std::string& relative, const char* file) {
 std::vector<Reader> Readers() {
   std::vector<Reader> r;
   // The options object's settings and the satellite filter's, which keeps its own.
-  r.push_back({"settings", [](const std::string& f) { return Under(f, "Ini/", ".ini"); },
+  r.push_back({"settings",
+               [](const std::string& f) {
+                 return Under(f, "Ini/", ".ini") && !Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"});
+               },
                [](const std::string& f) {
                  CSatFilterSettings filter(g_options);
                  std::vector<CVar*> all = {filter.inclination, filter.period,       filter.apogee,
@@ -353,6 +357,15 @@ std::vector<Reader> Readers() {
                  if (!g_options->GetFovPresetMessages().empty())
                    return "message: " + g_options->GetFovPresetMessages()[0].utf8_string();
                  return ExpectCount(g_options->GetFovPresets()->Count(), DataLines(f, "#"), "presets");
+               }});
+  // The eyepieces and CCDs of the main window's finder equipment.
+  r.push_back({"finder equipment", [](const std::string& f) { return Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"}); },
+               [](const std::string& f) {
+                 const CFinderStore* store = g_mainFrame->GetFinderStore();
+                 if (!store) return std::string("no store");
+                 if (!store->GetMessages().empty()) return "message: " + store->GetMessages()[0].utf8_string();
+                 const size_t entries = f == "Ini/eyepieces.ini" ? store->GetEyepieces().size() : store->GetCcds().size();
+                 return ExpectCount(entries, static_cast<size_t>(DataLines(f, "#")), "entries");
                }});
   // Pictures the main window loads: the notebook's page icons (16 x 16 BMP) and the splash.
   r.push_back({"notebook page icons",
