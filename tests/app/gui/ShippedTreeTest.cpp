@@ -182,7 +182,7 @@ const std::map<std::string, std::string>& NotReadYet() {
     std::map<std::string, std::string> t;
     for (const char* f :
          {"font.ttf", "Bitmaps/dcur.bmp", "Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp",
-          "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/meas.png",
+          "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png",
           "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
           "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
           "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/sat.png", "Bitmaps/satP.png",
@@ -366,6 +366,14 @@ std::vector<Reader> Readers() {
                  if (!store->GetMessages().empty()) return "message: " + store->GetMessages()[0].utf8_string();
                  const size_t entries = f == "Ini/eyepieces.ini" ? store->GetEyepieces().size() : store->GetCcds().size();
                  return ExpectCount(entries, static_cast<size_t>(DataLines(f, "#")), "entries");
+               }});
+  // The measurement layer's sprite, a texture with its alpha channel.
+  r.push_back({"measurement sprite", [](const std::string& f) { return f == "Bitmaps/meas.png"; },
+               [](const std::string& f) {
+                 const std::string problem = LoadPicture(f, wxBITMAP_TYPE_PNG);
+                 if (!problem.empty()) return problem;
+                 wxImage image(ResolvePath(wxString::FromUTF8(f)), wxBITMAP_TYPE_PNG);
+                 return Expect(image.HasAlpha(), "has no alpha channel");
                }});
   // Pictures the main window loads: the notebook's page icons (16 x 16 BMP) and the splash.
   r.push_back({"notebook page icons",
