@@ -1,4 +1,4 @@
-// The tool layers drawn in the started program's chart: what each layer adds to a picture of the view
+// The tool layers drawn in the started program's chart and sky: what each layer adds to a picture of the view
 // (read back from the frame being drawn) lies where its tool belongs, and nothing is added when the
 // tool has nothing to show.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "astro/AstroEngine.h"
 #include "observations/Measurement.h"
 #include "views/ChartView.h"
+#include "views/SkyView.h"
 #include "views/FinderStore.h"
 #include "views/GLLayer.h"
 #include "views/GLTextFont.h"
@@ -85,25 +86,29 @@ double DistanceToPolyline(const Pixel& p, const std::vector<std::pair<double, do
 
 struct ToolLayers : ::testing::Test {
   WorkDir dir;
-  C2DPanel* chart = nullptr;
+  CSatelliteCoinPanel* view = nullptr;
   Readback* probe = nullptr;
 
-  void SetUp() override {
-    ASSERT_TRUE(dir.Start());
+  void SetUp() override { ASSERT_TRUE(dir.Start()); }
+  // Shows the sky's or the chart's page, still, looking at altitude 50, azimuth 180 with a field of
+  // 100 degrees, with the read-back at the end of its scene.
+  void Show(bool sky) {
     wxNotebook* book = g_mainFrame->GetNotebook();
-    for (size_t i = 0; i < book->GetPageCount(); ++i)
-      if (auto* c = dynamic_cast<C2DPanel*>(book->GetPage(i))) chart = c;
-    ASSERT_NE(chart, nullptr);
-    book->SetSelection(book->FindPage(chart));
-    kvtest::WaitUntil([&] { return chart->IsShownOnScreen() && chart->GetClientSize().GetHeight() > 100; });
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+      auto* page = dynamic_cast<CSatelliteCoinPanel*>(book->GetPage(i));
+      if (page && (dynamic_cast<C3DPanel*>(page) != nullptr) == sky) view = page;
+    }
+    ASSERT_NE(view, nullptr);
+    book->SetSelection(book->FindPage(view));
+    kvtest::WaitUntil([&] { return view->IsShownOnScreen() && view->GetClientSize().GetHeight() > 100; });
     // A still picture: the clock does not move the sky between two drawings.
     if (g_mainFrame->IsTimeRunning()) g_mainFrame->StopTimeRun();
-    const wxSize size = chart->GetClientSize();
-    chart->SetViewerSize(size.x, size.y);
-    chart->SetFov(100.0, false);
-    chart->LookAt(50.0, 180.0, true);
-    probe = new Readback(chart);
-    chart->GetRoot()->addChild(probe);
+    const wxSize size = view->GetClientSize();
+    view->SetViewerSize(size.x, size.y);
+    view->SetFov(100.0, false);
+    view->LookAt(50.0, 180.0, true);
+    probe = new Readback(view);
+    view->GetRoot()->addChild(probe);
     ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > 0; })) << "the view never drew";
   }
   void TearDown() override { dir.Close(); }
@@ -111,7 +116,7 @@ struct ToolLayers : ::testing::Test {
   // The picture after one more drawing.
   std::vector<unsigned char> Draw() {
     const int before = probe->renders;
-    chart->TouchScene(true);
+    view->TouchScene(true);
     EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; }));
     return probe->rgb;
   }
@@ -134,13 +139,24 @@ struct ToolLayers : ::testing::Test {
     std::vector<std::pair<double, double>> out;
     for (const HorizontalPoint& p : points) {
       double x, y;
-      probe->Project(chart->HorizontalToView(p.altitude, p.azimuth, 0.0), x, y);
+      probe->Project(view->HorizontalToView(p.altitude, p.azimuth, 0.0), x, y);
       out.emplace_back(x, y);
     }
     return out;
   }
   std::pair<double, double> ToPixel(double altitude, double azimuth) const {
     return ToPixels({HorizontalPoint{altitude, azimuth}})[0];
+  }
+  // A measurement of the place seen now; its own time is a day earlier, since the shipped settings
+  // place measurements for the window's time.
+  static MeasRecord Record(double altitude, double azimuth, int object) {
+    const double jd = g_mainFrame->GetTime();
+    MeasRecord r;
+    g_astroEngine->AltAzToRaDec(jd, altitude, azimuth, r.raOfDate, r.decOfDate, false);
+    r.jd = jd - 1.0;
+    r.objectNumber = object;
+    r.stationNumber = 7;
+    return r;
   }
   // Every changed pixel lies on the outline (or, when given, within `spot` pixels of `centre`), and
   // every vertex of the outline has a changed pixel beside it.
@@ -160,6 +176,7 @@ struct ToolLayers : ::testing::Test {
 };
 
 TEST_F(ToolLayers, FinderDrawsTheActiveEyepieceCircleAndCcdFrameAroundTheCentre) {
+  Show(false);
   CFinderStore* store = g_mainFrame->GetFinderStore();
   ASSERT_NE(store, nullptr);
   store->GetEyepieces().clear();
@@ -174,7 +191,7 @@ TEST_F(ToolLayers, FinderDrawsTheActiveEyepieceCircleAndCcdFrameAroundTheCentre)
   EXPECT_TRUE(Changed(empty, Draw()).empty()) << "an inactive eyepiece is not drawn";
 
   store->GetEyepieces()[0].status = true;
-  const double alt0 = chart->GetCenterAltitude(), az0 = chart->GetCenterAzimuth();
+  const double alt0 = view->GetCenterAltitude(), az0 = view->GetCenterAzimuth();
   EXPECT_NEAR(alt0, 50.0, 1e-6);
   ExpectOutline(Changed(empty, Draw()), ToPixels(CGLRenderFinder::EyepieceOutline(alt0, az0, 30.0)));
 
@@ -193,7 +210,7 @@ TEST_F(ToolLayers, FinderDrawsTheActiveEyepieceCircleAndCcdFrameAroundTheCentre)
   ccd.rotation = 90.0;
   ccd.green = 255;
   store->GetCcds().push_back(ccd);
-  kvtest::SaveScreenshot(chart, "chart_ccd_frame");
+  kvtest::SaveScreenshot(view, "chart_ccd_frame");
   ExpectOutline(Changed(empty, Draw()), ToPixels(CGLRenderFinder::CcdOutline(alt0, az0, ccd, g_mainFrame->GetTime())));
   // Turned a quarter, the long side runs up and down the picture.
   double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -207,13 +224,14 @@ TEST_F(ToolLayers, FinderDrawsTheActiveEyepieceCircleAndCcdFrameAroundTheCentre)
 }
 
 TEST_F(ToolLayers, DistanceRulerJoinsItsEndsOnceTheyArePartedByAnArcSecond) {
+  Show(false);
   const std::vector<unsigned char> none = Draw();
-  DistanceAccess::Set(chart, true, 40.0, 150.0, 40.0, 150.0);
+  DistanceAccess::Set(view, true, 40.0, 150.0, 40.0, 150.0);
   EXPECT_TRUE(Changed(none, Draw()).empty()) << "right after the click nothing is drawn";
-  DistanceAccess::Set(chart, true, 40.0, 150.0, 40.0, 150.0 + 0.5 / 3600.0);
+  DistanceAccess::Set(view, true, 40.0, 150.0, 40.0, 150.0 + 0.5 / 3600.0);
   EXPECT_TRUE(Changed(none, Draw()).empty()) << "half an arc second";
 
-  DistanceAccess::Set(chart, true, 40.0, 150.0, 60.0, 240.0);
+  DistanceAccess::Set(view, true, 40.0, 150.0, 60.0, 240.0);
   const std::vector<Pixel> changed = Changed(none, Draw());
   const auto a = ToPixel(60.0, 240.0), b = ToPixel(40.0, 150.0);
   const double midX = (a.first + b.first) / 2, midY = (a.second + b.second) / 2;
@@ -231,28 +249,20 @@ TEST_F(ToolLayers, DistanceRulerJoinsItsEndsOnceTheyArePartedByAnArcSecond) {
     EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), [&](const Pixel& p) { return std::hypot(p.x - x, p.y - y) <= 2; }))
         << "no line at " << t;
   }
-  chart->HideDistance();
+  view->HideDistance();
   EXPECT_TRUE(Changed(none, Draw()).empty());
 }
 
 TEST_F(ToolLayers, MeasurementsAboveTheHorizonGetASpriteAndTheSelectedOneARing) {
+  Show(false);
   MeasSet* set = g_mainFrame->GetMeasSet();
   ASSERT_NE(set, nullptr);
   set->records.clear();
   const std::vector<unsigned char> none = Draw();
-  const double jd = g_mainFrame->GetTime();
-  auto record = [&](double altitude, double azimuth, int object) {
-    MeasRecord r;
-    g_astroEngine->AltAzToRaDec(jd, altitude, azimuth, r.raOfDate, r.decOfDate, false);
-    r.jd = jd - 1.0;  // placed for the window's time, not its own
-    r.objectNumber = object;
-    r.stationNumber = 7;
-    return r;
-  };
-  set->Add(record(-10.0, 180.0, 1));
+  set->Add(Record(-10.0, 180.0, 1));
   EXPECT_TRUE(Changed(none, Draw()).empty()) << "below the horizon";
 
-  set->Add(record(45.0, 170.0, 2));
+  set->Add(Record(45.0, 170.0, 2));
   const auto spot = ToPixel(45.0, 170.0);
   std::vector<Pixel> changed = Changed(none, Draw());
   ASSERT_FALSE(changed.empty());
@@ -263,10 +273,10 @@ TEST_F(ToolLayers, MeasurementsAboveTheHorizonGetASpriteAndTheSelectedOneARing) 
   const std::vector<unsigned char> sprite = Draw();
 
   // The selected measurement: a ring of 25 pixels each way around the target's place.
-  chart->SetTargetMeasurement(set->records[1]);
-  chart->GetViewTarget()->SetMeasurementPlace(45.0, 170.0);
-  chart->GetViewTarget()->SetViewPos(chart->HorizontalToView(45.0, 170.0, 0.0));
-  kvtest::SaveScreenshot(chart, "chart_measurement_ring");
+  view->SetTargetMeasurement(set->records[1]);
+  view->GetViewTarget()->SetMeasurementPlace(45.0, 170.0);
+  view->GetViewTarget()->SetViewPos(view->HorizontalToView(45.0, 170.0, 0.0));
+  kvtest::SaveScreenshot(view, "chart_measurement_ring");
   changed = Changed(sprite, Draw());
   ASSERT_FALSE(changed.empty());
   for (const Pixel& p : changed) {
@@ -279,11 +289,38 @@ TEST_F(ToolLayers, MeasurementsAboveTheHorizonGetASpriteAndTheSelectedOneARing) 
   EXPECT_TRUE(farFromCentre) << "the ring, not only the sprite's new colour";
 
   // Below the horizon the target gets no ring.
-  chart->GetViewTarget()->SetMeasurementPlace(-5.0, 170.0);
+  view->GetViewTarget()->SetMeasurementPlace(-5.0, 170.0);
   changed = Changed(sprite, Draw());
   EXPECT_FALSE(std::any_of(changed.begin(), changed.end(), [&](const Pixel& p) {
     return std::hypot(p.x - spot.first, p.y - spot.second) > 10;
   }));
+}
+
+TEST_F(ToolLayers, InTheSkyViewTheEyepieceCircleAndASpriteShowOverTheSky) {
+  Show(true);
+  CFinderStore* store = g_mainFrame->GetFinderStore();
+  store->GetEyepieces().clear();
+  store->GetCcds().clear();
+  g_mainFrame->GetMeasSet()->records.clear();
+  const std::vector<unsigned char> empty = Draw();
+  Eyepiece eyepiece;
+  eyepiece.field = 30.0;
+  eyepiece.status = true;
+  store->GetEyepieces().push_back(eyepiece);
+  const double alt0 = view->GetCenterAltitude(), az0 = view->GetCenterAzimuth();
+  EXPECT_NEAR(alt0, 50.0, 1e-3);
+  kvtest::SaveScreenshot(view, "sky_eyepiece");
+  ExpectOutline(Changed(empty, Draw()), ToPixels(CGLRenderFinder::EyepieceOutline(alt0, az0, 30.0)));
+
+  store->GetEyepieces().clear();
+  g_mainFrame->GetMeasSet()->Add(Record(45.0, 170.0, 1));
+  const auto spot = ToPixel(45.0, 170.0);
+  const std::vector<Pixel> changed = Changed(empty, Draw());
+  ASSERT_FALSE(changed.empty());
+  for (const Pixel& p : changed) {
+    EXPECT_LE(std::fabs(p.x - spot.first), 6.5);
+    EXPECT_LE(std::fabs(p.y - spot.second), 6.5);
+  }
 }
 
 }  // namespace
