@@ -232,6 +232,7 @@ TEST_F(ToolLayers, DistanceRulerJoinsItsEndsOnceTheyArePartedByAnArcSecond) {
   EXPECT_TRUE(Changed(none, Draw()).empty()) << "half an arc second";
 
   DistanceAccess::Set(view, true, 40.0, 150.0, 60.0, 240.0);
+  kvtest::SaveScreenshot(view, "chart_distance");
   const std::vector<Pixel> changed = Changed(none, Draw());
   const auto a = ToPixel(60.0, 240.0), b = ToPixel(40.0, 150.0);
   const double midX = (a.first + b.first) / 2, midY = (a.second + b.second) / 2;
@@ -294,6 +295,41 @@ TEST_F(ToolLayers, MeasurementsAboveTheHorizonGetASpriteAndTheSelectedOneARing) 
   EXPECT_FALSE(std::any_of(changed.begin(), changed.end(), [&](const Pixel& p) {
     return std::hypot(p.x - spot.first, p.y - spot.second) > 10;
   }));
+}
+
+TEST_F(ToolLayers, HeadUpTextsAreWrittenInTheUpperLeftLineByLine) {
+  Show(false);
+  CHud* hud = view->GetHud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(view->GetTextFont(), nullptr);
+  hud->SetFovText("FOV 100");
+  hud->SetTimeText("12:00:00");
+  hud->SetFovCenterText("El 50 Az 200");
+  hud->SetVisMagText("Mag 6.0");
+  hud->SetTargetText(wxString());
+  hud->visible = 0;
+  const std::vector<unsigned char> hidden = Draw();
+  hud->visible = 1;
+  const std::vector<Pixel> four = Changed(hidden, Draw());
+  ASSERT_FALSE(four.empty());
+  int size = 0;
+  double r, g, b;
+  view->GetTextColor(size, r, g, b);
+  int lowest4 = probe->height, highest = 0;
+  for (const Pixel& p : four) {
+    EXPECT_LT(p.x, probe->width / 2);
+    EXPECT_GT(p.y, probe->height / 2);
+    lowest4 = std::min(lowest4, p.y);
+    highest = std::max(highest, p.y);
+  }
+  EXPECT_GE(highest, probe->height - size - 2) << "the first line at the top";
+
+  hud->SetTargetText("Target line");
+  kvtest::SaveScreenshot(view, "chart_hud");
+  int lowest5 = probe->height;
+  for (const Pixel& p : Changed(hidden, Draw())) lowest5 = std::min(lowest5, p.y);
+  const double spacing = view->GetTextFont()->GetHeight() / 0.73;
+  EXPECT_NEAR(lowest4 - lowest5, spacing, spacing / 2) << "one more line below the four";
 }
 
 TEST_F(ToolLayers, InTheSkyViewTheEyepieceCircleAndASpriteShowOverTheSky) {
