@@ -12,7 +12,6 @@
 #include "views/SatellitePanel.h"
 #include "views/Sky.h"
 #include "views/ViewTarget.h"
-#include "views/layers/FigureLayers.h"
 
 // ---- The colour table ---------------------------------------------------------------------------
 
@@ -238,18 +237,6 @@ const char* const kStarImages[4] = {"Bitmaps/star1.png", "Bitmaps/star2.png", "B
                                     "Bitmaps/starsel.png"};
 constexpr int kMarkerTexture = 3;
 
-// A square of half-size r pixels around (x, y) at depth z, its texture turned half a turn.
-void DrawSprite(double x, double y, double z, double r) {
-  glTexCoord2f(1, 1);
-  glVertex3d(x - r, y - r, z);
-  glTexCoord2f(0, 1);
-  glVertex3d(x + r, y - r, z);
-  glTexCoord2f(0, 0);
-  glVertex3d(x + r, y + r, z);
-  glTexCoord2f(1, 0);
-  glVertex3d(x - r, y + r, z);
-}
-
 }  // namespace
 
 CGLStarsSet::CGLStarsSet(CSatellitePanel* owner, const VisibleStarList* list) : CGLRenderLayer(owner), m_list(list) {}
@@ -274,7 +261,7 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
 
   const PixelSpace pixels(action->getState());
   MakeTextures(action->getCacheContext());
-  pixels.Begin();
+  const PixelMatrices inPixels(pixels);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);  // the sprites add their light
@@ -283,15 +270,13 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
 
   const int drawType = owner->GetStarDrawType();
   glBindTexture(GL_TEXTURE_2D, m_textures[drawType == 2 ? 1 : drawType == 3 ? 2 : 0]);
-  glBegin(GL_QUADS);
   for (int i = 0; i < m_list->Count(); ++i) {
     const VisibleStarRec& rec = (*m_list)[i];
     glColor3f(rec.alpha * rec.colour[0], rec.alpha * rec.colour[1], rec.alpha * rec.colour[2]);
     double x, y, z;
     pixels.ProjectToPixels(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y, z);
-    DrawSprite(x, y, z, rec.size + 1.0);
+    DrawSpriteQuad(x, y, rec.size + 1.0);
   }
-  glEnd();
 
   if (targetStar && targetStar->altitude > 0.0) {
     glDisable(GL_DEPTH_TEST);
@@ -299,9 +284,7 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
     glColor3f(0, 1, 0);
     double x, y, z;
     pixels.ProjectToPixels(target->GetViewPos(), x, y, z);
-    glBegin(GL_QUADS);
-    DrawSprite(x, y, z, std::max(2.4 * targetStar->screenSize, 25.0));
-    glEnd();
+    DrawSpriteQuad(x, y, std::max(2.4 * targetStar->screenSize, 25.0));
     glEnable(GL_DEPTH_TEST);
     if (secondStar) {
       double x2, y2, z2;
@@ -324,7 +307,7 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
       if (rec.label.empty() || rec.alpha < 1.0f || rec.size < 1.5f) continue;
       double x, y, z;
       pixels.ProjectToPixels(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y, z);
-      font->Print(x + 5, y + 5, z, ToGLText(rec.label).c_str(), 1.0);
+      font->Print(x + 5, y + 5, z, ToGLFontText(rec.label).c_str(), 1.0);
     }
   }
 
@@ -332,5 +315,4 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
   glBlendFunc(GL_ONE, GL_ONE);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  pixels.End();
 }

@@ -20,24 +20,6 @@
 #include "views/ViewHost.h"
 #include "views/ViewRecords.h"
 
-std::string ToGLText(const wxString& text) {
-  std::string out;
-  out.reserve(text.length());
-  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
-    const wxUniChar::value_type c = (*it).GetValue();
-    if (c < 128) {
-      out += static_cast<char>(c);
-    } else if (c == 0xB0) {
-      out += static_cast<char>(176);
-    } else if (c >= 0x410 && c <= 0x44F) {
-      out += static_cast<char>(192 + (c - 0x410));
-    } else {
-      out += '?';
-    }
-  }
-  return out;
-}
-
 namespace {
 
 constexpr double kEarthRadiusKm = 6378.14;
@@ -65,7 +47,7 @@ void DrawSegments(const XYZArray& points, int r, int g, int b) {
 void PrintInside(GLTextFont& font, const PixelSpace& pixels, const XYZ& point, const wxString& text) {
   double x, y, z;
   pixels.ProjectToPixels(point, x, y, z);
-  if (x > 0 && x < pixels.Width() && y > 0 && y < pixels.Height()) font.Print(x, y, z, ToGLText(text).c_str(), 1.0);
+  if (x > 0 && x < pixels.Width() && y > 0 && y < pixels.Height()) font.Print(x, y, z, ToGLFontText(text).c_str(), 1.0);
 }
 
 }  // namespace
@@ -76,7 +58,7 @@ void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* owner = GetOwner();
   if (!owner) return;
   SoState* state = action->getState();
-  state->push();
+  const StatePush push(state);
   if (owner->IsConstellations()) {
     int r, g, b;
     owner->GetConstellationColor(r, g, b);
@@ -88,7 +70,7 @@ void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
   GLTextFont* font = GetTextFont();
   if (names && table && font) {
     const PixelSpace pixels(state);
-    pixels.Begin();
+    const PixelMatrices inPixels(pixels);
     SetColourBytes(r, g, b);
     const double jd = GetFrameTime();
     for (int i = 1; i <= table->GetConstellationCount(); ++i) {
@@ -98,22 +80,18 @@ void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
       g_astroEngine->RaDecToAltAz(jd, c->labelRa, c->labelDec, altitude, azimuth);
       if (altitude > 0) PrintInside(*font, pixels, owner->HorizontalToView(altitude, azimuth, 0), c->name);
     }
-    pixels.End();
   }
-  state->pop();
 }
 
 void CGLRenderMilkyway::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* owner = GetOwner();
   if (!owner) return;
-  SoState* state = action->getState();
-  state->push();
+  const StatePush push(action->getState());
   if (owner->IsMilkyWay()) {
     int r, g, b;
     owner->GetMilkyWayColor(r, g, b);
     DrawSegments(owner->GetMilkyWaySegments(), r, g, b);
   }
-  state->pop();
 }
 
 // ---- The Earth's shadow -------------------------------------------------------------------------
@@ -165,8 +143,7 @@ void CGLRenderAntisolar::GLRender(SoGLRenderAction* action) {
   CSolarSystem* solarSystem = owner->GetSolarSystem();
   const CPlanet* sun = solarSystem ? solarSystem->sun : nullptr;
   if (!sun) return;
-  SoState* state = action->getState();
-  state->push();
+  const StatePush push(action->getState());
   glLineWidth(1);
 
   const double h = owner->GetShadowLevel();
@@ -208,7 +185,6 @@ void CGLRenderAntisolar::GLRender(SoGLRenderAction* action) {
     glEnd();
     glPointSize(1);
   }
-  state->pop();
 }
 
 // ---- Compass and track captions -----------------------------------------------------------------
@@ -239,13 +215,11 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
   GLTextFont* font = GetTextFont();
   if (!owner || !font) return;
   SoState* state = action->getState();
-  state->push();
+  const StatePush push(state);
   const PixelSpace pixels(state);
-  pixels.Begin();
-  int size;
-  double r, g, b;
-  owner->GetTextColor(size, r, g, b);
-  glColor3d(r, g, b);
+  const PixelMatrices inPixels(pixels);
+  int size = 0;
+  SetLayerTextColour(owner, size);
 
   const double threshold = std::cos((owner->GetViewRadius() * 1.1 + 1.0) * kDegToRad);
   const double rotation = owner->GetChartRotation() * kRadToDeg;
@@ -255,7 +229,7 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
     if (AngularSeparationCos(0.0, azimuth * kDegToRad, centreAlt, centreAz) < threshold) continue;
     double x, y, z;
     pixels.ProjectToPixels(owner->HorizontalToView(0, azimuth, 5), x, y, z);
-    const std::string text = ToGLText(m_captions[i]);
+    const std::string text = ToGLFontText(m_captions[i]);
     OffsetCaption(WrapDegrees(rotation + azimuth), size, static_cast<int>(text.size()), x, y);
     font->Print(x, y, z, text.c_str(), 1.0);
   }
@@ -264,15 +238,13 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
     double x, y, z;
     if (owner->IsRiseMarkUp()) {
       pixels.ProjectToPixels(owner->GetRiseMarkPos(), x, y, z);
-      font->Print(x, y, z, ToGLText(owner->GetRiseText()).c_str(), 1.0);
+      font->Print(x, y, z, ToGLFontText(owner->GetRiseText()).c_str(), 1.0);
     }
     if (owner->IsSetMarkUp()) {
       pixels.ProjectToPixels(owner->GetSetMarkPos(), x, y, z);
-      font->Print(x, y, z, ToGLText(owner->GetSetText()).c_str(), 1.0);
+      font->Print(x, y, z, ToGLFontText(owner->GetSetText()).c_str(), 1.0);
     }
   }
-  pixels.End();
-  state->pop();
 }
 
 // ---- The ground ---------------------------------------------------------------------------------
@@ -400,15 +372,12 @@ void CGLRenderSurface::GLRender(SoGLRenderAction* action) {
     g_ground.list = -1;
   }
   if (g_ground.textureFailed) return;
-  SoState* state = action->getState();
-  state->push();
+  const StatePush push(action->getState());
   if (g_ground.texture < 0 && !MakeGroundTexture()) {
     g_ground.textureFailed = true;
-    state->pop();
     return;
   }
   if (g_ground.list < 0 || m_newList) BuildDisplayList();
   glColor3d(m_colour[0], m_colour[1], m_colour[2]);
   glCallList(static_cast<GLuint>(g_ground.list));
-  state->pop();
 }

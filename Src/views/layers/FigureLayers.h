@@ -6,17 +6,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "views/GLLayer.h"
 
 class CPlanet;
 class XYZArray;
 struct ObserverState;
-
-// A text as the GL text font's 8-bit codes: ASCII as it is, the degree sign as 176, the Cyrillic
-// letters U+0410-U+044F as 192-255, anything else as '?'.
-std::string ToGLText(const wxString& text);
 
 class CGLRenderConstellations : public CGLRenderLayer {
  public:

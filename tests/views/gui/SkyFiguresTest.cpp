@@ -1,6 +1,5 @@
 // The geometry of the sky figures without drawing: the Earth's shadow radii against the cone geometry
-// they come from, the antisolar point, the compass captions' offsets, the ground's points and the
-// 8-bit text the GL font takes.
+// they come from, the antisolar point, the compass captions' offsets and the ground's points.
 #include <Inventor/SoDB.h>
 #include <gtest/gtest.h>
 
@@ -82,13 +81,6 @@ TEST(CompassCaptionTest, CaptionsStepOutOfTheHorizonByTheirQuadrant) {
     EXPECT_DOUBLE_EQ(x, 100 + c.dx) << c.angle;
     EXPECT_DOUBLE_EQ(y, 200 + c.dy) << c.angle;
   }
-}
-
-TEST(GlTextTest, EightBitCodesOfTheFont) {
-  EXPECT_EQ(ToGLText("N 12"), "N 12");
-  EXPECT_EQ(ToGLText(wxString::FromUTF8("45\xC2\xB0")), "45\xB0");
-  // A, ya (the first and last Cyrillic letters of the font's code page), and a letter it lacks.
-  EXPECT_EQ(ToGLText(wxString::FromUTF8("\xD0\x90\xD1\x8F\xC3\xA9")), std::string("\xC0\xFF?"));
 }
 
 TEST(GroundPointsTest, RowsFromBelowToJustAboveTheHorizonMirroredWithTheView) {
