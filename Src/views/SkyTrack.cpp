@@ -104,21 +104,22 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
     if (!FindNextPass(sat, record->calcTime, period, record->riseTime, record->setTime, start, end)) return false;
   }
 
-  SatCalcResult r;
-  if (end != 0.0) {
-    if (!g_satDatabase->CalcSatAt(sat, end, kCalcLook, &r)) return false;
-    m_setText = FormatChecked(RunCaption("sky_set"), "Set %s", FormatLocalTime(end));
-    HorizontalToSky(end, r.elevation, r.azimuth, m_setRa, m_setDec);
-    m_setMarkPos = HorizontalToView(0.0, r.azimuth, kMarkDepth);
-    m_setMarkUp = true;
-  }
-  if (start != 0.0) {
-    if (!g_satDatabase->CalcSatAt(sat, start, kCalcLookSun, &r)) return false;
-    m_riseText = FormatChecked(RunCaption("sky_rise"), "Rise %s", FormatLocalTime(start));
-    HorizontalToSky(start, r.elevation, r.azimuth, m_riseRa, m_riseDec);
-    m_riseMarkPos = HorizontalToView(0.0, r.azimuth, kMarkDepth);
-    m_riseMarkUp = true;
-  }
+  // A mark on the horizon below the satellite's place at jd, with its caption and its fixed sky place.
+  auto placeMark = [&](double jd, const char* key, const char* builtin, wxString& text, double& ra, double& dec,
+                       XYZ& position, bool& up) {
+    SatCalcResult at;
+    if (!g_satDatabase->CalcSatAt(sat, jd, kCalcLookSun, &at)) return false;
+    text = FormatChecked(RunCaption(key), builtin, FormatLocalTime(jd));
+    HorizontalToSky(jd, at.elevation, at.azimuth, ra, dec);
+    position = HorizontalToView(0.0, at.azimuth, kMarkDepth);
+    up = true;
+    return true;
+  };
+  if (end != 0.0 && !placeMark(end, "sky_set", "Set %s", m_setText, m_setRa, m_setDec, m_setMarkPos, m_setMarkUp))
+    return false;
+  if (start != 0.0 &&
+      !placeMark(start, "sky_rise", "Rise %s", m_riseText, m_riseRa, m_riseDec, m_riseMarkPos, m_riseMarkUp))
+    return false;
 
   if (IsTimeTicksOn()) CalcTrackLabels(sat, start, end);
 
@@ -127,6 +128,7 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
   // About 0.3 degree between points, at least 1 s, at most 1/150 of a revolution (when there is one).
   const double longestStep = period > 0.0 ? period / 150.0 : HUGE_VAL;
   double t = start;
+  SatCalcResult r;
   double previousTime = 0.0;
   SatCalcResult previous{};
   bool first = true;
