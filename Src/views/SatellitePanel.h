@@ -300,6 +300,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   static double s_lastStatusTime;
   // The tick's captions are looked up once and kept; this drops them (a new language file).
   static void ForgetCaptions();
+  // A caption of the language file as the views' formats use it: looked up at its first use and kept.
+  static wxString KeptCaption(const char* key);
 
  protected:
   void SetStarField(CStarsProto* field);

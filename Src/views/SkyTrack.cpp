@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
-#include <string>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -22,17 +20,6 @@ constexpr double kMarkDepth = 5.0;
 constexpr double kLabelDepth = 0.6;
 // The shadow boundary is located to this many seconds.
 constexpr double kShadowPrecision = 0.1;
-
-// A caption used as a format, looked up once a language is there and kept for the run.
-wxString RunCaption(const char* key) {
-  static std::map<std::string, wxString> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  // The views' own lookup, not the settings' overload with an options argument.
-  wxString text = static_cast<wxString (*)(const wxString&)>(TranslateKey)(key);
-  if (!text.empty()) cache[key] = text;
-  return text;
-}
 
 // Seconds of one revolution; 0 when the mean motion gives none (zero, negative or not a number), so
 // that no search window or step is made from it.
@@ -109,7 +96,7 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
                        XYZ& position, bool& up) {
     SatCalcResult at;
     if (!g_satDatabase->CalcSatAt(sat, jd, kCalcLookSun, &at)) return false;
-    text = FormatChecked(RunCaption(key), builtin, FormatLocalTime(jd));
+    text = FormatChecked(KeptCaption(key), builtin, FormatLocalTime(jd));
     HorizontalToSky(jd, at.elevation, at.azimuth, ra, dec);
     position = HorizontalToView(0.0, at.azimuth, kMarkDepth);
     up = true;
