@@ -4,6 +4,7 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/system/gl.h>
+#include <wx/filefn.h>
 
 #include <cstdio>
 
@@ -75,8 +76,10 @@ bool LoadSpriteTexture(const char* file, int& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  // Asked only for a file that is there: the image reader reports a missing one on the console.
+  const wxString path = ResolvePath(file);
   SbImage image;
-  if (!image.readFile(ResolvePath(file).utf8_str().data())) return false;
+  if (!wxFileExists(path) || !image.readFile(path.utf8_str().data())) return false;
   SbVec2s size;
   int components = 0;
   const unsigned char* bytes = image.getValue(size, components);
