@@ -304,8 +304,13 @@ TEST(SceneViewsAtStart, TheStartPageIsChosenByTheSettingAndTheChecksFollowItsVie
     // The two views differ in every switch.
     for (const char* var : {"SkyEqGrid", "SkyConstelColor"}) SetIniField(run / "Ini/sky.ini", var, "flag", "true");
     SetIniField(run / "Ini/sky.ini", "SkyShadowlevel", "flag1", "true");
+    SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
     for (const char* var : {"ChartHorGrid", "ChartMilkyway"}) SetIniField(run / "Ini/chart.ini", var, "flag", "true");
+    SetIniField(run / "Ini/chart.ini", "ChartConstelColor", "flag", "false");
     SetIniField(run / "Ini/chart.ini", "ChartShadowlevel", "flag2", "true");
+    // The shipped files switch the figures and the Milky Way on in both views.
+    SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
+    SetIniField(run / "Ini/chart.ini", "ChartConstelColor", "flag", "false");
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(g_mainFrame->GetNotebook()->GetSelection(), c.shown) << c.initPage;
     wxMenuBar* bar = g_mainFrame->GetMenuBar();
@@ -735,6 +740,8 @@ TEST_F(SceneViews, TheChartsKeysFollowThePictureAndItTurnsByTheDragWidth) {
 // ---- Redraws and mouse commands ----
 
 TEST_F(SceneViews, ChangesWhileNotificationIsOffCostOneRedrawWhenItComesBack) {
+  // A running clock ticks the shown view, and every tick is a redraw: the views would never settle.
+  SetIniField(dir / "Ini/common.ini", "RunOnStart", "value", "false");
   Start();
   for (CSatelliteCoinPanel* view : std::initializer_list<CSatelliteCoinPanel*>{sky, chart}) {
     Probe* probe = Show(view);
