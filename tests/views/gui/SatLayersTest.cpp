@@ -15,6 +15,8 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "ViewBaseTestSupport.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/IntVar.h"
@@ -398,6 +400,36 @@ TEST_F(SatLayers, ALabelOnOrLeftOfTheViewsLeftEdgeIsNotDrawn) {
       EXPECT_EQ(text, 0);
     }
   }
+}
+
+// A computed track with its marks and labels, the view turned to the middle of the pass (with
+// KV_SCREENSHOT_DIR set, a picture for a look by eye).
+TEST_F(SatLayers, AComputedPassIsDrawnAlongItsPoints) {
+  const double up = viewtest::ViewWorld::TimeAbove(0, viewtest::ViewWorld::Start(), 40);
+  ASSERT_GT(up, 0);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(0, up, up + 1.0 / 24, passes, false, true));
+  ASSERT_GT(passes.Count(), 0);
+  const double rise = passes.Item(0)->start, set = passes.Item(0)->end;
+  CSearchEvent pass(0, "SAT", -1.0f, 0.0f, true, -1.0, -1.0, rise, set, nullptr);
+  pass.SetInterval(rise + 90.0 / 86400, set - 90.0 / 86400);
+  world->host.time = up;
+  sky->SelectSatellite(0);
+  ASSERT_TRUE(sky->CalcTrack(&pass));
+  const TrackPointList& points = sky->GetTrackPoints();
+  const TrackPoint& middle = *points[points.Count() / 2];
+  sky->SetZoom(100, false);
+  sky->LookAt(middle.altitude, middle.azimuth, false);
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_computed_track");
+  int onLine = 0;
+  for (int i = 1; i + 1 < points.Count(); ++i) {
+    double x, y;
+    Pixel(points[i]->altitude, points[i]->azimuth, 0.6, x, y);
+    if (x < 1 || y < 1 || x > grab->width - 2 || y > grab->height - 2 || points[i]->outsideEvent) continue;
+    onLine += grab->Count(x, y, 1, 1, [](int r, int g, int b) { return Yellow(r, g, b) || Cyan(r, g, b); }) > 0;
+  }
+  EXPECT_GT(onLine, points.Count() / 3);
 }
 
 }  // namespace
