@@ -59,7 +59,9 @@ class LayerSky : public C3DPanel {
     m_trackPoints->Add(point);
     return *point;
   }
+  // Labels are drawn with a track only.
   TrackLabel& AddLabel(const XYZ& place, bool shown) {
+    if (m_trackPoints->Count() == 0) AddPoint(-10, 0);
     auto* label = new TrackLabel;
     label->viewPos = place;
     label->hour = 12;
@@ -352,13 +354,13 @@ TEST_F(SatLayers, TimeLabelsShowInsideTheViewOnlyAndNeedTwo) {
   double x, y;
   Pixel(30, 90, 0.6, x, y);
   sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
-  TrackLabel& hidden = sky->AddLabel(sky->HorizontalToView(30, 95, 0.6), true);
+  TrackLabel& hidden = sky->AddLabel(sky->HorizontalToView(20, 90, 0.6), true);
   hidden.visible = 0;
   Draw();
   const auto text = [&](double px, double py) { return grab->Count(px + 35, py + 7, 35, 9, Magenta); };
   EXPECT_GT(text(x, y), 20);
   double hx, hy;
-  Pixel(30, 95, 0.6, hx, hy);
+  Pixel(20, 90, 0.6, hx, hy);
   EXPECT_EQ(text(hx, hy), 0);
   kvtest::SaveScreenshot(world->frame, "sat_layers_labels");
 
