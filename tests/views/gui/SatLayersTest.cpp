@@ -31,11 +31,13 @@ namespace {
 class LayerSky : public C3DPanel {
  public:
   explicit LayerSky(wxWindow* parent) : C3DPanel(parent) {}
+  static constexpr int kRoom = 8;  // records, whatever the database holds
   SatViewRecord& AddSatellite(const XYZ& place, unsigned char r, unsigned char g, unsigned char b, bool visible) {
     if (!m_satRecords) {
-      m_satRecordCount = g_satDatabase->GetSatCount();
+      m_satRecordCount = kRoom;
       m_satRecords = new SatViewRecord[m_satRecordCount]();
     }
+    EXPECT_LT(m_candidateCount, kRoom);
     SatViewRecord& record = m_satRecords[m_candidateCount];
     record.satIndex = m_candidateCount++;
     record.viewPos[0] = place.x;
