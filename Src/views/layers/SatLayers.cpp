@@ -22,35 +22,13 @@ constexpr double kBoxHalfSize = 17.0;
 // Views at least this wide (degrees) show the satellites of draw type 3 as markers.
 constexpr double kMarkerFov = 16.0;
 
-// The text font draws 8-bit codes: ASCII, 176 for the degree sign, 192-255 for U+0410-U+044F.
-std::string ToFontText(const wxString& text) {
-  std::string out;
-  for (wxUniChar c : text) {
-    const unsigned v = c.GetValue();
-    if (v < 128)
-      out += static_cast<char>(v);
-    else if (v == 0xB0)
-      out += static_cast<char>(176);
-    else if (v >= 0x410 && v <= 0x44F)
-      out += static_cast<char>(192 + (v - 0x410));
-    else
-      out += '?';
-  }
-  return out;
-}
-
-// One sprite: half-height s and width factor f around a pixel, the image turned half a revolution.
+// One sprite: half-height s and width factor f around a pixel, at the pixel's depth.
 void SpriteQuad(double x, double y, double depth, double s, double f) {
-  glBegin(GL_QUADS);
-  glTexCoord2d(1, 1);
-  glVertex3d(x - s * f, y - s, depth);
-  glTexCoord2d(0, 1);
-  glVertex3d(x + s * f, y - s, depth);
-  glTexCoord2d(0, 0);
-  glVertex3d(x + s * f, y + s, depth);
-  glTexCoord2d(1, 0);
-  glVertex3d(x - s * f, y + s, depth);
-  glEnd();
+  glPushMatrix();
+  glTranslated(x, y, depth);
+  glScaled(f, 1.0, 1.0);
+  DrawSpriteQuad(0.0, 0.0, s);
+  glPopMatrix();
 }
 
 // Alpha-blended textured drawing over everything drawn before, in pixel coordinates.
@@ -95,93 +73,9 @@ bool LoadSpriteTexture(const char* file, int& name) {
   return true;
 }
 
-}  // namespace
-
-std::string FormatTimeLabel(int hour, int minute, int second, bool shortForm) {
-  char text[32];
-  if (!shortForm || (minute == 0 && second == 0))
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
-  else if (second != 0)
-    std::snprintf(text, sizeof text, "%02d", second);
-  else
-    std::snprintf(text, sizeof text, "%02d:%02d", minute, second);
-  return text;
-}
-
-bool CGLRenderSat::LoadTextures() {
-  if (m_markerTexture == -1 && !LoadSpriteTexture("bitmaps\\sat.png", m_markerTexture)) return false;
-  if (m_boxTexture == -1 && !LoadSpriteTexture("bitmaps\\satSel.png", m_boxTexture)) return false;
-  if (m_pointTexture == -1 && !LoadSpriteTexture("bitmaps\\satP.png", m_pointTexture)) return false;
-  return true;
-}
-
-void CGLRenderSat::GLRender(SoGLRenderAction* action) {
-  CSatellitePanel* panel = GetOwner();
-  SoState* state = action->getState();
-  state->push();
-  const PixelSpace pixels(state);
-  if (!m_texturesLoaded) {
-    if (!LoadTextures()) {
-      state->pop();
-      return;
-    }
-    m_texturesLoaded = true;
-  }
-
-  const int drawType = panel->GetSatDrawType();
-  const bool marker = drawType == 1 || (drawType == 3 && panel->GetViewFov() > kMarkerFov);
-  // The marker sprite is twice as wide as high.
-  const double widthFactor = marker ? 2.0 : 1.0;
-  const double halfSize = marker ? panel->GetSatMarkerSize() : panel->GetSatPointSize();
-
-  pixels.Begin();
-  BeginPixelSprites();
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(marker ? m_markerTexture : m_pointTexture));
-  const SatViewRecord* records = panel->GetSatRecords();
-  const int count = records ? panel->GetCandidateCount() : 0;
-  for (int i = 0; i < count; ++i) {
-    const SatViewRecord& record = records[i];
-    if (!record.visible) continue;
-    double x, y, depth;
-    pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
-    glColor3d(record.colour[0] / 255.0, record.colour[1] / 255.0, record.colour[2] / 255.0);
-    SpriteQuad(x, y, depth, halfSize, widthFactor);
-  }
-
-  GLTextFont* font = GetTextFont();
-  if (font && IsDrawSatNames()) {
-    int size;
-    double r, g, b;
-    panel->GetTextColor(size, r, g, b);
-    glColor3d(r, g, b);
-    for (int i = 0; i < count; ++i) {
-      const SatViewRecord& record = records[i];
-      if (!record.visible || !record.name) continue;
-      double x, y, depth;
-      pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
-      font->Print(x, y, 0.0, ToFontText(*record.name).c_str(), 1.0);
-    }
-  }
-
-  if (panel->IsSelectedVisible() && panel->IsSatBox()) {
-    double x, y, depth;
-    pixels.ProjectToPixels(panel->GetSelectedViewPos(), x, y, depth);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_boxTexture));
-    glColor3d(0.0, 1.0, 0.0);
-    SpriteQuad(x, y, depth, kBoxHalfSize, 1.0);
-  }
-
-  glDisable(GL_TEXTURE_2D);
-  pixels.End();
-  state->pop();
-}
-
-void CGLRenderTrack::GLRender(SoGLRenderAction* action) {
-  CSatellitePanel* panel = GetOwner();
-  const TrackPointList& points = panel->GetTrackPoints();
-  if (points.Count() == 0) return;
-  SoState* state = action->getState();
-  state->push();
+// The track as one line in its lit and shadow colours, dashed where it runs outside the event's
+// span and broken at cleared points.
+void DrawTrackLine(CSatellitePanel* panel, const TrackPointList& points) {
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -243,8 +137,88 @@ void CGLRenderTrack::GLRender(SoGLRenderAction* action) {
   glEnd();
   glLineWidth(1.0f);
   glDisable(GL_LINE_STIPPLE);
-  state->pop();
+}
 
+}  // namespace
+
+std::string FormatTimeLabel(int hour, int minute, int second, bool shortForm) {
+  char text[32];
+  if (!shortForm || (minute == 0 && second == 0))
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  else if (second != 0)
+    std::snprintf(text, sizeof text, "%02d", second);
+  else
+    std::snprintf(text, sizeof text, "%02d:%02d", minute, second);
+  return text;
+}
+
+bool CGLRenderSat::LoadTextures() {
+  if (m_markerTexture == -1 && !LoadSpriteTexture("bitmaps\\sat.png", m_markerTexture)) return false;
+  if (m_boxTexture == -1 && !LoadSpriteTexture("bitmaps\\satSel.png", m_boxTexture)) return false;
+  if (m_pointTexture == -1 && !LoadSpriteTexture("bitmaps\\satP.png", m_pointTexture)) return false;
+  return true;
+}
+
+void CGLRenderSat::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* panel = GetOwner();
+  const StatePush pushed(action->getState());
+  const PixelSpace pixels(action->getState());
+  if (!m_texturesLoaded) {
+    if (!LoadTextures()) return;
+    m_texturesLoaded = true;
+  }
+
+  const int drawType = panel->GetSatDrawType();
+  const bool marker = drawType == 1 || (drawType == 3 && panel->GetViewFov() > kMarkerFov);
+  // The marker sprite is twice as wide as high.
+  const double widthFactor = marker ? 2.0 : 1.0;
+  const double halfSize = marker ? panel->GetSatMarkerSize() : panel->GetSatPointSize();
+
+  const PixelMatrices inPixels(pixels);
+  BeginPixelSprites();
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(marker ? m_markerTexture : m_pointTexture));
+  const SatViewRecord* records = panel->GetSatRecords();
+  const int count = records ? panel->GetCandidateCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    const SatViewRecord& record = records[i];
+    if (!record.visible) continue;
+    double x, y, depth;
+    pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
+    glColor3d(record.colour[0] / 255.0, record.colour[1] / 255.0, record.colour[2] / 255.0);
+    SpriteQuad(x, y, depth, halfSize, widthFactor);
+  }
+
+  GLTextFont* font = GetTextFont();
+  if (font && IsDrawSatNames()) {
+    int size;
+    SetLayerTextColour(panel, size);
+    for (int i = 0; i < count; ++i) {
+      const SatViewRecord& record = records[i];
+      if (!record.visible || !record.name) continue;
+      double x, y, depth;
+      pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
+      font->Print(x, y, 0.0, ToGLFontText(*record.name).c_str(), 1.0);
+    }
+  }
+
+  if (panel->IsSelectedVisible() && panel->IsSatBox()) {
+    double x, y, depth;
+    pixels.ProjectToPixels(panel->GetSelectedViewPos(), x, y, depth);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_boxTexture));
+    glColor3d(0.0, 1.0, 0.0);
+    SpriteQuad(x, y, depth, kBoxHalfSize, 1.0);
+  }
+  glDisable(GL_TEXTURE_2D);
+}
+
+void CGLRenderTrack::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* panel = GetOwner();
+  const TrackPointList& points = panel->GetTrackPoints();
+  if (points.Count() == 0) return;
+  {
+    const StatePush pushed(action->getState());
+    DrawTrackLine(panel, points);
+  }
   if (panel->IsTimeTicksOn()) DrawTimeLabels(action);
 }
 
@@ -252,10 +226,9 @@ void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
   CSatellitePanel* panel = GetOwner();
   const TrackLabelList& labels = panel->GetShownLabels();
   if (labels.Count() < 2) return;
-  SoState* state = action->getState();
-  state->push();
-  const PixelSpace pixels(state);
-  pixels.Begin();
+  const StatePush pushed(action->getState());
+  const PixelSpace pixels(action->getState());
+  const PixelMatrices inPixels(pixels);
   BeginPixelSprites();
   const wxColour colour = panel->GetTimeTickColour();
   glColor3d(colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
@@ -271,6 +244,4 @@ void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
     font->Print(x, y, 0.0, FormatTimeLabel(label.hour, label.minute, label.second, shortForm).c_str(), 1.0);
   }
   glDisable(GL_TEXTURE_2D);
-  pixels.End();
-  state->pop();
 }
