@@ -3,6 +3,8 @@
 // error or warning, reader failure, line left unread). A file that no reader takes must be named in the
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
 #include <gtest/gtest.h>
+#include <Inventor/SbImage.h>
+#include <Inventor/SoDB.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -119,6 +121,21 @@ std::string LoadPicture(const std::string& relative, wxBitmapType type, const wx
   return std::string();
 }
 
+// A satellite sprite under the name the sprite layer asks for ("bitmaps\" and the file name), read as
+// the scene's image reader reads it: the layer uploads it with its alpha channel.
+std::string SpriteProblem(const std::string& relative) {
+  const wxString asked = "bitmaps\\" + wxString::FromUTF8(FileName(relative));
+  const wxString path = ResolvePath(asked);
+  if (path != wxString::FromUTF8(relative)) return "the layer's name resolves to " + path.utf8_string();
+  SoDB::init();
+  SbImage image;
+  if (!image.readFile(path.utf8_str().data())) return "does not read";
+  SbVec2s size;
+  int components = 0;
+  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "holds no pixels";
+  return Expect(components == 4, "has no alpha channel");
+}
+
 wxBitmapType TypeByExtension(const std::string& relative) {
   const std::string ext = fs::path(relative).extension().string();
   if (ext == ".png") return wxBITMAP_TYPE_PNG;
@@ -168,8 +185,8 @@ const std::map<std::string, std::string>& NotReadYet() {
          {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png",
           "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
           "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
-          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/sat.png", "Bitmaps/satP.png",
-          "Bitmaps/satSel.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
+          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/star1.png", "Bitmaps/star2.png",
+          "Bitmaps/star3.png",
           "Bitmaps/starsel.png", "Bitmaps/starselbig.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
@@ -372,6 +389,9 @@ std::vector<Reader> Readers() {
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
+  r.push_back({"satellite sprites",
+               [](const std::string& f) { return Is(f, {"Bitmaps/sat.png", "Bitmaps/satSel.png", "Bitmaps/satP.png"}); },
+               [](const std::string& f) { return SpriteProblem(f); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
                [](const std::string& f) { return WaveProblem(f); }});
   return r;
