@@ -18,6 +18,9 @@
 #include "app/AppSettings.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
+#include "satellites/SatDatabase.h"
 #include "settings/ColorVar.h"
 #include "settings/Options.h"
 #include "views/ChartView.h"
@@ -212,6 +215,18 @@ TEST_F(StarsInViews, ADaylightSkyHidesTheStarsUntilDaylightIsSwitchedOff) {
   EXPECT_GT(sky->GetStarField()->GetVisibleStars().Count(), 300);
 }
 
+// The number of pixels lit in the view font's grey within a box.
+int TextPixels(const PictureProbe& probe, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int j = y0; j <= y1; ++j)
+    for (int i = x0; i <= x1; ++i) {
+      if (!probe.Inside(i, j)) continue;
+      const Rgb c = probe.At(i, j);
+      n += c[0] > 120 && c[1] > 120 && c[2] > 120;
+    }
+  return n;
+}
+
 // Looking south: the caption "S" hangs below its point on the horizon, over the ground, with its left
 // edge at the point (a caption between east and south, clockwise, steps down by one text size).
 TEST_F(StarsInViews, TheSouthCaptionHangsBelowItsPointOnTheHorizon) {
@@ -227,18 +242,55 @@ TEST_F(StarsInViews, TheSouthCaptionHangsBelowItsPointOnTheHorizon) {
   int size;
   double r, g, b;
   sky->GetTextColor(size, r, g, b);
-  auto lit = [&](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int j = y0; j <= y1; ++j)
-      for (int i = x0; i <= x1; ++i) {
-        const Rgb c = probe->At(i, j);
-        n += c[0] > 120 && c[1] > 120 && c[2] > 120;
-      }
-    return n;
+  EXPECT_GT(TextPixels(*probe, x, y - size - 2, x + size, y), 5) << "below and right of " << x << "," << y;
+  EXPECT_EQ(TextPixels(*probe, x - size - 2, y + 1, x + size, y + size + 2), 0) << "above";
+  EXPECT_EQ(TextPixels(*probe, x - size - 2, y - size - 2, x - 2, y), 0) << "to the left";
+}
+
+// The selected satellite's track of a pass: its rise and set captions stand at their marks on the
+// horizon, reading to the right of them.
+TEST_F(StarsInViews, TheTracksRiseAndSetCaptionsStandAtTheirMarks) {
+  PictureProbe* probe = Show(sky);
+  ASSERT_GT(g_satDatabase->GetSatCount(), 0);
+  const double epoch = g_satDatabase->GetSatEpoch(0);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(0, epoch, epoch + 1, passes, false, false));
+  double rise = 0, set = 0;
+  for (int i = 0; i < passes.Count() && rise == 0; ++i)
+    if (passes[i]->start != 0 && passes[i]->end != 0) rise = passes[i]->start, set = passes[i]->end;
+  ASSERT_NE(rise, 0);
+  sky->SetMountType(2);
+  sky->SetFlipVertical(false);
+  sky->SetZoom(100, false);
+  sky->SelectSatellite(0);
+  const CSearchEvent pass(0, g_satDatabase->GetSatName(0), -1.0f, 0.0f, true, -1.0, -1.0, rise, set, nullptr);
+  g_mainFrame->SetTime(rise);
+  ASSERT_TRUE(sky->CalcTrack(&pass));
+  int size;
+  double r, g, b;
+  sky->GetTextColor(size, r, g, b);
+  struct Mark {
+    const char* name;
+    double jd;
+    bool up;
+    const XYZ& place;
+    const wxString& caption;
   };
-  EXPECT_GT(lit(x, y - size - 2, x + size, y), 5) << "below and right of " << x << "," << y;
-  EXPECT_EQ(lit(x - size - 2, y + 1, x + size, y + size + 2), 0) << "above";
-  EXPECT_EQ(lit(x - size - 2, y - size - 2, x - 2, y), 0) << "to the left";
+  for (const Mark& m : {Mark{"rise", rise, sky->IsRiseMarkUp(), sky->GetRiseMarkPos(), sky->GetRiseText()},
+                        Mark{"set", set, sky->IsSetMarkUp(), sky->GetSetMarkPos(), sky->GetSetText()}}) {
+    ASSERT_TRUE(m.up) << m.name;
+    ASSERT_FALSE(m.caption.empty()) << m.name;
+    SatCalcResult at{};
+    ASSERT_TRUE(g_satDatabase->CalcSatAt(0, m.jd, kCalcLook, &at));
+    sky->LookAt(20, at.azimuth, false);
+    Tick(sky, probe, rise);
+    kvtest::SaveScreenshot(sky, std::string("stars_track_") + m.name);
+    int x, y;
+    ASSERT_TRUE(probe->PixelOf(m.place, x, y)) << m.name;
+    const int width = static_cast<int>(m.caption.length()) * size;
+    EXPECT_GT(TextPixels(*probe, x, y, x + width, y + size), 3 * static_cast<int>(m.caption.length())) << m.name;
+    EXPECT_EQ(TextPixels(*probe, x - width, y - 3 * size, x - 2, y - size), 0) << m.name << ": left of and below it";
+  }
 }
 
 }  // namespace
