@@ -2,6 +2,8 @@
 // goes through the reader that reads it at run time without one message (boot-log line, toolkit log
 // error or warning, reader failure, line left unread). A file that no reader takes must be named in the
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
+#include <Inventor/SbImage.h>
+#include <Inventor/SbLinear.h>
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
@@ -134,6 +136,21 @@ std::string LoadPicture(const std::string& relative, wxBitmapType type, const wx
   return std::string();
 }
 
+// A texture of the sky and chart views through their loading path: the name resolved as above, then
+// decoded by the scene library's image reader, which is as silent about a cut-off JPEG.
+std::string LoadTexturePicture(const std::string& relative) {
+  const std::string bytes = kvtest::ReadFile(relative);
+  const bool jpeg = fs::path(relative).extension() == ".jpg";
+  if (jpeg && (bytes.size() < 4 || bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") != 0))
+    return "JPEG without its end marker";
+  SbImage image;
+  if (!image.readFile(ResolvePath(wxString::FromUTF8(relative)).utf8_string().c_str())) return "does not decode";
+  SbVec2s size;
+  int components = 0;
+  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "has no pixels";
+  return Expect(components >= 1 && components <= 4, "has an unusable number of components");
+}
+
 wxBitmapType TypeByExtension(const std::string& relative) {
   const std::string ext = fs::path(relative).extension().string();
   if (ext == ".png") return wxBITMAP_TYPE_PNG;
@@ -181,12 +198,9 @@ const std::map<std::string, std::string>& NotReadYet() {
     std::map<std::string, std::string> t;
     for (const char* f :
          {"font.ttf", "Bitmaps/dcur.bmp", "Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp",
-          "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/meas.png",
-          "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
-          "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
-          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/sat.png", "Bitmaps/satP.png",
-          "Bitmaps/satSel.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
-          "Bitmaps/starsel.png", "Bitmaps/starselbig.png"})
+          "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/meas.png", "Bitmaps/moonmap.png",
+          "Bitmaps/sunmap.png", "Bitmaps/sat.png", "Bitmaps/satP.png", "Bitmaps/satSel.png", "Bitmaps/star1.png",
+          "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
@@ -360,6 +374,14 @@ std::vector<Reader> Readers() {
                  return Is(f, {"Bitmaps/list.bmp", "Bitmaps/sky.bmp", "Bitmaps/chart.bmp", "Bitmaps/earth_t.bmp"});
                },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP, wxSize(16, 16)); }});
+  // The Sun, planet, glare, ring and Moon textures of the sky and chart views' body layers.
+  r.push_back({"solar-system textures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/sun.png", "Bitmaps/sun_flare.png", "Bitmaps/mercury.png", "Bitmaps/venus.png",
+                               "Bitmaps/mars.png", "Bitmaps/jupiter.png", "Bitmaps/saturn.png", "Bitmaps/uranus.png",
+                               "Bitmaps/neptune.png", "Bitmaps/starselbig.png", "Bitmaps/moon.jpg"});
+               },
+               [](const std::string& f) { return LoadTexturePicture(f); }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
