@@ -68,8 +68,27 @@ void ChartPoint(double altitude, double azimuth, double mirror, double& x, doubl
   StereographicAtRadius(altitude, azimuth, mirror < 0.0, 90.0, x, y);
 }
 
-XYZ SkyPoint(double altitude, double azimuth, double mirror) {
-  return SphericalToXYZ(altitude * kDegToRad, azimuth * kDegToRad, 0.0, 22.0, mirror);
+// A point of a sky grid line on the sphere of radius 22.
+SkyGridPoint SkyPoint(double altitude, double azimuth, double mirror, int kind, double value, double line) {
+  const XYZ s = SphericalToXYZ(altitude * kDegToRad, azimuth * kDegToRad, 0.0, 22.0, mirror);
+  SkyGridPoint p;
+  p.value = value;
+  p.line = line;
+  p.kind = kind;
+  p.x = s.x;
+  p.y = s.y;
+  p.z = s.z;
+  return p;
+}
+
+// Radial lines of the sky are drawn only in a cone around the view's centre direction v (unit).
+bool InCone(const SkyGridPoint& p, const XYZ& v, double cosCone) {
+  return (p.x * v.x + p.y * v.y + p.z * v.z) / 22.0 >= cosCone;
+}
+
+// The inputs are those of a view that has a place and a size.
+bool Usable(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 // Builds the chart's equatorial grid line by line: the segments of one line list and the label
@@ -328,9 +347,7 @@ void BuildChartEquatorialGrid(const EquatorialGridInput& in, ChartGridGeometry& 
   out.largestHalfWidth = 45.0;
   if (in.collectLabels) out.labels.reserve(1500);
   const double R = in.viewRadius;
-  if (!std::isfinite(R) || !std::isfinite(in.fov) || !std::isfinite(in.centreLongitude) ||
-      !std::isfinite(in.centreDeclination))
-    return;
+  if (!Usable({R, in.fov, in.centreLongitude, in.centreDeclination})) return;
   const double S = ChartParallelStep(in.fov), T = ChartMeridianStep(in.fov, in.latitude);
   const double c = in.centreLongitude;
   const double P = 90.0 - std::fabs(in.centreDeclination);
@@ -376,9 +393,7 @@ void BuildChartHorizontalGrid(const HorizontalGridInput& in, ChartGridGeometry& 
   out = ChartGridGeometry();
   if (in.collectLabels) out.labels.reserve(500);
   const double R = in.viewRadius;
-  if (!std::isfinite(R) || !std::isfinite(in.fov) || !std::isfinite(in.centreAltitude) ||
-      !std::isfinite(in.centreAzimuth))
-    return;
+  if (!Usable({R, in.fov, in.centreAltitude, in.centreAzimuth})) return;
   const double Z = ChartAzimuthStep(in.fov);
   const double E = std::fabs(90.0 - in.centreAltitude);
   double top, bottom;
@@ -440,9 +455,7 @@ void BuildSkyEquatorialGrid(const EquatorialGridInput& in, SkyGridLineList& line
   lines.clear();
   const double R = in.viewRadius;
   if (largestHalfWidth) *largestHalfWidth = 45.0;
-  if (!std::isfinite(R) || !std::isfinite(in.fov) || !std::isfinite(in.centreLongitude) ||
-      !std::isfinite(in.centreDeclination))
-    return;
+  if (!Usable({R, in.fov, in.centreLongitude, in.centreDeclination})) return;
   const double S = SkyParallelStep(in.fov);
   const double c = in.centreLongitude;
   const double P = 90.0 - std::fabs(in.centreDeclination);
@@ -454,15 +467,9 @@ void BuildSkyEquatorialGrid(const EquatorialGridInput& in, SkyGridLineList& line
   auto point = [&](double longitude, double declination, int kind, SkyGridPoint& p) {
     double altitude, azimuth;
     GridEquatorialToHorizontal(HourAngleOf(in, longitude), declination, in.cosLat, in.sinLat, altitude, azimuth);
-    const XYZ s = SkyPoint(altitude, azimuth, in.mirror);
-    p.value = longitude;
-    p.line = declination;
-    p.kind = kind;
-    p.x = s.x;
-    p.y = s.y;
-    p.z = s.z;
+    p = SkyPoint(altitude, azimuth, in.mirror, kind, longitude, declination);
     // Well below the horizon a line is of no use (the ground or the horizon hides it).
-    return s.y >= -4.0;
+    return p.y >= -4.0;
   };
 
   double largest = -1.0;
@@ -494,9 +501,7 @@ void BuildSkyEquatorialGrid(const EquatorialGridInput& in, SkyGridLineList& line
     SkyGridLine line;
     for (int i = 0; i < parallels; ++i) {
       SkyGridPoint p;
-      if (!point(first + 15.0 * k, top - 10.0 * i, 2, p)) continue;
-      if ((p.x * v.x + p.y * v.y + p.z * v.z) / 22.0 < cone) continue;
-      line.push_back(p);
+      if (point(first + 15.0 * k, top - 10.0 * i, 2, p) && InCone(p, v, cone)) line.push_back(p);
     }
     if (!line.empty()) lines.push_back(std::move(line));
   }
@@ -506,27 +511,13 @@ void BuildSkyHorizontalGrid(const HorizontalGridInput& in, SkyGridLineList& line
   lines.clear();
   const double R = in.viewRadius;
   if (largestHalfWidth) *largestHalfWidth = 45.0;
-  if (!std::isfinite(R) || !std::isfinite(in.fov) || !std::isfinite(in.centreAltitude) ||
-      !std::isfinite(in.centreAzimuth))
-    return;
+  if (!Usable({R, in.fov, in.centreAltitude, in.centreAzimuth})) return;
   const double Z = SkyAzimuthStep(in.fov);
   const double E = std::fabs(90.0 - in.centreAltitude);
   double top, bottom;
   GridBand(in.centreAltitude, R, -10.0, top, bottom);
   const XYZ v = SphericalToXYZ(in.centreAltitude * kDegToRad, in.centreAzimuth * kDegToRad, 0.0, 1.0, in.mirror);
   const double cone = std::cos((R + 10.0) * 1.1 * kDegToRad);
-
-  auto point = [&](double altitude, double azimuth, int kind, double value) {
-    const XYZ s = SkyPoint(altitude, azimuth, in.mirror);
-    SkyGridPoint p;
-    p.value = value;
-    p.line = altitude;
-    p.kind = kind;
-    p.x = s.x;
-    p.y = s.y;
-    p.z = s.z;
-    return p;
-  };
 
   double largest = -1.0;
   const int circles = CountDown(top, bottom, 10.0, false);
@@ -542,7 +533,7 @@ void BuildSkyHorizontalGrid(const HorizontalGridInput& in, SkyGridLineList& line
     const double step = Z / std::min((90.0 - a) / 10.0, 2.0);
     SkyGridLine line;
     const int n = CountUp(first, last, step, true);
-    for (int k = 0; k < n; ++k) line.push_back(point(a, first + step * k, 1, first + step * k));
+    for (int k = 0; k < n; ++k) line.push_back(SkyPoint(a, first + step * k, in.mirror, 1, first + step * k, a));
     if (!line.empty()) lines.push_back(std::move(line));
   }
 
@@ -555,8 +546,9 @@ void BuildSkyHorizontalGrid(const HorizontalGridInput& in, SkyGridLineList& line
     const double azimuth = first + 20.0 * k;
     SkyGridLine line;
     for (int i = 0; i < circles; ++i) {
-      const SkyGridPoint p = point(top - 10.0 * i, azimuth, 2, azimuth);
-      if ((p.x * v.x + p.y * v.y + p.z * v.z) / 22.0 >= cone) line.push_back(p);
+      const double a = top - 10.0 * i;
+      const SkyGridPoint p = SkyPoint(a, azimuth, in.mirror, 2, azimuth, a);
+      if (InCone(p, v, cone)) line.push_back(p);
     }
     if (!line.empty()) lines.push_back(std::move(line));
   }
