@@ -33,6 +33,8 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "views/ChartView.h"
+#include "views/SkyView.h"
 
 KestravonFrame* g_mainFrame = nullptr;
 bool g_mainFrameShown = false;
@@ -54,6 +56,7 @@ CStringVar MakeInitDateVar() { return CStringVar("InitDate", "Common", "", false
 KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style), m_clockTimer(this) {
   g_mainFrame = this;
+  SetViewHost(this);
   SetTitle(kProgramTitle);
   Freeze();
 
@@ -79,7 +82,13 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   int initPage = appsettings::InitPage();
   m_calcPage = new CCalcPage(m_notebook, this);
   m_notebook->AddPage(m_calcPage, Tr("list_caption"), initPage == 1, 0);
-  // The sky, chart and map views join with AddViewPage.
+  if (s_buildsViews) {
+    auto* sky = new C3DPanel(m_notebook);
+    AddViewPage(sky, sky, ShownPage::Sky, Tr("sky_caption"), 1, initPage == 2);
+    auto* chart = new C2DPanel(m_notebook);
+    AddViewPage(chart, chart, ShownPage::Chart, Tr("chart_caption"), 2, initPage == 3);
+  }
+  // The map view joins with AddViewPage.
 
   SetInitialChecks();
   BindCommands();
@@ -128,6 +137,7 @@ KestravonFrame::~KestravonFrame() {
   // objects in the reverse order of their creation: the satellite list and every open ini file are
   // written by their destructors.
   DeleteCoreObjects();
+  if (GetViewHost() == this) SetViewHost(nullptr);
   g_mainFrame = nullptr;
 }
 
@@ -199,10 +209,17 @@ void KestravonFrame::BuildFovMenu() {
 }
 
 void KestravonFrame::SetInitialChecks() {
-  // The view states (grids, constellations, Milky Way, shadows) come from a shown view; none yet.
+  // The drawing switches follow the view shown at start; with the calculations page shown they are off.
+  ViewPanel* view = GetActiveViewPanel();
+  SetCommandCheck(ID_HOR_GRID, view && view->IsHorGrid());
+  SetCommandCheck(ID_EQ_GRID, view && view->IsEqGrid());
   SyncMountCheck();
   SyncFlipHorizontalCheck();
   SyncFlipVerticalCheck();
+  SetCommandCheck(ID_CONSTELLATIONS, view && view->IsConstellations());
+  SetCommandCheck(ID_MILKYWAY, view && view->IsMilkyWay());
+  SetCommandCheck(ID_UMBRA, view && view->IsUmbra());
+  SetCommandCheck(ID_PENUMBRA, view && view->IsPenumbra());
   SetCommandCheck(ID_SAT_LABELS, appsettings::DrawSatNames());
   SetCommandCheck(ID_DAYLIGHT, appsettings::SkyDaylight());
   CheckRightPanelItem(true);
@@ -389,6 +406,19 @@ void KestravonFrame::ApplySkyFont() {
 
 void KestravonFrame::ApplyChartFont() {
   if (const ViewPage* v = FindView(ShownPage::Chart)) v->view->ApplyFont();
+}
+
+CSatellitePanel* KestravonFrame::GetActiveSatellitePanel() {
+  return dynamic_cast<CSatellitePanel*>(GetActiveViewPanel());
+}
+
+void KestravonFrame::SetFrameStatusText(const wxString& text, int field) {
+  if (GetStatusBar() && field >= 0 && field < GetStatusBar()->GetFieldsCount()) SetStatusText(text, field);
+}
+
+wxString KestravonFrame::GetFrameStatusText(int field) const {
+  wxStatusBar* bar = GetStatusBar();
+  return bar && field >= 0 && field < bar->GetFieldsCount() ? bar->GetStatusText(field) : wxString();
 }
 
 ViewPanel* KestravonFrame::GetActiveViewPanel() {

@@ -14,6 +14,7 @@
 #include "app/Clock.h"
 #include "app/MenuTable.h"
 #include "app/ViewPanel.h"
+#include "views/ViewHost.h"
 
 class wxMenu;
 class wxMenuBar;
@@ -30,7 +31,7 @@ class MeasSet;
 
 extern bool g_mainFrameShown;
 
-class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
+class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, public ViewHost {
  public:
   KestravonFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
                  long style = wxDEFAULT_FRAME_STYLE);
@@ -39,6 +40,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   ~KestravonFrame() override;
 
   // ---- Views and pages ----
+  // The window builds its own sky and chart views unless told otherwise before it is made (the tests
+  // of its own logic put recording views in their place).
+  static void SetBuildsViews(bool on) { s_buildsViews = on; }
   // A view page joins the notebook and the view list. The view is told the time by the clock.
   void AddViewPage(wxWindow* page, ViewPanel* view, ShownPage kind, const wxString& caption, int image,
                    bool select);
@@ -102,25 +106,25 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   void OnTimeSliderClosed();
   // The event table, built on first use and kept with its countdown.
   CEventDlg* GetEventDialog();
-  void ShowEventTable();
-  void AddEventToTable(double time, int satellite, double viewEl, double viewAz);
+  void ShowEventTable() override;
+  void AddEventToTable(double time, int satellite, double viewEl, double viewAz) override;
   void ShowAboutDialog();
   // Constellation figures on or off (the menu check and the shown view).
   void SetConstellations(bool on);
   void SetSliderTime(double jd) override;
 
   // ---- Clock ----
-  double GetTime() const { return m_clock.GetTime(); }
-  void SetTime(double jd) { m_clock.SetTime(jd); }
+  double GetTime() const override { return m_clock.GetTime(); }
+  void SetTime(double jd) override { m_clock.SetTime(jd); }
   void SetTimeAndRedraw(double jd) { m_clock.SetTimeAndRedraw(jd); }
-  bool IsTimeRunning() const { return m_clock.IsTimeRunning(); }
+  bool IsTimeRunning() const override { return m_clock.IsTimeRunning(); }
   bool IsRealTimeMode() const { return m_clock.IsRealTime(); }
   bool IsSimulationMode() const { return m_clock.IsSimulation(); }
   void StopTimeRun() override;
   void SetSimulationRun(bool on);
   void SetRealTimeRun(bool on);
-  void StepTimeForward();
-  void StepTimeBackward();
+  void StepTimeForward() override;
+  void StepTimeBackward() override;
   void SetActualTime();
   // Start time (the saved one when asked for), the views' saved state and the pending real-time
   // start; once, after the window is shown.
@@ -128,17 +132,17 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   bool IsStartRealTimePending() const { return m_startRealTimePending; }
   // Whether the clock's timer is running (it runs only while the clock runs with a view shown).
   bool IsClockTimerRunning() const { return m_clockTimer.IsRunning(); }
-  int GetSelectedSatellite() const { return m_selectedSat; }
-  void SetSelectedSatellite(int index) { m_selectedSat = index; }
+  int GetSelectedSatellite() const override { return m_selectedSat; }
+  void SetSelectedSatellite(int index) override { m_selectedSat = index; }
   // Track mode: with a satellite selected, the shown view computes (on) or drops (off) its track.
   void SetTrackMode(bool on);
-  bool IsTrackModeOn() const { return m_trackMode; }
+  bool IsTrackModeOn() const override { return m_trackMode; }
   // The views keep the selected satellite in their centre.
-  void SetLockSatellite(bool on);
-  bool IsSatelliteLocked() const { return m_lockSatellite; }
+  void SetLockSatellite(bool on) override;
+  bool IsSatelliteLocked() const override { return m_lockSatellite; }
   // The shown view keeps its centre fixed against the stars from the moment guiding comes on.
   void SetGuidingMode(bool on);
-  bool IsGuidingMode() const { return m_guidingMode; }
+  bool IsGuidingMode() const override { return m_guidingMode; }
   // The satellites' name labels on or off, kept in the settings at once.
   void SetSatelliteLabels(bool on);
   // Shows a found event: the clock stops at its time, the observer becomes the event's, every view
@@ -151,9 +155,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   // instant, and the shown view looks at the measured place when it is above the horizon. What
   // stops it (no station, a place below the horizon) goes to the message log. Refused while a
   // search runs, since the search reads the observer.
-  void GoToMeasurement(const MeasRecord& record);
+  void GoToMeasurement(const MeasRecord& record) override;
   // The measurements the views draw; the window holds them for its whole life.
-  MeasSet* GetMeasSet() const { return m_measSet.get(); }
+  MeasSet* GetMeasSet() const override { return m_measSet.get(); }
   // Messages that need no answer, in a window of their own; nothing waits for them.
   void LogMessage(const wxString& text);
   CMessageLog* GetMessageLog() const { return m_messageLog.get(); }
@@ -165,6 +169,15 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
 
   // ClockHost
   ClockView* GetActiveClockView() override { return GetActiveViewPanel(); }
+
+  // ViewHost: what the sky and chart views ask of the window.
+  CSatellitePanel* GetActiveSatellitePanel() override;
+  bool IsMainWindowShown() const override { return g_mainFrameShown; }
+  // The distance tool has no command yet: it is never on.
+  bool IsDistanceToolOn() const override { return m_distanceTool; }
+  void SetFrameStatusText(const wxString& text, int field) override;
+  wxString GetFrameStatusText(int field) const override;
+  CFinderStore* GetFinderStore() const override { return nullptr; }
   double GetTimeStepSeconds() override;
 
  private:
@@ -216,12 +229,14 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost {
   bool m_trackMode = false;
   bool m_lockSatellite = false;
   bool m_guidingMode = false;
+  bool m_distanceTool = false;
   std::unique_ptr<CSearchEvent> m_shownEvent;
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
   std::unique_ptr<MeasSet> m_measSet;
   std::unique_ptr<CMessageLog> m_messageLog;
+  static inline bool s_buildsViews = true;
 };
 
 extern KestravonFrame* g_mainFrame;

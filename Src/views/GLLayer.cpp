@@ -1,8 +1,264 @@
-// Placeholder bodies until the layer protocol is written.
 #include "views/GLLayer.h"
 
+#include <GL/gl.h>
+#include <Inventor/SbImage.h>
+#include <Inventor/SbLinear.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
+#include <Inventor/elements/SoProjectionMatrixElement.h>
+#include <Inventor/elements/SoViewingMatrixElement.h>
+#include <Inventor/elements/SoViewportRegionElement.h>
+#include <wx/msgdlg.h>
+
+#include <vector>
+
+#include "core/FileUtils.h"
+#include "views/SatelliteCoinPanel.h"
+
+namespace {
+
+// Only the action itself may set its terminated flag; a pointer to the inherited member, taken in a
+// class derived from it, reaches it on any action.
+class ActionTerminator : public SoAction {
+ public:
+  static void Terminate(SoAction* action) {
+    void (SoAction::*terminate)(const SbBool) = &ActionTerminator::setTerminated;
+    (action->*terminate)(TRUE);
+  }
+};
+
+// An event traversal is ended the way the library ends it, by marking the event handled; any other
+// traversal by its terminated flag, which every group tests after each child.
+void EndTraversal(SoAction* action) {
+  if (action->isOfType(SoHandleEventAction::getClassTypeId()))
+    static_cast<SoHandleEventAction*>(action)->setHandled();
+  else
+    ActionTerminator::Terminate(action);
+}
+
+// The image's pixels as rows of `components` bytes (3 RGB or 4 RGBA), whatever the file held: an
+// upload must never read more bytes than the decoder gave.
+std::vector<unsigned char> ConvertPixels(const unsigned char* data, int width, int height, int have, int components,
+                                         bool mirror) {
+  std::vector<unsigned char> out(static_cast<size_t>(width) * height * components);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = data + (static_cast<size_t>(y) * width + x) * have;
+      int outX = mirror ? width - 1 - x : x;
+      unsigned char* q = &out[(static_cast<size_t>(y) * width + outX) * components];
+      unsigned char r, g, b, a = 255;
+      if (have >= 3) {
+        r = p[0];
+        g = p[1];
+        b = p[2];
+        if (have == 4) a = p[3];
+      } else {
+        r = g = b = p[0];  // grey, with alpha when there are two components
+        if (have == 2) a = p[1];
+      }
+      q[0] = r;
+      q[1] = g;
+      q[2] = b;
+      if (components == 4) q[3] = a;
+    }
+  }
+  return out;
+}
+
+// A new texture name bound with the overlays' parameters: clamped, linear, modulated by the colour.
+void MakeTextureName(int& name, GLint wrap) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  name = static_cast<int>(texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void Upload(const std::vector<unsigned char>& pixels, int width, int height, int components) {
+  // Rows are packed without padding; the default alignment of 4 would read past the end of RGB rows.
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, components == 4 ? GL_RGBA : GL_RGB,
+               GL_UNSIGNED_BYTE, pixels.data());
+  glPopClientAttrib();
+}
+
+bool ReadImage(const char* file, SbImage& image, int& width, int& height, int& components,
+               const unsigned char*& data) {
+  if (!file) return false;
+  const std::string path = ResolvePath(wxString::FromUTF8(file)).utf8_string();
+  if (!image.readFile(path.c_str())) return false;
+  SbVec2s size;
+  data = image.getValue(size, components);
+  width = size[0];
+  height = size[1];
+  return data && width > 0 && height > 0 && components >= 1 && components <= 4;
+}
+
+}  // namespace
+
+// ---- The layer protocol ----
+
+// The views redraw by touching their root once per tick; a layer's own changes must not schedule
+// further redraws.
 void CGLRenderLayer::notify(SoNotList*) {}
-void CGLRenderLayer::doAction(SoAction*) {}
-void CGLRenderLayer::getBoundingBox(SoGetBoundingBoxAction*) {}
-void CGLRenderLayer::handleEvent(SoHandleEventAction*) {}
-GLTextFont* CGLRenderLayer::GetTextFont() const { return nullptr; }
+void CGLRenderLayer::doAction(SoAction* action) { EndTraversal(action); }
+void CGLRenderLayer::getBoundingBox(SoGetBoundingBoxAction* action) { EndTraversal(action); }
+void CGLRenderLayer::handleEvent(SoHandleEventAction* action) { EndTraversal(action); }
+
+GLTextFont* CGLRenderLayer::GetTextFont() const {
+  auto* view = dynamic_cast<CSatelliteCoinPanel*>(m_owner);
+  return view ? view->GetTextFont() : nullptr;
+}
+
+// ---- Pixel space ----
+
+PixelSpace::PixelSpace(SoState* state) {
+  const SbMatrix combined = SoModelMatrixElement::get(state) * SoViewingMatrixElement::get(state) *
+                            SoProjectionMatrixElement::get(state);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m_matrix[r][c] = combined[r][c];
+  const SbVec2s size = SoViewportRegionElement::get(state).getViewportSizePixels();
+  m_width = size[0];
+  m_height = size[1];
+}
+
+PixelSpace::PixelSpace(const double matrix[4][4], int width, int height) : m_width(width), m_height(height) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m_matrix[r][c] = matrix[r][c];
+}
+
+void PixelSpace::ProjectToPixels(const XYZ& p, double& x, double& y, double& depth) const {
+  const double (*m)[4] = m_matrix;
+  double qx = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
+  double qy = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
+  double qz = p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2];
+  double w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
+  // A point in the eye's own plane has no image; far away off the screen is what the layers expect.
+  if (w == 0.0) w = 1e-300;
+  qx /= w;
+  qy /= w;
+  qz /= w;
+  x = (qx + 1.0) / 2.0 * m_width;
+  y = (qy + 1.0) / 2.0 * m_height;
+  depth = qz;
+}
+
+void PixelSpace::Begin() const {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, m_width, 0.0, m_height, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+}
+
+void PixelSpace::End() const {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+// ---- Textures ----
+
+void LoadOverlayTexture(const char* file, int& name, bool alpha) {
+  MakeTextureName(name, GL_CLAMP_TO_EDGE);
+  SbImage image;
+  int width = 0, height = 0, components = 0;
+  const unsigned char* data = nullptr;
+  if (!ReadImage(file, image, width, height, components, data)) return;
+  const int wanted = alpha ? 4 : 3;
+  Upload(ConvertPixels(data, width, height, components, wanted, false), width, height, wanted);
+}
+
+bool LoadSizedTexture(const char* file, int& name, bool mirror) {
+  MakeTextureName(name, GL_CLAMP_TO_EDGE);
+  SbImage image;
+  int width = 0, height = 0, components = 0;
+  const unsigned char* data = nullptr;
+  if (!ReadImage(file, image, width, height, components, data)) return false;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  // A texture higher than allowed would fail in the upload just as a wider one does.
+  if (maxSize < width || maxSize < height) {
+    wxMessageBox("Graphic adapter does not support large texture", wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+    return false;
+  }
+  Upload(ConvertPixels(data, width, height, components, 3, mirror), width, height, 3);
+  return true;
+}
+
+// ---- Segment clipping ----
+
+LineClipper::LineClipper(float xmin, float ymin, float xmax, float ymax, float marginTop, float marginRight)
+    : m_xmin(xmin), m_ymin(ymin), m_xmax(xmax), m_ymax(ymax), m_my(marginTop), m_mx(marginRight) {}
+
+namespace {
+enum : int { kLeft = 1, kRight = 2, kBelow = 4, kAbove = 8 };
+}  // namespace
+
+int LineClipper::Code(float x, float y) const {
+  int code = 0;
+  if (y > m_ymax)
+    code |= kAbove;
+  else if (y < m_ymin)
+    code |= kBelow;
+  if (x > m_xmax)
+    code |= kRight;
+  else if (x < m_xmin)
+    code |= kLeft;
+  return code;
+}
+
+// Moves the end (x, y) of the segment to the edge through which the segment leaves the rectangle on
+// that end's side. Interpolation follows the whole segment (x1, y1)-(x2, y2), so the ends stay on it
+// whatever was moved before. False when the segment passes the rectangle by.
+bool LineClipper::MoveEnd(int code, float& x, float& y) const {
+  const float dx = m_x2 - m_x1, dy = m_y2 - m_y1;
+  auto yAt = [&](float edgeX) { return m_y1 + dy * (edgeX - m_x1) / dx; };
+  auto xAt = [&](float edgeY) { return m_x1 + dx * (edgeY - m_y1) / dy; };
+  if (code & (kLeft | kRight)) {
+    const float edgeX = code & kLeft ? m_xmin : m_xmax;
+    const float crossY = yAt(edgeX);
+    if (!(crossY > m_ymax) && !(crossY < m_ymin)) {
+      x = code & kRight ? m_xmax - m_mx : edgeX;
+      y = crossY;
+      return true;
+    }
+    // From a corner region the segment may still enter through the top or bottom edge.
+    const bool beyondOwnSide = (code & kAbove && crossY > m_ymax) || (code & kBelow && crossY < m_ymin);
+    if (!beyondOwnSide) return false;
+  }
+  const float edgeY = code & kAbove ? m_ymax : m_ymin;
+  const float crossX = xAt(edgeY);
+  if (crossX > m_xmax || crossX < m_xmin) return false;
+  x = crossX;
+  y = code & kAbove ? m_ymax - m_my : edgeY;
+  return true;
+}
+
+int LineClipper::Clip(float& x1, float& y1, float& x2, float& y2) {
+  m_x1 = x1;
+  m_y1 = y1;
+  m_x2 = x2;
+  m_y2 = y2;
+  const int code1 = Code(x1, y1), code2 = Code(x2, y2);
+  if ((code1 & code2) != 0) return 0;  // both beyond the same edge
+  float ax = x1, ay = y1, bx = x2, by = y2;
+  if (code1 && !MoveEnd(code1, ax, ay)) return 0;
+  if (code2 && !MoveEnd(code2, bx, by)) return 0;
+  x1 = ax;
+  y1 = ay;
+  x2 = bx;
+  y2 = by;
+  return 1;
+}

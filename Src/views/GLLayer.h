@@ -72,13 +72,18 @@ void LoadOverlayTexture(const char* file, int& name, bool alpha);
 bool LoadSizedTexture(const char* file, int& name, bool mirror);
 
 // Clips a segment to a rectangle, pulling ends moved to the right or top edge inside by a margin (the
-// anchors of the grid labels). 1 with the clipped ends written back, 0 when the segment misses the
-// rectangle (inputs unchanged), -1 for a code the classification cannot produce.
+// anchors of the grid labels). A point on an edge is inside. 1 with the clipped ends written back, 0
+// when the segment misses the rectangle (inputs unchanged).
 class LineClipper {
  public:
   LineClipper(float xmin, float ymin, float xmax, float ymax, float marginTop, float marginRight);
   int Clip(float& x1, float& y1, float& x2, float& y2);
 
  private:
+  // 8 above, 4 below; plus 2 right of, 1 left of the rectangle.
+  int Code(float x, float y) const;
+  bool MoveEnd(int code, float& x, float& y) const;
+
   float m_xmin, m_ymin, m_xmax, m_ymax, m_my, m_mx;
+  float m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;  // the segment being clipped
 };

@@ -141,6 +141,8 @@ class CSatelliteCoinPanel : public CSatellitePanel {
  protected:
   // The subclass adds its camera to the root and stores it here.
   void SetCamera(SoCamera* camera) { m_camera = camera; }
+  // The render area's drawable in pixels; 0 x 0 before it is laid out.
+  void GetViewportSize(int& width, int& height) const;
   CoinViewVars m_vars;
 
   // Row-major copies of the camera's view and projection matrices and the inverse of their product.

@@ -1,60 +1,193 @@
-// Placeholder bodies of the view panel base until it is written: construction, small operations and
+// The view panel base: construction, the small operations the main window and the views call, and
 // the view target.
 #include "views/SatellitePanel.h"
 
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <algorithm>
+
+#include "astro/AstroEngine.h"
+#include "core/FileUtils.h"
+#include "observations/Measurement.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
 #include "views/StarField.h"
+#include "views/ViewHost.h"
 
 double CSatellitePanel::s_lastStatusTime = -1.0;
 
+namespace {
+// Context-menu commands of the sky and chart views.
+constexpr int kFirstMenuCommand = 3434;
+constexpr int kLastMenuCommand = 3454;
+// What the star-size settings answer when the view has no variable for them (their registered
+// defaults).
+constexpr int kDefaultStarK = 5;
+constexpr int kDefaultStarSize = 5;
+
+// A picture of the data folder as a BMP; a missing or unreadable file leaves the bitmap empty and is
+// not reported.
+void LoadBmp(wxBitmap& bitmap, const char* path) {
+  const wxString resolved = ResolvePath(path);
+  if (!wxFileExists(resolved)) return;
+  wxLogNull quiet;
+  if (!bitmap.LoadFile(resolved, wxBITMAP_TYPE_BMP)) bitmap = wxBitmap();
+}
+
+// The drag cursor: black is transparent and the hot spot sits in the middle of the picture.
+wxCursor LoadDragCursor() {
+  const wxString resolved = ResolvePath("Bitmaps/dcur.bmp");
+  if (!wxFileExists(resolved)) return wxCursor();
+  wxLogNull quiet;
+  wxImage image;
+  if (!image.LoadFile(resolved, wxBITMAP_TYPE_BMP) || !image.IsOk()) return wxCursor();
+  image.SetMaskColour(0, 0, 0);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);
+  return wxCursor(image);
+}
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(CSatellitePanel, wxPanel)
+  EVT_MOUSEWHEEL(CSatellitePanel::OnMouseWheel)
+  EVT_SIZE(CSatellitePanel::OnSize)
+  EVT_KEY_DOWN(CSatellitePanel::OnKeyDown)
+  EVT_KEY_UP(CSatellitePanel::OnKeyUp)
+  EVT_MENU_RANGE(kFirstMenuCommand, kLastMenuCommand, CSatellitePanel::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
 CSatellitePanel::CSatellitePanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL),
-      m_hud(new CHud),
       m_target(new ViewTarget),
       m_constellationSegments(new XYZArray),
       m_milkyWaySegments(new XYZArray),
       m_trackPoints(new TrackPointList),
       m_allLabels(new TrackLabelList),
       m_shownLabels(new TrackLabelList),
-      m_solarSystem(new CSolarSystem(this, false, nullptr)) {}
+      m_solarSystem(new CSolarSystem(this, false, nullptr)) {
+  LoadBmp(m_satBitmap, "Bitmaps/sat3.bmp");
+  LoadBmp(m_selectedSatBitmap, "Bitmaps/satsel.bmp");
+  LoadBmp(m_selectedStarBitmap, "Bitmaps/starsel.bmp");
+  m_hud.reset(new CHud);
+  m_dragCursor = LoadDragCursor();
+}
 
 CSatellitePanel::~CSatellitePanel() {
+  ClearSatelliteLabels();
+  FreeSatRecords();
   m_trackPoints->Clear();
   m_allLabels->Clear();
   m_shownLabels->ClearArray();
-  FreeSatRecords();
+  m_hud.reset();
+  m_starField.reset();
+  m_solarSystem.reset();
+  m_target.reset();
 }
 
-int CSatellitePanel::GetStarK1() const { return 0; }
-int CSatellitePanel::GetStarK2() const { return 0; }
-int CSatellitePanel::GetStarSize() const { return 0; }
-void CSatellitePanel::OnSize(wxSizeEvent&) {}
-void CSatellitePanel::UpdateBodyRefreshInterval() {}
-void CSatellitePanel::UpdateCenterRaDec() {}
-void CSatellitePanel::LookAtAndUpdate(double, double) {}
-void CSatellitePanel::CenterOnSatellite(int, double, bool) {}
-void CSatellitePanel::SetTargetStar(const STAR&) {}
-void CSatellitePanel::SetTargetStars(const STAR&, const STAR&) {}
-void CSatellitePanel::SetTargetBody(CPlanet*) {}
-void CSatellitePanel::SetTargetBodyById(int) {}
-void CSatellitePanel::SetTargetMeasurement(const MeasRecord&) {}
-void CSatellitePanel::ClearTarget() {}
-bool CSatellitePanel::HasTargetStar() const { return false; }
-bool CSatellitePanel::HasTargetStarPair() const { return false; }
-bool CSatellitePanel::HasTargetBody() const { return false; }
-bool CSatellitePanel::HasTargetMeasurement() const { return false; }
-void CSatellitePanel::GetDistanceEnds(double& a, double& b, double& c, double& d) const {
-  a = m_distStartAlt;
-  b = m_distStartAz;
-  c = m_distEndAlt;
-  d = m_distEndAz;
+// ---- What the solar system asks of its view ----
+
+int CSatellitePanel::GetStarK1() const {
+  const CSpinVar* var = GetStarK1Var();
+  return var ? var->value : kDefaultStarK;
 }
+
+int CSatellitePanel::GetStarK2() const {
+  const CSpinVar* var = GetStarK2Var();
+  return var ? var->value : kDefaultStarK;
+}
+
+int CSatellitePanel::GetStarSize() const {
+  const CSpinVar* var = GetStarSizeVar();
+  return var ? var->value : kDefaultStarSize;
+}
+
+// ---- Small operations ----
+
+void CSatellitePanel::OnSize(wxSizeEvent& event) {
+  if (!g_options) return;
+  event.Skip();
+  const ViewHost* host = GetViewHost();
+  if (!IsSceneReady() || !host || !host->IsMainWindowShown()) return;
+  const wxSize size = GetClientSize();
+  m_viewerWidth = size.GetWidth();
+  m_viewerHeight = size.GetHeight();
+  CalcViewExtent();
+  UpdateBodyRefreshInterval();
+  SetViewerSize(m_viewerWidth, m_viewerHeight);
+}
+
+void CSatellitePanel::UpdateBodyRefreshInterval() {
+  if (m_viewerHeight == 0 || m_viewSize == 0.0) return;
+  // The time (s) in which the sky, turning 15 degrees an hour, moves by a fifth of a pixel.
+  const double degreesPerPixel = std::min(m_viewSize, 180.0) / m_viewerHeight;
+  m_bodyRefreshInterval = degreesPerPixel * 0.2 * 3600.0 / 15.0;
+}
+
+void CSatellitePanel::UpdateCenterRaDec() {
+  if (!g_astroEngine) return;
+  g_astroEngine->AltAzToRaDec(GetFrameTime(), m_centerAltitude, m_centerAzimuth, m_centerRa, m_centerDec, false);
+}
+
+void CSatellitePanel::LookAtAndUpdate(double elevation, double azimuth) {
+  LookAt(elevation, azimuth, true);
+  OnTimeChanged(GetFrameTime());
+}
+
+void CSatellitePanel::CenterOnSatellite(int satellite, double jd, bool refresh) {
+  if (!g_satDatabase || satellite < 0 || satellite >= g_satDatabase->GetSatCount()) return;
+  SatCalcResult result;
+  if (!g_satDatabase->CalcSatAt(satellite, jd, kCalcLook, &result)) return;
+  LookAt(std::max(result.elevation, 0.0), result.azimuth, refresh);
+}
+
+void CSatellitePanel::GetDistanceEnds(double& startAlt, double& startAz, double& endAlt, double& endAz) const {
+  startAlt = m_distStartAlt;
+  startAz = m_distStartAz;
+  endAlt = m_distEndAlt;
+  endAz = m_distEndAz;
+}
+
 void CSatellitePanel::SetStarField(CStarsProto* field) { m_starField.reset(field); }
-SatViewRecord* CSatellitePanel::FindCandidate(int) const { return nullptr; }
+
+SatViewRecord* CSatellitePanel::FindCandidate(int satellite) const {
+  if (!m_satRecords || satellite < 0) return nullptr;
+  for (int i = 0; i < m_candidateCount; ++i)
+    if (m_satRecords[i].satIndex == satellite) return &m_satRecords[i];
+  return nullptr;
+}
+
 void CSatellitePanel::FreeSatRecords() {
   delete[] m_satRecords;
   m_satRecords = nullptr;
   m_satRecordCount = 0;
 }
+
+// ---- The view target ----
+
+void CSatellitePanel::SetTargetStar(const STAR& star) { m_target->SetStar(&star); }
+
+void CSatellitePanel::SetTargetStars(const STAR& first, const STAR& second) {
+  m_target->SetStar(&first);
+  m_target->SetSecondStar(&second);
+}
+
+void CSatellitePanel::SetTargetBody(CPlanet* body) { m_target->SetBody(body); }
+
+void CSatellitePanel::SetTargetBodyById(int body) {
+  CPlanet* found = m_solarSystem ? m_solarSystem->FindBody(body) : nullptr;
+  if (found) m_target->SetBody(found);
+}
+
+void CSatellitePanel::SetTargetMeasurement(const MeasRecord& measurement) { m_target->SetMeasurement(&measurement); }
+
+void CSatellitePanel::ClearTarget() {
+  m_target->SetStar(nullptr);
+  m_target->SetBody(nullptr);
+  if (m_hud) m_hud->SetTargetText(wxString());
+}
+
+bool CSatellitePanel::HasTargetStar() const { return m_target->GetStar() && !m_target->GetSecondStar(); }
+bool CSatellitePanel::HasTargetStarPair() const { return m_target->GetStar() && m_target->GetSecondStar(); }
+bool CSatellitePanel::HasTargetBody() const { return m_target->GetBody() != nullptr; }
+bool CSatellitePanel::HasTargetMeasurement() const { return m_target->GetMeasurement() != nullptr; }

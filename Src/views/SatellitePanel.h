@@ -207,7 +207,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   int ChooseSecondStep(int c, int minutes, int seconds);
 
   // ---- Interaction ----
-  void OnSceneMouseEvent(int code, int x, int y);
+  virtual void OnSceneMouseEvent(int code, int x, int y);
   PickResult PickSatellite(double altitude, double azimuth, int only, int& satellite);
   PickResult PickStar(double altitude, double azimuth, STAR*& star);
   PickResult PickBody(double altitude, double azimuth, CPlanet*& body);
@@ -287,6 +287,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
   // The calculation time of the last satellite status text built by any view; -1 before the first.
   static double s_lastStatusTime;
+  // The tick's captions are looked up once and kept; this drops them (a new language file).
+  static void ForgetCaptions();
 
  protected:
   void SetStarField(CStarsProto* field);
@@ -343,6 +345,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
  private:
   void FreeSatRecords();
+  // Shadow value and magnitude of a record computed at its time, unless they are already.
+  void ComputeIllumination(SatViewRecord& record);
+  void SetMarkerColour(SatViewRecord& record) const;
   void OnMenuCommand(wxCommandEvent& event);
   wxDECLARE_EVENT_TABLE();
 };

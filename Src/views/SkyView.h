@@ -107,5 +107,4 @@ class C3DPanel : public CSatelliteCoinPanel {
   bool m_gridInputsSet = false;
   // The last camera aim and position that refreshed the view.
   XYZ m_lastTarget, m_lastUp, m_lastPosition;
-  bool m_aimRemembered = false;
 };

@@ -21,5 +21,3 @@ bool IsDrawSatNames() { return g_options && g_options->DrawSatNames && g_options
 void SetFrameStatusText(const wxString& text, int field) {
   if (s_host) s_host->SetFrameStatusText(text, field);
 }
-
-wxString TranslateKey(const wxString& key) { return g_options ? g_options->Translate(key) : wxString(); }

@@ -6,6 +6,9 @@
 // selected and every mode off would.
 #include <wx/string.h>
 
+// TranslateKey (COptions::Translate of the options object; empty without one) comes from here.
+#include "settings/Var.h"
+
 class CSatellitePanel;
 class CFinderStore;
 class MeasRecord;
@@ -64,5 +67,3 @@ bool IsFrameTimeRunning();          // false
 double GetFrameTime();              // 0
 bool IsDrawSatNames();              // the DrawSatNames setting (false without options)
 void SetFrameStatusText(const wxString& text, int field);
-// COptions::Translate of the options object; empty without one.
-wxString TranslateKey(const wxString& key);

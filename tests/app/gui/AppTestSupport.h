@@ -158,6 +158,16 @@ class RecordingView : public StandInView {
   static std::string Hr(const STAR& star) { return std::to_string(static_cast<const BSCSTAR&>(star).GetHR()); }
 };
 
+// While it lives, a main window built builds no sky and chart views of its own: tests of the window's
+// logic add recording views in their place.
+class RecordingViewsOnly {
+ public:
+  RecordingViewsOnly() { KestravonFrame::SetBuildsViews(false); }
+  ~RecordingViewsOnly() { KestravonFrame::SetBuildsViews(true); }
+  RecordingViewsOnly(const RecordingViewsOnly&) = delete;
+  RecordingViewsOnly& operator=(const RecordingViewsOnly&) = delete;
+};
+
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);
 

@@ -26,6 +26,7 @@ namespace {
 
 // A main window without the rest of the program (its settings then read as a fresh installation's).
 struct BareFrame : ::testing::Test {
+  apptest::RecordingViewsOnly viewsOnly;
   KestravonFrame* frame = nullptr;
   StandInView* sky = nullptr;
   void SetUp() override {

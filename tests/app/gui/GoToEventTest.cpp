@@ -43,6 +43,7 @@ std::unique_ptr<CSearchEvent> MakePass(int satellite, const CObserver* observer 
 // The program started in its working directory, with a sky, a chart and a map page after the
 // calculations page.
 struct GoToEvent : ::testing::Test {
+  apptest::RecordingViewsOnly viewsOnly;
   WorkDir dir;
   RecordingView* sky = nullptr;
   RecordingView* chart = nullptr;
@@ -191,6 +192,7 @@ TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {
 
 // A main window alone (no options object): the choices made from the event itself.
 struct FrameAlone : ::testing::Test {
+  apptest::RecordingViewsOnly viewsOnly;
   KestravonFrame* frame = nullptr;
   RecordingView* sky = nullptr;
   void SetUp() override {

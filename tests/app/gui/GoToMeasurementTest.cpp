@@ -71,6 +71,7 @@ wxString LogText() {
 
 // The program started in its working directory at a known observer and time, the sky shown.
 struct GoToMeasurement : ::testing::Test {
+  apptest::RecordingViewsOnly viewsOnly;
   WorkDir dir;
   RecordingView* sky = nullptr;
   RecordingView* chart = nullptr;

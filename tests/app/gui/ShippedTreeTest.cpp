@@ -197,10 +197,9 @@ const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     for (const char* f :
-         {"font.ttf", "Bitmaps/dcur.bmp", "Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp",
-          "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/meas.png", "Bitmaps/moonmap.png",
-          "Bitmaps/sunmap.png", "Bitmaps/sat.png", "Bitmaps/satP.png", "Bitmaps/satSel.png", "Bitmaps/star1.png",
-          "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
+         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/meas.png",
+          "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sat.png", "Bitmaps/satP.png", "Bitmaps/satSel.png",
+          "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
@@ -382,6 +381,12 @@ std::vector<Reader> Readers() {
                                "Bitmaps/neptune.png", "Bitmaps/starselbig.png", "Bitmaps/moon.jpg"});
                },
                [](const std::string& f) { return LoadTexturePicture(f); }});
+  // The view panels' satellite and selection markers and their drag cursor (BMP, black transparent).
+  r.push_back({"view panel pictures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp", "Bitmaps/dcur.bmp"});
+               },
+               [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },

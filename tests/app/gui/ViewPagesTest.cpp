@@ -32,6 +32,7 @@ Calls Join(Calls first, const Calls& second) {
 // installation's pending real-time start is used up, so every test begins with the clock stopped on
 // the calculations page.
 struct ViewPages : ::testing::Test {
+  apptest::RecordingViewsOnly viewsOnly;
   KestravonFrame* frame = nullptr;
   RecordingView* sky = nullptr;
   RecordingView* chart = nullptr;
@@ -212,6 +213,7 @@ TEST(TimeSliderView, OpeningItRedrawsTheShownViewWithFreshSatellites) {
 }
 
 TEST(ViewLabels, SwitchedOffEveryViewDropsThemAndAViewTurnedToLaterToo) {
+  apptest::RecordingViewsOnly viewsOnly;
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
   auto* sky = new RecordingView(g_mainFrame->GetNotebook());

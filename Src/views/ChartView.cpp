@@ -1,0 +1,377 @@
+#include "views/ChartView.h"
+
+#include <Inventor/SbLinear.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/AngleMath.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/Options.h"
+#include "settings/ShadowVar.h"
+#include "settings/StringVar.h"
+#include "views/StarField.h"
+#include "views/ViewHost.h"
+#include "views/ViewSettings.h"
+#include "views/layers/BodyLayers.h"
+#include "views/layers/FigureLayers.h"
+#include "views/layers/GridLayers.h"
+#include "views/layers/SatLayers.h"
+#include "views/layers/ToolLayers.h"
+
+namespace {
+
+constexpr double kCameraHeight = 10.0;      // above the chart plane, scene units
+constexpr double kHorizonDiameter = 180.0;  // scene units
+constexpr double kMinZoom = 100.0, kMaxZoom = 190000.0;
+
+SoOrthographicCamera* Ortho(SoCamera* camera) { return static_cast<SoOrthographicCamera*>(camera); }
+
+}  // namespace
+
+C2DPanel::C2DPanel(wxWindow* parent) : CSatelliteCoinPanel(parent) {
+  m_zoomBase = 190.0;
+  m_zoom = 100.0;
+  m_viewSize = m_zoomBase;
+  if (g_options) {
+    COptions& o = *g_options;
+    m_vars.starDrawType = o.ChartStarDrawType;
+    m_vars.starColor = o.ChartStarColor;
+    m_vars.starSize = o.ChartStarSize;
+    m_vars.starK1 = o.ChartStarK1;
+    m_vars.starK2 = o.ChartStarK2;
+    m_vars.eqGrid = o.ChartEqGrid;
+    m_vars.horGrid = o.ChartHorGrid;
+    m_vars.font = o.ChartFont;
+    m_vars.satColor = o.ChartSatColor;
+    m_vars.satMColor = o.ChartSatMColor;
+    m_vars.satMarkerSize = o.ChartSatMarkerSize;
+    m_vars.satPointSize = o.ChartSatPointSize;
+    m_vars.satDrawType = o.ChartSatDrawType;
+    m_vars.satTrackColor = o.ChartSatTrackColor;
+    m_vars.satTrackShadowColor = o.ChartSatTrackShadowColor;
+    m_vars.constelColor = o.ChartConstelColor;
+    m_vars.constelNameColor = o.ChartConstelNameColor;
+    m_vars.visMag = o.ChartVisMag;
+    m_vars.satBox = o.ChartSatBox;
+    m_vars.milkyway = o.ChartMilkyway;
+    m_vars.shadowLevel = o.ChartShadowlevel;
+    m_vars.trackType = o.ChartTrackType;
+    m_vars.timeTick = o.ChartTimeTick;
+    m_vars.starNames = o.ChartStarNames;
+  }
+  BuildScene();
+  // Below 15 pixels the Sun and the Moon are drawn as points.
+  m_solarSystem->sun->minPixels = 15;
+  m_solarSystem->moon->minPixels = 15;
+}
+
+C2DPanel::~C2DPanel() = default;
+
+void C2DPanel::BuildScene() {
+  InitScene();
+  SoSeparator* root = GetRoot();
+  m_solarSystem->noOutlines = false;  // the chart draws the bodies' outlines
+
+  auto* camera = new SoOrthographicCamera;
+  camera->farDistance = 100.0f;
+  camera->position.setValue(0.0f, 0.0f, static_cast<float>(kCameraHeight));
+  camera->height = static_cast<float>(m_viewSize);
+  SetCamera(camera);
+  root->addChild(camera);
+
+  root->addChild(new CGLRenderChartLines(this));
+  root->addChild(new CGLRenderConstellations(this));
+  root->addChild(new CGLRenderMilkyway(this));
+  root->addChild(new CGLRenderAntisolar(this));
+  auto* stars = new CStars2DCoin(this);
+  SetStarField(stars);
+  root->addChild(stars->GetNode());
+  root->addChild(new CGLRenderSolarSystem2D(this, m_solarSystem.get()));
+  root->addChild(new CGLRenderTrack(this));
+  root->addChild(AddSatLayer());
+  root->addChild(AddAzimuthLayer());
+  root->addChild(new CGLRenderDistance(this));
+  if (viewsettings::DrawHud()) root->addChild(AddHudLayer());
+  root->addChild(new CGLRenderFinder(this));
+  root->addChild(new CGLRenderMeas(this));
+  SetSceneReady(true);
+}
+
+// ---- Switches ----
+
+void C2DPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartEqGrid : nullptr, on); }
+bool C2DPanel::IsEqGrid() const { return viewsettings::Flag(g_options ? g_options->ChartEqGrid : nullptr); }
+void C2DPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartHorGrid : nullptr, on); }
+bool C2DPanel::IsHorGrid() const { return viewsettings::Flag(g_options ? g_options->ChartHorGrid : nullptr); }
+void C2DPanel::SetConstellations(bool on) {
+  viewsettings::StoreFlag(g_options ? g_options->ChartConstelColor : nullptr, on);
+}
+bool C2DPanel::IsConstellations() const { return viewsettings::Flag(g_options ? g_options->ChartConstelColor : nullptr); }
+void C2DPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartMilkyway : nullptr, on); }
+bool C2DPanel::IsMilkyWay() const { return viewsettings::Flag(g_options ? g_options->ChartMilkyway : nullptr); }
+void C2DPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(g_options ? g_options->ChartShadowlevel : nullptr, on); }
+bool C2DPanel::IsUmbra() const { return viewsettings::Umbra(g_options ? g_options->ChartShadowlevel : nullptr); }
+void C2DPanel::SetPenumbra(bool on) {
+  viewsettings::StorePenumbra(g_options ? g_options->ChartShadowlevel : nullptr, on);
+}
+bool C2DPanel::IsPenumbra() const { return viewsettings::Penumbra(g_options ? g_options->ChartShadowlevel : nullptr); }
+void C2DPanel::SetStarNames(bool on) {
+  viewsettings::StoreBool(g_options ? g_options->ChartStarNames : nullptr, on);
+  ResetCaches();
+}
+
+int C2DPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
+void C2DPanel::SetSatSource(int source) {
+  viewsettings::SetSkySatSource(source);
+  ResetSatellites();
+  OnTimeChanged(GetFrameTime());
+}
+
+double C2DPanel::MirrorSign() const {
+  return g_options && g_options->ChartInvertMap && g_options->ChartInvertMap->value ? -1.0 : 1.0;
+}
+
+// ---- Projection ----
+
+void C2DPanel::HorizontalToChart(double altitude, double azimuth, double& x, double& y) const {
+  HorizontalToStereographic(altitude, azimuth, MirrorSign(), x, y);
+}
+
+void C2DPanel::ChartToHorizontal(double x, double y, double& altitude, double& azimuth) const {
+  StereographicToHorizontal(x, y, MirrorSign(), altitude, azimuth);
+}
+
+XYZ C2DPanel::HorizontalToView(double altitude, double azimuth, double depth) {
+  double x, y;
+  HorizontalToChart(altitude, azimuth, x, y);
+  return XYZ(x, y, depth);
+}
+
+void C2DPanel::ScreenToHorizontal(int x, int y, double& altitude, double& azimuth) {
+  double nx, ny;
+  PixelToViewPlane(x, y, nx, ny);
+  altitude = azimuth = 0.0;
+  SoCamera* camera = GetCamera();
+  if (!camera) return;
+  // The camera's own (square) volume: the viewport's extra width lies outside it, at nx < 0 or > 1.
+  const SbVec3f point = camera->getViewVolume().getPlanePoint(100.0f, SbVec2f(static_cast<float>(nx), static_cast<float>(ny)));
+  ChartToHorizontal(point[0], point[1], altitude, azimuth);
+}
+
+void C2DPanel::CalcViewExtent() {
+  int w, h;
+  GetViewportSize(w, h);
+  auto dist = [](double alt1, double az1, double alt2, double az2) {
+    return AngularSeparationDeg(alt1 * kDegToRad, az1 * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
+  };
+  double radius = 0.0;
+  const int corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+  for (const auto& c : corners) {
+    double alt, az;
+    ScreenToHorizontal(c[0], c[1], alt, az);
+    radius = std::max(radius, dist(std::max(alt, 0.0), az, m_centerAltitude, m_centerAzimuth));
+  }
+  m_viewRadius = std::min(radius, 180.0);
+
+  const int cx = w / 2, cy = h / 2;
+  double centreAlt, centreAz, alt1, az1, alt2, az2;
+  ScreenToHorizontal(cx, cy, centreAlt, centreAz);
+  ScreenToHorizontal(cx, h, alt1, az1);
+  ScreenToHorizontal(cx, 0, alt2, az2);
+  m_fov = dist(alt1, az1, centreAlt, centreAz) + dist(centreAlt, centreAz, alt2, az2);
+  ScreenToHorizontal(0, cy, alt1, az1);
+  ScreenToHorizontal(w, cy, alt2, az2);
+  m_viewWidth = dist(alt1, az1, centreAlt, centreAz) + dist(centreAlt, centreAz, alt2, az2);
+}
+
+// ---- Camera ----
+
+void C2DPanel::SetZoom(double zoom, bool refresh) {
+  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  m_zoom = zoom;
+  m_viewSize = m_zoomBase / (zoom * 0.01);
+  UpdateLimitingMagnitude();
+  UpdateBodyRefreshInterval();
+  // Zoomed out beyond the horizon circle the chart is centred on the zenith.
+  if (m_viewSize > kHorizonDiameter && !IsSatelliteLocked()) SetCameraPosition(0.0, 0.0, 0.0, true);
+  if (SoCamera* camera = GetCamera()) Ortho(camera)->height = static_cast<float>(m_viewSize);
+  CalcViewExtent();
+  if (refresh && zoom != m_lastZoom) {
+    UpdateViewObjects();
+    m_lastZoom = zoom;
+  }
+  UpdateHudVisMag(m_limitingMagnitude);
+  UpdateHudFov(GetFov(), GetViewWidth());
+  UpdateHudFovCenter(m_centerAltitude, m_centerAzimuth);
+  if (IsTrackModeOn() && IsTimeTicksOn()) SelectShownLabels();
+}
+
+void C2DPanel::SetFov(double fov, bool refresh) {
+  const VisMagTable* table = GetFovTable();
+  if (!table || table->size() < 2) return;
+  double a = table->back().key, b = table->front().key;  // the narrowest and the widest zoom
+  double zoom = (a + b) / 2.0;
+  for (int trial = 0; trial < 20; ++trial) {
+    zoom = (a + b) / 2.0;
+    SetZoom(zoom, false);
+    const double got = GetFov();
+    if (std::fabs(fov - got) <= 0.005) break;
+    if (fov >= got)
+      a = zoom;
+    else
+      b = zoom;
+    zoom = (a + b) / 2.0;
+  }
+  // A trial that met the field is kept as it is: halving once more would leave it again.
+  SetZoom(zoom, refresh);
+}
+
+void C2DPanel::ResetView(bool refresh) {
+  SetCameraPosition(0.0, 0.0, 0.0, false);
+  if (SoCamera* camera = GetCamera()) camera->orientation = SbRotation(SbVec3f(0, 0, 1), 0.0f);
+  const VisMagTable* table = GetFovTable();
+  SetZoom(table && !table->empty() ? table->front().key : 100.0, refresh);
+}
+
+void C2DPanel::LookAt(double elevation, double azimuth, bool refresh) {
+  double x, y;
+  HorizontalToChart(elevation, azimuth, x, y);
+  SetCameraPosition(x, y, 0.0, refresh);
+  UpdateHudFovCenter(elevation, azimuth);
+}
+
+void C2DPanel::SetCameraPosition(double x, double y, double, bool refresh) {
+  if (SoCamera* camera = GetCamera())
+    camera->position.setValue(static_cast<float>(x), static_cast<float>(y), static_cast<float>(kCameraHeight));
+  ChartToHorizontal(x, y, m_centerAltitude, m_centerAzimuth);
+  CalcViewExtent();
+  ViewHost* host = GetViewHost();
+  if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+  const XYZ position(x, y, 0.0);
+  if (refresh && position != m_lastPosition) {
+    UpdateViewObjects();
+    m_lastPosition = position;
+  }
+}
+
+double C2DPanel::GetChartRotation() const {
+  SoCamera* camera = GetCamera();
+  if (!camera) return 0.0;
+  SbVec3f axis;
+  float angle = 0.0f;
+  camera->orientation.getValue().getValue(axis, angle);
+  // The same turn may come back about the opposite axis.
+  double roll = axis[2] < 0.0f ? -angle : angle;
+  if (roll < 0.0) roll += 2.0 * kPi;
+  return roll;
+}
+
+void C2DPanel::LoadViewSettings() {
+  double elevation, azimuth, fov;
+  if (!viewsettings::LoadFovPosition("Chart", 90.0, 0.0, 200.0, elevation, azimuth, fov)) return;
+  SetFov(fov, false);
+  LookAt(elevation, azimuth, false);
+}
+
+void C2DPanel::SaveViewSettings() {
+  viewsettings::SaveFovPosition("Chart", m_centerAltitude, m_centerAzimuth, GetFov());
+}
+
+// ---- Panning and rotating ----
+
+bool C2DPanel::HandleViewCommand(int command) {
+  switch (command) {
+    case 7002: PanChart(50, 0); break;
+    case 7003: PanChart(-50, 0); break;
+    case 7004: PanChart(0, -50); break;
+    case 7005: PanChart(0, 50); break;
+    default: break;
+  }
+  return true;
+}
+
+bool C2DPanel::OnDragPan(int x, int y) { return PanChart(x - m_leftPressX, y - m_leftPressY); }
+
+bool C2DPanel::OnDragRotate(int x, int y) {
+  RotateChart(x - m_rightPressX, y - m_rightPressY);
+  return false;
+}
+
+bool C2DPanel::PanChart(int dx, int dy) {
+  SoCamera* camera = GetCamera();
+  if (!camera) return false;
+  int w, h;
+  GetViewportSize(w, h);
+  if (h <= 0) return false;
+  const double t = m_viewSize, s = t / h;  // scene units per pixel
+  const double phi = GetChartRotation();
+  const SbVec3f start = camera->position.getValue();
+  const double x = start[0], y = start[1];
+  auto updateHud = [this] {
+    UpdateHudFov(GetFov(), GetViewWidth());
+    UpdateHudFovCenter(m_centerAltitude, m_centerAzimuth);
+  };
+
+  // The whole horizon circle fits: the chart stays on the zenith.
+  if (t > kHorizonDiameter) {
+    if (x == 0.0 && y == 0.0) return false;
+    SetCameraPosition(0.0, 0.0, 0.0, true);
+    updateHud();
+    return true;
+  }
+
+  auto moveBy = [&](int mx, int my) {
+    SetCameraPosition(x - s * (mx * std::cos(phi) - my * std::sin(phi)),
+                      y - s * (mx * std::sin(phi) + my * std::cos(phi)), 0.0, true);
+  };
+  moveBy(dx, dy);
+
+  // Where the zenith now lies from the centre, scene units.
+  SbVec3f screen;
+  camera->getViewVolume().projectToScreen(SbVec3f(0, 0, 0), screen);
+  const double H = t * (screen[0] - 0.5), V = t * (screen[1] - 0.5);
+  const double half = kHorizonDiameter / 2.0;
+  bool limited = false;
+  if ((H > half && dx > 0) || (H < -half && dx < 0)) {
+    dx = 0;
+    limited = true;
+  }
+  if ((V < -half && dy < 0) || (V > half && dy > 0)) {
+    dy = 0;
+    limited = true;
+  }
+  if (limited) moveBy(dx, dy);
+  updateHud();
+  return !limited;
+}
+
+bool C2DPanel::RotateChart(int dx, int) {
+  SoCamera* camera = GetCamera();
+  if (!camera) return false;
+  const double F = m_viewSize;
+  // Finer turns the closer the chart is zoomed in, radians per pixel of drag.
+  const double divisor = F < 2 ? 3200 : F < 5 ? 1800 : F < 10 ? 1200 : F < 15 ? 800 : F < 20 ? 400 : 200;
+  const double delta = dx / divisor;
+  double roll = GetChartRotation() - delta;
+  if (roll < 0.0)
+    roll += 2.0 * kPi;
+  else if (roll >= 2.0 * kPi)
+    roll -= 2.0 * kPi;
+  camera->orientation = SbRotation(SbVec3f(0, 0, 1), static_cast<float>(roll));
+
+  // The centre turns about the zenith with the picture.
+  const SbVec3f position = camera->position.getValue();
+  const double rho = std::hypot(position[0], position[1]);
+  double altitude, azimuth;
+  EquidistantToHorizontal(position[0], position[1], altitude, azimuth);
+  const double turned = (azimuth + delta * kRadToDeg) * kDegToRad;
+  SetCameraPosition(rho * std::sin(turned), rho * std::cos(turned), 0.0, true);
+  UpdateHudFov(GetFov(), GetViewWidth());
+  UpdateHudFovCenter(m_centerAltitude, m_centerAzimuth);
+  return false;
+}

@@ -1,0 +1,439 @@
+#include "views/SkyView.h"
+
+#include <Inventor/SbLinear.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/AngleMath.h"
+#include "astro/AstroEngine.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/Options.h"
+#include "settings/ShadowVar.h"
+#include "settings/StringVar.h"
+#include "views/Sky.h"
+#include "views/StarField.h"
+#include "views/ViewHost.h"
+#include "views/ViewSettings.h"
+#include "views/layers/BodyLayers.h"
+#include "views/layers/FigureLayers.h"
+#include "views/layers/GridLayers.h"
+#include "views/layers/SatLayers.h"
+#include "views/layers/ToolLayers.h"
+
+namespace {
+
+constexpr double kSphereRadius = 22.0;  // scene units; the camera sits at its centre
+constexpr double kAimDistance = 100.0;
+constexpr double kMaxPanAngle = 89.9;  // degrees; the pole or the zenith itself has no "up"
+constexpr double kNightSunAltitude = -85.0;
+
+SbVec3f ToSb(const XYZ& v) { return SbVec3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)); }
+
+bool IsNorthernObserver() { return g_options && g_options->Latitude && g_options->Latitude->value > 0.0; }
+
+// The direction in which the altitude grows at (altitude, azimuth), as a unit scene vector: what is
+// "up" in the picture there in the horizontal mount, and the limit of it at the zenith.
+XYZ AltitudeTangent(double altitude, double azimuth, double s) {
+  const double h = altitude * kDegToRad, A = azimuth * kDegToRad;
+  return XYZ(-s * std::sin(h) * std::cos(A), std::cos(h), -std::sin(h) * std::sin(A));
+}
+
+bool Parallel(const XYZ& a, const XYZ& b) {
+  XYZ ua = a, ub = b;
+  ua.Normalize();
+  ub.Normalize();
+  return ua.Cross(ub).Length() < 1e-9;
+}
+
+// The signed step from `from` to `to` on a circle of `period`, within half a period.
+double SignedStep(double from, double to, double period) {
+  double d = std::fmod(to - from, period);
+  if (d > period / 2) d -= period;
+  if (d < -period / 2) d += period;
+  return d;
+}
+
+// A declination pushed past a pole stops just short of it, on its own side.
+double LimitDeclination(double dec) {
+  const double limit = kMaxPanAngle * kDegToRad;
+  if (std::fabs(dec) > limit) return dec > 0 ? limit : -limit;
+  return dec;
+}
+
+}  // namespace
+
+C3DPanel::C3DPanel(wxWindow* parent) : CSatelliteCoinPanel(parent) {
+  if (g_options) {
+    COptions& o = *g_options;
+    m_vars.starDrawType = o.SkyStarDrawType;
+    m_vars.starColor = o.SkyStarColor;
+    m_vars.starSize = o.SkyStarSize;
+    m_vars.starK1 = o.SkyStarK1;
+    m_vars.starK2 = o.SkyStarK2;
+    m_vars.eqGrid = o.SkyEqGrid;
+    m_vars.horGrid = o.SkyHorGrid;
+    m_vars.font = o.SkyFont;
+    m_vars.satColor = o.SkySatColor;
+    m_vars.satMColor = o.SkySatMColor;
+    m_vars.satMarkerSize = o.SkySatMarkerSize;
+    m_vars.satPointSize = o.SkySatPointSize;
+    m_vars.satDrawType = o.SkySatDrawType;
+    m_vars.satTrackColor = o.SkySatTrackColor;
+    m_vars.satTrackShadowColor = o.SkySatTrackShadowColor;
+    m_vars.constelColor = o.SkyConstelColor;
+    m_vars.constelNameColor = o.SkyConstelNameColor;
+    m_vars.visMag = o.SkyVisMag;
+    m_vars.satBox = o.SkySatBox;
+    m_vars.milkyway = o.SkyMilkyway;
+    m_vars.shadowLevel = o.SkyShadowlevel;
+    m_vars.trackType = o.SkyTrackType;
+    m_vars.timeTick = o.SkyTimeTick;
+    m_vars.starNames = o.SkyStarNames;
+  }
+  m_cellSize = 50;
+  // Below 15 pixels the Sun and the Moon are drawn as points.
+  m_solarSystem->sun->minPixels = 15;
+  m_solarSystem->moon->minPixels = 15;
+  BuildScene();
+}
+
+C3DPanel::~C3DPanel() {
+  m_skyGrid.clear();
+  // The sky node goes with the scene, before the solar system that points at it.
+  m_solarSystem->sky = nullptr;
+}
+
+void C3DPanel::BuildScene() {
+  InitScene();
+  SoSeparator* root = GetRoot();
+  auto* camera = new SoPerspectiveCamera;
+  camera->farDistance = 23.5f;
+  camera->position.setValue(0, 0, 0);
+  SetCamera(camera);
+  root->addChild(camera);
+
+  if (viewsettings::DrawSky()) {
+    m_sky = new CSky(this);
+    // Referenced until the scene holds it, a few nodes further on.
+    m_sky->ref();
+    m_solarSystem->sky = m_sky;
+  }
+  auto* stars = new CStars3DCoin(m_sky, this);
+  SetStarField(stars);
+  root->addChild(stars->GetNode());
+  root->addChild(new CGLRenderMeas(this));
+  root->addChild(new CGLRenderSolarSystem(this, m_solarSystem.get()));
+  root->addChild(new CGLRenderRealMoon(this));
+  // The sky adds its light over the stars and bodies drawn before it, so a bright sky drowns them.
+  if (m_sky) {
+    root->addChild(m_sky);
+    m_sky->unrefNoDelete();
+  }
+  m_solarSystem->noOutlines = true;  // the sky view draws textured bodies, not outlines
+  m_solarSystem->sun->colour[0] = m_solarSystem->sun->colour[1] = m_solarSystem->sun->colour[2] = 1.0;
+  root->addChild(new CGLRenderGrids(this));
+  root->addChild(new CGLRenderConstellations(this));
+  root->addChild(new CGLRenderMilkyway(this));
+  root->addChild(new CGLRenderAntisolar(this));
+  root->addChild(new CGLRenderTrack(this));
+  root->addChild(AddSatLayer());
+  if (viewsettings::DrawSurface()) {
+    m_surface = new CGLRenderSurface(this);
+    root->addChild(m_surface);
+  }
+  root->addChild(AddAzimuthLayer());
+  root->addChild(new CGLRenderDistance(this));
+  if (viewsettings::DrawHud()) root->addChild(AddHudLayer());
+  root->addChild(new CGLRenderFinder(this));
+  SetSceneReady(true);
+}
+
+// ---- Switches ----
+
+void C3DPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyEqGrid : nullptr, on); }
+bool C3DPanel::IsEqGrid() const { return viewsettings::Flag(g_options ? g_options->SkyEqGrid : nullptr); }
+void C3DPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyHorGrid : nullptr, on); }
+bool C3DPanel::IsHorGrid() const { return viewsettings::Flag(g_options ? g_options->SkyHorGrid : nullptr); }
+void C3DPanel::SetConstellations(bool on) {
+  viewsettings::StoreFlag(g_options ? g_options->SkyConstelColor : nullptr, on);
+}
+bool C3DPanel::IsConstellations() const { return viewsettings::Flag(g_options ? g_options->SkyConstelColor : nullptr); }
+void C3DPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyMilkyway : nullptr, on); }
+bool C3DPanel::IsMilkyWay() const { return viewsettings::Flag(g_options ? g_options->SkyMilkyway : nullptr); }
+void C3DPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(g_options ? g_options->SkyShadowlevel : nullptr, on); }
+bool C3DPanel::IsUmbra() const { return viewsettings::Umbra(g_options ? g_options->SkyShadowlevel : nullptr); }
+void C3DPanel::SetPenumbra(bool on) {
+  viewsettings::StorePenumbra(g_options ? g_options->SkyShadowlevel : nullptr, on);
+}
+bool C3DPanel::IsPenumbra() const { return viewsettings::Penumbra(g_options ? g_options->SkyShadowlevel : nullptr); }
+void C3DPanel::SetStarNames(bool on) {
+  viewsettings::StoreBool(g_options ? g_options->SkyStarNames : nullptr, on);
+  ResetCaches();
+}
+void C3DPanel::SetMountType(int type) {
+  viewsettings::StoreRadio(g_options ? g_options->SkyMountType : nullptr, type);
+}
+int C3DPanel::GetMountType() const { return viewsettings::Radio(g_options ? g_options->SkyMountType : nullptr, 2); }
+void C3DPanel::SetFlipHorizontal(bool on) {
+  viewsettings::StoreBool(g_options ? g_options->SkyFlipHorizontal : nullptr, on);
+}
+bool C3DPanel::IsFlipHorizontal() const { return viewsettings::Bool(g_options ? g_options->SkyFlipHorizontal : nullptr); }
+void C3DPanel::SetFlipVertical(bool on) {
+  viewsettings::StoreBool(g_options ? g_options->SkyFlipVertical : nullptr, on);
+}
+bool C3DPanel::IsFlipVertical() const { return viewsettings::Bool(g_options ? g_options->SkyFlipVertical : nullptr); }
+bool C3DPanel::IsDaylight() const { return viewsettings::Bool(g_options ? g_options->SkyDaylight : nullptr); }
+
+double C3DPanel::FlipSign() const { return IsFlipHorizontal() ? -1.0 : 1.0; }
+
+int C3DPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
+void C3DPanel::SetSatSource(int source) {
+  viewsettings::SetSkySatSource(source);
+  ResetSatellites();
+  OnTimeChanged(GetFrameTime());
+}
+
+// ---- Daylight ----
+
+void C3DPanel::SetDaylight(bool on) {
+  if (!g_astroEngine) return;
+  viewsettings::StoreBool(g_options ? g_options->SkyDaylight : nullptr, on);
+  const CPlanet* sun = m_solarSystem->sun;
+  const CPlanet* moon = m_solarSystem->moon;
+  if (on) {
+    if (m_sky) m_sky->SetSunPosition(sun->altitude, sun->azimuth, moon->altitude, moon->azimuth);
+    if (m_surface) {
+      double rgb[3];
+      GroundColour(sun->altitude, rgb);
+      m_surface->SetColour(rgb[0], rgb[1], rgb[2]);
+    }
+  } else {
+    if (m_sky) m_sky->SetSunPosition(kNightSunAltitude, sun->azimuth, moon->altitude, moon->azimuth);
+    if (m_surface) m_surface->SetColour(0.09, 0.09, 0.3);
+  }
+  if (m_sky) UpdateSkyGrid(false);
+  UpdateViewObjects();
+  TouchScene(true);
+}
+
+void C3DPanel::UpdateSkyColors(double) {
+  if (!IsDaylight()) return;
+  const CPlanet* sun = m_solarSystem->sun;
+  const CPlanet* moon = m_solarSystem->moon;
+  if (m_sky) {
+    m_sky->SetSunPosition(sun->altitude, sun->azimuth, moon->altitude, moon->azimuth);
+    UpdateSkyGrid(true);
+  }
+  if (m_surface) {
+    double rgb[3];
+    GroundColour(sun->altitude, rgb);
+    m_surface->SetColour(rgb[0], rgb[1], rgb[2]);
+  }
+}
+
+// ---- Projection ----
+
+XYZ C3DPanel::HorizontalToView(double altitude, double azimuth, double depth) {
+  return SphericalToXYZ(altitude * kDegToRad, azimuth * kDegToRad, kSphereRadius - depth, 0.0, FlipSign());
+}
+
+void C3DPanel::ScreenToHorizontal(int x, int y, double& altitude, double& azimuth) {
+  const XYZ d = PixelToDirection(x, y);
+  double lat, lon;
+  CartesianToSpherical(d.x, d.z, d.y, lat, lon, FlipSign());
+  altitude = lat * kRadToDeg;
+  azimuth = WrapDegrees(lon * kRadToDeg);
+}
+
+void C3DPanel::CalcViewExtent() {
+  if (!AreMatricesValid()) return;
+  int w, h;
+  GetViewportSize(w, h);
+  double alt, az, alt2, az2;
+  ScreenToHorizontal(0, 0, alt, az);
+  m_viewRadius =
+      AngularSeparationDeg(alt * kDegToRad, az * kDegToRad, m_centerAltitude * kDegToRad, m_centerAzimuth * kDegToRad);
+  ScreenToHorizontal(0, h / 2, alt, az);
+  ScreenToHorizontal(w, h / 2, alt2, az2);
+  m_viewWidth = AngularSeparationDeg(alt * kDegToRad, az * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
+}
+
+// ---- Camera ----
+
+void C3DPanel::PointCamera(const XYZ& target, const XYZ& up, bool refresh) {
+  if (SoCamera* camera = GetCamera()) camera->pointAt(ToSb(target), ToSb(up));
+  UpdateViewMatrices();
+  // The view radius is measured from the centre: it must be measured from the new one.
+  CalcViewExtent();
+  if (refresh && (target != m_lastTarget || up != m_lastUp)) {
+    if (m_sky) UpdateSkyGrid(false);
+    UpdateViewObjects();
+    m_lastTarget = target;
+    m_lastUp = up;
+  }
+}
+
+void C3DPanel::LookAtHorizontalMount(double elevation, double azimuth, bool refresh) {
+  const double s = FlipSign(), v = IsFlipVertical() ? -1.0 : 1.0;
+  const XYZ target = SphericalToXYZ(elevation * kDegToRad, azimuth * kDegToRad, kAimDistance, 0.0, s);
+  XYZ up(0.0, v, 0.0);
+  // Straight up the zenith gives no direction for the top of the picture: take the limit.
+  if (Parallel(target, up)) up = AltitudeTangent(elevation, azimuth, s) * v;
+  PointCamera(target, up, refresh);
+}
+
+void C3DPanel::LookAt(double elevation, double azimuth, bool refresh) {
+  m_centerAzimuth = WrapDegrees(azimuth);
+  m_centerAltitude = std::max(elevation, 0.0);
+  elevation = m_centerAltitude;
+  azimuth = m_centerAzimuth;
+  if (GetMountType() == 2) {
+    LookAtHorizontalMount(elevation, azimuth, refresh);
+  } else {
+    const double s = FlipSign(), v = IsFlipVertical() ? -1.0 : 1.0;
+    const double poleDec = (IsNorthernObserver() ? 90.0 : -90.0) * kDegToRad;
+    double poleAlt, poleAz;
+    RaDecToAltAz(GetFrameTime(), 0.0, poleDec, poleAlt, poleAz);
+    XYZ up = SphericalToXYZ(poleAlt * kDegToRad, poleAz * kDegToRad, kAimDistance, 0.0, s);
+    up.Normalize();
+    up = up * v;
+    const XYZ target = SphericalToXYZ(elevation * kDegToRad, azimuth * kDegToRad, kAimDistance, 0.0, s);
+    // Looking at the pole itself: the top of the picture is where the altitude grows.
+    if (Parallel(target, up)) up = AltitudeTangent(elevation, azimuth, s) * v;
+    PointCamera(target, up, refresh);
+  }
+  UpdateHudFovCenter(elevation, azimuth);
+  ViewHost* host = GetViewHost();
+  if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+}
+
+void C3DPanel::SetZoom(double fov, bool refresh) {
+  m_viewSize = std::clamp(fov, 0.1, 100.0);
+  UpdateLimitingMagnitude();
+  UpdateBodyRefreshInterval();
+  if (SoCamera* camera = GetCamera())
+    static_cast<SoPerspectiveCamera*>(camera)->heightAngle = static_cast<float>(m_viewSize * kDegToRad);
+  UpdateViewMatrices();
+  CalcViewExtent();
+  if (refresh) {
+    if (m_sky) UpdateSkyGrid(false);
+    UpdateViewObjects();
+  }
+  UpdateHudFov(GetFov(), GetViewWidth());
+  UpdateHudFovCenter(m_centerAltitude, m_centerAzimuth);
+  UpdateHudVisMag(m_limitingMagnitude);
+  if (IsTrackModeOn() && IsTimeTicksOn()) SelectShownLabels();
+}
+
+void C3DPanel::ResetView(bool refresh) {
+  SetCameraPosition(0.0, 0.0, 0.0, false);
+  LookAt(0.0, 0.0, false);
+  const VisMagTable* table = GetFovTable();
+  SetZoom(table && !table->empty() ? table->front().key : 100.0, refresh);
+}
+
+void C3DPanel::SetCameraPosition(double x, double y, double z, bool refresh) {
+  if (SoCamera* camera = GetCamera())
+    camera->position.setValue(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  UpdateViewMatrices();
+  const XYZ position(x, y, z);
+  if (refresh && position != m_lastPosition) {
+    if (m_sky) UpdateSkyGrid(false);
+    UpdateViewObjects();
+    m_lastPosition = position;
+  }
+}
+
+void C3DPanel::SetViewerSize(int width, int height) {
+  CSatelliteCoinPanel::SetViewerSize(width, height);
+  m_skyGrid.clear();
+  const int columns = width / m_cellSize + 2, rows = height / m_cellSize + 1;
+  if (columns > 0 && rows > 0) {
+    m_gridColumns = columns;
+    m_gridRows = rows;
+    m_skyGrid.assign(static_cast<size_t>(columns) * rows, SkyGridRecord{});
+  } else {
+    m_gridColumns = m_gridRows = 0;
+  }
+  if (AreMatricesValid()) {
+    UpdateSkyGrid(false);
+    UpdateViewObjects();
+    TouchScene(true);
+  }
+}
+
+void C3DPanel::LoadViewSettings() {
+  double elevation, azimuth, fov;
+  if (!viewsettings::LoadFovPosition("Sky", 0.0, 0.0, 120.0, elevation, azimuth, fov)) return;
+  SetFov(fov, false);
+  LookAt(elevation, azimuth, false);
+}
+
+void C3DPanel::SaveViewSettings() {
+  viewsettings::SaveFovPosition("Sky", m_centerAltitude, m_centerAzimuth, GetFov());
+}
+
+// ---- Panning ----
+
+bool C3DPanel::HandleViewCommand(int command) {
+  if (command < 7002 || command > 7005) return true;
+  const double s = FlipSign(), v = IsFlipVertical() ? -1.0 : 1.0;
+  const double d = 2.0 * m_viewSize / 45.0;  // degrees
+  if (GetMountType() != 1) {
+    double elevation = m_centerAltitude, azimuth = m_centerAzimuth;
+    switch (command) {
+      case 7002: azimuth -= v * s * d; break;
+      case 7003: azimuth += v * s * d; break;
+      case 7004: elevation += v * d; break;
+      case 7005: elevation -= v * d; break;
+    }
+    LookAt(std::min(elevation, kMaxPanAngle), azimuth, true);
+    return true;
+  }
+  // In the equatorial mount the top of the picture points to the visible pole, the south pole for an
+  // observer on the equator or south of it: the keys move along the picture's axes there too.
+  const double p = IsNorthernObserver() ? 1.0 : -1.0;
+  const double t = GetFrameTime();
+  double ra, dec, hourAngle;
+  AltAzToRaDec(t, m_centerAltitude, m_centerAzimuth, ra, dec, hourAngle);
+  const double step = d * kDegToRad;
+  switch (command) {
+    case 7002: ra += p * v * s * step; break;
+    case 7003: ra -= p * v * s * step; break;
+    case 7004: dec += p * v * step; break;
+    case 7005: dec -= p * v * step; break;
+  }
+  double altitude, azimuth;
+  RaDecToAltAz(t, ra, LimitDeclination(dec), altitude, azimuth);
+  LookAt(altitude, azimuth, true);
+  return true;
+}
+
+bool C3DPanel::OnDragPan(int x, int y) {
+  double h1, A1, h0, A0;
+  ScreenToHorizontal(x, y, h1, A1);
+  ScreenToHorizontal(m_leftPressX, m_leftPressY, h0, A0);
+  if (GetMountType() != 1) {
+    const double elevation = std::min(m_centerAltitude + h0 - h1, kMaxPanAngle);
+    // Across north the azimuths wrap: the step is the short way round, with its sign.
+    const double azimuth = m_centerAzimuth - SignedStep(A0, A1, 360.0);
+    LookAt(elevation, azimuth, true);
+    return true;
+  }
+  const double t = GetFrameTime();
+  double ra1, dec1, ra0, dec0, raC, decC, hourAngle;
+  AltAzToRaDec(t, h1, A1, ra1, dec1, hourAngle);
+  AltAzToRaDec(t, h0, A0, ra0, dec0, hourAngle);
+  AltAzToRaDec(t, m_centerAltitude, m_centerAzimuth, raC, decC, hourAngle);
+  const double dec = LimitDeclination(decC + dec0 - dec1);
+  const double ra = raC - SignedStep(ra0, ra1, 2.0 * kPi);
+  double altitude, azimuth;
+  RaDecToAltAz(t, ra, dec, altitude, azimuth);
+  LookAt(altitude, azimuth, true);
+  return true;
+}
