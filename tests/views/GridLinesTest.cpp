@@ -335,6 +335,14 @@ TEST(SkyHorizontalGrid, NoHorizonCircleAndAzimuthLinesEveryTwentyDegrees) {
   EXPECT_FALSE(circles.empty());
   EXPECT_EQ(circles.count(0.0), 0u);
   EXPECT_EQ(*circles.begin(), 10.0);
+  // Circles that are cut run out of the view circle at both ends.
+  const XYZ v = SphericalToXYZ(10.0 * kDegToRad, 90.0 * kDegToRad, 0.0, 1.0, 1.0);
+  for (const SkyGridLine& line : lines) {
+    if (line[0].kind != 1 || line.back().value - line.front().value >= 360.0) continue;
+    for (const SkyGridPoint* end : {&line.front(), &line.back()})
+      EXPECT_GE(std::acos((end->x * v.x + end->y * v.y + end->z * v.z) / 22.0) * kRadToDeg, 60.0 - 1e-6)
+          << "altitude circle " << end->line;
+  }
 }
 
 namespace {
@@ -473,4 +481,32 @@ TEST(SkyGridLabels, CrossingsPassingLinesOnlyInNarrowViewsAndNothingFromBehindTh
   PlaceSkyLabels(lines, SkyWindow(), 30.0, 10, placed);
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0].line, 0);
+}
+
+TEST(SkyEquatorialGrid, ParallelsCrossTheWholeViewCircle) {
+  // Parallels far from their pole: each one that is cut must run out of the view circle at both
+  // ends, so that no line stops inside the window.
+  const struct {
+    double declination, radius;
+  } cases[] = {{20.0, 30.0}, {-20.0, 24.0}, {5.0, 60.0}, {60.0, 20.0}};
+  for (const auto& c : cases) {
+    EquatorialGridInput in = NorthernView(0.0, c.declination, c.radius, c.radius * 1.2);
+    in.hourAngleMode = true;
+    GridEquatorialToHorizontal(0.0, c.declination, in.cosLat, in.sinLat, in.centreAltitude, in.centreAzimuth);
+    const XYZ v = SphericalToXYZ(in.centreAltitude * kDegToRad, in.centreAzimuth * kDegToRad, 0.0, 1.0, 1.0);
+    SkyGridLineList lines;
+    BuildSkyEquatorialGrid(in, lines);
+    int cut = 0;
+    for (const SkyGridLine& line : lines) {
+      if (line[0].kind != 1 || line.back().value - line.front().value >= 360.0) continue;
+      ++cut;
+      for (const SkyGridPoint* end : {&line.front(), &line.back()}) {
+        if (end->y < 0.0) continue;  // the line may end at the cut below the horizon instead
+        const double distance = std::acos((end->x * v.x + end->y * v.y + end->z * v.z) / 22.0) * kRadToDeg;
+        EXPECT_GE(distance, c.radius - 1e-6) << "parallel " << end->line << " in a view of radius " << c.radius
+                                      << " at declination " << c.declination;
+      }
+    }
+    EXPECT_GT(cut, 0);
+  }
 }

@@ -392,9 +392,12 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
     north = std::atan2(up, east) * kRadToDeg;
   }
 
-  // The light: from the observer's side turned away by the phase, then about the line of sight to
-  // the bright limb's position angle.
-  RotationFromAxisAngle(U, (180.0 - phase) * kDegToRad, rotation);
+  // The light: turned from the line of sight by the phase, then about it to the bright limb's
+  // position angle. What shows is the inside of the sphere's far half, whose normals point away from
+  // the eye: the light is the Sun's direction mirrored through the plane of the sky, so that it is
+  // turned from the eye's side P by the phase angle itself (toward the eye it would light the far half
+  // of a new Moon and leave a full one dark).
+  RotationFromAxisAngle(U, phase * kDegToRad, rotation);
   XYZ L = TransformPoint(rotation, P);
   RotationFromAxisAngle(u, -(o.brightLimbAngle * kRadToDeg + north + 180.0) * m * kDegToRad, rotation);
   L = TransformPoint(rotation, L);
@@ -437,6 +440,12 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
 
   // Finer spheres only where the disk is large enough on the screen to show facets.
   const int slices = F > 40.0 ? 20 : F > 2.5 ? 50 : 100;
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslated(0.0, 1.0, 0.0);
+  glScaled(1.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
   GLUquadric* sphere = gluNewQuadric();
   if (sphere) {
     gluQuadricTexture(sphere, GL_TRUE);
@@ -444,6 +453,9 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
     gluDeleteQuadric(sphere);
   }
 
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);

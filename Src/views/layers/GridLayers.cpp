@@ -305,6 +305,17 @@ double GridCircleHalfWidth(double g, double p, double viewRadius, double factor)
   return std::min(std::acos(x) * kRadToDeg * factor, 180.0);
 }
 
+double SkyCircleHalfWidth(double g, double p, double viewRadius, double factor) {
+  const double denominator = std::sin(g * kDegToRad) * std::sin(p * kDegToRad);
+  const double numerator = std::cos(viewRadius * kDegToRad) - std::cos(g * kDegToRad) * std::cos(p * kDegToRad);
+  // On the pole every point of the circle is g from the centre.
+  if (std::fabs(denominator) < 1e-12) return g < viewRadius ? 360.0 : -1.0;
+  const double x = numerator / denominator;
+  if (x <= -1.0) return 360.0;
+  if (!(std::fabs(x) <= 1.0)) return -1.0;
+  return std::min(std::acos(x) * kRadToDeg * factor, 180.0);
+}
+
 double ChartParallelStep(double fov) {
   static const double kTable[][2] = {{1.5, 1.5}, {5.5, 2.5}, {15.5, 3.75}, {40.5, 5.0}, {120.5, 7.5}};
   return Step(fov, kTable, 5, 15.0);
@@ -477,7 +488,9 @@ void BuildSkyEquatorialGrid(const EquatorialGridInput& in, SkyGridLineList& line
   for (int i = 0; i < parallels; ++i) {
     const double d = top - 10.0 * i;
     const double g = 90.0 - std::fabs(d);
-    const double w = GridCircleHalfWidth(g, P, R, 1.1);
+    // Measured from the pole nearer the centre, also for parallels beyond the equator.
+    const double fromCentrePole = in.centreDeclination >= 0.0 ? 90.0 - d : 90.0 + d;
+    const double w = SkyCircleHalfWidth(fromCentrePole, P, R, 1.1);
     if (w < 0.0) continue;
     largest = std::max(largest, w);
     double first, last;
@@ -525,7 +538,7 @@ void BuildSkyHorizontalGrid(const HorizontalGridInput& in, SkyGridLineList& line
     const double a = top - 10.0 * i;
     if (a == 0.0) continue;  // the horizon is the ground's edge
     const double g = 90.0 - std::fabs(a);
-    const double w = GridCircleHalfWidth(g, E, R, 1.1);
+    const double w = SkyCircleHalfWidth(g, E, R, 1.1);
     if (w < 0.0) continue;
     largest = std::max(largest, w);
     double first, last;
