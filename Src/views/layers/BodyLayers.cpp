@@ -440,6 +440,9 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
 
   // Finer spheres only where the disk is large enough on the screen to show facets.
   const int slices = F > 40.0 ? 20 : F > 2.5 ? 50 : 100;
+  // The rotations above assume the map's top row at texture row 0; the loader puts the bottom row
+  // there (the scene library's order), so the map is turned upside down again here. Without it the
+  // face would show mirrored, seen from inside the sphere.
   glMatrixMode(GL_TEXTURE);
   glPushMatrix();
   glLoadIdentity();
