@@ -1,8 +1,6 @@
 // The view tick: brings a view up to a new time, each kind of object at its own pace, with one redraw
 // at the end; and the satellite markers, the status-bar and head-up texts, the target's place and
 // the constellation and Milky Way segments it refreshes.
-#include <wx/translation.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>

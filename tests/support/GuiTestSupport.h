@@ -3,6 +3,7 @@
 // windows for a look by eye.
 #include <wx/debug.h>
 #include <wx/event.h>
+#include <wx/log.h>
 
 #include <string>
 #include <vector>
@@ -26,6 +27,23 @@ std::string ScreenshotDir();
 // picture at (20, 20), wholly on the screen, and hidden again afterwards, so the test goes on as it
 // would have without the picture. True when a picture was written.
 bool SaveScreenshot(wxWindow* window, const std::string& name);
+
+// Errors and warnings the toolkit logs while the object lives (a picture that does not decode, a file
+// that does not open), one line each.
+class LogCatcher : public wxLog {
+ public:
+  LogCatcher() : m_old(wxLog::SetActiveTarget(this)) {}
+  ~LogCatcher() override { wxLog::SetActiveTarget(m_old); }
+  std::string text;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Warning) text += msg.utf8_string() + "\n";
+  }
+
+ private:
+  wxLog* m_old;
+};
 
 // A toolkit assertion would open a modal box under Xvfb and hang the run: between Begin and End
 // each one is recorded, and End reports every one as a failure of the running test.

@@ -137,10 +137,12 @@ struct SceneViews : ::testing::Test {
     ASSERT_NE(chart, nullptr);
   }
   // Shows the view's page with its render area at the page's size, as the size handler gives it, and a
-  // probe at the end of its scene that has drawn once.
+  // probe at the end of its scene that has drawn once. The clock, which the first view shown starts
+  // in real time, is stopped: the tests move the views themselves.
   Probe* Show(CSatelliteCoinPanel* view) {
     wxNotebook* book = g_mainFrame->GetNotebook();
     book->SetSelection(book->FindPage(view));
+    g_mainFrame->StopTimeRun();
     kvtest::WaitUntil([&] { return view->IsShownOnScreen() && view->GetClientSize().GetHeight() > 100; });
     const wxSize size = view->GetClientSize();
     view->SetViewerSize(size.x, size.y);
@@ -246,6 +248,20 @@ TEST_F(SceneViews, TheSkyAndTheChartArePagesAfterTheCalculationsWithTheirScenesI
   EXPECT_EQ(g_mainFrame->GetActiveSatellitePanel(), nullptr) << "the calculations page is shown";
   book->SetSelection(2);
   EXPECT_EQ(g_mainFrame->GetActiveSatellitePanel(), chart);
+  // Each render area takes its page's size, and the sky's pixels their directions with it.
+  for (CSatelliteCoinPanel* view : std::initializer_list<CSatelliteCoinPanel*>{sky, chart}) {
+    EXPECT_TRUE(kvtest::WaitUntil([&] {
+      const SbVec2s area = view->GetRenderArea()->getViewportRegion().getViewportSizePixels();
+      const wxSize page = view->GetClientSize();
+      return page.GetHeight() > 100 && area[0] == page.GetWidth() && area[1] == page.GetHeight();
+    })) << "the render area was not laid out";
+  }
+  const int w = sky->GetViewerWidth(), h = sky->GetViewerHeight();
+  double alt, az;
+  sky->ScreenToHorizontal(w / 2, h / 2, alt, az);
+  EXPECT_LT(Separation(alt, az, sky->GetCenterAltitude(), sky->GetCenterAzimuth()), 0.1);
+  const double halfWidth = std::atan(std::tan(sky->GetFov() / 2 * kDegToRad) * w / h) * kRadToDeg;
+  EXPECT_NEAR(sky->GetViewWidth(), 2 * halfWidth, 0.1);
 
   dir.Close();
   EXPECT_EQ(GetViewHost(), nullptr);
@@ -302,12 +318,19 @@ TEST(SceneViewsAtStart, TheStartPageIsChosenByTheSettingAndTheChecksFollowItsVie
     WorkDir run;
     SetIniField(run / "Ini/common.ini", "InitPage", "value2", std::to_string(c.initPage));
     // The two views differ in every switch.
-    for (const char* var : {"SkyEqGrid", "SkyConstelColor"}) SetIniField(run / "Ini/sky.ini", var, "flag", "true");
-    SetIniField(run / "Ini/sky.ini", "SkyShadowlevel", "flag1", "true");
-    SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
-    for (const char* var : {"ChartHorGrid", "ChartMilkyway"}) SetIniField(run / "Ini/chart.ini", var, "flag", "true");
-    SetIniField(run / "Ini/chart.ini", "ChartConstelColor", "flag", "false");
-    SetIniField(run / "Ini/chart.ini", "ChartShadowlevel", "flag2", "true");
+    const struct {
+      const char* file;
+      const char* var;
+      const char* field;
+      bool on;
+    } switches[] = {{"sky", "SkyEqGrid", "flag", true},          {"sky", "SkyConstelColor", "flag", true},
+                    {"sky", "SkyShadowlevel", "flag1", true},    {"sky", "SkyHorGrid", "flag", false},
+                    {"sky", "SkyMilkyway", "flag", false},       {"sky", "SkyShadowlevel", "flag2", false},
+                    {"chart", "ChartHorGrid", "flag", true},     {"chart", "ChartMilkyway", "flag", true},
+                    {"chart", "ChartShadowlevel", "flag2", true}, {"chart", "ChartEqGrid", "flag", false},
+                    {"chart", "ChartConstelColor", "flag", false}, {"chart", "ChartShadowlevel", "flag1", false}};
+    for (const auto& sw : switches)
+      SetIniField(run / (std::string("Ini/") + sw.file + ".ini"), sw.var, sw.field, sw.on ? "true" : "false");
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(g_mainFrame->GetNotebook()->GetSelection(), c.shown) << c.initPage;
     wxMenuBar* bar = g_mainFrame->GetMenuBar();
@@ -737,6 +760,8 @@ TEST_F(SceneViews, TheChartsKeysFollowThePictureAndItTurnsByTheDragWidth) {
 // ---- Redraws and mouse commands ----
 
 TEST_F(SceneViews, ChangesWhileNotificationIsOffCostOneRedrawWhenItComesBack) {
+  // A running clock ticks the shown view, and every tick is a redraw: the views would never settle.
+  SetIniField(dir / "Ini/common.ini", "RunOnStart", "value", "false");
   Start();
   for (CSatelliteCoinPanel* view : std::initializer_list<CSatelliteCoinPanel*>{sky, chart}) {
     Probe* probe = Show(view);
@@ -756,6 +781,13 @@ TEST_F(SceneViews, ChangesWhileNotificationIsOffCostOneRedrawWhenItComesBack) {
     EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > settled; }));
     kvtest::WaitUntil([] { return false; }, 0.3);
     EXPECT_EQ(probe->renders, settled + 1);
+
+    // A tick of the clock changes the whole view and draws it once.
+    view->OnTimeChanged(g_mainFrame->GetTime() + 60.0 / 86400.0);
+    EXPECT_FALSE(view->IsSceneNotifySuspended());
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > settled + 1; }));
+    kvtest::WaitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(probe->renders, settled + 2);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "GuiTestSupport.h"
 #include "astro/AstroEngine.h"
 #include "astro/StarNames.h"
 #include "core/BootLog.h"
@@ -41,23 +42,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Errors and warnings the toolkit logs while the test runs (a picture that does not decode, a file
-// that does not open).
-class LogCatcher : public wxLog {
- public:
-  LogCatcher() : m_old(wxLog::SetActiveTarget(this)) {}
-  ~LogCatcher() override { wxLog::SetActiveTarget(m_old); }
-  std::string text;
-
- protected:
-  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-    if (level <= wxLOG_Warning) text += msg.utf8_string() + "\n";
-  }
-
- private:
-  wxLog* m_old;
-};
 
 // Files of data/ by their path below it, "/" separated; the documentation and the empty-folder
 // markers are no data.
@@ -396,7 +380,7 @@ std::vector<Reader> Readers() {
 
 TEST(ShippedTree, EveryFileIsReadByItsReaderWithoutAMessage) {
   apptest::WorkDir dir;
-  LogCatcher log;
+  kvtest::LogCatcher log;
   ASSERT_TRUE(dir.Start());
   for (const apptest::Box& box : dir.boxes) ADD_FAILURE() << "box: " << box.text;
   for (const wxString& message : g_options->GetMessages()) ADD_FAILURE() << "settings message: " << message;

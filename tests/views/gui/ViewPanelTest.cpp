@@ -1,31 +1,16 @@
 // The view panel base outside its tick: its pictures and cursor, its size handling, the body refresh
 // interval, pointing at a satellite, and the star-size answers it gives the solar system.
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <filesystem>
 
+#include "GuiTestSupport.h"
 #include "ViewBaseTestSupport.h"
 #include "settings/IntVar.h"
 
 namespace {
 using viewtest::ProbeView;
 using viewtest::ViewWorld;
-
-class LogCatcher : public wxLog {
- public:
-  LogCatcher() : m_old(wxLog::SetActiveTarget(this)) {}
-  ~LogCatcher() override { wxLog::SetActiveTarget(m_old); }
-  std::string text;
-
- protected:
-  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-    if (level <= wxLOG_Warning) text += msg.utf8_string() + "\n";
-  }
-
- private:
-  wxLog* m_old;
-};
 
 void SendSize(CSatellitePanel& view, wxSizeEvent& event) {
   event.SetEventObject(&view);
@@ -36,7 +21,7 @@ void SendSize(CSatellitePanel& view, wxSizeEvent& event) {
 TEST(ViewPanel, ItsPicturesLoadWhateverTheFolderCaseAndMissingOnesStayEmptyWithoutAWord) {
   ViewWorld world;
   {
-    LogCatcher log;
+    kvtest::LogCatcher log;
     ProbeView bare(world.frame);
     EXPECT_FALSE(bare.GetSatBitmap().IsOk());
     EXPECT_FALSE(bare.SelectedSatBitmap().IsOk());
