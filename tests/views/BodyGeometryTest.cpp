@@ -69,15 +69,19 @@ TEST(SelectionRingHalfSize, SmallAndLargeRingsWithAFloorOf25Pixels) {
   EXPECT_DOUBLE_EQ(SelectionRingHalfSize(0.0, 0.5, 0.0, 1.45, large), 25.0);
 }
 
-TEST(UnlitPartStrip, PairsEachLimbPointWithItsTerminatorPoint) {
+TEST(UnlitPartStrip, PairsEachLimbPointWithTheNextTerminatorPointAndStaysInTheList) {
   std::vector<std::pair<int, int>> pairs;
   // The Moon's list: 61 limb points, then 61 terminator points over the same position angles.
   UnlitPartStrip(122, pairs);
-  ASSERT_EQ(pairs.size(), 61u);
-  for (int i = 0; i < 61; ++i) {
+  ASSERT_EQ(pairs.size(), 60u);
+  for (int i = 0; i < 60; ++i) {
     EXPECT_EQ(pairs[i].first, i);
-    EXPECT_EQ(pairs[i].second, i + 61);
+    EXPECT_EQ(pairs[i].second, i + 62);
   }
+  // An odd count: the last index used is still inside the list.
+  UnlitPartStrip(7, pairs);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs.back().second, 5);
   UnlitPartStrip(3, pairs);  // too few for one quad
   EXPECT_TRUE(pairs.empty());
   UnlitPartStrip(0, pairs);

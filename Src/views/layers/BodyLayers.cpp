@@ -92,11 +92,16 @@ void LoadRings(TextureSet& t) {
 
 TextureSet s_skyTextures, s_chartTextures;
 
-// The lit Moon's texture, the flip it was made for, and whether loading it failed for good.
-int s_moonTexture = -1;
-bool s_moonMirrored = false;
-bool s_moonFailed = false;
-uint32_t s_moonContext = 0;
+// The lit Moon's texture, the flip it was made for, and whether loading it failed for good (in that
+// GL context: a view drawing into a new one tries again).
+struct MoonTexture {
+  int name = -1;
+  bool mirrored = false;
+  bool failed = false;
+  uint32_t context = 0;
+  bool made = false;
+};
+MoonTexture s_moon;
 
 // Green ring around the selected body (pixel space must be set up). fov is the view's size member.
 void DrawSelectionRing(CSatellitePanel& view, const PixelSpace& pixels, const TextureSet& t, double fov,
@@ -153,7 +158,7 @@ void UnlitPartStrip(int pointCount, std::vector<std::pair<int, int>>& pairs) {
   pairs.clear();
   const int half = pointCount / 2;
   if (half < 2) return;
-  for (int i = 0; i < half; ++i) pairs.emplace_back(i, i + half);
+  for (int i = 0; i + 1 < half; ++i) pairs.emplace_back(i, i + half + 1);
 }
 
 void MoonShading(double skyLuminance, int darkSideContrast, double& grey, double& emission) {
@@ -318,30 +323,33 @@ void CGLRenderSolarSystem2D::DrawDisk(const CPlanet& body, double fov, bool mirr
 // ---- The lit Moon ----
 
 void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
-  if (s_moonFailed) return;
+  const uint32_t context = action->getCacheContext();
+  if (!s_moon.made || s_moon.context != context) {
+    s_moon = MoonTexture();
+    s_moon.context = context;
+    s_moon.made = true;
+  }
+  if (s_moon.failed) return;
   CSatellitePanel* view = GetOwner();
   CSolarSystem* system = view ? view->GetSolarSystem() : nullptr;
   if (!system || !system->moon || !system->sun || !g_options) return;
   const double m = g_options->SkyFlipHorizontal && g_options->SkyFlipHorizontal->value ? -1.0 : 1.0;
-  const uint32_t context = action->getCacheContext();
-  if (s_moonTexture != -1 && s_moonContext != context) s_moonTexture = -1;  // that context is gone
-  if (s_moonTexture == -1 || s_moonMirrored != (m < 0.0)) {
-    if (s_moonTexture != -1) {
-      const GLuint old = static_cast<GLuint>(s_moonTexture);
+  if (s_moon.name == -1 || s_moon.mirrored != (m < 0.0)) {
+    if (s_moon.name != -1) {
+      const GLuint old = static_cast<GLuint>(s_moon.name);
       glDeleteTextures(1, &old);
-      s_moonTexture = -1;
+      s_moon.name = -1;
     }
-    if (!LoadSizedTexture("Bitmaps/moon.jpg", s_moonTexture, m < 0.0)) {
-      if (s_moonTexture != -1) {
-        const GLuint unused = static_cast<GLuint>(s_moonTexture);
+    if (!LoadSizedTexture("Bitmaps/moon.jpg", s_moon.name, m < 0.0)) {
+      if (s_moon.name != -1) {
+        const GLuint unused = static_cast<GLuint>(s_moon.name);
         glDeleteTextures(1, &unused);
-        s_moonTexture = -1;
+        s_moon.name = -1;
       }
-      s_moonFailed = true;
+      s_moon.failed = true;
       return;
     }
-    s_moonMirrored = m < 0.0;
-    s_moonContext = context;
+    s_moon.mirrored = m < 0.0;
   }
 
   const CPlanet& moon = *system->moon;
@@ -367,7 +375,7 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
   glEnable(GL_TEXTURE_2D);
   glDepthMask(GL_FALSE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  Bind(s_moonTexture);
+  Bind(s_moon.name);
 
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();

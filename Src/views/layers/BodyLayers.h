@@ -26,7 +26,9 @@ double BodyPhaseAngle(const CPlanet& body);
 double SelectionRingHalfSize(double viewportHeight, double displaySize, double fov, double largeFactor, bool& large);
 
 // The quad strip that shades the unlit part of a disk: pairs of indices into a point list whose first
-// half is the limb and whose second half the terminator, point i paired with point i + half.
+// half is the limb and whose second half the terminator. Limb point i goes with terminator point
+// i + 1 (index i + half + 1), for i up to half - 2: the strip leaves out a sliver of one step (3
+// degrees of the Moon's limb) at each cusp, too thin to show.
 void UnlitPartStrip(int pointCount, std::vector<std::pair<int, int>>& pairs);
 
 // The lit Moon's colour (grey level) and emission (earthshine on the dark side) for the sky
