@@ -33,6 +33,7 @@ class wxMouseEvent;
 class wxKeyEvent;
 class wxSizeEvent;
 class wxCommandEvent;
+class wxMenu;
 
 // Pick results of the mouse handling.
 struct PickResult {
@@ -227,6 +228,28 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void ShowStarMenu(STAR* star);
   void ShowBodyMenu(CPlanet* body);
   void ShowMeasurementMenu(MeasRecord* measurement);
+  // The menu commands (ids in views/ViewCommands.h). Each reads its satellite index, star, body,
+  // measurement or time from the client data of the menu the event comes from.
+  void OnMenuAddToActive(wxCommandEvent& event);
+  void OnMenuRemoveFromActive(wxCommandEvent& event);
+  void OnMenuAddEvent(wxCommandEvent& event);
+  void OnMenuSatelliteInfo(wxCommandEvent& event);
+  void OnMenuCenterSatellite(wxCommandEvent& event);
+  void OnMenuEphemeris(wxCommandEvent& event);
+  void OnMenuDeselectSatellite(wxCommandEvent& event);
+  void OnMenuSetTrackTime(wxCommandEvent& event);
+  void OnMenuStarInfo(wxCommandEvent& event);
+  void OnMenuCenterStar(wxCommandEvent& event);
+  void OnMenuDeselectStar(wxCommandEvent& event);
+  void OnMenuBodyInfo(wxCommandEvent& event);
+  void OnMenuCenterBody(wxCommandEvent& event);
+  void OnMenuDeselectBody(wxCommandEvent& event);
+  void OnMenuCalcMirror(wxCommandEvent& event);
+  void OnMenuMirrors(wxCommandEvent& event);
+  void OnMenuFrequencies(wxCommandEvent& event);
+  void OnMenuOrbitEvolution(wxCommandEvent& event);
+  void OnMenuGotoMeasurement(wxCommandEvent& event);
+  void OnMenuDeselectMeasurement(wxCommandEvent& event);
 
   // ---- Small operations ----
   void OnSize(wxSizeEvent& event);
@@ -349,5 +372,18 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void ComputeIllumination(SatViewRecord& record);
   void SetMarkerColour(SatViewRecord& record) const;
   void OnMenuCommand(wxCommandEvent& event);
+  // The mouse handling's steps and helpers.
+  double GetPickTolerance() const;  // 15 pixels, degrees
+  void OnFirstButtonDown(int x, int y, double altitude, double azimuth);
+  void OnFirstButtonUp(double altitude, double azimuth, bool distanceTool);
+  void OnSecondButtonUp(double altitude, double azimuth);
+  void OnPointerMotion(int x, int y, double altitude, double azimuth, bool distanceTool);
+  void ShowPointerCoordinates(double altitude, double azimuth);
+  void ShowTrackStatus(double altitude, double azimuth);
+  void DropSelectedSatellite();
+  void ShowTrackTimeMenu(double jd);
+  void PopupContextMenu(wxMenu& menu);
+  // The satellite's candidate record when it is visible and computed; else null.
+  SatViewRecord* FindVisibleCandidate(int satellite) const;
   wxDECLARE_EVENT_TABLE();
 };

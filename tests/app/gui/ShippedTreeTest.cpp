@@ -38,6 +38,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
+#include "views/FinderStore.h"
 
 namespace fs = std::filesystem;
 
@@ -181,9 +182,9 @@ const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     for (const char* f :
-         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/meas.png",
-          "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sat.png", "Bitmaps/satP.png", "Bitmaps/satSel.png",
-          "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
+         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/moonmap.png",
+          "Bitmaps/sunmap.png", "Bitmaps/sat.png", "Bitmaps/satP.png", "Bitmaps/satSel.png", "Bitmaps/star1.png",
+          "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
@@ -222,7 +223,10 @@ bool InLanguageFolder(const std::string& relative, const char* file) {
 std::vector<Reader> Readers() {
   std::vector<Reader> r;
   // The options object's settings and the satellite filter's, which keeps its own.
-  r.push_back({"settings", [](const std::string& f) { return Under(f, "Ini/", ".ini"); },
+  r.push_back({"settings",
+               [](const std::string& f) {
+                 return Under(f, "Ini/", ".ini") && !Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"});
+               },
                [](const std::string& f) {
                  CSatFilterSettings filter(g_options);
                  std::vector<CVar*> all = {filter.inclination, filter.period,       filter.apogee,
@@ -350,6 +354,23 @@ std::vector<Reader> Readers() {
                  if (!g_options->GetFovPresetMessages().empty())
                    return "message: " + g_options->GetFovPresetMessages()[0].utf8_string();
                  return ExpectCount(g_options->GetFovPresets()->Count(), DataLines(f, "#"), "presets");
+               }});
+  // The eyepieces and CCDs of the main window's finder equipment.
+  r.push_back({"finder equipment", [](const std::string& f) { return Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"}); },
+               [](const std::string& f) {
+                 const CFinderStore* store = g_mainFrame->GetFinderStore();
+                 if (!store) return std::string("no store");
+                 if (!store->GetMessages().empty()) return "message: " + store->GetMessages()[0].utf8_string();
+                 const size_t entries = f == "Ini/eyepieces.ini" ? store->GetEyepieces().size() : store->GetCcds().size();
+                 return ExpectCount(entries, static_cast<size_t>(DataLines(f, "#")), "entries");
+               }});
+  // The measurement layer's sprite, a texture with its alpha channel.
+  r.push_back({"measurement sprite", [](const std::string& f) { return f == "Bitmaps/meas.png"; },
+               [](const std::string& f) {
+                 const std::string problem = LoadPicture(f, wxBITMAP_TYPE_PNG);
+                 if (!problem.empty()) return problem;
+                 wxImage image(ResolvePath(wxString::FromUTF8(f)), wxBITMAP_TYPE_PNG);
+                 return Expect(image.HasAlpha(), "has no alpha channel");
                }});
   // Pictures the main window loads: the notebook's page icons (16 x 16 BMP) and the splash.
   r.push_back({"notebook page icons",

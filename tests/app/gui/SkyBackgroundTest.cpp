@@ -177,6 +177,34 @@ TEST_F(SkyBackground, TheGridCoversTheWindowInFiftyPixelCellsAndSharesItsRows) {
   EXPECT_GT(grid[5].upper[2], 0.1);
 }
 
+// Mirroring the view mirrors the sky with it at once: the grid is the sky toward each pixel again, and
+// the bright side stays with the Sun.
+TEST_F(SkyBackground, AHorizontalFlipMirrorsTheSkyAtOnce) {
+  SetSun(15.0, 120.0);
+  sky->SetFov(60.0, false);
+  sky->LookAt(15.0, 120.0, true);
+  const std::vector<SkyGridRecord>& grid = sky->GetSkyGrid();
+  ASSERT_FALSE(grid.empty());
+  for (bool flipped : {true, false}) {
+    // The main window's flip command: the setting, the view turned without a refresh, then a tick.
+    sky->SetFlipHorizontal(flipped);
+    sky->LookAt(sky->GetCenterAltitude(), sky->GetCenterAzimuth(), false);
+    sky->OnTimeChanged(g_mainFrame->GetTime());
+    for (const SkyGridRecord& rec : grid) {
+      double r, g, b, luminance;
+      sky->GetSkyColorAt(sky->PixelToDirection(rec.upperXY[0], rec.upperXY[1]), r, g, b, luminance);
+      ASSERT_NEAR(rec.upperLuminance, luminance, 1e-9) << flipped << " at " << rec.upperXY[0] << "," << rec.upperXY[1];
+    }
+    double r, g, b, toSun, away;
+    sky->GetSkyColorAt(sky->PixelToDirection(sky->GetViewerWidth() / 2.0, sky->GetViewerHeight() / 2.0), r, g, b,
+                       toSun);
+    XYZ opposite = sky->HorizontalToView(15.0, 300.0, 0.0);
+    opposite.Normalize();
+    sky->GetSkyColorAt(opposite, r, g, b, away);
+    EXPECT_GT(toSun, away) << flipped;
+  }
+}
+
 // Looking into the Sun the whole grid is white: it is drawn at 0.8 of its colour.
 TEST_F(SkyBackground, AVeryBrightSkyIsToneDown) {
   SetSun(40.0, 180.0);
