@@ -270,6 +270,8 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
       Sprite(x, y, pixels.Height() * body->displayRadius / F, kTurned);
     pixels.End();
   }
+  // Layers after this one draw untextured lines without switching texturing off.
+  glDisable(GL_TEXTURE_2D);
   state->pop();
 }
 
