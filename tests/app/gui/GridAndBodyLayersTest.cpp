@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FrameReadback.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "app/KestravonFrame.h"
@@ -42,21 +43,10 @@ using apptest::WorkDir;
 
 namespace {
 
-// A layer at the end of a scene that copies what the layers before it drew, with the mapping to
-// pixels they used.
-class FrameGrab : public CGLRenderLayer {
+// The picture a view drew, read back, with the lookups the tests make in it.
+class FrameGrab : public apptest::FrameReadback {
  public:
-  explicit FrameGrab(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction* action) override {
-    space = std::make_unique<PixelSpace>(action->getState());
-    width = space->Width();
-    height = space->Height();
-    rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
-    ++renders;
-  }
+  explicit FrameGrab(CSatellitePanel* owner) : FrameReadback(owner) {}
   // Colour at a pixel (origin lower left); black outside the picture.
   void At(double px, double py, int& r, int& g, int& b) const {
     const int x = static_cast<int>(std::lround(px)), y = static_cast<int>(std::lround(py));
@@ -90,10 +80,6 @@ class FrameGrab : public CGLRenderLayer {
       }
     return false;
   }
-  void Project(const XYZ& p, double& x, double& y) const {
-    double depth;
-    space->ProjectToPixels(p, x, y, depth);
-  }
   // Writes the picture as a PNG for a look by eye (KV_SCREENSHOT_DIR).
   void Save(const std::string& name) const {
     const std::string folder = kvtest::ScreenshotDir();
@@ -107,12 +93,6 @@ class FrameGrab : public CGLRenderLayer {
       }
     image.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
   }
-
-  std::unique_ptr<PixelSpace> space;
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  int renders = 0;
-  int maxTextureSize = 0;
 };
 
 bool Green(int r, int g, int b) { return g > 150 && r < 80 && b < 80; }
