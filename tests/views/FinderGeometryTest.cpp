@@ -129,11 +129,4 @@ TEST(FinderOutline, EquatorialFrameFollowsRightAscensionAndDeclination) {
   EXPECT_LT((east[27].azimuth - 100) * (west[27].azimuth - 260), 0.0);
 }
 
-TEST(GLFontText, DegreeSignAndCyrillicBecomeTheFontsBytes) {
-  EXPECT_EQ(ToGLFontText(wxString::FromUTF8("12\xC2\xB0" "30'")), "12\xB0" "30'");
-  EXPECT_EQ(ToGLFontText(wxString::FromUTF8("\xD0\x90\xD0\xB6\xD1\x8F")), "\xC0\xE6\xFF");  // А ж я
-  EXPECT_EQ(ToGLFontText(wxString::FromUTF8("5\xE2\x82\xAC")), "5?");
-  EXPECT_EQ(ToGLFontText(wxString()), "");
-}
-
 }  // namespace

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <Inventor/actions/SoGLRenderAction.h>
-#include <Inventor/misc/SoState.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,21 +20,17 @@
 
 namespace {
 
-// Texture coordinates of a sprite's corners, lower left first, counter-clockwise.
-using Corners = float[4][2];
-const Corners kUpright = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-const Corners kTurned = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
-
-// A textured square of half-size h pixels centred on (x, y).
-void Sprite(double x, double y, double h, const Corners& t) {
+// A textured square of half-size h pixels centred on (x, y), the picture upright: texture (0, 0) at
+// the lower left.
+void UprightSprite(double x, double y, double h) {
   glBegin(GL_QUADS);
-  glTexCoord2fv(t[0]);
+  glTexCoord2d(0, 0);
   glVertex2d(x - h, y - h);
-  glTexCoord2fv(t[1]);
+  glTexCoord2d(1, 0);
   glVertex2d(x + h, y - h);
-  glTexCoord2fv(t[2]);
+  glTexCoord2d(1, 1);
   glVertex2d(x + h, y + h);
-  glTexCoord2fv(t[3]);
+  glTexCoord2d(0, 1);
   glVertex2d(x - h, y + h);
   glEnd();
 }
@@ -120,7 +115,7 @@ void DrawSelectionRing(CSatellitePanel& view, const PixelSpace& pixels, const Te
   const double size = SelectionRingHalfSize(pixels.Height(), body->displayRadius, fov, largeFactor, large);
   Bind(large ? t.bigRing : t.ring);
   glColor3d(0.0, 1.0, 0.0);
-  Sprite(x, y, size, kTurned);
+  DrawSpriteQuad(x, y, size);
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -183,10 +178,9 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
 
   const double F = view->GetViewFov();
   if (!(F > 0.0)) return;
-  SoState* state = action->getState();
-  state->push();
-  const PixelSpace pixels(state);
-  pixels.Begin();
+  const StatePush push(action->getState());
+  const PixelSpace pixels(action->getState());
+  const PixelMatrices scope(pixels);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
@@ -201,7 +195,7 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
       glColor3d(1.0, 1.0, 1.0);
       glBlendFunc(GL_ONE, GL_ONE);
       Bind(t.glare);
-      Sprite(x, y, 180.0, kTurned);
+      DrawSpriteQuad(x, y, 180.0);
     }
     if (!body->visible) continue;
     if (!ToPixels(pixels, view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y)) continue;
@@ -219,13 +213,11 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
       Bind(picture);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    Sprite(x, y, body->displayRadius * pixels.Height() / F, kUpright);
+    UprightSprite(x, y, body->displayRadius * pixels.Height() / F);
   }
   DrawSelectionRing(*view, pixels, t, F, 1.45);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_TEXTURE_2D);
-  pixels.End();
-  state->pop();
 }
 
 // ---- The chart's bodies ----
@@ -238,13 +230,13 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
   LoadRings(t);
   const double F = view->GetViewFov();
   if (!(F > 0.0)) return;
-  SoState* state = action->getState();
-  state->push();
-  const PixelSpace pixels(state);
-  pixels.Begin();
-  DrawSelectionRing(*view, pixels, t, F, 1.595);
-  glEnable(GL_DEPTH_TEST);
-  pixels.End();
+  const StatePush push(action->getState());
+  const PixelSpace pixels(action->getState());
+  {
+    const PixelMatrices scope(pixels);
+    DrawSelectionRing(*view, pixels, t, F, 1.595);
+    glEnable(GL_DEPTH_TEST);
+  }
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -258,7 +250,7 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
       DrawDisk(*body, F, mirror);
       continue;
     }
-    pixels.Begin();
+    const PixelMatrices scope(pixels);
     glColor3dv(body->colour);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -267,12 +259,10 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
     Bind(t.star);
     double x, y;
     if (ToPixels(pixels, view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y))
-      Sprite(x, y, pixels.Height() * body->displayRadius / F, kTurned);
-    pixels.End();
+      DrawSpriteQuad(x, y, pixels.Height() * body->displayRadius / F);
   }
   // Layers after this one draw untextured lines without switching texturing off.
   glDisable(GL_TEXTURE_2D);
-  state->pop();
 }
 
 void CGLRenderSolarSystem2D::DrawDisk(const CPlanet& body, double fov, bool mirror) {
@@ -363,8 +353,7 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
   const double phase = BodyPhaseAngle(moon);
   const double jd = moon.time, size = moon.displayRadius;
 
-  SoState* state = action->getState();
-  state->push();
+  const StatePush push(action->getState());
   // The sphere is seen from inside its far half, where the texture shows the Moon's near side the
   // right way round.
   glEnable(GL_CULL_FACE);
@@ -474,5 +463,4 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
-  state->pop();
 }

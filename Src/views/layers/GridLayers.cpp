@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <Inventor/actions/SoGLRenderAction.h>
-#include <Inventor/misc/SoState.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,24 +180,6 @@ void AddLabel(std::vector<PlacedGridLabel>& out, float x, float y, int line, int
 // Inside the window, borders excluded.
 bool Inside(double x, double y, int width, int height) { return x > 0.0 && x < width && y > 0.0 && y < height; }
 
-// 8-bit text for the GL text font: ASCII, the degree sign (176) and the Cyrillic letters in the
-// code page the font draws (192-255); anything else becomes '?'.
-std::string ToFontText(const wxString& text) {
-  std::string out;
-  for (wxUniChar c : text) {
-    const unsigned long u = c.GetValue();
-    if (u < 128)
-      out += static_cast<char>(u);
-    else if (u == 0xB0)
-      out += static_cast<char>(176);
-    else if (u >= 0x410 && u <= 0x44F)
-      out += static_cast<char>(u - 848);
-    else
-      out += '?';
-  }
-  return out;
-}
-
 // Local sidereal time in degrees at the frame time.
 double LocalSiderealDeg(double jd) {
   if (g_astroEngine) return g_astroEngine->CalcLocalSiderealTime(jd) * kRadToDeg;
@@ -270,7 +251,7 @@ bool s_chartSuffixLoaded = false, s_skySuffixLoaded = false;
 
 const std::string& HoursSuffix(std::string& suffix, bool& loaded) {
   if (!loaded) {
-    suffix = g_options ? ToFontText(g_options->Translate("string_h")) : std::string();
+    suffix = g_options ? ToGLFontText(g_options->Translate("string_h")) : std::string();
     loaded = true;
   }
   return suffix;
@@ -650,9 +631,8 @@ std::string FormatGridLabel(int kind, double value, double line, bool hours, con
 void CGLRenderChartLines::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* view = GetOwner();
   if (!view || !g_options) return;
-  SoState* state = action->getState();
-  state->push();
-  const PixelSpace pixels(state);
+  const StatePush push(action->getState());
+  const PixelSpace pixels(action->getState());
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -661,7 +641,6 @@ void CGLRenderChartLines::GLRender(SoGLRenderAction* action) {
   if (Drawn(g_options->ChartHorGrid)) DrawHorizontalGrid(pixels);
   DrawHorizon(action);
   DrawMirrorFits();
-  state->pop();
 }
 
 void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
@@ -676,9 +655,8 @@ void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
   for (const XYZ& p : grid.segments) glVertex3d(p.x, p.y, p.z);
   glEnd();
   if (grid.labels.empty()) return;
-  pixels.Begin();
+  const PixelMatrices scope(pixels);
   DrawLabels(grid.labels, pixels, TextSize(view), true);
-  pixels.End();
 }
 
 void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels) {
@@ -695,9 +673,8 @@ void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels) {
     glEnd();
   }
   if (grid.labels.empty()) return;
-  pixels.Begin();
+  const PixelMatrices scope(pixels);
   DrawLabels(grid.labels, pixels, TextSize(view), false);
-  pixels.End();
 }
 
 void CGLRenderChartLines::DrawHorizon(SoGLRenderAction* action) {
@@ -755,9 +732,8 @@ void CGLRenderChartLines::DrawLabel(float x, float y, const ChartGridPoint& poin
 void CGLRenderGrids::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* view = GetOwner();
   if (!view || !g_options || !(Drawn(g_options->SkyEqGrid) || Drawn(g_options->SkyHorGrid))) return;
-  SoState* state = action->getState();
-  state->push();
-  const PixelSpace pixels(state);
+  const StatePush push(action->getState());
+  const PixelSpace pixels(action->getState());
   const double mirror = Flag(g_options->SkyFlipHorizontal) ? -1.0 : 1.0;
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
@@ -765,7 +741,6 @@ void CGLRenderGrids::GLRender(SoGLRenderAction* action) {
   glDisable(GL_TEXTURE_2D);
   if (Drawn(g_options->SkyEqGrid)) DrawEquatorialGrid(pixels, mirror);
   if (Drawn(g_options->SkyHorGrid)) DrawHorizontalGrid(pixels, mirror);
-  state->pop();
 }
 
 namespace {
@@ -786,9 +761,8 @@ void CGLRenderGrids::DrawEquatorialGrid(const PixelSpace& pixels, double mirror)
   BuildSkyEquatorialGrid(in, lines);
   DrawSkyLines(lines);
   if (!(Flag(g_options->SkyEqGridNumbers) && in.fov < 180.0 && GetTextFont())) return;
-  pixels.Begin();
+  const PixelMatrices scope(pixels);
   DrawLabels(lines, pixels, TextSize(view), true);
-  pixels.End();
 }
 
 void CGLRenderGrids::DrawHorizontalGrid(const PixelSpace& pixels, double mirror) {
@@ -800,9 +774,8 @@ void CGLRenderGrids::DrawHorizontalGrid(const PixelSpace& pixels, double mirror)
   BuildSkyHorizontalGrid(in, lines);
   DrawSkyLines(lines);
   if (!(Flag(g_options->SkyHorGridNumbers) && in.fov < 180.0 && GetTextFont())) return;
-  pixels.Begin();
+  const PixelMatrices scope(pixels);
   DrawLabels(lines, pixels, TextSize(view), false);
-  pixels.End();
 }
 
 void CGLRenderGrids::DrawLabels(const SkyGridLineList& lines, const PixelSpace& pixels, int textSize, bool hours) {

@@ -33,68 +33,9 @@ constexpr double kLineSpacingRatio = 0.73;
 int s_measTexture = -1;
 int s_ringTexture = -1;
 
-// The state is pushed on construction and popped on destruction: every way out of a drawing pops.
-class StatePush {
- public:
-  explicit StatePush(SoState* state) : m_state(state) { m_state->push(); }
-  ~StatePush() { m_state->pop(); }
-  StatePush(const StatePush&) = delete;
-  StatePush& operator=(const StatePush&) = delete;
-
- private:
-  SoState* m_state;
-};
-
-// The same for the pixel-space matrices.
-class PixelMatrices {
- public:
-  explicit PixelMatrices(const PixelSpace& space) : m_space(space) { m_space.Begin(); }
-  ~PixelMatrices() { m_space.End(); }
-  PixelMatrices(const PixelMatrices&) = delete;
-  PixelMatrices& operator=(const PixelMatrices&) = delete;
-
- private:
-  const PixelSpace& m_space;
-};
-
 void Vertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
-
-// A quad of half-size u around (x, y), the texture mirrored as the measurement sprites expect.
-void SpriteQuad(double x, double y, double u) {
-  glBegin(GL_QUADS);
-  glTexCoord2d(1, 1);
-  glVertex2d(x - u, y - u);
-  glTexCoord2d(0, 1);
-  glVertex2d(x + u, y - u);
-  glTexCoord2d(0, 0);
-  glVertex2d(x + u, y + u);
-  glTexCoord2d(1, 0);
-  glVertex2d(x - u, y + u);
-  glEnd();
-}
-
-void SetTextColour(CSatellitePanel* owner, int& size) {
-  double r = 1.0, g = 1.0, b = 1.0;
-  owner->GetTextColor(size, r, g, b);
-  glColor3d(r, g, b);
-}
 }  // namespace
 
-std::string ToGLFontText(const wxString& text) {
-  std::string out;
-  out.reserve(text.length());
-  for (wxUniChar c : text) {
-    const wxUint32 v = c.GetValue();
-    if (v < 256) {
-      out += static_cast<char>(v);
-    } else if (v >= 0x410 && v <= 0x44F) {
-      out += static_cast<char>(v - 0x410 + 192);
-    } else {
-      out += '?';
-    }
-  }
-  return out;
-}
 
 // ---- Distance ruler ----
 
@@ -126,7 +67,7 @@ void CGLRenderDistance::GLRender(SoGLRenderAction* action) {
 
   PixelMatrices pixels(space);
   int size = 0;
-  SetTextColour(owner, size);
+  SetLayerTextColour(owner, size);
   double x = 0, y = 0, depth = 0;
   space.ProjectToPixels((p1 + p2) * 0.5, x, y, depth);
   if (GLTextFont* font = GetTextFont()) font->Print(x, y, 0.0, ToGLFontText(FormatDegMinSecShort(d)).c_str(), 1.0);
@@ -247,7 +188,7 @@ void CGLRenderHud::GLRender(SoGLRenderAction* action) {
   wxString text = hud->fov + "\n" + hud->time + "\n" + hud->fovCenter + "\n" + hud->visMag + "\n";
   if (!hud->target.empty()) text += hud->target;
   int size = 0;
-  SetTextColour(owner, size);
+  SetLayerTextColour(owner, size);
   // Line by line rather than through the font's formatted print, which would cut a long display at
   // 255 bytes and read a '%' in a name as a conversion.
   const double spacing = font->GetHeight() / kLineSpacingRatio;
@@ -302,7 +243,7 @@ void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
     if (altitude <= 0.0) continue;
     double x = 0, y = 0, depth = 0;
     space.ProjectToPixels(owner->HorizontalToView(altitude, azimuth, 0.0), x, y, depth);
-    SpriteQuad(x, y, u);
+    DrawSpriteQuad(x, y, u);
   }
 
   if (chosen && target->GetAltitude() > 0.0) {
@@ -312,7 +253,7 @@ void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
     glColor3f(0.0f, 1.0f, 0.0f);
     double x = 0, y = 0, depth = 0;
     space.ProjectToPixels(target->GetViewPos(), x, y, depth);
-    SpriteQuad(x, y, kRingHalfSize);
+    DrawSpriteQuad(x, y, kRingHalfSize);
     glEnable(GL_DEPTH_TEST);
   }
   glDisable(GL_TEXTURE_2D);

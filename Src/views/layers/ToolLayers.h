@@ -54,7 +54,3 @@ class CGLRenderMeas : public CGLRenderLayer {
   explicit CGLRenderMeas(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
 };
-
-// The bytes the GL text font draws for a text: Latin-1 characters as themselves (the degree sign is
-// 176), the Cyrillic letters U+0410 to U+044F as 192 to 255, anything else as '?'.
-std::string ToGLFontText(const wxString& text);

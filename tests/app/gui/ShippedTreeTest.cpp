@@ -2,9 +2,10 @@
 // goes through the reader that reads it at run time without one message (boot-log line, toolkit log
 // error or warning, reader failure, line left unread). A file that no reader takes must be named in the
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
+#include <gtest/gtest.h>
 #include <Inventor/SbImage.h>
 #include <Inventor/SbLinear.h>
-#include <gtest/gtest.h>
+#include <Inventor/SoDB.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -121,19 +122,40 @@ std::string LoadPicture(const std::string& relative, wxBitmapType type, const wx
   return std::string();
 }
 
+// A picture as the scene's image reader reads it for the overlay layers' textures; "" when it holds
+// pixels.
+std::string ReadSceneImage(const wxString& path, int& components) {
+  SoDB::init();
+  SbImage image;
+  if (!image.readFile(path.utf8_str().data())) return "does not read";
+  SbVec2s size;
+  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "holds no pixels";
+  return std::string();
+}
+
 // A texture of the sky and chart views through their loading path: the name resolved as above, then
-// decoded by the scene library's image reader, which is as silent about a cut-off JPEG.
+// the scene's image reader, which is as silent about a cut-off JPEG.
 std::string LoadTexturePicture(const std::string& relative) {
   const std::string bytes = kvtest::ReadFile(relative);
   const bool jpeg = fs::path(relative).extension() == ".jpg";
   if (jpeg && (bytes.size() < 4 || bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") != 0))
     return "JPEG without its end marker";
-  SbImage image;
-  if (!image.readFile(ResolvePath(wxString::FromUTF8(relative)).utf8_string().c_str())) return "does not decode";
-  SbVec2s size;
   int components = 0;
-  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "has no pixels";
+  const std::string problem = ReadSceneImage(ResolvePath(wxString::FromUTF8(relative)), components);
+  if (!problem.empty()) return problem;
   return Expect(components >= 1 && components <= 4, "has an unusable number of components");
+}
+
+// A satellite sprite under the name the sprite layer asks for ("bitmaps\" and the file name), read as
+// the scene's image reader reads it: the layer uploads it with its alpha channel.
+std::string SpriteProblem(const std::string& relative) {
+  const wxString asked = "bitmaps\\" + wxString::FromUTF8(FileName(relative));
+  const wxString path = ResolvePath(asked);
+  if (path != wxString::FromUTF8(relative)) return "the layer's name resolves to " + path.utf8_string();
+  int components = 0;
+  const std::string problem = ReadSceneImage(path, components);
+  if (!problem.empty()) return problem;
+  return Expect(components == 4, "has no alpha channel");
 }
 
 wxBitmapType TypeByExtension(const std::string& relative) {
@@ -183,8 +205,7 @@ const std::map<std::string, std::string>& NotReadYet() {
     std::map<std::string, std::string> t;
     for (const char* f :
          {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/moonmap.png",
-          "Bitmaps/sunmap.png", "Bitmaps/sat.png", "Bitmaps/satP.png", "Bitmaps/satSel.png", "Bitmaps/star1.png",
-          "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
+          "Bitmaps/sunmap.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
@@ -394,6 +415,9 @@ std::vector<Reader> Readers() {
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
+  r.push_back({"satellite sprites",
+               [](const std::string& f) { return Is(f, {"Bitmaps/sat.png", "Bitmaps/satSel.png", "Bitmaps/satP.png"}); },
+               [](const std::string& f) { return SpriteProblem(f); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
                [](const std::string& f) { return WaveProblem(f); }});
   return r;
