@@ -86,8 +86,8 @@ void GridLongitudeRange(double centre, double halfWidth, double step, double& fi
 // the undefined cases of a centre on the pole with g equal to R).
 double GridCircleHalfWidth(double g, double p, double viewRadius, double factor);
 
-// The same measured on the sphere (spherical law of cosines) for the sky view, where the plane
-// estimate above falls short of the window for circles far from their pole.
+// The same measured on the sphere (spherical law of cosines; g and p from the same pole) for the sky
+// view, where the plane estimate above falls short of the window for circles far from their pole.
 double SkyCircleHalfWidth(double g, double p, double viewRadius, double factor);
 
 // Sampling steps (degrees) of the grids for a field of view.
