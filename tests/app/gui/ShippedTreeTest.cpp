@@ -204,8 +204,7 @@ const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     for (const char* f :
-         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/moonmap.png",
-          "Bitmaps/sunmap.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
+         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/home.png", "Bitmaps/moonmap.png", "Bitmaps/sunmap.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
@@ -405,6 +404,13 @@ std::vector<Reader> Readers() {
                  return Is(f, {"Bitmaps/sun.png", "Bitmaps/sun_flare.png", "Bitmaps/mercury.png", "Bitmaps/venus.png",
                                "Bitmaps/mars.png", "Bitmaps/jupiter.png", "Bitmaps/saturn.png", "Bitmaps/uranus.png",
                                "Bitmaps/neptune.png", "Bitmaps/starselbig.png", "Bitmaps/moon.jpg"});
+               },
+               [](const std::string& f) { return LoadTexturePicture(f); }});
+  // The star field's sprites and selection ring, and the sky view's ground.
+  r.push_back({"star and ground textures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png",
+                               "Bitmaps/grass.png"});
                },
                [](const std::string& f) { return LoadTexturePicture(f); }});
   // The view panels' satellite and selection markers and their drag cursor (BMP, black transparent).
