@@ -253,7 +253,8 @@ TEST(MeasurementMenu, TheTitleNamesTheObjectAndItsDesignatorWhenThereIsOne) {
   const wxString caption = g_options->Translate("MeasInfoDlg_meas");
   EXPECT_EQ(f.menus[0].title, caption + ": 25544");
   EXPECT_EQ(f.menus[1].title, caption + ": 25544/98067A");
-  EXPECT_EQ(f.menus[0].ids, (std::vector<int>{kMenuGotoMeasurement, 0, kMenuDeselectMeasurement}));
+  EXPECT_EQ(f.menus[0].ids,
+            (std::vector<int>{kMenuMeasurementInfo, 0, kMenuGotoMeasurement, 0, kMenuDeselectMeasurement}));
 
   f.choose = kMenuGotoMeasurement;
   f.view->ShowMeasurementMenu(&record);
