@@ -107,9 +107,11 @@ void MeasInputDlg::ParseText() {
     lines.Add(line);
   }
   wxArrayString messages;
-  m_set->LoadText(lines, messages);
-  // Pasted text shows its problems whether or not the load as a whole succeeded.
-  if (!messages.empty()) LogMeasMessages(messages);
+  const bool loaded = m_set->LoadText(lines, messages);
+  // Pasted text shows its problems whether or not the load as a whole succeeded. Some failures
+  // carry no message of their own (a block header whose numbers do not read): the closing line
+  // still says that not everything arrived.
+  if (!messages.empty() || !loaded) LogMeasMessages(messages);
 }
 
 void MeasInputDlg::OnOK(wxCommandEvent&) {
