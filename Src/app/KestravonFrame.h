@@ -28,6 +28,7 @@ class CSearchEvent;
 class CMessageLog;
 class MeasRecord;
 class MeasSet;
+class CFinderStore;
 
 extern bool g_mainFrameShown;
 
@@ -177,7 +178,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   bool IsDistanceToolOn() const override { return m_distanceTool; }
   void SetFrameStatusText(const wxString& text, int field) override;
   wxString GetFrameStatusText(int field) const override;
-  CFinderStore* GetFinderStore() const override { return nullptr; }
+  // The eyepieces and CCDs the views outline, loaded when the window is built.
+  CFinderStore* GetFinderStore() const override { return m_finderStore.get(); }
   double GetTimeStepSeconds() override;
 
  private:
@@ -234,6 +236,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
+  std::unique_ptr<CFinderStore> m_finderStore;
   std::unique_ptr<MeasSet> m_measSet;
   std::unique_ptr<CMessageLog> m_messageLog;
   static inline bool s_buildsViews = true;

@@ -240,3 +240,19 @@ void GLTextFont::Printf(double x, double y, const char* format, ...) {
     line = end + 1;
   }
 }
+
+std::string ToGLFontText(const wxString& text) {
+  std::string out;
+  out.reserve(text.length());
+  for (wxUniChar c : text) {
+    const wxUint32 v = c.GetValue();
+    if (v < 256) {
+      out += static_cast<char>(v);
+    } else if (v >= 0x410 && v <= 0x44F) {
+      out += static_cast<char>(v - 0x410 + 192);
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}

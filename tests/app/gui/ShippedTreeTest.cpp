@@ -3,6 +3,8 @@
 // error or warning, reader failure, line left unread). A file that no reader takes must be named in the
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
 #include <gtest/gtest.h>
+#include <Inventor/SbImage.h>
+#include <Inventor/SoDB.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -38,6 +40,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
+#include "views/FinderStore.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +123,21 @@ std::string LoadPicture(const std::string& relative, wxBitmapType type, const wx
   return std::string();
 }
 
+// A satellite sprite under the name the sprite layer asks for ("bitmaps\" and the file name), read as
+// the scene's image reader reads it: the layer uploads it with its alpha channel.
+std::string SpriteProblem(const std::string& relative) {
+  const wxString asked = "bitmaps\\" + wxString::FromUTF8(FileName(relative));
+  const wxString path = ResolvePath(asked);
+  if (path != wxString::FromUTF8(relative)) return "the layer's name resolves to " + path.utf8_string();
+  SoDB::init();
+  SbImage image;
+  if (!image.readFile(path.utf8_str().data())) return "does not read";
+  SbVec2s size;
+  int components = 0;
+  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "holds no pixels";
+  return Expect(components == 4, "has no alpha channel");
+}
+
 wxBitmapType TypeByExtension(const std::string& relative) {
   const std::string ext = fs::path(relative).extension().string();
   if (ext == ".png") return wxBITMAP_TYPE_PNG;
@@ -166,10 +184,10 @@ const std::map<std::string, std::string>& NotReadYet() {
     std::map<std::string, std::string> t;
     for (const char* f :
          {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png",
-          "Bitmaps/meas.png", "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
+          "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
           "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
-          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/sat.png", "Bitmaps/satP.png",
-          "Bitmaps/satSel.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
+          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/star1.png", "Bitmaps/star2.png",
+          "Bitmaps/star3.png",
           "Bitmaps/starsel.png", "Bitmaps/starselbig.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
@@ -208,7 +226,10 @@ bool InLanguageFolder(const std::string& relative, const char* file) {
 std::vector<Reader> Readers() {
   std::vector<Reader> r;
   // The options object's settings and the satellite filter's, which keeps its own.
-  r.push_back({"settings", [](const std::string& f) { return Under(f, "Ini/", ".ini"); },
+  r.push_back({"settings",
+               [](const std::string& f) {
+                 return Under(f, "Ini/", ".ini") && !Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"});
+               },
                [](const std::string& f) {
                  CSatFilterSettings filter(g_options);
                  std::vector<CVar*> all = {filter.inclination, filter.period,       filter.apogee,
@@ -349,6 +370,23 @@ std::vector<Reader> Readers() {
                    return "message: " + g_options->GetFovPresetMessages()[0].utf8_string();
                  return ExpectCount(g_options->GetFovPresets()->Count(), DataLines(f, "#"), "presets");
                }});
+  // The eyepieces and CCDs of the main window's finder equipment.
+  r.push_back({"finder equipment", [](const std::string& f) { return Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"}); },
+               [](const std::string& f) {
+                 const CFinderStore* store = g_mainFrame->GetFinderStore();
+                 if (!store) return std::string("no store");
+                 if (!store->GetMessages().empty()) return "message: " + store->GetMessages()[0].utf8_string();
+                 const size_t entries = f == "Ini/eyepieces.ini" ? store->GetEyepieces().size() : store->GetCcds().size();
+                 return ExpectCount(entries, static_cast<size_t>(DataLines(f, "#")), "entries");
+               }});
+  // The measurement layer's sprite, a texture with its alpha channel.
+  r.push_back({"measurement sprite", [](const std::string& f) { return f == "Bitmaps/meas.png"; },
+               [](const std::string& f) {
+                 const std::string problem = LoadPicture(f, wxBITMAP_TYPE_PNG);
+                 if (!problem.empty()) return problem;
+                 wxImage image(ResolvePath(wxString::FromUTF8(f)), wxBITMAP_TYPE_PNG);
+                 return Expect(image.HasAlpha(), "has no alpha channel");
+               }});
   // Pictures the main window loads: the notebook's page icons (16 x 16 BMP) and the splash.
   r.push_back({"notebook page icons",
                [](const std::string& f) {
@@ -363,6 +401,9 @@ std::vector<Reader> Readers() {
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
+  r.push_back({"satellite sprites",
+               [](const std::string& f) { return Is(f, {"Bitmaps/sat.png", "Bitmaps/satSel.png", "Bitmaps/satP.png"}); },
+               [](const std::string& f) { return SpriteProblem(f); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
                [](const std::string& f) { return WaveProblem(f); }});
   return r;
