@@ -52,7 +52,6 @@ class FakeViewHost : public ViewHost {
   void ShowEventTable() override {}
   MeasSet* GetMeasSet() const override { return nullptr; }
   void GoToMeasurement(const MeasRecord&) override {}
-  void UpdateActiveView() override {}
   CFinderStore* GetFinderStore() const override { return nullptr; }
 
   double time = 0.0;
