@@ -91,6 +91,7 @@ TEST(MeasDlg, TheListIsACopyThatOnlyOkAndApplyWriteBack) {
   EXPECT_TRUE(first->IsShown());
   EXPECT_EQ(first->GetTitle(), "Measurements");
   EXPECT_EQ(DlgWorld::Objects(first), (std::vector<int>{28868, 23794}));
+  kvtest::SaveScreenshot(first, "measurement_dialog");
 
   // Cleared and cancelled: the window's set is as it was.
   kvtest::Press(first, MeasDlg::ID_CLEAR);
@@ -192,6 +193,7 @@ TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
     EXPECT_EQ(input->GetTitle(), "Measurements");
     EXPECT_TRUE(input->GetTextCtrl()->IsMultiLine());
     input->GetTextCtrl()->SetValue(typed);
+    kvtest::SaveScreenshot(input, "measurement_input");
     kvtest::Press(input, pressed);
     return input->GetReturnCode();
   };
@@ -296,6 +298,7 @@ TEST(MeasInfo, EightLinesOfLabelsAndValues) {
 
   MeasInfoDlg dialog(w.frame, leiden);
   EXPECT_EQ(dialog.GetTitle(), "Measurement");
+  kvtest::SaveScreenshot(&dialog, "measurement_details");
   EXPECT_EQ(dialog.GetText(), MeasInfoText(leiden));
 }
 
@@ -327,6 +330,7 @@ TEST(MeasOptions, OkWritesTheChangedSettingsAtOnceAndCancelChangesNothing) {
     EXPECT_TRUE(size && angles);
     if (!size || !angles) return wxID_CANCEL;
     EXPECT_EQ(dialog.GetTitle(), "Options");
+    kvtest::SaveScreenshot(&dialog, "measurement_options");
     EXPECT_EQ(size->GetValue(), pressed == wxID_OK ? "5" : "7");
     size->SetValue(pressed == wxID_OK ? "7" : "3");
     angles->SetSelection(pressed == wxID_OK ? 1 : 0);
