@@ -4,6 +4,7 @@
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
 #include <gtest/gtest.h>
 #include <Inventor/SbImage.h>
+#include <Inventor/SbLinear.h>
 #include <Inventor/SoDB.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
@@ -123,18 +124,39 @@ std::string LoadPicture(const std::string& relative, wxBitmapType type, const wx
   return std::string();
 }
 
+// A picture as the scene's image reader reads it for the overlay layers' textures; "" when it holds
+// pixels.
+std::string ReadSceneImage(const wxString& path, int& components) {
+  SoDB::init();
+  SbImage image;
+  if (!image.readFile(path.utf8_str().data())) return "does not read";
+  SbVec2s size;
+  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "holds no pixels";
+  return std::string();
+}
+
+// A texture of the sky and chart views through their loading path: the name resolved as above, then
+// the scene's image reader, which is as silent about a cut-off JPEG.
+std::string LoadTexturePicture(const std::string& relative) {
+  const std::string bytes = kvtest::ReadFile(relative);
+  const bool jpeg = fs::path(relative).extension() == ".jpg";
+  if (jpeg && (bytes.size() < 4 || bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") != 0))
+    return "JPEG without its end marker";
+  int components = 0;
+  const std::string problem = ReadSceneImage(ResolvePath(wxString::FromUTF8(relative)), components);
+  if (!problem.empty()) return problem;
+  return Expect(components >= 1 && components <= 4, "has an unusable number of components");
+}
+
 // A satellite sprite under the name the sprite layer asks for ("bitmaps\" and the file name), read as
 // the scene's image reader reads it: the layer uploads it with its alpha channel.
 std::string SpriteProblem(const std::string& relative) {
   const wxString asked = "bitmaps\\" + wxString::FromUTF8(FileName(relative));
   const wxString path = ResolvePath(asked);
   if (path != wxString::FromUTF8(relative)) return "the layer's name resolves to " + path.utf8_string();
-  SoDB::init();
-  SbImage image;
-  if (!image.readFile(path.utf8_str().data())) return "does not read";
-  SbVec2s size;
   int components = 0;
-  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "holds no pixels";
+  const std::string problem = ReadSceneImage(path, components);
+  if (!problem.empty()) return problem;
   return Expect(components == 4, "has no alpha channel");
 }
 
@@ -183,12 +205,8 @@ const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     for (const char* f :
-         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png",
-          "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
-          "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
-          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/star1.png", "Bitmaps/star2.png",
-          "Bitmaps/star3.png",
-          "Bitmaps/starsel.png", "Bitmaps/starselbig.png"})
+         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/grass.png", "Bitmaps/home.png", "Bitmaps/moonmap.png",
+          "Bitmaps/sunmap.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png"})
       t[f] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
@@ -393,6 +411,14 @@ std::vector<Reader> Readers() {
                  return Is(f, {"Bitmaps/list.bmp", "Bitmaps/sky.bmp", "Bitmaps/chart.bmp", "Bitmaps/earth_t.bmp"});
                },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP, wxSize(16, 16)); }});
+  // The Sun, planet, glare, ring and Moon textures of the sky and chart views' body layers.
+  r.push_back({"solar-system textures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/sun.png", "Bitmaps/sun_flare.png", "Bitmaps/mercury.png", "Bitmaps/venus.png",
+                               "Bitmaps/mars.png", "Bitmaps/jupiter.png", "Bitmaps/saturn.png", "Bitmaps/uranus.png",
+                               "Bitmaps/neptune.png", "Bitmaps/starselbig.png", "Bitmaps/moon.jpg"});
+               },
+               [](const std::string& f) { return LoadTexturePicture(f); }});
   // The view panels' satellite and selection markers and their drag cursor (BMP, black transparent).
   r.push_back({"view panel pictures",
                [](const std::string& f) {

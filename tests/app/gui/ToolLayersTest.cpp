@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FrameReadback.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "app/KestravonFrame.h"
@@ -36,27 +37,7 @@ struct Pixel {
 };
 
 // The last layer of the scene: keeps a copy of the picture drawn so far and the projection.
-class Readback : public CGLRenderLayer {
- public:
-  explicit Readback(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction* action) override {
-    space = std::make_unique<PixelSpace>(action->getState());
-    width = space->Width();
-    height = space->Height();
-    rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    ++renders;
-  }
-  void Project(const XYZ& p, double& x, double& y) const {
-    double depth;
-    space->ProjectToPixels(p, x, y, depth);
-  }
-  int renders = 0;
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  std::unique_ptr<PixelSpace> space;
-};
+using Readback = apptest::FrameReadback;
 
 // The protected distance-measurement state of a view, reached through a member pointer of a subclass.
 struct DistanceAccess : CSatellitePanel {
