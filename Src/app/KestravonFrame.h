@@ -54,7 +54,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   CCalcPage* GetCalcPage() const { return m_calcPage; }
   void AddCalculationText(const wxString& text);
   void ClearCalculationList();
-  void UpdateActiveView();
+  void UpdateActiveView() override;
   void ResetActiveViewCaches();
   void SetFocus() override;
   // Turns to the chart's (sky's) page and centres that view on the satellite at the current time.

@@ -259,6 +259,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void OnMenuMirrors(wxCommandEvent& event);
   void OnMenuFrequencies(wxCommandEvent& event);
   void OnMenuOrbitEvolution(wxCommandEvent& event);
+  void OnMenuMeasurementInfo(wxCommandEvent& event);
   void OnMenuGotoMeasurement(wxCommandEvent& event);
   void OnMenuDeselectMeasurement(wxCommandEvent& event);
 

@@ -27,6 +27,8 @@
 #include "astro/StarNames.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
+#include "observations/Measurement.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
 #include "satellites/RadioFreqs.h"
@@ -198,8 +200,7 @@ std::string WaveProblem(const std::string& relative) {
 }
 
 // Files whose only readers are not built yet: the sky, chart and map views (their sprites, textures,
-// cursor and font), the main window's toolbar and the positional observations' station file. Every
-// file listed must be shipped.
+// cursor and font) and the main window's toolbar. Every file listed must be shipped.
 const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
@@ -210,7 +211,6 @@ const std::map<std::string, std::string>& NotReadYet() {
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
                           "guiding", "parameters"})
       t[std::string("Bitmaps/") + f + ".png"] = "read by the main window's toolbar";
-    t["Data/STATIONS.IN"] = "read by the positional observations";
     return t;
   }();
   return table;
@@ -362,6 +362,18 @@ std::vector<Reader> Readers() {
                  size_t rows = 0;
                  for (const auto& e : table) rows += e.second.size();
                  return ExpectCount(rows, static_cast<size_t>(DataLines(f, "//")), "frequencies");
+               }});
+  // The observing stations of imported measurements, read the way every import reads them. Lines
+  // shorter than a station line are the file's explanations.
+  r.push_back({"observing stations", [](const std::string& f) { return f == "Data/STATIONS.IN"; },
+               [](const std::string& f) {
+                 MeasSet set;
+                 MeasLines messages;
+                 if (!set.LoadLines(MeasLines(), messages)) return "message: " + messages[0];
+                 int stationLines = 0;
+                 for (const std::string& line : Lines(kvtest::ReadFile(f)))
+                   stationLines += TrimStd(" \t\r\n", line).size() >= 35;
+                 return ExpectCount(static_cast<int>(set.stations.size()), stationLines, "stations");
                }});
   r.push_back({"observer sites", [](const std::string& f) { return f == "Data/observer.dat"; },
                [](const std::string& f) {
