@@ -44,7 +44,7 @@ using apptest::WorkDir;
 namespace {
 
 // The picture a view drew, read back, with the lookups the tests make in it.
-class FrameGrab : public apptest::FrameReadback {
+class FrameGrab : public kvtest::FrameReadback {
  public:
   explicit FrameGrab(CSatellitePanel* owner) : FrameReadback(owner) {}
   // Colour at a pixel (origin lower left); black outside the picture.

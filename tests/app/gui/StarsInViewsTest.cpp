@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FrameReadback.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "app/AppSettings.h"
@@ -38,25 +39,18 @@ constexpr int kSiriusHr = 2491;
 using Rgb = std::array<int, 3>;
 
 // The last layer of a view's scene: keeps the picture drawn before it and the mapping to its pixels.
-class PictureProbe : public CGLRenderLayer {
+class PictureProbe : public kvtest::FrameReadback {
  public:
-  explicit PictureProbe(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction* action) override {
-    space = std::make_unique<PixelSpace>(action->getState());
-    pixels.assign(static_cast<std::size_t>(space->Width()) * space->Height() * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, space->Width(), space->Height(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    ++renders;
-  }
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < space->Width() && y < space->Height(); }
+  explicit PictureProbe(CSatellitePanel* owner) : FrameReadback(owner) {}
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * space->Width() + x) * 3;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
   }
   // Pixel of a scene point; false when it is off the picture.
   bool PixelOf(const XYZ& p, int& x, int& y) const {
-    double px, py, depth;
-    space->ProjectToPixels(p, px, py, depth);
+    double px, py;
+    Project(p, px, py);
     x = static_cast<int>(px);
     y = static_cast<int>(py);
     return Inside(x, y);
@@ -75,10 +69,6 @@ class PictureProbe : public CGLRenderLayer {
         if (Inside(i, j) && At(i, j) == colour) return true;
     return false;
   }
-
-  int renders = 0;
-  std::unique_ptr<PixelSpace> space;
-  std::vector<unsigned char> pixels;
 };
 
 struct StarsInViews : ::testing::Test {

@@ -37,7 +37,7 @@ struct Pixel {
 };
 
 // The last layer of the scene: keeps a copy of the picture drawn so far and the projection.
-using Readback = apptest::FrameReadback;
+using Readback = kvtest::FrameReadback;
 
 // The protected distance-measurement state of a view, reached through a member pointer of a subclass.
 struct DistanceAccess : CSatellitePanel {

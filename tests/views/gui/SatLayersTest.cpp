@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "FrameReadback.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "ViewBaseTestSupport.h"
@@ -75,37 +76,10 @@ class LayerSky : public C3DPanel {
   }
 };
 
-// The last layer of the scene: reads back what every layer before it drew, and looks at the GL state
-// the test asks about.
-class FrameGrab : public CGLRenderLayer {
+// The last layer of the scene: reads back what every layer before it drew.
+class FrameGrab : public kvtest::FrameReadback {
  public:
-  explicit FrameGrab(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction* action) override {
-    space = std::make_unique<PixelSpace>(action->getState());
-    width = space->Width();
-    height = space->Height();
-    pixels.assign(static_cast<size_t>(width) * height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    if (inContext) inContext();
-    ++renders;
-  }
-  // Pixels (origin lower left) of a scene point.
-  void Project(const XYZ& p, double& x, double& y) const {
-    double depth;
-    space->ProjectToPixels(p, x, y, depth);
-  }
-  // Pixels of the rectangle around (x, y) whose colour the test accepts.
-  int Count(double x, double y, int halfWidth, int halfHeight, const std::function<bool(int, int, int)>& match) const {
-    int n = 0;
-    for (int py = static_cast<int>(y) - halfHeight; py <= static_cast<int>(y) + halfHeight; ++py)
-      for (int px = static_cast<int>(x) - halfWidth; px <= static_cast<int>(x) + halfWidth; ++px) {
-        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        const unsigned char* c = &pixels[(static_cast<size_t>(py) * width + px) * 3];
-        n += match(c[0], c[1], c[2]);
-      }
-    return n;
-  }
+  explicit FrameGrab(CSatellitePanel* owner) : FrameReadback(owner) {}
   // Leftmost and rightmost columns of the matching pixels in the rectangle; -1 when none.
   void Extent(double x, double y, int half, const std::function<bool(int, int, int)>& match, int& left,
               int& right) const {
@@ -116,11 +90,6 @@ class FrameGrab : public CGLRenderLayer {
         right = px;
       }
   }
-
-  int renders = 0, width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  std::unique_ptr<PixelSpace> space;
-  std::function<void()> inContext;
 };
 
 bool Red(int r, int g, int b) { return r > 120 && g < 60 && b < 60; }
