@@ -70,21 +70,7 @@ void ReadGrid(Grid& grid, std::vector<Entry>& list, const wxColour& colour, bool
 
 // The first description cell holding a comma, marked; -1 when none.
 int MarkCommaDescription(Grid& grid) {
-  const auto it = grid.GetColumnMap().find("description");
-  if (it == grid.GetColumnMap().end()) return -1;
-  const int col = it->second.index;
-  for (int row = 0; row < grid.GetNumberRows(); ++row) {
-    const bool bad = grid.GetCellValue(row, col).Contains(",");
-    grid.SetCellBackgroundColour(row, col, bad ? wxColour(255, 160, 160) : grid.GetDefaultCellBackgroundColour());
-    if (bad) {
-      grid.SetGridCursor(row, col);
-      grid.MakeCellVisible(row, col);
-      grid.ForceRefresh();
-      return row;
-    }
-  }
-  grid.ForceRefresh();
-  return -1;
+  return MarkFirstRefusedCell(grid, {"description"}, [](const wxString& text) { return text.Contains(","); });
 }
 
 // What the main window's UpdateActiveView does: the shown view computes and draws at the window's
