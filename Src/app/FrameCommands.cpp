@@ -18,11 +18,15 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "platform/gui/SystemColours.h"
+#include "observations/MeasDlg.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/MirrorAnalysisProgressDlg.h"
 #include "satellites/gui/SatFilterDlg.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
+#include "views/FindStarDlg.h"
+#include "views/FinderDlg.h"
+#include "views/FovCenterDlg.h"
 #include "views/SatellitePanel.h"
 
 namespace {
@@ -367,6 +371,27 @@ void InstallFrameCommands(KestravonFrame& frame) {
     dialog.Centre(wxBOTH);
     dialog.ShowModal();
   });
+  const struct {
+    int id;
+    const char* catalogue;
+  } findStar[] = {{ID_FIND_STAR_BSC, "BSC"}, {ID_FIND_STAR_SKY2000, "SKY2000"}, {ID_FIND_STAR_TYCHO2, "TYCHO2"}};
+  for (const auto& c : findStar) {
+    f->SetCommandHandler(c.id, [f, view, catalogue = c.catalogue] {
+      CSatellitePanel* v = view();
+      if (!v) return;
+      CFindStarDlg dialog(f, v, wxID_ANY, catalogue);
+      dialog.Centre(wxBOTH);
+      dialog.ShowModal();
+    });
+  }
+  f->SetCommandHandler(ID_SET_FOV, [f, view] { RunFovCenterDialog(f, view()); });
+  f->SetCommandHandler(ID_FINDER, [f] {
+    FinderDlg dialog(f, wxString(), f->GetFinderStore());
+    dialog.Centre(wxBOTH);
+    if (dialog.ShowModal() == wxID_OK) f->UpdateActiveView();
+  });
+  // Every use opens one more dialog; each closes itself.
+  f->SetCommandHandler(ID_MEASUREMENTS, [f] { MeasDlg::Open(f, f, f->GetMeasSet()); });
   f->SetCommandHandler(ID_SAT_FILTER, [f] {
     CSatFilterDlg dialog(f);
     dialog.Centre(wxBOTH);

@@ -214,10 +214,9 @@ void C2DPanel::SetZoom(double zoom, bool refresh) {
 void C2DPanel::SetFov(double fov, bool refresh) {
   const VisMagTable* table = GetFovTable();
   if (!table || table->size() < 2) return;
-  double a = table->back().key, b = table->front().key;  // the narrowest and the widest zoom
+  double a = table->back().key, b = table->front().key;  // zooms of the narrowest and the widest field
   double zoom = (a + b) / 2.0;
   for (int trial = 0; trial < 20; ++trial) {
-    zoom = (a + b) / 2.0;
     SetZoom(zoom, false);
     const double got = GetFov();
     if (std::fabs(fov - got) <= 0.005) break;

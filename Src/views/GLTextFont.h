@@ -5,6 +5,12 @@
 //
 // Codes 192-255 draw the Cyrillic letters U+0410-U+044F; codes 123-191 draw nothing, except 176, the
 // degree sign.
+//
+// A font that cannot be built (a missing or broken file) draws nothing: the drawing calls run inside
+// the scene's render traversal and must not throw. The failure is written to the boot log once and
+// kept as the error text; a new height tries the file again.
+#include <wx/string.h>
+
 #include <string>
 
 class GLTextFont {
@@ -22,13 +28,37 @@ class GLTextFont {
   void Print(double x, double y, double z, const char* text, double scale = 1.0);
   // printf-style; the result (at most 255 bytes) is drawn line by line, each line height / 0.73 below
   // the one before.
-  void Printf(double x, double y, const char* format, ...);
+  void Printf(double x, double y, const char* format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 4, 5)))
+#endif
+      ;
+
+  // Builds the glyphs in the current GL context, releasing earlier ones first. Throws
+  // std::runtime_error with FreeType's failure; nothing of the failed build is kept.
+  void Build();
+  // The text of the last failed build; empty when the glyphs were built.
+  const std::string& GetError() const { return m_error; }
+  // First of the 256 display lists; 0 while no glyphs exist.
+  unsigned int GetListBase() const { return m_listBase; }
 
  private:
+  // Builds when needed; false when there is nothing to draw with.
+  bool Ready();
+  void Release();
+  void MakeGlyph(void* face, int code);
+
   bool m_needsBuild = true;
   int m_height = 14;
   std::string m_fileName;
   float m_heightF = 14.0f;
   unsigned int* m_textures = nullptr;  // 256 names once built
   unsigned int m_listBase = 0;
+  std::string m_error;
+  bool m_errorReported = false;
 };
+
+// The bytes the GL text font draws for a text: Latin-1 characters as themselves (the degree sign is
+// 176) except the accented letters, which become their plain letters, the Cyrillic letters U+0410 to
+// U+044F as 192 to 255, anything else as '?'.
+std::string ToGLFontText(const wxString& text);

@@ -75,13 +75,20 @@ class CSatelliteCoinPanel : public CSatellitePanel {
   CGLRenderHud* AddHudLayer();
   CGLRenderAzimuths* AddAzimuthLayer();
   CGLRenderSat* AddSatLayer();
+  // The overlay font from "font.ttf" of the working directory at the view font's size; without the
+  // file a message box says so and the view draws no text.
   void LoadTextFont();
+  // The view font's size again (the options were applied); nothing without a font.
   void ApplyFont() override;
+  // The camera's view and projection matrices for the render area's shape, and their inverse.
   void UpdateViewMatrices();
   // Unit vector from the eye through a pixel (sky view); (0, 0, 0) for degenerate input.
   XYZ PixelToDirection(double px, double py) const;
   // The pixel's normalised place in the camera's square view volume (chart view).
   void PixelToViewPlane(double px, double py, double& nx, double& ny) const;
+  // Turns the scene's mouse events into the commands 7015-7019 (first button pressed and released,
+  // second button pressed and released, motion) for the shown view, with the event's pixel (origin
+  // lower left); every event that reaches it is handled there.
   static void SceneEventCallback(void* userData, SoAction* action);
 
   SoWinRenderArea* GetRenderArea() const { return m_renderArea; }

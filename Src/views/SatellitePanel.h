@@ -33,12 +33,17 @@ class wxMouseEvent;
 class wxKeyEvent;
 class wxSizeEvent;
 class wxCommandEvent;
+class wxMenu;
 
 // Pick results of the mouse handling.
 struct PickResult {
   bool found = false;
   double distance = 1e6;  // degrees
 };
+
+// Of the listed steps (largest first in the settings' lists), the last one not below the spacing that
+// puts about c labels among `coarse` marks a unit apart (60 units) or `fine` labels; -1 when none is.
+int ChooseTickStep(int c, int coarse, int fine, const wxArrayInt& steps);
 
 // The view's font setting as the views answer it.
 struct ViewFontInfo {
@@ -199,9 +204,16 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
   // ---- The track ----
   void ClearTrack() override;
+  // Track type 1: re-places the marks, the points (ending or beginning at the horizon) and the labels
+  // for the sky at jd from their fixed sky places.
   void UpdateTrackView(double jd);
+  // Every label at a round time (1 to 60 s apart, by the length of the span) where the satellite is
+  // above the horizon; false when a calculation fails.
   bool CalcTrackLabels(int satellite, double start, double end);
+  // The labels to show for the current field of view and the time-tick settings.
   void SelectShownLabels();
+  // Step and unit (TrackLabelUnit) of the shown labels for c labels wanted among `hours` whole-hour,
+  // `minutes` whole-minute and `seconds` other labels; -1 in a step means no listed step fits.
   void ChooseLabelStep(int c, int hours, int minutes, int seconds, int& step, int& unit);
   int ChooseMinuteStep(int c, int hours, int minutes, int seconds, int& unit);
   int ChooseSecondStep(int c, int minutes, int seconds);
@@ -227,6 +239,29 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void ShowStarMenu(STAR* star);
   void ShowBodyMenu(CPlanet* body);
   void ShowMeasurementMenu(MeasRecord* measurement);
+  // The menu commands (ids in views/ViewCommands.h). Each reads its satellite index, star, body,
+  // measurement or time from the client data of the menu the event comes from.
+  void OnMenuAddToActive(wxCommandEvent& event);
+  void OnMenuRemoveFromActive(wxCommandEvent& event);
+  void OnMenuAddEvent(wxCommandEvent& event);
+  void OnMenuSatelliteInfo(wxCommandEvent& event);
+  void OnMenuCenterSatellite(wxCommandEvent& event);
+  void OnMenuEphemeris(wxCommandEvent& event);
+  void OnMenuDeselectSatellite(wxCommandEvent& event);
+  void OnMenuSetTrackTime(wxCommandEvent& event);
+  void OnMenuStarInfo(wxCommandEvent& event);
+  void OnMenuCenterStar(wxCommandEvent& event);
+  void OnMenuDeselectStar(wxCommandEvent& event);
+  void OnMenuBodyInfo(wxCommandEvent& event);
+  void OnMenuCenterBody(wxCommandEvent& event);
+  void OnMenuDeselectBody(wxCommandEvent& event);
+  void OnMenuCalcMirror(wxCommandEvent& event);
+  void OnMenuMirrors(wxCommandEvent& event);
+  void OnMenuFrequencies(wxCommandEvent& event);
+  void OnMenuOrbitEvolution(wxCommandEvent& event);
+  void OnMenuMeasurementInfo(wxCommandEvent& event);
+  void OnMenuGotoMeasurement(wxCommandEvent& event);
+  void OnMenuDeselectMeasurement(wxCommandEvent& event);
 
   // ---- Small operations ----
   void OnSize(wxSizeEvent& event);
@@ -289,6 +324,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   static double s_lastStatusTime;
   // The tick's captions are looked up once and kept; this drops them (a new language file).
   static void ForgetCaptions();
+  // A caption of the language file as the views' formats use it: looked up at its first use and kept.
+  static wxString KeptCaption(const char* key);
 
  protected:
   void SetStarField(CStarsProto* field);
@@ -349,5 +386,18 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void ComputeIllumination(SatViewRecord& record);
   void SetMarkerColour(SatViewRecord& record) const;
   void OnMenuCommand(wxCommandEvent& event);
+  // The mouse handling's steps and helpers.
+  double GetPickTolerance() const;  // 15 pixels, degrees
+  void OnFirstButtonDown(int x, int y, double altitude, double azimuth);
+  void OnFirstButtonUp(double altitude, double azimuth, bool distanceTool);
+  void OnSecondButtonUp(double altitude, double azimuth);
+  void OnPointerMotion(int x, int y, double altitude, double azimuth, bool distanceTool);
+  void ShowPointerCoordinates(double altitude, double azimuth);
+  void ShowTrackStatus(double altitude, double azimuth);
+  void DropSelectedSatellite();
+  void ShowTrackTimeMenu(double jd);
+  void PopupContextMenu(wxMenu& menu);
+  // The satellite's candidate record when it is visible and computed; else null.
+  SatViewRecord* FindVisibleCandidate(int satellite) const;
   wxDECLARE_EVENT_TABLE();
 };

@@ -82,6 +82,8 @@ class C3DPanel : public CSatelliteCoinPanel {
   // Sky colour (red, green, blue) and luminance toward a unit scene direction; zeros without a sky.
   void GetSkyColorAt(const XYZ& direction, double& r, double& g, double& b, double& luminance) const;
   void UpdateSkyGrid(bool force);
+  // The ground's colour factors for the Sun's altitude (degrees).
+  static void GroundColour(double sunAltitude, double rgb[3]);
 
   CSky* GetSky() const { return m_sky; }
   CGLRenderSurface* GetSurface() const { return m_surface; }
@@ -93,9 +95,6 @@ class C3DPanel : public CSatelliteCoinPanel {
   double FlipSign() const;
 
  private:
-  // The ground's colour factors for the Sun's altitude (degrees).
-  static void GroundColour(double sunAltitude, double rgb[3]);
-
   CSky* m_sky = nullptr;                 // owned by the scene
   CGLRenderSurface* m_surface = nullptr;  // owned by the scene
   std::vector<SkyGridRecord> m_skyGrid;

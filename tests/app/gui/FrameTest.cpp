@@ -104,18 +104,20 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
                                         ID_SAT_EPHEMERIS, ID_SAT_FILTER}));
   auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
-  // A view page: every command of its classes, except those whose dialogs are not there yet.
-  const std::set<int> notYet = {ID_FINDER, ID_MEASUREMENTS, ID_FIND_STAR};
+  // A view page: every command of its classes.
   std::set<int> skyIds;
   for (const MenuEntry& e : MainMenuEntries())
-    if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Sky) && !notYet.count(e.id))
-      skyIds.insert(e.id);
+    if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Sky)) skyIds.insert(e.id);
   EXPECT_EQ(enabledIds(), skyIds);
-  // A command that gets its handler is enabled where its page class allows.
-  g_mainFrame->SetCommandHandler(ID_MEASUREMENTS, [] {});
-  EXPECT_TRUE(bar->IsEnabled(ID_MEASUREMENTS));
+  // A command that gets its handler is enabled where its page class allows: the right panel on a map.
+  EXPECT_FALSE(g_mainFrame->HasCommandHandler(ID_RIGHT_PANEL));
+  auto* map = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(map, map, ShownPage::Map, "Map", 3, true);
+  EXPECT_FALSE(bar->IsEnabled(ID_RIGHT_PANEL));
+  g_mainFrame->SetCommandHandler(ID_RIGHT_PANEL, [] {});
+  EXPECT_TRUE(bar->IsEnabled(ID_RIGHT_PANEL));
   g_mainFrame->GetNotebook()->SetSelection(0);
-  EXPECT_FALSE(bar->IsEnabled(ID_MEASUREMENTS));
+  EXPECT_FALSE(bar->IsEnabled(ID_RIGHT_PANEL));
   EXPECT_FALSE(bar->IsEnabled(ID_TIME_NOW));
 }
 

@@ -52,6 +52,8 @@
 #include "views/layers/SatLayers.h"
 #include "views/layers/ToolLayers.h"
 
+using apptest::BoxCatcher;
+using apptest::SetIniField;
 using apptest::WorkDir;
 
 namespace {
@@ -75,38 +77,6 @@ class Probe : public CGLRenderLayer {
   std::unique_ptr<PixelSpace> space;
   std::function<void()> onRender;
 };
-
-// Message boxes the views open, answered OK without showing them.
-class BoxCatcher : public wxModalDialogHook {
- public:
-  BoxCatcher() { Register(); }
-  ~BoxCatcher() override { Unregister(); }
-  std::vector<wxString> texts;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-    texts.push_back(box ? box->GetMessage() : wxString("?"));
-    return wxID_OK;
-  }
-  void Exit(wxDialog*) override {}
-};
-
-// Replaces one field of a setting's line in a copied ini file before the program reads it.
-void SetIniField(const std::string& file, const std::string& var, const std::string& field, const std::string& value) {
-  std::ifstream in(file);
-  std::stringstream out;
-  bool found = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, var.size() + 1, var + " ") == 0) {
-      line = std::regex_replace(line, std::regex(field + "=\\[[^\\]]*\\]"), field + "=[" + value + "]");
-      found = true;
-    }
-    out << line << "\n";
-  }
-  ASSERT_TRUE(found) << var << " in " << file;
-  std::ofstream(file, std::ios::trunc) << out.str();
-}
 
 // The line of a setting in its section's ini buffer; empty when there is none.
 wxString IniLine(const wxString& section, const wxString& var) {
@@ -137,10 +107,12 @@ struct SceneViews : ::testing::Test {
     ASSERT_NE(chart, nullptr);
   }
   // Shows the view's page with its render area at the page's size, as the size handler gives it, and a
-  // probe at the end of its scene that has drawn once.
+  // probe at the end of its scene that has drawn once. The clock, which the first view shown starts
+  // in real time, is stopped: the tests move the views themselves.
   Probe* Show(CSatelliteCoinPanel* view) {
     wxNotebook* book = g_mainFrame->GetNotebook();
     book->SetSelection(book->FindPage(view));
+    g_mainFrame->StopTimeRun();
     kvtest::WaitUntil([&] { return view->IsShownOnScreen() && view->GetClientSize().GetHeight() > 100; });
     const wxSize size = view->GetClientSize();
     view->SetViewerSize(size.x, size.y);
@@ -246,6 +218,20 @@ TEST_F(SceneViews, TheSkyAndTheChartArePagesAfterTheCalculationsWithTheirScenesI
   EXPECT_EQ(g_mainFrame->GetActiveSatellitePanel(), nullptr) << "the calculations page is shown";
   book->SetSelection(2);
   EXPECT_EQ(g_mainFrame->GetActiveSatellitePanel(), chart);
+  // Each render area takes its page's size, and the sky's pixels their directions with it.
+  for (CSatelliteCoinPanel* view : std::initializer_list<CSatelliteCoinPanel*>{sky, chart}) {
+    EXPECT_TRUE(kvtest::WaitUntil([&] {
+      const SbVec2s area = view->GetRenderArea()->getViewportRegion().getViewportSizePixels();
+      const wxSize page = view->GetClientSize();
+      return page.GetHeight() > 100 && area[0] == page.GetWidth() && area[1] == page.GetHeight();
+    })) << "the render area was not laid out";
+  }
+  const int w = sky->GetViewerWidth(), h = sky->GetViewerHeight();
+  double alt, az;
+  sky->ScreenToHorizontal(w / 2, h / 2, alt, az);
+  EXPECT_LT(Separation(alt, az, sky->GetCenterAltitude(), sky->GetCenterAzimuth()), 0.1);
+  const double halfWidth = std::atan(std::tan(sky->GetFov() / 2 * kDegToRad) * w / h) * kRadToDeg;
+  EXPECT_NEAR(sky->GetViewWidth(), 2 * halfWidth, 0.1);
 
   dir.Close();
   EXPECT_EQ(GetViewHost(), nullptr);
@@ -302,13 +288,19 @@ TEST(SceneViewsAtStart, TheStartPageIsChosenByTheSettingAndTheChecksFollowItsVie
     WorkDir run;
     SetIniField(run / "Ini/common.ini", "InitPage", "value2", std::to_string(c.initPage));
     // The two views differ in every switch.
-    for (const char* var : {"SkyEqGrid", "SkyConstelColor"}) SetIniField(run / "Ini/sky.ini", var, "flag", "true");
-    SetIniField(run / "Ini/sky.ini", "SkyShadowlevel", "flag1", "true");
-    for (const char* var : {"ChartHorGrid", "ChartMilkyway"}) SetIniField(run / "Ini/chart.ini", var, "flag", "true");
-    SetIniField(run / "Ini/chart.ini", "ChartShadowlevel", "flag2", "true");
-    // The shipped files switch the figures and the Milky Way on in both views.
-    SetIniField(run / "Ini/sky.ini", "SkyMilkyway", "flag", "false");
-    SetIniField(run / "Ini/chart.ini", "ChartConstelColor", "flag", "false");
+    const struct {
+      const char* file;
+      const char* var;
+      const char* field;
+      bool on;
+    } switches[] = {{"sky", "SkyEqGrid", "flag", true},          {"sky", "SkyConstelColor", "flag", true},
+                    {"sky", "SkyShadowlevel", "flag1", true},    {"sky", "SkyHorGrid", "flag", false},
+                    {"sky", "SkyMilkyway", "flag", false},       {"sky", "SkyShadowlevel", "flag2", false},
+                    {"chart", "ChartHorGrid", "flag", true},     {"chart", "ChartMilkyway", "flag", true},
+                    {"chart", "ChartShadowlevel", "flag2", true}, {"chart", "ChartEqGrid", "flag", false},
+                    {"chart", "ChartConstelColor", "flag", false}, {"chart", "ChartShadowlevel", "flag1", false}};
+    for (const auto& sw : switches)
+      SetIniField(run / (std::string("Ini/") + sw.file + ".ini"), sw.var, sw.field, sw.on ? "true" : "false");
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(g_mainFrame->GetNotebook()->GetSelection(), c.shown) << c.initPage;
     wxMenuBar* bar = g_mainFrame->GetMenuBar();
@@ -759,6 +751,13 @@ TEST_F(SceneViews, ChangesWhileNotificationIsOffCostOneRedrawWhenItComesBack) {
     EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > settled; }));
     kvtest::WaitUntil([] { return false; }, 0.3);
     EXPECT_EQ(probe->renders, settled + 1);
+
+    // A tick of the clock changes the whole view and draws it once.
+    view->OnTimeChanged(g_mainFrame->GetTime() + 60.0 / 86400.0);
+    EXPECT_FALSE(view->IsSceneNotifySuspended());
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > settled + 1; }));
+    kvtest::WaitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(probe->renders, settled + 2);
   }
 }
 

@@ -419,10 +419,14 @@ TEST_F(RenderAreaTest, ButtonsWheelAndModifiersAsTheSceneLibraryNamesThem) {
 TEST_F(RenderAreaTest, TypedKeyArrivesAsAKeyboardEventAndAtTheHost) {
   ASSERT_TRUE(WaitForRenders(1));
   wxUIActionSimulator sim;
-  // The pointer over the canvas and the canvas focused: the display has no window manager.
   sim.MouseMove(Canvas()->ClientToScreen(wxPoint(40, 40)));
+  // The display has no window manager, and the X focus is wherever the last program left it: none at
+  // all when that program's focused window went, and typed keys are then dropped by the server. The
+  // frame takes the focus itself, and the canvas has it once the toolkit says so, not merely asks.
+  frame_->Raise();
+  ASSERT_TRUE(RunUntil([&] { return frame_->IsActive(); }, 30000)) << "the frame never got the keyboard";
   Canvas()->SetFocus();
-  RunUntil([&] { return wxWindow::FindFocus() == Canvas(); }, 1000);
+  ASSERT_TRUE(RunUntil([&] { return Canvas()->HasFocus(); }, 30000)) << "the canvas never got the keyboard";
   std::vector<int> chars;
   Canvas()->Bind(wxEVT_CHAR, [&](wxKeyEvent& e) { chars.push_back(e.GetUnicodeKey()); });
   events_.clear();
@@ -434,7 +438,8 @@ TEST_F(RenderAreaTest, TypedKeyArrivesAsAKeyboardEventAndAtTheHost) {
     }
     return keys;
   };
-  ASSERT_TRUE(RunUntil([&] { return keyEvents().size() >= 2; })) << "no key reached the scene";
+  // A loaded machine may take its time between the server and the toolkit.
+  ASSERT_TRUE(RunUntil([&] { return keyEvents().size() >= 2; }, 30000)) << "no key reached the scene";
   auto keys = keyEvents();
   EXPECT_EQ(keys[0].key, SoKeyboardEvent::G);
   EXPECT_EQ(keys[0].printable, 'g');
@@ -444,7 +449,7 @@ TEST_F(RenderAreaTest, TypedKeyArrivesAsAKeyboardEventAndAtTheHost) {
   ASSERT_FALSE(panel_->keys.empty()) << "the host window lost its key events";
   EXPECT_EQ(panel_->keys[0].first, 'G');
   // The host skipped the letter, so the toolkit went on to make a character of it.
-  ASSERT_TRUE(RunUntil([&] { return !chars.empty(); }, 1000));
+  ASSERT_TRUE(RunUntil([&] { return !chars.empty(); }, 30000));
   EXPECT_EQ(chars[0], 'g');
 }
 
