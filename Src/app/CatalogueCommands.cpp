@@ -33,6 +33,7 @@ void InstallCatalogueCommands(KestravonFrame& frame) {
     f->UpdateActiveView();
     f->ClearCalculationList();
   };
+  host.nightVision = [f] { return f->IsNightVision(); };
   host.messageBox = [f](const wxString& text, const wxString& caption, long style) {
     return ShowAppMessageBox(text, caption, style, f);
   };

@@ -96,6 +96,11 @@ TEST_F(FindSatellite, ListsTheViewsSatellitesAboveTheHorizonWithTheirPlacesInWho
     EXPECT_EQ(list->GetCellText(i, 3), "46");
     EXPECT_EQ(list->GetCellText(i, 4), "40");
   }
+  EXPECT_FALSE(list->GetNightPalette());
+  g_mainFrame->SetNightVision(true);
+  CFindSatDlg night(g_mainFrame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 500));
+  EXPECT_TRUE(night.GetList()->GetNightPalette()) << "the list takes the window's night vision";
+  g_mainFrame->SetNightVision(false);
   EXPECT_EQ(dialog.GetSize(), wxSize(300, 500));
   EXPECT_TRUE(dialog.GetWindowStyle() & wxRESIZE_BORDER);
   EXPECT_FALSE(dialog.GetTitle().empty());

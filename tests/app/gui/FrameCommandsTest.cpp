@@ -3,6 +3,7 @@
 // clock tool, the commands typed into the calculations page, the satellite filter and night vision.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -19,6 +20,7 @@
 #include "app/FrameCommands.h"
 #include "app/KestravonFrame.h"
 #include "app/ToolBar.h"
+#include "observations/MeasDlg.h"
 #include "core/FileUtils.h"
 #include "platform/gui/SystemColours.h"
 #include "predictions/GUIPanel.h"
@@ -29,6 +31,9 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "views/ChartView.h"
+#include "views/FindStarDlg.h"
+#include "views/FinderDlg.h"
+#include "views/FovCenterDlg.h"
 #include "views/SkyView.h"
 
 using apptest::WorkDir;
@@ -173,10 +178,12 @@ TEST_F(Commands, ZoomAndTheInitialViewChangeTheShownViewsFieldOfView) {
   Send(ID_INITIAL_VIEW);
   const double initial = sky->GetViewFov();
   Send(ID_ZOOM_IN);
-  EXPECT_LT(sky->GetViewFov(), initial);
+  const double once = sky->GetViewFov();
+  EXPECT_LT(once, initial);
+  Send(ID_ZOOM_IN);
+  EXPECT_LT(sky->GetViewFov(), once);
   Send(ID_ZOOM_OUT);
-  Send(ID_ZOOM_OUT);
-  EXPECT_GT(sky->GetViewFov(), initial);
+  EXPECT_DOUBLE_EQ(sky->GetViewFov(), once);
   Send(ID_INITIAL_VIEW);
   EXPECT_DOUBLE_EQ(sky->GetViewFov(), initial);
 }
@@ -271,6 +278,69 @@ TEST_F(Commands, TheFilterDialogsOkDropsTheSelectionAndTheTrack) {
   EXPECT_FALSE(g_mainFrame->IsTrackModeOn());
   EXPECT_FALSE(MenuChecked(ID_TRACK));
   EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(1), "");
+}
+
+// ---- The tool dialogs ----
+
+// Modal dialogs the commands open, answered without showing them.
+class DialogCatcher : public wxModalDialogHook {
+ public:
+  explicit DialogCatcher(int answer) : answer(answer) { Register(); }
+  ~DialogCatcher() override { Unregister(); }
+  std::vector<std::string> kinds;
+  int answer;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (dynamic_cast<CFovCencterDlg*>(dialog)) kinds.push_back("fov");
+    else if (dynamic_cast<CFindStarDlg*>(dialog)) kinds.push_back("star");
+    else if (dynamic_cast<FinderDlg*>(dialog)) kinds.push_back("finder");
+    else kinds.push_back("other");
+    return answer;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+TEST_F(Commands, TheToolCommandsOpenTheirDialogsAndEachMeasurementCommandOneMore) {
+  Start();
+  DialogCatcher catcher(wxID_CANCEL);
+  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC, ID_FIND_STAR_SKY2000, ID_FIND_STAR_TYCHO2, ID_FINDER}) Send(id);
+  EXPECT_EQ(catcher.kinds, (std::vector<std::string>{"fov", "star", "star", "star", "finder"}));
+  auto measDialogs = [] {
+    std::vector<MeasDlg*> found;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<MeasDlg*>(w)) found.push_back(d);
+    return found;
+  };
+  Send(ID_MEASUREMENTS);
+  Send(ID_MEASUREMENTS);
+  const std::vector<MeasDlg*> open = measDialogs();
+  ASSERT_EQ(open.size(), 2u);
+  for (MeasDlg* d : open) {
+    EXPECT_TRUE(d->IsShown());
+    EXPECT_FALSE(d->IsModal());
+    d->Destroy();
+  }
+  // Without a view the view's dialogs stay shut.
+  Show(0);
+  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC}) Send(id);
+  EXPECT_EQ(catcher.kinds.size(), 5u);
+}
+
+TEST(CommandsOnEveryView, TheFindersOkRedrawsTheShownView) {
+  apptest::RecordingViewsOnly viewsOnly;
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  auto* view = new apptest::RecordingView(g_mainFrame->GetNotebook());
+  g_mainFrame->AddViewPage(view, view, ShownPage::Sky, "Sky", 1, true);
+  g_mainFrame->StopTimeRun();
+  for (int answer : {wxID_CANCEL, wxID_OK}) {
+    DialogCatcher catcher(answer);
+    view->calls.clear();
+    Send(ID_FINDER);
+    EXPECT_EQ(catcher.kinds, std::vector<std::string>{"finder"});
+    EXPECT_EQ(view->calls, answer == wxID_OK ? std::vector<std::string>{"TimeChanged"} : std::vector<std::string>{});
+  }
 }
 
 // ---- Field-of-view presets ----

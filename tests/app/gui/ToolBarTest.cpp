@@ -134,8 +134,12 @@ TEST_F(ToolColumn, AMissingPictureIsToldOnceAndItsToolIsLeftOutWhileTheMenuItemS
 
 TEST_F(ToolColumn, ATooltipShowsLeftOfThePointerAfterARestAndGoesAfterTwoSecondsOncePerVisit) {
   Start();
+  g_mainFrame->SetStatusText("pointer", 0);
   const wxPoint pointer = ToolCentre(ID_TRACK);
   PointAt(pointer);
+  // The tools have no help texts for the status bar: its pointer field stays.
+  kvtest::WaitUntil([] { return false; }, 0.2);
+  EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(0), "pointer");
   ASSERT_NE(bar->GetHoveredTool(), nullptr);
   EXPECT_EQ(bar->GetHoveredTool()->GetId(), ID_TRACK);
   const std::uint32_t arrived = g_ticks;
