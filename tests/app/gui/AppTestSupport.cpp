@@ -53,6 +53,15 @@ void WorkDir::CleanUpFailedStart() {
   if (!g_mainFrame) DeleteCoreObjects();
 }
 
+BoxesAnswered::BoxesAnswered() {
+  SetMessageBoxHook([this](const wxString&, const wxString&, long) {
+    ++count;
+    return wxOK;
+  });
+}
+
+BoxesAnswered::~BoxesAnswered() { SetMessageBoxHook(nullptr); }
+
 void RunEventLoopFor(int milliseconds) {
   wxGUIEventLoop loop;
   wxTimer stop;

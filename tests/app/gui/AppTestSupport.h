@@ -169,6 +169,17 @@ class RecordingViewsOnly {
   RecordingViewsOnly& operator=(const RecordingViewsOnly&) = delete;
 };
 
+// A main window built outside a working directory finds none of its tool pictures: the boxes that
+// say so are answered OK (and counted) while the object lives.
+class BoxesAnswered {
+ public:
+  BoxesAnswered();
+  ~BoxesAnswered();
+  BoxesAnswered(const BoxesAnswered&) = delete;
+  BoxesAnswered& operator=(const BoxesAnswered&) = delete;
+  int count = 0;
+};
+
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);
 

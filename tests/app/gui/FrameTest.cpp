@@ -27,6 +27,7 @@ namespace {
 // A main window without the rest of the program (its settings then read as a fresh installation's).
 struct BareFrame : ::testing::Test {
   apptest::RecordingViewsOnly viewsOnly;
+  apptest::BoxesAnswered boxes;
   KestravonFrame* frame = nullptr;
   StandInView* sky = nullptr;
   void SetUp() override {

@@ -193,6 +193,7 @@ TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {
 // A main window alone (no options object): the choices made from the event itself.
 struct FrameAlone : ::testing::Test {
   apptest::RecordingViewsOnly viewsOnly;
+  apptest::BoxesAnswered boxes;
   KestravonFrame* frame = nullptr;
   RecordingView* sky = nullptr;
   void SetUp() override {

@@ -109,6 +109,10 @@ TEST_F(ToolColumn, TwentyToolsStandInAColumnAtTheWindowsRightEdgeWithTheirOwnTex
   EXPECT_LE(bar->GetParent()->GetScreenRect().GetRight(), client.GetRight());
   EXPECT_GE(bar->GetParent()->GetScreenRect().GetRight(), client.GetRight() - 1);
   kvtest::SaveScreenshot(g_mainFrame, "main_window_tools");
+  g_mainFrame->GetNotebook()->SetSelection(0);
+  g_mainFrame->SetNightVision(true);
+  kvtest::SaveScreenshot(g_mainFrame, "main_window_night_vision");
+  g_mainFrame->SetNightVision(false);
 }
 
 TEST_F(ToolColumn, AMissingPictureIsToldOnceAndItsToolIsLeftOutWhileTheMenuItemStillWorks) {

@@ -33,6 +33,7 @@ Calls Join(Calls first, const Calls& second) {
 // the calculations page.
 struct ViewPages : ::testing::Test {
   apptest::RecordingViewsOnly viewsOnly;
+  apptest::BoxesAnswered boxes;
   KestravonFrame* frame = nullptr;
   RecordingView* sky = nullptr;
   RecordingView* chart = nullptr;
