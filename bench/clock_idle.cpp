@@ -12,6 +12,7 @@
 
 #include <ctime>
 
+#include "app/AppMessages.h"
 #include "app/Clock.h"
 #include "app/KestravonFrame.h"
 #include "core/JulianDate.h"
@@ -57,6 +58,9 @@ bool StartToolkit() {
     static char name[] = "bench_clock_idle";
     static char* argv[] = {name, nullptr};
     result = wxEntryStart(argc, argv) && wxTheApp && wxTheApp->CallOnInit() ? 1 : 0;
+    // Outside a working directory the window finds none of its tool pictures; nobody is there to
+    // answer the boxes that say so.
+    SetMessageBoxHook([](const wxString&, const wxString&, long) { return wxOK; });
   }
   return result == 1;
 }
