@@ -387,3 +387,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   SatViewRecord* FindVisibleCandidate(int satellite) const;
   wxDECLARE_EVENT_TABLE();
 };
+
+// The status-bar text of a satellite at a time of its track: name, number, range, height, magnitude,
+// phase angle and the time. False when the satellite cannot be computed then.
+bool FormatTrackStatusText(int satellite, double jd, wxString& text);

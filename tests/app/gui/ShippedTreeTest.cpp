@@ -24,6 +24,7 @@
 #include "astro/StarNames.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "mapview/MapPanel.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
 #include "satellites/RadioFreqs.h"
@@ -157,15 +158,15 @@ std::string WaveProblem(const std::string& relative) {
   return Expect(format && data, "fmt or data chunk missing");
 }
 
-// Files whose only readers are not built yet: the sky, chart and map views (their sprites, textures,
+// Files whose only readers are not built yet: the sky and chart views (their sprites, textures,
 // cursor and font), the main window's toolbar and the positional observations' station file. Every
 // file listed must be shipped.
 const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     for (const char* f :
-         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png",
-          "Bitmaps/meas.png", "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
+         {"font.ttf", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/meas.png", "Bitmaps/sun.png",
+          "Bitmaps/sun_flare.png",
           "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
           "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/sat.png", "Bitmaps/satP.png",
           "Bitmaps/satSel.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
@@ -349,6 +350,20 @@ std::vector<Reader> Readers() {
                  return Is(f, {"Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp", "Bitmaps/dcur.bmp"});
                },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
+  // The map view's pictures: the Earth (the started map holds it whole), the Sun's and the Moon's
+  // disks and the observer's home mark.
+  r.push_back({"map pictures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/earth.jpg", "Bitmaps/sunmap.png", "Bitmaps/moonmap.png", "Bitmaps/home.png"});
+               },
+               [](const std::string& f) {
+                 if (f == "Bitmaps/earth.jpg") {
+                   const CMapPanel* map = g_mainFrame->GetMapView();
+                   if (!map || map->GetEarthImage().GetSize() != wxSize(2048, 1024))
+                     return std::string("not held whole by the map");
+                 }
+                 return LoadPicture(f, TypeByExtension(f));
+               }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
