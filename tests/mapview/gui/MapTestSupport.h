@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "../../views/gui/ViewInputSupport.h"
@@ -18,6 +19,8 @@
 #include "core/JulianDate.h"
 #include "mapview/MapDraw.h"
 #include "mapview/MapPanel.h"
+#include "mapview/MapRightPanel.h"
+#include "catalogue/SatList.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
@@ -87,7 +90,7 @@ class MapWorld {
       if (choose) viewtest::ChooseMenuItem(window, menu, choose);
     };
     hooks.showModal = [this](wxDialog& dialog) {
-      dialogTitles.push_back(dialog.GetClassInfo()->GetClassName());
+      dialogTitles.push_back(typeid(dialog).name());
       return wxID_CANCEL;
     };
     hooks.messageBox = [this](const wxString& text, const wxString&, long, wxWindow*) {
@@ -160,7 +163,7 @@ class MapWorld {
   CMapPanel* map = nullptr;
   int choose = 0;
   std::vector<viewtest::SeenMenu> menus;
-  std::vector<wxString> dialogTitles;
+  std::vector<wxString> dialogTitles;  // the dialogs' type names
   std::vector<wxString> boxes;
 };
 
