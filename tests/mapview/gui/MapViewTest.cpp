@@ -12,6 +12,7 @@
 #include "core/AngleConstants.h"
 #include "mapview/MapGeometry.h"
 #include "mapview/MapRightPanel.h"
+#include "satellites/FlareMirrors.h"
 #include "satellites/ObserverState.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
@@ -232,6 +233,47 @@ TEST(MapDrawing, TheSelectedSatelliteHasItsVisibilityCircleAndBox) {
   // The box's corners, 13 pixels from the satellite.
   EXPECT_GT(CountNear(layer, x - 13, y - 13, 1, wxColour(0, 255, 0)), 0);
   EXPECT_GT(CountNear(layer, x + 13, y + 13, 1, wxColour(0, 255, 0)), 0);
+}
+
+TEST(MapDrawing, TheSelectedSatellitesSwitchedOnMirrorsHaveFootprintsWhileItIsSunlit) {
+  MapWorld world({12, false, false});
+  world.PlainLayer();
+  world.map->OnTimeChanged(MapWorld::Start());
+  int sunlit = -1, dark = -1;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+    const MapSatRecord* r = world.Record(i);
+    if (r && r->shadow == 0.0 && sunlit < 0) sunlit = i;
+    if (r && r->shadow != 0.0 && dark < 0) dark = i;
+  }
+  ASSERT_GE(sunlit, 0);
+  ASSERT_GE(dark, 0);
+  for (int s : {sunlit, dark}) {
+    std::vector<CMirror>& mirrors = g_satDatabase->GetSatMirrors(s);
+    for (double azimuth : {0.0, 120.0, 240.0}) {
+      mirrors.push_back(CMirror("MMA", 40.0 * kDegToRad, azimuth * kDegToRad, 20.0 * kDegToRad, false));
+      mirrors.back().RebuildRotation();
+    }
+    mirrors[2].status = false;
+  }
+  EXPECT_TRUE(world.map->GetFootprints().empty());
+  world.map->SelectSatelliteAndRedraw(dark);
+  EXPECT_TRUE(world.map->GetFootprints().empty());
+  world.map->SelectSatelliteAndRedraw(sunlit);
+  ASSERT_EQ(world.map->GetFootprints().size(), 2u);
+  // Where a footprint lies on the Earth its outline is drawn in white.
+  const wxImage layer = world.Layer();
+  int drawn = 0, hitting = 0;
+  for (const GroundFootprint& f : world.map->GetFootprints()) {
+    for (const XYZ& p : f.ring) {
+      if (p.z < 0) continue;
+      ++hitting;
+      int x = 0, y = 0;
+      world.Draw()->LatLonToPixel(p.x, p.y, x, y);
+      drawn += CountNear(layer, x, y, 1, *wxWHITE) > 0;
+    }
+  }
+  EXPECT_GT(hitting, 0);
+  EXPECT_EQ(drawn, hitting);
 }
 
 // The Sun's place on the map at jd: latitude, longitude (0-360) and distance (km).
