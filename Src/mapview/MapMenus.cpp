@@ -2,7 +2,6 @@
 // commands that are the map's own; the others are the view base's handlers, which read their
 // satellite or time from the menu's client data as they do for the sky and chart views.
 #include <wx/menu.h>
-#include <wx/utils.h>
 
 #include <cstdint>
 
@@ -40,12 +39,7 @@ const double* MenuPlace(wxCommandEvent& event) {
 }  // namespace
 
 void CMapPanel::PopupMapMenu(wxMenu& menu) {
-  const wxPoint at = ScreenToClient(wxGetMousePosition());
-  const ViewInteractionHooks& hooks = GetViewInteractionHooks();
-  if (hooks.popupMenu)
-    hooks.popupMenu(*this, menu, at);
-  else
-    PopupMenu(&menu, at);
+  PopupMenuAtPointer(*this, menu);
   if (m_draw) m_draw->SetFocus();
 }
 
@@ -58,10 +52,7 @@ void CMapPanel::ShowSatelliteMenu(int satellite) {
 
   wxMenu menu(g_satDatabase->GetSatName(satellite));
   menu.SetClientData(SatelliteData(satellite));
-  const struct {
-    int id;
-    const char* key;
-  } items[] = {{kMapMenuSatelliteInfo, "mainfrm_menu_showsatinfo"},
+  static const ViewMenuItem items[] = {{kMapMenuSatelliteInfo, "mainfrm_menu_showsatinfo"},
                {kMapMenuEphemeris, "Mainfrm_menu_satephemeris"},
                {kMapMenuOrbitEvolution, "mainfrm_menu_orbevol"},
                {0, nullptr},
@@ -78,12 +69,7 @@ void CMapPanel::ShowSatelliteMenu(int satellite) {
                {kMapMenuMirrors, "mainfrm_menu_mirrors"},
                {0, nullptr},
                {kMapMenuFrequencies, "mainfrm_menu_freqs"}};
-  for (const auto& item : items) {
-    if (item.id == 0)
-      menu.AppendSeparator();
-    else
-      menu.Append(item.id, ViewCaption(item.key));
-  }
+  AppendViewMenuItems(menu, items, WXSIZEOF(items));
   const bool member = g_satDatabase->IsInCatalog(satellite);
   const bool up = look.elevation > 0.0;
   menu.Enable(kMapMenuAddToActive, !member);

@@ -174,22 +174,10 @@ void CMapPanel::OnRealTimeRun(bool) {
 }
 
 void CMapPanel::GetTextColor(int& size, double& r, double& g, double& b) const {
-  const ViewFontInfo font = GetFontInfo();
-  size = font.size;
-  r = font.red / 255.0;
-  g = font.green / 255.0;
-  b = font.blue / 255.0;
+  ViewTextColor(GetFontInfo(), size, r, g, b);
 }
 
-ViewFontInfo CMapPanel::GetFontInfo() const {
-  ViewFontInfo info;
-  if (const CFontVar* font = g_options ? g_options->MapFont : nullptr) {
-    info.face = font->GetFaceName();
-    info.size = font->GetSize();
-    font->GetRGB(info.red, info.green, info.blue);
-  }
-  return info;
-}
+ViewFontInfo CMapPanel::GetFontInfo() const { return MakeViewFontInfo(g_options ? g_options->MapFont : nullptr); }
 
 wxColour CMapPanel::GetSatColour() const { return ColourOf(&COptions::MapSatColor, wxColour(255, 0, 0)); }
 

@@ -8,7 +8,6 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -172,11 +171,7 @@ void CMapRightPanel::RebuildLists(bool all) {
     for (ITEM* row : candidates->second) {
       // An entry listed twice in the catalogue appears once.
       if (row->partner || !row->key.IsEqual(key)) continue;
-      auto* copy = new ITEM(*row);
-      copy->kind = 2;
-      copy->partner = row;
-      row->partner = copy;
-      m_activeList->AddItem(copy);
+      m_activeList->AddItem(MakeActiveCopy(*row));
       break;
     }
   }
@@ -213,24 +208,15 @@ void CMapRightPanel::AddToActive(const std::vector<ITEM*>& chosen) {
   const std::vector<ITEM*> rows(chosen);
   for (ITEM* row : rows) {
     if (row->partner || row->kind != 1) continue;
-    auto* copy = new ITEM(*row);
-    copy->kind = 2;
-    copy->partner = row;
-    row->partner = copy;
-    m_activeList->AddItem(copy);
+    m_activeList->AddItem(MakeActiveCopy(*row));
   }
   ActiveListChanged();
 }
 
 void CMapRightPanel::RemoveFromActive(const std::vector<ITEM*>& chosen) {
-  const std::vector<ITEM*> rows(chosen);
-  std::vector<ITEM*> doomed;
-  for (ITEM* row : rows) {
-    ITEM* copy = row->kind == 2 ? row : static_cast<ITEM*>(row->partner);
-    if (copy && std::find(doomed.begin(), doomed.end(), copy) == doomed.end()) doomed.push_back(copy);
-  }
-  for (ITEM* copy : doomed) {
-    if (copy->partner && copy->partner->partner == copy) copy->partner->partner = nullptr;
+  // The rows may be the list's own selection, which removing rows changes.
+  for (ITEM* copy : ActiveCopiesOf(chosen)) {
+    UnlinkPartner(*copy);
     m_activeList->RemoveItem(copy);
     delete copy;
   }
@@ -329,10 +315,7 @@ void CMapRightPanel::ShowRowMenu(CSatList* list, bool allList) {
   else
     title = computes ? first->name : first->name + " (decayed)";
   wxMenu menu(title);
-  const struct {
-    int id;
-    const char* key;
-  } items[] = {{kRightMenuInfo, "mainfrm_menu_showsatinfo"},
+  static const ViewMenuItem items[] = {{kRightMenuInfo, "mainfrm_menu_showsatinfo"},
                {kRightMenuEphemeris, "Mainfrm_menu_satephemeris"},
                {kRightMenuOrbitEvolution, "Mainfrm_menu_orbevol"},
                {0, nullptr},
@@ -344,13 +327,8 @@ void CMapRightPanel::ShowRowMenu(CSatList* list, bool allList) {
                {0, nullptr},
                {kRightMenuAddToActive, "mainfrm_menu_addtoactive"},
                {kRightMenuRemoveFromActive, "mainfrm_menu_rmfrmactive"}};
-  for (const auto& item : items) {
-    if (item.id == 0)
-      menu.AppendSeparator();
-    else
-      menu.Append(item.id, TranslateKey(item.key));
-  }
-  for (const auto& item : items) {
+  AppendViewMenuItems(menu, items, WXSIZEOF(items));
+  for (const ViewMenuItem& item : items) {
     if (item.id == 0) continue;
     bool on = false;
     if (count > 1) {
@@ -370,12 +348,7 @@ void CMapRightPanel::ShowRowMenu(CSatList* list, bool allList) {
     menu.Enable(item.id, on);
   }
 
-  const wxPoint at = ScreenToClient(wxGetMousePosition());
-  const ViewInteractionHooks& hooks = GetViewInteractionHooks();
-  if (hooks.popupMenu)
-    hooks.popupMenu(*this, menu, at);
-  else
-    PopupMenu(&menu, at);
+  PopupMenuAtPointer(*this, menu);
 }
 
 int CMapRightPanel::FirstMenuSatellite() const {
