@@ -3,6 +3,8 @@
 #include <wx/dc.h>
 #include <wx/log.h>
 
+#include <cmath>
+
 #include "core/FileUtils.h"
 #include "mapview/MapDraw.h"
 #include "mapview/MapGeometry.h"

@@ -5,6 +5,8 @@
 #include <wx/graphics.h>
 #include <wx/log.h>
 
+#include <algorithm>
+
 #include "astro/AngleMath.h"
 #include "core/FileUtils.h"
 #include "core/MathUtil.h"

@@ -7,7 +7,6 @@
 #include "astro/SunMoonLow.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
-#include "core/MathUtil.h"
 #include "mapview/MapPanel.h"
 #include "satellites/FlareMirrors.h"
 #include "satellites/ObserverState.h"

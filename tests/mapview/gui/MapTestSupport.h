@@ -64,25 +64,13 @@ struct WorldOptions {
   wxSize size = wxSize(1200, 800);
 };
 
-class MapWorld {
+class MapWorld : public viewtest::SatelliteWorld {
  public:
-  explicit MapWorld(WorldOptions options = WorldOptions()) {
+  explicit MapWorld(WorldOptions options = WorldOptions())
+      : viewtest::SatelliteWorld(Satellites(options.satellites, options.decayed)) {
     namespace fs = std::filesystem;
     fs::copy(fs::path(kvtest::ShippedPath("Bitmaps")), fs::path(dir / "Bitmaps"), fs::copy_options::recursive);
     if (!options.earthPicture) fs::remove(fs::path(dir / "Bitmaps/earth.jpg"));
-    kvtest::WriteFile(dir / "tle/sats.txt", Satellites(options.satellites, options.decayed));
-    COptions& o = dir.MakeOptions();
-    o.SetLatitude(50.0);
-    o.SetLongitude(14.0);
-    o.SetHeight(300.0);
-    o.Timezone->SetValue(0);
-    o.Timezone->SetFlag(false);
-    settings.directory = dir / "tle";
-    settings.files.Add("sats.txt");
-    SetSatelliteSettingsProvider(&settings);
-    SetSatDatabaseUi(&ui);
-    db.reset(new CSatDatabase);
-    g_satDatabase = db.get();
     host.time = Start();
     ViewInteractionHooks& hooks = GetViewInteractionHooks();
     hooks.popupMenu = [this](wxWindow& window, wxMenu& menu, const wxPoint&) {
@@ -107,10 +95,6 @@ class MapWorld {
   ~MapWorld() {
     GetViewInteractionHooks() = ViewInteractionHooks();
     delete frame;
-    g_satDatabase = nullptr;
-    db.reset();
-    SetSatDatabaseUi(nullptr);
-    SetSatelliteSettingsProvider(nullptr);
   }
 
   CMapDraw* Draw() const { return map->GetDrawWindow(); }
@@ -154,11 +138,7 @@ class MapWorld {
     map->OnMapMouse(kMapRightUp, p.x, p.y);
   }
 
-  calctest::WorkDir dir;
-  kvtest::TestSatSettings settings;
-  kvtest::RecordingUi ui;
   MapHost host;
-  std::unique_ptr<CSatDatabase> db;
   wxFrame* frame = nullptr;
   CMapPanel* map = nullptr;
   int choose = 0;
