@@ -71,8 +71,12 @@ bool CMapPanel::UpdateSatellites(double jd) {
 
   bool found = false;
   for (MapSatRecord& record : m_records) {
-    // A record of a satellite the database no longer holds (it was reloaded) is never computed.
-    if (!IsSatellite(record.index)) continue;
+    // A record of a satellite the database no longer holds (it was reloaded behind the map's back)
+    // is neither computed nor shown.
+    if (!IsSatellite(record.index)) {
+      record.calcTime = 0.0;
+      continue;
+    }
     if (&record == &selection && (selected < 0 || found)) {
       record.calcTime = 0.0;
       continue;

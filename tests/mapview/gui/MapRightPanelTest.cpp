@@ -251,6 +251,13 @@ TEST_F(Panel, TheSourceChoiceRedrawsTheMapAndAddingReachesAMapOfActiveSatellites
   // The map's own source change shows in the box.
   world->map->SetSatSource(1);
   EXPECT_EQ(source->GetSelection(), 0);
+
+  // The setting forgets the box when the panel goes.
+  delete world->frame;
+  world->frame = nullptr;
+  EXPECT_EQ(g_options->SatsSrcEarth->GetControl(), nullptr);
+  g_options->SatsSrcEarth->SetValue(2);
+  g_options->SatsSrcEarth->ToControl();
 }
 
 TEST_F(Panel, TheSashKeepsItsShareOfTheHeightAndNightVisionReachesBothLists) {

@@ -132,6 +132,27 @@ TEST(MapSatellites, OneThatCannotBeComputedIsHiddenFromThenOnAndLosesTheSelectio
   EXPECT_NE(world.Record(decayed), nullptr);
 }
 
+TEST(MapSatellites, AReloadBehindTheMapsBackLeavesNoGoneSatelliteShown) {
+  MapWorld world({8, false, false});
+  world.map->OnTimeChanged(MapWorld::Start());
+  ASSERT_NE(world.Record(7), nullptr);
+  kvtest::WriteFile(world.dir / "tle/sats.txt", viewtest::MadeUpSatellites(4));
+  ASSERT_TRUE(g_satDatabase->ReloadElements());
+  ASSERT_EQ(g_satDatabase->GetSatCount(), 4);
+  world.map->OnTimeChanged(JdPlusSeconds(MapWorld::Start(), 10));
+  for (const MapSatRecord& r : world.map->GetMapRecords()) {
+    if (r.index >= 4) {
+      EXPECT_EQ(r.calcTime, 0.0) << r.index;
+    }
+  }
+  const MapSatRecord* hit = nullptr;
+  double distance = 0;
+  for (int i = 4; i < 8; ++i) {
+    const MapSatRecord& gone = world.map->GetMapRecords()[i];
+    EXPECT_FALSE(world.map->HitTestSatellite(gone.latitude, gone.longitude, hit, distance, i));
+  }
+}
+
 TEST(MapTrack, SpansOnePeriodWithAdaptiveStepsAndPlacesShadowBoundaries) {
   MapWorld world({12, false, true});
   world.host.trackMode = true;
