@@ -35,6 +35,7 @@
 #include "settings/StringVar.h"
 #include "mapview/MapPanel.h"
 #include "views/ChartView.h"
+#include "views/FinderStore.h"
 #include "views/SkyView.h"
 
 KestravonFrame* g_mainFrame = nullptr;
@@ -103,6 +104,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   SetSizer(sizer);
 
   m_built = true;
+  m_finderStore = std::make_unique<CFinderStore>();
   m_measSet = std::make_unique<MeasSet>();
   Thaw();
   m_notebook->Bind(wxEVT_NAVIGATION_KEY, &KestravonFrame::OnNavigationKey, this);
@@ -134,6 +136,7 @@ KestravonFrame::~KestravonFrame() {
   // The options dialog's controls are forgotten by the settings before the options object goes.
   delete m_optionsDlg;
   m_optionsDlg = nullptr;
+  m_finderStore.reset();
   m_measSet.reset();
   m_messageLog.reset();
   // Dialogs that edit settings are destroyed before the options object they write into. Then the core

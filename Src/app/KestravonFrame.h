@@ -29,6 +29,7 @@ class CMessageLog;
 class MeasRecord;
 class MeasSet;
 class CMapPanel;
+class CFinderStore;
 
 extern bool g_mainFrameShown;
 
@@ -54,7 +55,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   CCalcPage* GetCalcPage() const { return m_calcPage; }
   void AddCalculationText(const wxString& text);
   void ClearCalculationList();
-  void UpdateActiveView();
+  void UpdateActiveView() override;
   void ResetActiveViewCaches();
   void SetFocus() override;
   // Turns to the chart's (sky's) page and centres that view on the satellite at the current time.
@@ -184,7 +185,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   bool IsDistanceToolOn() const override { return m_distanceTool; }
   void SetFrameStatusText(const wxString& text, int field) override;
   wxString GetFrameStatusText(int field) const override;
-  CFinderStore* GetFinderStore() const override { return nullptr; }
+  // The eyepieces and CCDs the views outline, loaded when the window is built.
+  CFinderStore* GetFinderStore() const override { return m_finderStore.get(); }
   double GetTimeStepSeconds() override;
 
  private:
@@ -242,6 +244,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
+  std::unique_ptr<CFinderStore> m_finderStore;
   std::unique_ptr<MeasSet> m_measSet;
   std::unique_ptr<CMessageLog> m_messageLog;
   static inline bool s_buildsViews = true;

@@ -52,6 +52,9 @@ class ViewHost {
   // Imported measurements and the finder equipment; null when the window has none.
   virtual MeasSet* GetMeasSet() const = 0;
   virtual void GoToMeasurement(const MeasRecord& record) = 0;
+  // Runs the shown view's time tick at the current time (it redraws what it shows). A host without
+  // views has nothing to redraw.
+  virtual void UpdateActiveView() {}
   virtual CFinderStore* GetFinderStore() const = 0;
 
   // What the map view and its satellite lists ask of the window; a host without them does nothing.

@@ -37,6 +37,9 @@ struct TrackLabel {
   unsigned char visible = 1;
 };
 
+// What the step of the shown time labels counts.
+enum TrackLabelUnit { kLabelUnitHours = 1, kLabelUnitMinutes = 2, kLabelUnitSeconds = 3 };
+
 // Growable array of scene points; consecutive pairs are segments. Adding to a full array
 // reallocates it to twice the new count; clearing keeps the buffer.
 class XYZArray {
