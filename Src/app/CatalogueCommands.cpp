@@ -5,6 +5,7 @@
 #include "app/KestravonFrame.h"
 #include "catalogue/SatDlg.h"
 #include "mapview/MapPanel.h"
+#include "predictions/SetupColumnsDlg.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
@@ -33,6 +34,11 @@ void InstallCatalogueCommands(KestravonFrame& frame) {
     if (f->GetStatusBar()) f->SetStatusText(wxString(), 1);
     f->UpdateActiveView();
     f->ClearCalculationList();
+  };
+  host.chooseColumns = [](wxWindow* parent, CChoiceVar* var, const wxArrayString& keys) {
+    CSetupColumnsDlg dialog(parent, var, keys);
+    dialog.Centre();
+    return dialog.ShowModal() == wxID_OK;
   };
   host.columnsChanged = [f] {
     if (CMapPanel* map = f->GetMapView()) map->UpdateListColumns();
