@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/AngleMath.h"
@@ -56,7 +57,8 @@ CMapBottomPanel::CMapBottomPanel(wxWindow* parent, CMapPanel* map)
 
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(CreateTimeControls(), 0, wxEXPAND);
-  sizer->Add(CreateInfoNotebook(), 0, wxEXPAND);
+  // The pages take the width the time controls leave: the satellite page's four columns need it.
+  sizer->Add(CreateInfoNotebook(), 1, wxEXPAND);
   LoadCaptions();
   sizer->SetMinSize(wxSize(0, 240));
   SetSizer(sizer);
@@ -82,20 +84,26 @@ wxSizer* CMapBottomPanel::CreateTimeControls() {
   wxWindow* box = frame->GetStaticBox();
 
   auto* fieldsAndJd = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  // The date over the time of day: the toolkit's spin buttons are too wide for all seven in a row
+  // beside the information pages.
+  wxBoxSizer* rows[2] = {new wxBoxSizer(wxHORIZONTAL), new wxBoxSizer(wxHORIZONTAL)};
   for (int i = 0; i < FIELD_COUNT; ++i) {
     CSpinVar& f = *m_fields[i];
     wxSizer* spinBox = f.CreateSpinBox(box, wxSize(kFields[i].textWidth, 20), wxSize(15, 20), true);
     // The spin buttons reach one step past each end, so that stepping beyond a field's range carries
     // into the next unit: a spin button held at its end sends no step at all.
     f.GetSpin()->SetRange(f.GetMin() - 1, f.GetMax() + 1);
-    row->Add(spinBox, 0, wxALIGN_CENTER_VERTICAL | (i + 1 < FIELD_COUNT ? wxRIGHT : 0), 1);
+    const bool last = i == DAY || i == MILLISECOND;
+    rows[i <= DAY ? 0 : 1]->Add(spinBox, 0, wxALIGN_CENTER_VERTICAL | (last ? 0 : wxRIGHT), 1);
   }
-  fieldsAndJd->Add(row, 0);
+  fieldsAndJd->Add(rows[0], 0);
+  fieldsAndJd->Add(rows[1], 0);
 
   auto* jdRow = new wxBoxSizer(wxHORIZONTAL);
   jdRow->Add(m_jd->CreateLabel(box), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
-  wxTextCtrl* jdText = m_jd->CreateTextCtrl(box, wxSize(125, 20));
+  // Room for seven digits and ten decimals in the toolkit's font.
+  const int jdWidth = std::max(125, box->GetTextExtent("0000000.0000000000").GetWidth() + 24);
+  wxTextCtrl* jdText = m_jd->CreateTextCtrl(box, wxSize(jdWidth, 20));
   jdText->SetWindowStyleFlag(jdText->GetWindowStyleFlag() | wxTE_PROCESS_ENTER);
   jdRow->Add(jdText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
   const wxString zones[2] = {"UT", TranslateKey("SetTimeDlg_Local")};
@@ -132,7 +140,7 @@ wxSizer* CMapBottomPanel::CreateInfoNotebook() {
   m_notebookSizer = new wxStaticBoxSizer(wxVERTICAL, this);
   m_notebook = new wxNotebook(m_notebookSizer->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxBORDER_NONE);
-  m_notebookSizer->Add(m_notebook, 0);
+  m_notebookSizer->Add(m_notebook, 1, wxEXPAND);
 
   m_infoPage = new CSatInfoPanel(m_notebook, this);
   m_mirrorPage = new CSatMirrorPanel(m_notebook);
