@@ -9,6 +9,10 @@
 #include "mapview/MapBottomPanel.h"
 #include "views/ViewHost.h"
 
+namespace {
+
+// Selects the page's font and clears the page: the night palette while night vision is on, else the
+// page's own background with the text colour left as it is.
 void PrepareInfoPageDC(wxDC& dc, const wxFont& font, const wxColour& background) {
   dc.SetFont(font);
   const ViewHost* host = GetViewHost();
@@ -20,6 +24,8 @@ void PrepareInfoPageDC(wxDC& dc, const wxFont& font, const wxColour& background)
   }
   dc.Clear();
 }
+
+}  // namespace
 
 CSatInfoPanel::CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom)
     : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),

@@ -1,17 +1,13 @@
 #pragma once
 // The two owner-drawn pages of the map's information notebook: the selected satellite's page (the
 // identity lines over four columns: place, orbit, brightness and size, state vector) and the Sun and
-// Moon page. Both draw the bottom panel's item storages; the panel fills them.
+// Moon page. Both draw the bottom panel's item storages, which the panel fills, in the night palette
+// while the main window's night vision is on.
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/panel.h>
 
 class CMapBottomPanel;
-class wxDC;
-
-// Paints the page's background and selects its font and text colour: the night palette while night
-// vision is on, else the page's own background colour.
-void PrepareInfoPageDC(wxDC& dc, const wxFont& font, const wxColour& background);
 
 class CSatInfoPanel : public wxPanel {
  public:

@@ -544,4 +544,7 @@ void CMapBottomPanel::UpdateStateVectorPage(const CSGP4_SDP4& sat) {
 void CMapBottomPanel::RefreshGridColours(bool) {
   m_mirrorPage->RefreshColours();
   m_freqPage->RefreshColours();
+  // The drawn pages read the night-vision flag when they paint; a stopped clock would not repaint them.
+  m_infoPage->Refresh();
+  m_sunMoonPage->Refresh();
 }

@@ -49,6 +49,8 @@ class CMapBottomPanel : public wxPanel {
   void SetSatellite(int satellite);
   // Re-reads the main window's two clock modes.
   void UpdateTimeModeControls();
+  // Night vision was switched: the grids take the system colours again (whatever the flag) and the
+  // drawn pages repaint in the palette the flag now asks for.
   void RefreshGridColours(bool night);
 
   // ---- The parts of the updates ----
@@ -127,7 +129,7 @@ class CMapBottomPanel : public wxPanel {
   std::unique_ptr<CPhysicalItems> m_physicalItems;
   std::unique_ptr<CStateVectorItems> m_stateVectorItems;
   std::unique_ptr<CSunMoonItems> m_sunMoonItems;
-  CMapPanel* m_map;  // not owned
+  CMapPanel* m_map;  // not owned; reached as the view base among the parents (GetMapView)
   // Sizes (metres; -1 where none is given) and shape character of the selected satellite from the
   // magnitude file, when it has them.
   float m_length = -1, m_width = -1, m_depth = -1;

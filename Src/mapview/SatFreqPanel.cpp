@@ -29,6 +29,8 @@ void CSatFreqPanel::UpdateTime(double jd) {
   for (size_t i = 0; i < m_rows.size(); ++i)
     if (m_rows[i].CalcDoppler(m_satellite, jd)) m_computed[i] = true;
   FillFreqGrid(*m_grid, m_rows);
+  // A shift never computed (the satellite does not propagate) is no shift of zero.
+  BlankUncomputed({"udop", "ddop"});
 }
 
 void CSatFreqPanel::FillFreqGrid(Grid& grid, std::vector<CFreqDop>& rows) {
@@ -37,7 +39,5 @@ void CSatFreqPanel::FillFreqGrid(Grid& grid, std::vector<CFreqDop>& rows) {
     GetFreqDopFields(rows[i], item);
     item.WriteToGrid(grid, static_cast<int>(i));
   }
-  // A shift never computed (the satellite does not propagate) is no shift of zero.
-  if (&grid == m_grid) BlankUncomputed({"udop", "ddop"});
   grid.FitColumnsIfPending();
 }

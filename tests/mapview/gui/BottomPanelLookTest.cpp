@@ -18,7 +18,6 @@ using maptest::BottomWorld;
 
 // The colour on the screen at a point of a window.
 wxColour ScreenColour(wxWindow* window, const wxPoint& point) {
-  window->Refresh();
   window->Update();
   const wxPoint p = window->ClientToScreen(point);
   GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, 1, 1);
@@ -49,9 +48,11 @@ TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
     book->SetSelection(p.index);
     ASSERT_TRUE(kvtest::WaitUntil([&] { return p.window->IsShownOnScreen() && p.window->GetClientSize().y > 50; }));
     w.host.night = true;
+    w.panel->RefreshGridColours(true);
     EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }, 5.0))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
     w.host.night = false;
+    w.panel->RefreshGridColours(false);
     EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }, 5.0))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
   }
