@@ -13,7 +13,7 @@ constexpr double kSinI = 0.026917056028711;
 
 }  // namespace
 
-double WrapTwoPi(double x) {
+double MoonWrapTwoPi(double x) {
   double r = x - kTwoPiM * std::floor(x / kTwoPiM);
   return r < 0.0 ? r + kTwoPiM : r;
 }
@@ -69,7 +69,7 @@ MoonOrientation CalcMoonOrientation(double jd, double ra, double dec, double sun
   const double omega = Atan2TwoPi(X, Y);
   double s = std::sqrt(X * X + Y * Y) * std::cos(ra - omega) / std::cos(o.librationLatitude);
   s = std::fmax(-1.0, std::fmin(1.0, s));
-  o.axisAngle = WrapTwoPi(std::asin(s));
+  o.axisAngle = MoonWrapTwoPi(std::asin(s));
 
   o.brightLimbAngle = Atan2TwoPi(std::cos(sunDec) * std::sin(sunRa - ra),
                                  std::sin(sunDec) * std::cos(dec) - std::cos(sunDec) * std::sin(dec) * std::cos(sunRa - ra));
@@ -114,7 +114,7 @@ void CalcMoonPositionLow(double jd, double& lon, double& lat, double& distanceEa
   for (const LonDistTerm& t : kLongitude) sl += t.value * factor(t.M) * std::sin(t.D * D + t.M * M + t.Mp * Mp + t.F * F);
   for (const LonDistTerm& t : kDistance) sr += t.value * factor(t.M) * std::cos(t.D * D + t.M * M + t.Mp * Mp + t.F * F);
   for (const LonDistTerm& t : kLatitude) sb += t.value * factor(t.M) * std::sin(t.D * D + t.M * M + t.Mp * Mp + t.F * F);
-  lon = WrapTwoPi(Lp + sl * 1e-6 * kDeg);
+  lon = MoonWrapTwoPi(Lp + sl * 1e-6 * kDeg);
   lat = sb * 1e-6 * kDeg;
   distanceEarthRadii = (385000.56 + sr / 1000.0) / 6378.14;
 }

@@ -12,7 +12,8 @@ struct MoonOrientation {
 MoonOrientation CalcMoonOrientation(double jd, double moonRa, double moonDec, double sunRa, double sunDec);
 
 // Supporting functions.
-double WrapTwoPi(double x);      // [0, 2 pi)
+// [0, 2 pi). Named apart from the satellite model's own WrapTwoPi, with which it is linked.
+double MoonWrapTwoPi(double x);
 double Wrap360(double degrees);  // [0, 360)
 double Atan2TwoPi(double y, double x);
 // Mean obliquity (radians) for d days from JD 2451545.0: 23.4392911111111 - T (46.815 + 0.00059 T)/3600

@@ -1,10 +1,230 @@
 #include "observations/Measurement.h"
 
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "PlanetModels/Precession.h"
+#include "core/FileUtils.h"
+#include "core/JulianDate.h"
+#include "core/MathUtil.h"
+#include "core/TextUtils.h"
+#include "observations/BlockFormat.h"
+#include "observations/IodFormat.h"
+#include "observations/StationFile.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Whole part, minutes, seconds and milliseconds of a value in hours or degrees. Each step subtracts
+// what the steps before took, so a value just under a whole second can give 1000 milliseconds.
+void SplitSexagesimal(double x, int& whole, int& minutes, int& seconds, int& milliseconds) {
+  whole = static_cast<int>(std::trunc(x));
+  minutes = static_cast<int>(std::trunc(60 * x - 60.0 * whole));
+  seconds = static_cast<int>(std::trunc(3600 * x - 60.0 * (60.0 * whole + minutes)));
+  milliseconds = RoundHalfUp(3600000 * x - 1000.0 * (60.0 * (60.0 * whole + minutes) + seconds));
+}
+
+// Julian date of the equinox an epoch code names; the record's own instant for "of date".
+double EpochJd(int epochCode, double ownJd) {
+  switch (epochCode) {
+    case kEpochB1900: return 2415020.3135;
+    case kEpochB1950: return 2433282.4235;
+    case kEpochJ2000: return 2451545.0;
+    case kEpochJ2050: return 2469807.5;
+    default: return ownJd;
+  }
+}
+
+// A NUL character does not occur in text; UTF-16 and UTF-32 files are decoded before this is asked.
+bool HoldsNul(const wxArrayString& lines) {
+  for (const wxString& line : lines)
+    if (line.find(wxUniChar(0)) != wxString::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string FormatSexagesimal(int whole, int minutes, int seconds, int milliseconds, int digits, bool decimalPoint,
+                              const std::string& separator) {
+  int limit = 1000, divisor = 1;
+  if (digits == 0) {
+    limit = 1;
+    divisor = 1000;
+  } else if (digits == 1) {
+    limit = 10;
+    divisor = 100;
+  } else if (digits == 2) {
+    limit = 100;
+    divisor = 10;
+  } else {
+    digits = 3;
+  }
+  int fraction = RoundHalfUp(static_cast<double>(milliseconds) / divisor);
+  if (fraction >= limit) {
+    fraction -= limit;
+    ++seconds;
+  }
+  if (seconds >= 60) {
+    seconds -= 60;
+    ++minutes;
+  }
+  if (minutes >= 60) {
+    minutes -= 60;
+    ++whole;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%02d%s%02d%s%02d", whole, separator.c_str(), minutes, separator.c_str(),
+                seconds);
+  std::string text = buffer;
+  if (digits > 0) {
+    std::snprintf(buffer, sizeof buffer, "%0*d", digits, fraction);
+    if (decimalPoint) text += ".";
+    text += buffer;
+  }
+  return text;
+}
+
+MeasRa::MeasRa(double turns) : turns_(turns) {
+  SplitSexagesimal(turns * 24, hours_, minutes_, seconds_, milliseconds_);
+}
+
+std::string MeasRa::Format(int digits, bool decimalPoint, const std::string& separator) const {
+  return FormatSexagesimal(hours_, minutes_, seconds_, milliseconds_, digits, decimalPoint, separator);
+}
+
+MeasDec::MeasDec(double turns) : sign_(turns > 0 ? 1 : -1), turns_(turns) {
+  SplitSexagesimal(std::fabs(turns) * 360, degrees_, minutes_, seconds_, milliseconds_);
+}
+
+std::string MeasDec::Format(int digits, bool decimalPoint, const std::string& separator) const {
+  return (sign_ == 1 ? "+" : "-") +
+         FormatSexagesimal(degrees_, minutes_, seconds_, milliseconds_, digits, decimalPoint, separator);
+}
+
 MeasStation::MeasStation(int number, double latitude, double longitude, double altitude, const std::string& code,
                          const std::string& name)
     : number(number), latitude(latitude), longitude(longitude), altitude(altitude), code(code), name(name) {}
 
+std::string EpochName(int epochCode) {
+  static const char* const names[] = {"of date", "B1855", "B1875", "B1900", "B1950", "J2000", "J2050"};
+  return epochCode >= 0 && epochCode <= 6 ? names[epochCode] : "";
+}
+
+double DateTimeToJD(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+  DateTimeFields f;
+  f.year = year;
+  f.month = month;
+  f.day = day;
+  f.hour = hour;
+  f.minute = minute;
+  f.second = second;
+  f.millisecond = millisecond;
+  return DateTimeFieldsToJd(f);
+}
+
+MeasRecord::MeasRecord(int objectNumber, const std::string& intDes, int stationNumber, const MeasDate& date,
+                       const MeasTime& time, double timeUncertainty, int angleCode, int epochCode, const MeasRa& ra,
+                       const MeasDec& dec, double posUncertainty, double magnitude)
+    : objectNumber(objectNumber),
+      stationNumber(stationNumber),
+      date(date),
+      time(time),
+      ra(ra),
+      dec(dec),
+      epochCode(epochCode),
+      angleCode(angleCode),
+      posUncertainty(posUncertainty),
+      timeUncertainty(timeUncertainty),
+      magnitude(magnitude),
+      intDes(intDes) {
+  jd = DateTimeToJD(date.year, date.month, date.day, time.hour, time.minute, time.second, time.millisecond);
+  CalcPositionOfDate();
+}
+
 void MeasRecord::SetStation(const MeasStation& found) {
   station = found;
   stationFound = true;
+}
+
+void MeasRecord::CalcPositionOfDate() {
+  const double toRadians = 360 * kPi / 180;
+  const Coord2D place = PrecessEquatorial(ra.GetTurns() * toRadians, dec.GetTurns() * toRadians,
+                                          EpochJd(epochCode, jd), jd);
+  raOfDate = place.first;
+  decOfDate = place.second;
+}
+
+const char* const MeasSet::kStationFile = "Data/STATIONS.IN";
+
+bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
+  // A file the user picked that cannot be read is a failure to report, not an empty measurement text.
+  wxLogNull quiet;
+  const wxFileName name(path);
+  if (!name.FileExists() || !wxFileName::IsFileReadable(path)) {
+    messages.assign(1, "Error while opening file " + path);
+    return false;
+  }
+  const wxULongLong size = name.GetSize();
+  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes)) {
+    messages.assign(1, "File is too large to hold measurements: " + path);
+    return false;
+  }
+  const wxArrayString lines = ReadTextFileLines(path);
+  if (HoldsNul(lines)) {
+    messages.assign(1, "File is not a text file: " + path);
+    return false;
+  }
+  return LoadText(lines, messages);
+}
+
+bool MeasSet::LoadText(const wxArrayString& lines, wxArrayString& messages) {
+  MeasLines found;
+  const bool ok = LoadLines(ArrayStringToStdVector(lines), found);
+  messages = StdVectorToArrayString(found);
+  return ok;
+}
+
+bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
+  return IsBlockFormat(lines) ? LoadFromBlocks(lines, messages) : LoadFromIodLines(lines, messages);
+}
+
+bool MeasSet::LoadFromIodLines(const MeasLines& lines, MeasLines& messages) {
+  if (!AddIodLines(lines, *this, messages)) return false;
+  if (!LoadStations()) {
+    messages.push_back("Failed to load STATIONS.IN");
+    return false;
+  }
+  return true;
+}
+
+bool MeasSet::LoadFromBlocks(const MeasLines& lines, MeasLines& messages) {
+  std::vector<MeasBlock> blocks;
+  if (!ParseBlocks(lines, false, true, blocks, messages)) return false;
+  if (!AddBlocks(blocks, *this, messages)) return false;
+  if (!LoadStations()) {
+    messages.push_back("Failed to load STATIONS.IN");
+    return false;
+  }
+  return true;
+}
+
+bool MeasSet::LoadStations() {
+  stations.clear();
+  if (!LoadStationFile(WxToStdString(ResolvePath(kStationFile)), stations)) return false;
+  for (MeasRecord& record : records) {
+    const auto found = stations.find(record.stationNumber);
+    if (found != stations.end()) record.SetStation(found->second);
+  }
+  return true;
+}
+
+bool IsBlockFormat(const MeasLines& lines) {
+  if (lines.empty()) return false;
+  const std::string first = TrimStd(kMeasBlanks, lines.front());
+  if (first.empty() || first.compare(0, 2, "//") == 0 || first[0] == ';' || first[0] == '#') return false;
+  return IsBlockHeaderLine(lines.front());
 }

@@ -262,3 +262,22 @@ int LineClipper::Clip(float& x1, float& y1, float& x2, float& y2) {
   y2 = by;
   return 1;
 }
+
+void DrawSpriteQuad(double x, double y, double u) {
+  glBegin(GL_QUADS);
+  glTexCoord2d(1, 1);
+  glVertex2d(x - u, y - u);
+  glTexCoord2d(0, 1);
+  glVertex2d(x + u, y - u);
+  glTexCoord2d(0, 0);
+  glVertex2d(x + u, y + u);
+  glTexCoord2d(1, 0);
+  glVertex2d(x - u, y + u);
+  glEnd();
+}
+
+void SetLayerTextColour(CSatellitePanel* owner, int& size) {
+  double r = 1.0, g = 1.0, b = 1.0;
+  owner->GetTextColor(size, r, g, b);
+  glColor3d(r, g, b);
+}

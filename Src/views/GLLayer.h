@@ -6,6 +6,7 @@
 //
 // Also here: the pixel-space drawing pattern most layers share, the texture loaders and the segment
 // clipper of the grid labels.
+#include <Inventor/misc/SoState.h>
 #include <Inventor/nodes/SoFaceSet.h>
 
 #include "core/XYZ.h"
@@ -87,3 +88,33 @@ class LineClipper {
   float m_xmin, m_ymin, m_xmax, m_ymax, m_my, m_mx;
   float m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;  // the segment being clipped
 };
+
+// The traversal state pushed on construction and popped on destruction: every way out of a drawing pops.
+class StatePush {
+ public:
+  explicit StatePush(SoState* state) : m_state(state) { m_state->push(); }
+  ~StatePush() { m_state->pop(); }
+  StatePush(const StatePush&) = delete;
+  StatePush& operator=(const StatePush&) = delete;
+
+ private:
+  SoState* m_state;
+};
+
+// Pixel coordinates (PixelSpace::Begin) for a scope.
+class PixelMatrices {
+ public:
+  explicit PixelMatrices(const PixelSpace& space) : m_space(space) { m_space.Begin(); }
+  ~PixelMatrices() { m_space.End(); }
+  PixelMatrices(const PixelMatrices&) = delete;
+  PixelMatrices& operator=(const PixelMatrices&) = delete;
+
+ private:
+  const PixelSpace& m_space;
+};
+
+// A textured quad of half-size u around (x, y) in pixels, the picture turned as the sprites expect:
+// texture (1, 1) at the lower left, (0, 1), (0, 0), (1, 0) going counter-clockwise.
+void DrawSpriteQuad(double x, double y, double u);
+// The GL colour and the point size of the owner's view font.
+void SetLayerTextColour(CSatellitePanel* owner, int& size);

@@ -240,3 +240,24 @@ void GLTextFont::Printf(double x, double y, const char* format, ...) {
     line = end + 1;
   }
 }
+
+std::string ToGLFontText(const wxString& text) {
+  // The font's codes 192-255 are Cyrillic letters: the Latin-1 letters there ("Boötes") are drawn as
+  // their plain letters instead of as Cyrillic ones.
+  static const char kLatin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+  std::string out;
+  out.reserve(text.length());
+  for (wxUniChar c : text) {
+    const wxUint32 v = c.GetValue();
+    if (v >= 192 && v < 256) {
+      out += kLatin1Letters[v - 192];
+    } else if (v < 256) {
+      out += static_cast<char>(v);
+    } else if (v >= 0x410 && v <= 0x44F) {
+      out += static_cast<char>(v - 0x410 + 192);
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}

@@ -9,6 +9,8 @@
 // A font that cannot be built (a missing or broken file) draws nothing: the drawing calls run inside
 // the scene's render traversal and must not throw. The failure is written to the boot log once and
 // kept as the error text; a new height tries the file again.
+#include <wx/string.h>
+
 #include <string>
 
 class GLTextFont {
@@ -55,3 +57,8 @@ class GLTextFont {
   std::string m_error;
   bool m_errorReported = false;
 };
+
+// The bytes the GL text font draws for a text: Latin-1 characters as themselves (the degree sign is
+// 176) except the accented letters, which become their plain letters, the Cyrillic letters U+0410 to
+// U+044F as 192 to 255, anything else as '?'.
+std::string ToGLFontText(const wxString& text);

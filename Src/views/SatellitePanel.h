@@ -41,12 +41,21 @@ struct PickResult {
   double distance = 1e6;  // degrees
 };
 
+// Of the listed steps (largest first in the settings' lists), the last one not below the spacing that
+// puts about c labels among `coarse` marks a unit apart (60 units) or `fine` labels; -1 when none is.
+int ChooseTickStep(int c, int coarse, int fine, const wxArrayInt& steps);
+
 // The view's font setting as the views answer it.
 struct ViewFontInfo {
   wxString face;
   int size = 10;  // points, used as pixels by the text drawer
   int red = 255, green = 255, blue = 255;
 };
+class CFontVar;
+// A view's font setting as the views answer it; the defaults above without a setting.
+ViewFontInfo MakeViewFontInfo(const CFontVar* font);
+// Its point size, and its colour as fractions.
+void ViewTextColor(const ViewFontInfo& info, int& size, double& r, double& g, double& b);
 
 class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView {
  public:
@@ -200,9 +209,16 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
   // ---- The track ----
   void ClearTrack() override;
+  // Track type 1: re-places the marks, the points (ending or beginning at the horizon) and the labels
+  // for the sky at jd from their fixed sky places.
   void UpdateTrackView(double jd);
+  // Every label at a round time (1 to 60 s apart, by the length of the span) where the satellite is
+  // above the horizon; false when a calculation fails.
   bool CalcTrackLabels(int satellite, double start, double end);
+  // The labels to show for the current field of view and the time-tick settings.
   void SelectShownLabels();
+  // Step and unit (TrackLabelUnit) of the shown labels for c labels wanted among `hours` whole-hour,
+  // `minutes` whole-minute and `seconds` other labels; -1 in a step means no listed step fits.
   void ChooseLabelStep(int c, int hours, int minutes, int seconds, int& step, int& unit);
   int ChooseMinuteStep(int c, int hours, int minutes, int seconds, int& unit);
   int ChooseSecondStep(int c, int minutes, int seconds);
@@ -248,6 +264,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void OnMenuMirrors(wxCommandEvent& event);
   void OnMenuFrequencies(wxCommandEvent& event);
   void OnMenuOrbitEvolution(wxCommandEvent& event);
+  void OnMenuMeasurementInfo(wxCommandEvent& event);
   void OnMenuGotoMeasurement(wxCommandEvent& event);
   void OnMenuDeselectMeasurement(wxCommandEvent& event);
 
@@ -312,6 +329,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   static double s_lastStatusTime;
   // The tick's captions are looked up once and kept; this drops them (a new language file).
   static void ForgetCaptions();
+  // A caption of the language file as the views' formats use it: looked up at its first use and kept.
+  static wxString KeptCaption(const char* key);
 
  protected:
   void SetStarField(CStarsProto* field);
@@ -387,3 +406,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   SatViewRecord* FindVisibleCandidate(int satellite) const;
   wxDECLARE_EVENT_TABLE();
 };
+
+// The status-bar text of a satellite at a time of its track: name, number, range, height, magnitude,
+// phase angle and the time. False when the satellite cannot be computed then.
+bool FormatTrackStatusText(int satellite, double jd, wxString& text);

@@ -60,7 +60,20 @@ class ViewHost {
   // Imported measurements and the finder equipment; null when the window has none.
   virtual MeasSet* GetMeasSet() const = 0;
   virtual void GoToMeasurement(const MeasRecord& record) = 0;
+  // Runs the shown view's time tick at the current time (it redraws what it shows). A host without
+  // views has nothing to redraw.
+  virtual void UpdateActiveView() {}
   virtual CFinderStore* GetFinderStore() const = 0;
+
+  // What the map view and its satellite lists ask of the window; a host without them does nothing.
+  // Turns to the sky's (chart's) page and centres that view on the satellite at the window's time.
+  virtual void ShowSatelliteInSky(int satellite) {}
+  virtual void ShowSatelliteInChart(int satellite) {}
+  virtual void ShowSatelliteDatabaseDialog() {}
+  // The check mark of the right-panel command.
+  virtual void CheckRightPanelItem(bool on) {}
+  // The satellite-source check marks from the shown view's source.
+  virtual void UpdateSatSourceChecks() {}
 };
 
 // The installed host, or null.

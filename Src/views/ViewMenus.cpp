@@ -28,6 +28,7 @@
 #include "core/JulianDate.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "observations/MeasDialogs.h"
 #include "observations/Measurement.h"
 #include "satellites/MirrorAnalysis.h"
 #include "satellites/SatDatabase.h"
@@ -183,13 +184,26 @@ void AppendTargetItems(wxMenu& menu, int infoId, int centreId, int deselectId) {
 
 // ---- Showing the menus ----
 
-void CSatellitePanel::PopupContextMenu(wxMenu& menu) {
-  const wxPoint at = ScreenToClient(wxGetMousePosition());
+void PopupMenuAtPointer(wxWindow& window, wxMenu& menu) {
+  const wxPoint at = window.ScreenToClient(wxGetMousePosition());
   const ViewInteractionHooks& hooks = GetViewInteractionHooks();
   if (hooks.popupMenu)
-    hooks.popupMenu(*this, menu, at);
+    hooks.popupMenu(window, menu, at);
   else
-    PopupMenu(&menu, at);
+    window.PopupMenu(&menu, at);
+}
+
+void AppendViewMenuItems(wxMenu& menu, const ViewMenuItem* items, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (items[i].id == 0)
+      menu.AppendSeparator();
+    else
+      menu.Append(items[i].id, ViewCaption(items[i].captionKey));
+  }
+}
+
+void CSatellitePanel::PopupContextMenu(wxMenu& menu) {
+  PopupMenuAtPointer(*this, menu);
   SetFocus();
 }
 
@@ -241,6 +255,8 @@ void CSatellitePanel::ShowMeasurementMenu(MeasRecord* measurement) {
   wxMenu menu(wxString::Format("%s: %d%s", ViewCaption("MeasInfoDlg_meas"), measurement->objectNumber,
                                designator.empty() ? wxString() : "/" + wxString::FromUTF8(designator)));
   menu.SetClientData(measurement);
+  menu.Append(kMenuMeasurementInfo, ViewCaption("Measdlg_info"));
+  menu.AppendSeparator();
   menu.Append(kMenuGotoMeasurement, ViewCaption("Measdlg_goto"));
   menu.AppendSeparator();
   menu.Append(kMenuDeselectMeasurement, ViewCaption("Mainfrm_menu_deselect"));
@@ -279,6 +295,7 @@ void CSatellitePanel::OnMenuCommand(wxCommandEvent& event) {
       {kMenuMirrors, &CSatellitePanel::OnMenuMirrors},
       {kMenuFrequencies, &CSatellitePanel::OnMenuFrequencies},
       {kMenuOrbitEvolution, &CSatellitePanel::OnMenuOrbitEvolution},
+      {kMenuMeasurementInfo, &CSatellitePanel::OnMenuMeasurementInfo},
       {kMenuGotoMeasurement, &CSatellitePanel::OnMenuGotoMeasurement},
       {kMenuDeselectMeasurement, &CSatellitePanel::OnMenuDeselectMeasurement},
   };
@@ -462,6 +479,14 @@ void CSatellitePanel::OnMenuOrbitEvolution(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
   if (satellite < 0) return;
   ElementsChartDlg dialog(this, satellite);
+  dialog.Centre();
+  ShowModalDialog(dialog);
+}
+
+void CSatellitePanel::OnMenuMeasurementInfo(wxCommandEvent& event) {
+  const MeasRecord* measurement = MenuObject<MeasRecord>(event);
+  if (!measurement) return;
+  MeasInfoDlg dialog(this, *measurement);
   dialog.Centre();
   ShowModalDialog(dialog);
 }

@@ -94,6 +94,7 @@ bool ClipSegment(double& h1, double& a1, double& h2, double& a2) {
 }  // namespace
 
 void CSatellitePanel::ForgetCaptions() { CaptionCache().clear(); }
+wxString CSatellitePanel::KeptCaption(const char* key) { return Caption(key); }
 
 // ---- The tick ----
 

@@ -67,7 +67,7 @@ TEST(MoonOrientation, TruncatedLunarTheoryIsClose) {
 }
 
 TEST(MoonOrientation, SupportingFunctions) {
-  EXPECT_NEAR(WrapTwoPi(-0.5), kTwoPi - 0.5, 1e-15);
+  EXPECT_NEAR(MoonWrapTwoPi(-0.5), kTwoPi - 0.5, 1e-15);
   EXPECT_NEAR(Wrap360(-30.0), 330.0, 1e-12);
   EXPECT_EQ(Wrap360(360.0), 0.0);
   EXPECT_NEAR(Atan2TwoPi(-1.0, 0.0), 1.5 * kPi, 1e-15);

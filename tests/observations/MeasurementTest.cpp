@@ -67,3 +67,75 @@ TEST(MeasRecord, ACopyAndAnAssignedRecordKeepEveryFieldAndTheFoundStation) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(MeasAngles, WrittenFieldsComeFromTheTurns) {
+  const MeasRa ra((5 * 3600 + 3 * 60 + 7.25) / 86400.0);
+  EXPECT_EQ(ra.GetHours(), 5);
+  EXPECT_EQ(ra.GetMinutes(), 3);
+  EXPECT_EQ(ra.GetSeconds(), 7);
+  EXPECT_EQ(ra.GetMilliseconds(), 250);
+  const MeasDec dec(-(12 * 3600 + 30 * 60 + 15.5) / 3600.0 / 360);
+  EXPECT_EQ(dec.GetSign(), -1);
+  EXPECT_EQ(dec.GetDegreesPart(), 12);
+  EXPECT_EQ(dec.GetMinutes(), 30);
+  EXPECT_EQ(dec.GetSeconds(), 15);
+  EXPECT_EQ(dec.GetMilliseconds(), 500);
+  EXPECT_EQ(MeasDec(1e-9).GetSign(), 1);
+  EXPECT_EQ(MeasDec(0).GetSign(), -1);
+}
+
+TEST(MeasAngles, TextsRoundAndCarryWithoutWrapping) {
+  auto Ra = [](double seconds) { return MeasRa(seconds / 86400); };
+  auto Dec = [](double arcseconds) { return MeasDec(arcseconds / 3600 / 360); };
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {Ra(5 * 3600 + 3 * 60 + 7.25).Format(1, true, ":"), "05:03:07.3"},
+      {Ra(5 * 3600 + 3 * 60 + 7.25).Format(0, true, ":"), "05:03:07"},
+      {Ra(5 * 3600 + 3 * 60 + 7.25).Format(3, true, ":"), "05:03:07.250"},
+      {Ra(5 * 3600 + 3 * 60 + 7.25).Format(2, false, " "), "05 03 0725"},
+      // Digits other than 0 to 2 mean three.
+      {Ra(5 * 3600 + 3 * 60 + 7.25).Format(7, true, ":"), "05:03:07.250"},
+      {Ra(23 * 3600 + 59 * 60 + 59.96).Format(1, true, ":"), "24:00:00.0"},
+      {Ra(59.9996).Format(3, true, ":"), "00:01:00.000"},
+      {Ra(0).Format(1, true, ":"), "00:00:00.0"},
+      // Whole seconds that the arithmetic leaves a hair short still print whole.
+      {Ra(12 * 3600 + 50).Format(0, true, ":"), "12:00:50"},
+      {Ra(12 * 3600 + 50).Format(3, true, ":"), "12:00:50.000"},
+      {Dec(0).Format(0, true, ":"), "-00:00:00"},
+      {Dec(-(12 * 3600 + 30 * 60 + 15.5)).Format(3, true, ":"), "-12:30:15.500"},
+      {Dec(45 * 3600 + 59 * 60 + 59.6).Format(0, true, ":"), "+46:00:00"},
+      {Dec(90 * 3600).Format(1, true, ":"), "+90:00:00.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(MeasRecord, TheRecordComputesItsInstantAndPlaceOfDate) {
+  const MeasRa ra((3 * 3600 + 20 * 60) / 86400.0);
+  const MeasDec dec(41.5 / 360);
+  const MeasRecord r(25544, "1998-067A  ", 4353, MeasDate(2024, 5, 30), MeasTime(17, 29, 39, 920), 0.1, 1,
+                     kEpochOfDate, ra, dec, 0.3, 5.5);
+  EXPECT_EQ(r.objectNumber, 25544);
+  EXPECT_EQ(r.GetIntDes(), "1998-067A  ");
+  EXPECT_EQ(r.stationNumber, 4353);
+  EXPECT_EQ(r.angleCode, 1);
+  EXPECT_EQ(r.epochCode, kEpochOfDate);
+  EXPECT_DOUBLE_EQ(r.timeUncertainty, 0.1);
+  EXPECT_DOUBLE_EQ(r.posUncertainty, 0.3);
+  EXPECT_DOUBLE_EQ(r.magnitude, 5.5);
+  EXPECT_FALSE(r.stationFound);
+  EXPECT_NEAR(r.jd, 2460460.5 + (17 * 3600 + 29 * 60 + 39.92) / 86400, 1e-9);
+  // Of date: the written place is the place of date.
+  EXPECT_NEAR(r.raOfDate, ra.GetTurns() * 2 * kPi, 1e-12);
+  EXPECT_NEAR(r.decOfDate, dec.GetTurns() * 2 * kPi, 1e-12);
+  EXPECT_EQ(EpochName(kEpochOfDate), "of date");
+  EXPECT_EQ(EpochName(kEpochB1950), "B1950");
+  EXPECT_EQ(EpochName(7), "");
+  EXPECT_EQ(EpochName(-1), "");
+}
+
+}  // namespace

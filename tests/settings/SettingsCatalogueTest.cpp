@@ -64,8 +64,12 @@ std::set<std::string> CaptionKeys(const std::string& line) {
 TEST(ShippedSettings, EveryLineLoadsCompleteAndIsWrittenBackByteForByte) {
   kvtest::OptionsDir dir(true, "");
   dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
-  // Twelve files of the options object and the satellite filter's, whose lines stay as they are here.
-  const std::vector<std::string> files = FilesIn(kvtest::ShippedPath("Ini"), "*.ini");
+  // Twelve files of the options object and the satellite filter's, whose lines stay as they are here;
+  // the finder equipment's two lists in the same folder are no settings.
+  std::vector<std::string> files = FilesIn(kvtest::ShippedPath("Ini"), "*.ini");
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [](const std::string& f) { return f == "eyepieces.ini" || f == "ccds.ini"; }),
+              files.end());
   ASSERT_EQ(files.size(), 13u);
   for (const std::string& f : files) dir.Write("Ini/" + f, kvtest::ReadFile(kvtest::ShippedPath("Ini/" + f)));
   COptions& opts = dir.Make();

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <functional>
+
 #include "astro/AngleMath.h"
 #include "settings/Var.h"
 
@@ -52,18 +54,16 @@ void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows) {
   grid.FitColumnsIfPending();
 }
 
-int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
+int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
+                         const std::function<bool(const wxString&)>& refused) {
   grid.CommitPendingEdit();
   const GridColumnMap& columns = grid.GetColumnMap();
-  double scratch = 0.0;
-  FieldDouble probe("probe", &scratch, 1.0, "%g");
   for (int row = 0; row < grid.GetNumberRows(); ++row) {
-    for (const wxString& key : numberKeys) {
+    for (const wxString& key : keys) {
       auto it = columns.find(key);
       if (it == columns.end()) continue;
       const int col = it->second.index;
-      wxString text = grid.GetCellValue(row, col);
-      bool bad = !text.Strip(wxString::both).empty() && !probe.Accepts(text);
+      const bool bad = refused(grid.GetCellValue(row, col));
       grid.SetCellBackgroundColour(row, col, bad ? wxColour(255, 160, 160) : grid.GetDefaultCellBackgroundColour());
       if (bad) {
         grid.SetGridCursor(row, col);
@@ -75,6 +75,14 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
   }
   grid.ForceRefresh();
   return -1;
+}
+
+int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
+  double scratch = 0.0;
+  FieldDouble probe("probe", &scratch, 1.0, "%g");
+  return MarkFirstRefusedCell(grid, numberKeys, [&probe](const wxString& text) {
+    return !wxString(text).Strip(wxString::both).empty() && !probe.Accepts(text);
+  });
 }
 
 wxSizer* LayOutGridEditor(wxDialog* dlg, const wxSize& gridSize, Grid*& grid,

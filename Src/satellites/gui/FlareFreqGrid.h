@@ -1,6 +1,7 @@
 #pragma once
 // The grid columns of flare mirrors and radio frequencies: which record variable each column key
 // edits and how it is shown.
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ void GetFreqDopFields(CFreqDop& freq, GridItem& item);
 // Row i shows rows[i]; the columns are fitted after the first fill following a Reset.
 void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows);
 
+// The first row with a cell (of the given keys) whose text the test refuses, -1 when none. That cell is
+// marked and the cursor put on it; the cells before it lose their marks.
+int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
+                         const std::function<bool(const wxString&)>& refused);
 // The first row holding a number cell (of the given keys) whose text is not a number, -1 when none.
 // Empty cells are no fault: a row whose number is cleared is dropped on purpose. The faulty cell is
 // marked and the cursor put on it.

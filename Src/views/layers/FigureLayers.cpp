@@ -1,11 +1,194 @@
-// Placeholder bodies until these layers are written.
 #include "views/layers/FigureLayers.h"
 
-void CGLRenderConstellations::GLRender(SoGLRenderAction*) {}
-void CGLRenderMilkyway::GLRender(SoGLRenderAction*) {}
-void CGLRenderAntisolar::GLRender(SoGLRenderAction*) {}
-void CGLRenderAzimuths::GLRender(SoGLRenderAction*) {}
-void CGLRenderSurface::GLRender(SoGLRenderAction*) {}
+#include <GL/gl.h>
+#include <Inventor/SbImage.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/misc/SoState.h>
+#include <wx/msgdlg.h>
+
+#include <cmath>
+
+#include "astro/AngleMath.h"
+#include "astro/AstroEngine.h"
+#include "astro/Planet.h"
+#include "astro/SolarSystem.h"
+#include "astro/StarNames.h"
+#include "core/FileUtils.h"
+#include "satellites/ObserverState.h"
+#include "views/GLTextFont.h"
+#include "views/SatellitePanel.h"
+#include "views/ViewHost.h"
+#include "views/ViewRecords.h"
+
+namespace {
+
+constexpr double kEarthRadiusKm = 6378.14;
+
+void SetColourBytes(int r, int g, int b) { glColor3f(r / 255.0f, g / 255.0f, b / 255.0f); }
+
+void PutVertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
+
+// Consecutive point pairs as one line list, plain and on top of what is drawn.
+void DrawSegments(const XYZArray& points, int r, int g, int b) {
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glLineWidth(1);
+  SetColourBytes(r, g, b);
+  glBegin(GL_LINES);
+  for (int i = 0; i + 1 < points.Count(); i += 2) {
+    PutVertex(points[i]);
+    PutVertex(points[i + 1]);
+  }
+  glEnd();
+}
+
+// A caption at a scene point, when the point lies inside the viewport.
+void PrintInside(GLTextFont& font, const PixelSpace& pixels, const XYZ& point, const wxString& text) {
+  double x, y, z;
+  pixels.ProjectToPixels(point, x, y, z);
+  if (x > 0 && x < pixels.Width() && y > 0 && y < pixels.Height()) font.Print(x, y, z, ToGLFontText(text).c_str(), 1.0);
+}
+
+}  // namespace
+
+// ---- Constellations and the Milky Way -----------------------------------------------------------
+
+void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  if (!owner) return;
+  SoState* state = action->getState();
+  const StatePush push(state);
+  if (owner->IsConstellations()) {
+    int r, g, b;
+    owner->GetConstellationColor(r, g, b);
+    DrawSegments(owner->GetConstellationSegments(), r, g, b);
+  }
+  int r, g, b;
+  const bool names = owner->GetConstellationNameColor(r, g, b) && owner->IsConstellations();
+  const CStarNames* table = g_astroEngine ? g_astroEngine->GetNames() : nullptr;
+  GLTextFont* font = GetTextFont();
+  if (names && table && font) {
+    const PixelSpace pixels(state);
+    const PixelMatrices inPixels(pixels);
+    SetColourBytes(r, g, b);
+    const double jd = GetFrameTime();
+    for (int i = 1; i <= table->GetConstellationCount(); ++i) {
+      const ConstellationName* c = table->GetConstellation(i);
+      if (!c) continue;
+      double altitude, azimuth;
+      g_astroEngine->RaDecToAltAz(jd, c->labelRa, c->labelDec, altitude, azimuth);
+      if (altitude > 0) PrintInside(*font, pixels, owner->HorizontalToView(altitude, azimuth, 0), c->name);
+    }
+  }
+}
+
+void CGLRenderMilkyway::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  if (!owner) return;
+  const StatePush push(action->getState());
+  if (owner->IsMilkyWay()) {
+    int r, g, b;
+    owner->GetMilkyWayColor(r, g, b);
+    DrawSegments(owner->GetMilkyWaySegments(), r, g, b);
+  }
+}
+
+// ---- The Earth's shadow -------------------------------------------------------------------------
+
+double CGLRenderAntisolar::UmbraRadius(double h, double re, double sunRadius, double sunDistance) {
+  return (std::asin(re / (re + h)) - std::asin((sunRadius - re) / sunDistance)) * kRadToDeg;
+}
+
+double CGLRenderAntisolar::PenumbraRadius(double h, double re, double sunRadius, double sunDistance) {
+  const double H = re + h;
+  const double alpha = std::asin((sunRadius + re) / sunDistance);
+  const double apex = sunDistance * re / (sunRadius + re);  // behind the Earth, to the penumbral cone's apex
+  const double X = apex * std::cos(alpha) + std::sqrt(H * H - re * re);
+  const double Y = X * std::sin(alpha);
+  const double c = SafeAsin(Y / H) * kRadToDeg;
+  return re > Y ? 180.0 - c : c;
+}
+
+void CGLRenderAntisolar::CalcAntisolarPoint(const CPlanet& sun, double h, double re, const ObserverState& observer,
+                                            double& elevation, double& azimuth, double& dec, double& ra) {
+  const XYZ toSun = SphericalToXYZ(sun.topoDec, sun.topoRa, 0.0, 1.0, 1.0);
+  // From the polar-axis-second order of the spherical helpers to the equatorial order x, y, z (polar).
+  const XYZ antisolar = XYZ(-toSun.x, -toSun.z, -toSun.y) * (re + h);
+  CalcTopoAzEl(antisolar, observer, elevation, azimuth);
+  CartesianToSpherical(antisolar.x, antisolar.y, antisolar.z, dec, ra, 1.0);
+}
+
+void CGLRenderAntisolar::DrawShadowCircle(double h, double re, const ObserverState& observer, double radius,
+                                          double dec, double ra, int red, int green, int blue) {
+  CSatellitePanel* owner = GetOwner();
+  SetColourBytes(red, green, blue);
+  const double cosDec = std::cos(dec), sinDec = std::sin(dec), cosRa = std::cos(ra), sinRa = std::sin(ra);
+  const double cosC = std::cos(radius * kDegToRad), sinC = std::sin(radius * kDegToRad);
+  glBegin(GL_LINE_STRIP);
+  for (int l = 0; l <= 360; ++l) {
+    const double a = l * kDegToRad;
+    const XYZ point = OffsetToXYZ(cosDec, sinDec, cosRa, sinRa, cosC - 1.0, std::cos(a) * sinC, std::sin(a) * sinC) *
+                      (re + h);
+    double elevation, azimuth;
+    CalcTopoAzEl(point, observer, elevation, azimuth);
+    PutVertex(owner->HorizontalToView(elevation, azimuth, 0));
+  }
+  glEnd();
+}
+
+void CGLRenderAntisolar::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  if (!owner || !(owner->IsUmbra() || owner->IsPenumbra())) return;
+  CSolarSystem* solarSystem = owner->GetSolarSystem();
+  const CPlanet* sun = solarSystem ? solarSystem->sun : nullptr;
+  if (!sun) return;
+  const StatePush push(action->getState());
+  glLineWidth(1);
+
+  const double h = owner->GetShadowLevel();
+  const double re = kEarthRadiusKm;
+  const ObserverState observer(GetFrameTime());
+  const double sunRadius = sun->radius;
+  const double sunDistance = sun->distance * kAstronomicalUnitKm;
+
+  double elevation, azimuth, dec, ra;
+  CalcAntisolarPoint(*sun, h, re, observer, elevation, azimuth, dec, ra);
+
+  // A circle that does not exist at this height (the umbra's cone has ended; a height below the
+  // ground gives NaN) or lies wholly below the horizon ends the layer.
+  auto shows = [elevation](double c) { return c >= 0.0 && c <= 90.0 && c + elevation >= 0.0; };
+  bool drawPoint = true;
+  int r, g, b;
+  if (owner->IsUmbra()) {
+    const double c = UmbraRadius(h, re, sunRadius, sunDistance);
+    if (shows(c)) {
+      owner->GetUmbraColor(r, g, b);
+      DrawShadowCircle(h, re, observer, c, dec, ra, r, g, b);
+    } else {
+      drawPoint = false;
+    }
+  }
+  if (drawPoint && owner->IsPenumbra()) {
+    const double c = PenumbraRadius(h, re, sunRadius, sunDistance);
+    if (shows(c)) {
+      owner->GetPenumbraColor(r, g, b);
+      DrawShadowCircle(h, re, observer, c, dec, ra, r, g, b);
+    } else {
+      drawPoint = false;
+    }
+  }
+  if (drawPoint) {
+    glPointSize(3);
+    glBegin(GL_POINTS);
+    PutVertex(owner->HorizontalToView(elevation, azimuth, 0));
+    glEnd();
+    glPointSize(1);
+  }
+}
+
+// ---- Compass and track captions -----------------------------------------------------------------
+
 void CGLRenderAzimuths::SetCaptions(const wxString& north, const wxString& east, const wxString& south,
                                     const wxString& west) {
   m_captions.Clear();
@@ -13,4 +196,188 @@ void CGLRenderAzimuths::SetCaptions(const wxString& north, const wxString& east,
   m_captions.Add(east);
   m_captions.Add(south);
   m_captions.Add(west);
+}
+
+void CGLRenderAzimuths::OffsetCaption(double angle, int textSize, int length, double& x, double& y) {
+  if (angle >= 0.0 && angle < 90.0) return;
+  if (angle >= 90.0 && angle <= 180.0) {
+    y -= textSize;
+  } else if (angle > 180.0 && angle <= 270.0) {
+    x -= textSize * length;
+    y -= textSize;
+  } else {
+    x -= textSize * length;
+  }
+}
+
+void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  GLTextFont* font = GetTextFont();
+  if (!owner || !font) return;
+  SoState* state = action->getState();
+  const StatePush push(state);
+  const PixelSpace pixels(state);
+  const PixelMatrices inPixels(pixels);
+  int size = 0;
+  SetLayerTextColour(owner, size);
+
+  const double threshold = std::cos((owner->GetViewRadius() * 1.1 + 1.0) * kDegToRad);
+  const double rotation = owner->GetChartRotation() * kRadToDeg;
+  const double centreAlt = owner->GetCenterAltitude() * kDegToRad, centreAz = owner->GetCenterAzimuth() * kDegToRad;
+  for (int i = 0; i < 4 && i < static_cast<int>(m_captions.GetCount()); ++i) {
+    const double azimuth = 90.0 * i;
+    if (AngularSeparationCos(0.0, azimuth * kDegToRad, centreAlt, centreAz) < threshold) continue;
+    double x, y, z;
+    pixels.ProjectToPixels(owner->HorizontalToView(0, azimuth, 5), x, y, z);
+    const std::string text = ToGLFontText(m_captions[i]);
+    OffsetCaption(WrapDegrees(rotation + azimuth), size, static_cast<int>(text.size()), x, y);
+    font->Print(x, y, z, text.c_str(), 1.0);
+  }
+
+  if (owner->GetTrackPoints().Count() > 0) {
+    double x, y, z;
+    if (owner->IsRiseMarkUp()) {
+      pixels.ProjectToPixels(owner->GetRiseMarkPos(), x, y, z);
+      font->Print(x, y, z, ToGLFontText(owner->GetRiseText()).c_str(), 1.0);
+    }
+    if (owner->IsSetMarkUp()) {
+      pixels.ProjectToPixels(owner->GetSetMarkPos(), x, y, z);
+      font->Print(x, y, z, ToGLFontText(owner->GetSetText()).c_str(), 1.0);
+    }
+  }
+}
+
+// ---- The ground ---------------------------------------------------------------------------------
+
+namespace {
+
+// One texture and one display list for the program's ground, made in the GL context named here; a
+// view drawn in another context (a new render area) makes its own.
+struct GroundResources {
+  int texture = -1;
+  int list = -1;
+  bool textureFailed = false;
+  std::uint32_t context = 0;
+};
+GroundResources g_ground;
+
+constexpr int kGroundLowest = -55;  // degrees
+constexpr int kGroundHighest = 5;   // degrees
+constexpr double kGroundRadius = 20.0;
+
+// Texture rows: the grass thins out toward the horizon.
+double GroundTextureRow(double altitude, bool clamp) {
+  const double f = (altitude + 86.0) / 98.2;
+  return std::pow(clamp ? std::max(f, 0.0) : f, 2.5);
+}
+
+// Makes the ground texture in the current context; false when there is none to draw with.
+bool MakeGroundTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  g_ground.texture = static_cast<int>(name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  SbImage image;
+  if (!image.readFile(SbString(ResolvePath("Bitmaps/grass.png").utf8_string().c_str()))) return false;
+  SbVec2s size;
+  int components = 0;
+  const unsigned char* pixels = image.getValue(size, components);
+  if (!pixels) return false;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (maxSize < size[0] || maxSize < size[1]) {
+    wxMessageBox("Graphic adapter does not support large texture");
+    return false;
+  }
+  // The image's own layout; only the stored texture is always RGBA.
+  const GLenum format = components == 4 ? GL_RGBA : components == 3 ? GL_RGB : components == 2 ? GL_LUMINANCE_ALPHA
+                                                                                                : GL_LUMINANCE;
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, size[0], size[1], 0, format, GL_UNSIGNED_BYTE, pixels);
+  glPopClientAttrib();
+  return true;
+}
+
+}  // namespace
+
+CGLRenderSurface::CGLRenderSurface(CSatellitePanel* owner) : CGLRenderLayer(owner), m_points(new XYZArray) {}
+
+CGLRenderSurface::~CGLRenderSurface() = default;
+
+double CGLRenderSurface::MirrorSign() const {
+  return GetOwner() && GetOwner()->IsFlipHorizontal() ? -1.0 : 1.0;
+}
+
+void CGLRenderSurface::BuildPoints() {
+  m_sign = MirrorSign();
+  m_points->Clear();
+  for (int a = kGroundLowest; a <= kGroundHighest; a += m_altitudeStep)
+    for (int z = 0; z <= 360; z += m_azimuthStep)
+      m_points->Add(SphericalToXYZ(a * kDegToRad, z * kDegToRad, 0.0, kGroundRadius, m_sign));
+  ++m_builds;
+}
+
+void CGLRenderSurface::BuildDisplayList() {
+  if (g_ground.list >= 0) glDeleteLists(static_cast<GLuint>(g_ground.list), 1);
+  g_ground.list = static_cast<int>(glGenLists(1));
+  glNewList(static_cast<GLuint>(g_ground.list), GL_COMPILE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(g_ground.texture));
+  glEnable(GL_TEXTURE_2D);
+  const int columns = 360 / m_azimuthStep + 1;
+  const int rings = (kGroundHighest - kGroundLowest) / m_altitudeStep;
+  for (int i = 0; i < rings && (i + 2) * columns <= m_points->Count(); ++i) {
+    const double lower = kGroundLowest + m_altitudeStep * i, upper = lower + m_altitudeStep;
+    const double tLower = GroundTextureRow(lower, true), tUpper = GroundTextureRow(upper, false);
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j < columns; ++j) {
+      const double s = static_cast<double>(m_azimuthStep) * j / 360.0;
+      const XYZ& p = (*m_points)[i * columns + j];
+      const XYZ& q = (*m_points)[(i + 1) * columns + j];
+      glTexCoord2d(s, tLower);
+      glVertex3d(p.x, p.y + 0.2, p.z);
+      glTexCoord2d(s, tUpper);
+      glVertex3d(q.x, q.y + 0.2, q.z);
+    }
+    glEnd();
+  }
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEndList();
+  m_newList = false;
+}
+
+void CGLRenderSurface::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  if (!owner) return;
+  if (MirrorSign() != m_sign) {
+    BuildPoints();
+    m_newList = true;
+  }
+  const std::uint32_t context = action->getCacheContext();
+  if (context != g_ground.context) {
+    // Names of another context mean nothing here.
+    g_ground.context = context;
+    g_ground.texture = -1;
+    g_ground.list = -1;
+  }
+  if (g_ground.textureFailed) return;
+  const StatePush push(action->getState());
+  if (g_ground.texture < 0 && !MakeGroundTexture()) {
+    g_ground.textureFailed = true;
+    return;
+  }
+  if (g_ground.list < 0 || m_newList) BuildDisplayList();
+  glColor3d(m_colour[0], m_colour[1], m_colour[2]);
+  glCallList(static_cast<GLuint>(g_ground.list));
 }

@@ -4,7 +4,14 @@
 // and set captions, and the ground of the sky view.
 #include <wx/arrstr.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "views/GLLayer.h"
+
+class CPlanet;
+class XYZArray;
+struct ObserverState;
 
 class CGLRenderConstellations : public CGLRenderLayer {
  public:
@@ -18,10 +25,26 @@ class CGLRenderMilkyway : public CGLRenderLayer {
   void GLRender(SoGLRenderAction* action) override;
 };
 
+// The Earth's umbra and penumbra where they cut the sphere of the shadow height around the Earth's
+// centre, as seen by the observer, and the antisolar point at that height.
 class CGLRenderAntisolar : public CGLRenderLayer {
  public:
   explicit CGLRenderAntisolar(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
+
+  // Angular radii (degrees) of the shadow circles seen from the Earth's centre at height h above an
+  // Earth of radius re, for a Sun of radius sunRadius at distance sunDistance (all km). The umbra's is
+  // negative once its cone has ended below that height.
+  static double UmbraRadius(double h, double re, double sunRadius, double sunDistance);
+  static double PenumbraRadius(double h, double re, double sunRadius, double sunDistance);
+  // The antisolar point at height h (km) above an Earth of radius re: as seen by the observer
+  // (degrees) and from the Earth's centre (radians).
+  static void CalcAntisolarPoint(const CPlanet& sun, double h, double re, const ObserverState& observer,
+                                 double& elevation, double& azimuth, double& dec, double& ra);
+  // The circle of angular radius `radius` (degrees) around the direction (dec, ra) (radians) at height
+  // h, as a line strip of 361 points through the owner's scene; colour components 0..255.
+  void DrawShadowCircle(double h, double re, const ObserverState& observer, double radius, double dec, double ra,
+                        int red, int green, int blue);
 };
 
 class CGLRenderAzimuths : public CGLRenderLayer {
@@ -31,13 +54,20 @@ class CGLRenderAzimuths : public CGLRenderLayer {
   void SetCaptions(const wxString& north, const wxString& east, const wxString& south, const wxString& west);
   void GLRender(SoGLRenderAction* action) override;
 
+  // Moves a compass caption's origin (pixels) so that the caption lies outside the horizon on the
+  // screen: `angle` is the caption's azimuth turned by the chart's rotation (degrees), `textSize` the
+  // font size in pixels and `length` the caption's length in characters.
+  static void OffsetCaption(double angle, int textSize, int length, double& x, double& y);
+
  private:
   wxArrayString m_captions;
 };
 
+// The textured ground of the sky view: rings of quads on the sphere of radius 20 from 55 degrees below
+// the horizon to 5 degrees above it, drawn from one display list.
 class CGLRenderSurface : public CGLRenderLayer {
  public:
-  explicit CGLRenderSurface(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
+  explicit CGLRenderSurface(CSatellitePanel* owner);
   // Colour factors of the ground (0..1).
   void SetColour(double r, double g, double b) {
     m_colour[0] = r;
@@ -47,6 +77,27 @@ class CGLRenderSurface : public CGLRenderLayer {
   const double* GetColour() const { return m_colour; }
   void GLRender(SoGLRenderAction* action) override;
 
+  // Refills the ground points for the view's present mirror sign: rows of altitude -55, -45, ... 5
+  // degrees, each from azimuth 0 to 360 inclusive.
+  void BuildPoints();
+  const XYZArray& GetPoints() const { return *m_points; }
+  // How many times the points were built (a flip of the view rebuilds them).
+  int GetBuildCount() const { return m_builds; }
+
+ protected:
+  ~CGLRenderSurface() override;
+
  private:
+  // -1 while the view is flipped left to right, else +1.
+  double MirrorSign() const;
+  void BuildDisplayList();
+
+  std::unique_ptr<XYZArray> m_points;
+  int m_altitudeStep = 10;  // degrees
+  int m_azimuthStep = 10;   // degrees
+  bool m_newList = true;
   double m_colour[3] = {1.0, 0.0, 1.0};
+  // The mirror sign the points were built for; 0 before the first build.
+  double m_sign = 0.0;
+  int m_builds = 0;
 };

@@ -1,5 +1,247 @@
-// Placeholder bodies until these layers are written.
 #include "views/layers/SatLayers.h"
 
-void CGLRenderSat::GLRender(SoGLRenderAction*) {}
-void CGLRenderTrack::GLRender(SoGLRenderAction*) {}
+#include <Inventor/SbImage.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/misc/SoState.h>
+#include <Inventor/system/gl.h>
+#include <wx/filefn.h>
+
+#include <cstdio>
+
+#include "core/FileUtils.h"
+#include "views/GLTextFont.h"
+#include "views/SatellitePanel.h"
+#include "views/ViewHost.h"
+
+namespace {
+
+// Depth offset of the track line, in front of the stars and behind the satellites.
+constexpr double kTrackDepth = 0.6;
+// Half the side of the selection box, pixels.
+constexpr double kBoxHalfSize = 17.0;
+// Views at least this wide (degrees) show the satellites of draw type 3 as markers.
+constexpr double kMarkerFov = 16.0;
+
+// One sprite: half-height s and width factor f around a pixel, at the pixel's depth.
+void SpriteQuad(double x, double y, double depth, double s, double f) {
+  glPushMatrix();
+  glTranslated(x, y, depth);
+  glScaled(f, 1.0, 1.0);
+  DrawSpriteQuad(0.0, 0.0, s);
+  glPopMatrix();
+}
+
+// Alpha-blended textured drawing over everything drawn before, in pixel coordinates.
+void BeginPixelSprites() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
+
+// A new clamped, linearly filtered, modulated texture of an image file with an alpha channel,
+// stored in `name` before the image is read: a file that does not read leaves the name without an
+// image and answers false.
+bool LoadSpriteTexture(const char* file, int& name) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  name = static_cast<int>(id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  // Asked only for a file that is there: the image reader reports a missing one on the console.
+  const wxString path = ResolvePath(file);
+  SbImage image;
+  if (!wxFileExists(path) || !image.readFile(path.utf8_str().data())) return false;
+  SbVec2s size;
+  int components = 0;
+  const unsigned char* bytes = image.getValue(size, components);
+  if (!bytes || components < 1 || components > 4) return false;
+  // The pixels are read as the image holds them: an image without alpha read as RGBA would be read
+  // past its end.
+  static const GLenum kFormats[] = {GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, size[0], size[1], 0, kFormats[components - 1], GL_UNSIGNED_BYTE, bytes);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  return true;
+}
+
+// The track as one line in its lit and shadow colours, dashed where it runs outside the event's
+// span and broken at cleared points.
+void DrawTrackLine(CSatellitePanel* panel, const TrackPointList& points) {
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  // Of every 16 pixels, the fifth to the eighth are drawn.
+  glLineStipple(1, 0x00F0);
+  glLineWidth(1.0f);
+
+  double colours[2][3];  // lit, in shadow
+  panel->GetTrackColourRGB(colours[0][0], colours[0][1], colours[0][2]);
+  panel->GetTrackShadowColourRGB(colours[1][0], colours[1][1], colours[1][2]);
+
+  int colour = -1;
+  bool styleSet = false, dashed = false;
+  // The last vertex of the strip being drawn, repeated when a new strip continues the line.
+  bool continuing = false;
+  XYZ previousVertex;
+  int previousColour = 0;
+  const TrackPoint* previousPoint = nullptr;
+  glBegin(GL_LINE_STRIP);
+  for (int i = 0; i < points.Count(); ++i) {
+    const TrackPoint& point = *points[i];
+    const TrackPoint* before = previousPoint;
+    previousPoint = &point;
+    if (!point.valid) {
+      // A gap: nothing joins the points on either side of it.
+      glEnd();
+      glBegin(GL_LINE_STRIP);
+      continuing = false;
+      continue;
+    }
+    const XYZ vertex = panel->HorizontalToView(point.altitude, point.azimuth, kTrackDepth);
+    const int wanted = point.shadow != 0.0 ? 1 : 0;
+    if (wanted != colour) {
+      colour = wanted;
+      glColor3dv(colours[colour]);
+    }
+    // The segment ending here is dashed when either of its ends lies outside the event's span.
+    const bool outside = point.outsideEvent || (before && before->outsideEvent);
+    if (!styleSet || outside != dashed) {
+      glEnd();
+      if (outside)
+        glEnable(GL_LINE_STIPPLE);
+      else
+        glDisable(GL_LINE_STIPPLE);
+      glBegin(GL_LINE_STRIP);
+      if (continuing) {
+        glColor3dv(colours[previousColour]);
+        glVertex3d(previousVertex.x, previousVertex.y, previousVertex.z);
+        glColor3dv(colours[colour]);
+      }
+      styleSet = true;
+      dashed = outside;
+    }
+    glVertex3d(vertex.x, vertex.y, vertex.z);
+    previousVertex = vertex;
+    previousColour = colour;
+    continuing = true;
+  }
+  glEnd();
+  glLineWidth(1.0f);
+  glDisable(GL_LINE_STIPPLE);
+}
+
+}  // namespace
+
+std::string FormatTimeLabel(int hour, int minute, int second, bool shortForm) {
+  char text[32];
+  if (!shortForm || (minute == 0 && second == 0))
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  else if (second != 0)
+    std::snprintf(text, sizeof text, "%02d", second);
+  else
+    std::snprintf(text, sizeof text, "%02d:%02d", minute, second);
+  return text;
+}
+
+bool CGLRenderSat::LoadTextures() {
+  if (m_markerTexture == -1 && !LoadSpriteTexture("bitmaps\\sat.png", m_markerTexture)) return false;
+  if (m_boxTexture == -1 && !LoadSpriteTexture("bitmaps\\satSel.png", m_boxTexture)) return false;
+  if (m_pointTexture == -1 && !LoadSpriteTexture("bitmaps\\satP.png", m_pointTexture)) return false;
+  return true;
+}
+
+void CGLRenderSat::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* panel = GetOwner();
+  const StatePush pushed(action->getState());
+  const PixelSpace pixels(action->getState());
+  if (!m_texturesLoaded) {
+    if (!LoadTextures()) return;
+    m_texturesLoaded = true;
+  }
+
+  const int drawType = panel->GetSatDrawType();
+  const bool marker = drawType == 1 || (drawType == 3 && panel->GetViewFov() > kMarkerFov);
+  // The marker sprite is twice as wide as high.
+  const double widthFactor = marker ? 2.0 : 1.0;
+  const double halfSize = marker ? panel->GetSatMarkerSize() : panel->GetSatPointSize();
+
+  const PixelMatrices inPixels(pixels);
+  BeginPixelSprites();
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(marker ? m_markerTexture : m_pointTexture));
+  const SatViewRecord* records = panel->GetSatRecords();
+  const int count = records ? panel->GetCandidateCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    const SatViewRecord& record = records[i];
+    if (!record.visible) continue;
+    double x, y, depth;
+    pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
+    glColor3d(record.colour[0] / 255.0, record.colour[1] / 255.0, record.colour[2] / 255.0);
+    SpriteQuad(x, y, depth, halfSize, widthFactor);
+  }
+
+  GLTextFont* font = GetTextFont();
+  if (font && IsDrawSatNames()) {
+    int size;
+    SetLayerTextColour(panel, size);
+    for (int i = 0; i < count; ++i) {
+      const SatViewRecord& record = records[i];
+      if (!record.visible || !record.name) continue;
+      double x, y, depth;
+      pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
+      font->Print(x, y, 0.0, ToGLFontText(*record.name).c_str(), 1.0);
+    }
+  }
+
+  if (panel->IsSelectedVisible() && panel->IsSatBox()) {
+    double x, y, depth;
+    pixels.ProjectToPixels(panel->GetSelectedViewPos(), x, y, depth);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_boxTexture));
+    glColor3d(0.0, 1.0, 0.0);
+    SpriteQuad(x, y, depth, kBoxHalfSize, 1.0);
+  }
+  glDisable(GL_TEXTURE_2D);
+}
+
+void CGLRenderTrack::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* panel = GetOwner();
+  const TrackPointList& points = panel->GetTrackPoints();
+  if (points.Count() == 0) return;
+  {
+    const StatePush pushed(action->getState());
+    DrawTrackLine(panel, points);
+  }
+  if (panel->IsTimeTicksOn()) DrawTimeLabels(action);
+}
+
+void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
+  CSatellitePanel* panel = GetOwner();
+  const TrackLabelList& labels = panel->GetShownLabels();
+  if (labels.Count() < 2) return;
+  const StatePush pushed(action->getState());
+  const PixelSpace pixels(action->getState());
+  const PixelMatrices inPixels(pixels);
+  BeginPixelSprites();
+  const wxColour colour = panel->GetTimeTickColour();
+  glColor3d(colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
+  GLTextFont* font = GetTextFont();
+  const bool shortForm = panel->IsTimeTickShort();
+  for (int i = 0; font && i < labels.Count(); ++i) {
+    const TrackLabel& label = *labels[i];
+    if (!label.visible) continue;
+    double x, y, depth;
+    pixels.ProjectToPixels(label.viewPos, x, y, depth);
+    // A label on the viewport's edge is not drawn.
+    if (x <= 0 || x >= pixels.Width() || y <= 0 || y >= pixels.Height()) continue;
+    font->Print(x, y, 0.0, FormatTimeLabel(label.hour, label.minute, label.second, shortForm).c_str(), 1.0);
+  }
+  glDisable(GL_TEXTURE_2D);
+}

@@ -1,7 +1,263 @@
-// Placeholder bodies until these layers are written.
 #include "views/layers/ToolLayers.h"
 
-void CGLRenderDistance::GLRender(SoGLRenderAction*) {}
-void CGLRenderFinder::GLRender(SoGLRenderAction*) {}
-void CGLRenderHud::GLRender(SoGLRenderAction*) {}
-void CGLRenderMeas::GLRender(SoGLRenderAction*) {}
+#include <GL/gl.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/misc/SoState.h>
+
+#include <cmath>
+
+#include "astro/AngleMath.h"
+#include "astro/AstroEngine.h"
+#include "core/TextUtils.h"
+#include "observations/Measurement.h"
+#include "settings/ColorVar.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+#include "views/FinderStore.h"
+#include "views/GLTextFont.h"
+#include "views/SatellitePanel.h"
+#include "views/ViewHost.h"
+#include "views/ViewTarget.h"
+
+namespace {
+constexpr double kOneArcSecondDeg = 1.0 / 3600.0;
+constexpr int kEyepieceStepDeg = 5;
+constexpr int kCcdPointsPerSide = 11;
+// Half-size of the selection ring around the selected measurement, pixels.
+constexpr double kRingHalfSize = 25.0;
+// The GL text font's line spacing is its height over this.
+constexpr double kLineSpacingRatio = 0.73;
+
+// Process-wide measurement textures, made at the first drawing (a GL context is current then).
+int s_measTexture = -1;
+int s_ringTexture = -1;
+
+void Vertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
+}  // namespace
+
+
+// ---- Distance ruler ----
+
+void CGLRenderDistance::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  if (!owner->IsDistanceShown()) return;
+  StatePush push(action->getState());
+  const PixelSpace space(action->getState());
+  glColor3f(1.0f, 0.0f, 0.0f);
+  glLineWidth(1.0f);
+  double startAlt = 0, startAz = 0, endAlt = 0, endAz = 0;
+  owner->GetDistanceEnds(startAlt, startAz, endAlt, endAz);
+  const double d = AngularSeparationDeg(endAlt * kDegToRad, endAz * kDegToRad, startAlt * kDegToRad,
+                                        startAz * kDegToRad);
+  // Right after the starting click both ends coincide: nothing to measure yet.
+  if (d < kOneArcSecondDeg) return;
+  const XYZ p1 = owner->HorizontalToView(endAlt, endAz, 0.0);
+  const XYZ p2 = owner->HorizontalToView(startAlt, startAz, 0.0);
+  glPointSize(3.0f);
+  glBegin(GL_POINTS);
+  Vertex(p1);
+  Vertex(p2);
+  glEnd();
+  glPointSize(1.0f);
+  glBegin(GL_LINES);
+  Vertex(p1);
+  Vertex(p2);
+  glEnd();
+
+  PixelMatrices pixels(space);
+  int size = 0;
+  SetLayerTextColour(owner, size);
+  double x = 0, y = 0, depth = 0;
+  space.ProjectToPixels((p1 + p2) * 0.5, x, y, depth);
+  if (GLTextFont* font = GetTextFont()) font->Print(x, y, 0.0, ToGLFontText(FormatDegMinSecShort(d)).c_str(), 1.0);
+}
+
+// ---- Finder ----
+
+void CGLRenderFinder::CcdFramePoint(double lat0, double lon0, double x, double y, double rotation, double& lat,
+                                    double& lon) {
+  const double distance = std::hypot(x, y);
+  const double direction = std::atan2(y, x) + rotation;
+  OffsetToRaDec(std::cos(lat0), std::sin(lat0), std::cos(lon0), std::sin(lon0), std::cos(distance) - 1.0,
+                std::cos(direction) * std::sin(distance), std::sin(direction) * std::sin(distance), lat, lon);
+}
+
+std::vector<HorizontalPoint> CGLRenderFinder::EyepieceOutline(double centerAltitude, double centerAzimuth,
+                                                              double fieldDeg) {
+  // A circle is the frame point at the radius in every direction.
+  const double r = fieldDeg / 2.0 * kDegToRad;
+  std::vector<HorizontalPoint> points;
+  for (int l = 0; l <= 360; l += kEyepieceStepDeg) {
+    const double a = l * kDegToRad;
+    HorizontalPoint p{};
+    CcdFramePoint(centerAltitude * kDegToRad, centerAzimuth * kDegToRad, r * std::cos(a), r * std::sin(a), 0.0,
+                  p.altitude, p.azimuth);
+    p.azimuth = WrapDegrees(p.azimuth);
+    points.push_back(p);
+  }
+  return points;
+}
+
+std::vector<HorizontalPoint> CGLRenderFinder::CcdOutline(double centerAltitude, double centerAzimuth, const CCD& ccd,
+                                                         double jd) {
+  const bool equatorial = ccd.alignType == 1;
+  double lat0 = centerAltitude * kDegToRad, lon0 = centerAzimuth * kDegToRad;
+  if (equatorial) {
+    double ra = 0, dec = 0, hourAngle = 0;
+    AltAzToRaDec(jd, centerAltitude, centerAzimuth, ra, dec, hourAngle);
+    lat0 = dec;
+    lon0 = ra;
+  }
+  const double w = ccd.width * kDegToRad, h = ccd.height * kDegToRad, rotation = ccd.rotation * kDegToRad;
+  std::vector<std::pair<double, double>> offsets;
+  for (int side = 0; side < 4; ++side) {
+    for (int i = 0; i < kCcdPointsPerSide; ++i) {
+      const double t = -0.5 + i / static_cast<double>(kCcdPointsPerSide - 1);
+      switch (side) {
+        case 0: offsets.emplace_back(t * w, -h / 2); break;   // bottom
+        case 1: offsets.emplace_back(w / 2, t * h); break;    // right
+        case 2: offsets.emplace_back(-t * w, h / 2); break;   // top
+        default: offsets.emplace_back(-w / 2, -t * h); break;  // left
+      }
+    }
+  }
+  std::vector<HorizontalPoint> points;
+  for (const auto& [x, y] : offsets) {
+    double lat = 0, lon = 0;
+    CcdFramePoint(lat0, lon0, x, y, rotation, lat, lon);
+    HorizontalPoint p{lat, WrapDegrees(lon)};
+    // The frame was laid out on the sky's own axes: back to the horizon for drawing. The plain
+    // conversion is the exact inverse of the one that found the centre.
+    if (equatorial) RaDecToAltAz(jd, lon * kDegToRad, lat * kDegToRad, p.altitude, p.azimuth);
+    points.push_back(p);
+  }
+  return points;
+}
+
+namespace {
+void DrawOutline(CSatellitePanel* owner, const Finder& entry, const std::vector<HorizontalPoint>& points) {
+  glColor3d(entry.red / 255.0, entry.green / 255.0, entry.blue / 255.0);
+  glPointSize(1.0f);
+  glBegin(GL_LINE_STRIP);
+  for (const HorizontalPoint& p : points) Vertex(owner->HorizontalToView(p.altitude, p.azimuth, 0.0));
+  glEnd();
+  if (entry.drawCenter) {
+    glPointSize(3.0f);
+    glBegin(GL_POINTS);
+    Vertex(owner->HorizontalToView(owner->GetCenterAltitude(), owner->GetCenterAzimuth(), 0.0));
+    glEnd();
+  }
+  glPointSize(1.0f);
+}
+}  // namespace
+
+void CGLRenderFinder::DrawEyepiece(const Eyepiece& eyepiece) {
+  CSatellitePanel* owner = GetOwner();
+  DrawOutline(owner, eyepiece, EyepieceOutline(owner->GetCenterAltitude(), owner->GetCenterAzimuth(), eyepiece.field));
+}
+
+void CGLRenderFinder::DrawCcd(const CCD& ccd) {
+  CSatellitePanel* owner = GetOwner();
+  DrawOutline(owner, ccd, CcdOutline(owner->GetCenterAltitude(), owner->GetCenterAzimuth(), ccd, GetFrameTime()));
+}
+
+void CGLRenderFinder::GLRender(SoGLRenderAction* action) {
+  ViewHost* host = GetViewHost();
+  const CFinderStore* store = host ? host->GetFinderStore() : nullptr;
+  if (!store) return;
+  StatePush push(action->getState());
+  glColor3f(1.0f, 0.0f, 0.0f);
+  glLineWidth(1.0f);
+  for (const Eyepiece& e : store->GetEyepieces())
+    if (e.status) DrawEyepiece(e);
+  for (const CCD& c : store->GetCcds())
+    if (c.status) DrawCcd(c);
+}
+
+// ---- Head-up display ----
+
+void CGLRenderHud::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  const CHud* hud = owner->GetHud();
+  GLTextFont* font = GetTextFont();
+  if (!hud || !hud->visible || !font) return;
+  StatePush push(action->getState());
+  const PixelSpace space(action->getState());
+  PixelMatrices pixels(space);
+  wxString text = hud->fov + "\n" + hud->time + "\n" + hud->fovCenter + "\n" + hud->visMag + "\n";
+  if (!hud->target.empty()) text += hud->target;
+  int size = 0;
+  SetLayerTextColour(owner, size);
+  // Line by line rather than through the font's formatted print, which would cut a long display at
+  // 255 bytes and read a '%' in a name as a conversion.
+  const double spacing = font->GetHeight() / kLineSpacingRatio;
+  const wxArrayString lines = wxSplit(text, '\n', '\0');
+  for (size_t i = 0; i < lines.size(); ++i)
+    font->Print(0.0, space.Height() - size - i * spacing, 0.0, ToGLFontText(lines[i]).c_str(), 1.0);
+}
+
+// ---- Measurements ----
+
+void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
+  ViewHost* host = GetViewHost();
+  const MeasSet* set = host ? host->GetMeasSet() : nullptr;
+  if (!set || set->GetCount() == 0) return;
+  CSatellitePanel* owner = GetOwner();
+  StatePush push(action->getState());
+  const PixelSpace space(action->getState());
+  if (s_measTexture == -1) LoadOverlayTexture("Bitmaps/meas.png", s_measTexture, true);
+  if (s_ringTexture == -1) LoadOverlayTexture("Bitmaps/starsel.png", s_ringTexture, false);
+  PixelMatrices pixels(space);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_TEXTURE_2D);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s_measTexture));
+
+  double normal[3] = {1.0, 1.0, 0.0}, selected[3] = {0.0, 1.0, 0.0};
+  double u = 5.0;
+  bool atFrameTime = true;
+  if (g_options) {
+    if (g_options->MeasColor) g_options->MeasColor->GetRGB(normal[0], normal[1], normal[2]);
+    if (g_options->MeasObjColor) g_options->MeasObjColor->GetRGB(selected[0], selected[1], selected[2]);
+    if (g_options->MeasSize) u = g_options->MeasSize->value;
+    if (g_options->MeasAngleType) atFrameTime = g_options->MeasAngleType->GetValue() == 1;
+  }
+  const ViewTarget* target = owner->GetViewTarget();
+  const MeasRecord* chosen = target ? target->GetMeasurement() : nullptr;
+  const double now = GetFrameTime();
+  for (const MeasRecord& record : set->records) {
+    const bool isChosen =
+        chosen && record.objectNumber == chosen->objectNumber && record.stationNumber == chosen->stationNumber;
+    const double* colour = isChosen ? selected : normal;
+    glColor3d(colour[0], colour[1], colour[2]);
+    double altitude = 0, azimuth = 0;
+    const double jd = atFrameTime ? now : record.jd;
+    if (g_astroEngine) {
+      g_astroEngine->RaDecToAltAz(jd, record.raOfDate, record.decOfDate, altitude, azimuth);
+    } else {
+      RaDecToAltAz(jd, record.raOfDate, record.decOfDate, altitude, azimuth);
+    }
+    if (altitude <= 0.0) continue;
+    double x = 0, y = 0, depth = 0;
+    space.ProjectToPixels(owner->HorizontalToView(altitude, azimuth, 0.0), x, y, depth);
+    DrawSpriteQuad(x, y, u);
+  }
+
+  if (chosen && target->GetAltitude() > 0.0) {
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s_ringTexture));
+    glColor3f(0.0f, 1.0f, 0.0f);
+    double x = 0, y = 0, depth = 0;
+    space.ProjectToPixels(target->GetViewPos(), x, y, depth);
+    DrawSpriteQuad(x, y, kRingHalfSize);
+    glEnable(GL_DEPTH_TEST);
+  }
+  glDisable(GL_TEXTURE_2D);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}

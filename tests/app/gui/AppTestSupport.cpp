@@ -6,7 +6,12 @@
 #include <wx/splash.h>
 #include <wx/timer.h>
 
+#include <wx/msgdlg.h>
+
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "app/AppMessages.h"
 #include "app/KestravonApp.h"
@@ -54,6 +59,27 @@ void RunEventLoopFor(int milliseconds) {
   stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
   stop.StartOnce(milliseconds);
   loop.Run();
+}
+
+void SetIniField(const std::string& file, const std::string& var, const std::string& field, const std::string& value) {
+  std::ifstream in(file);
+  std::stringstream out;
+  bool found = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, var.size() + 1, var + " ") == 0) {
+      line = std::regex_replace(line, std::regex(field + "=\\[[^\\]]*\\]"), field + "=[" + value + "]");
+      found = true;
+    }
+    out << line << "\n";
+  }
+  ASSERT_TRUE(found) << var << " in " << file;
+  std::ofstream(file, std::ios::trunc) << out.str();
+}
+
+int BoxCatcher::Enter(wxDialog* dialog) {
+  auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+  texts.push_back(box ? box->GetMessage() : wxString("?"));
+  return wxID_OK;
 }
 
 }  // namespace apptest

@@ -1,6 +1,7 @@
 #pragma once
 // A working directory laid out as the program runs in it, with the program started and closed inside
 // it, and message boxes answered by the test.
+#include <wx/modalhook.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
@@ -170,5 +171,22 @@ class RecordingViewsOnly {
 
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);
+
+// Replaces one field of a setting's line in a copied ini file before the program reads it; a
+// failure of the test when the file has no line for the setting.
+void SetIniField(const std::string& file, const std::string& var, const std::string& field, const std::string& value);
+
+// Message boxes of the toolkit's own (wxMessageBox, the views' boxes) while it lives, answered OK
+// without showing them.
+class BoxCatcher : public wxModalDialogHook {
+ public:
+  BoxCatcher() { Register(); }
+  ~BoxCatcher() override { Unregister(); }
+  std::vector<wxString> texts;
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void Exit(wxDialog*) override {}
+};
 
 }  // namespace apptest

@@ -52,6 +52,8 @@
 #include "views/layers/SatLayers.h"
 #include "views/layers/ToolLayers.h"
 
+using apptest::BoxCatcher;
+using apptest::SetIniField;
 using apptest::WorkDir;
 
 namespace {
@@ -75,38 +77,6 @@ class Probe : public CGLRenderLayer {
   std::unique_ptr<PixelSpace> space;
   std::function<void()> onRender;
 };
-
-// Message boxes the views open, answered OK without showing them.
-class BoxCatcher : public wxModalDialogHook {
- public:
-  BoxCatcher() { Register(); }
-  ~BoxCatcher() override { Unregister(); }
-  std::vector<wxString> texts;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-    texts.push_back(box ? box->GetMessage() : wxString("?"));
-    return wxID_OK;
-  }
-  void Exit(wxDialog*) override {}
-};
-
-// Replaces one field of a setting's line in a copied ini file before the program reads it.
-void SetIniField(const std::string& file, const std::string& var, const std::string& field, const std::string& value) {
-  std::ifstream in(file);
-  std::stringstream out;
-  bool found = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, var.size() + 1, var + " ") == 0) {
-      line = std::regex_replace(line, std::regex(field + "=\\[[^\\]]*\\]"), field + "=[" + value + "]");
-      found = true;
-    }
-    out << line << "\n";
-  }
-  ASSERT_TRUE(found) << var << " in " << file;
-  std::ofstream(file, std::ios::trunc) << out.str();
-}
 
 // The line of a setting in its section's ini buffer; empty when there is none.
 wxString IniLine(const wxString& section, const wxString& var) {

@@ -3,6 +3,9 @@
 // error or warning, reader failure, line left unread). A file that no reader takes must be named in the
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
 #include <gtest/gtest.h>
+#include <Inventor/SbImage.h>
+#include <Inventor/SbLinear.h>
+#include <Inventor/SoDB.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -24,6 +27,9 @@
 #include "astro/StarNames.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
+#include "mapview/MapPanel.h"
+#include "observations/Measurement.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
 #include "satellites/RadioFreqs.h"
@@ -36,6 +42,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
+#include "views/FinderStore.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +125,42 @@ std::string LoadPicture(const std::string& relative, wxBitmapType type, const wx
   return std::string();
 }
 
+// A picture as the scene's image reader reads it for the overlay layers' textures; "" when it holds
+// pixels.
+std::string ReadSceneImage(const wxString& path, int& components) {
+  SoDB::init();
+  SbImage image;
+  if (!image.readFile(path.utf8_str().data())) return "does not read";
+  SbVec2s size;
+  if (!image.getValue(size, components) || size[0] <= 0 || size[1] <= 0) return "holds no pixels";
+  return std::string();
+}
+
+// A texture of the sky and chart views through their loading path: the name resolved as above, then
+// the scene's image reader, which is as silent about a cut-off JPEG.
+std::string LoadTexturePicture(const std::string& relative) {
+  const std::string bytes = kvtest::ReadFile(relative);
+  const bool jpeg = fs::path(relative).extension() == ".jpg";
+  if (jpeg && (bytes.size() < 4 || bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") != 0))
+    return "JPEG without its end marker";
+  int components = 0;
+  const std::string problem = ReadSceneImage(ResolvePath(wxString::FromUTF8(relative)), components);
+  if (!problem.empty()) return problem;
+  return Expect(components >= 1 && components <= 4, "has an unusable number of components");
+}
+
+// A satellite sprite under the name the sprite layer asks for ("bitmaps\" and the file name), read as
+// the scene's image reader reads it: the layer uploads it with its alpha channel.
+std::string SpriteProblem(const std::string& relative) {
+  const wxString asked = "bitmaps\\" + wxString::FromUTF8(FileName(relative));
+  const wxString path = ResolvePath(asked);
+  if (path != wxString::FromUTF8(relative)) return "the layer's name resolves to " + path.utf8_string();
+  int components = 0;
+  const std::string problem = ReadSceneImage(path, components);
+  if (!problem.empty()) return problem;
+  return Expect(components == 4, "has no alpha channel");
+}
+
 wxBitmapType TypeByExtension(const std::string& relative) {
   const std::string ext = fs::path(relative).extension().string();
   if (ext == ".png") return wxBITMAP_TYPE_PNG;
@@ -157,25 +200,16 @@ std::string WaveProblem(const std::string& relative) {
   return Expect(format && data, "fmt or data chunk missing");
 }
 
-// Files whose only readers are not built yet: the sky, chart and map views (their sprites, textures,
-// cursor and font), the main window's toolbar and the positional observations' station file. Every
-// file listed must be shipped.
+// Files whose only readers are not built yet: the views' text font and the main window's toolbar.
+// Every file listed must be shipped.
 const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
-    for (const char* f :
-         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/moon.jpg", "Bitmaps/grass.png", "Bitmaps/home.png",
-          "Bitmaps/meas.png", "Bitmaps/moonmap.png", "Bitmaps/sunmap.png", "Bitmaps/sun.png", "Bitmaps/sun_flare.png",
-          "Bitmaps/mercury.png", "Bitmaps/venus.png", "Bitmaps/mars.png", "Bitmaps/jupiter.png",
-          "Bitmaps/saturn.png", "Bitmaps/uranus.png", "Bitmaps/neptune.png", "Bitmaps/sat.png", "Bitmaps/satP.png",
-          "Bitmaps/satSel.png", "Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
-          "Bitmaps/starsel.png", "Bitmaps/starselbig.png"})
-      t[f] = "read by the views";
+    t["font.ttf"] = "read by the views";
     for (const char* f : {"zoomin", "zoomout", "play", "forward", "backward", "clock", "tslider", "binocular", "text",
                           "lock", "track", "constel", "mount", "flipver", "fliphor", "eqgrid", "horgrid", "dist",
                           "guiding", "parameters"})
       t[std::string("Bitmaps/") + f + ".png"] = "read by the main window's toolbar";
-    t["Data/STATIONS.IN"] = "read by the positional observations";
     return t;
   }();
   return table;
@@ -208,7 +242,10 @@ bool InLanguageFolder(const std::string& relative, const char* file) {
 std::vector<Reader> Readers() {
   std::vector<Reader> r;
   // The options object's settings and the satellite filter's, which keeps its own.
-  r.push_back({"settings", [](const std::string& f) { return Under(f, "Ini/", ".ini"); },
+  r.push_back({"settings",
+               [](const std::string& f) {
+                 return Under(f, "Ini/", ".ini") && !Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"});
+               },
                [](const std::string& f) {
                  CSatFilterSettings filter(g_options);
                  std::vector<CVar*> all = {filter.inclination, filter.period,       filter.apogee,
@@ -325,6 +362,18 @@ std::vector<Reader> Readers() {
                  for (const auto& e : table) rows += e.second.size();
                  return ExpectCount(rows, static_cast<size_t>(DataLines(f, "//")), "frequencies");
                }});
+  // The observing stations of imported measurements, read the way every import reads them. Lines
+  // shorter than a station line are the file's explanations.
+  r.push_back({"observing stations", [](const std::string& f) { return f == "Data/STATIONS.IN"; },
+               [](const std::string& f) {
+                 MeasSet set;
+                 MeasLines messages;
+                 if (!set.LoadLines(MeasLines(), messages)) return "message: " + messages[0];
+                 int stationLines = 0;
+                 for (const std::string& line : Lines(kvtest::ReadFile(f)))
+                   stationLines += TrimStd(" \t\r\n", line).size() >= 35;
+                 return ExpectCount(static_cast<int>(set.stations.size()), stationLines, "stations");
+               }});
   r.push_back({"observer sites", [](const std::string& f) { return f == "Data/observer.dat"; },
                [](const std::string& f) {
                  CObserverList* sites = g_options->GetObserverList();
@@ -337,20 +386,69 @@ std::vector<Reader> Readers() {
                    return "message: " + g_options->GetFovPresetMessages()[0].utf8_string();
                  return ExpectCount(g_options->GetFovPresets()->Count(), DataLines(f, "#"), "presets");
                }});
+  // The eyepieces and CCDs of the main window's finder equipment.
+  r.push_back({"finder equipment", [](const std::string& f) { return Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"}); },
+               [](const std::string& f) {
+                 const CFinderStore* store = g_mainFrame->GetFinderStore();
+                 if (!store) return std::string("no store");
+                 if (!store->GetMessages().empty()) return "message: " + store->GetMessages()[0].utf8_string();
+                 const size_t entries = f == "Ini/eyepieces.ini" ? store->GetEyepieces().size() : store->GetCcds().size();
+                 return ExpectCount(entries, static_cast<size_t>(DataLines(f, "#")), "entries");
+               }});
+  // The measurement layer's sprite, a texture with its alpha channel.
+  r.push_back({"measurement sprite", [](const std::string& f) { return f == "Bitmaps/meas.png"; },
+               [](const std::string& f) {
+                 const std::string problem = LoadPicture(f, wxBITMAP_TYPE_PNG);
+                 if (!problem.empty()) return problem;
+                 wxImage image(ResolvePath(wxString::FromUTF8(f)), wxBITMAP_TYPE_PNG);
+                 return Expect(image.HasAlpha(), "has no alpha channel");
+               }});
   // Pictures the main window loads: the notebook's page icons (16 x 16 BMP) and the splash.
   r.push_back({"notebook page icons",
                [](const std::string& f) {
                  return Is(f, {"Bitmaps/list.bmp", "Bitmaps/sky.bmp", "Bitmaps/chart.bmp", "Bitmaps/earth_t.bmp"});
                },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP, wxSize(16, 16)); }});
+  // The Sun, planet, glare, ring and Moon textures of the sky and chart views' body layers.
+  r.push_back({"solar-system textures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/sun.png", "Bitmaps/sun_flare.png", "Bitmaps/mercury.png", "Bitmaps/venus.png",
+                               "Bitmaps/mars.png", "Bitmaps/jupiter.png", "Bitmaps/saturn.png", "Bitmaps/uranus.png",
+                               "Bitmaps/neptune.png", "Bitmaps/starselbig.png", "Bitmaps/moon.jpg"});
+               },
+               [](const std::string& f) { return LoadTexturePicture(f); }});
+  // The star field's sprites and selection ring, and the sky view's ground.
+  r.push_back({"star and ground textures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png", "Bitmaps/starsel.png",
+                               "Bitmaps/grass.png"});
+               },
+               [](const std::string& f) { return LoadTexturePicture(f); }});
   // The view panels' satellite and selection markers and their drag cursor (BMP, black transparent).
   r.push_back({"view panel pictures",
                [](const std::string& f) {
                  return Is(f, {"Bitmaps/sat3.bmp", "Bitmaps/satsel.bmp", "Bitmaps/starsel.bmp", "Bitmaps/dcur.bmp"});
                },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_BMP); }});
+  // The map view's pictures: the Earth (the started map holds it whole), the Sun's and the Moon's
+  // disks and the observer's home mark.
+  r.push_back({"map pictures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/earth.jpg", "Bitmaps/sunmap.png", "Bitmaps/moonmap.png", "Bitmaps/home.png"});
+               },
+               [](const std::string& f) {
+                 if (f == "Bitmaps/earth.jpg") {
+                   const CMapPanel* map = g_mainFrame->GetMapView();
+                   if (!map || map->GetEarthImage().GetSize() != wxSize(2048, 1024))
+                     return std::string("not held whole by the map");
+                 }
+                 return LoadPicture(f, TypeByExtension(f));
+               }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});
+  r.push_back({"satellite sprites",
+               [](const std::string& f) { return Is(f, {"Bitmaps/sat.png", "Bitmaps/satSel.png", "Bitmaps/satP.png"}); },
+               [](const std::string& f) { return SpriteProblem(f); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
                [](const std::string& f) { return WaveProblem(f); }});
   return r;

@@ -52,6 +52,20 @@ class TestView : public CSatellitePanel {
     m_viewerWidth = width;
     m_viewerHeight = height;
   }
+  // The list of all track labels, to fill with made-up labels.
+  TrackLabelList& AllLabels() { return *m_allLabels; }
+  // Makes a satellite a candidate as the candidate scan does (records for the whole database on the
+  // first call); the caller fills in what the update would compute.
+  SatViewRecord& AddCandidate(int satellite) {
+    if (!m_satRecords) {
+      m_satRecordCount = g_satDatabase->GetSatCount();
+      m_satRecords = new SatViewRecord[m_satRecordCount]();
+    }
+    SatViewRecord& record = m_satRecords[m_candidateCount++];
+    record.satIndex = satellite;
+    record.state = -1;
+    return record;
+  }
 
   void SetNightMode(bool) override {}
   void SetEqGrid(bool on) override { eqGrid = on; }

@@ -16,6 +16,7 @@
 #include "catalogue/SatInfoDlg.h"
 #include "core/JulianDate.h"
 #include "core/TextUtils.h"
+#include "observations/MeasDialogs.h"
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 
@@ -253,12 +254,24 @@ TEST(MeasurementMenu, TheTitleNamesTheObjectAndItsDesignatorWhenThereIsOne) {
   const wxString caption = g_options->Translate("MeasInfoDlg_meas");
   EXPECT_EQ(f.menus[0].title, caption + ": 25544");
   EXPECT_EQ(f.menus[1].title, caption + ": 25544/98067A");
-  EXPECT_EQ(f.menus[0].ids, (std::vector<int>{kMenuGotoMeasurement, 0, kMenuDeselectMeasurement}));
+  EXPECT_EQ(f.menus[0].ids,
+            (std::vector<int>{kMenuMeasurementInfo, 0, kMenuGotoMeasurement, 0, kMenuDeselectMeasurement}));
 
   f.choose = kMenuGotoMeasurement;
   f.view->ShowMeasurementMenu(&record);
   EXPECT_TRUE(f.host.Called("GoToMeasurement"));
   EXPECT_EQ(f.host.wentTo.GetIntDes(), "98067A");
+
+  // The details of the menu's measurement, in their own dialog.
+  wxString details;
+  f.onDialog = [&details](wxDialog& dialog) {
+    if (auto* info = dynamic_cast<MeasInfoDlg*>(&dialog)) details = info->GetText();
+    return wxID_OK;
+  };
+  f.choose = kMenuMeasurementInfo;
+  f.view->ShowMeasurementMenu(&record);
+  EXPECT_EQ(details, MeasInfoText(record));
+  EXPECT_TRUE(details.StartsWith(g_options->Translate("sc_object") + ": 25544/98067A\n")) << details;
 
   f.view->SetTargetMeasurement(record);
   ASSERT_TRUE(f.view->HasTargetMeasurement());

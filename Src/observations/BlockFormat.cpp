@@ -1,0 +1,195 @@
+#include "observations/BlockFormat.h"
+
+#include <cmath>
+
+#include "core/TextUtils.h"
+#include "observations/IodFormat.h"
+
+namespace {
+
+std::string Trim(const std::string& text) { return TrimStd(kMeasBlanks, text); }
+
+// Fields of a trimmed line: cut at every single blank, so two blanks make an empty field.
+std::vector<std::string> LineFields(const std::string& line) { return SplitStd(Trim(line), " "); }
+
+bool Fail(MeasLines& messages, const std::string& message) {
+  messages.push_back(message);
+  return false;
+}
+
+// The end word in the Windows-1251 bytes of the older files, as those bytes arrive through the
+// toolkit's text reading (taken as Latin-1 and stored as UTF-8), and as the same Cyrillic letters in
+// UTF-8 (pasted text, files saved in UTF-8).
+const char* const kEndWords[] = {
+    "END",
+    "\xCA\xCE\xCD\xC5\xD6",
+    "\xE9\xED\xEC\xE5\xE6",
+    "\xC3\x8A\xC3\x8E\xC3\x8D\xC3\x85\xC3\x96",
+    "\xC3\xA9\xC3\xAD\xC3\xAC\xC3\xA5\xC3\xA6",
+    "\xD0\x9A\xD0\x9E\xD0\x9D\xD0\x95\xD0\xA6",
+    "\xD0\xB9\xD0\xBD\xD0\xBC\xD0\xB5\xD0\xB6",
+};
+
+}  // namespace
+
+std::vector<std::string> SplitStd(const std::string& text, const std::string& delimiters) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of(delimiters, start);
+    if (end == std::string::npos) {
+      fields.push_back(text.substr(start));
+      break;
+    }
+    fields.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
+std::string FormatLineError(const std::string& message, int lineNumber) {
+  return message + " Line #" + IntToStdString(lineNumber);
+}
+
+bool IsBlockHeaderLine(const std::string& line) {
+  const size_t count = LineFields(line).size();
+  return count == 2 || count == 3;
+}
+
+bool IsBlockDataLine(const std::string& line) { return LineFields(line).size() == 5; }
+
+bool IsBlockEndLine(const std::string& line) {
+  const std::string trimmed = Trim(line);
+  for (const char* word : kEndWords)
+    if (trimmed == word) return true;
+  return false;
+}
+
+bool ParseBlockHeader(const std::string& line, MeasBlockHeader& header) {
+  const std::vector<std::string> fields = LineFields(line);
+  const size_t first = fields.size() == 3 ? 1 : 0;
+  header.station = first < fields.size() ? Trim(fields[first]) : std::string();
+  header.object = first + 1 < fields.size() ? Trim(fields[first + 1]) : std::string();
+  return true;
+}
+
+bool ParseBlockDate(std::string field, MeasLines& messages, MeasDate& date) {
+  int day = 0, month = 0, year = 0;
+  const bool ok = field.size() == 6 && ParseWholeInt(field.substr(0, 2), day) &&
+                  ParseWholeInt(field.substr(2, 2), month) && ParseWholeInt(field.substr(4, 2), year) &&
+                  CheckFieldBounds(day, 1, 31, "date", messages) && CheckFieldBounds(month, 1, 12, "date", messages) &&
+                  CheckFieldBounds(year, 0, 99, "date", messages);
+  if (!ok) return Fail(messages, "Wrong field format [date].");
+  date = MeasDate(2000 + year, month, day);
+  return true;
+}
+
+bool ParseBlockTime(std::string field, MeasLines& messages, MeasTime& time) {
+  SexagesimalParts t;
+  if (!ReadSexagesimal(field, 24, "time", messages, t)) return Fail(messages, "Wrong field format [time].");
+  time = MeasTime(t.whole, t.minutes, t.seconds, static_cast<int>(std::trunc(t.fraction * 1000)));
+  return true;
+}
+
+bool ParseBlockAlpha(std::string field, MeasLines& messages, MeasRa& ra) {
+  SexagesimalParts parts;
+  if (!ReadSexagesimal(field, 24, "alpha", messages, parts)) return Fail(messages, "Wrong field format [alpha]");
+  ra = MeasRa(parts.TotalSeconds() / 3600 / 24);
+  return true;
+}
+
+bool ParseBlockDelta(std::string field, MeasLines& messages, MeasDec& dec) {
+  // The sign is part of the layout; without it the digits would be read from the wrong places.
+  if (field.empty() || (field[0] != '+' && field[0] != '-')) return Fail(messages, "Wrong field format [delta]");
+  const int sign = field[0] == '-' ? -1 : 1;
+  const std::string rest = Trim(field.substr(1));
+  SexagesimalParts parts;
+  // Each part may be in bounds while the whole lies beyond the pole (90 degrees 30 minutes).
+  if (rest.size() < 8 || !ReadSexagesimal(rest, 90, "delta", messages, parts) || parts.TotalSeconds() > 90 * 3600.0)
+    return Fail(messages, "Wrong field format [delta]");
+  dec = MeasDec(parts.TotalSeconds() / 3600 / 360 * sign);
+  return true;
+}
+
+bool ParseBlockWeight(std::string field, MeasLines& messages, MeasWeight& weight) {
+  int uncertainty = 0, magnitude10 = 0;
+  if ((field.size() != 6 && field.size() != 8) || !ParseWholeInt(field.substr(0, 3), uncertainty) ||
+      !ParseWholeInt(field.substr(3), magnitude10))
+    return Fail(messages, "Wrong field format [Weight].");
+  weight.posUncertainty = uncertainty;
+  weight.magnitude10 = magnitude10;
+  return true;
+}
+
+bool ParseBlockData(const std::string& line, MeasLines& messages, MeasBlockData& data) {
+  std::vector<std::string> fields = LineFields(line);
+  if (fields.size() != 5) return false;
+  for (std::string& field : fields) field = Trim(field);
+  MeasBlockData read;
+  const bool ok = ParseBlockDate(fields[0], messages, read.date) && ParseBlockTime(fields[1], messages, read.time) &&
+                  ParseBlockAlpha(fields[2], messages, read.ra) && ParseBlockDelta(fields[3], messages, read.dec) &&
+                  ParseBlockWeight(fields[4], messages, read.weight);
+  data = read;
+  return ok;
+}
+
+bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, std::vector<MeasBlock>& blocks,
+                 MeasLines& messages) {
+  bool open = false;
+  MeasBlock current;
+  int number = 0;
+  for (const std::string& line : lines) {
+    ++number;
+    if (Trim(line).empty() || line[0] == ';') continue;
+    if (IsBlockHeaderLine(line)) {
+      if (open) {
+        if (warnUnclosed) messages.push_back(FormatLineError("Found unexpected header", number));
+        blocks.push_back(current);
+      }
+      current.data.clear();
+      ParseBlockHeader(line, current.header);
+      open = true;
+    } else if (IsBlockDataLine(line)) {
+      if (!open) {
+        messages.push_back(FormatLineError("Found data out of header", number));
+        continue;
+      }
+      MeasLines own;
+      MeasBlockData data;
+      if (ParseBlockData(line, own, data))
+        current.data.push_back(data);
+      else
+        for (const std::string& message : own) messages.push_back(FormatLineError(message, number));
+    } else if (IsBlockEndLine(line)) {
+      if (open)
+        blocks.push_back(current);
+      else
+        messages.push_back(FormatLineError("Unexpected end of block", number));
+      current.data.clear();
+      open = false;
+    } else if (reportUnknown) {
+      messages.push_back(FormatLineError("Found unknown line", number));
+      messages.push_back(line);
+    }
+  }
+  if (open) {
+    if (warnUnclosed) messages.push_back(FormatLineError("Found unexpected end of file", number));
+    blocks.push_back(current);
+  }
+  return true;
+}
+
+bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
+  int object = 0, station = 0;
+  if (!ParseWholeInt(block.header.object, object) || !ParseWholeInt(block.header.station, station)) return false;
+  for (const MeasBlockData& d : block.data)
+    set.Add(MeasRecord(object, std::string(), station, d.date, d.time, 0, 1, kEpochJ2000, d.ra, d.dec,
+                       d.weight.posUncertainty, d.weight.magnitude10 / 10.0));
+  return true;
+}
+
+bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages) {
+  for (const MeasBlock& block : blocks)
+    if (!AddBlock(block, set, messages)) return false;
+  return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The measurement dialog's modal helpers: typing or pasting measurement lines, one measurement's
+// details, and the display settings of the views' measurement markers (section "Meas").
+#include <wx/dialog.h>
+#include <wx/menu.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "observations/Measurement.h"
+
+class CVar;
+class wxTextCtrl;
+
+// What the measurement dialogs ask of the user in their own way; tests answer in place of the user.
+// Unset members do what the toolkit does.
+struct MeasDlgHooks {
+  // Runs the dialog modally and returns its end code.
+  std::function<int(wxDialog& dialog)> showModal;
+  // The file chosen in an open-file dialog; empty when none was chosen.
+  std::function<wxString(wxWindow* parent)> chooseFile;
+  // Shows the menu at a client position of the window and returns once it has closed; a chosen
+  // command reaches the window before that.
+  std::function<void(wxWindow& window, wxMenu& menu, const wxPoint& at)> popupMenu;
+};
+MeasDlgHooks& GetMeasDlgHooks();
+int ShowMeasModal(wxDialog& dialog);
+
+// The parse problems of an import, each as a message of the toolkit's log, then the closing error
+// line. A text that produces a flood of messages is cut short with a count of the rest: the log
+// window shows each message as a line of its own.
+void LogMeasMessages(const wxArrayString& messages);
+extern const char* const kMeasParseErrorText;
+
+// A text area for measurement lines in either format. OK reads them into the dialog's own set (and
+// logs what could not be read); Cancel reads nothing.
+class MeasInputDlg : public wxDialog {
+ public:
+  explicit MeasInputDlg(wxWindow* parent);
+  ~MeasInputDlg() override;
+
+  // The set emptied and refilled from the text area.
+  void ParseText();
+  const MeasSet& GetSet() const { return *m_set; }
+  wxTextCtrl* GetTextCtrl() const { return m_text; }
+
+ private:
+  wxSizer* CreateTextPanel();
+  void OnOK(wxCommandEvent& event);
+  void OnCancel(wxCommandEvent& event);
+
+  wxTextCtrl* m_text = nullptr;
+  std::unique_ptr<MeasSet> m_set;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// One measurement's fields as read-only text.
+class MeasInfoDlg : public wxDialog {
+ public:
+  MeasInfoDlg(wxWindow* parent, const MeasRecord& record);
+
+  wxString GetText() const;
+
+ private:
+  wxSizer* CreateTextPanel();
+  void FillText(const MeasRecord& record);
+
+  wxTextCtrl* m_text = nullptr;
+};
+
+// The eight lines the information dialog shows: translated labels, built-in value formats.
+wxString MeasInfoText(const MeasRecord& record);
+
+// The four display settings of the measurement markers. OK stores the changed ones and writes the
+// settings files at once.
+class MeasOptionsDlg : public wxDialog {
+ public:
+  explicit MeasOptionsDlg(wxWindow* parent);
+  ~MeasOptionsDlg() override;
+
+ private:
+  wxSizer* CreatePanel();
+  void OnOK(wxCommandEvent& event);
+  void OnCancel(wxCommandEvent& event);
+
+  // The options object's variables; they outlive the dialog.
+  std::vector<CVar*> m_vars;
+
+  wxDECLARE_EVENT_TABLE();
+};

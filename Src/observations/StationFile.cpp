@@ -1,0 +1,67 @@
+#include "observations/StationFile.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "core/TextUtils.h"
+#include "observations/BlockFormat.h"
+#include "observations/IodFormat.h"
+
+namespace {
+
+// Shorter lines carry no station; the file's explanations are written that way.
+constexpr size_t kShortestStationLine = 35;
+constexpr size_t kNamePosition = 39;
+
+std::string Column(const std::string& line, size_t position, size_t length) {
+  return position < line.size() ? line.substr(position, length) : std::string();
+}
+
+// The four numbers of a station; the go-to hands them to the observer settings as they are, so a
+// line whose numbers do not read, or whose latitude is beyond the poles, gives no station.
+bool ReadPosition(const std::string& number, const std::string& latitude, const std::string& longitude,
+                  const std::string& altitude, MeasStation& station) {
+  return ParseStdInt(number, station.number) && ParseStdDouble(latitude, station.latitude) &&
+         ParseStdDouble(longitude, station.longitude) && ParseStdDouble(altitude, station.altitude) &&
+         std::fabs(station.latitude) <= 90 && std::fabs(station.longitude) <= 360 && std::isfinite(station.altitude);
+}
+
+}  // namespace
+
+bool ReadStationLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = TrimStd(kMeasBlanks, line);
+    if (!line.empty()) lines.push_back(line);
+  }
+  return true;
+}
+
+bool ParseStationLine(const std::string& line, MeasStation& station) {
+  if (line.size() < kShortestStationLine) return false;
+  MeasStation read;
+  if (line[0] == '!') {
+    const std::vector<std::string> fields = SplitStd(line.substr(1), ",");
+    if (fields.size() != 5 || !ReadPosition(fields[0], fields[1], fields[2], fields[3], read)) return false;
+    read.name = fields[4];
+  } else {
+    if (!ReadPosition(Column(line, 0, 5), Column(line, 9, 10), Column(line, 19, 10), Column(line, 30, 8), read))
+      return false;
+    read.code = Column(line, 5, 2);
+    read.name = Column(line, kNamePosition, std::string::npos);
+  }
+  station = read;
+  return true;
+}
+
+bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations) {
+  std::vector<std::string> lines;
+  if (!ReadStationLines(path, lines)) return false;
+  MeasStation station;
+  for (const std::string& line : lines)
+    if (ParseStationLine(line, station)) stations[station.number] = station;
+  return true;
+}

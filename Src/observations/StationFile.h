@@ -1,0 +1,21 @@
+#pragma once
+// The station file: one observing station a line, read only. Lines shorter than 35 characters
+// (after trimming) are skipped, which is how the file carries its explanations. Two forms:
+//   !number,latitude,longitude,altitude m,name
+//   fixed columns: 0-4 number, 5-6 code, 9-18 latitude, 19-28 longitude, 30-37 altitude (m),
+//   39 on the name.
+// Latitude and longitude are degrees in the convention of the observer settings.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "observations/Measurement.h"
+
+// The trimmed non-empty lines of the file; false when it cannot be opened.
+bool ReadStationLines(const std::string& path, std::vector<std::string>& lines);
+// One trimmed line; false for a line that gives no station (too short, a comma line without exactly
+// five fields, a number that does not read, a latitude beyond the poles).
+bool ParseStationLine(const std::string& line, MeasStation& station);
+// Adds the file's stations to the map; a later line with a number already there replaces it. False
+// (map untouched) when the file cannot be opened.
+bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations);

@@ -1,0 +1,209 @@
+#include "views/FinderStore.h"
+
+#include <wx/textfile.h>
+
+#include <algorithm>
+#include <locale>
+#include <sstream>
+#include <utility>
+
+#include "core/BootLog.h"
+#include "core/TextUtils.h"
+#include "settings/GridItem.h"
+#include "settings/Options.h"
+
+namespace {
+const char* const kEyepieceSection = "Eyepieces";
+const char* const kCcdSection = "CCDs";
+const char* const kGridNumberFormat = "%g";
+// Enough digits that a value typed in the dialog comes back unchanged, few enough to keep the file
+// readable.
+constexpr int kFilePrecision = 10;
+const char* const kBlanks = " \t";
+
+struct NumberField {
+  const char* name;
+  double* value;
+};
+
+wxString BoolField(bool value) { return IntToStdString(value ? 1 : 0); }
+wxString NumberText(double value) { return DoubleToStdString(value, kFilePrecision); }
+
+// status, the numbers, description, drawCenter, red, green, blue, alignType.
+wxString JoinFields(const Finder& entry, std::initializer_list<double> numbers, const wxString& description) {
+  wxArrayString fields;
+  fields.Add(BoolField(entry.status));
+  for (double v : numbers) fields.Add(NumberText(v));
+  fields.Add(description);
+  fields.Add(BoolField(entry.drawCenter));
+  fields.Add(IntToStdString(entry.red));
+  fields.Add(IntToStdString(entry.green));
+  fields.Add(IntToStdString(entry.blue));
+  fields.Add(IntToStdString(entry.alignType));
+  return JoinStrings(fields, ", ");
+}
+
+unsigned char ColourByte(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+
+// Reads one line into the entry. Whatever the outcome, the colour (components not read count as 0)
+// and the description are set once the line has the right number of fields. `why` says what was
+// wrong.
+bool ParseFinderLine(const wxString& line, Finder& entry, std::initializer_list<NumberField> numbers,
+                     wxString& description, wxString* why) {
+  std::vector<std::string> pieces = SplitStdString(WxToStdString(line), ",");
+  // The blank after each comma belongs to the separator, not to the next field.
+  for (std::string& p : pieces) p.erase(0, std::min(p.find_first_not_of(kBlanks), p.size()));
+  const size_t expected = numbers.size() + 7;
+  if (pieces.size() != expected) {
+    if (why) *why = wxString::Format("%d fields expected, %d found", static_cast<int>(expected),
+                                     static_cast<int>(pieces.size()));
+    return false;
+  }
+  const size_t descriptionIndex = numbers.size() + 1;
+  int rgb[3] = {0, 0, 0};
+  wxString fault;
+  auto bad = [&](size_t index, const char* name, const char* kind) {
+    fault = wxString::Format("field %d (%s) is not %s: [", static_cast<int>(index + 1), name, kind) +
+            StdToWxString(pieces[index]) + "]";
+    return false;
+  };
+  auto parse = [&]() {
+    bool flag = false;
+    if (!ParseStdBool(pieces[0], flag)) return bad(0, "status", "0 or 1");
+    entry.status = flag;
+    size_t i = 1;
+    for (const NumberField& n : numbers) {
+      if (!ParseStdDouble(pieces[i], *n.value)) return bad(i, n.name, "a number");
+      ++i;
+    }
+    i = descriptionIndex + 1;
+    if (!ParseStdBool(pieces[i], flag)) return bad(i, "drawCenter", "0 or 1");
+    entry.drawCenter = flag;
+    const char* const colourNames[3] = {"red", "green", "blue"};
+    for (int c = 0; c < 3; ++c)
+      if (!ParseStdInt(pieces[++i], rgb[c])) return bad(i, colourNames[c], "an integer");
+    if (!ParseStdInt(pieces[++i], entry.alignType)) return bad(i, "alignType", "an integer");
+    return true;
+  };
+  const bool ok = parse();
+  entry.red = ColourByte(rgb[0]);
+  entry.green = ColourByte(rgb[1]);
+  entry.blue = ColourByte(rgb[2]);
+  description = StdToWxString(pieces[descriptionIndex]);
+  if (why) *why = fault;
+  return ok;
+}
+
+bool ParseEyepiece(const wxString& line, Eyepiece& e, wxString* why) {
+  return ParseFinderLine(line, e, {{"field", &e.field}, {"reserved1", &e.reserved1}, {"reserved2", &e.reserved2}},
+                         e.description, why);
+}
+
+bool ParseCcd(const wxString& line, CCD& c, wxString* why) {
+  return ParseFinderLine(
+      line, c,
+      {{"width", &c.width}, {"height", &c.height}, {"rotation", &c.rotation}, {"reserved", &c.reserved}},
+      c.description, why);
+}
+
+template <typename Entry>
+bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* messages,
+              bool (*parse)(const wxString&, Entry&, wxString*)) {
+  wxTextFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
+  if (!file) return false;
+  const wxString fileName = "Ini/" + section.Lower() + ".ini";
+  for (size_t i = 0; i < file->GetLineCount(); ++i) {
+    wxString line = file->GetLine(i);
+    line.Trim(true).Trim(false);
+    if (line.empty() || IsCommentLine(line)) continue;
+    Entry entry;
+    wxString why;
+    if (parse(line, entry, &why)) {
+      list.push_back(entry);
+      continue;
+    }
+    // The line is dropped, and gone from the file at the next save: say which and why, with its text,
+    // so that it can be mended or typed in again.
+    const wxString text =
+        fileName + wxString::Format(" line %d dropped: ", static_cast<int>(i + 1)) + why + ": [" + line + "]";
+    if (messages) messages->Add(text);
+    AppendBootLog("Warning:" + text);
+  }
+  return true;
+}
+
+template <typename Entry>
+void SaveList(const wxString& section, const std::vector<Entry>& list) {
+  wxTextFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
+  if (!file) return;
+  // Clearing also puts the current-line position back to the start.
+  file->Clear();
+  for (const Entry& entry : list) file->AddLine(entry.ToLine());
+}
+}  // namespace
+
+std::vector<std::string> SplitStdString(const std::string& text, const std::string& delimiters) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(delimiters, start);
+    if (end == std::string::npos) {
+      pieces.push_back(text.substr(start));
+      break;
+    }
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::string DoubleToStdString(double value, int precision) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out.precision(precision);
+  out << value;
+  return out.str();
+}
+
+wxString Eyepiece::ToLine() const { return JoinFields(*this, {field, reserved1, reserved2}, description); }
+
+void Eyepiece::BindToGrid(GridItem& item) {
+  item.AddBool("status", &status);
+  item.AddDouble("field", &field, 1.0, kGridNumberFormat);
+  item.AddString("description", &description);
+}
+
+bool Eyepiece::ParseEyepieceLine(const wxString& line) { return ParseEyepiece(line, *this, nullptr); }
+
+wxString CCD::ToLine() const { return JoinFields(*this, {width, height, rotation, reserved}, description); }
+
+void CCD::BindToGrid(GridItem& item) {
+  item.AddBool("status", &status);
+  item.AddDouble("width", &width, 1.0, kGridNumberFormat);
+  item.AddDouble("height", &height, 1.0, kGridNumberFormat);
+  item.AddDouble("rotation", &rotation, 1.0, kGridNumberFormat);
+  item.AddString("description", &description);
+}
+
+bool CCD::ParseCcdLine(const wxString& line) { return ParseCcd(line, *this, nullptr); }
+
+bool LoadEyepieces(const wxString& section, EyepieceList& list, wxArrayString* messages) {
+  return LoadList<Eyepiece>(section, list, messages, ParseEyepiece);
+}
+
+bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages) {
+  return LoadList<CCD>(section, list, messages, ParseCcd);
+}
+
+void SaveEyepieces(const wxString& section, const EyepieceList& list) { SaveList(section, list); }
+void SaveCcds(const wxString& section, const CcdList& list) { SaveList(section, list); }
+
+CFinderStore::CFinderStore() {
+  LoadEyepieces(kEyepieceSection, m_eyepieces, &m_messages);
+  LoadCcds(kCcdSection, m_ccds, &m_messages);
+}
+
+void CFinderStore::Save() {
+  SaveEyepieces(kEyepieceSection, m_eyepieces);
+  SaveCcds(kCcdSection, m_ccds);
+}

@@ -1,0 +1,190 @@
+// Loading measurement texts and files into a set: the format chosen by the first line, the stations
+// of the station file attached by number, and what is kept when a load fails part of the way.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "TestSupport.h"
+#include "observations/Measurement.h"
+
+namespace {
+
+const char* const kIod1 = "28868 05 016A   4353 G 20240530172939920 17 15 2034500+400000 37 S+055 10";
+const char* const kIod2 = "23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000";
+const char* const kIodNoStation = "12345 98 067AB  7777 E 19991231235959    18 35 0512345+123456 26";
+const char* const kIodBadDate = "28868 05 016A   4353 G 20241330172939920 17 15 2034500+400000 37 S+055 10";
+
+const char* const kStations =
+    "# Observing stations, one a line\n"
+    "4353 LE     52.1545    4.4837      6.0 Leiden\n"
+    "!2701,-33.94,18.41,40,Cape Town south roof\n";
+
+// A working directory with the station file (or without one).
+struct Work {
+  explicit Work(bool withStations = true) {
+    if (withStations) kvtest::WriteFile(dir / "Data/STATIONS.IN", kStations);
+  }
+  kvtest::TempDir dir{true};
+};
+
+TEST(MeasSet, IodTextGetsItsStationsByNumber) {
+  Work work;
+  MeasSet set;
+  MeasLines messages;
+  ASSERT_TRUE(set.LoadLines({kIod1, "", kIod2, kIodNoStation}, messages));
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(set.GetCount(), 3);
+  EXPECT_EQ(set.stations.size(), 2u);
+  ASSERT_TRUE(set.records[0].stationFound);
+  EXPECT_EQ(set.records[0].GetStation().GetName(), "Leiden");
+  EXPECT_DOUBLE_EQ(set.records[0].GetStation().latitude, 52.1545);
+  ASSERT_TRUE(set.records[1].stationFound);
+  EXPECT_EQ(set.records[1].GetStation().GetName(), "Cape Town south roof");
+  // A number the file lacks finds nothing.
+  EXPECT_FALSE(set.records[2].stationFound);
+  EXPECT_EQ(set.records[2].stationNumber, 7777);
+
+  // Loading again appends, and every record is matched again.
+  ASSERT_TRUE(set.LoadLines({kIod1}, messages));
+  EXPECT_EQ(set.GetCount(), 4);
+  EXPECT_TRUE(set.records[3].stationFound);
+}
+
+TEST(MeasSet, TheFirstLineAloneChoosesTheFormat) {
+  const struct {
+    MeasLines lines;
+    bool block;
+  } cases[] = {
+      {{}, false},
+      {{"", "4353 25544"}, false},
+      {{"   \t", "4353 25544"}, false},
+      {{"// block lines follow", "4353 25544"}, false},
+      {{";4353 25544"}, false},
+      {{"#4353 25544"}, false},
+      {{"4353 25544", kIod1}, true},
+      {{"  4353 25544 \r"}, true},
+      {{"OBS 4353 25544"}, true},
+      // Two blanks make an empty field: still three fields.
+      {{"4353  25544"}, true},
+      {{"a b c d"}, false},
+      {{kIod1, "4353 25544"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsBlockFormat(c.lines), c.block) << (c.lines.empty() ? "(no lines)" : c.lines[0]);
+  }
+}
+
+TEST(MeasSet, BlockTextGetsItsStationsToo) {
+  Work work;
+  MeasSet set;
+  MeasLines messages;
+  ASSERT_TRUE(set.LoadLines({"4353 25544", "300524 131225 05123456 +45123045 010035", "Clouds", "END"}, messages));
+  // An unrecognised line is reported, yet the load succeeds.
+  EXPECT_EQ(messages, (MeasLines{"Found unknown line Line #3", "Clouds"}));
+  ASSERT_EQ(set.GetCount(), 1);
+  EXPECT_TRUE(set.records[0].stationFound);
+  EXPECT_EQ(set.records[0].epochCode, kEpochJ2000);
+}
+
+TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeAndAttachesNoStation) {
+  Work work;
+  MeasSet set;
+  MeasLines messages;
+  EXPECT_FALSE(set.LoadLines({kIod1, kIodBadDate, kIod2}, messages));
+  ASSERT_EQ(set.GetCount(), 1);
+  EXPECT_FALSE(set.records[0].stationFound);
+  EXPECT_EQ(messages.size(), 2u);
+
+  // A block header that does not read: the earlier block stays, no station is attached.
+  set.Clear();
+  messages.clear();
+  EXPECT_FALSE(set.LoadLines({"4353 25544", "300524 131225 05123456 +45123045 010035", "END", "4353 ISS",
+                              "300524 131225 05123456 +45123045 010035"},
+                             messages));
+  ASSERT_EQ(set.GetCount(), 1);
+  EXPECT_FALSE(set.records[0].stationFound);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(MeasSet, WithoutTheStationFileTheLoadFailsAfterReadingEverything) {
+  Work work(false);
+  MeasSet set;
+  MeasLines messages;
+  EXPECT_FALSE(set.LoadLines({kIod1, kIod2}, messages));
+  EXPECT_EQ(set.GetCount(), 2);
+  EXPECT_TRUE(set.stations.empty());
+  EXPECT_FALSE(set.records[0].stationFound);
+  EXPECT_EQ(messages, MeasLines{"Failed to load STATIONS.IN"});
+  // An empty text has only the station file to fail on.
+  messages.clear();
+  EXPECT_FALSE(set.LoadLines({}, messages));
+  EXPECT_EQ(messages, MeasLines{"Failed to load STATIONS.IN"});
+}
+
+TEST(MeasSet, AStationFoundEarlierStaysWhenTheFileNoLongerHasIt) {
+  Work work;
+  MeasSet set;
+  MeasLines messages;
+  ASSERT_TRUE(set.LoadLines({kIod1}, messages));
+  kvtest::WriteFile(work.dir / "Data/STATIONS.IN", "!2701,-33.94,18.41,40,Cape Town south roof\n");
+  ASSERT_TRUE(set.LoadLines({kIod2}, messages));
+  EXPECT_EQ(set.stations.count(4353), 0u);
+  EXPECT_TRUE(set.records[0].stationFound);
+  EXPECT_EQ(set.records[0].GetStation().GetName(), "Leiden");
+}
+
+TEST(MeasSet, FilesAreReadAsTextWithTheirMessagesInTheToolkitsStrings) {
+  Work work;
+  kvtest::WriteFile(work.dir / "obs.txt", std::string(kIod1) + "\r\nnot a measurement\r\n" + kIod2 + "\r\n");
+  MeasSet set;
+  wxArrayString messages;
+  messages.Add("left over from before");
+  ASSERT_TRUE(set.LoadFile(work.dir / "obs.txt", messages));
+  EXPECT_EQ(set.GetCount(), 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Found unknown line [not a measurement]");
+
+  // The end word of the older files in its 8-bit bytes.
+  kvtest::WriteFile(work.dir / "blocks.txt",
+                    "4353 25544\n300524 131225 05123456 +45123045 010035\n\xCA\xCE\xCD\xC5\xD6\n"
+                    "4353 25544\n300524 131226 05123456 +45123045 010035\n\xCA\xCE\xCD\xC5\xD6\n");
+  set.Clear();
+  ASSERT_TRUE(set.LoadFile(work.dir / "blocks.txt", messages));
+  EXPECT_EQ(set.GetCount(), 2);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(MeasSet, FilesThatCannotHoldMeasurementsAreRefusedWithAMessage) {
+  Work work;
+  MeasSet set;
+  wxArrayString messages;
+
+  EXPECT_FALSE(set.LoadFile(work.dir / "missing.txt", messages));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].StartsWith("Error while opening file ")) << messages[0];
+
+  // A picture or a program: bytes that no text holds.
+  std::string binary = "\x89PNG\r\n\x1a\n";
+  binary += std::string("\0\0\0\rIHDR", 8) + std::string(2000, '\x01') + "\n" + kIod1 + "\n";
+  kvtest::WriteFile(work.dir / "picture.png", binary);
+  EXPECT_FALSE(set.LoadFile(work.dir / "picture.png", messages));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].StartsWith("File is not a text file")) << messages[0];
+  EXPECT_EQ(set.GetCount(), 0);
+
+  // Far larger than any measurement file: refused before it is read (the file is sparse).
+  const std::string huge = work.dir / "huge.txt";
+  {
+    std::ofstream out(huge);
+    out << kIod1 << "\n";
+  }
+  ASSERT_EQ(truncate(huge.c_str(), MeasSet::kMaxFileBytes + 1), 0);
+  EXPECT_FALSE(set.LoadFile(huge, messages));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].StartsWith("File is too large")) << messages[0];
+  EXPECT_EQ(set.GetCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The station file: fixed-column and comma lines, short lines skipped, the later of two lines with
+// one number kept, and lines whose numbers do not read refused.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "TestSupport.h"
+#include "observations/StationFile.h"
+
+namespace {
+
+TEST(StationFile, BothFormsGiveTheirFields) {
+  const struct {
+    std::string line;
+    bool ok;
+    int number;
+    double latitude, longitude, altitude;
+    const char* code;
+    const char* name;
+  } cases[] = {
+      {"4353 LE     52.1545    4.4837      6.0 Leiden", true, 4353, 52.1545, 4.4837, 6.0, "LE", "Leiden"},
+      {"2701 KR    -33.9400   18.4100     40.0 Cape Town south", true, 2701, -33.94, 18.41, 40, "KR",
+       "Cape Town south"},
+      // 39 characters: the name is empty; 35 to 38: the line ends before the name.
+      {"0433 XX        61.1    -149.9    120.5x", true, 433, 61.1, -149.9, 120.5, "XX", ""},
+      {"0433 XX        61.1    -149.9    120.5", true, 433, 61.1, -149.9, 120.5, "XX", ""},
+      {"0433 XX        61.1    -149.9    12", true, 433, 61.1, -149.9, 12, "XX", ""},
+      // 34 characters.
+      {"0433 XX        61.1    -149.9    1", false, 0, 0, 0, 0, "", ""},
+      // The comma form: blanks around numbers are harmless, the name is kept as written.
+      {"!8536, 48.1351, 11.5820, 519.0, Munich roof", true, 8536, 48.1351, 11.582, 519, "", " Munich roof"},
+      {"!1,2,3,4,a name long enough to count", true, 1, 2, 3, 4, "", "a name long enough to count"},
+      {"!1,2,3,4,short", false, 0, 0, 0, 0, "", ""},
+      {"!1,2,3,4,a name, with a comma in it", false, 0, 0, 0, 0, "", ""},
+      {"!1,2,3,a name long enough to count here", false, 0, 0, 0, 0, "", ""},
+      // Numbers that do not read, and a latitude beyond the pole, give no station.
+      {"ABCD LE     52.1545    4.4837      6.0 Leiden", false, 0, 0, 0, 0, "", ""},
+      {"4353 LE     north      4.4837      6.0 Leiden", false, 0, 0, 0, 0, "", ""},
+      {"4353 LE     95.0000    4.4837      6.0 Leiden", false, 0, 0, 0, 0, "", ""},
+      {"!1,2,3,high,a name long enough to count", false, 0, 0, 0, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MeasStation s;
+    ASSERT_EQ(ParseStationLine(c.line, s), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(s.number, c.number);
+    EXPECT_DOUBLE_EQ(s.latitude, c.latitude);
+    EXPECT_DOUBLE_EQ(s.longitude, c.longitude);
+    EXPECT_DOUBLE_EQ(s.altitude, c.altitude);
+    EXPECT_EQ(s.GetCode(), c.code);
+    EXPECT_EQ(s.GetName(), c.name);
+  }
+}
+
+TEST(StationFile, TheFileFillsTheMapAndTheLaterLineWins) {
+  kvtest::TempDir dir;
+  const std::string path = dir / "STATIONS.IN";
+  ASSERT_TRUE(kvtest::WriteFile(path,
+                                "# Observing stations, one a line\r\n"
+                                "\r\n"
+                                "4353 LE     52.1545    4.4837      6.0 Leiden old\r\n"
+                                "   2701 KR    -33.9400   18.4100     40.0 Cape Town\t\r\n"
+                                "!4353,52.16,4.49,7,Leiden new place on the roof\r\n"));
+  std::map<int, MeasStation> stations;
+  stations[1] = MeasStation(1, 0, 0, 0, "", "kept");
+  ASSERT_TRUE(LoadStationFile(path, stations));
+  ASSERT_EQ(stations.size(), 3u);
+  EXPECT_EQ(stations[1].GetName(), "kept");
+  EXPECT_EQ(stations[2701].GetName(), "Cape Town");
+  EXPECT_EQ(stations[4353].GetName(), "Leiden new place on the roof");
+  EXPECT_DOUBLE_EQ(stations[4353].altitude, 7);
+
+  EXPECT_FALSE(LoadStationFile(dir / "missing.in", stations));
+  EXPECT_EQ(stations.size(), 3u);
+}
+
+}  // namespace

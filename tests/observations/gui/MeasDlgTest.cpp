@@ -1,0 +1,363 @@
+// The measurement dialogs: the working copy in the list, imports from files and from pasted text
+// with what they log, clearing, writing back with OK and Apply (or not, with Cancel), going to one
+// measurement and showing its details, and the display settings.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiWait.h"
+#include "MeasTestSupport.h"
+#include "core/JulianDate.h"
+#include "observations/MeasDialogs.h"
+#include "observations/MeasDlg.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+using meastest::kIodCape;
+using meastest::kIodLeiden;
+using meastest::kIodNowhere;
+using meastest::LogLines;
+using meastest::World;
+
+const wxString kClosing = kMeasParseErrorText;
+
+// The world with the dialogs' user: menus answered with `choose`, modal dialogs with `onDialog`,
+// the open-file dialog with `file`.
+struct DlgWorld : World {
+  DlgWorld() {
+    MeasDlgHooks& hooks = GetMeasDlgHooks();
+    hooks.popupMenu = [this](wxWindow& window, wxMenu& menu, const wxPoint&) {
+      std::vector<int> ids;
+      for (const wxMenuItem* item : menu.GetMenuItems()) ids.push_back(item->GetId());
+      menus.push_back(ids);
+      if (choose) {
+        wxMenuInvokingWindowSetter setter(menu, &window);
+        menu.SendEvent(choose);
+      }
+    };
+    hooks.showModal = [this](wxDialog& dialog) { return onDialog ? onDialog(dialog) : wxID_CANCEL; };
+    hooks.chooseFile = [this](wxWindow*) { return file; };
+  }
+  ~DlgWorld() {
+    GetMeasDlgHooks() = MeasDlgHooks();
+    for (MeasDlg* d : opened)
+      if (wxTopLevelWindows.Find(d)) d->Destroy();
+  }
+  MeasDlg* Open() {
+    opened.push_back(MeasDlg::Open(frame, &host, &target));
+    return opened.back();
+  }
+  static std::vector<int> Objects(const MeasDlg* dlg) {
+    std::vector<int> objects;
+    for (int i = 0; i < dlg->GetList()->GetItemCount(); ++i)
+      objects.push_back(static_cast<const MEASITEM*>(dlg->GetList()->GetItemAt(i))->record.objectNumber);
+    return objects;
+  }
+  static std::vector<int> Objects(const MeasSet& set) {
+    std::vector<int> objects;
+    for (const MeasRecord& r : set.records) objects.push_back(r.objectNumber);
+    return objects;
+  }
+  // True once the toolkit has destroyed the dialog.
+  static bool Gone(const MeasDlg* dlg) {
+    return kvtest::WaitUntil([dlg] { return !wxTopLevelWindows.Find(const_cast<MeasDlg*>(dlg)); }, 10);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    dir.Write(name, text);
+    return dir.Path(name);
+  }
+
+  MeasSet target;
+  std::vector<MeasDlg*> opened;
+  std::vector<std::vector<int>> menus;
+  int choose = 0;
+  std::function<int(wxDialog&)> onDialog;
+  wxString file;
+};
+
+TEST(MeasDlg, TheListIsACopyThatOnlyOkAndApplyWriteBack) {
+  DlgWorld w;
+  w.target = World::Read({kIodLeiden, kIodCape});
+  MeasDlg* first = w.Open();
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_EQ(first->GetTitle(), "Measurements");
+  EXPECT_EQ(DlgWorld::Objects(first), (std::vector<int>{28868, 23794}));
+  kvtest::SaveScreenshot(first, "measurement_dialog");
+
+  // Cleared and cancelled: the window's set is as it was.
+  kvtest::Press(first, MeasDlg::ID_CLEAR);
+  EXPECT_EQ(first->GetList()->GetItemCount(), 0);
+  kvtest::Press(first, wxID_CANCEL);
+  EXPECT_TRUE(DlgWorld::Gone(first));
+  EXPECT_EQ(w.target.GetCount(), 2);
+  EXPECT_EQ(w.host.updates, 0);
+
+  // Cleared and applied: the set is emptied and the view redrawn; the dialog stays.
+  MeasDlg* second = w.Open();
+  kvtest::Press(second, MeasDlg::ID_CLEAR);
+  kvtest::Press(second, wxID_APPLY);
+  EXPECT_EQ(w.target.GetCount(), 0);
+  EXPECT_EQ(w.host.updates, 1);
+  EXPECT_TRUE(second->IsShown());
+
+  // The close box is Cancel.
+  MeasDlg* third = w.Open();
+  EXPECT_EQ(third->GetList()->GetItemCount(), 0);
+  third->Close();
+  EXPECT_TRUE(DlgWorld::Gone(third));
+  EXPECT_TRUE(wxTopLevelWindows.Find(second));
+
+  kvtest::Press(second, wxID_OK);
+  EXPECT_TRUE(DlgWorld::Gone(second));
+  EXPECT_EQ(w.host.updates, 2);
+}
+
+TEST(MeasDlg, ApplyStoresTheRowsInTheirSortedOrderWithTheirStations) {
+  DlgWorld w;
+  w.target = World::Read({kIodLeiden, kIodNowhere, kIodCape});
+  MeasDlg* dlg = w.Open();
+  meastest::SendListEvent(dlg->GetList(), wxEVT_LIST_COL_CLICK, 0);
+  kvtest::Press(dlg, wxID_APPLY);
+  EXPECT_EQ(DlgWorld::Objects(w.target), (std::vector<int>{28868, 23794, 12345}));
+  EXPECT_TRUE(w.target.records[0].stationFound);
+  EXPECT_FALSE(w.target.records[2].stationFound);
+}
+
+TEST(MeasDlg, AFileReplacesTheRowsAndItsProblemsAreLoggedOnlyWhenItFails) {
+  DlgWorld w;
+  w.target = World::Read({kIodNowhere});
+  MeasDlg* dlg = w.Open();
+  w.choose = MeasDlg::ID_LOAD_FILE;
+
+  // Read through the Load button's menu; an unrecognised line of a file that loads is not told.
+  w.file = w.Write("good.txt", std::string(kIodLeiden) + "\nClear sky tonight\n" + kIodCape + "\n");
+  {
+    LogLines log;
+    kvtest::Press(dlg, MeasDlg::ID_LOAD);
+    EXPECT_TRUE(log.lines.empty());
+  }
+  ASSERT_EQ(w.menus.size(), 1u);
+  EXPECT_EQ(w.menus[0], (std::vector<int>{MeasDlg::ID_LOAD_FILE, MeasDlg::ID_LOAD_MANUAL}));
+  EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{28868, 23794}));
+  EXPECT_TRUE(static_cast<const MEASITEM*>(dlg->GetList()->GetItemAt(0))->record.stationFound);
+
+  // A bad line in the middle: the records before it are listed, the messages and the closing line
+  // logged.
+  const std::string badDate = "28868 05 016A   4353 G 20241330172939920 17 15 2034500+400000 37 S+055 10";
+  w.file = w.Write("bad.txt", std::string(kIodCape) + "\n" + badDate + "\n" + kIodLeiden + "\n");
+  {
+    LogLines log;
+    kvtest::Press(dlg, MeasDlg::ID_LOAD);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Wrong field format [date]. Value [13] out of bounds [1, 12]",
+                                                     "Wrong field format [date].", kMeasParseErrorText}));
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[0].first, wxLOG_Message);
+    EXPECT_EQ(log.lines[2].first, wxLOG_Error);
+  }
+  EXPECT_EQ(DlgWorld::Objects(dlg), std::vector<int>{23794});
+
+  // Nothing chosen: the rows stay. A file that cannot be read leaves the list empty and says so.
+  w.file.clear();
+  kvtest::Press(dlg, MeasDlg::ID_LOAD);
+  EXPECT_EQ(DlgWorld::Objects(dlg), std::vector<int>{23794});
+  LogLines log;
+  dlg->LoadFromFile(w.dir.Path("missing.txt"));
+  EXPECT_EQ(dlg->GetList()->GetItemCount(), 0);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[1].second, kMeasParseErrorText);
+  // The window's set was never touched.
+  EXPECT_EQ(DlgWorld::Objects(w.target), std::vector<int>{12345});
+}
+
+TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
+  DlgWorld w;
+  w.target = World::Read({kIodNowhere});
+  MeasDlg* dlg = w.Open();
+  w.choose = MeasDlg::ID_LOAD_MANUAL;
+  wxString typed;
+  int pressed = wxID_OK;
+  MeasInputDlg* input = nullptr;
+  w.onDialog = [&](wxDialog& dialog) -> int {
+    input = dynamic_cast<MeasInputDlg*>(&dialog);
+    EXPECT_NE(input, nullptr);
+    if (!input) return wxID_CANCEL;
+    EXPECT_EQ(input->GetTitle(), "Measurements");
+    EXPECT_TRUE(input->GetTextCtrl()->IsMultiLine());
+    input->GetTextCtrl()->SetValue(typed);
+    kvtest::SaveScreenshot(input, "measurement_input");
+    kvtest::Press(input, pressed);
+    return input->GetReturnCode();
+  };
+
+  // One unrecognised line among good ones: its message and the closing line are logged, and the
+  // records are added to the rows already there.
+  typed = wxString(kIodLeiden) + "\r\nClear sky tonight\r\n" + kIodCape;
+  {
+    LogLines log;
+    kvtest::Press(dlg, MeasDlg::ID_LOAD);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Found unknown line [Clear sky tonight]", kMeasParseErrorText}));
+  }
+  EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794}));
+
+  // Cancel adds nothing, whatever was typed.
+  pressed = wxID_CANCEL;
+  typed = kIodLeiden;
+  kvtest::Press(dlg, MeasDlg::ID_LOAD);
+  EXPECT_EQ(dlg->GetList()->GetItemCount(), 3);
+
+  // Blocks pasted the same way. A header that does not read fails without a message of its own: the
+  // closing line still tells, and what was read before it is kept.
+  pressed = wxID_OK;
+  typed = "4353 25544\n300524 131225 05123456 +45123045 010035\nEND\n4353 ISS\n300524 131225 05123456 +45123045 010035\n";
+  {
+    LogLines log;
+    kvtest::Press(dlg, MeasDlg::ID_LOAD);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{kMeasParseErrorText});
+  }
+  EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794, 25544}));
+}
+
+TEST(MeasDlg, AFloodOfMessagesIsCutShortInTheLog) {
+  World w;
+  wxArrayString messages;
+  for (int i = 0; i < 5000; ++i) messages.Add(wxString::Format("Found unknown line [%d%%s]", i));
+  LogLines log;
+  LogMeasMessages(messages);
+  ASSERT_LT(log.lines.size(), 300u);
+  // The messages are texts, not formats.
+  EXPECT_EQ(log.lines[0].second, "Found unknown line [0%s]");
+  EXPECT_NE(log.lines[log.lines.size() - 2].second.find("more messages"), std::string::npos);
+  EXPECT_EQ(log.lines.back().second, kMeasParseErrorText);
+}
+
+TEST(MeasDlg, ARowGoesToTheMainWindowOrShowsItsDetails) {
+  DlgWorld w;
+  w.target = World::Read({kIodLeiden, kIodCape});
+  MeasDlg* dlg = w.Open();
+  MeasList* list = dlg->GetList();
+
+  meastest::SendListEvent(list, wxEVT_LIST_ITEM_ACTIVATED, 1);
+  ASSERT_EQ(w.host.wentTo.size(), 1u);
+  EXPECT_EQ(w.host.wentTo[0].objectNumber, 23794);
+  EXPECT_TRUE(w.host.wentTo[0].stationFound);
+  // No row there: nothing.
+  meastest::SendListEvent(list, wxEVT_LIST_ITEM_ACTIVATED, 5);
+  EXPECT_EQ(w.host.wentTo.size(), 1u);
+
+  w.choose = MeasDlg::ID_GOTO;
+  meastest::SendListEvent(list, wxEVT_LIST_ITEM_RIGHT_CLICK, 0);
+  ASSERT_EQ(w.menus.size(), 1u);
+  EXPECT_EQ(w.menus[0], (std::vector<int>{MeasDlg::ID_INFO, MeasDlg::ID_GOTO}));
+  ASSERT_EQ(w.host.wentTo.size(), 2u);
+  EXPECT_EQ(w.host.wentTo[1].objectNumber, 28868);
+  meastest::SendListEvent(list, wxEVT_LIST_ITEM_RIGHT_CLICK, 7);
+  EXPECT_EQ(w.menus.size(), 1u);
+
+  wxString shown;
+  w.onDialog = [&](wxDialog& dialog) -> int {
+    auto* info = dynamic_cast<MeasInfoDlg*>(&dialog);
+    EXPECT_NE(info, nullptr);
+    if (info) shown = info->GetText();
+    return wxID_OK;
+  };
+  w.choose = MeasDlg::ID_INFO;
+  meastest::SendListEvent(list, wxEVT_LIST_ITEM_RIGHT_CLICK, 0);
+  EXPECT_EQ(shown, MeasInfoText(w.target.records[0]));
+  EXPECT_TRUE(shown.StartsWith("Object: 28868/2005-016A  \n")) << shown;
+}
+
+TEST(MeasInfo, EightLinesOfLabelsAndValues) {
+  World w;
+  MeasSet set = World::Read({kIodLeiden, kIodNowhere});
+  const MeasRecord& leiden = set.records[0];
+  EXPECT_EQ(MeasInfoText(leiden), "Object: 28868/2005-016A  \n"
+                                   "Station: 4353 LE 52.1545 4.4837 6 Leiden\n"
+                                   "Date (UT): " + FormatDateTime(leiden.jd, 0, true) + "\n"
+                                   "RA:  20:34:50.000\n"
+                                   "Dec: +40:00:00.000\n"
+                                   "Epoch: J2000\n"
+                                   "Time uncertainty: 0.1 s\n"
+                                   "Position uncertainty: 0.3 arcsec");
+  // Without a designator only the number; a station that was not found leaves its number and a blank.
+  MeasRecord other = set.records[1];
+  other.SetIntDes("");
+  const wxArrayString lines = wxSplit(MeasInfoText(other), '\n', '\0');
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "Object: 12345");
+  EXPECT_EQ(lines[1], "Station: 7777 ");
+  EXPECT_EQ(lines[7], "Position uncertainty: 0.02 deg");
+
+  MeasInfoDlg dialog(w.frame, leiden);
+  EXPECT_EQ(dialog.GetTitle(), "Measurement");
+  kvtest::SaveScreenshot(&dialog, "measurement_details");
+  EXPECT_EQ(dialog.GetText(), MeasInfoText(leiden));
+}
+
+// The options dialog's controls of the display settings.
+wxTextCtrl* SizeField(wxWindow* dialog) {
+  for (wxWindow* child : dialog->GetChildren()) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(child)) return text;
+    if (wxTextCtrl* inner = SizeField(child)) return inner;
+  }
+  return nullptr;
+}
+wxRadioBox* AngleChoice(wxWindow* dialog) {
+  for (wxWindow* child : dialog->GetChildren()) {
+    if (auto* box = dynamic_cast<wxRadioBox*>(child)) return box;
+    if (wxRadioBox* inner = AngleChoice(child)) return inner;
+  }
+  return nullptr;
+}
+
+TEST(MeasOptions, OkWritesTheChangedSettingsAtOnceAndCancelChangesNothing) {
+  DlgWorld w;
+  MeasDlg* dlg = w.Open();
+  bool sawDialog = false;
+  int pressed = wxID_OK;
+  w.onDialog = [&](wxDialog& dialog) -> int {
+    sawDialog = true;
+    wxTextCtrl* size = SizeField(&dialog);
+    wxRadioBox* angles = AngleChoice(&dialog);
+    EXPECT_TRUE(size && angles);
+    if (!size || !angles) return wxID_CANCEL;
+    EXPECT_EQ(dialog.GetTitle(), "Options");
+    kvtest::SaveScreenshot(&dialog, "measurement_options");
+    EXPECT_EQ(size->GetValue(), pressed == wxID_OK ? "5" : "7");
+    size->SetValue(pressed == wxID_OK ? "7" : "3");
+    angles->SetSelection(pressed == wxID_OK ? 1 : 0);
+    kvtest::Press(&dialog, pressed);
+    return dialog.GetReturnCode();
+  };
+  kvtest::Press(dlg, MeasDlg::ID_OPTIONS);
+  ASSERT_TRUE(sawDialog);
+  EXPECT_EQ(g_options->MeasSize->value, 7);
+  EXPECT_EQ(g_options->MeasAngleType->GetValue(), 2);
+  // On the disk already.
+  const std::string written = w.dir.Read("Ini/meas.ini");
+  EXPECT_NE(written.find("value=[7]"), std::string::npos) << written;
+  EXPECT_NE(written.find("value2=[2]"), std::string::npos) << written;
+
+  pressed = wxID_CANCEL;
+  kvtest::Press(dlg, MeasDlg::ID_OPTIONS);
+  EXPECT_EQ(g_options->MeasSize->value, 7);
+  EXPECT_EQ(g_options->MeasAngleType->GetValue(), 2);
+
+  // A fresh options object reads the new values.
+  dlg->Destroy();
+  w.opened.clear();
+  w.dir.Close();
+  w.dir.Make();
+  EXPECT_EQ(g_options->MeasSize->value, 7);
+  EXPECT_EQ(g_options->MeasAngleType->GetValue(), 2);
+}
+
+}  // namespace

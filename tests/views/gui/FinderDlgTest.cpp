@@ -1,0 +1,229 @@
+// The finder dialog under a display: it shows the store's entries with spare rows, OK and Apply
+// rebuild both lists with the shared colour, centre mark and alignment and rewrite the buffers, cells
+// the list files cannot keep are refused, and the main window's command redraws the view only on OK.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+
+#include <memory>
+
+#include "../../settings/SettingsTestUtil.h"
+#include "GuiTestSupport.h"
+#include "ToolTestSupport.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/StringVar.h"
+#include "views/FinderDlg.h"
+#include "views/FinderStore.h"
+
+namespace {
+
+const char* kThreeEyepieces =
+    "# mine\n"
+    "1, 0.5, 7, 8, wide, 1, 10, 20, 30, 1\n"
+    "0, 1.25, 0, 0, narrow, 0, 200, 0, 0, 0\n"
+    "1, 3, 0, 0, finder, 0, 0, 0, 200, 0\n";
+const char* kOneCcd = "1, 2, 1, 45, 6, cam, 0, 0, 255, 0, 0\n";
+
+class FinderDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assertions.Begin();
+    dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
+  }
+  void TearDown() override {
+    store.reset();
+    if (frame) frame->Destroy();
+    assertions.End();
+  }
+  void Start(const char* eyepieces, const char* ccds) {
+    dir.Write("Ini/eyepieces.ini", eyepieces);
+    dir.Write("Ini/ccds.ini", ccds);
+    dir.Make();
+    store = std::make_unique<CFinderStore>();
+  }
+  // The buffers as they reach the disk.
+  std::string Flushed(const char* file) {
+    g_options->FlushIniFiles();
+    return dir.Read(file);
+  }
+  tooltest::ToolView* MakeView() {
+    frame = new wxFrame(nullptr, wxID_ANY, "views");
+    auto* view = new tooltest::ToolView(frame);
+    host.activeView = view;
+    return view;
+  }
+  static int Col(Grid& grid, const char* key) { return grid.GetColumnMap().at(key).index; }
+
+  kvtest::ToolkitAssertions assertions;
+  kvtest::OptionsDir dir;
+  tooltest::FakeHost host;
+  std::unique_ptr<CFinderStore> store;
+  wxFrame* frame = nullptr;
+};
+
+TEST_F(FinderDlgTest, ShowsEntriesWithSpareRowsAndOkAddsATypedRowWithTheSharedSettings) {
+  Start(kThreeEyepieces, kOneCcd);
+  FinderDlg dlg(nullptr, wxString(), store.get());
+  EXPECT_EQ(dlg.GetTitle(), "Finder");
+  EXPECT_TRUE(dlg.HasFlag(wxMAXIMIZE_BOX));
+  EXPECT_EQ(dlg.GetNotebook()->GetPageText(0), "Eyepieces");
+  EXPECT_EQ(dlg.GetNotebook()->GetPageText(1), "CCDs");
+  Grid& eyepieces = *dlg.GetEyepieceGrid();
+  Grid& ccds = *dlg.GetCcdGrid();
+  ASSERT_EQ(eyepieces.GetNumberRows(), 8);
+  ASSERT_EQ(ccds.GetNumberRows(), 6);
+  const int field = Col(eyepieces, "field"), desc = Col(eyepieces, "description"), status = Col(eyepieces, "status");
+  EXPECT_EQ(eyepieces.GetColLabelValue(field), wxString::FromUTF8("Field of view,\xC2\xB0"));
+  EXPECT_EQ(ccds.GetColLabelValue(Col(ccds, "rotation")), wxString::FromUTF8("Rotation,\xC2\xB0"));
+  EXPECT_EQ(eyepieces.GetCellValue(0, field), "0.5");
+  EXPECT_EQ(eyepieces.GetCellValue(1, desc), "narrow");
+  EXPECT_EQ(eyepieces.GetCellValue(1, status), "0");
+  EXPECT_EQ(eyepieces.GetCellValue(2, status), "1");
+  EXPECT_EQ(eyepieces.GetCellValue(3, field), "");
+  EXPECT_EQ(ccds.GetCellValue(0, Col(ccds, "height")), "1");
+  // The first eyepiece's colour, centre mark and alignment stand for all.
+  EXPECT_EQ(dlg.GetColorVar()->GetControl()->GetBackgroundColour(), wxColour(10, 20, 30));
+  EXPECT_TRUE(dlg.GetCenterVar()->GetControl()->GetValue());
+  EXPECT_EQ(dlg.GetAlignVar()->GetControl()->GetSelection(), 1);
+
+  eyepieces.SetCellValue(3, field, "0.8");
+  eyepieces.SetCellValue(3, desc, "new one");
+  eyepieces.SetCellValue(3, status, "1");
+  kvtest::Press(&dlg, FinderDlg::kOkId);
+  EXPECT_EQ(dlg.GetReturnCode(), FinderDlg::kOkId);
+
+  ASSERT_EQ(store->GetEyepieces().size(), 4u);
+  const Eyepiece& added = store->GetEyepieces()[3];
+  EXPECT_EQ(added.field, 0.8);
+  EXPECT_EQ(added.description, "new one");
+  EXPECT_TRUE(added.status);
+  for (const Eyepiece& e : store->GetEyepieces()) {
+    EXPECT_EQ(e.red, 10) << e.description;
+    EXPECT_EQ(e.blue, 30) << e.description;
+    EXPECT_TRUE(e.drawCenter) << e.description;
+    EXPECT_EQ(e.alignType, 1) << e.description;
+    EXPECT_EQ(e.reserved1, 0) << e.description;
+  }
+  ASSERT_EQ(store->GetCcds().size(), 1u);
+  EXPECT_EQ(store->GetCcds()[0].reserved, 0);
+  EXPECT_EQ(store->GetCcds()[0].green, 20);
+  // Unchanged grids are written too: the comment and the reserved numbers are gone.
+  EXPECT_EQ(Flushed("Ini/eyepieces.ini"),
+            "1, 0.5, 0, 0, wide, 1, 10, 20, 30, 1\n0, 1.25, 0, 0, narrow, 1, 10, 20, 30, 1\n"
+            "1, 3, 0, 0, finder, 1, 10, 20, 30, 1\n1, 0.8, 0, 0, new one, 1, 10, 20, 30, 1\n");
+  EXPECT_EQ(Flushed("Ini/ccds.ini"), "1, 2, 1, 45, 0, cam, 1, 10, 20, 30, 1\n");
+}
+
+TEST_F(FinderDlgTest, ApplyWithAClearedCellRemovesTheEntryAndRedrawsTheShownView) {
+  Start(kThreeEyepieces, kOneCcd);
+  tooltest::ToolView* view = MakeView();
+  host.time = 2460100.25;
+  FinderDlg dlg(nullptr, wxString(), store.get());
+  Grid& eyepieces = *dlg.GetEyepieceGrid();
+  eyepieces.SetCellValue(1, Col(eyepieces, "field"), "");
+  dlg.GetCcdGrid()->SetCellValue(0, Col(*dlg.GetCcdGrid(), "width"), " ");
+  kvtest::Press(&dlg, FinderDlg::kApplyId);
+  EXPECT_EQ(view->ticks, 1);
+  EXPECT_EQ(view->lastTickTime, 2460100.25);
+  ASSERT_EQ(store->GetEyepieces().size(), 2u);
+  EXPECT_EQ(store->GetEyepieces()[0].description, "wide");
+  EXPECT_EQ(store->GetEyepieces()[1].description, "finder");
+  EXPECT_TRUE(store->GetCcds().empty());
+  EXPECT_EQ(Flushed("Ini/eyepieces.ini"),
+            "1, 0.5, 0, 0, wide, 1, 10, 20, 30, 1\n1, 3, 0, 0, finder, 1, 10, 20, 30, 1\n");
+  EXPECT_EQ(Flushed("Ini/ccds.ini"), "");
+
+  // Cancel after Apply keeps what Apply did.
+  kvtest::Press(&dlg, FinderDlg::kCancelId);
+  EXPECT_EQ(dlg.GetReturnCode(), FinderDlg::kCancelId);
+  EXPECT_EQ(store->GetEyepieces().size(), 2u);
+}
+
+TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    bool ccd;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"decimal comma", false, "field", "0,5"},
+      {"unit after the number", false, "field", "2deg"},
+      {"comma in a description", false, "description", "wide, bright"},
+      {"CCD rotation", true, "rotation", "ninety"},
+      {"comma in a CCD description", true, "description", "a,b"},
+  };
+  Start(kThreeEyepieces, kOneCcd);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string eyepiecesBefore = Flushed("Ini/eyepieces.ini");
+    FinderDlg dlg(nullptr, wxString(), store.get());
+    Grid& grid = c.ccd ? *dlg.GetCcdGrid() : *dlg.GetEyepieceGrid();
+    const int col = Col(grid, c.key);
+    grid.SetCellValue(0, col, c.text);
+    EXPECT_FALSE(dlg.Apply());
+    kvtest::Press(&dlg, FinderDlg::kOkId);
+    EXPECT_EQ(dlg.GetReturnCode(), 0) << "OK must not end the dialog";
+    EXPECT_EQ(dlg.GetNotebook()->GetSelection(), c.ccd ? 1 : 0);
+    EXPECT_NE(grid.GetCellBackgroundColour(0, col), grid.GetDefaultCellBackgroundColour());
+    EXPECT_EQ(grid.GetGridCursorRow(), 0);
+    EXPECT_EQ(grid.GetGridCursorCol(), col);
+    EXPECT_EQ(store->GetEyepieces().size(), 3u);
+    EXPECT_EQ(store->GetCcds().size(), 1u);
+    EXPECT_EQ(Flushed("Ini/eyepieces.ini"), eyepiecesBefore);
+    // Mended, the row is taken.
+    grid.SetCellValue(0, col, c.key == std::string("description") ? "plain" : "1.5");
+    EXPECT_TRUE(dlg.Apply());
+  }
+}
+
+TEST_F(FinderDlgTest, WithoutEyepiecesTheSharedSettingsComeFromTheFirstCcd) {
+  Start("", "1, 2, 1, 45, 6, cam, 1, 0, 255, 0, 1\n0, 1, 1, 0, 0, two, 0, 9, 9, 9, 0\n");
+  FinderDlg dlg(nullptr, wxString(), store.get());
+  EXPECT_EQ(dlg.GetEyepieceGrid()->GetNumberRows(), 5);
+  EXPECT_EQ(dlg.GetColorVar()->GetControl()->GetBackgroundColour(), wxColour(0, 255, 0));
+  EXPECT_TRUE(dlg.GetCenterVar()->GetControl()->GetValue());
+  EXPECT_EQ(dlg.GetAlignVar()->GetControl()->GetSelection(), 1);
+}
+
+TEST_F(FinderDlgTest, EmptyListsShowWhiteNoMarkHorizontal) {
+  Start("", "");
+  FinderDlg dlg(nullptr, wxString(), store.get());
+  EXPECT_EQ(dlg.GetEyepieceGrid()->GetNumberRows(), 5);
+  EXPECT_EQ(dlg.GetCcdGrid()->GetNumberRows(), 5);
+  EXPECT_EQ(dlg.GetColorVar()->GetControl()->GetBackgroundColour(), *wxWHITE);
+  EXPECT_FALSE(dlg.GetCenterVar()->GetControl()->GetValue());
+  EXPECT_EQ(dlg.GetAlignVar()->GetControl()->GetSelection(), 0);
+  kvtest::SaveScreenshot(&dlg, "finder_dialog_empty");
+}
+
+TEST_F(FinderDlgTest, CommandRedrawsTheViewOnOkOnlyAndNeedsAShownView) {
+  Start(kThreeEyepieces, kOneCcd);
+  EXPECT_EQ(RunFinderDialog(nullptr, store.get(), nullptr), 0);
+
+  tooltest::ToolView* view = MakeView();
+  bool seen = tooltest::DriveModal<FinderDlg>(
+      [&] { EXPECT_EQ(RunFinderDialog(frame, store.get(), view), FinderDlg::kCancelId); },
+      [](FinderDlg& dlg) {
+        dlg.GetEyepieceGrid()->SetCellValue(0, 1, "");
+        kvtest::Press(&dlg, FinderDlg::kCancelId);
+      });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(view->ticks, 0);
+  EXPECT_EQ(store->GetEyepieces().size(), 3u);
+
+  seen = tooltest::DriveModal<FinderDlg>(
+      [&] { EXPECT_EQ(RunFinderDialog(frame, store.get(), view), FinderDlg::kOkId); },
+      [this](FinderDlg& dlg) {
+        EXPECT_EQ(dlg.GetParent(), frame);
+        kvtest::SaveScreenshot(&dlg, "finder_dialog");
+        kvtest::Press(&dlg, FinderDlg::kOkId);
+      });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(view->ticks, 1);
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+// The satellite and track layers as they draw in a sky view: sprites of the right kind, size and
+// colour, names, the selection box, the sprite pictures and what a missing one does, the track's
+// colours, dashes and gaps, and the time labels. The pictures are read back from the frame buffer.
+#include <gtest/gtest.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/system/gl.h>
+
+#include <cmath>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "FrameReadback.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "ViewBaseTestSupport.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/IntVar.h"
+#include "settings/StringVar.h"
+#include "settings/TimeTickVar.h"
+#include "views/SkyView.h"
+#include "views/layers/SatLayers.h"
+
+namespace {
+
+// A sky view whose satellites, selection, track and labels the test sets itself.
+class LayerSky : public C3DPanel {
+ public:
+  explicit LayerSky(wxWindow* parent) : C3DPanel(parent) {}
+  static constexpr int kRoom = 8;  // records, whatever the database holds
+  SatViewRecord& AddSatellite(const XYZ& place, unsigned char r, unsigned char g, unsigned char b, bool visible) {
+    if (!m_satRecords) {
+      m_satRecordCount = kRoom;
+      m_satRecords = new SatViewRecord[m_satRecordCount]();
+    }
+    EXPECT_LT(m_candidateCount, kRoom);
+    SatViewRecord& record = m_satRecords[m_candidateCount];
+    record.satIndex = m_candidateCount++;
+    record.viewPos[0] = place.x;
+    record.viewPos[1] = place.y;
+    record.viewPos[2] = place.z;
+    record.colour[0] = r;
+    record.colour[1] = g;
+    record.colour[2] = b;
+    record.visible = visible;
+    return record;
+  }
+  void SetSelectedPlace(const XYZ& place) {
+    m_selectedVisible = 1;
+    m_selectedViewPos = place;
+  }
+  TrackPoint& AddPoint(double altitude, double azimuth) {
+    auto* point = new TrackPoint;
+    point->altitude = altitude;
+    point->azimuth = azimuth;
+    point->valid = 1;
+    m_trackPoints->Add(point);
+    return *point;
+  }
+  // Labels are drawn with a track only.
+  TrackLabel& AddLabel(const XYZ& place, bool shown) {
+    if (m_trackPoints->Count() == 0) AddPoint(-10, 0);
+    auto* label = new TrackLabel;
+    label->viewPos = place;
+    label->hour = 12;
+    label->minute = 34;
+    label->second = 56;
+    m_allLabels->Add(label);
+    if (shown) m_shownLabels->Add(label);
+    return *label;
+  }
+};
+
+// The last layer of the scene: reads back what every layer before it drew.
+class FrameGrab : public kvtest::FrameReadback {
+ public:
+  explicit FrameGrab(CSatellitePanel* owner) : FrameReadback(owner) {}
+  // Leftmost and rightmost columns of the matching pixels in the rectangle; -1 when none.
+  void Extent(double x, double y, int half, const std::function<bool(int, int, int)>& match, int& left,
+              int& right) const {
+    left = right = -1;
+    for (int px = static_cast<int>(x) - half; px <= static_cast<int>(x) + half; ++px)
+      if (Count(px, y, 0, half, match) > 0) {
+        if (left < 0) left = px;
+        right = px;
+      }
+  }
+};
+
+bool Red(int r, int g, int b) { return r > 120 && g < 60 && b < 60; }
+bool Green(int r, int g, int b) { return g > 120 && r < 60 && b < 60; }
+bool Yellow(int r, int g, int b) { return r > 150 && g > 150 && b < 60; }
+bool Cyan(int r, int g, int b) { return g > 150 && b > 150 && r < 60; }
+bool Magenta(int r, int g, int b) { return r > 150 && b > 150 && g < 60; }
+
+// The view world of the base's tests with the pictures and the font in its working directory, and a
+// sky view of its own that looks east at 30 degrees, 40 degrees wide, over a dark sky.
+struct SatLayers : ::testing::Test {
+  std::unique_ptr<viewtest::ViewWorld> world;
+  LayerSky* sky = nullptr;
+  FrameGrab* grab = nullptr;
+
+  void SetUp() override { Start({}); }
+  // Starts again without some sprite pictures; beforeShow runs before the view first draws.
+  void Start(const std::vector<std::string>& withoutPictures, const std::function<void()>& beforeShow = {}) {
+    sky = nullptr;
+    world.reset();
+    world = std::make_unique<viewtest::ViewWorld>(1);
+    namespace fs = std::filesystem;
+    fs::copy_file(kvtest::ShippedPath("font.ttf"), world->dir / "font.ttf");
+    fs::create_directories(world->dir / "Bitmaps");
+    for (const char* f : {"sat.png", "satSel.png", "satP.png"})
+      if (std::find(withoutPictures.begin(), withoutPictures.end(), f) == withoutPictures.end())
+        fs::copy_file(kvtest::ShippedPath(std::string("Bitmaps/") + f), world->dir / ("Bitmaps/" + std::string(f)));
+    COptions& o = *g_options;
+    o.DrawSky->value = false;
+    o.DrawSurface->value = false;
+    o.SkySatTrackColor->SetRGB(255, 255, 0);
+    o.SkySatTrackShadowColor->SetRGB(0, 255, 255);
+    TimeTickSettings ticks = o.SkyTimeTick->GetSettings();
+    ticks.SetColor(wxColour(255, 0, 255));
+    o.SkyTimeTick->SetSettings(ticks);
+    o.SkyTimeTick->SetActive(true);
+    world->view->Hide();
+    sky = new LayerSky(world->frame);
+    sky->SetSize(world->frame->GetClientSize());
+    sky->SetConstellations(false);
+    sky->SetMilkyWay(false);
+    sky->SetEqGrid(false);
+    sky->SetHorGrid(false);
+    grab = new FrameGrab(sky);
+    sky->GetRoot()->addChild(grab);
+    if (beforeShow) beforeShow();
+    world->frame->Show();
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return sky->IsShownOnScreen() && sky->GetClientSize().y > 100; }));
+    sky->SetViewerSize(sky->GetClientSize().x, sky->GetClientSize().y);
+    sky->SetMountType(2);
+    sky->SetFlipVertical(false);
+    sky->SetFlipHorizontal(false);
+    sky->SetZoom(40, false);
+    sky->LookAt(30, 90, false);
+    Draw();
+  }
+  void TearDown() override { world.reset(); }
+  void Draw() {
+    const int before = grab->renders;
+    sky->TouchScene(true);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return grab->renders > before; })) << "the view did not draw";
+  }
+  void Pixel(double altitude, double azimuth, double depth, double& x, double& y) const {
+    grab->Project(sky->HorizontalToView(altitude, azimuth, depth), x, y);
+  }
+  CGLRenderSat* SatLayer() const {
+    for (int i = 0; i < sky->GetRoot()->getNumChildren(); ++i)
+      if (auto* layer = dynamic_cast<CGLRenderSat*>(sky->GetRoot()->getChild(i))) return layer;
+    return nullptr;
+  }
+};
+
+TEST_F(SatLayers, VisibleSatellitesAreSpritesInTheirColourWithTheSelectionBoxAroundTheSelected) {
+  g_options->DrawSatNames->value = false;
+  const XYZ shown = sky->HorizontalToView(30, 90, 0.7), hidden = sky->HorizontalToView(30, 100, 0.7);
+  const XYZ selected = sky->HorizontalToView(25, 80, 0.7);
+  sky->AddSatellite(shown, 255, 0, 0, true);
+  sky->AddSatellite(hidden, 255, 0, 0, false);
+  sky->SetSelectedPlace(selected);
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_sprites");
+  double x, y;
+  grab->Project(shown, x, y);
+  EXPECT_GT(grab->Count(x, y, 12, 7, Red), 25);
+  grab->Project(hidden, x, y);
+  EXPECT_EQ(grab->Count(x, y, 15, 15, Red), 0);
+  // The box picture is four corners of a 34 pixel square: green at the corners, nothing inside.
+  grab->Project(selected, x, y);
+  EXPECT_GT(grab->Count(x - 14, y + 14, 3, 3, Green), 10);
+  EXPECT_GT(grab->Count(x + 14, y - 14, 3, 3, Green), 10);
+  EXPECT_EQ(grab->Count(x, y, 8, 8, Green), 0);
+  EXPECT_EQ(grab->Count(x, y, 20, 20, Red), 0);
+}
+
+TEST_F(SatLayers, TheDrawTypeAndTheFieldOfViewChooseBetweenTheWideMarkerAndThePoint) {
+  // Marker size 5: 20 x 10 pixels; point size 5: 10 x 10.
+  g_options->SkySatMarkerSize->value = 5;
+  g_options->SkySatPointSize->value = 5;
+  struct Case {
+    int drawType;
+    double fov;
+    bool marker;
+  } cases[] = {{1, 30, true}, {2, 30, false}, {3, 16, false}, {3, 16.5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawType << " " << c.fov);
+    g_options->SkySatDrawType->selection = c.drawType;
+    sky->SetZoom(c.fov, false);
+    sky->LookAt(30, 90, false);
+    if (sky->GetCandidateCount() == 0) sky->AddSatellite(sky->HorizontalToView(30, 90, 0.7), 255, 0, 0, true);
+    Draw();
+    double x, y;
+    grab->Project(sky->HorizontalToView(30, 90, 0.7), x, y);
+    int left, right;
+    grab->Extent(x, y, 20, Red, left, right);
+    ASSERT_GE(left, 0);
+    if (c.marker) {
+      EXPECT_GE(right - left + 1, 15);
+    } else {
+      EXPECT_LE(right - left + 1, 11);
+    }
+  }
+}
+
+TEST_F(SatLayers, NamesAreDrawnOnlyWhenAsked) {
+  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
+  sky->ApplyFont();
+  SatViewRecord& record = sky->AddSatellite(sky->HorizontalToView(30, 90, 0.7), 0, 255, 0, true);
+  record.name = new wxString(L"ISS \u0416");
+  for (bool names : {false, true}) {
+    SCOPED_TRACE(names);
+    g_options->DrawSatNames->value = names;
+    Draw();
+    double x, y;
+    Pixel(30, 90, 0.7, x, y);
+    const int text = grab->Count(x + 30, y + 8, 30, 10, Magenta);
+    if (names) {
+      EXPECT_GT(text, 10);
+    } else {
+      EXPECT_EQ(text, 0);
+    }
+  }
+  kvtest::SaveScreenshot(world->frame, "sat_layers_names");
+  delete record.name;
+  record.name = nullptr;
+}
+
+TEST_F(SatLayers, TheSpritePicturesAreReadUnderTheirBackslashNames) {
+  CGLRenderSat* layer = SatLayer();
+  ASSERT_NE(layer, nullptr);
+  int sizes[3][2] = {};
+  grab->inContext = [&] {
+    const int names[3] = {layer->GetMarkerTexture(), layer->GetBoxTexture(), layer->GetPointTexture()};
+    for (int i = 0; i < 3; ++i) {
+      if (names[i] < 0) continue;
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(names[i]));
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sizes[i][0]);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sizes[i][1]);
+    }
+  };
+  Draw();
+  EXPECT_EQ(sizes[0][0], 64);
+  EXPECT_EQ(sizes[0][1], 32);
+  EXPECT_EQ(sizes[1][0], 32);
+  EXPECT_EQ(sizes[2][0], 16);
+}
+
+TEST_F(SatLayers, AMissingPictureCostsOneFrameAndLeavesItsSpriteAPlainQuad) {
+  struct Frame {
+    int marker, box, point;
+  };
+  std::vector<Frame> frames;
+  const XYZ place = sky->HorizontalToView(30, 90, 0.7), boxPlace = sky->HorizontalToView(25, 80, 0.7);
+  Start({"satSel.png"}, [&] {
+    sky->AddSatellite(place, 255, 0, 0, true);
+    sky->SetSelectedPlace(boxPlace);
+    grab->inContext = [&] {
+      CGLRenderSat* layer = SatLayer();
+      frames.push_back({layer->GetMarkerTexture(), layer->GetBoxTexture(), layer->GetPointTexture()});
+    };
+  });
+  // The first drawing stopped at the box picture: its name is made, the point sprite's is not.
+  ASSERT_FALSE(frames.empty());
+  EXPECT_GE(frames[0].marker, 0);
+  EXPECT_GE(frames[0].box, 0);
+  EXPECT_EQ(frames[0].point, -1);
+  // The next one went on from there and drew.
+  Draw();
+  EXPECT_GE(frames.back().point, 0);
+  EXPECT_EQ(frames.back().box, frames[0].box);
+  double x, y;
+  grab->Project(place, x, y);
+  EXPECT_GT(grab->Count(x, y, 12, 7, Red), 25);
+  // The box without its picture fills its whole square.
+  grab->Project(boxPlace, x, y);
+  EXPECT_GT(grab->Count(x, y, 14, 14, Green), 700);
+}
+
+TEST_F(SatLayers, TheTrackIsLitThenInShadowThenDashedAndBreaksAtAClearedPoint) {
+  g_options->SkyTimeTick->SetActive(false);
+  for (int i = 0; i <= 80; ++i) {
+    const double azimuth = 70 + 0.5 * i;
+    TrackPoint& p = sky->AddPoint(30, azimuth);
+    p.shadow = azimuth > 90 ? 1.0 : 0.0;
+    p.outsideEvent = azimuth > 100;
+    // A point below the horizon at the start of the dashed part.
+    if (azimuth == 100.5) p.valid = 0;
+  }
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_track");
+  // Along the line, about a pixel at a time: the share of each colour over a stretch of azimuth.
+  auto share = [&](double from, double to, bool (*match)(int, int, int)) {
+    int samples = 0, hits = 0;
+    for (double azimuth = from; azimuth <= to; azimuth += 0.05, ++samples) {
+      double x, y;
+      Pixel(30, azimuth, 0.6, x, y);
+      hits += grab->Count(x, y, 0, 1, match) > 0;
+    }
+    return static_cast<double>(hits) / samples;
+  };
+  EXPECT_GT(share(71, 89, Yellow), 0.95);
+  EXPECT_EQ(share(71, 89, Cyan), 0.0);
+  EXPECT_GT(share(91, 99.5, Cyan), 0.95);
+  EXPECT_EQ(share(91, 99.5, Yellow), 0.0);
+  // Dashed: a quarter of every 16 pixels.
+  const double dashed = share(102, 109.5, Cyan);
+  EXPECT_GT(dashed, 0.1);
+  EXPECT_LT(dashed, 0.5);
+  // Nothing bridges the cleared point.
+  EXPECT_EQ(share(100.1, 100.9, Cyan), 0.0);
+}
+
+TEST_F(SatLayers, TimeLabelsShowInsideTheViewOnlyAndNeedTwo) {
+  double x, y;
+  Pixel(30, 90, 0.6, x, y);
+  sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
+  TrackLabel& hidden = sky->AddLabel(sky->HorizontalToView(20, 90, 0.6), true);
+  hidden.visible = 0;
+  Draw();
+  const auto text = [&](double px, double py) { return grab->Count(px + 35, py + 7, 35, 9, Magenta); };
+  EXPECT_GT(text(x, y), 20);
+  double hx, hy;
+  Pixel(20, 90, 0.6, hx, hy);
+  EXPECT_EQ(text(hx, hy), 0);
+  kvtest::SaveScreenshot(world->frame, "sat_layers_labels");
+
+  // A single shown label draws nothing.
+  sky->ClearTrack();
+  sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
+  sky->AddLabel(sky->HorizontalToView(30, 95, 0.6), false);
+  Draw();
+  EXPECT_EQ(text(x, y), 0);
+}
+
+TEST_F(SatLayers, ALabelOnOrLeftOfTheViewsLeftEdgeIsNotDrawn) {
+  double x, y;
+  Pixel(30, 90, 0.6, x, y);
+  struct Case {
+    double px;
+    bool drawn;
+  } cases[] = {{-0.4, false}, {4.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.px);
+    sky->ClearTrack();
+    // The scene point under the pixel, found by a few steps of the view's own projection.
+    double altitude = 30, azimuth = 70;
+    for (int k = 0; k < 40; ++k) {
+      double px, py;
+      Pixel(altitude, azimuth, 0.6, px, py);
+      azimuth += (c.px - px) * 0.3 * sky->GetFov() / grab->width;
+    }
+    sky->AddLabel(sky->HorizontalToView(altitude, azimuth, 0.6), true);
+    sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
+    Draw();
+    double px, py;
+    Pixel(altitude, azimuth, 0.6, px, py);
+    ASSERT_NEAR(px, c.px, 0.05);
+    const int text = grab->Count(px + 30, py + 7, 30, 9, Magenta);
+    if (c.drawn) {
+      EXPECT_GT(text, 10);
+    } else {
+      EXPECT_EQ(text, 0);
+    }
+  }
+}
+
+// A computed track with its marks and labels, the view turned to the middle of the pass (with
+// KV_SCREENSHOT_DIR set, a picture for a look by eye).
+TEST_F(SatLayers, AComputedPassIsDrawnAlongItsPoints) {
+  const double up = viewtest::ViewWorld::TimeAbove(0, viewtest::ViewWorld::Start(), 40);
+  ASSERT_GT(up, 0);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(0, up, up + 1.0 / 24, passes, false, true));
+  ASSERT_GT(passes.Count(), 0);
+  const double rise = passes.Item(0)->start, set = passes.Item(0)->end;
+  CSearchEvent pass(0, "SAT", -1.0f, 0.0f, true, -1.0, -1.0, rise, set, nullptr);
+  pass.SetInterval(rise + 90.0 / 86400, set - 90.0 / 86400);
+  world->host.time = up;
+  sky->SelectSatellite(0);
+  ASSERT_TRUE(sky->CalcTrack(&pass));
+  const TrackPointList& points = sky->GetTrackPoints();
+  const TrackPoint& middle = *points[points.Count() / 2];
+  sky->SetZoom(100, false);
+  sky->LookAt(middle.altitude, middle.azimuth, false);
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_computed_track");
+  int onLine = 0;
+  for (int i = 1; i + 1 < points.Count(); ++i) {
+    double x, y;
+    Pixel(points[i]->altitude, points[i]->azimuth, 0.6, x, y);
+    if (x < 1 || y < 1 || x > grab->width - 2 || y > grab->height - 2 || points[i]->outsideEvent) continue;
+    onLine += grab->Count(x, y, 1, 1, [](int r, int g, int b) { return Yellow(r, g, b) || Cyan(r, g, b); }) > 0;
+  }
+  EXPECT_GT(onLine, points.Count() / 3);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The geometry of the sky figures without drawing: the Earth's shadow radii against the cone geometry
+// they come from, the antisolar point, the compass captions' offsets and the ground's points.
+#include <Inventor/SoDB.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StarFieldViews.h"
+#include "astro/Planet.h"
+#include "astro/PlanetObserver.h"
+#include "satellites/ObserverState.h"
+#include "views/ViewRecords.h"
+#include "views/layers/FigureLayers.h"
+
+namespace {
+
+constexpr double kRe = 6378.14;
+constexpr double kSunRadius = 695989.0;
+constexpr double kSunDistance = kAstronomicalUnitKm;
+
+double Deg(double radians) { return radians * kRadToDeg; }
+
+TEST(ShadowRadiusTest, UmbraClosesAtItsConesApexAndIsNegativeBeyond) {
+  // At the ground the umbra's edge lies the cone's half-angle short of a right angle.
+  const double halfAngle = Deg(std::asin((kSunRadius - kRe) / kSunDistance));
+  EXPECT_NEAR(CGLRenderAntisolar::UmbraRadius(0, kRe, kSunRadius, kSunDistance), 90.0 - halfAngle, 1e-9);
+  // The umbra ends where the cone tangent to Sun and Earth meets its axis.
+  const double apex = kSunDistance * kRe / (kSunRadius - kRe);
+  EXPECT_NEAR(CGLRenderAntisolar::UmbraRadius(apex - kRe, kRe, kSunRadius, kSunDistance), 0.0, 1e-7);
+  EXPECT_GT(CGLRenderAntisolar::UmbraRadius(apex - kRe - 1000, kRe, kSunRadius, kSunDistance), 0.0);
+  EXPECT_LT(CGLRenderAntisolar::UmbraRadius(apex - kRe + 1000, kRe, kSunRadius, kSunDistance), 0.0);
+}
+
+TEST(ShadowRadiusTest, PenumbraMeetsTheConeThroughTheSunwardApexAndEnclosesTheUmbra) {
+  // The penumbra's cone has its apex sunward at D Re / (Rs + Re) from the Earth's centre; by the sine
+  // rule in the triangle apex, centre, edge point, the edge lies asin(Re / H) + alpha from the
+  // antisolar direction.
+  const double alpha = std::asin((kSunRadius + kRe) / kSunDistance);
+  for (double h : {100.0, 500.0, 2000.0, 35786.0, 400000.0}) {
+    const double expected = Deg(std::asin(kRe / (kRe + h)) + alpha);
+    EXPECT_NEAR(CGLRenderAntisolar::PenumbraRadius(h, kRe, kSunRadius, kSunDistance), expected, 1e-6) << h;
+    EXPECT_GT(CGLRenderAntisolar::PenumbraRadius(h, kRe, kSunRadius, kSunDistance),
+              CGLRenderAntisolar::UmbraRadius(h, kRe, kSunRadius, kSunDistance))
+        << h;
+  }
+}
+
+TEST(AntisolarPointTest, FarAwayItIsOppositeTheSunAndNearerItRises) {
+  const double jd = startest_views::kSummerNight - 0.3;  // afternoon in central Europe
+  SetPlanetObserver(MakePlanetObserver(0, 0, 0));
+  ObserverState observer;
+  observer.Set(0, 0, 0, jd);
+  CSun sun;
+  sun.Update(jd);
+  ASSERT_GT(sun.altitude, 10.0);
+  double elevation, azimuth, dec, ra;
+  CGLRenderAntisolar::CalcAntisolarPoint(sun, 1e10, kRe, observer, elevation, azimuth, dec, ra);
+  EXPECT_NEAR(elevation, -sun.altitude, 0.01);
+  EXPECT_NEAR(std::remainder(azimuth - sun.azimuth - 180.0, 360.0), 0.0, 0.01);
+  EXPECT_NEAR(dec, -sun.topoDec, 1e-4);
+  EXPECT_NEAR(std::remainder(ra - sun.topoRa - kPi, kTwoPi), 0.0, 1e-4);
+  // At a satellite's height the point, below the horizon for a Sun above it, is seen lower still.
+  double lowElevation, lowAzimuth;
+  CGLRenderAntisolar::CalcAntisolarPoint(sun, 500, kRe, observer, lowElevation, lowAzimuth, dec, ra);
+  EXPECT_LT(lowElevation, elevation - 1.0);
+}
+
+TEST(CompassCaptionTest, CaptionsStepOutOfTheHorizonByTheirQuadrant) {
+  struct Case {
+    double angle;
+    double dx, dy;
+  };
+  // Text size 12, a caption of 5 characters, from (100, 200).
+  const Case cases[] = {
+      {0, 0, 0},     {89.99, 0, 0},    {90, 0, -12},    {180, 0, -12},  {180.01, -60, -12},
+      {270, -60, -12}, {270.01, -60, 0}, {359.99, -60, 0},
+  };
+  for (const Case& c : cases) {
+    double x = 100, y = 200;
+    CGLRenderAzimuths::OffsetCaption(c.angle, 12, 5, x, y);
+    EXPECT_DOUBLE_EQ(x, 100 + c.dx) << c.angle;
+    EXPECT_DOUBLE_EQ(y, 200 + c.dy) << c.angle;
+  }
+}
+
+TEST(GroundPointsTest, RowsFromBelowToJustAboveTheHorizonMirroredWithTheView) {
+  SoDB::init();
+  startest_views::ViewWindow<startest_views::StarsView> window;
+  auto* ground = new CGLRenderSurface(window.view);
+  ground->ref();
+  ground->BuildPoints();
+  const XYZArray& points = ground->GetPoints();
+  ASSERT_EQ(points.Count(), 7 * 37);
+  auto at = [&](int row, int column) { return points[row * 37 + column]; };
+  for (int row = 0; row < 7; ++row) {
+    const double altitude = -55.0 + 10 * row;
+    for (int column = 0; column < 37; ++column) {
+      const XYZ expected = SphericalToXYZ(altitude * kDegToRad, 10 * column * kDegToRad, 0, 20, 1);
+      EXPECT_NEAR(at(row, column).x, expected.x, 1e-12);
+      EXPECT_NEAR(at(row, column).y, expected.y, 1e-12);
+      EXPECT_NEAR(at(row, column).z, expected.z, 1e-12);
+    }
+  }
+  EXPECT_NEAR(at(6, 0).y, 20 * std::sin(5 * kDegToRad), 1e-12);
+
+  window.view->flip = true;
+  ground->BuildPoints();
+  ASSERT_EQ(points.Count(), 7 * 37);
+  EXPECT_NEAR(at(0, 0).x, -20 * std::cos(55 * kDegToRad), 1e-12);
+  EXPECT_NEAR(at(3, 9).z, 20 * std::cos(25 * kDegToRad), 1e-12);  // east stays east in z
+  EXPECT_EQ(ground->GetBuildCount(), 2);
+  ground->unref();
+}
+
+}  // namespace
