@@ -25,6 +25,13 @@ void PrepareInfoPageDC(wxDC& dc, const wxFont& font, const wxColour& background)
   dc.Clear();
 }
 
+// Height (pixels) of `lines` lines of text in the font, and at least the page's 200 pixels.
+int LinesHeight(const wxWindow* page, const wxFont& font, int lines, int extra) {
+  int w = 0, h = 0;
+  page->GetTextExtent("Ag", &w, &h, nullptr, nullptr, &font);
+  return std::max(200, lines * h + extra);
+}
+
 }  // namespace
 
 CSatInfoPanel::CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom)
@@ -32,7 +39,8 @@ CSatInfoPanel::CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom)
       m_bottom(bottom),
       m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
       m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)) {
-  SetMinSize(wxSize(0, 200));
+  // The four identity lines, the gap and the ten lines of the place column.
+  SetMinSize(wxSize(0, LinesHeight(this, m_font, 14, 10)));
   // The paint handler covers the whole client area.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSatInfoPanel::OnPaint, this);
@@ -65,7 +73,7 @@ AstroPanel::AstroPanel(wxWindow* notebook, CMapBottomPanel* bottom)
       m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
       m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)),
       m_bottom(bottom) {
-  SetMinSize(wxSize(450, 200));
+  SetMinSize(wxSize(450, LinesHeight(this, m_font, 14, 0)));
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &AstroPanel::OnPaint, this);
   Bind(wxEVT_ERASE_BACKGROUND, &AstroPanel::OnEraseBackground, this);
