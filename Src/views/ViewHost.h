@@ -27,6 +27,14 @@ class ViewHost {
   virtual void StepTimeBackward() = 0;
   // The time-slider dialog, when it is shown, follows the time.
   virtual void SetSliderTime(double jd) = 0;
+  // The clock's two running modes (at most one is on) and their switches. Switching one on turns
+  // the other off; switching simulation off keeps the time the simulation had reached.
+  virtual bool IsSimulationMode() const { return false; }
+  virtual bool IsRealTimeMode() const { return false; }
+  virtual void SetSimulationRun(bool on) {}
+  virtual void SetRealTimeRun(bool on) {}
+  // While on, the program's windows are drawn in their night colours.
+  virtual bool IsNightVision() const { return false; }
 
   // The shared selection and the modes of the toolbar.
   virtual int GetSelectedSatellite() const = 0;
