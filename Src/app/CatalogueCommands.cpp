@@ -4,6 +4,8 @@
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "catalogue/SatDlg.h"
+#include "mapview/MapPanel.h"
+#include "predictions/SetupColumnsDlg.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
@@ -28,12 +30,20 @@ void InstallCatalogueCommands(KestravonFrame& frame) {
   KestravonFrame* f = &frame;
   host.stopSearches = [f] { f->RequestStopSearch(); };
   host.afterReload = [f] {
-    f->SetSelectedSatellite(-1);
+    f->ResetViewsAfterReload();
     if (f->GetStatusBar()) f->SetStatusText(wxString(), 1);
     f->UpdateActiveView();
     f->ClearCalculationList();
   };
   host.nightVision = [f] { return f->IsNightVision(); };
+  host.chooseColumns = [](wxWindow* parent, CChoiceVar* var, const wxArrayString& keys) {
+    CSetupColumnsDlg dialog(parent, var, keys);
+    dialog.Centre();
+    return dialog.ShowModal() == wxID_OK;
+  };
+  host.columnsChanged = [f] {
+    if (CMapPanel* map = f->GetMapView()) map->UpdateListColumns();
+  };
   host.messageBox = [f](const wxString& text, const wxString& caption, long style) {
     return ShowAppMessageBox(text, caption, style, f);
   };

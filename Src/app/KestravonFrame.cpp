@@ -35,6 +35,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "mapview/MapPanel.h"
 #include "views/ChartView.h"
 #include "views/FinderStore.h"
 #include "views/SkyView.h"
@@ -90,8 +91,9 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
     AddViewPage(sky, sky, ShownPage::Sky, Tr("sky_caption"), 1, initPage == 2);
     auto* chart = new C2DPanel(m_notebook);
     AddViewPage(chart, chart, ShownPage::Chart, Tr("chart_caption"), 2, initPage == 3);
+    m_mapView = new CMapPanel(m_notebook);
+    AddViewPage(m_mapView, m_mapView, ShownPage::Map, Tr("map_caption"), 3, initPage == 4);
   }
-  // The map view joins with AddViewPage.
   BuildToolBar();
 
   SetInitialChecks();
@@ -126,6 +128,7 @@ KestravonFrame::~KestravonFrame() {
   // Pages go before the settings they save on their way out are written.
   m_notebook->DeleteAllPages();
   m_calcPage = nullptr;
+  m_mapView = nullptr;
   m_views.clear();
   appsettings::SaveSatelliteSources();
   if (IsTimeRunning()) StopTimeRun();
@@ -253,6 +256,9 @@ void KestravonFrame::BindCommands() {
   SetCommandHandler(ID_TIME_SET, [this] { ShowTimeDialog(); });
   SetCommandHandler(ID_EVENT_TABLE, [this] { ShowEventTable(); });
   SetCommandHandler(ID_ABOUT, [this] { ShowAboutDialog(); });
+  SetCommandHandler(ID_RIGHT_PANEL, [this] {
+    if (m_mapView && GetShownPage() == ShownPage::Map) m_mapView->ShowListPanel(m_menuBar->IsChecked(ID_RIGHT_PANEL));
+  });
   SetCommandHandler(ID_SAT_EPHEMERIS, [this] {
     CEphemerisDlg dlg(this, -1, GetTime());
     dlg.CentreOnParent(wxBOTH);
@@ -418,6 +424,17 @@ void KestravonFrame::ShowSatelliteIn(ShownPage kind, int satellite) {
 
 void KestravonFrame::ShowSatelliteInChart(int satellite) { ShowSatelliteIn(ShownPage::Chart, satellite); }
 void KestravonFrame::ShowSatelliteInSky(int satellite) { ShowSatelliteIn(ShownPage::Sky, satellite); }
+
+void KestravonFrame::ResetViewsAfterReload() {
+  m_selectedSat = -1;
+  for (const ViewPage& v : m_views) {
+    v.view->ResetSatellites();
+    if (v.view->GetSelectedSatellite() != -1) v.view->SelectSatellite(-1);
+  }
+  if (m_mapView) m_mapView->UpdateSatelliteLists(true);
+}
+
+void KestravonFrame::ShowSatelliteDatabaseDialog() { ::ShowSatelliteDatabaseDialog(*this); }
 
 void KestravonFrame::RecalcTracks() {
   if (!m_trackMode) return;

@@ -32,6 +32,7 @@ class MeasSet;
 class CToolBar;
 class wxPanel;
 struct FovPreset;
+class CMapPanel;
 class CFinderStore;
 
 extern bool g_mainFrameShown;
@@ -64,8 +65,13 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void ResetActiveViewCaches();
   void SetFocus() override;
   // Turns to the chart's (sky's) page and centres that view on the satellite at the current time.
-  void ShowSatelliteInChart(int satellite);
-  void ShowSatelliteInSky(int satellite);
+  void ShowSatelliteInChart(int satellite) override;
+  void ShowSatelliteInSky(int satellite) override;
+  // The map view; null when the window has none.
+  CMapPanel* GetMapView() const { return m_mapView; }
+  // After the satellite database was reloaded every view forgets its satellites, the selection goes
+  // and the map's lists are filled again.
+  void ResetViewsAfterReload();
   // With track mode on, every view computes the selected satellite's next track again.
   void RecalcTracks();
   void ApplySkyFont();
@@ -86,13 +92,13 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   // Rebuilds the preset items of the field-of-view submenu from the options' preset list.
   void BuildFovMenu();
   void UpdateCatalogCommands();
-  void CheckRightPanelItem(bool on);
+  void CheckRightPanelItem(bool on) override;
   // Check marks of the sky's mount and flips from their settings.
   void SyncMountCheck();
   void SyncFlipVerticalCheck();
   void SyncFlipHorizontalCheck();
   // The satellite-source check marks from the shown view's source.
-  void UpdateSatSourceChecks();
+  void UpdateSatSourceChecks() override;
   void ApplyCalcListStyle();
   void ForwardPageKey(wxKeyEvent& event);
   // A search is computing with the satellites, the propagator model and the observer: commands that
@@ -104,6 +110,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   // ---- Dialogs ----
   // The options dialog is built once and kept; each showing refills it from the settings.
   void ShowOptionsDialog();
+  void ShowSatelliteDatabaseDialog() override;
   COptionsDlg* GetOptionsDialog();
   // The set-time dialog; OK sets the time (a running clock goes on in simulation from it).
   void ShowTimeDialog();
@@ -251,6 +258,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   wxMenu* m_fovMenu = nullptr;
   wxNotebook* m_notebook = nullptr;
   CCalcPage* m_calcPage = nullptr;
+  CMapPanel* m_mapView = nullptr;
   std::vector<ViewPage> m_views;
   std::unordered_map<int, int> m_pageClass;
   std::map<int, std::function<void()>> m_handlers;

@@ -16,6 +16,7 @@
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
+#include "mapview/MapPanel.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
@@ -508,6 +509,9 @@ bool COptionsDlg::Apply() {
     if (Changed(o.EarthModel)) g_satDatabase->ApplyEarthModel();
     g_satDatabase->ApplySgpModel();
   }
+
+  // 12.
+  if (Changed(o.MapSatColor) && frame && frame->GetMapView()) frame->GetMapView()->UpdateSatelliteIcons();
 
   // 14. One full redraw of the shown view.
   if (view) {

@@ -289,11 +289,7 @@ void CSatDlg::LoadSatellites() {
     const SatEntryInfo& key = m_catalog->Item(i)->key;
     auto found = byKey.find(KeyText(key));
     if (found != byKey.end() && !found->second->partner) {
-      auto* copy = new ITEM(*found->second);
-      copy->kind = 2;
-      copy->partner = found->second;
-      found->second->partner = copy;
-      m_activeList->AddItem(copy);
+      m_activeList->AddItem(MakeActiveCopy(*found->second));
     } else {
       auto* row = new ITEM(-1, key, wxString(), wxString(), kRowCatalogOnly);
       row->kind = 2;
@@ -326,25 +322,15 @@ void CSatDlg::AddToActive(const std::vector<ITEM*>& rowsIn) {
   const std::vector<ITEM*> rows(rowsIn);
   for (ITEM* r : rows) {
     if (r->partner || r->kind != 1) continue;
-    auto* copy = new ITEM(*r);
-    copy->kind = 2;
-    copy->partner = r;
-    r->partner = copy;
-    m_activeList->AddItem(copy);
+    m_activeList->AddItem(MakeActiveCopy(*r));
   }
   ActiveListChanged(true);
 }
 
 void CSatDlg::RemoveFromActive(const std::vector<ITEM*>& rowsIn) {
   // The rows may be the list's own selection, which removing rows changes.
-  const std::vector<ITEM*> rows(rowsIn);
-  std::vector<ITEM*> doomed;
-  for (ITEM* r : rows) {
-    ITEM* active = r->kind == 2 ? r : static_cast<ITEM*>(r->partner);
-    if (active && std::find(doomed.begin(), doomed.end(), active) == doomed.end()) doomed.push_back(active);
-  }
-  for (ITEM* active : doomed) {
-    if (active->partner && active->partner->partner == active) active->partner->partner = nullptr;
+  for (ITEM* active : ActiveCopiesOf(rowsIn)) {
+    UnlinkPartner(*active);
     m_activeList->RemoveItem(active);
     delete active;
   }

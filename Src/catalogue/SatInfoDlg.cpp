@@ -6,19 +6,16 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <cmath>
 
 #include "astro/AngleMath.h"
-#include "astro/AstroEngine.h"
 #include "catalogue/CatalogueText.h"
+#include "catalogue/SatInfoValues.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
-#include "settings/Options.h"
 #include "settings/Var.h"
 
 namespace {
@@ -43,63 +40,27 @@ class InfoLines {
   bool m_started = false;
 };
 
-// Right ascension, declination (of date) and local hour angle (radians) of a place in the sky of the
-// observer, and the J2000 place.
-void SkyPlace(double jd, double elevation, double azimuth, double& ra, double& dec, double& hourAngle,
-              double& ra2000, double& dec2000) {
-  if (g_astroEngine) {
-    g_astroEngine->AltAzToRaDec(jd, elevation, azimuth, ra, dec, hourAngle);
-    g_astroEngine->Precess(jd, ra, dec, ra2000, dec2000, 1);
-    return;
-  }
-  const SatelliteSettingsProvider& s = SatelliteSettings();
-  CAstroEngine::ObserverTerms o;
-  o.cosLat = std::cos(s.Latitude() * kDegToRad);
-  o.sinLat = std::sin(s.Latitude() * kDegToRad);
-  o.longitude = s.Longitude() * kDegToRad;
-  CAstroEngine::AltAzToRaDecWith(o, CalcGmst(jd) + o.longitude, elevation, azimuth, ra, dec, hourAngle);
-  double v[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
-  CAstroEngine::PrecessVector(v, jd, 1);
-  double p[3];
-  CartesianToPolar(v, p);
-  ra2000 = p[0];
-  dec2000 = p[1];
-}
-
-// Angular size (degrees) of a length d metres seen from range km.
-wxString AngularSize(double d, double range) {
-  return FormatDegMinSecShort(2.0 * std::atan(d / 2.0 / (range * 1000.0)) * kRadToDeg);
-}
-
 }  // namespace
 
 SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
   SatInfoTexts t;
-  ObserverState observer(jd);
-  SatCalcResult r{};
-  sat.Calc(jd, kCalcLookSubPointSun, &observer, &r);
-
-  double ra = 0, dec = 0, lha = 0, ra2000 = 0, dec2000 = 0;
-  SkyPlace(jd, r.elevation, r.azimuth, ra, dec, lha, ra2000, dec2000);
-  wxString latText, lonText;
-  if (g_options)
-    g_options->FormatLatLon(r.latitude, r.longitude, "%.3f", latText, lonText, false);
-  else
-    latText = wxString::Format("%.3f", r.latitude), lonText = wxString::Format("%.3f", r.longitude);
+  SatInfoValues v;
+  ComputeSatInfoValues(sat, jd, v);
+  const SatCalcResult& r = v.result;
 
   InfoLines pos;
   pos.Add("si_elevation", r.elevation);
   pos.Add("si_azimuth", r.azimuth);
   pos.Add("si_altitude", r.height);
   pos.Add("si_range", r.range);
-  pos.Add("si_latitude", latText);
-  pos.Add("si_longitude", lonText);
+  pos.Add("si_latitude", v.latitudeText);
+  pos.Add("si_longitude", v.longitudeText);
   pos.Add("si_sso", 180.0 - r.sunAngle * kRadToDeg);
-  pos.Add("si_RA", FormatHourMinSec(ra * kRadToDeg));
-  pos.Add("si_Dec", FormatDegMinSec(dec * kRadToDeg));
-  pos.Add("si_RA2000", FormatHourMinSec(ra2000 * kRadToDeg));
-  pos.Add("si_Dec2000", FormatDegMinSec(dec2000 * kRadToDeg));
-  pos.Add("si_LHA", FormatHourMinSec(lha * kRadToDeg));
+  pos.Add("si_RA", FormatHourMinSec(v.ra * kRadToDeg));
+  pos.Add("si_Dec", FormatDegMinSec(v.dec * kRadToDeg));
+  pos.Add("si_RA2000", FormatHourMinSec(v.ra2000 * kRadToDeg));
+  pos.Add("si_Dec2000", FormatDegMinSec(v.dec2000 * kRadToDeg));
+  pos.Add("si_LHA", FormatHourMinSec(v.hourAngle * kRadToDeg));
   t.position = pos.Text();
 
   InfoLines orbit;
@@ -140,23 +101,27 @@ SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
     }
   }
   InfoLines size;
-  if (physical && s1 != -1) {
-    if (s2 == 0 && s3 == 0) {
+  double largest = 0.0;
+  const SatBodyShape body = physical ? ClassifySatBody(s1, s2, s3, largest) : SatBodyShape::kUnknown;
+  switch (body) {
+    case SatBodyShape::kSphere:
       size.Add("si_form", TranslateKey("si_sphere"));
       size.Add("si_diameter", double(s1));
-      size.Add("si_angsize", AngularSize(s1, r.range));
-    } else if (s2 != -1 && s3 == 0) {
+      break;
+    case SatBodyShape::kCylinder:
       size.Add("si_form", TranslateKey("si_cylinder"));
       size.Add("si_length", double(s1));
       size.Add("si_diameter", double(s2));
-      size.Add("si_angsize", AngularSize(std::max(s1, s2), r.range));
-    } else if (s2 != -1 && s3 != -1) {
+      break;
+    case SatBodyShape::kBox:
       size.Add("si_length", double(s1));
       size.Add("si_width", double(s2));
       size.Add("si_depth", double(s3));
-      size.Add("si_angsize", AngularSize(std::max({s1, s2, s3}), r.range));
-    }
+      break;
+    case SatBodyShape::kUnknown:
+      break;
   }
+  if (body != SatBodyShape::kUnknown) size.Add("si_angsize", FormatDegMinSecShort(AngularSizeDeg(largest, r.range)));
   t.brightness = magnitude + "\n" + size.Text();
 
   InfoLines state;

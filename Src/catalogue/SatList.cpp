@@ -1,5 +1,6 @@
 #include "catalogue/SatList.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/JulianDate.h"
@@ -36,6 +37,27 @@ void ITEM::SetEntry(const SatEntryInfo& newKey) {
 void ITEM::SetNames(const wxString& newName, const wxString& newDesignator) {
   name = newName;
   designator = newDesignator;
+}
+
+ITEM* MakeActiveCopy(ITEM& row) {
+  auto* copy = new ITEM(row);
+  copy->kind = 2;
+  copy->partner = &row;
+  row.partner = copy;
+  return copy;
+}
+
+std::vector<ITEM*> ActiveCopiesOf(const std::vector<ITEM*>& rows) {
+  std::vector<ITEM*> copies;
+  for (ITEM* row : rows) {
+    ITEM* copy = row->kind == 2 ? row : static_cast<ITEM*>(row->partner);
+    if (copy && std::find(copies.begin(), copies.end(), copy) == copies.end()) copies.push_back(copy);
+  }
+  return copies;
+}
+
+void UnlinkPartner(ITEM& row) {
+  if (row.partner && row.partner->partner == &row) row.partner->partner = nullptr;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <vector>
+
 #include "satellites/ElementFiles.h"
 #include "settings/BaseList.h"
 
@@ -42,6 +44,13 @@ struct ITEM : public BASEITEM {
   int index = -1;  // satellite in the database, -1 when the row is not bound to a loaded one
   int source = kRowTle;
 };
+
+// The copy of an all-satellites row for an active list (kind 2), the two linked as partners.
+ITEM* MakeActiveCopy(ITEM& row);
+// The active copies of the rows (a row of an active list stands for itself), each once.
+std::vector<ITEM*> ActiveCopiesOf(const std::vector<ITEM*>& rows);
+// Before a row goes: its partner no longer points at it.
+void UnlinkPartner(ITEM& row);
 
 class CSatList : public BaseList {
  public:

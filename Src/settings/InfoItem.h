@@ -24,6 +24,11 @@ class StorageItem {
   void Print(const wxString& builtin, Args... args) {
     SetText(wxString::Format(UsableFormat(builtin), args...));
   }
+  // One value with the item's format; the built-in formats stand in for a translation that does not
+  // take the value.
+  void SetValue(double value) { Print("%.3f", value); }
+  void SetValue(int value) { Print("%d", value); }
+  void SetValue(const wxString& value) { Print("%s", value); }
   // The format Print uses for `builtin`.
   const wxString& UsableFormat(const wxString& builtin);
 

@@ -271,24 +271,10 @@ void CSatelliteCoinPanel::GetStarColor(int& r, int& g, int& b) const { Ints(m_va
 bool CSatelliteCoinPanel::IsStarColorOn() const { return m_vars.starColor && m_vars.starColor->flag; }
 
 void CSatelliteCoinPanel::GetTextColor(int& size, double& r, double& g, double& b) const {
-  const ViewFontInfo info = GetFontInfo();
-  size = info.size;
-  r = info.red / 255.0;
-  g = info.green / 255.0;
-  b = info.blue / 255.0;
+  ViewTextColor(GetFontInfo(), size, r, g, b);
 }
 
-ViewFontInfo CSatelliteCoinPanel::GetFontInfo() const {
-  ViewFontInfo info;
-  if (const CFontVar* font = m_vars.font) {
-    info.face = font->GetFaceName();
-    info.size = font->size;
-    info.red = font->red;
-    info.green = font->green;
-    info.blue = font->blue;
-  }
-  return info;
-}
+ViewFontInfo CSatelliteCoinPanel::GetFontInfo() const { return MakeViewFontInfo(m_vars.font); }
 
 double CSatelliteCoinPanel::GetShadowLevel() const { return m_vars.shadowLevel ? m_vars.shadowLevel->value : 0.0; }
 

@@ -12,6 +12,7 @@
 #include "observations/Measurement.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
+#include "settings/StringVar.h"
 #include "views/StarField.h"
 #include "views/ViewHost.h"
 
@@ -83,6 +84,24 @@ CSatellitePanel::~CSatellitePanel() {
   m_starField.reset();
   m_solarSystem.reset();
   m_target.reset();
+}
+
+ViewFontInfo MakeViewFontInfo(const CFontVar* font) {
+  ViewFontInfo info;
+  if (!font) return info;
+  info.face = font->GetFaceName();
+  info.size = font->size;
+  info.red = font->red;
+  info.green = font->green;
+  info.blue = font->blue;
+  return info;
+}
+
+void ViewTextColor(const ViewFontInfo& info, int& size, double& r, double& g, double& b) {
+  size = info.size;
+  r = info.red / 255.0;
+  g = info.green / 255.0;
+  b = info.blue / 255.0;
 }
 
 // ---- What the solar system asks of its view ----

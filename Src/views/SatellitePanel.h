@@ -51,6 +51,11 @@ struct ViewFontInfo {
   int size = 10;  // points, used as pixels by the text drawer
   int red = 255, green = 255, blue = 255;
 };
+class CFontVar;
+// A view's font setting as the views answer it; the defaults above without a setting.
+ViewFontInfo MakeViewFontInfo(const CFontVar* font);
+// Its point size, and its colour as fractions.
+void ViewTextColor(const ViewFontInfo& info, int& size, double& r, double& g, double& b);
 
 class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView {
  public:
@@ -401,3 +406,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   SatViewRecord* FindVisibleCandidate(int satellite) const;
   wxDECLARE_EVENT_TABLE();
 };
+
+// The status-bar text of a satellite at a time of its track: name, number, range, height, magnitude,
+// phase angle and the time. False when the satellite cannot be computed then.
+bool FormatTrackStatusText(int satellite, double jd, wxString& text);

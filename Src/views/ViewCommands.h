@@ -5,6 +5,7 @@
 // test. A test replaces these to drive the handling without a user; empty members use the toolkit.
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
 
 class wxDialog;
@@ -71,6 +72,18 @@ struct ViewInteractionHooks {
 };
 
 ViewInteractionHooks& GetViewInteractionHooks();
+
+// Shows the menu at the mouse pointer over the window (through the hooks when a test set them) and
+// returns once it has closed.
+void PopupMenuAtPointer(wxWindow& window, wxMenu& menu);
+
+// An item of a context menu; an id of 0 is a separator.
+struct ViewMenuItem {
+  int id;
+  const char* captionKey;
+};
+// Appends the items with their translated captions.
+void AppendViewMenuItems(wxMenu& menu, const ViewMenuItem* items, size_t count);
 
 // The translation of a caption key, looked up at its first use and kept for the run.
 const wxString& ViewCaption(const char* key);

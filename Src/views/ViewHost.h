@@ -27,6 +27,14 @@ class ViewHost {
   virtual void StepTimeBackward() = 0;
   // The time-slider dialog, when it is shown, follows the time.
   virtual void SetSliderTime(double jd) = 0;
+  // The clock's two running modes (at most one is on) and their switches. Switching one on turns
+  // the other off; switching simulation off keeps the time the simulation had reached.
+  virtual bool IsSimulationMode() const { return false; }
+  virtual bool IsRealTimeMode() const { return false; }
+  virtual void SetSimulationRun(bool on) {}
+  virtual void SetRealTimeRun(bool on) {}
+  // While on, the program's windows are drawn in their night colours.
+  virtual bool IsNightVision() const { return false; }
 
   // The shared selection and the modes of the toolbar.
   virtual int GetSelectedSatellite() const = 0;
@@ -56,6 +64,16 @@ class ViewHost {
   // views has nothing to redraw.
   virtual void UpdateActiveView() {}
   virtual CFinderStore* GetFinderStore() const = 0;
+
+  // What the map view and its satellite lists ask of the window; a host without them does nothing.
+  // Turns to the sky's (chart's) page and centres that view on the satellite at the window's time.
+  virtual void ShowSatelliteInSky(int satellite) {}
+  virtual void ShowSatelliteInChart(int satellite) {}
+  virtual void ShowSatelliteDatabaseDialog() {}
+  // The check mark of the right-panel command.
+  virtual void CheckRightPanelItem(bool on) {}
+  // The satellite-source check marks from the shown view's source.
+  virtual void UpdateSatSourceChecks() {}
 };
 
 // The installed host, or null.

@@ -338,11 +338,16 @@ void CSatellitePanel::ShowTrackStatus(double altitude, double azimuth) {
     if (host && host->GetFrameStatusText(1) != m_satStatusText) SetFrameStatusText(m_satStatusText, 1);
     return;
   }
-  if (!g_satDatabase || m_selectedSat >= g_satDatabase->GetSatCount()) return;
+  wxString text;
+  if (FormatTrackStatusText(m_selectedSat, jd, text)) SetFrameStatusText(text, 1);
+}
+
+bool FormatTrackStatusText(int satellite, double jd, wxString& text) {
+  if (!g_satDatabase || satellite < 0 || satellite >= g_satDatabase->GetSatCount()) return false;
   ObserverState observer(jd);
   SatCalcResult r{};
-  if (!g_satDatabase->CalcSat(m_selectedSat, jd, kCalcLookSubPointSun, &observer, &r)) return;
-  const double magnitude = g_satDatabase->GetSatMagnitude(m_selectedSat, r.range, r.sunAngle);
+  if (!g_satDatabase->CalcSat(satellite, jd, kCalcLookSubPointSun, &observer, &r)) return false;
+  const double magnitude = g_satDatabase->GetSatMagnitude(satellite, r.range, r.sunAngle);
   wxString magnitudeText;
   if (r.illumination != 0.0)
     magnitudeText = ViewCaption("mag_shadow");
@@ -350,13 +355,13 @@ void CSatellitePanel::ShowTrackStatus(double altitude, double azimuth) {
     magnitudeText = ViewCaption("mag_unknown");
   else
     magnitudeText = FormatChecked(ViewCaption("mag_value"), "%.1f", magnitude);
-  wxString name = g_satDatabase->GetSatName(m_selectedSat);
+  wxString name = g_satDatabase->GetSatName(satellite);
   name.Trim(true);
-  SetFrameStatusText(FormatChecked(ViewCaption("mainfrm_status_sattrack"),
-                                   wxString(L"%s (%d)  range %.0f km  height %.0f km  %s  phase %.0f\u00b0  %s"),
-                                   name, g_satDatabase->GetSatNorad(m_selectedSat), r.range, r.height,
-                                   magnitudeText, 180.0 - r.sunAngle * kRadToDeg, FormatLocalTimeMs(jd)),
-                     1);
+  text = FormatChecked(ViewCaption("mainfrm_status_sattrack"),
+                       wxString(L"%s (%d)  range %.0f km  height %.0f km  %s  phase %.0f\u00b0  %s"), name,
+                       g_satDatabase->GetSatNorad(satellite), r.range, r.height, magnitudeText,
+                       180.0 - r.sunAngle * kRadToDeg, FormatLocalTimeMs(jd));
+  return true;
 }
 
 PickResult CSatellitePanel::PickSatellite(double altitude, double azimuth, int only, int& satellite) {

@@ -184,13 +184,26 @@ void AppendTargetItems(wxMenu& menu, int infoId, int centreId, int deselectId) {
 
 // ---- Showing the menus ----
 
-void CSatellitePanel::PopupContextMenu(wxMenu& menu) {
-  const wxPoint at = ScreenToClient(wxGetMousePosition());
+void PopupMenuAtPointer(wxWindow& window, wxMenu& menu) {
+  const wxPoint at = window.ScreenToClient(wxGetMousePosition());
   const ViewInteractionHooks& hooks = GetViewInteractionHooks();
   if (hooks.popupMenu)
-    hooks.popupMenu(*this, menu, at);
+    hooks.popupMenu(window, menu, at);
   else
-    PopupMenu(&menu, at);
+    window.PopupMenu(&menu, at);
+}
+
+void AppendViewMenuItems(wxMenu& menu, const ViewMenuItem* items, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (items[i].id == 0)
+      menu.AppendSeparator();
+    else
+      menu.Append(items[i].id, ViewCaption(items[i].captionKey));
+  }
+}
+
+void CSatellitePanel::PopupContextMenu(wxMenu& menu) {
+  PopupMenuAtPointer(*this, menu);
   SetFocus();
 }
 

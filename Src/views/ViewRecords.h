@@ -18,6 +18,12 @@ struct TrackPoint {
   double dec = 0.0;
   unsigned char valid = 0;  // drawn
   XYZ extra;
+  // The map's ground track: the satellite, the point under it (degrees, longitude east 0-360) and
+  // whether the point was placed where the satellite enters or leaves a shadow.
+  int satellite = -1;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  unsigned char boundary = 0;
 };
 
 // A time label along a track. Hour, minute and second are the program's local time.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 
 #include "AppTestSupport.h"
@@ -10,6 +11,7 @@
 #include "app/KestravonFrame.h"
 #include "catalogue/SatDlg.h"
 #include "download/gui/DownloadDlg.h"
+#include "predictions/SetupColumnsDlg.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/Options.h"
@@ -83,6 +85,50 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
   wxTheApp->ProcessPendingEvents();
   EXPECT_FALSE(opened);
   g_satDatabase->EndSearch();
+  dir.Close();
+}
+
+// The database dialog's column item runs the column chooser over the satellite lists' columns; OK
+// keeps the choice in the setting, Cancel leaves it.
+TEST(CatalogueMenu, TheColumnItemChoosesTheListsColumns) {
+  apptest::WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  const wxArrayString before = g_options->SatColumns->GetItems();
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    bool chooserSeen = false;
+    g_mainFrame->CallAfter([&chooserSeen, ok] {
+      CSatDlg* dlg = OpenDialog();
+      if (!dlg) return;
+      dlg->CallAfter([&chooserSeen, ok, dlg] {
+        for (wxWindow* w : wxTopLevelWindows)
+          if (auto* setup = dynamic_cast<CSetupColumnsDlg*>(w); setup && setup->IsModal()) {
+            chooserSeen = setup->GetParent() == dlg;
+            // The first column becomes the second list key (entry 0 is the empty column).
+            setup->GetChoices()[0]->SetSelection(2);
+            if (ok) {
+              wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+              setup->GetEventHandler()->ProcessEvent(press);
+            } else {
+              setup->EndModal(wxID_CANCEL);
+            }
+          }
+      });
+      // The item of the list's pop-up menu.
+      wxCommandEvent columns(wxEVT_MENU, ID_SATDLG_COLUMNS);
+      dlg->ProcessWindowEvent(columns);
+      PressButton(dlg, ID_SATDLG_CANCEL);
+    });
+    Command(ID_SAT_DATABASE);
+    EXPECT_TRUE(chooserSeen);
+    const wxArrayString now = g_options->SatColumns->GetItems();
+    if (ok) {
+      ASSERT_FALSE(now.empty());
+      EXPECT_EQ(now[0], DefaultSatColumnKeys()[1]);
+    } else {
+      EXPECT_EQ(now, before);
+    }
+  }
   dir.Close();
 }
 

@@ -13,6 +13,7 @@
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "app/MenuTable.h"
+#include "app/ToolBar.h"
 #include "core/JulianDate.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ObserverList.h"
@@ -110,13 +111,15 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
   for (const MenuEntry& e : MainMenuEntries())
     if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Sky)) skyIds.insert(e.id);
   EXPECT_EQ(enabledIds(), skyIds);
-  // A command that gets its handler is enabled where its page class allows: the right panel on a map.
-  EXPECT_FALSE(g_mainFrame->HasCommandHandler(ID_RIGHT_PANEL));
+  // A map page: the commands of the map's classes; the clock tool belongs to the sky and the chart.
   auto* map = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(map, map, ShownPage::Map, "Map", 3, true);
-  EXPECT_FALSE(bar->IsEnabled(ID_RIGHT_PANEL));
-  g_mainFrame->SetCommandHandler(ID_RIGHT_PANEL, [] {});
+  std::set<int> mapIds;
+  for (const MenuEntry& e : MainMenuEntries())
+    if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Map)) mapIds.insert(e.id);
+  EXPECT_EQ(enabledIds(), mapIds);
   EXPECT_TRUE(bar->IsEnabled(ID_RIGHT_PANEL));
+  EXPECT_FALSE(g_mainFrame->GetCommandToolBar()->GetToolEnabled(ID_CLOCK_TOOL));
   g_mainFrame->GetNotebook()->SetSelection(0);
   EXPECT_FALSE(bar->IsEnabled(ID_RIGHT_PANEL));
   EXPECT_FALSE(bar->IsEnabled(ID_TIME_NOW));

@@ -29,6 +29,7 @@
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
+#include "mapview/MapPanel.h"
 #include "observations/Measurement.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
@@ -200,14 +201,12 @@ std::string WaveProblem(const std::string& relative) {
   return Expect(format && data, "fmt or data chunk missing");
 }
 
-// Files whose only readers are not built yet: the sky, chart and map views (their sprites, textures,
-// cursor and font). Every file listed must be shipped.
+// Files whose only readers are not built yet: the views' text font. Every file listed must be
+// shipped.
 const std::map<std::string, std::string>& NotReadYet() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
-    for (const char* f :
-         {"font.ttf", "Bitmaps/earth.jpg", "Bitmaps/home.png", "Bitmaps/moonmap.png", "Bitmaps/sunmap.png"})
-      t[f] = "read by the views";
+    t["font.ttf"] = "read by the views";
     return t;
   }();
   return table;
@@ -441,6 +440,20 @@ std::vector<Reader> Readers() {
                        !g_mainFrame->GetCommandToolBar()->FindById(t.id))
                      return std::string("no tool");
                  return LoadPicture(f, wxBITMAP_TYPE_PNG);
+               }});
+  // The map view's pictures: the Earth (the started map holds it whole), the Sun's and the Moon's
+  // disks and the observer's home mark.
+  r.push_back({"map pictures",
+               [](const std::string& f) {
+                 return Is(f, {"Bitmaps/earth.jpg", "Bitmaps/sunmap.png", "Bitmaps/moonmap.png", "Bitmaps/home.png"});
+               },
+               [](const std::string& f) {
+                 if (f == "Bitmaps/earth.jpg") {
+                   const CMapPanel* map = g_mainFrame->GetMapView();
+                   if (!map || map->GetEarthImage().GetSize() != wxSize(2048, 1024))
+                     return std::string("not held whole by the map");
+                 }
+                 return LoadPicture(f, TypeByExtension(f));
                }});
   r.push_back({"splash and about box", [](const std::string& f) { return f == "Bitmaps/splash.jpg"; },
                [](const std::string& f) { return LoadPicture(f, wxBITMAP_TYPE_JPEG); }});

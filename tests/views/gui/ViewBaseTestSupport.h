@@ -136,23 +136,42 @@ inline std::string MadeUpSatellites(int count) {
   return file;
 }
 
-class ViewWorld {
+// The shipped settings and language file in a throw-away working directory, the observer at 50 N,
+// 14 E, 300 m keeping UT, and a satellite database over the element file given.
+class SatelliteWorld {
  public:
-  explicit ViewWorld(int satellites = 12) {
-    kvtest::WriteFile(dir / "tle/sats.txt", MadeUpSatellites(satellites));
+  explicit SatelliteWorld(const std::string& elements) {
+    kvtest::WriteFile(dir / "tle/sats.txt", elements);
     COptions& o = dir.MakeOptions();
     o.SetLatitude(50.0);
     o.SetLongitude(14.0);
     o.SetHeight(300.0);
     o.Timezone->SetValue(0);
     o.Timezone->SetFlag(false);
-    o.BSCCat->flag = true;
     settings.directory = dir / "tle";
     settings.files.Add("sats.txt");
     SetSatelliteSettingsProvider(&settings);
     SetSatDatabaseUi(&ui);
     db.reset(new CSatDatabase);
     g_satDatabase = db.get();
+  }
+  ~SatelliteWorld() {
+    g_satDatabase = nullptr;
+    db.reset();
+    SetSatDatabaseUi(nullptr);
+    SetSatelliteSettingsProvider(nullptr);
+  }
+
+  calctest::WorkDir dir;
+  kvtest::TestSatSettings settings;
+  kvtest::RecordingUi ui;
+  std::unique_ptr<CSatDatabase> db;
+};
+
+class ViewWorld : public SatelliteWorld {
+ public:
+  explicit ViewWorld(int satellites = 12) : SatelliteWorld(MadeUpSatellites(satellites)) {
+    g_options->BSCCat->flag = true;
     AstroSettings s;
     s.latitudeDeg = 50.0;
     s.longitudeDeg = 14.0;
@@ -168,11 +187,7 @@ class ViewWorld {
   }
   ~ViewWorld() {
     delete frame;
-    g_satDatabase = nullptr;
-    db.reset();
     engine.reset();
-    SetSatDatabaseUi(nullptr);
-    SetSatelliteSettingsProvider(nullptr);
     CSatellitePanel::ForgetCaptions();
   }
 
@@ -198,11 +213,7 @@ class ViewWorld {
   // Two days after the element sets' epoch, UT.
   static double Start() { return CalendarToJd(2006, 6, 27, 0.0, 0, 0, 0); }
 
-  calctest::WorkDir dir;
-  kvtest::TestSatSettings settings;
-  kvtest::RecordingUi ui;
   FakeViewHost host;
-  std::unique_ptr<CSatDatabase> db;
   std::unique_ptr<CAstroEngine> engine;
   wxFrame* frame = nullptr;
   ProbeView* view = nullptr;

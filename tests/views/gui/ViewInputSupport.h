@@ -187,6 +187,30 @@ struct SeenMenu {
   }
 };
 
+// The items of a menu about to be shown.
+inline SeenMenu SeeMenu(const wxMenu& menu) {
+  SeenMenu seen;
+  seen.title = menu.GetTitle();
+  const wxMenuItemList& items = menu.GetMenuItems();
+  auto it = items.begin();
+  // The toolkit may show a titled menu's title as an item of its own, with a separator under it.
+  if (it != items.end() && !menu.GetTitle().empty() && (*it)->GetItemLabelText() == menu.GetTitle()) {
+    ++it;
+    if (it != items.end() && (*it)->IsSeparator()) ++it;
+  }
+  for (; it != items.end(); ++it) {
+    seen.ids.push_back((*it)->IsSeparator() ? 0 : (*it)->GetId());
+    seen.enabled.push_back((*it)->IsEnabled());
+  }
+  return seen;
+}
+
+// The item's command as a click on it in the shown menu sends it.
+inline void ChooseMenuItem(wxWindow& window, wxMenu& menu, int id) {
+  wxMenuInvokingWindowSetter setter(menu, &window);
+  menu.SendEvent(id);
+}
+
 // A frame with the view, the host installed, and the things that would wait for a user answered:
 // a shown menu is written down and, when `choose` is set, that item is chosen as a click on it
 // would; a dialog is handed to `onDialog` and ends with its answer; boxes are written down.
@@ -201,24 +225,8 @@ class ViewFixture {
     ViewInteractionHooks& hooks = GetViewInteractionHooks();
     hooks.clockMs = [this] { return now; };
     hooks.popupMenu = [this](wxWindow& window, wxMenu& menu, const wxPoint&) {
-      SeenMenu seen;
-      seen.title = menu.GetTitle();
-      const wxMenuItemList& items = menu.GetMenuItems();
-      auto it = items.begin();
-      // The toolkit may show a titled menu's title as an item of its own, with a separator under it.
-      if (it != items.end() && !menu.GetTitle().empty() && (*it)->GetItemLabelText() == menu.GetTitle()) {
-        ++it;
-        if (it != items.end() && (*it)->IsSeparator()) ++it;
-      }
-      for (; it != items.end(); ++it) {
-        seen.ids.push_back((*it)->IsSeparator() ? 0 : (*it)->GetId());
-        seen.enabled.push_back((*it)->IsEnabled());
-      }
-      menus.push_back(seen);
-      if (choose) {
-        wxMenuInvokingWindowSetter setter(menu, &window);
-        menu.SendEvent(choose);
-      }
+      menus.push_back(SeeMenu(menu));
+      if (choose) ChooseMenuItem(window, menu, choose);
     };
     hooks.showModal = [this](wxDialog& dialog) {
       dialogs.push_back(&dialog);

@@ -1,0 +1,89 @@
+#include "mapview/InfoPages.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+#include "mapview/InfoStorages.h"
+#include "mapview/MapBottomPanel.h"
+#include "views/ViewHost.h"
+
+namespace {
+
+// Selects the page's font and clears the page: the night palette while night vision is on, else the
+// page's own background with the text colour left as it is.
+void PrepareInfoPageDC(wxDC& dc, const wxFont& font, const wxColour& background) {
+  dc.SetFont(font);
+  const ViewHost* host = GetViewHost();
+  if (host && host->IsNightVision()) {
+    dc.SetBackground(wxBrush(wxColour(110, 0, 0)));
+    dc.SetTextForeground(wxColour(192, 48, 48));
+  } else {
+    dc.SetBackground(wxBrush(background));
+  }
+  dc.Clear();
+}
+
+// Height (pixels) of `lines` lines of text in the font, and at least the page's 200 pixels.
+int LinesHeight(const wxWindow* page, const wxFont& font, int lines, int extra) {
+  int w = 0, h = 0;
+  page->GetTextExtent("Ag", &w, &h, nullptr, nullptr, &font);
+  return std::max(200, lines * h + extra);
+}
+
+}  // namespace
+
+CSatInfoPanel::CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom)
+    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      m_bottom(bottom),
+      m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)) {
+  // The four identity lines, the gap and the ten lines of the place column.
+  SetMinSize(wxSize(0, LinesHeight(this, m_font, 14, 10)));
+  // The paint handler covers the whole client area.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &CSatInfoPanel::OnPaint, this);
+  Bind(wxEVT_ERASE_BACKGROUND, &CSatInfoPanel::OnEraseBackground, this);
+  ResetColumns();
+}
+
+CSatInfoPanel::~CSatInfoPanel() = default;
+
+void CSatInfoPanel::ResetColumns() { std::fill(std::begin(m_edges), std::end(m_edges), 0); }
+
+void CSatInfoPanel::OnPaint(wxPaintEvent&) {
+  wxBufferedPaintDC dc(this);
+  PrepareInfoPageDC(dc, m_font, m_background);
+  int right = 0, bottom = 0;
+  DrawInfoItems(dc, m_bottom->GetIdentityItems(), 0, 0, right, bottom);
+  const int top = bottom + 10;
+  const CControlStorage* columns[4] = {&m_bottom->GetPositionItems(), &m_bottom->GetElementItems(),
+                                       &m_bottom->GetPhysicalItems(), &m_bottom->GetStateVectorItems()};
+  int x = 0;
+  for (int c = 0; c < 4; ++c) {
+    DrawInfoItems(dc, *columns[c], x, top, right, bottom);
+    m_edges[c] = std::max(m_edges[c], right);
+    x = m_edges[c] + 10;
+  }
+}
+
+AstroPanel::AstroPanel(wxWindow* notebook, CMapBottomPanel* bottom)
+    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)),
+      m_bottom(bottom) {
+  SetMinSize(wxSize(450, LinesHeight(this, m_font, 14, 0)));
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &AstroPanel::OnPaint, this);
+  Bind(wxEVT_ERASE_BACKGROUND, &AstroPanel::OnEraseBackground, this);
+}
+
+AstroPanel::~AstroPanel() = default;
+
+void AstroPanel::OnPaint(wxPaintEvent&) {
+  wxBufferedPaintDC dc(this);
+  PrepareInfoPageDC(dc, m_font, m_background);
+  int right = 0, bottom = 0;
+  DrawInfoItems(dc, m_bottom->GetSunMoonItems(), 0, 0, right, bottom);
+}

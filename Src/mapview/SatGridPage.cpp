@@ -1,0 +1,48 @@
+#include "mapview/SatGridPage.h"
+
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+SatGridPage::SatGridPage(wxWindow* notebook, const wxSize& gridSize)
+    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
+  auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  m_grid = new Grid(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, gridSize, wxWANTS_CHARS);
+  m_grid->SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  m_grid->SetLabelFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  m_grid->EnableEditing(false);
+  box->Add(m_grid, 1, wxEXPAND);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(box, 1, wxEXPAND);
+  SetSizerAndFit(top);
+}
+
+SatGridPage::~SatGridPage() = default;
+
+void SatGridPage::RefreshColours() {
+  const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  m_grid->SetDefaultCellBackgroundColour(face);
+  m_grid->SetLabelBackgroundColour(face);
+  m_grid->ForceRefresh();
+}
+
+void SatGridPage::ResetRows(int rows) {
+  m_computed.assign(rows, false);
+  wxWindow* focus = wxWindow::FindFocus();
+  m_grid->Freeze();
+  m_grid->Reset(rows);
+  m_grid->Thaw();
+  // Rebuilding takes the keyboard focus for the grid; a new selection must not steal it from the map.
+  if (focus && focus != m_grid && wxWindow::FindFocus() != focus) focus->SetFocus();
+}
+
+void SatGridPage::BlankUncomputed(const std::vector<wxString>& keys) {
+  const GridColumnMap& columns = m_grid->GetColumnMap();
+  for (size_t row = 0; row < m_computed.size() && static_cast<int>(row) < m_grid->GetNumberRows(); ++row) {
+    if (m_computed[row]) continue;
+    for (const wxString& key : keys) {
+      auto it = columns.find(key);
+      if (it != columns.end()) m_grid->SetCellValue(static_cast<int>(row), it->second.index, wxString());
+    }
+  }
+}

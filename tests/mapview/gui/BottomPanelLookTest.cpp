@@ -1,0 +1,104 @@
+// How the bottom panel looks: the owner-drawn pages take the night palette while night vision is on
+// and their own colours otherwise, the columns of the satellite page do not overlap, and pictures of
+// the panel's pages for a look by eye (with KV_SCREENSHOT_DIR set).
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
+
+#include "BottomPanelWorld.h"
+#include "mapview/InfoPages.h"
+#include "mapview/InfoStorages.h"
+#include "mapview/SatFreqPanel.h"
+#include "mapview/SatMirrorPanel.h"
+
+namespace {
+
+using maptest::BottomWorld;
+
+// The colour on the screen at a point of a window.
+wxColour ScreenColour(wxWindow* window, const wxPoint& point) {
+  window->Update();
+  const wxPoint p = window->ClientToScreen(point);
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, 1, 1);
+  if (!pixel) return wxColour();
+  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
+  wxColour c(rgb[0], rgb[1], rgb[2]);
+  g_object_unref(pixel);
+  return c;
+}
+
+// The lower right corner of the page, where no line is drawn.
+wxColour BackgroundOf(wxWindow* page) {
+  const wxSize size = page->GetClientSize();
+  return ScreenColour(page, wxPoint(size.x - 3, size.y - 3));
+}
+
+TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
+  BottomWorld w;
+  w.panel->SetSatellite(w.Index(25544));
+  w.panel->UpdateTime(w.Time());
+  wxNotebook* book = w.panel->GetNotebook();
+  const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  struct Page {
+    wxWindow* window;
+    int index;
+  } pages[] = {{w.panel->GetInfoPage(), 0}, {w.panel->GetSunMoonPage(), 3}};
+  for (const Page& p : pages) {
+    book->SetSelection(p.index);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return p.window->IsShownOnScreen() && p.window->GetClientSize().y > 50; }));
+    w.host.night = true;
+    w.panel->RefreshGridColours(true);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }, 5.0))
+        << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
+    w.host.night = false;
+    w.panel->RefreshGridColours(false);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }, 5.0))
+        << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
+  }
+}
+
+TEST(BottomPanelLook, TheSatellitePagesColumnsStandApartAndStayPut) {
+  BottomWorld w;
+  w.panel->SetSatellite(w.Index(25544));
+  w.panel->UpdateTime(w.Time());
+  CSatInfoPanel* page = w.panel->GetInfoPage();
+  page->Refresh();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return page->GetColumnEdge(0) > 0; })) << "the page was never painted";
+  int edges[4];
+  for (int c = 0; c < 4; ++c) edges[c] = page->GetColumnEdge(c);
+  for (int c = 1; c < 4; ++c) EXPECT_GT(edges[c], edges[c - 1] + 10) << c;
+  // Later times (shorter texts or not) never pull a column to the left; a new satellite starts over.
+  for (int minute = 1; minute < 30; minute += 7) {
+    w.panel->UpdateTime(w.Time() + minute / 1440.0);
+    kvtest::WaitUntil([] { return false; }, 0.05);
+    for (int c = 0; c < 4; ++c) EXPECT_GE(page->GetColumnEdge(c), edges[c]) << c;
+  }
+  w.panel->SetSatellite(w.Index(20580));
+  EXPECT_EQ(page->GetColumnEdge(3), 0);
+}
+
+TEST(BottomPanelLook, PicturesOfThePages) {
+  if (kvtest::ScreenshotDir().empty()) GTEST_SKIP() << "KV_SCREENSHOT_DIR not set";
+  BottomWorld w;
+  w.panel->UpdateTime(w.Time());
+  kvtest::SaveScreenshot(w.panel, "map_bottom_sunmoon");
+  w.panel->SetSatellite(w.Index(25544));
+  w.panel->UpdateTime(w.Time());
+  kvtest::SaveScreenshot(w.panel, "map_bottom_satellite");
+  w.panel->GetNotebook()->SetSelection(2);
+  kvtest::SaveScreenshot(w.panel, "map_bottom_frequencies");
+  w.panel->SetSatellite(w.Index(20580));
+  w.panel->UpdateTime(w.Time());
+  w.panel->GetNotebook()->SetSelection(1);
+  kvtest::SaveScreenshot(w.panel, "map_bottom_mirrors");
+  w.host.night = true;
+  w.panel->GetNotebook()->SetSelection(0);
+  kvtest::SaveScreenshot(w.panel, "map_bottom_night");
+  w.host.night = false;
+  w.host.realTime = true;
+  w.panel->UpdateTimeModeControls();
+  kvtest::SaveScreenshot(w.panel, "map_bottom_realtime");
+}
+
+}  // namespace

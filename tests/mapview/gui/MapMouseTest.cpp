@@ -1,0 +1,329 @@
+// The mouse on the map: clicks that select and double clicks that deselect, drags that scroll round
+// the Earth, the three context menus and their commands, and the texts hovering writes into the
+// status bar.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MapTestSupport.h"
+#include "astro/AstroEngine.h"
+#include <wx/textfile.h>
+
+#include "settings/DoubleVar.h"
+
+namespace {
+
+using maptest::MapWorld;
+using maptest::WorldOptions;
+
+// A satellite of the world with no other within 40 pixels at the world's start time.
+int LoneSatellite(MapWorld& world) {
+  world.map->OnTimeChanged(MapWorld::Start());
+  const MapSatRecordList& records = world.map->GetMapRecords();
+  for (const MapSatRecord& a : records) {
+    if (a.calcTime == 0.0) continue;
+    const wxPoint pa = world.WindowPixel(a.latitude, a.longitude);
+    bool alone = pa.x > 60 && pa.x < world.Draw()->GetMapWidth() - 60;
+    for (const MapSatRecord& b : records) {
+      if (&a == &b || b.calcTime == 0.0 || b.index == a.index) continue;
+      const wxPoint pb = world.WindowPixel(b.latitude, b.longitude);
+      if (std::hypot(pa.x - pb.x, pa.y - pb.y) < 40) alone = false;
+    }
+    if (alone) return a.index;
+  }
+  return -1;
+}
+
+wxPoint PixelOfSatellite(MapWorld& world, int satellite) {
+  const MapSatRecord* r = world.Record(satellite);
+  return r ? world.WindowPixel(r->latitude, r->longitude) : wxPoint();
+}
+
+TEST(MapMouse, AClickSelectsAJitterDoesNotScrollAndADragNeverSelects) {
+  MapWorld world({12, false, false});
+  const int s = LoneSatellite(world);
+  ASSERT_GE(s, 0);
+  const wxPoint p = PixelOfSatellite(world, s);
+
+  // 17 pixels off still hits; 18 does not.
+  world.Click(p + wxPoint(0, 18));
+  EXPECT_EQ(world.host.selected, -1);
+  world.Click(p + wxPoint(17, 0));
+  EXPECT_EQ(world.host.selected, s);
+  world.map->SelectSatelliteAndRedraw(-1);
+
+  // Three motions 3 pixels from the press add up to 9: no click, and no scrolling either.
+  CMapDraw* draw = world.Draw();
+  world.map->OnMapMouse(kMapMotion, p.x, p.y);
+  world.map->OnMapMouse(kMapLeftDown, p.x, p.y);
+  for (int i = 0; i < 3; ++i) world.map->OnMapMouse(kMapMotion, p.x + 3, p.y);
+  world.map->OnMapMouse(kMapLeftUp, p.x + 3, p.y);
+  EXPECT_EQ(world.host.selected, -1);
+  EXPECT_EQ(draw->GetScroll(), 0.0);
+
+  // A motion 16 pixels from the press scrolls by the step since the last position.
+  world.map->OnMapMouse(kMapMotion, p.x, p.y);
+  world.map->OnMapMouse(kMapLeftDown, p.x, p.y);
+  world.map->OnMapMouse(kMapMotion, p.x + 16, p.y);
+  EXPECT_NEAR(draw->GetScroll(), 360.0 - 16.0 * 360.0 / draw->GetMapWidth(), 1e-9);
+  world.map->OnMapMouse(kMapLeftUp, p.x + 16, p.y);
+  EXPECT_EQ(world.host.selected, -1);
+}
+
+TEST(MapMouse, DraggingRoundTheEarthComesBackToTheSameMap) {
+  MapWorld world({1, false, false});
+  CMapDraw* draw = world.Draw();
+  const int w = draw->GetMapWidth(), y = 200, x0 = CMapDraw::kMargin + w / 4 + 5;
+  auto dragBy = [&](int dx) {
+    world.map->OnMapMouse(kMapMotion, x0, y);
+    world.map->OnMapMouse(kMapLeftDown, x0, y);
+    world.map->OnMapMouse(kMapMotion, x0 + dx / 2, y);
+    world.map->OnMapMouse(kMapMotion, x0 + dx, y);
+    world.map->OnMapMouse(kMapLeftUp, x0 + dx, y);
+  };
+  // The first motion after the press scrolls by its whole step once the measure is past 15.
+  dragBy(w / 2);
+  EXPECT_NEAR(draw->GetScroll(), 180.0, 360.0 / w);
+  double lat = 0, lon = 0;
+  ASSERT_TRUE(draw->PixelToLatLon(CMapDraw::kMargin, y, lat, lon));
+  EXPECT_NEAR(lon, 0.0, 360.0 / w);
+  dragBy(w / 2);
+  dragBy(-w / 4);
+  dragBy(w / 4);
+  EXPECT_NEAR(draw->GetScroll(), 0.0, 2 * 360.0 / w);
+  // A drag by the whole width turns the Earth once round.
+  const double before = draw->GetScroll();
+  dragBy(w / 2);
+  dragBy(w - w / 2);
+  const double turned = std::fmod(draw->GetScroll() - before + 720.0, 360.0);
+  EXPECT_NEAR(std::min(turned, 360.0 - turned), 0.0, 1e-6);
+
+  // The pointer leaving the window forgets its place: the next drag's first motion does not scroll.
+  world.map->OnMapMouse(kMapLeftDown, x0, y);
+  world.map->ForgetPointer();
+  const double kept = draw->GetScroll();
+  world.map->OnMapMouse(kMapMotion, x0 + 40, y);
+  EXPECT_EQ(draw->GetScroll(), kept);
+}
+
+TEST(MapMouse, ADoubleClickOnEmptyMapDeselectsAndOnASatelliteKeepsIt) {
+  MapWorld world({12, false, false});
+  const int s = LoneSatellite(world);
+  ASSERT_GE(s, 0);
+  const wxPoint p = PixelOfSatellite(world, s);
+  world.Click(p);
+  ASSERT_EQ(world.host.selected, s);
+  world.host.status[1] = "track";
+  world.map->OnMapMouse(kMapLeftDoubleClick, p.x, p.y);
+  EXPECT_EQ(world.host.selected, s);
+  EXPECT_EQ(world.host.status[1], "track");
+  world.map->OnMapMouse(kMapLeftDoubleClick, p.x, p.y + 30);
+  EXPECT_EQ(world.host.selected, -1);
+  EXPECT_EQ(world.host.status[1], "");
+
+  // Outside the map area every button only empties the place text.
+  world.host.status[0] = "somewhere";
+  world.Click(wxPoint(3, 3));
+  EXPECT_EQ(world.host.status[0], "");
+  EXPECT_EQ(world.host.selected, -1);
+}
+
+TEST(MapStatus, HoveringShowsThePlaceAndOverTheTrackTheSatelliteThere) {
+  MapWorld world({12, false, false});
+  world.host.trackMode = true;
+  const int s = LoneSatellite(world);
+  ASSERT_GE(s, 0);
+  world.map->SelectSatelliteAndRedraw(s);
+  const TrackPointList& track = world.map->GetTrackPoints();
+  ASSERT_GT(track.Count(), 10);
+
+  const wxPoint place = world.WindowPixel(-80.0, 30.0);
+  world.map->OnMapMouse(kMapMotion, place.x, place.y);
+  double lat = 0, lon = 0;
+  ASSERT_TRUE(world.Draw()->PixelToLatLon(place.x, place.y, lat, lon));
+  wxString latText, lonText;
+  g_options->FormatLatLon(lat, lon, "%.1f", latText, lonText, false);
+  EXPECT_EQ(world.host.status[0], "Lat: " + latText + "  Lon: " + lonText);
+
+  // Over a point in the middle of the track: the satellite's state at about that time.
+  const TrackPoint* mid = track.Item(track.Count() / 2);
+  const wxPoint onTrack = world.WindowPixel(mid->latitude, mid->longitude);
+  world.map->OnMapMouse(kMapMotion, onTrack.x, onTrack.y);
+  wxString name = g_satDatabase->GetSatName(s);
+  name.Trim(true);
+  EXPECT_TRUE(world.host.status[1].StartsWith(name + " (")) << world.host.status[1];
+  double jd = 0;
+  ASSERT_TRUE(world.Draw()->PixelToLatLon(onTrack.x, onTrack.y, lat, lon));
+  ASSERT_TRUE(world.map->HitTestTrackTime(lat, lon, jd));
+  EXPECT_LT(std::fabs(jd - mid->time) * 86400.0, 120.0);
+  EXPECT_TRUE(world.host.status[1].EndsWith(FormatLocalTimeMs(jd))) << world.host.status[1];
+
+  // The track's own ends give no time.
+  EXPECT_FALSE(world.map->HitTestTrackTime(track.Item(0)->latitude, track.Item(0)->longitude, jd));
+  const TrackPoint* end = track.Item(track.Count() - 1);
+  EXPECT_FALSE(world.map->HitTestTrackTime(end->latitude, end->longitude, jd));
+
+  // Off the track the text goes; with the clock running it is left alone.
+  world.map->OnMapMouse(kMapMotion, place.x, place.y);
+  EXPECT_EQ(world.host.status[1], "");
+  world.host.status[1] = "kept";
+  world.host.running = true;
+  world.map->OnMapMouse(kMapMotion, onTrack.x, onTrack.y);
+  EXPECT_EQ(world.host.status[1], "kept");
+  EXPECT_FALSE(world.map->HitTestTrackTime(lat, lon, jd));
+}
+
+TEST(MapMenus, TheSatelliteMenuOffersItsItemsByCatalogueAndElevation) {
+  MapWorld world({12, false, false});
+  world.map->OnTimeChanged(MapWorld::Start());
+  // A satellite below the observer's horizon and one above it.
+  int below = -1, above = -1;
+  double aboveTime = 0;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+    SatCalcResult r{};
+    g_satDatabase->CalcSatAt(i, MapWorld::Start(), kCalcLook, &r);
+    if (r.elevation <= 0 && below < 0) below = i;
+    const double t = viewtest::ViewWorld::TimeAbove(i, MapWorld::Start(), 10.0);
+    if (t != 0 && above < 0) above = i, aboveTime = t;
+  }
+  ASSERT_GE(below, 0);
+  ASSERT_GE(above, 0);
+  if (g_satDatabase->IsInCatalog(below)) g_satDatabase->RemoveFromCatalog(below);
+
+  world.map->ShowSatelliteMenu(below);
+  ASSERT_EQ(world.menus.size(), 1u);
+  const viewtest::SeenMenu& menu = world.menus[0];
+  EXPECT_EQ(menu.title, g_satDatabase->GetSatName(below));
+  const std::vector<int> order = {kMapMenuSatelliteInfo, kMapMenuEphemeris,  kMapMenuOrbitEvolution,   0,
+                                  kMapMenuSelect,        kMapMenuDeselect,   0,
+                                  kMapMenuToSky,         kMapMenuToChart,    0,
+                                  kMapMenuAddToActive,   kMapMenuRemoveFromActive, 0,
+                                  kMapMenuCalcMirror,    kMapMenuMirrors,    0,
+                                  kMapMenuFrequencies};
+  EXPECT_EQ(menu.ids, order);
+  for (int id : {kMapMenuSelect, kMapMenuToSky, kMapMenuToChart, kMapMenuCalcMirror, kMapMenuRemoveFromActive})
+    EXPECT_FALSE(menu.IsEnabled(id)) << id;
+  for (int id : {kMapMenuSatelliteInfo, kMapMenuDeselect, kMapMenuAddToActive, kMapMenuMirrors})
+    EXPECT_TRUE(menu.IsEnabled(id)) << id;
+
+  world.host.time = aboveTime;
+  g_satDatabase->AddToCatalog(above);
+  world.map->ShowSatelliteMenu(above);
+  for (int id : {kMapMenuToSky, kMapMenuToChart, kMapMenuCalcMirror, kMapMenuRemoveFromActive})
+    EXPECT_TRUE(world.menus.back().IsEnabled(id)) << id;
+  EXPECT_FALSE(world.menus.back().IsEnabled(kMapMenuAddToActive));
+  EXPECT_FALSE(world.menus.back().IsEnabled(kMapMenuSelect));
+
+  // The commands that go to the main window and to the base's dialogs carry the satellite.
+  for (int id : {kMapMenuToSky, kMapMenuToChart, kMapMenuSatelliteInfo, kMapMenuEphemeris}) {
+    world.choose = id;
+    world.map->ShowSatelliteMenu(above);
+  }
+  EXPECT_EQ(world.host.calls, (std::vector<std::string>{"Sky " + std::to_string(above), "Chart " + std::to_string(above)}));
+  ASSERT_EQ(world.dialogTitles.size(), 2u);
+  EXPECT_TRUE(world.dialogTitles[0].Contains("CSatInfoDlg"));
+  EXPECT_TRUE(world.dialogTitles[1].Contains("CEphemerisDlg"));
+  world.choose = kMapMenuDeselect;
+  world.map->SelectSatelliteAndRedraw(above);
+  world.map->ShowSatelliteMenu(above);
+  EXPECT_EQ(world.host.selected, -1);
+}
+
+TEST(MapMenus, AddingAndRemovingReachTheCatalogueAndTheMapOfActiveSatellites) {
+  MapWorld world({12, false, false});
+  g_satDatabase->ClearCatalog();
+  g_options->SatsSrcEarth->SetValue(2);
+  world.map->ResetSatellites();
+  world.map->OnTimeChanged(MapWorld::Start());
+  ASSERT_EQ(world.map->GetMapRecords().size(), 1u);
+
+  world.choose = kMapMenuAddToActive;
+  world.map->ShowSatelliteMenu(5);
+  EXPECT_TRUE(g_satDatabase->IsInCatalog(5));
+  EXPECT_EQ(g_satDatabase->GetCatalogCount(), 1);
+  EXPECT_NE(world.Record(5), nullptr);
+  EXPECT_EQ(world.map->GetRightPanel()->GetActiveList()->GetAllItemCount(), 1);
+
+  world.choose = kMapMenuRemoveFromActive;
+  world.map->ShowSatelliteMenu(5);
+  EXPECT_FALSE(g_satDatabase->IsInCatalog(5));
+  EXPECT_EQ(world.Record(5), nullptr);
+  EXPECT_EQ(world.map->GetRightPanel()->GetActiveList()->GetAllItemCount(), 0);
+
+  // With every satellite shown the records stay as they are.
+  g_options->SatsSrcEarth->SetValue(1);
+  world.map->ResetSatellites();
+  world.map->OnTimeChanged(MapWorld::Start());
+  const MapSatRecord* before = &world.map->GetMapRecords()[0];
+  world.choose = kMapMenuAddToActive;
+  world.map->ShowSatelliteMenu(5);
+  EXPECT_EQ(&world.map->GetMapRecords()[0], before);
+  EXPECT_EQ(world.map->GetRightPanel()->GetActiveList()->GetAllItemCount(), 1);
+}
+
+TEST(MapMenus, TheRightButtonOpensTheMenuOfWhatLiesUnderIt) {
+  MapWorld world({12, false, false});
+  world.host.trackMode = true;
+  const int s = LoneSatellite(world);
+  ASSERT_GE(s, 0);
+  const wxPoint p = PixelOfSatellite(world, s);
+
+  // Nothing selected: the site menu, even over a satellite.
+  world.RightClick(p);
+  ASSERT_EQ(world.menus.size(), 1u);
+  EXPECT_EQ(world.menus[0].ids, std::vector<int>{kMapMenuSetSite});
+  EXPECT_EQ(world.menus[0].title, "");
+
+  world.map->SelectSatelliteAndRedraw(s);
+  world.RightClick(p);
+  EXPECT_EQ(world.menus.back().title, g_satDatabase->GetSatName(s));
+
+  // Over the track (not on the satellite): its time, which the command makes the window's.
+  const TrackPointList& track = world.map->GetTrackPoints();
+  const TrackPoint* point = track.Item(track.Count() / 4);
+  const wxPoint at = world.WindowPixel(point->latitude, point->longitude);
+  double lat = 0, lon = 0, jd = 0;
+  ASSERT_TRUE(world.Draw()->PixelToLatLon(at.x, at.y, lat, lon));
+  ASSERT_TRUE(world.map->HitTestTrackTime(lat, lon, jd));
+  world.choose = kMapMenuSetTrackTime;
+  world.RightClick(at);
+  EXPECT_EQ(world.menus.back().ids, std::vector<int>{kMapMenuSetTrackTime});
+  EXPECT_EQ(world.menus.back().title, g_satDatabase->GetSatName(s) + ": " + FormatLocalTimeMs(jd));
+  EXPECT_DOUBLE_EQ(world.host.time, jd);
+}
+
+TEST(MapMenus, SettingTheSiteMovesTheObserverThereAtGroundLevelWithoutAName) {
+  MapWorld world({3, false, false});
+  AstroSettings astro;
+  astro.bsc.enabled = astro.sky2000.enabled = astro.tycho2.enabled = false;
+  auto engine = std::make_unique<CAstroEngine>(astro);
+  g_astroEngine = engine.get();
+  g_options->SetObserverName("Home");
+  const wxPoint p = world.WindowPixel(-33.9, 151.2);
+  double lat = 0, lon = 0;
+  ASSERT_TRUE(world.Draw()->PixelToLatLon(p.x, p.y, lat, lon));
+  world.choose = kMapMenuSetSite;
+  world.RightClick(p);
+  EXPECT_DOUBLE_EQ(g_options->Latitude->value, lat);
+  EXPECT_DOUBLE_EQ(g_options->Longitude->value, lon);
+  EXPECT_DOUBLE_EQ(g_options->Height->GetValue(), 0.0);
+  EXPECT_EQ(g_options->GetObserverName(), "");
+  EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().latitudeDeg, lat);
+  EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().longitudeDeg, lon);
+  // Kept in the settings' file buffer at once.
+  wxTextFile* observer = g_options->GetIniFile("Observer");
+  bool kept = false;
+  for (size_t i = 0; i < observer->GetLineCount(); ++i)
+    kept = kept || observer->GetLine(i) == g_options->Latitude->Format();
+  EXPECT_TRUE(kept);
+  // The home mark stands there at the next drawing.
+  world.PlainLayer();
+  g_options->SetLatitude(lat);
+  const wxImage layer = world.Layer();
+  int x = 0, y = 0;
+  world.Draw()->LatLonToPixel(lat, lon, x, y);
+  EXPECT_NE(wxColour(layer.GetRed(x, y), layer.GetGreen(x, y), layer.GetBlue(x, y)), wxColour(0, 0, 0));
+  g_astroEngine = nullptr;
+}
+
+}  // namespace
