@@ -136,7 +136,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   // Night vision: the program's windows in red on black, the calculations page and every view in
   // their night colours. Switching off gives back the colours of before the first switch.
   void SetNightVision(bool on);
-  bool IsNightVision() const { return m_nightVision; }
+  bool IsNightVision() const override { return m_nightVision; }
   // The shown view takes the preset's flips, its mount when the preset has the equatorial one, and
   // its field of view.
   void ApplyFovPreset(const FovPreset& preset);

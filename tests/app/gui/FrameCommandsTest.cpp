@@ -30,6 +30,9 @@
 #include "settings/CustomVar.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
+#include "catalogue/SatList.h"
+#include "mapview/MapPanel.h"
+#include "mapview/MapRightPanel.h"
 #include "views/ChartView.h"
 #include "views/FindStarDlg.h"
 #include "views/FinderDlg.h"
@@ -487,6 +490,10 @@ TEST_F(Commands, NightVisionTwiceOnThenOffGivesBackTheColoursOfBefore) {
   EXPECT_EQ(kvcolours::GetSysColour(kvcolours::kWindowText), kvcolours::PackRgb(192, 48, 48));
   EXPECT_EQ(kvcolours::GetSysColour(kvcolours::kButtonFace), kvcolours::PackRgb(110, 0, 0));
   EXPECT_EQ(page->GetBackgroundColour(), wxColour(110, 0, 0));
+  // The map's satellite lists take the night palette as a view's night mode.
+  CSatList* mapList = g_mainFrame->GetMapView()->GetRightPanel()->GetAllList();
+  EXPECT_TRUE(mapList->GetNightPalette());
+  EXPECT_TRUE(GetViewHost()->IsNightVision());
   // A second switch on changes nothing; the colours saved are still those of before.
   g_mainFrame->SetNightVision(true);
   Send(ID_NIGHTVISION);
@@ -494,6 +501,7 @@ TEST_F(Commands, NightVisionTwiceOnThenOffGivesBackTheColoursOfBefore) {
   EXPECT_EQ(Colours(), before);
   EXPECT_FALSE(kvcolours::IsPaletteReplaced());
   EXPECT_EQ(page->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  EXPECT_FALSE(mapList->GetNightPalette());
   // Off while off touches nothing, not even a colour the page was given since.
   page->SetBackgroundColour(*wxBLUE);
   g_mainFrame->SetNightVision(false);
