@@ -107,17 +107,17 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
   auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
   // A view page: every command of its classes.
-  std::set<int> skyIds;
-  for (const MenuEntry& e : MainMenuEntries())
-    if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Sky)) skyIds.insert(e.id);
-  EXPECT_EQ(enabledIds(), skyIds);
+  auto idsOfPage = [](ShownPage page) {
+    std::set<int> ids;
+    for (const MenuEntry& e : MainMenuEntries())
+      if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, page)) ids.insert(e.id);
+    return ids;
+  };
+  EXPECT_EQ(enabledIds(), idsOfPage(ShownPage::Sky));
   // A map page: the commands of the map's classes; the clock tool belongs to the sky and the chart.
   auto* map = new StandInView(g_mainFrame->GetNotebook(), 1);
   g_mainFrame->AddViewPage(map, map, ShownPage::Map, "Map", 3, true);
-  std::set<int> mapIds;
-  for (const MenuEntry& e : MainMenuEntries())
-    if (e.kind != MenuKind::Separator && IsPageClassEnabled(e.pageClass, ShownPage::Map)) mapIds.insert(e.id);
-  EXPECT_EQ(enabledIds(), mapIds);
+  EXPECT_EQ(enabledIds(), idsOfPage(ShownPage::Map));
   EXPECT_TRUE(bar->IsEnabled(ID_RIGHT_PANEL));
   EXPECT_FALSE(g_mainFrame->GetCommandToolBar()->GetToolEnabled(ID_CLOCK_TOOL));
   g_mainFrame->GetNotebook()->SetSelection(0);
