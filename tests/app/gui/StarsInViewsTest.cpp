@@ -180,6 +180,20 @@ TEST_F(StarsInViews, TheSkyShowsBrightStarsFiguresAndTheMilkyWay) {
   ExpectFigures(sky, *probe, g_options->SkyConstelColor, g_options->SkyMilkyway, 10);
 }
 
+// As shipped the sky view stands upright: the sky above the ground, east to the right of north.
+TEST_F(StarsInViews, TheShippedSettingsShowTheSkyUpright) {
+  PictureProbe* probe = Show(sky);
+  sky->LookAt(0, 0, false);
+  Tick(sky, probe);
+  int highX, highY, lowX, lowY, eastX, eastY;
+  ASSERT_TRUE(probe->PixelOf(sky->HorizontalToView(40, 0, 0), highX, highY));
+  ASSERT_TRUE(probe->PixelOf(sky->HorizontalToView(-20, 0, 0), lowX, lowY));
+  ASSERT_TRUE(probe->PixelOf(sky->HorizontalToView(0, 30, 0), eastX, eastY));
+  // The probe's rows count from the bottom of the picture, as OpenGL reads them.
+  EXPECT_GT(highY, lowY);
+  EXPECT_GT(eastX, lowX);
+}
+
 TEST_F(StarsInViews, TheWholeSkyChartShowsTheStarsAboveTheHorizonAndTheFigures) {
   PictureProbe* probe = Show(chart);
   chart->ResetView(false);
