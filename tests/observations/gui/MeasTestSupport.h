@@ -14,6 +14,7 @@
 #include "GuiTestSupport.h"
 #include "observations/Measurement.h"
 #include "views/ViewHost.h"
+#include "StubViewHost.h"
 
 namespace meastest {
 
@@ -23,31 +24,10 @@ inline const char* const kIodCape = "23794 96 010A   2701 G 20040506012614270 17
 inline const char* const kIodNowhere = "12345 98 067AB  7777 E 19991231235959    18 35 0512345+123456 26";
 
 // The main window: what it was asked to do.
-class RecordingHost : public ViewHost {
+class RecordingHost : public kvtest::StubViewHost {
  public:
-  double GetTime() const override { return 0; }
-  bool IsTimeRunning() const override { return false; }
-  void SetTime(double) override {}
-  void StepTimeForward() override {}
-  void StepTimeBackward() override {}
-  void SetSliderTime(double) override {}
-  int GetSelectedSatellite() const override { return -1; }
-  void SetSelectedSatellite(int) override {}
-  bool IsSatelliteLocked() const override { return false; }
-  void SetLockSatellite(bool) override {}
-  bool IsTrackModeOn() const override { return false; }
-  bool IsGuidingMode() const override { return false; }
-  bool IsDistanceToolOn() const override { return false; }
-  CSatellitePanel* GetActiveSatellitePanel() override { return nullptr; }
-  bool IsMainWindowShown() const override { return true; }
-  void SetFrameStatusText(const wxString&, int) override {}
-  wxString GetFrameStatusText(int) const override { return wxString(); }
-  void AddEventToTable(double, int, double, double) override {}
-  void ShowEventTable() override {}
-  MeasSet* GetMeasSet() const override { return nullptr; }
   void GoToMeasurement(const MeasRecord& record) override { wentTo.push_back(record); }
   void UpdateActiveView() override { ++updates; }
-  CFinderStore* GetFinderStore() const override { return nullptr; }
 
   std::vector<MeasRecord> wentTo;
   int updates = 0;

@@ -13,6 +13,7 @@
 #include "astro/AstroEngine.h"
 #include "satellites/SatelliteSettings.h"
 #include "settings/IntVar.h"
+#include "StubViewHost.h"
 #include "views/ViewHost.h"
 
 namespace startest_views {
@@ -36,44 +37,17 @@ inline std::unique_ptr<CAstroEngine> ShippedEngine() {
 
 // A main window with a stopped clock at `time` and nothing else, installed while it lives, and the
 // engine's observer for the satellite model's observer state.
-class ClockHost : public ViewHost, public SatelliteSettingsProvider {
+class ClockHost : public kvtest::InstalledViewHost, public SatelliteSettingsProvider {
  public:
-  explicit ClockHost(double jd) : time(jd) {
-    SetViewHost(this);
+  explicit ClockHost(double jd) {
+    time = jd;
     SetSatelliteSettingsProvider(this);
   }
-  ~ClockHost() override {
-    SetViewHost(nullptr);
-    SetSatelliteSettingsProvider(nullptr);
-  }
-  double GetTime() const override { return time; }
-  bool IsTimeRunning() const override { return false; }
-  void SetTime(double jd) override { time = jd; }
-  void StepTimeForward() override {}
-  void StepTimeBackward() override {}
-  void SetSliderTime(double) override {}
-  int GetSelectedSatellite() const override { return -1; }
-  void SetSelectedSatellite(int) override {}
-  bool IsSatelliteLocked() const override { return false; }
-  void SetLockSatellite(bool) override {}
-  bool IsTrackModeOn() const override { return false; }
-  bool IsGuidingMode() const override { return false; }
-  bool IsDistanceToolOn() const override { return false; }
-  CSatellitePanel* GetActiveSatellitePanel() override { return nullptr; }
-  bool IsMainWindowShown() const override { return true; }
-  void SetFrameStatusText(const wxString&, int) override {}
-  wxString GetFrameStatusText(int) const override { return wxString(); }
-  void AddEventToTable(double, int, double, double) override {}
-  void ShowEventTable() override {}
-  MeasSet* GetMeasSet() const override { return nullptr; }
-  void GoToMeasurement(const MeasRecord&) override {}
-  CFinderStore* GetFinderStore() const override { return nullptr; }
+  ~ClockHost() override { SetSatelliteSettingsProvider(nullptr); }
 
   double Latitude() const override { return 50; }
   double Longitude() const override { return 14; }
   double Height() const override { return 300; }
-
-  double time;
 };
 
 class StarsView : public viewtest::TestView {

@@ -12,43 +12,13 @@
 #include "TestView.h"
 #include "astro/Star.h"
 #include "views/ViewHost.h"
+#include "StubViewHost.h"
 
 namespace tooltest {
 
-class FakeHost : public ViewHost {
+class FakeHost : public kvtest::InstalledViewHost {
  public:
-  FakeHost() { SetViewHost(this); }
-  ~FakeHost() override {
-    if (GetViewHost() == this) SetViewHost(nullptr);
-  }
-
-  double time = 2460000.5;  // JD
-  CSatellitePanel* activeView = nullptr;
-  CFinderStore* finderStore = nullptr;
-  MeasSet* measSet = nullptr;
-
-  double GetTime() const override { return time; }
-  bool IsTimeRunning() const override { return false; }
-  void SetTime(double jd) override { time = jd; }
-  void StepTimeForward() override {}
-  void StepTimeBackward() override {}
-  void SetSliderTime(double) override {}
-  int GetSelectedSatellite() const override { return -1; }
-  void SetSelectedSatellite(int) override {}
-  bool IsSatelliteLocked() const override { return false; }
-  void SetLockSatellite(bool) override {}
-  bool IsTrackModeOn() const override { return false; }
-  bool IsGuidingMode() const override { return false; }
-  bool IsDistanceToolOn() const override { return false; }
-  CSatellitePanel* GetActiveSatellitePanel() override { return activeView; }
-  bool IsMainWindowShown() const override { return true; }
-  void SetFrameStatusText(const wxString&, int) override {}
-  wxString GetFrameStatusText(int) const override { return wxString(); }
-  void AddEventToTable(double, int, double, double) override {}
-  void ShowEventTable() override {}
-  MeasSet* GetMeasSet() const override { return measSet; }
-  void GoToMeasurement(const MeasRecord&) override {}
-  CFinderStore* GetFinderStore() const override { return finderStore; }
+  FakeHost() { time = 2460000.5; }
 };
 
 // A test view that counts the ticks it is given and records where it was sent and what it targets.

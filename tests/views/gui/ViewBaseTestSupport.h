@@ -19,44 +19,19 @@
 #include "settings/CustomVar.h"
 #include "settings/Options.h"
 #include "views/ViewHost.h"
+#include "StubViewHost.h"
 
 namespace viewtest {
 
 // The main window as the views see it, with every answer a field and every status text kept.
-class FakeViewHost : public ViewHost {
+class FakeViewHost : public kvtest::InstalledViewHost {
  public:
-  FakeViewHost() { SetViewHost(this); }
-  ~FakeViewHost() override { SetViewHost(nullptr); }
-
-  double GetTime() const override { return time; }
-  bool IsTimeRunning() const override { return running; }
-  void SetTime(double jd) override { time = jd; }
-  void StepTimeForward() override {}
-  void StepTimeBackward() override {}
-  void SetSliderTime(double) override {}
-  int GetSelectedSatellite() const override { return selected; }
-  void SetSelectedSatellite(int index) override { selected = index; }
-  bool IsSatelliteLocked() const override { return locked; }
-  void SetLockSatellite(bool on) override { locked = on; }
-  bool IsTrackModeOn() const override { return trackMode; }
-  bool IsGuidingMode() const override { return guiding; }
-  bool IsDistanceToolOn() const override { return false; }
-  CSatellitePanel* GetActiveSatellitePanel() override { return nullptr; }
-  bool IsMainWindowShown() const override { return shown; }
   void SetFrameStatusText(const wxString& text, int field) override {
     status[field] = text;
     ++statusSets[field];
   }
   wxString GetFrameStatusText(int field) const override { return status[field]; }
-  void AddEventToTable(double, int, double, double) override {}
-  void ShowEventTable() override {}
-  MeasSet* GetMeasSet() const override { return nullptr; }
-  void GoToMeasurement(const MeasRecord&) override {}
-  CFinderStore* GetFinderStore() const override { return nullptr; }
 
-  double time = 0.0;
-  bool running = false, locked = false, trackMode = false, guiding = false, shown = true;
-  int selected = -1;
   std::array<wxString, 3> status;
   std::array<int, 3> statusSets{};
 };
