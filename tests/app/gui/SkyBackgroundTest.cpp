@@ -67,6 +67,9 @@ class SkyBackground : public ::testing::Test {
     sky->SetDaylight(true);
     ASSERT_TRUE(kvtest::WaitUntil([&] { return sky->GetViewerWidth() > 300 && sky->GetViewerHeight() > 200; }))
         << "the sky page never got its size";
+    // Upright, whatever the shipped mount: the probes above the centre are sky, not ground.
+    sky->SetMountType(2);
+    sky->SetFlipVertical(false);
     sky->SetFov(90.0, false);
     sky->LookAt(30.0, 180.0, false);
 
