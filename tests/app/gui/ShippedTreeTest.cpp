@@ -3,6 +3,8 @@
 // error or warning, reader failure, line left unread). A file that no reader takes must be named in the
 // table of files whose readers are not built yet, so a new shipped file cannot slip by unread.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <Inventor/SbImage.h>
 #include <Inventor/SbLinear.h>
 #include <Inventor/SoDB.h>
@@ -23,6 +25,7 @@
 
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
+#include "GuiWait.h"
 #include "app/ToolBar.h"
 #include "astro/AstroEngine.h"
 #include "astro/StarNames.h"
@@ -30,6 +33,8 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "mapview/MapPanel.h"
+#include "views/GLTextFont.h"
+#include "views/SkyView.h"
 #include "observations/Measurement.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
@@ -201,15 +206,40 @@ std::string WaveProblem(const std::string& relative) {
   return Expect(format && data, "fmt or data chunk missing");
 }
 
-// Files whose only readers are not built yet: the views' text font. Every file listed must be
-// shipped.
+// Files whose only readers are not built yet (none now; a file shipped ahead of its reader goes
+// here). Every file listed must be shipped.
 const std::map<std::string, std::string>& NotReadYet() {
-  static const std::map<std::string, std::string> table = [] {
-    std::map<std::string, std::string> t;
-    t["font.ttf"] = "read by the views";
-    return t;
-  }();
+  static const std::map<std::string, std::string> table;
   return table;
+}
+
+// The overlay font as the started sky view builds it in its own GL context, and every character the
+// views draw with it (the degree sign and the Cyrillic letters) present in the file.
+std::string FontProblem(const std::string& relative) {
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  C3DPanel* sky = nullptr;
+  for (size_t i = 0; i < book->GetPageCount() && !sky; ++i) sky = dynamic_cast<C3DPanel*>(book->GetPage(i));
+  if (!sky || !sky->GetTextFont()) return "the sky view holds no text font";
+  book->SetSelection(book->FindPage(sky));
+  GLTextFont* font = sky->GetTextFont();
+  if (!kvtest::WaitUntil([&] { return font->GetListBase() != 0 || !font->GetError().empty(); }))
+    return "the sky view never built its glyphs";
+  if (!font->GetError().empty()) return font->GetError();
+  FT_Library library;
+  if (FT_Init_FreeType(&library)) return "no FreeType";
+  FT_Face face;
+  std::string problem;
+  if (FT_New_Face(library, kvtest::ShippedPath(relative).c_str(), 0, &face)) {
+    problem = "FreeType cannot open it";
+  } else {
+    std::vector<FT_ULong> wanted = {0xB0};
+    for (FT_ULong c = 0x410; c <= 0x44F; ++c) wanted.push_back(c);
+    for (FT_ULong c : wanted)
+      if (FT_Get_Char_Index(face, c) == 0) problem = "no glyph for U+" + std::to_string(c);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return problem;
 }
 
 // One reader of the program: the files it takes and what it made of one of them ("" when all of it
@@ -460,6 +490,8 @@ std::vector<Reader> Readers() {
   r.push_back({"satellite sprites",
                [](const std::string& f) { return Is(f, {"Bitmaps/sat.png", "Bitmaps/satSel.png", "Bitmaps/satP.png"}); },
                [](const std::string& f) { return SpriteProblem(f); }});
+  r.push_back({"views' text font", [](const std::string& f) { return f == "font.ttf"; },
+               [](const std::string& f) { return FontProblem(f); }});
   r.push_back({"countdown sounds", [](const std::string& f) { return Under(f, "Sound/", ".wav"); },
                [](const std::string& f) { return WaveProblem(f); }});
   return r;
