@@ -11,6 +11,7 @@
 #include <Inventor/elements/SoProjectionMatrixElement.h>
 #include <Inventor/elements/SoViewingMatrixElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
 #include <vector>
@@ -68,7 +69,7 @@ std::vector<unsigned char> ConvertPixels(const unsigned char* data, int width, i
   return out;
 }
 
-// A new texture name bound with the overlays' parameters: clamped, linear, modulated by the colour.
+// A new texture name bound with the overlays' parameters: linear, modulated by the colour, and the wrap.
 void MakeTextureName(int& name, GLint wrap) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -93,13 +94,36 @@ void Upload(const std::vector<unsigned char>& pixels, int width, int height, int
 bool ReadImage(const char* file, SbImage& image, int& width, int& height, int& components,
                const unsigned char*& data) {
   if (!file) return false;
-  const std::string path = ResolvePath(wxString::FromUTF8(file)).utf8_string();
-  if (!image.readFile(path.c_str())) return false;
+  const wxString path = ResolvePath(wxString::FromUTF8(file));
+  // Asked only for a file that is there: the image reader reports a missing one on the console.
+  if (!wxFileExists(path) || !image.readFile(path.utf8_string().c_str())) return false;
   SbVec2s size;
   data = image.getValue(size, components);
   width = size[0];
   height = size[1];
   return data && width > 0 && height > 0 && components >= 1 && components <= 4;
+}
+
+// The one loader behind the public ones: a new texture name of the given wrap, then the image as
+// `components` bytes a pixel (3 RGB, 4 RGBA), mirrored left to right when asked. With checkSize an
+// image larger than the GL implementation takes is refused with a message.
+bool LoadTexture(const char* file, int& name, GLint wrap, int components, bool mirror, bool checkSize) {
+  MakeTextureName(name, wrap);
+  SbImage image;
+  int width = 0, height = 0, have = 0;
+  const unsigned char* data = nullptr;
+  if (!ReadImage(file, image, width, height, have, data)) return false;
+  if (checkSize) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    // A texture higher than allowed would fail in the upload just as a wider one does.
+    if (maxSize < width || maxSize < height) {
+      wxMessageBox("Graphic adapter does not support large texture", wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+      return false;
+    }
+  }
+  Upload(ConvertPixels(data, width, height, have, components, mirror), width, height, components);
+  return true;
 }
 
 }  // namespace
@@ -170,32 +194,15 @@ void PixelSpace::End() const {
 
 // ---- Textures ----
 
-void LoadOverlayTexture(const char* file, int& name, bool alpha) {
-  MakeTextureName(name, GL_CLAMP_TO_EDGE);
-  SbImage image;
-  int width = 0, height = 0, components = 0;
-  const unsigned char* data = nullptr;
-  if (!ReadImage(file, image, width, height, components, data)) return;
-  const int wanted = alpha ? 4 : 3;
-  Upload(ConvertPixels(data, width, height, components, wanted, false), width, height, wanted);
+bool LoadOverlayTexture(const char* file, int& name, bool alpha) {
+  return LoadTexture(file, name, GL_CLAMP_TO_EDGE, alpha ? 4 : 3, false, false);
 }
 
 bool LoadSizedTexture(const char* file, int& name, bool mirror) {
-  MakeTextureName(name, GL_CLAMP_TO_EDGE);
-  SbImage image;
-  int width = 0, height = 0, components = 0;
-  const unsigned char* data = nullptr;
-  if (!ReadImage(file, image, width, height, components, data)) return false;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  // A texture higher than allowed would fail in the upload just as a wider one does.
-  if (maxSize < width || maxSize < height) {
-    wxMessageBox("Graphic adapter does not support large texture", wxMessageBoxCaptionStr, wxOK | wxCENTRE);
-    return false;
-  }
-  Upload(ConvertPixels(data, width, height, components, 3, mirror), width, height, 3);
-  return true;
+  return LoadTexture(file, name, GL_CLAMP_TO_EDGE, 3, mirror, true);
 }
+
+bool LoadTiledTexture(const char* file, int& name) { return LoadTexture(file, name, GL_REPEAT, 4, false, true); }
 
 // ---- Segment clipping ----
 

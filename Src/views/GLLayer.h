@@ -63,14 +63,16 @@ class PixelSpace {
   int m_height = 0;
 };
 
-// Texture names are -1 until made. Both loaders need a current GL context.
+// Texture names are -1 until made. The loaders need a current GL context, and each makes the name
+// before it reads: a failure leaves the name allocated without an image. False on any failure.
 // Plain loader: a new clamped, linearly filtered, modulated texture from an image file (PNG, JPEG);
-// a failed read leaves the name allocated without an image and reports nothing.
-void LoadOverlayTexture(const char* file, int& name, bool alpha);
-// As the plain loader, but refuses an image wider than the GL implementation allows (with the message
-// "Graphic adapter does not support large texture") and can mirror the image left to right. False on
-// any failure.
+// a failed read reports nothing.
+bool LoadOverlayTexture(const char* file, int& name, bool alpha);
+// As the plain loader, but refuses an image wider or higher than the GL implementation allows (with
+// the message "Graphic adapter does not support large texture") and can mirror the image left to right.
 bool LoadSizedTexture(const char* file, int& name, bool mirror);
+// As the sized loader, RGBA and repeated in both directions (the ground's grass).
+bool LoadTiledTexture(const char* file, int& name);
 
 // Clips a segment to a rectangle, pulling ends moved to the right or top edge inside by a margin (the
 // anchors of the grid labels). A point on an edge is inside. 1 with the clipped ends written back, 0

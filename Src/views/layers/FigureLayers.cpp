@@ -1,10 +1,8 @@
 #include "views/layers/FigureLayers.h"
 
 #include <GL/gl.h>
-#include <Inventor/SbImage.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
-#include <wx/msgdlg.h>
 
 #include <cmath>
 
@@ -13,7 +11,6 @@
 #include "astro/Planet.h"
 #include "astro/SolarSystem.h"
 #include "astro/StarNames.h"
-#include "core/FileUtils.h"
 #include "satellites/ObserverState.h"
 #include "views/GLTextFont.h"
 #include "views/SatellitePanel.h"
@@ -271,39 +268,6 @@ double GroundTextureRow(double altitude, bool clamp) {
   return std::pow(clamp ? std::max(f, 0.0) : f, 2.5);
 }
 
-// Makes the ground texture in the current context; false when there is none to draw with.
-bool MakeGroundTexture() {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  g_ground.texture = static_cast<int>(name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  SbImage image;
-  if (!image.readFile(SbString(ResolvePath("Bitmaps/grass.png").utf8_string().c_str()))) return false;
-  SbVec2s size;
-  int components = 0;
-  const unsigned char* pixels = image.getValue(size, components);
-  if (!pixels) return false;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (maxSize < size[0] || maxSize < size[1]) {
-    wxMessageBox("Graphic adapter does not support large texture");
-    return false;
-  }
-  // The image's own layout; only the stored texture is always RGBA.
-  const GLenum format = components == 4 ? GL_RGBA : components == 3 ? GL_RGB : components == 2 ? GL_LUMINANCE_ALPHA
-                                                                                                : GL_LUMINANCE;
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, size[0], size[1], 0, format, GL_UNSIGNED_BYTE, pixels);
-  glPopClientAttrib();
-  return true;
-}
-
 }  // namespace
 
 CGLRenderSurface::CGLRenderSurface(CSatellitePanel* owner) : CGLRenderLayer(owner), m_points(new XYZArray) {}
@@ -373,7 +337,7 @@ void CGLRenderSurface::GLRender(SoGLRenderAction* action) {
   }
   if (g_ground.textureFailed) return;
   const StatePush push(action->getState());
-  if (g_ground.texture < 0 && !MakeGroundTexture()) {
+  if (g_ground.texture < 0 && !LoadTiledTexture("Bitmaps/grass.png", g_ground.texture)) {
     g_ground.textureFailed = true;
     return;
   }

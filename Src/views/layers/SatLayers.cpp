@@ -1,14 +1,11 @@
 #include "views/layers/SatLayers.h"
 
-#include <Inventor/SbImage.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/system/gl.h>
-#include <wx/filefn.h>
 
 #include <cstdio>
 
-#include "core/FileUtils.h"
 #include "views/GLTextFont.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
@@ -39,38 +36,6 @@ void BeginPixelSprites() {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-}
-
-// A new clamped, linearly filtered, modulated texture of an image file with an alpha channel,
-// stored in `name` before the image is read: a file that does not read leaves the name without an
-// image and answers false.
-bool LoadSpriteTexture(const char* file, int& name) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  name = static_cast<int>(id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  // Asked only for a file that is there: the image reader reports a missing one on the console.
-  const wxString path = ResolvePath(file);
-  SbImage image;
-  if (!wxFileExists(path) || !image.readFile(path.utf8_str().data())) return false;
-  SbVec2s size;
-  int components = 0;
-  const unsigned char* bytes = image.getValue(size, components);
-  if (!bytes || components < 1 || components > 4) return false;
-  // The pixels are read as the image holds them: an image without alpha read as RGBA would be read
-  // past its end.
-  static const GLenum kFormats[] = {GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
-  GLint alignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, size[0], size[1], 0, kFormats[components - 1], GL_UNSIGNED_BYTE, bytes);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-  return true;
 }
 
 // The track as one line in its lit and shadow colours, dashed where it runs outside the event's
@@ -153,9 +118,9 @@ std::string FormatTimeLabel(int hour, int minute, int second, bool shortForm) {
 }
 
 bool CGLRenderSat::LoadTextures() {
-  if (m_markerTexture == -1 && !LoadSpriteTexture("bitmaps\\sat.png", m_markerTexture)) return false;
-  if (m_boxTexture == -1 && !LoadSpriteTexture("bitmaps\\satSel.png", m_boxTexture)) return false;
-  if (m_pointTexture == -1 && !LoadSpriteTexture("bitmaps\\satP.png", m_pointTexture)) return false;
+  if (m_markerTexture == -1 && !LoadOverlayTexture("bitmaps\\sat.png", m_markerTexture, true)) return false;
+  if (m_boxTexture == -1 && !LoadOverlayTexture("bitmaps\\satSel.png", m_boxTexture, true)) return false;
+  if (m_pointTexture == -1 && !LoadOverlayTexture("bitmaps\\satP.png", m_pointTexture, true)) return false;
   return true;
 }
 
