@@ -270,15 +270,17 @@ int LineClipper::Clip(float& x1, float& y1, float& x2, float& y2) {
   return 1;
 }
 
-void DrawSpriteQuad(double x, double y, double u) {
+void DrawSpriteQuad(double x, double y, double u, bool upright) {
+  // Texture coordinates of the lower left corner (a, a) and the upper right (b, b).
+  const double a = upright ? 0.0 : 1.0, b = 1.0 - a;
   glBegin(GL_QUADS);
-  glTexCoord2d(1, 1);
+  glTexCoord2d(a, a);
   glVertex2d(x - u, y - u);
-  glTexCoord2d(0, 1);
+  glTexCoord2d(b, a);
   glVertex2d(x + u, y - u);
-  glTexCoord2d(0, 0);
+  glTexCoord2d(b, b);
   glVertex2d(x + u, y + u);
-  glTexCoord2d(1, 0);
+  glTexCoord2d(a, b);
   glVertex2d(x - u, y + u);
   glEnd();
 }

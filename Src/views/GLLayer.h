@@ -116,7 +116,8 @@ class PixelMatrices {
 };
 
 // A textured quad of half-size u around (x, y) in pixels, the picture turned as the sprites expect:
-// texture (1, 1) at the lower left, (0, 1), (0, 0), (1, 0) going counter-clockwise.
-void DrawSpriteQuad(double x, double y, double u);
+// texture (1, 1) at the lower left, (0, 1), (0, 0), (1, 0) going counter-clockwise. Upright, the
+// picture is not turned: texture (0, 0) at the lower left.
+void DrawSpriteQuad(double x, double y, double u, bool upright = false);
 // The GL colour and the point size of the owner's view font.
 void SetLayerTextColour(CSatellitePanel* owner, int& size);

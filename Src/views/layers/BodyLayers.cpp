@@ -20,21 +20,6 @@
 
 namespace {
 
-// A textured square of half-size h pixels centred on (x, y), the picture upright: texture (0, 0) at
-// the lower left.
-void UprightSprite(double x, double y, double h) {
-  glBegin(GL_QUADS);
-  glTexCoord2d(0, 0);
-  glVertex2d(x - h, y - h);
-  glTexCoord2d(1, 0);
-  glVertex2d(x + h, y - h);
-  glTexCoord2d(1, 1);
-  glVertex2d(x + h, y + h);
-  glTexCoord2d(0, 1);
-  glVertex2d(x - h, y + h);
-  glEnd();
-}
-
 void Bind(int name) { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name)); }
 
 // Pixel place of a scene point; false when it lies behind the eye, where the projection would mirror
@@ -213,7 +198,7 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
       Bind(picture);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    UprightSprite(x, y, body->displayRadius * pixels.Height() / F);
+    DrawSpriteQuad(x, y, body->displayRadius * pixels.Height() / F, true);
   }
   DrawSelectionRing(*view, pixels, t, F, 1.45);
   glEnable(GL_DEPTH_TEST);
