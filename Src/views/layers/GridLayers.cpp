@@ -246,14 +246,9 @@ int TextSize(CSatellitePanel* view) {
 int s_horizonList = -1;
 uint32_t s_horizonContext = 0;
 
-std::string s_chartHoursSuffix, s_skyHoursSuffix;
-bool s_chartSuffixLoaded = false, s_skySuffixLoaded = false;
-
-const std::string& HoursSuffix(std::string& suffix, bool& loaded) {
-  if (!loaded) {
-    suffix = g_options ? ToGLFontText(g_options->Translate("string_h")) : std::string();
-    loaded = true;
-  }
+// The suffix of whole hours in the text font's encoding, translated at the first label of either view.
+const std::string& HoursSuffix() {
+  static const std::string suffix = g_options ? ToGLFontText(g_options->Translate("string_h")) : std::string();
   return suffix;
 }
 
@@ -723,7 +718,7 @@ void CGLRenderChartLines::DrawLabel(float x, float y, const ChartGridPoint& poin
   GLTextFont* font = GetTextFont();
   if (!font) return;
   const std::string text =
-      FormatGridLabel(point.kind, point.value, point.line, hours, HoursSuffix(s_chartHoursSuffix, s_chartSuffixLoaded));
+      FormatGridLabel(point.kind, point.value, point.line, hours, HoursSuffix());
   font->Print(x, y, 0.0, text.c_str(), 0.8);
 }
 
@@ -789,6 +784,6 @@ void CGLRenderGrids::DrawLabel(float x, float y, const SkyGridPoint& point, bool
   GLTextFont* font = GetTextFont();
   if (!font) return;
   const std::string text =
-      FormatGridLabel(point.kind, point.value, point.line, hours, HoursSuffix(s_skyHoursSuffix, s_skySuffixLoaded));
+      FormatGridLabel(point.kind, point.value, point.line, hours, HoursSuffix());
   font->Print(x, y, 0.0, text.c_str(), 0.8);
 }

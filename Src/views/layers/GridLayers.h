@@ -32,7 +32,6 @@ struct SkyGridPoint {
   double value = 0.0;
   double line = 0.0;
   int kind = 0;  // 1 circle, 2 radial line
-  unsigned char visible = 1;
   double x = 0.0, y = 0.0, z = 0.0;
 };
 using SkyGridLine = std::vector<SkyGridPoint>;
