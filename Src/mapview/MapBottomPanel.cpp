@@ -47,8 +47,8 @@ const FieldDef kFields[CMapBottomPanel::FIELD_COUNT] = {
 
 }  // namespace
 
-CMapBottomPanel::CMapBottomPanel(wxWindow* parent, CMapPanel* map)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_map(map) {
+CMapBottomPanel::CMapBottomPanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
   for (int i = 0; i < FIELD_COUNT; ++i) {
     const FieldDef& f = kFields[i];
     m_fields[i] = std::make_unique<CSpinVar>(f.name, "null", f.start, f.minimum, f.maximum, false, f.title);

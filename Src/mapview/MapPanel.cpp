@@ -100,7 +100,7 @@ CMapPanel::CMapPanel(wxWindow* parent) : CSatellitePanel(parent) {
 
 CMapPanel::~CMapPanel() = default;
 
-void CMapPanel::CreateBottomPanel() { m_bottom = new CMapBottomPanel(m_mapPane, this); }
+void CMapPanel::CreateBottomPanel() { m_bottom = new CMapBottomPanel(m_mapPane); }
 
 void CMapPanel::CreateRightPanel() { m_right = new CMapRightPanel(m_listPane, this); }
 
