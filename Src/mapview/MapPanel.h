@@ -238,7 +238,7 @@ class CMapPanel : public CSatellitePanel {
   void BuildRecords();
   // The mouse handling's steps.
   void OnMapLeftUp(double latitude, double longitude);
-  void OnMapRightUp(int x, int y, double latitude, double longitude);
+  void OnMapRightUp(double latitude, double longitude);
   void OnMapMotion(int x, int y, double latitude, double longitude);
   void OnMapDoubleClick(double latitude, double longitude);
   void ShowTrackStatusAt(double latitude, double longitude);
