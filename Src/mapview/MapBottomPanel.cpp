@@ -541,7 +541,7 @@ void CMapBottomPanel::UpdateStateVectorPage(const CSGP4_SDP4& sat) {
   s.speed->SetValue(velocity.Length());
 }
 
-void CMapBottomPanel::RefreshGridColours(bool) {
+void CMapBottomPanel::RefreshGridColours() {
   m_mirrorPage->RefreshColours();
   m_freqPage->RefreshColours();
   // The drawn pages read the night-vision flag when they paint; a stopped clock would not repaint them.

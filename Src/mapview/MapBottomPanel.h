@@ -48,9 +48,9 @@ class CMapBottomPanel : public wxPanel {
   void SetSatellite(int satellite);
   // Re-reads the main window's two clock modes.
   void UpdateTimeModeControls();
-  // Night vision was switched: the grids take the system colours again (whatever the flag) and the
-  // drawn pages repaint in the palette the flag now asks for.
-  void RefreshGridColours(bool night);
+  // Night vision was switched: the grids take the system colours again and the drawn pages repaint
+  // in the palette the main window's flag now asks for.
+  void RefreshGridColours();
 
   // ---- The parts of the updates ----
   // The fields show jd in the chosen time scale.

@@ -154,7 +154,7 @@ void CMapPanel::SetFocus() {
 
 void CMapPanel::SetNightMode(bool on) {
   if (m_right) m_right->SetNightMode(on);
-  if (m_bottom) m_bottom->RefreshGridColours(on);
+  if (m_bottom) m_bottom->RefreshGridColours();
 }
 
 void CMapPanel::OnTimeStepBack() {
