@@ -47,8 +47,8 @@ const FieldDef kFields[CMapBottomPanel::FIELD_COUNT] = {
 
 }  // namespace
 
-CMapBottomPanel::CMapBottomPanel(wxWindow* parent, CMapPanel* map)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_map(map) {
+CMapBottomPanel::CMapBottomPanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
   for (int i = 0; i < FIELD_COUNT; ++i) {
     const FieldDef& f = kFields[i];
     m_fields[i] = std::make_unique<CSpinVar>(f.name, "null", f.start, f.minimum, f.maximum, false, f.title);
@@ -541,7 +541,7 @@ void CMapBottomPanel::UpdateStateVectorPage(const CSGP4_SDP4& sat) {
   s.speed->SetValue(velocity.Length());
 }
 
-void CMapBottomPanel::RefreshGridColours(bool) {
+void CMapBottomPanel::RefreshGridColours() {
   m_mirrorPage->RefreshColours();
   m_freqPage->RefreshColours();
   // The drawn pages read the night-vision flag when they paint; a stopped clock would not repaint them.

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class CMapPanel;
 class CSatellitePanel;
 class CSGP4_SDP4;
 class CSpinVar;
@@ -39,7 +38,7 @@ class CMapBottomPanel : public wxPanel {
   enum { kRunId = 13434, kBackId = 13435, kForwardId = 13436 };
   enum Field { YEAR, MONTH, DAY, HOUR, MINUTE, SECOND, MILLISECOND, FIELD_COUNT };
 
-  CMapBottomPanel(wxWindow* parent, CMapPanel* map);
+  explicit CMapBottomPanel(wxWindow* parent);
   ~CMapBottomPanel() override;
 
   // The per-time update of the fields and pages (Julian date, UT).
@@ -49,9 +48,9 @@ class CMapBottomPanel : public wxPanel {
   void SetSatellite(int satellite);
   // Re-reads the main window's two clock modes.
   void UpdateTimeModeControls();
-  // Night vision was switched: the grids take the system colours again (whatever the flag) and the
-  // drawn pages repaint in the palette the flag now asks for.
-  void RefreshGridColours(bool night);
+  // Night vision was switched: the grids take the system colours again and the drawn pages repaint
+  // in the palette the main window's flag now asks for.
+  void RefreshGridColours();
 
   // ---- The parts of the updates ----
   // The fields show jd in the chosen time scale.
@@ -129,7 +128,6 @@ class CMapBottomPanel : public wxPanel {
   std::unique_ptr<CPhysicalItems> m_physicalItems;
   std::unique_ptr<CStateVectorItems> m_stateVectorItems;
   std::unique_ptr<CSunMoonItems> m_sunMoonItems;
-  CMapPanel* m_map;  // not owned; reached as the view base among the parents (GetMapView)
   // Sizes (metres; -1 where none is given) and shape character of the selected satellite from the
   // magnitude file, when it has them.
   float m_length = -1, m_width = -1, m_depth = -1;

@@ -104,7 +104,7 @@ void CMapDraw::OnSize(wxSizeEvent& event) {
   m_height = std::max(0, client.GetHeight() - 2 * kMargin);
   if (m_width > 0 && m_height > 0) {
     const wxImage& earth = m_owner->GetEarthImage();
-    m_owner->SetScaledEarthImage(earth.IsOk() ? earth.Scale(m_width, m_height, wxIMAGE_QUALITY_NORMAL) : wxImage());
+    m_scaledEarth = earth.IsOk() ? earth.Scale(m_width, m_height, wxIMAGE_QUALITY_NORMAL) : wxImage();
     m_layer = wxBitmap(m_width + kLayerSlack, m_height);
   } else {
     m_layer = wxBitmap();
@@ -157,10 +157,7 @@ void CMapDraw::RebuildLayer() {
 }
 
 wxImage CMapDraw::ComposeGround() const {
-  const wxImage& earth = m_owner->GetScaledEarthImage();
-  wxImage ground = earth.IsOk() && earth.GetWidth() == m_width && earth.GetHeight() == m_height
-                       ? earth.Copy()
-                       : wxImage(m_width, m_height, true);
+  wxImage ground = m_scaledEarth.IsOk() ? m_scaledEarth.Copy() : wxImage(m_width, m_height, true);
   DrawGrid(ground);
   DrawSunLayer(ground);
   return ground;

@@ -35,6 +35,8 @@ class CMapDraw : public wxPanel {
   int GetMapWidth() const { return m_width; }
   int GetMapHeight() const { return m_height; }
   int GetMargin() const { return kMargin; }
+  // The owner's earth picture scaled to the map area; not Ok without one.
+  const wxImage& GetScaledEarth() const { return m_scaledEarth; }
   double GetScroll() const { return m_scroll; }
   // The whole client area as painted: the scrolled layer and the labels around it.
   void Draw(wxDC& dc);
@@ -75,6 +77,7 @@ class CMapDraw : public wxPanel {
   double m_scroll = 0.0;  // degrees, [0, 360)
   int m_width = 0, m_height = 0;  // map area, pixels
   wxBitmap m_layer;               // (W + 50) x H
+  wxImage m_scaledEarth;          // W x H, made at each size change
   wxBitmap m_sunlitMarker, m_shadowMarker;  // 16 x 7, black transparent
   wxBitmap m_home;
   std::vector<Label> m_longitudeLabels, m_latitudeLabels;

@@ -3,8 +3,6 @@
 // satellite or time from the menu's client data as they do for the sky and chart views.
 #include <wx/menu.h>
 
-#include <cstdint>
-
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
 #include "mapview/MapBottomPanel.h"
@@ -18,17 +16,6 @@
 #include "views/ViewHost.h"
 
 namespace {
-
-// The satellite menu carries the database index itself as its client data, as the base handlers
-// expect.
-void* SatelliteData(int satellite) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(satellite)); }
-
-int MenuSatellite(wxCommandEvent& event) {
-  auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
-  if (!menu || !g_satDatabase) return -1;
-  const auto index = static_cast<int>(reinterpret_cast<std::intptr_t>(menu->GetClientData()));
-  return index >= 0 && index < g_satDatabase->GetSatCount() ? index : -1;
-}
 
 // The clicked place of the site menu: latitude, longitude (degrees) and 0.
 const double* MenuPlace(wxCommandEvent& event) {

@@ -58,7 +58,7 @@ void CMapPanel::OnMapMouse(int code, int x, int y) {
       m_rightDown = true;
       break;
     case kMapRightUp:
-      OnMapRightUp(x, y, latitude, longitude);
+      OnMapRightUp(latitude, longitude);
       break;
     case kMapMotion:
       OnMapMotion(x, y, latitude, longitude);
@@ -82,18 +82,17 @@ void CMapPanel::OnMapLeftUp(double latitude, double longitude) {
   }
 }
 
-void CMapPanel::OnMapRightUp(int x, int y, double latitude, double longitude) {
+void CMapPanel::OnMapRightUp(double latitude, double longitude) {
   m_rightDown = false;
   const int selected = GetSelectedSatIndex();
   const MapSatRecord* record = nullptr;
   double distance = 0.0, jd = 0.0;
-  if (selected >= 0 && HitTestSatellite(latitude, longitude, record, distance, selected)) {
+  if (selected >= 0 && HitTestSatellite(latitude, longitude, record, distance, selected))
     ShowSatelliteMenu(record->index);
-  } else if (IsTrackModeOn() && selected >= 0 && HitTestTrackTime(latitude, longitude, jd)) {
+  else if (HitTestTrackTime(latitude, longitude, jd))
     ShowTrackTimeMenu(jd);
-  } else if (m_draw->PixelToLatLon(x, y, latitude, longitude)) {
+  else
     ShowSiteMenu(latitude, longitude);
-  }
 }
 
 void CMapPanel::OnMapMotion(int x, int y, double latitude, double longitude) {

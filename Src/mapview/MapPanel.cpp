@@ -100,7 +100,7 @@ CMapPanel::CMapPanel(wxWindow* parent) : CSatellitePanel(parent) {
 
 CMapPanel::~CMapPanel() = default;
 
-void CMapPanel::CreateBottomPanel() { m_bottom = new CMapBottomPanel(m_mapPane, this); }
+void CMapPanel::CreateBottomPanel() { m_bottom = new CMapBottomPanel(m_mapPane); }
 
 void CMapPanel::CreateRightPanel() { m_right = new CMapRightPanel(m_listPane, this); }
 
@@ -154,7 +154,7 @@ void CMapPanel::SetFocus() {
 
 void CMapPanel::SetNightMode(bool on) {
   if (m_right) m_right->SetNightMode(on);
-  if (m_bottom) m_bottom->RefreshGridColours(on);
+  if (m_bottom) m_bottom->RefreshGridColours();
 }
 
 void CMapPanel::OnTimeStepBack() {

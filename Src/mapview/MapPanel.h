@@ -222,8 +222,6 @@ class CMapPanel : public CSatellitePanel {
   // "Bitmaps/" + name as a JPEG; false (no earth picture) when it does not load.
   bool LoadEarthImage(const wxString& name);
   const wxImage& GetEarthImage() const { return m_earth; }
-  const wxImage& GetScaledEarthImage() const { return m_earthScaled; }
-  void SetScaledEarthImage(const wxImage& image) { m_earthScaled = image; }
   const CMapBodyMarker& GetSunMarker() const { return m_sun; }
   const CMapBodyMarker& GetMoonMarker() const { return m_moon; }
   CMapDraw* GetDrawWindow() const { return m_draw; }
@@ -238,7 +236,7 @@ class CMapPanel : public CSatellitePanel {
   void BuildRecords();
   // The mouse handling's steps.
   void OnMapLeftUp(double latitude, double longitude);
-  void OnMapRightUp(int x, int y, double latitude, double longitude);
+  void OnMapRightUp(double latitude, double longitude);
   void OnMapMotion(int x, int y, double latitude, double longitude);
   void OnMapDoubleClick(double latitude, double longitude);
   void ShowTrackStatusAt(double latitude, double longitude);
@@ -271,8 +269,7 @@ class CMapPanel : public CSatellitePanel {
   wxSplitterWindow* m_splitter = nullptr;
   wxPanel* m_mapPane = nullptr;
   wxPanel* m_listPane = nullptr;
-  wxImage m_earth;        // as loaded; not Ok when it did not load
-  wxImage m_earthScaled;  // to the map area, made by the drawing window
+  wxImage m_earth;  // as loaded; not Ok when it did not load
 
   wxDECLARE_EVENT_TABLE();
 };

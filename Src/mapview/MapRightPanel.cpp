@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -43,11 +42,6 @@ std::vector<ITEM*> Rows(const CSatList& list) {
   std::vector<ITEM*> rows;
   for (int i = 0; i < list.GetAllItemCount(); ++i) rows.push_back(static_cast<ITEM*>(list.GetItemAt(i)));
   return rows;
-}
-
-int ShowModal(wxDialog& dialog) {
-  const ViewInteractionHooks& hooks = GetViewInteractionHooks();
-  return hooks.showModal ? hooks.showModal(dialog) : dialog.ShowModal();
 }
 
 // Whether the satellite's elements still carry it to the window's time; its elevation then.
@@ -288,12 +282,7 @@ void CMapRightPanel::OnItemActivated(wxListEvent& event) {
     m_map->SelectSatelliteAndRedraw(row->index);
     return;
   }
-  const ViewInteractionHooks& hooks = GetViewInteractionHooks();
-  const wxString text = TranslateKey("msgbox_satdie");
-  if (hooks.messageBox)
-    hooks.messageBox(text, wxString(), wxOK | wxICON_INFORMATION, this);
-  else
-    wxMessageBox(text, wxString(), wxOK | wxICON_INFORMATION, this);
+  ShowMessageBox(TranslateKey("msgbox_satdie"), wxString(), wxOK | wxICON_INFORMATION, this);
 }
 
 void CMapRightPanel::OnAllListRightClick(wxListEvent&) { ShowRowMenu(m_allList, true); }
@@ -361,7 +350,7 @@ void CMapRightPanel::OnShowSatInfo(wxCommandEvent&) {
   CSatInfoDlg dialog(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
   dialog.SetSatellite(*g_satDatabase->GetSat(satellite), GetFrameTime());
   dialog.Centre();
-  ShowModal(dialog);
+  ShowModalDialog(dialog);
 }
 
 void CMapRightPanel::OnEphemeris(wxCommandEvent&) {
@@ -369,7 +358,7 @@ void CMapRightPanel::OnEphemeris(wxCommandEvent&) {
   if (satellite < 0) return;
   CEphemerisDlg dialog(this, satellite, GetFrameTime());
   dialog.Centre();
-  ShowModal(dialog);
+  ShowModalDialog(dialog);
 }
 
 void CMapRightPanel::OnOrbitEvolution(wxCommandEvent&) {
@@ -377,7 +366,7 @@ void CMapRightPanel::OnOrbitEvolution(wxCommandEvent&) {
   if (satellite < 0) return;
   ElementsChartDlg dialog(this, satellite);
   dialog.Centre();
-  ShowModal(dialog);
+  ShowModalDialog(dialog);
 }
 
 void CMapRightPanel::OnSelect(wxCommandEvent&) {

@@ -129,7 +129,6 @@ bool CMapPanel::CalcTrack(const CSearchEvent*) {
 
   m_trackPoints->Clear();
   m_trackComputed = 0;
-  TrackPointList points;
   bool first = true, last = false;
   double previousShadow = 0.0, previousTime = 0.0, t = t0;
   SatCalcResult r{};
@@ -139,7 +138,7 @@ bool CMapPanel::CalcTrack(const CSearchEvent*) {
       last = true;
     }
     if (!g_satDatabase->CalcSatAt(s, t, kCalcSubPointSun, &r)) {
-      points.Clear();
+      m_trackPoints->Clear();
       return false;
     }
     bool boundary = false;
@@ -150,7 +149,7 @@ bool CMapPanel::CalcTrack(const CSearchEvent*) {
       do {
         mid = (lo + hi) / 2.0;
         if (!g_satDatabase->CalcSatAt(s, mid, kCalcSubPointSun, &m)) {
-          points.Clear();
+          m_trackPoints->Clear();
           return false;
         }
         if ((previousShadow == 0.0 && m.illumination > 0.0) || (previousShadow > 0.0 && m.illumination == 0.0))
@@ -171,7 +170,7 @@ bool CMapPanel::CalcTrack(const CSearchEvent*) {
     point->time = t;
     point->shadow = shadow;
     point->boundary = boundary ? 1 : 0;
-    points.Add(point);
+    m_trackPoints->Add(point);
     previousShadow = shadow;
     previousTime = t;
     first = false;
@@ -179,8 +178,6 @@ bool CMapPanel::CalcTrack(const CSearchEvent*) {
     AddSecondsToJd(t, TrackStep(sat, r.latitude));
   }
 
-  for (int i = 0; i < points.Count(); ++i) m_trackPoints->Add(points.Item(i));
-  points.ClearArray();
   m_trackComputed = 1;
   TouchScene(true);
   return true;

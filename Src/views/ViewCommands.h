@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 
+class wxCommandEvent;
 class wxDialog;
 class wxMenu;
 class wxPoint;
@@ -76,6 +77,14 @@ ViewInteractionHooks& GetViewInteractionHooks();
 // Shows the menu at the mouse pointer over the window (through the hooks when a test set them) and
 // returns once it has closed.
 void PopupMenuAtPointer(wxWindow& window, wxMenu& menu);
+// The dialog run modally, and a message box, through the hooks when a test set them.
+int ShowModalDialog(wxDialog& dialog);
+int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+
+// A satellite menu carries the database index itself as its client data.
+void* SatelliteData(int satellite);
+// The satellite of the menu a command came from, or -1 when it names none of the database.
+int MenuSatellite(wxCommandEvent& event);
 
 // An item of a context menu; an id of 0 is a separator.
 struct ViewMenuItem {

@@ -66,8 +66,6 @@ namespace {
 constexpr long kBoxStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 constexpr int kDialogOk = 5100;
 
-void* SatelliteData(int satellite) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(satellite)); }
-
 // The client data of the menu a command came from; false when it did not come from a menu.
 bool MenuData(wxCommandEvent& event, void*& data) {
   auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
@@ -76,18 +74,21 @@ bool MenuData(wxCommandEvent& event, void*& data) {
   return true;
 }
 
-// The menu's satellite, or -1 when it names none of the database.
+template <typename T>
+T* MenuObject(wxCommandEvent& event) {
+  void* data = nullptr;
+  return MenuData(event, data) ? static_cast<T*>(data) : nullptr;
+}
+
+}  // namespace
+
+void* SatelliteData(int satellite) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(satellite)); }
+
 int MenuSatellite(wxCommandEvent& event) {
   void* data = nullptr;
   if (!MenuData(event, data) || !g_satDatabase) return -1;
   const auto index = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
   return index >= 0 && index < g_satDatabase->GetSatCount() ? index : -1;
-}
-
-template <typename T>
-T* MenuObject(wxCommandEvent& event) {
-  void* data = nullptr;
-  return MenuData(event, data) ? static_cast<T*>(data) : nullptr;
 }
 
 int ShowModalDialog(wxDialog& dialog) {
@@ -99,6 +100,8 @@ int ShowMessageBox(const wxString& text, const wxString& caption, long style, wx
   const ViewInteractionHooks& hooks = GetViewInteractionHooks();
   return hooks.messageBox ? hooks.messageBox(text, caption, style, parent) : wxMessageBox(text, caption, style, parent);
 }
+
+namespace {
 
 wxFont InfoBoxFont() { return wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Courier new"); }
 

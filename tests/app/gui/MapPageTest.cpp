@@ -49,7 +49,7 @@ TEST_F(MapPage, IsTheFourthPageAndDrawsTheShippedEarthWithItsSatellites) {
   EXPECT_EQ(g_mainFrame->GetNotebook()->GetPageText(3), g_options->Translate("map_caption"));
   EXPECT_EQ(g_mainFrame->GetActiveViewPanel(), map);
   EXPECT_EQ(map->GetEarthImage().GetSize(), wxSize(2048, 1024));
-  EXPECT_EQ(map->GetScaledEarthImage().GetWidth(), map->GetDrawWindow()->GetMapWidth());
+  EXPECT_EQ(map->GetDrawWindow()->GetScaledEarth().GetWidth(), map->GetDrawWindow()->GetMapWidth());
   EXPECT_EQ(map->GetRightPanel()->GetAllList()->GetAllItemCount(), g_satDatabase->GetSatCount());
   g_mainFrame->SetTrackMode(true);
   map->SelectSatelliteAndRedraw(0);

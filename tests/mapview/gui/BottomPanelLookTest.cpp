@@ -48,11 +48,11 @@ TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
     book->SetSelection(p.index);
     ASSERT_TRUE(kvtest::WaitUntil([&] { return p.window->IsShownOnScreen() && p.window->GetClientSize().y > 50; }));
     w.host.night = true;
-    w.panel->RefreshGridColours(true);
+    w.panel->RefreshGridColours();
     EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }, 5.0))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
     w.host.night = false;
-    w.panel->RefreshGridColours(false);
+    w.panel->RefreshGridColours();
     EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }, 5.0))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
   }

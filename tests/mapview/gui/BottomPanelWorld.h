@@ -128,7 +128,7 @@ class BottomWorld {
     engine.reset(new CAstroEngine(s));
     frame = new wxFrame(nullptr, wxID_ANY, "Map", wxDefaultPosition, wxSize(1200, 330));
     map = new MapStandIn(frame);
-    panel = new CMapBottomPanel(map, nullptr);
+    panel = new CMapBottomPanel(map);
     map->bottom = panel;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
