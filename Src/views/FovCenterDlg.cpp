@@ -17,8 +17,7 @@
 #include "views/ViewHost.h"
 
 namespace {
-// Both the settings and the views declare a one-argument TranslateKey; they are the same lookup.
-wxString Tr(const char* key) { return TranslateKey(wxString(key), nullptr); }
+wxString Tr(const char* key) { return TranslateKey(key); }
 
 // Never loaded or saved.
 const char* const kNoSection = "null";
