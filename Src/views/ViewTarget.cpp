@@ -79,7 +79,11 @@ void ViewTarget::SetMeasurement(const MeasRecord* measurement) {
   DeleteMeasurement();
   if (!measurement) return;
   m_measurement = new MeasRecord(*measurement);
-  const std::string intDes = measurement->GetIntDes();
+  SetName(MeasurementTitle(*measurement));
+}
+
+wxString MeasurementTitle(const MeasRecord& measurement) {
+  const std::string intDes = measurement.GetIntDes();
   const wxString suffix = intDes.empty() ? wxString() : "/" + wxString::FromUTF8(intDes);
-  SetName(wxString::Format("%s: %d%s", TranslateKey("MeasInfoDlg_meas"), measurement->objectNumber, suffix));
+  return wxString::Format("%s: %d%s", TranslateKey("MeasInfoDlg_meas"), measurement.objectNumber, suffix);
 }

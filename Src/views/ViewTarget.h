@@ -61,3 +61,7 @@ class ViewTarget {
   double m_measAltitude = 0.0;
   double m_measAzimuth = 0.0;
 };
+
+// A measurement as its target and its menu name it: the translated caption, the object number and,
+// when it has one, "/" and the international designator.
+wxString MeasurementTitle(const MeasRecord& measurement);
