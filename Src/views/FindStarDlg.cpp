@@ -22,8 +22,7 @@
 #include "views/ViewHost.h"
 
 namespace {
-// Both the settings and the views declare a one-argument TranslateKey; they are the same lookup.
-wxString Tr(const char* key) { return TranslateKey(wxString(key), nullptr); }
+wxString Tr(const char* key) { return TranslateKey(key); }
 
 constexpr int kFlamsteedMax = 254;
 constexpr int kSuperscriptMax = 9;
@@ -207,7 +206,7 @@ void CFindStarDlg::OnMethod(wxCommandEvent&) { UpdateControls(); }
 void CFindStarDlg::OnFind(wxCommandEvent&) { Find(); }
 
 void CFindStarDlg::ShowMessage(const wxString& key) {
-  wxMessageBox(TranslateKey(key, nullptr), Tr("msgbox_error_title"), wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(TranslateKey(key), Tr("msgbox_error_title"), wxOK | wxICON_INFORMATION, this);
 }
 
 CFindStarDlg::Outcome CFindStarDlg::Report(Outcome outcome, const char* key) {

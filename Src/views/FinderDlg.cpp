@@ -23,8 +23,7 @@ const wxString kAlignLabels[2] = {"FinderDlg_alignType_1", "FinderDlg_alignType_
 // Rows below the entries for new ones.
 constexpr int kSpareRows = 5;
 
-// Both the settings and the views declare a one-argument TranslateKey; they are the same lookup.
-wxString Tr(const char* key) { return TranslateKey(wxString(key), nullptr); }
+wxString Tr(const char* key) { return TranslateKey(key); }
 
 wxString DegreeLabel(const char* key) { return Tr(key) + "," + kDegreeSign; }
 

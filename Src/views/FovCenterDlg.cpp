@@ -10,18 +10,17 @@
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
+#include "core/AngleConstants.h"
 #include "settings/DoubleVar.h"
 #include "settings/SettingControls.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
 
 namespace {
-// Both the settings and the views declare a one-argument TranslateKey; they are the same lookup.
-wxString Tr(const char* key) { return TranslateKey(wxString(key), nullptr); }
+wxString Tr(const char* key) { return TranslateKey(key); }
 
 // Never loaded or saved.
 const char* const kNoSection = "null";
-constexpr double kDegPerRad = 57.29577951308232;
 }  // namespace
 
 CFovCencterDlg::CFovCencterDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -100,8 +99,8 @@ void CFovCencterDlg::ShowEquatorial() {
   m_second->FromControl();
   double ra = 0.0, dec = 0.0, hourAngle = 0.0;
   AltAzToRaDec(GetFrameTime(), m_first->GetValue(), m_second->GetValue(), ra, dec, hourAngle);
-  m_first->SetValue(ra * kDegPerRad * 24.0 / 360.0);
-  m_second->SetValue(dec * kDegPerRad);
+  m_first->SetValue(ra * kRadToDeg * 24.0 / 360.0);
+  m_second->SetValue(dec * kRadToDeg);
   m_first->ToControl();
   m_second->ToControl();
   m_shown = kEquatorial;

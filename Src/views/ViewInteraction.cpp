@@ -37,7 +37,6 @@ constexpr double kClickSlop = 7.0;
 constexpr double kDragStart = 15.0;
 constexpr long long kDoubleClickMs = 250;
 
-
 double SeparationDeg(double alt1, double az1, double alt2, double az2) {
   return AngularSeparationDeg(alt1 * kDegToRad, az1 * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
 }
@@ -312,10 +311,7 @@ void CSatellitePanel::ShowPointerCoordinates(double altitude, double azimuth) {
   }
   const double jd = GetFrameTime();
   double ra = 0.0, dec = 0.0, hourAngle = 0.0;  // radians
-  if (g_astroEngine)
-    g_astroEngine->AltAzToRaDec(jd, altitude, azimuth, ra, dec, hourAngle);
-  else
-    AltAzToRaDec(jd, altitude, azimuth, ra, dec, hourAngle);
+  AltAzToRaDec(jd, altitude, azimuth, ra, dec, hourAngle);
   if (mode == 1 || mode == 4) {
     if (mode == 4 && g_astroEngine) g_astroEngine->Precess(jd, ra, dec, ra, dec, 1);
     SetFrameStatusText(

@@ -254,9 +254,7 @@ void CSatellitePanel::ShowBodyMenu(CPlanet* body) {
 
 void CSatellitePanel::ShowMeasurementMenu(MeasRecord* measurement) {
   if (!measurement) return;
-  const std::string designator = measurement->GetIntDes();
-  wxMenu menu(wxString::Format("%s: %d%s", ViewCaption("MeasInfoDlg_meas"), measurement->objectNumber,
-                               designator.empty() ? wxString() : "/" + wxString::FromUTF8(designator)));
+  wxMenu menu(MeasurementTitle(*measurement));
   menu.SetClientData(measurement);
   menu.Append(kMenuMeasurementInfo, ViewCaption("Measdlg_info"));
   menu.AppendSeparator();

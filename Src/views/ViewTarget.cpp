@@ -11,23 +11,8 @@ constexpr double kNoPlace = -90.0;
 constexpr double kNoMagnitude = 999.0;
 }  // namespace
 
-ViewTarget::~ViewTarget() {
-  DeleteStars();
-  DeleteMeasurement();
-  m_body = nullptr;
-}
-
-void ViewTarget::DeleteStars() {
-  delete m_star;
-  m_star = nullptr;
-  delete m_secondStar;
-  m_secondStar = nullptr;
-}
-
-void ViewTarget::DeleteMeasurement() {
-  delete m_measurement;
-  m_measurement = nullptr;
-}
+// Here, where the held types are complete.
+ViewTarget::~ViewTarget() = default;
 
 double ViewTarget::GetAltitude() const {
   if (m_star) return m_star->altitude;
@@ -52,34 +37,38 @@ double ViewTarget::GetMagnitude() const {
 
 void ViewTarget::SetStar(const STAR* star) {
   m_body = nullptr;
-  DeleteStars();
-  DeleteMeasurement();
-  if (!star) return;
-  m_star = star->Clone();
-  SetName(star->GetName(false));
+  m_secondStar.reset();
+  m_measurement.reset();
+  m_star.reset(star ? star->Clone() : nullptr);
+  if (star) SetName(star->GetName(false));
 }
 
 void ViewTarget::SetSecondStar(const STAR* star) {
   m_body = nullptr;
-  DeleteMeasurement();
-  delete m_secondStar;
-  m_secondStar = star ? star->Clone() : nullptr;
+  m_measurement.reset();
+  m_secondStar.reset(star ? star->Clone() : nullptr);
 }
 
 void ViewTarget::SetBody(CPlanet* body) {
   m_body = body;
   if (body) SetName(body->GetName());
-  DeleteStars();
-  DeleteMeasurement();
+  m_star.reset();
+  m_secondStar.reset();
+  m_measurement.reset();
 }
 
 void ViewTarget::SetMeasurement(const MeasRecord* measurement) {
   m_body = nullptr;
-  DeleteStars();
-  DeleteMeasurement();
+  m_star.reset();
+  m_secondStar.reset();
+  m_measurement.reset();
   if (!measurement) return;
-  m_measurement = new MeasRecord(*measurement);
-  const std::string intDes = measurement->GetIntDes();
+  m_measurement = std::make_unique<MeasRecord>(*measurement);
+  SetName(MeasurementTitle(*measurement));
+}
+
+wxString MeasurementTitle(const MeasRecord& measurement) {
+  const std::string intDes = measurement.GetIntDes();
   const wxString suffix = intDes.empty() ? wxString() : "/" + wxString::FromUTF8(intDes);
-  SetName(wxString::Format("%s: %d%s", TranslateKey("MeasInfoDlg_meas"), measurement->objectNumber, suffix));
+  return wxString::Format("%s: %d%s", TranslateKey("MeasInfoDlg_meas"), measurement.objectNumber, suffix);
 }

@@ -4,6 +4,8 @@
 // of star, body and measurement is held; the second star only together with the first.
 #include <wx/string.h>
 
+#include <memory>
+
 #include "core/XYZ.h"
 
 class STAR;
@@ -36,10 +38,10 @@ class ViewTarget {
   void SetBody(CPlanet* body);
   void SetMeasurement(const MeasRecord* measurement);
 
-  STAR* GetStar() const { return m_star; }
-  STAR* GetSecondStar() const { return m_secondStar; }
+  STAR* GetStar() const { return m_star.get(); }
+  STAR* GetSecondStar() const { return m_secondStar.get(); }
   CPlanet* GetBody() const { return m_body; }
-  MeasRecord* GetMeasurement() const { return m_measurement; }
+  MeasRecord* GetMeasurement() const { return m_measurement.get(); }
 
   // Horizontal place of a measurement target, written by the view tick (degrees).
   void SetMeasurementPlace(double altitude, double azimuth) {
@@ -48,16 +50,17 @@ class ViewTarget {
   }
 
  private:
-  void DeleteStars();
-  void DeleteMeasurement();
-
-  STAR* m_star = nullptr;
-  STAR* m_secondStar = nullptr;
+  std::unique_ptr<STAR> m_star;
+  std::unique_ptr<STAR> m_secondStar;
   CPlanet* m_body = nullptr;
-  MeasRecord* m_measurement = nullptr;
+  std::unique_ptr<MeasRecord> m_measurement;
   XYZ m_viewPos;
   XYZ m_secondViewPos;
   wxString m_name;
   double m_measAltitude = 0.0;
   double m_measAzimuth = 0.0;
 };
+
+// A measurement as its target and its menu name it: the translated caption, the object number and,
+// when it has one, "/" and the international designator.
+wxString MeasurementTitle(const MeasRecord& measurement);
