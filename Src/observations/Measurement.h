@@ -108,9 +108,6 @@ enum MeasEpoch { kEpochOfDate = 0, kEpochB1855 = 1, kEpochB1875 = 2, kEpochB1900
 // "of date", "B1900", ... ; empty for a code that names no epoch.
 std::string EpochName(int epochCode);
 
-// Julian date of UTC calendar values (no zone offset; out-of-range fields carry).
-double DateTimeToJD(int year, int month, int day, int hour, int minute, int second, int millisecond);
-
 // One measured place of a satellite, taken at a UTC instant from a numbered station.
 class MeasRecord {
  public:
