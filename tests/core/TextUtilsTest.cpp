@@ -272,6 +272,11 @@ TEST(StringTest, SplitCountsEmptyFieldsButATrailingDelimiterAddsNone) {
       {" a", " ", {"", "a"}},
       {"1,2;3", ",;", {"1", "2", "3"}},
       {",", ",", {""}},
+      // Comma lines of the finder's equipment files: pieces are not trimmed.
+      {"a, b", ",", {"a", " b"}},
+      {"a,,b", ",", {"a", "", "b"}},
+      {"a,b,", ",", {"a", "b"}},
+      {"a;b,c", ";,", {"a", "b", "c"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitStd(c.text, c.delimiters), c.fields) << c.text;
 }
