@@ -208,24 +208,19 @@ bool LoadToolPicture(const wxString& path, wxBitmap& picture) {
 }
 }  // namespace
 
-void KestravonFrame::AddToolWithTip(int commandId, const wxString& picture, const wxString& tip) {
+void KestravonFrame::AddToolWithTip(int commandId, const wxString& picture, const wxString& tip, bool check) {
   wxBitmap bitmap;
   if (!LoadToolPicture(picture, bitmap)) {
-    ShowAppMessageBox("Cannot find file " + picture, wxString(), wxOK | wxICON_ERROR, this);
+    const wxString text = "Cannot find file " + picture;
+    // Normal and check tools tell it in differently made boxes.
+    if (check)
+      ShowAppMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+    else
+      ShowAppMessageBox(text, wxString(), wxOK | wxICON_ERROR, this);
     return;
   }
-  m_toolBar->AddTool(commandId, wxString(), bitmap, wxNullBitmap, wxITEM_NORMAL, wxString(), wxString(),
-                     new CTooltipStorage(tip));
-}
-
-void KestravonFrame::AddCheckToolWithTip(int commandId, const wxString& picture, const wxString& tip) {
-  wxBitmap bitmap;
-  if (!LoadToolPicture(picture, bitmap)) {
-    ShowAppMessageBox("Cannot find file " + picture, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
-    return;
-  }
-  m_toolBar->AddTool(commandId, wxString(), bitmap, wxNullBitmap, wxITEM_CHECK, wxString(), wxString(),
-                     new CTooltipStorage(tip));
+  m_toolBar->AddTool(commandId, wxString(), bitmap, wxNullBitmap, check ? wxITEM_CHECK : wxITEM_NORMAL, wxString(),
+                     wxString(), new CTooltipStorage(tip));
 }
 
 void KestravonFrame::BuildToolBar() {
@@ -234,12 +229,7 @@ void KestravonFrame::BuildToolBar() {
   m_toolPanel->SetSizer(sizer);
   m_toolBar = new CToolBar(m_toolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxTB_VERTICAL | wxTB_FLAT | wxTB_NODIVIDER);
-  for (const ToolEntry& t : ToolBarEntries()) {
-    if (t.check)
-      AddCheckToolWithTip(t.id, t.picture, Tr(t.tooltipKey));
-    else
-      AddToolWithTip(t.id, t.picture, Tr(t.tooltipKey));
-  }
+  for (const ToolEntry& t : ToolBarEntries()) AddToolWithTip(t.id, t.picture, Tr(t.tooltipKey), t.check);
   m_toolBar->Realize();
   sizer->Add(m_toolBar, 0, 0);
   // The tools have no help texts: hovering one must not empty the status bar's pointer field.

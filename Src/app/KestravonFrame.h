@@ -146,10 +146,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void SetDistanceTool(bool on);
   // The tool column at the window's right edge.
   CToolBar* GetCommandToolBar() const { return m_toolBar; }
-  // A tool showing the PNG picture with its own tooltip text; a picture that does not load is told in
-  // a box and its tool left out.
-  void AddToolWithTip(int commandId, const wxString& picture, const wxString& tip);
-  void AddCheckToolWithTip(int commandId, const wxString& picture, const wxString& tip);
+  // A tool showing the PNG picture with its own tooltip text, a check tool when asked; a picture that
+  // does not load is told in a box and its tool left out.
+  void AddToolWithTip(int commandId, const wxString& picture, const wxString& tip, bool check);
   void SetSliderTime(double jd) override;
 
   // ---- Clock ----
