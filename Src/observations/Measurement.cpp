@@ -175,27 +175,18 @@ bool MeasSet::LoadText(const wxArrayString& lines, wxArrayString& messages) {
 }
 
 bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
-  return IsBlockFormat(lines) ? LoadFromBlocks(lines, messages) : LoadFromIodLines(lines, messages);
-}
-
-bool MeasSet::LoadFromIodLines(const MeasLines& lines, MeasLines& messages) {
-  if (!AddIodLines(lines, *this, messages)) return false;
-  if (!LoadStations()) {
-    messages.push_back("Failed to load STATIONS.IN");
-    return false;
+  bool read = false;
+  if (IsBlockFormat(lines)) {
+    std::vector<MeasBlock> blocks;
+    read = ParseBlocks(lines, false, true, blocks, messages) && AddBlocks(blocks, *this, messages);
+  } else {
+    read = AddIodLines(lines, *this, messages);
   }
-  return true;
-}
-
-bool MeasSet::LoadFromBlocks(const MeasLines& lines, MeasLines& messages) {
-  std::vector<MeasBlock> blocks;
-  if (!ParseBlocks(lines, false, true, blocks, messages)) return false;
-  if (!AddBlocks(blocks, *this, messages)) return false;
-  if (!LoadStations()) {
-    messages.push_back("Failed to load STATIONS.IN");
-    return false;
-  }
-  return true;
+  // A text that stopped part of the way gets no stations.
+  if (!read) return false;
+  if (LoadStations()) return true;
+  messages.push_back("Failed to load STATIONS.IN");
+  return false;
 }
 
 bool MeasSet::LoadStations() {

@@ -181,8 +181,6 @@ class MeasSet {
   bool LoadText(const wxArrayString& lines, wxArrayString& messages);
   // The messages are appended.
   bool LoadLines(const MeasLines& lines, MeasLines& messages);
-  bool LoadFromIodLines(const MeasLines& lines, MeasLines& messages);
-  bool LoadFromBlocks(const MeasLines& lines, MeasLines& messages);
   // Rereads the station file into `stations` and attaches its stations to the records by number; a
   // record whose number is not there keeps what it had. False when the file cannot be read.
   bool LoadStations();
