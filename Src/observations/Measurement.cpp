@@ -201,7 +201,5 @@ bool MeasSet::LoadStations() {
 
 bool IsBlockFormat(const MeasLines& lines) {
   if (lines.empty()) return false;
-  const std::string first = TrimStd(kMeasBlanks, lines.front());
-  if (first.empty() || first.compare(0, 2, "//") == 0 || first[0] == ';' || first[0] == '#') return false;
-  return IsBlockHeaderLine(lines.front());
+  return !IsMeasCommentOrEmpty(TrimStd(kMeasBlanks, lines.front())) && IsBlockHeaderLine(lines.front());
 }
