@@ -72,11 +72,7 @@ void CFindSatDlg::FillList() {
                              r.azimuth));
   }
   m_list->SortByColumn(0);
-  m_list->SetItemCount(m_list->GetAllItemCount());
-  m_list->Refresh();
-  Freeze();
-  m_list->FitColumnWidthsFrozen();
-  Thaw();
+  m_list->RefreshAll();
 }
 
 void CFindSatDlg::OnFindText(wxCommandEvent&) { m_list->ApplyFilter(m_find->GetValue()); }

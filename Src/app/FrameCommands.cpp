@@ -64,26 +64,24 @@ void AfterSatFilterApplied() {
   f->UpdateActiveView();
 }
 
-// The tables of elements night vision recolours, with their night colours (red, green, blue).
+// The elements night vision recolours, with their night colours (red, green, blue).
 struct NightColour {
   int element;
   int red, green, blue;
 };
 const NightColour kNightTable[] = {
     {kvcolours::k3dDarkShadow, 0, 0, 0},        {kvcolours::kButtonFace, 110, 0, 0},
-    {kvcolours::kButtonFace, 110, 0, 0},        {kvcolours::kButtonHighlight, 110, 0, 0},
-    {kvcolours::kButtonHighlight, 110, 0, 0},   {kvcolours::kButtonHighlight, 110, 0, 0},
     {kvcolours::kButtonHighlight, 110, 0, 0},   {kvcolours::k3dLight, 192, 48, 48},
-    {kvcolours::kButtonShadow, 0, 0, 0},        {kvcolours::kButtonShadow, 0, 0, 0},
-    {kvcolours::kActiveBorder, 0, 0, 0},        {kvcolours::kActiveCaption, 0, 0, 0},
-    {kvcolours::kAppWorkspace, 110, 0, 0},      {kvcolours::kInactiveBorder, 0, 0, 0},
-    {kvcolours::kInactiveCaption, 0, 0, 0},     {kvcolours::kTooltipBackground, 0, 0, 0},
-    {kvcolours::kMenu, 0, 0, 0},                {kvcolours::kScrollBar, 110, 0, 0},
-    {kvcolours::kWindow, 0, 0, 0},              {kvcolours::kWindowFrame, 110, 0, 0},
-    {kvcolours::kMenuText, 192, 48, 48},        {kvcolours::kInactiveCaptionText, 110, 0, 0},
-    {kvcolours::kCaptionText, 110, 0, 0},       {kvcolours::kHighlightText, 192, 48, 48},
-    {kvcolours::kWindowText, 192, 48, 48},      {kvcolours::kTooltipText, 192, 48, 48},
-    {kvcolours::kHotTrack, 110, 0, 0},          {kvcolours::kMenuBar, 110, 0, 0},
+    {kvcolours::kButtonShadow, 0, 0, 0},        {kvcolours::kActiveBorder, 0, 0, 0},
+    {kvcolours::kActiveCaption, 0, 0, 0},       {kvcolours::kAppWorkspace, 110, 0, 0},
+    {kvcolours::kInactiveBorder, 0, 0, 0},      {kvcolours::kInactiveCaption, 0, 0, 0},
+    {kvcolours::kTooltipBackground, 0, 0, 0},   {kvcolours::kMenu, 0, 0, 0},
+    {kvcolours::kScrollBar, 110, 0, 0},         {kvcolours::kWindow, 0, 0, 0},
+    {kvcolours::kWindowFrame, 110, 0, 0},       {kvcolours::kMenuText, 192, 48, 48},
+    {kvcolours::kInactiveCaptionText, 110, 0, 0}, {kvcolours::kCaptionText, 110, 0, 0},
+    {kvcolours::kHighlightText, 192, 48, 48},   {kvcolours::kWindowText, 192, 48, 48},
+    {kvcolours::kTooltipText, 192, 48, 48},     {kvcolours::kHotTrack, 110, 0, 0},
+    {kvcolours::kMenuBar, 110, 0, 0},
 };
 
 }  // namespace
@@ -141,21 +139,19 @@ void KestravonFrame::SetDistanceTool(bool on) {
 
 // ---- Night vision ----
 
-void KestravonFrame::InitNightColours() {
-  m_nightColours = std::make_unique<NightColours>();
-  for (int i = 0; i < kNightColourCount; ++i) {
-    const NightColour& c = kNightTable[i];
-    m_nightColours->elements[i] = c.element;
-    m_nightColours->night[i] = kvcolours::PackRgb(c.red, c.green, c.blue);
-    m_nightColours->saved[i] = kvcolours::GetSysColour(c.element);
-  }
-}
-
 void KestravonFrame::SetNightVision(bool on) {
   if (on == m_nightVision) return;
-  if (!m_nightColours) InitNightColours();
-  kvcolours::SetSysColours(kNightColourCount, m_nightColours->elements,
-                           on ? m_nightColours->night : m_nightColours->saved);
+  std::vector<int> elements;
+  std::vector<std::uint32_t> night;
+  for (const NightColour& c : kNightTable) {
+    elements.push_back(c.element);
+    night.push_back(kvcolours::PackRgb(c.red, c.green, c.blue));
+  }
+  // Switching off gives back the colours of before the first switch.
+  if (m_dayColours.empty())
+    for (int element : elements) m_dayColours.push_back(kvcolours::GetSysColour(element));
+  kvcolours::SetSysColours(static_cast<int>(elements.size()), elements.data(),
+                           on ? night.data() : m_dayColours.data());
   if (m_calcPage) m_calcPage->SetNightVision(on);
   for (const ViewPage& v : m_views)
     if (auto* view = dynamic_cast<CSatellitePanel*>(v.view)) view->SetNightMode(on);
@@ -212,24 +208,19 @@ bool LoadToolPicture(const wxString& path, wxBitmap& picture) {
 }
 }  // namespace
 
-void KestravonFrame::AddToolWithTip(int commandId, const wxString& picture, const wxString& tip) {
+void KestravonFrame::AddToolWithTip(int commandId, const wxString& picture, const wxString& tip, bool check) {
   wxBitmap bitmap;
   if (!LoadToolPicture(picture, bitmap)) {
-    ShowAppMessageBox("Cannot find file " + picture, wxString(), wxOK | wxICON_ERROR, this);
+    const wxString text = "Cannot find file " + picture;
+    // Normal and check tools tell it in differently made boxes.
+    if (check)
+      ShowAppMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+    else
+      ShowAppMessageBox(text, wxString(), wxOK | wxICON_ERROR, this);
     return;
   }
-  m_toolBar->AddTool(commandId, wxString(), bitmap, wxNullBitmap, wxITEM_NORMAL, wxString(), wxString(),
-                     new CTooltipStorage(tip));
-}
-
-void KestravonFrame::AddCheckToolWithTip(int commandId, const wxString& picture, const wxString& tip) {
-  wxBitmap bitmap;
-  if (!LoadToolPicture(picture, bitmap)) {
-    ShowAppMessageBox("Cannot find file " + picture, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
-    return;
-  }
-  m_toolBar->AddTool(commandId, wxString(), bitmap, wxNullBitmap, wxITEM_CHECK, wxString(), wxString(),
-                     new CTooltipStorage(tip));
+  m_toolBar->AddTool(commandId, wxString(), bitmap, wxNullBitmap, check ? wxITEM_CHECK : wxITEM_NORMAL, wxString(),
+                     wxString(), new CTooltipStorage(tip));
 }
 
 void KestravonFrame::BuildToolBar() {
@@ -238,12 +229,7 @@ void KestravonFrame::BuildToolBar() {
   m_toolPanel->SetSizer(sizer);
   m_toolBar = new CToolBar(m_toolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxTB_VERTICAL | wxTB_FLAT | wxTB_NODIVIDER);
-  for (const ToolEntry& t : ToolBarEntries()) {
-    if (t.check)
-      AddCheckToolWithTip(t.id, t.picture, Tr(t.tooltipKey));
-    else
-      AddToolWithTip(t.id, t.picture, Tr(t.tooltipKey));
-  }
+  for (const ToolEntry& t : ToolBarEntries()) AddToolWithTip(t.id, t.picture, Tr(t.tooltipKey), t.check);
   m_toolBar->Realize();
   sizer->Add(m_toolBar, 0, 0);
   // The tools have no help texts: hovering one must not empty the status bar's pointer field.

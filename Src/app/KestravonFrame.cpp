@@ -222,16 +222,14 @@ void KestravonFrame::BuildFovMenu() {
 
 void KestravonFrame::SetInitialChecks() {
   // The drawing switches follow the view shown at start; with the calculations page shown they are off.
-  ViewPanel* view = GetActiveViewPanel();
-  SetCommandCheck(ID_HOR_GRID, view && view->IsHorGrid());
-  SetCommandCheck(ID_EQ_GRID, view && view->IsEqGrid());
+  if (const ViewPanel* view = GetActiveViewPanel())
+    SyncViewStateChecks(*view);
+  else
+    for (int id : {ID_HOR_GRID, ID_EQ_GRID, ID_CONSTELLATIONS, ID_MILKYWAY, ID_UMBRA, ID_PENUMBRA})
+      SetCommandCheck(id, false);
   SyncMountCheck();
   SyncFlipHorizontalCheck();
   SyncFlipVerticalCheck();
-  SetCommandCheck(ID_CONSTELLATIONS, view && view->IsConstellations());
-  SetCommandCheck(ID_MILKYWAY, view && view->IsMilkyWay());
-  SetCommandCheck(ID_UMBRA, view && view->IsUmbra());
-  SetCommandCheck(ID_PENUMBRA, view && view->IsPenumbra());
   SetCommandCheck(ID_SAT_LABELS, appsettings::DrawSatNames());
   SetCommandCheck(ID_DAYLIGHT, appsettings::SkyDaylight());
   CheckRightPanelItem(true);

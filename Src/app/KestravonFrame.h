@@ -146,10 +146,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void SetDistanceTool(bool on);
   // The tool column at the window's right edge.
   CToolBar* GetCommandToolBar() const { return m_toolBar; }
-  // A tool showing the PNG picture with its own tooltip text; a picture that does not load is told in
-  // a box and its tool left out.
-  void AddToolWithTip(int commandId, const wxString& picture, const wxString& tip);
-  void AddCheckToolWithTip(int commandId, const wxString& picture, const wxString& tip);
+  // A tool showing the PNG picture with its own tooltip text, a check tool when asked; a picture that
+  // does not load is told in a box and its tool left out.
+  void AddToolWithTip(int commandId, const wxString& picture, const wxString& tip, bool check);
   void SetSliderTime(double jd) override;
 
   // ---- Clock ----
@@ -228,8 +227,6 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
 
   void BuildMenus();
   void BuildToolBar();
-  // Remembers, at the first switch, the elements night vision recolours and their colours of then.
-  void InitNightColours();
   void AddMenuItem(wxMenu* menu, const MenuEntry& entry);
   wxMenu* BuildSubmenu(wxMenu* parent, const MenuEntry& entry);
   void SetInitialChecks();
@@ -277,15 +274,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   bool m_guidingMode = false;
   bool m_distanceTool = false;
   bool m_nightVision = false;
-  // The elements night vision recolours, their night colours and their colours before the first
-  // switch; built at the first switch.
-  static constexpr int kNightColourCount = 28;
-  struct NightColours {
-    int elements[kNightColourCount];
-    std::uint32_t night[kNightColourCount];
-    std::uint32_t saved[kNightColourCount];
-  };
-  std::unique_ptr<NightColours> m_nightColours;
+  // The colours of the elements night vision recolours as they were before its first switch, in the
+  // order of its table; empty until then.
+  std::vector<std::uint32_t> m_dayColours;
   std::unique_ptr<CSearchEvent> m_shownEvent;
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;

@@ -150,10 +150,9 @@ void CToolBar::OnToolCommand(wxCommandEvent& event) {
 wxSize CToolBar::CreateTooltipPopup(const wxString& text) {
   DestroyPopup();
   m_popup = new wxPopupWindow(wxGetTopLevelParent(this), wxBORDER_SIMPLE);
-  const std::uint32_t fg = kvcolours::GetSysColour(kvcolours::kTooltipText);
-  const std::uint32_t bg = kvcolours::GetSysColour(kvcolours::kTooltipBackground);
-  m_popup->SetForegroundColour(wxColour(fg & 0xFF, fg >> 8 & 0xFF, fg >> 16 & 0xFF));
-  m_popup->SetBackgroundColour(wxColour(bg & 0xFF, bg >> 8 & 0xFF, bg >> 16 & 0xFF));
+  // The elements are packed as wxColour packs its RGB value.
+  m_popup->SetForegroundColour(wxColour(kvcolours::GetSysColour(kvcolours::kTooltipText)));
+  m_popup->SetBackgroundColour(wxColour(kvcolours::GetSysColour(kvcolours::kTooltipBackground)));
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(3, 1);
   auto* label = new wxStaticText(m_popup, wxID_ANY, text);

@@ -326,6 +326,21 @@ std::string TrimStd(const std::string& set, const std::string& text) {
   return text.substr(b, e - b + 1);
 }
 
+std::vector<std::string> SplitStd(const std::string& text, const std::string& delimiters) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of(delimiters, start);
+    if (end == std::string::npos) {
+      fields.push_back(text.substr(start));
+      break;
+    }
+    fields.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
 bool ParseStdInt(const std::string& text, int& out) {
   std::istringstream in(text);
   in.imbue(std::locale::classic());

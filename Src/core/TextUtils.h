@@ -67,6 +67,9 @@ bool OpenTextFile(wxTextFile& file, TextFileAccess mode, wxString& errorText);
 // Standard-string helpers of the observation readers.
 std::string IntToStdString(int v);
 std::string TrimStd(const std::string& set, const std::string& text);
+// The text cut at every occurrence of any of the delimiter characters. Empty fields count, except
+// that a delimiter at the very end gives no final empty field; an empty text gives no fields.
+std::vector<std::string> SplitStd(const std::string& text, const std::string& delimiters);
 // One number as a stream reads it (leading white space skipped, trailing text ignored); out is left
 // unchanged on failure.
 bool ParseStdInt(const std::string& text, int& out);

@@ -32,21 +32,6 @@ const char* const kEndWords[] = {
 
 }  // namespace
 
-std::vector<std::string> SplitStd(const std::string& text, const std::string& delimiters) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of(delimiters, start);
-    if (end == std::string::npos) {
-      fields.push_back(text.substr(start));
-      break;
-    }
-    fields.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return fields;
-}
-
 std::string FormatLineError(const std::string& message, int lineNumber) {
   return message + " Line #" + IntToStdString(lineNumber);
 }

@@ -34,9 +34,6 @@ struct MeasBlock {
   std::vector<MeasBlockData> data;
 };
 
-// The text cut at every occurrence of any of the delimiter characters. Empty fields count, except
-// that a delimiter at the very end gives no final empty field; an empty text gives no fields.
-std::vector<std::string> SplitStd(const std::string& text, const std::string& delimiters);
 // message + " Line #" + the line number.
 std::string FormatLineError(const std::string& message, int lineNumber);
 

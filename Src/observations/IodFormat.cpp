@@ -21,10 +21,6 @@ std::string Column(const std::string& line, size_t position, size_t length) {
   return position < line.size() ? line.substr(position, length) : std::string();
 }
 
-bool IsComment(const std::string& trimmed) {
-  return trimmed.compare(0, 2, "//") == 0 || trimmed[0] == ';' || trimmed[0] == '#';
-}
-
 bool Fail(MeasLines& messages, const std::string& message) {
   messages.push_back(message);
   return false;
@@ -92,9 +88,13 @@ bool ParseDecimalFraction(std::string text, double& value) {
   return true;
 }
 
+bool IsMeasCommentOrEmpty(const std::string& trimmed) {
+  return trimmed.empty() || trimmed.compare(0, 2, "//") == 0 || trimmed[0] == ';' || trimmed[0] == '#';
+}
+
 bool IsIodDataLine(std::string line, MeasLines& messages) {
   const std::string trimmed = Trim(line);
-  if (trimmed.empty() || IsComment(trimmed)) return false;
+  if (IsMeasCommentOrEmpty(trimmed)) return false;
   if (trimmed.size() > kShortestIodLine) return true;
   messages.push_back("Found unknown line [" + trimmed + "]");
   return false;

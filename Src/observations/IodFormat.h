@@ -13,6 +13,8 @@
 // Blanks, tabs and line ends: what every observation reader trims.
 extern const char* const kMeasBlanks;
 
+// A trimmed line that is empty or a comment ("//", ";", "#" first).
+bool IsMeasCommentOrEmpty(const std::string& trimmed);
 // Not data: empty lines and comments ("//", ";", "#") silently, other lines of 57 characters or
 // fewer with "Found unknown line [...]".
 bool IsIodDataLine(std::string line, MeasLines& messages);

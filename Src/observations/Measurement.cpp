@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "PlanetModels/Precession.h"
+#include "core/AngleConstants.h"
 #include "core/FileUtils.h"
 #include "core/JulianDate.h"
 #include "core/MathUtil.h"
@@ -16,8 +17,6 @@
 #include "observations/StationFile.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Whole part, minutes, seconds and milliseconds of a value in hours or degrees. Each step subtracts
 // what the steps before took, so a value just under a whole second can give 1000 milliseconds.
@@ -114,18 +113,6 @@ std::string EpochName(int epochCode) {
   return epochCode >= 0 && epochCode <= 6 ? names[epochCode] : "";
 }
 
-double DateTimeToJD(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  DateTimeFields f;
-  f.year = year;
-  f.month = month;
-  f.day = day;
-  f.hour = hour;
-  f.minute = minute;
-  f.second = second;
-  f.millisecond = millisecond;
-  return DateTimeFieldsToJd(f);
-}
-
 MeasRecord::MeasRecord(int objectNumber, const std::string& intDes, int stationNumber, const MeasDate& date,
                        const MeasTime& time, double timeUncertainty, int angleCode, int epochCode, const MeasRa& ra,
                        const MeasDec& dec, double posUncertainty, double magnitude)
@@ -141,7 +128,7 @@ MeasRecord::MeasRecord(int objectNumber, const std::string& intDes, int stationN
       timeUncertainty(timeUncertainty),
       magnitude(magnitude),
       intDes(intDes) {
-  jd = DateTimeToJD(date.year, date.month, date.day, time.hour, time.minute, time.second, time.millisecond);
+  jd = CalendarToJd(date.year, date.month, date.day, time.hour, time.minute, time.second, time.millisecond);
   CalcPositionOfDate();
 }
 
@@ -151,8 +138,7 @@ void MeasRecord::SetStation(const MeasStation& found) {
 }
 
 void MeasRecord::CalcPositionOfDate() {
-  const double toRadians = 360 * kPi / 180;
-  const Coord2D place = PrecessEquatorial(ra.GetTurns() * toRadians, dec.GetTurns() * toRadians,
+  const Coord2D place = PrecessEquatorial(ra.GetTurns() * kTwoPi, dec.GetTurns() * kTwoPi,
                                           EpochJd(epochCode, jd), jd);
   raOfDate = place.first;
   decOfDate = place.second;
@@ -189,27 +175,18 @@ bool MeasSet::LoadText(const wxArrayString& lines, wxArrayString& messages) {
 }
 
 bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
-  return IsBlockFormat(lines) ? LoadFromBlocks(lines, messages) : LoadFromIodLines(lines, messages);
-}
-
-bool MeasSet::LoadFromIodLines(const MeasLines& lines, MeasLines& messages) {
-  if (!AddIodLines(lines, *this, messages)) return false;
-  if (!LoadStations()) {
-    messages.push_back("Failed to load STATIONS.IN");
-    return false;
+  bool read = false;
+  if (IsBlockFormat(lines)) {
+    std::vector<MeasBlock> blocks;
+    read = ParseBlocks(lines, false, true, blocks, messages) && AddBlocks(blocks, *this, messages);
+  } else {
+    read = AddIodLines(lines, *this, messages);
   }
-  return true;
-}
-
-bool MeasSet::LoadFromBlocks(const MeasLines& lines, MeasLines& messages) {
-  std::vector<MeasBlock> blocks;
-  if (!ParseBlocks(lines, false, true, blocks, messages)) return false;
-  if (!AddBlocks(blocks, *this, messages)) return false;
-  if (!LoadStations()) {
-    messages.push_back("Failed to load STATIONS.IN");
-    return false;
-  }
-  return true;
+  // A text that stopped part of the way gets no stations.
+  if (!read) return false;
+  if (LoadStations()) return true;
+  messages.push_back("Failed to load STATIONS.IN");
+  return false;
 }
 
 bool MeasSet::LoadStations() {
@@ -224,7 +201,5 @@ bool MeasSet::LoadStations() {
 
 bool IsBlockFormat(const MeasLines& lines) {
   if (lines.empty()) return false;
-  const std::string first = TrimStd(kMeasBlanks, lines.front());
-  if (first.empty() || first.compare(0, 2, "//") == 0 || first[0] == ';' || first[0] == '#') return false;
-  return IsBlockHeaderLine(lines.front());
+  return !IsMeasCommentOrEmpty(TrimStd(kMeasBlanks, lines.front())) && IsBlockHeaderLine(lines.front());
 }

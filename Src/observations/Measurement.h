@@ -108,9 +108,6 @@ enum MeasEpoch { kEpochOfDate = 0, kEpochB1855 = 1, kEpochB1875 = 2, kEpochB1900
 // "of date", "B1900", ... ; empty for a code that names no epoch.
 std::string EpochName(int epochCode);
 
-// Julian date of UTC calendar values (no zone offset; out-of-range fields carry).
-double DateTimeToJD(int year, int month, int day, int hour, int minute, int second, int millisecond);
-
 // One measured place of a satellite, taken at a UTC instant from a numbered station.
 class MeasRecord {
  public:
@@ -184,8 +181,6 @@ class MeasSet {
   bool LoadText(const wxArrayString& lines, wxArrayString& messages);
   // The messages are appended.
   bool LoadLines(const MeasLines& lines, MeasLines& messages);
-  bool LoadFromIodLines(const MeasLines& lines, MeasLines& messages);
-  bool LoadFromBlocks(const MeasLines& lines, MeasLines& messages);
   // Rereads the station file into `stations` and attaches its stations to the records by number; a
   // record whose number is not there keeps what it had. False when the file cannot be read.
   bool LoadStations();

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "core/TextUtils.h"
-#include "observations/BlockFormat.h"
 #include "observations/IodFormat.h"
 
 namespace {

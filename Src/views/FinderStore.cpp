@@ -50,7 +50,7 @@ unsigned char ColourByte(int v) { return static_cast<unsigned char>(std::clamp(v
 // wrong.
 bool ParseFinderLine(const wxString& line, Finder& entry, std::initializer_list<NumberField> numbers,
                      wxString& description, wxString* why) {
-  std::vector<std::string> pieces = SplitStdString(WxToStdString(line), ",");
+  std::vector<std::string> pieces = SplitStd(WxToStdString(line), ",");
   // The blank after each comma belongs to the separator, not to the next field.
   for (std::string& p : pieces) p.erase(0, std::min(p.find_first_not_of(kBlanks), p.size()));
   const size_t expected = numbers.size() + 7;
@@ -141,21 +141,6 @@ void SaveList(const wxString& section, const std::vector<Entry>& list) {
   for (const Entry& entry : list) file->AddLine(entry.ToLine());
 }
 }  // namespace
-
-std::vector<std::string> SplitStdString(const std::string& text, const std::string& delimiters) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of(delimiters, start);
-    if (end == std::string::npos) {
-      pieces.push_back(text.substr(start));
-      break;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
 
 std::string DoubleToStdString(double value, int precision) {
   std::ostringstream out;

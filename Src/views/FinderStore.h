@@ -103,9 +103,5 @@ bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages = 
 void SaveEyepieces(const wxString& section, const EyepieceList& list);
 void SaveCcds(const wxString& section, const CcdList& list);
 
-// The pieces between occurrences of any of the delimiter characters, untrimmed. An empty text gives
-// no piece and a delimiter at the very end no empty last piece; two delimiters in a row give an empty
-// piece between them.
-std::vector<std::string> SplitStdString(const std::string& text, const std::string& delimiters);
 // The value with `precision` significant digits in the shortest form ("%.*g").
 std::string DoubleToStdString(double value, int precision);

@@ -258,6 +258,29 @@ TEST(StringTest, TrimAndStreamNumbers) {
   EXPECT_FALSE(ParseStdBool("maybe", b));
 }
 
+TEST(StringTest, SplitCountsEmptyFieldsButATrailingDelimiterAddsNone) {
+  const struct {
+    const char* text;
+    const char* delimiters;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"", " ", {}},
+      {"a", " ", {"a"}},
+      {"a b", " ", {"a", "b"}},
+      {"a  b", " ", {"a", "", "b"}},
+      {"a b ", " ", {"a", "b"}},
+      {" a", " ", {"", "a"}},
+      {"1,2;3", ",;", {"1", "2", "3"}},
+      {",", ",", {""}},
+      // Comma lines of the finder's equipment files: pieces are not trimmed.
+      {"a, b", ",", {"a", " b"}},
+      {"a,,b", ",", {"a", "", "b"}},
+      {"a,b,", ",", {"a", "b"}},
+      {"a;b,c", ";,", {"a", "b", "c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitStd(c.text, c.delimiters), c.fields) << c.text;
+}
+
 TEST(TextFileTest, ReadsLinesWithAnyLineEndAndEncoding) {
   kvtest::TempDir dir;
   ASSERT_TRUE(kvtest::WriteFile(dir / "utf8bom.txt", "\xEF\xBB\xBF" "first\nsecond\r\nthird \xC2\xB0"));

@@ -186,22 +186,4 @@ TEST(BlockFormat, FieldsWithTheirBoundsAndCarries) {
   EXPECT_EQ(messages.size(), 3u);
 }
 
-TEST(SplitStd, EmptyFieldsCountButATrailingDelimiterAddsNone) {
-  const struct {
-    const char* text;
-    const char* delimiters;
-    std::vector<std::string> fields;
-  } cases[] = {
-      {"", " ", {}},
-      {"a", " ", {"a"}},
-      {"a b", " ", {"a", "b"}},
-      {"a  b", " ", {"a", "", "b"}},
-      {"a b ", " ", {"a", "b"}},
-      {" a", " ", {"", "a"}},
-      {"1,2;3", ",;", {"1", "2", "3"}},
-      {",", ",", {""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitStd(c.text, c.delimiters), c.fields) << c.text;
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/JulianDate.h"
 #include "observations/Measurement.h"
 
 namespace {
@@ -24,11 +25,12 @@ TEST(PlaceOfDate, JulianDatesOfMeasurementInstants) {
                              {2024, 2, 29, 23, 59, 59, 999}, {2099, 12, 31, 0, 0, 0, 1}, {2024, 5, 30, 17, 29, 39, 920}};
   for (const auto& t : instants) {
     SCOPED_TRACE(testing::Message() << t[0] << "-" << t[1] << "-" << t[2]);
+    const MeasRecord r(1, "", 1, MeasDate(t[0], t[1], t[2]), MeasTime(t[3], t[4], t[5], t[6]), 0, 1, kEpochOfDate,
+                       MeasRa(), MeasDec(), 0, 999);
     // Within a tenth of a millisecond: about what the double of a Julian date resolves.
-    EXPECT_NEAR(DateTimeToJD(t[0], t[1], t[2], t[3], t[4], t[5], t[6]), ErfaJd(t[0], t[1], t[2], t[3], t[4], t[5], t[6]),
-                1e-4 / 86400);
+    EXPECT_NEAR(r.jd, ErfaJd(t[0], t[1], t[2], t[3], t[4], t[5], t[6]), 1e-4 / 86400);
   }
-  EXPECT_DOUBLE_EQ(DateTimeToJD(2000, 1, 1, 12, 0, 0, 0), 2451545.0);
+  EXPECT_DOUBLE_EQ(CalendarToJd(2000, 1, 1, 12, 0, 0, 0), 2451545.0);
 }
 
 // Precession with ERFA from the Julian date of the epoch to the instant: the angles of IAU 1976 and

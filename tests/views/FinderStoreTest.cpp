@@ -8,24 +8,6 @@
 
 namespace {
 
-TEST(FinderText, SplitKeepsEmptyPiecesButNoEmptyLastOne) {
-  struct Case {
-    const char* text;
-    const char* delimiters;
-    std::vector<std::string> pieces;
-  };
-  const Case cases[] = {
-      {"", ",", {}},
-      {"a", ",", {"a"}},
-      {"a, b", ",", {"a", " b"}},
-      {"a,,b", ",", {"a", "", "b"}},
-      {"a,b,", ",", {"a", "b"}},
-      {",", ",", {""}},
-      {"a;b,c", ";,", {"a", "b", "c"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SplitStdString(c.text, c.delimiters), c.pieces) << "[" << c.text << "]";
-}
-
 TEST(FinderText, NumbersKeepTenDigitsInTheShortestForm) {
   EXPECT_EQ(DoubleToStdString(0.5, 10), "0.5");
   EXPECT_EQ(DoubleToStdString(2.0, 10), "2");

@@ -81,7 +81,7 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
   double scratch = 0.0;
   FieldDouble probe("probe", &scratch, 1.0, "%g");
   return MarkFirstRefusedCell(grid, numberKeys, [&probe](const wxString& text) {
-    return !wxString(text).Strip(wxString::both).empty() && !probe.Accepts(text);
+    return !text.Strip(wxString::both).empty() && !probe.Accepts(text);
   });
 }
 
