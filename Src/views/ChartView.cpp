@@ -102,36 +102,6 @@ void C2DPanel::BuildScene() {
   SetSceneReady(true);
 }
 
-// ---- Switches ----
-
-void C2DPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartEqGrid : nullptr, on); }
-bool C2DPanel::IsEqGrid() const { return viewsettings::Flag(g_options ? g_options->ChartEqGrid : nullptr); }
-void C2DPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartHorGrid : nullptr, on); }
-bool C2DPanel::IsHorGrid() const { return viewsettings::Flag(g_options ? g_options->ChartHorGrid : nullptr); }
-void C2DPanel::SetConstellations(bool on) {
-  viewsettings::StoreFlag(g_options ? g_options->ChartConstelColor : nullptr, on);
-}
-bool C2DPanel::IsConstellations() const { return viewsettings::Flag(g_options ? g_options->ChartConstelColor : nullptr); }
-void C2DPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartMilkyway : nullptr, on); }
-bool C2DPanel::IsMilkyWay() const { return viewsettings::Flag(g_options ? g_options->ChartMilkyway : nullptr); }
-void C2DPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(g_options ? g_options->ChartShadowlevel : nullptr, on); }
-bool C2DPanel::IsUmbra() const { return viewsettings::Umbra(g_options ? g_options->ChartShadowlevel : nullptr); }
-void C2DPanel::SetPenumbra(bool on) {
-  viewsettings::StorePenumbra(g_options ? g_options->ChartShadowlevel : nullptr, on);
-}
-bool C2DPanel::IsPenumbra() const { return viewsettings::Penumbra(g_options ? g_options->ChartShadowlevel : nullptr); }
-void C2DPanel::SetStarNames(bool on) {
-  viewsettings::StoreBool(g_options ? g_options->ChartStarNames : nullptr, on);
-  ResetCaches();
-}
-
-int C2DPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
-void C2DPanel::SetSatSource(int source) {
-  viewsettings::SetSkySatSource(source);
-  ResetSatellites();
-  OnTimeChanged(GetFrameTime());
-}
-
 double C2DPanel::MirrorSign() const {
   return g_options && g_options->ChartInvertMap && g_options->ChartInvertMap->value ? -1.0 : 1.0;
 }

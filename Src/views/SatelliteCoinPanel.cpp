@@ -263,6 +263,32 @@ void CSatelliteCoinPanel::PixelToViewPlane(double px, double py, double& nx, dou
   ny = py / h;
 }
 
+// ---- Switches ----
+
+void CSatelliteCoinPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(m_vars.eqGrid, on); }
+bool CSatelliteCoinPanel::IsEqGrid() const { return viewsettings::Flag(m_vars.eqGrid); }
+void CSatelliteCoinPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(m_vars.horGrid, on); }
+bool CSatelliteCoinPanel::IsHorGrid() const { return viewsettings::Flag(m_vars.horGrid); }
+void CSatelliteCoinPanel::SetConstellations(bool on) { viewsettings::StoreFlag(m_vars.constelColor, on); }
+bool CSatelliteCoinPanel::IsConstellations() const { return viewsettings::Flag(m_vars.constelColor); }
+void CSatelliteCoinPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(m_vars.milkyway, on); }
+bool CSatelliteCoinPanel::IsMilkyWay() const { return viewsettings::Flag(m_vars.milkyway); }
+void CSatelliteCoinPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(m_vars.shadowLevel, on); }
+bool CSatelliteCoinPanel::IsUmbra() const { return viewsettings::Umbra(m_vars.shadowLevel); }
+void CSatelliteCoinPanel::SetPenumbra(bool on) { viewsettings::StorePenumbra(m_vars.shadowLevel, on); }
+bool CSatelliteCoinPanel::IsPenumbra() const { return viewsettings::Penumbra(m_vars.shadowLevel); }
+void CSatelliteCoinPanel::SetStarNames(bool on) {
+  viewsettings::StoreBool(m_vars.starNames, on);
+  ResetCaches();
+}
+
+int CSatelliteCoinPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
+void CSatelliteCoinPanel::SetSatSource(int source) {
+  viewsettings::SetSkySatSource(source);
+  ResetSatellites();
+  OnTimeChanged(GetFrameTime());
+}
+
 // ---- Settings of the view ----
 
 int CSatelliteCoinPanel::GetStarDrawType() const { return m_vars.starDrawType ? m_vars.starDrawType->selection : 1; }

@@ -155,26 +155,6 @@ void C3DPanel::BuildScene() {
 
 // ---- Switches ----
 
-void C3DPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyEqGrid : nullptr, on); }
-bool C3DPanel::IsEqGrid() const { return viewsettings::Flag(g_options ? g_options->SkyEqGrid : nullptr); }
-void C3DPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyHorGrid : nullptr, on); }
-bool C3DPanel::IsHorGrid() const { return viewsettings::Flag(g_options ? g_options->SkyHorGrid : nullptr); }
-void C3DPanel::SetConstellations(bool on) {
-  viewsettings::StoreFlag(g_options ? g_options->SkyConstelColor : nullptr, on);
-}
-bool C3DPanel::IsConstellations() const { return viewsettings::Flag(g_options ? g_options->SkyConstelColor : nullptr); }
-void C3DPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyMilkyway : nullptr, on); }
-bool C3DPanel::IsMilkyWay() const { return viewsettings::Flag(g_options ? g_options->SkyMilkyway : nullptr); }
-void C3DPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(g_options ? g_options->SkyShadowlevel : nullptr, on); }
-bool C3DPanel::IsUmbra() const { return viewsettings::Umbra(g_options ? g_options->SkyShadowlevel : nullptr); }
-void C3DPanel::SetPenumbra(bool on) {
-  viewsettings::StorePenumbra(g_options ? g_options->SkyShadowlevel : nullptr, on);
-}
-bool C3DPanel::IsPenumbra() const { return viewsettings::Penumbra(g_options ? g_options->SkyShadowlevel : nullptr); }
-void C3DPanel::SetStarNames(bool on) {
-  viewsettings::StoreBool(g_options ? g_options->SkyStarNames : nullptr, on);
-  ResetCaches();
-}
 void C3DPanel::SetMountType(int type) {
   viewsettings::StoreRadio(g_options ? g_options->SkyMountType : nullptr, type);
 }
@@ -195,13 +175,6 @@ bool C3DPanel::IsFlipVertical() const { return viewsettings::Bool(g_options ? g_
 bool C3DPanel::IsDaylight() const { return viewsettings::Bool(g_options ? g_options->SkyDaylight : nullptr); }
 
 double C3DPanel::FlipSign() const { return IsFlipHorizontal() ? -1.0 : 1.0; }
-
-int C3DPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
-void C3DPanel::SetSatSource(int source) {
-  viewsettings::SetSkySatSource(source);
-  ResetSatellites();
-  OnTimeChanged(GetFrameTime());
-}
 
 // ---- Daylight ----
 
