@@ -15,6 +15,7 @@
 #include "settings/ShadowVar.h"
 #include "settings/StringVar.h"
 #include "views/StarField.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewSettings.h"
 #include "views/layers/BodyLayers.h"
@@ -255,10 +256,10 @@ void C2DPanel::SaveViewSettings() {
 
 bool C2DPanel::HandleViewCommand(int command) {
   switch (command) {
-    case 7002: PanChart(50, 0); break;
-    case 7003: PanChart(-50, 0); break;
-    case 7004: PanChart(0, -50); break;
-    case 7005: PanChart(0, 50); break;
+    case kViewKeyLeft: PanChart(50, 0); break;
+    case kViewKeyRight: PanChart(-50, 0); break;
+    case kViewKeyUp: PanChart(0, -50); break;
+    case kViewKeyDown: PanChart(0, 50); break;
     default: break;
   }
   return true;

@@ -26,6 +26,7 @@
 #include "settings/StringVar.h"
 #include "settings/TimeTickVar.h"
 #include "views/GLTextFont.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewSettings.h"
 #include "views/layers/FigureLayers.h"
@@ -143,14 +144,14 @@ void CSatelliteCoinPanel::SceneEventCallback(void*, SoAction* action) {
   if (view && event) {
     const SbVec2s at = event->getPosition();
     if (event->isOfType(SoLocation2Event::getClassTypeId())) {
-      view->OnSceneMouseEvent(7019, at[0], at[1]);
+      view->OnSceneMouseEvent(kSceneMotion, at[0], at[1]);
     } else if (event->isOfType(SoMouseButtonEvent::getClassTypeId())) {
       const auto* button = static_cast<const SoMouseButtonEvent*>(event);
       const bool released = button->getState() == SoButtonEvent::UP;
       if (button->getButton() == SoMouseButtonEvent::BUTTON2)
-        view->OnSceneMouseEvent(released ? 7018 : 7017, at[0], at[1]);
+        view->OnSceneMouseEvent(released ? kSceneSecondButtonUp : kSceneSecondButtonDown, at[0], at[1]);
       else if (button->getButton() == SoMouseButtonEvent::BUTTON1)
-        view->OnSceneMouseEvent(released ? 7016 : 7015, at[0], at[1]);
+        view->OnSceneMouseEvent(released ? kSceneFirstButtonUp : kSceneFirstButtonDown, at[0], at[1]);
     }
   }
   handler->setHandled();

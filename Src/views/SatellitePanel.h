@@ -186,7 +186,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   virtual void SetCameraPosition(double x, double y, double z, bool refresh) = 0;
   virtual bool OnDragRotate(int x, int y) = 0;
   virtual bool OnDragPan(int x, int y) = 0;
-  // Pan keys 7002-7005.
+  // The pan keys, kViewKeyLeft to kViewKeyDown of views/ViewCommands.h.
   virtual bool HandleViewCommand(int command) = 0;
   virtual void SetViewerSize(int width, int height) = 0;
 

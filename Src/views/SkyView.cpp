@@ -17,6 +17,7 @@
 #include "settings/StringVar.h"
 #include "views/Sky.h"
 #include "views/StarField.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewSettings.h"
 #include "views/layers/BodyLayers.h"
@@ -359,16 +360,16 @@ void C3DPanel::SaveViewSettings() {
 // ---- Panning ----
 
 bool C3DPanel::HandleViewCommand(int command) {
-  if (command < 7002 || command > 7005) return true;
+  if (command < kViewKeyLeft || command > kViewKeyDown) return true;
   const double s = FlipSign(), v = IsFlipVertical() ? -1.0 : 1.0;
   const double d = 2.0 * m_viewSize / 45.0;  // degrees
   if (GetMountType() != 1) {
     double elevation = m_centerAltitude, azimuth = m_centerAzimuth;
     switch (command) {
-      case 7002: azimuth -= v * s * d; break;
-      case 7003: azimuth += v * s * d; break;
-      case 7004: elevation += v * d; break;
-      case 7005: elevation -= v * d; break;
+      case kViewKeyLeft: azimuth -= v * s * d; break;
+      case kViewKeyRight: azimuth += v * s * d; break;
+      case kViewKeyUp: elevation += v * d; break;
+      case kViewKeyDown: elevation -= v * d; break;
     }
     LookAt(std::min(elevation, kMaxPanAngle), azimuth, true);
     return true;
@@ -381,10 +382,10 @@ bool C3DPanel::HandleViewCommand(int command) {
   AltAzToRaDec(t, m_centerAltitude, m_centerAzimuth, ra, dec, hourAngle);
   const double step = d * kDegToRad;
   switch (command) {
-    case 7002: ra += p * v * s * step; break;
-    case 7003: ra -= p * v * s * step; break;
-    case 7004: dec += p * v * step; break;
-    case 7005: dec -= p * v * step; break;
+    case kViewKeyLeft: ra += p * v * s * step; break;
+    case kViewKeyRight: ra -= p * v * s * step; break;
+    case kViewKeyUp: dec += p * v * step; break;
+    case kViewKeyDown: dec -= p * v * step; break;
   }
   double altitude, azimuth;
   RaDecToAltAz(t, ra, LimitDeclination(dec), altitude, azimuth);
