@@ -35,8 +35,6 @@ SoOrthographicCamera* Ortho(SoCamera* camera) { return static_cast<SoOrthographi
 }  // namespace
 
 C2DPanel::C2DPanel(wxWindow* parent) : CSatelliteCoinPanel(parent) {
-  m_zoomBase = 190.0;
-  m_zoom = 100.0;
   m_viewSize = m_zoomBase;
   if (g_options) {
     COptions& o = *g_options;

@@ -334,8 +334,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
  protected:
   void SetStarField(CStarsProto* field);
-  void SetSceneReady(bool ready) { m_sceneReady1 = m_sceneReady2 = ready; }
-  bool IsSceneReady() const { return m_sceneReady1 && m_sceneReady2; }
+  void SetSceneReady(bool ready) { m_sceneReady = ready; }
+  bool IsSceneReady() const { return m_sceneReady; }
   // The record of a satellite among the candidates; null when it is not one.
   SatViewRecord* FindCandidate(int satellite) const;
 
@@ -380,7 +380,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   double m_viewWidth = 0.0;
   // Field of view in degrees (sky) or the orthographic camera height (chart).
   double m_viewSize = 0.0;
-  bool m_sceneReady1 = false, m_sceneReady2 = false;
+  bool m_sceneReady = false;
   std::unique_ptr<CStarsProto> m_starField;
   std::unique_ptr<CSolarSystem> m_solarSystem;
   wxBitmap m_satBitmap, m_selectedSatBitmap, m_spareBitmap, m_selectedStarBitmap;

@@ -96,7 +96,6 @@ C3DPanel::C3DPanel(wxWindow* parent) : CSatelliteCoinPanel(parent) {
     m_vars.timeTick = o.SkyTimeTick;
     m_vars.starNames = o.SkyStarNames;
   }
-  m_cellSize = 50;
   // Below 15 pixels the Sun and the Moon are drawn as points.
   m_solarSystem->sun->minPixels = 15;
   m_solarSystem->moon->minPixels = 15;
