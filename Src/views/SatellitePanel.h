@@ -383,7 +383,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   bool m_sceneReady = false;
   std::unique_ptr<CStarsProto> m_starField;
   std::unique_ptr<CSolarSystem> m_solarSystem;
-  wxBitmap m_satBitmap, m_selectedSatBitmap, m_spareBitmap, m_selectedStarBitmap;
+  wxBitmap m_satBitmap, m_selectedSatBitmap, m_selectedStarBitmap;
 
  private:
   void FreeSatRecords();
