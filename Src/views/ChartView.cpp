@@ -15,6 +15,7 @@
 #include "settings/ShadowVar.h"
 #include "settings/StringVar.h"
 #include "views/StarField.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewSettings.h"
 #include "views/layers/BodyLayers.h"
@@ -34,8 +35,6 @@ SoOrthographicCamera* Ortho(SoCamera* camera) { return static_cast<SoOrthographi
 }  // namespace
 
 C2DPanel::C2DPanel(wxWindow* parent) : CSatelliteCoinPanel(parent) {
-  m_zoomBase = 190.0;
-  m_zoom = 100.0;
   m_viewSize = m_zoomBase;
   if (g_options) {
     COptions& o = *g_options;
@@ -100,36 +99,6 @@ void C2DPanel::BuildScene() {
   root->addChild(new CGLRenderFinder(this));
   root->addChild(new CGLRenderMeas(this));
   SetSceneReady(true);
-}
-
-// ---- Switches ----
-
-void C2DPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartEqGrid : nullptr, on); }
-bool C2DPanel::IsEqGrid() const { return viewsettings::Flag(g_options ? g_options->ChartEqGrid : nullptr); }
-void C2DPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartHorGrid : nullptr, on); }
-bool C2DPanel::IsHorGrid() const { return viewsettings::Flag(g_options ? g_options->ChartHorGrid : nullptr); }
-void C2DPanel::SetConstellations(bool on) {
-  viewsettings::StoreFlag(g_options ? g_options->ChartConstelColor : nullptr, on);
-}
-bool C2DPanel::IsConstellations() const { return viewsettings::Flag(g_options ? g_options->ChartConstelColor : nullptr); }
-void C2DPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(g_options ? g_options->ChartMilkyway : nullptr, on); }
-bool C2DPanel::IsMilkyWay() const { return viewsettings::Flag(g_options ? g_options->ChartMilkyway : nullptr); }
-void C2DPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(g_options ? g_options->ChartShadowlevel : nullptr, on); }
-bool C2DPanel::IsUmbra() const { return viewsettings::Umbra(g_options ? g_options->ChartShadowlevel : nullptr); }
-void C2DPanel::SetPenumbra(bool on) {
-  viewsettings::StorePenumbra(g_options ? g_options->ChartShadowlevel : nullptr, on);
-}
-bool C2DPanel::IsPenumbra() const { return viewsettings::Penumbra(g_options ? g_options->ChartShadowlevel : nullptr); }
-void C2DPanel::SetStarNames(bool on) {
-  viewsettings::StoreBool(g_options ? g_options->ChartStarNames : nullptr, on);
-  ResetCaches();
-}
-
-int C2DPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
-void C2DPanel::SetSatSource(int source) {
-  viewsettings::SetSkySatSource(source);
-  ResetSatellites();
-  OnTimeChanged(GetFrameTime());
 }
 
 double C2DPanel::MirrorSign() const {
@@ -285,10 +254,10 @@ void C2DPanel::SaveViewSettings() {
 
 bool C2DPanel::HandleViewCommand(int command) {
   switch (command) {
-    case 7002: PanChart(50, 0); break;
-    case 7003: PanChart(-50, 0); break;
-    case 7004: PanChart(0, -50); break;
-    case 7005: PanChart(0, 50); break;
+    case kViewKeyLeft: PanChart(50, 0); break;
+    case kViewKeyRight: PanChart(-50, 0); break;
+    case kViewKeyUp: PanChart(0, -50); break;
+    case kViewKeyDown: PanChart(0, 50); break;
     default: break;
   }
   return true;

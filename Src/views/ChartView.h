@@ -12,20 +12,6 @@ class C2DPanel : public CSatelliteCoinPanel {
 
   void BuildScene();
 
-  void SetEqGrid(bool on) override;
-  bool IsEqGrid() const override;
-  void SetHorGrid(bool on) override;
-  bool IsHorGrid() const override;
-  void SetConstellations(bool on) override;
-  bool IsConstellations() const override;
-  void SetMilkyWay(bool on) override;
-  bool IsMilkyWay() const override;
-  void SetUmbra(bool on) override;
-  bool IsUmbra() const override;
-  void SetPenumbra(bool on) override;
-  bool IsPenumbra() const override;
-  void SetStarNames(bool on) override;
-  bool IsStarNames() const override { return false; }
   void SetMountType(int) override {}
   int GetMountType() const override { return 0; }
   void SetFlipHorizontal(bool) override {}
@@ -34,9 +20,6 @@ class C2DPanel : public CSatelliteCoinPanel {
   bool IsFlipVertical() const override { return false; }
   void SetDaylight(bool) override {}
   bool IsDaylight() const override { return false; }
-
-  int GetSatSource() const override;
-  void SetSatSource(int source) override;
 
   void CalcViewExtent() override;
   void LookAt(double elevation, double azimuth, bool refresh) override;

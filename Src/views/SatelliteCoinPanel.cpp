@@ -26,6 +26,7 @@
 #include "settings/StringVar.h"
 #include "settings/TimeTickVar.h"
 #include "views/GLTextFont.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewSettings.h"
 #include "views/layers/FigureLayers.h"
@@ -143,14 +144,14 @@ void CSatelliteCoinPanel::SceneEventCallback(void*, SoAction* action) {
   if (view && event) {
     const SbVec2s at = event->getPosition();
     if (event->isOfType(SoLocation2Event::getClassTypeId())) {
-      view->OnSceneMouseEvent(7019, at[0], at[1]);
+      view->OnSceneMouseEvent(kSceneMotion, at[0], at[1]);
     } else if (event->isOfType(SoMouseButtonEvent::getClassTypeId())) {
       const auto* button = static_cast<const SoMouseButtonEvent*>(event);
       const bool released = button->getState() == SoButtonEvent::UP;
       if (button->getButton() == SoMouseButtonEvent::BUTTON2)
-        view->OnSceneMouseEvent(released ? 7018 : 7017, at[0], at[1]);
+        view->OnSceneMouseEvent(released ? kSceneSecondButtonUp : kSceneSecondButtonDown, at[0], at[1]);
       else if (button->getButton() == SoMouseButtonEvent::BUTTON1)
-        view->OnSceneMouseEvent(released ? 7016 : 7015, at[0], at[1]);
+        view->OnSceneMouseEvent(released ? kSceneFirstButtonUp : kSceneFirstButtonDown, at[0], at[1]);
     }
   }
   handler->setHandled();
@@ -261,6 +262,32 @@ void CSatelliteCoinPanel::PixelToViewPlane(double px, double py, double& nx, dou
   if (h <= 0) return;
   nx = (px - w / 2.0 + h / 2.0) / h;
   ny = py / h;
+}
+
+// ---- Switches ----
+
+void CSatelliteCoinPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(m_vars.eqGrid, on); }
+bool CSatelliteCoinPanel::IsEqGrid() const { return viewsettings::Flag(m_vars.eqGrid); }
+void CSatelliteCoinPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(m_vars.horGrid, on); }
+bool CSatelliteCoinPanel::IsHorGrid() const { return viewsettings::Flag(m_vars.horGrid); }
+void CSatelliteCoinPanel::SetConstellations(bool on) { viewsettings::StoreFlag(m_vars.constelColor, on); }
+bool CSatelliteCoinPanel::IsConstellations() const { return viewsettings::Flag(m_vars.constelColor); }
+void CSatelliteCoinPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(m_vars.milkyway, on); }
+bool CSatelliteCoinPanel::IsMilkyWay() const { return viewsettings::Flag(m_vars.milkyway); }
+void CSatelliteCoinPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(m_vars.shadowLevel, on); }
+bool CSatelliteCoinPanel::IsUmbra() const { return viewsettings::Umbra(m_vars.shadowLevel); }
+void CSatelliteCoinPanel::SetPenumbra(bool on) { viewsettings::StorePenumbra(m_vars.shadowLevel, on); }
+bool CSatelliteCoinPanel::IsPenumbra() const { return viewsettings::Penumbra(m_vars.shadowLevel); }
+void CSatelliteCoinPanel::SetStarNames(bool on) {
+  viewsettings::StoreBool(m_vars.starNames, on);
+  ResetCaches();
+}
+
+int CSatelliteCoinPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
+void CSatelliteCoinPanel::SetSatSource(int source) {
+  viewsettings::SetSkySatSource(source);
+  ResetSatellites();
+  OnTimeChanged(GetFrameTime());
 }
 
 // ---- Settings of the view ----

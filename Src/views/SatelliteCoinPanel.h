@@ -6,8 +6,8 @@
 // layers both views share. For the sky view it keeps the camera's matrices in double precision and
 // turns a pixel into a viewing direction.
 //
-// The settings getters of the base are answered here from a table of the view's setting variables
-// that the subclass fills (its Sky* or Chart* variables).
+// The settings getters and the drawing switches of the base are answered here from a table of the
+// view's setting variables that the subclass fills (its Sky* or Chart* variables).
 #include <memory>
 
 #include "views/SatellitePanel.h"
@@ -138,6 +138,25 @@ class CSatelliteCoinPanel : public CSatellitePanel {
   CSpinVar* GetStarK1Var() const override;
   CSpinVar* GetStarK2Var() const override;
   CSpinVar* GetStarSizeVar() const override;
+
+  // The drawing switches both views keep in their variables; neither draws star names.
+  void SetEqGrid(bool on) override;
+  bool IsEqGrid() const override;
+  void SetHorGrid(bool on) override;
+  bool IsHorGrid() const override;
+  void SetConstellations(bool on) override;
+  bool IsConstellations() const override;
+  void SetMilkyWay(bool on) override;
+  bool IsMilkyWay() const override;
+  void SetUmbra(bool on) override;
+  bool IsUmbra() const override;
+  void SetPenumbra(bool on) override;
+  bool IsPenumbra() const override;
+  void SetStarNames(bool on) override;
+  bool IsStarNames() const override { return false; }
+  // Both views show the satellites of the one shared source.
+  int GetSatSource() const override;
+  void SetSatSource(int source) override;
 
   // Nothing to do for a scene view.
   void SetNightMode(bool) override {}

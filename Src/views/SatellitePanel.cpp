@@ -14,14 +14,12 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "views/StarField.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 
 double CSatellitePanel::s_lastStatusTime = -1.0;
 
 namespace {
-// Context-menu commands of the sky and chart views.
-constexpr int kFirstMenuCommand = 3434;
-constexpr int kLastMenuCommand = 3454;
 // What the star-size settings answer when the view has no variable for them (their registered
 // defaults).
 constexpr int kDefaultStarK = 5;
@@ -55,7 +53,7 @@ wxBEGIN_EVENT_TABLE(CSatellitePanel, wxPanel)
   EVT_SIZE(CSatellitePanel::OnSize)
   EVT_KEY_DOWN(CSatellitePanel::OnKeyDown)
   EVT_KEY_UP(CSatellitePanel::OnKeyUp)
-  EVT_MENU_RANGE(kFirstMenuCommand, kLastMenuCommand, CSatellitePanel::OnMenuCommand)
+  EVT_MENU_RANGE(kMenuAddToActive, kMenuDeselectMeasurement, CSatellitePanel::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
 CSatellitePanel::CSatellitePanel(wxWindow* parent)

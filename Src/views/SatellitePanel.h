@@ -186,7 +186,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   virtual void SetCameraPosition(double x, double y, double z, bool refresh) = 0;
   virtual bool OnDragRotate(int x, int y) = 0;
   virtual bool OnDragPan(int x, int y) = 0;
-  // Pan keys 7002-7005.
+  // The pan keys, kViewKeyLeft to kViewKeyDown of views/ViewCommands.h.
   virtual bool HandleViewCommand(int command) = 0;
   virtual void SetViewerSize(int width, int height) = 0;
 
@@ -334,8 +334,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
  protected:
   void SetStarField(CStarsProto* field);
-  void SetSceneReady(bool ready) { m_sceneReady1 = m_sceneReady2 = ready; }
-  bool IsSceneReady() const { return m_sceneReady1 && m_sceneReady2; }
+  void SetSceneReady(bool ready) { m_sceneReady = ready; }
+  bool IsSceneReady() const { return m_sceneReady; }
   // The record of a satellite among the candidates; null when it is not one.
   SatViewRecord* FindCandidate(int satellite) const;
 
@@ -380,10 +380,10 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   double m_viewWidth = 0.0;
   // Field of view in degrees (sky) or the orthographic camera height (chart).
   double m_viewSize = 0.0;
-  bool m_sceneReady1 = false, m_sceneReady2 = false;
+  bool m_sceneReady = false;
   std::unique_ptr<CStarsProto> m_starField;
   std::unique_ptr<CSolarSystem> m_solarSystem;
-  wxBitmap m_satBitmap, m_selectedSatBitmap, m_spareBitmap, m_selectedStarBitmap;
+  wxBitmap m_satBitmap, m_selectedSatBitmap, m_selectedStarBitmap;
 
  private:
   void FreeSatRecords();

@@ -10,12 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/AngleMath.h"
 #include "views/SkyView.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
 
 // The site the extinction is worked out for: every sky uses the same one.
 constexpr double kSiteLatitudeDeg = 56.0;
@@ -129,9 +127,7 @@ void SkyModel::SetSun(double altitude, double azimuth, double flipSign) {
   const double hs = std::clamp(altitude, -15.0, 20.0);
   m_twilight = 1.1563 - 0.0073844 * hs + 0.00025448 * hs * hs - 0.0000075661 * hs * hs * hs;
 
-  m_sunAzimuth = azimuth;
-  const double h = altitude * kDegToRad, a = azimuth * kDegToRad;
-  m_sunDirection = XYZ(flipSign * std::cos(h) * std::cos(a), std::sin(h), std::cos(h) * std::sin(a));
+  m_sunDirection = SphericalToXYZ(altitude * kDegToRad, azimuth * kDegToRad, 1.0, 0.0, flipSign);
 
   // The chromaticity model knows no Sun below the horizon.
   m_sunZenith = (90.0 - std::max(altitude, 0.0)) * kDegToRad;

@@ -80,7 +80,6 @@ class SkyModel {
   double m_turbidity, m_turbidity2;
   double m_twilight = 1.0;
   double m_sunZenith = 0.0;  // radians, of the Sun raised to the horizon when below it
-  double m_sunAzimuth = 0.0;  // degrees
   XYZ m_sunDirection;
   Perez m_x{}, m_y{};
   double m_zenithX = 0.0, m_zenithY = 0.0;

@@ -17,6 +17,7 @@
 #include "settings/StringVar.h"
 #include "views/Sky.h"
 #include "views/StarField.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewSettings.h"
 #include "views/layers/BodyLayers.h"
@@ -95,7 +96,6 @@ C3DPanel::C3DPanel(wxWindow* parent) : CSatelliteCoinPanel(parent) {
     m_vars.timeTick = o.SkyTimeTick;
     m_vars.starNames = o.SkyStarNames;
   }
-  m_cellSize = 50;
   // Below 15 pixels the Sun and the Moon are drawn as points.
   m_solarSystem->sun->minPixels = 15;
   m_solarSystem->moon->minPixels = 15;
@@ -155,26 +155,6 @@ void C3DPanel::BuildScene() {
 
 // ---- Switches ----
 
-void C3DPanel::SetEqGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyEqGrid : nullptr, on); }
-bool C3DPanel::IsEqGrid() const { return viewsettings::Flag(g_options ? g_options->SkyEqGrid : nullptr); }
-void C3DPanel::SetHorGrid(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyHorGrid : nullptr, on); }
-bool C3DPanel::IsHorGrid() const { return viewsettings::Flag(g_options ? g_options->SkyHorGrid : nullptr); }
-void C3DPanel::SetConstellations(bool on) {
-  viewsettings::StoreFlag(g_options ? g_options->SkyConstelColor : nullptr, on);
-}
-bool C3DPanel::IsConstellations() const { return viewsettings::Flag(g_options ? g_options->SkyConstelColor : nullptr); }
-void C3DPanel::SetMilkyWay(bool on) { viewsettings::StoreFlag(g_options ? g_options->SkyMilkyway : nullptr, on); }
-bool C3DPanel::IsMilkyWay() const { return viewsettings::Flag(g_options ? g_options->SkyMilkyway : nullptr); }
-void C3DPanel::SetUmbra(bool on) { viewsettings::StoreUmbra(g_options ? g_options->SkyShadowlevel : nullptr, on); }
-bool C3DPanel::IsUmbra() const { return viewsettings::Umbra(g_options ? g_options->SkyShadowlevel : nullptr); }
-void C3DPanel::SetPenumbra(bool on) {
-  viewsettings::StorePenumbra(g_options ? g_options->SkyShadowlevel : nullptr, on);
-}
-bool C3DPanel::IsPenumbra() const { return viewsettings::Penumbra(g_options ? g_options->SkyShadowlevel : nullptr); }
-void C3DPanel::SetStarNames(bool on) {
-  viewsettings::StoreBool(g_options ? g_options->SkyStarNames : nullptr, on);
-  ResetCaches();
-}
 void C3DPanel::SetMountType(int type) {
   viewsettings::StoreRadio(g_options ? g_options->SkyMountType : nullptr, type);
 }
@@ -195,13 +175,6 @@ bool C3DPanel::IsFlipVertical() const { return viewsettings::Bool(g_options ? g_
 bool C3DPanel::IsDaylight() const { return viewsettings::Bool(g_options ? g_options->SkyDaylight : nullptr); }
 
 double C3DPanel::FlipSign() const { return IsFlipHorizontal() ? -1.0 : 1.0; }
-
-int C3DPanel::GetSatSource() const { return viewsettings::SkySatSource(); }
-void C3DPanel::SetSatSource(int source) {
-  viewsettings::SetSkySatSource(source);
-  ResetSatellites();
-  OnTimeChanged(GetFrameTime());
-}
 
 // ---- Daylight ----
 
@@ -386,16 +359,16 @@ void C3DPanel::SaveViewSettings() {
 // ---- Panning ----
 
 bool C3DPanel::HandleViewCommand(int command) {
-  if (command < 7002 || command > 7005) return true;
+  if (command < kViewKeyLeft || command > kViewKeyDown) return true;
   const double s = FlipSign(), v = IsFlipVertical() ? -1.0 : 1.0;
   const double d = 2.0 * m_viewSize / 45.0;  // degrees
   if (GetMountType() != 1) {
     double elevation = m_centerAltitude, azimuth = m_centerAzimuth;
     switch (command) {
-      case 7002: azimuth -= v * s * d; break;
-      case 7003: azimuth += v * s * d; break;
-      case 7004: elevation += v * d; break;
-      case 7005: elevation -= v * d; break;
+      case kViewKeyLeft: azimuth -= v * s * d; break;
+      case kViewKeyRight: azimuth += v * s * d; break;
+      case kViewKeyUp: elevation += v * d; break;
+      case kViewKeyDown: elevation -= v * d; break;
     }
     LookAt(std::min(elevation, kMaxPanAngle), azimuth, true);
     return true;
@@ -408,10 +381,10 @@ bool C3DPanel::HandleViewCommand(int command) {
   AltAzToRaDec(t, m_centerAltitude, m_centerAzimuth, ra, dec, hourAngle);
   const double step = d * kDegToRad;
   switch (command) {
-    case 7002: ra += p * v * s * step; break;
-    case 7003: ra -= p * v * s * step; break;
-    case 7004: dec += p * v * step; break;
-    case 7005: dec -= p * v * step; break;
+    case kViewKeyLeft: ra += p * v * s * step; break;
+    case kViewKeyRight: ra -= p * v * s * step; break;
+    case kViewKeyUp: dec += p * v * step; break;
+    case kViewKeyDown: dec -= p * v * step; break;
   }
   double altitude, azimuth;
   RaDecToAltAz(t, ra, LimitDeclination(dec), altitude, azimuth);

@@ -30,20 +30,6 @@ class C3DPanel : public CSatelliteCoinPanel {
 
   void BuildScene();
 
-  void SetEqGrid(bool on) override;
-  bool IsEqGrid() const override;
-  void SetHorGrid(bool on) override;
-  bool IsHorGrid() const override;
-  void SetConstellations(bool on) override;
-  bool IsConstellations() const override;
-  void SetMilkyWay(bool on) override;
-  bool IsMilkyWay() const override;
-  void SetUmbra(bool on) override;
-  bool IsUmbra() const override;
-  void SetPenumbra(bool on) override;
-  bool IsPenumbra() const override;
-  void SetStarNames(bool on) override;
-  bool IsStarNames() const override { return false; }
   void SetMountType(int type) override;
   int GetMountType() const override;
   void SetFlipHorizontal(bool on) override;
@@ -52,9 +38,6 @@ class C3DPanel : public CSatelliteCoinPanel {
   bool IsFlipVertical() const override;
   void SetDaylight(bool on) override;
   bool IsDaylight() const override;
-
-  int GetSatSource() const override;
-  void SetSatSource(int source) override;
 
   void CalcViewExtent() override;
   void LookAt(double elevation, double azimuth, bool refresh) override;

@@ -28,6 +28,7 @@
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "ViewPages.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
@@ -98,11 +99,8 @@ struct SceneViews : ::testing::Test {
 
   void Start() {
     ASSERT_TRUE(dir.Start());
-    wxNotebook* book = g_mainFrame->GetNotebook();
-    for (size_t i = 0; i < book->GetPageCount(); ++i) {
-      if (auto* s = dynamic_cast<C3DPanel*>(book->GetPage(i))) sky = s;
-      if (auto* c = dynamic_cast<C2DPanel*>(book->GetPage(i))) chart = c;
-    }
+    sky = apptest::FindViewPage<C3DPanel>();
+    chart = apptest::FindViewPage<C2DPanel>();
     ASSERT_NE(sky, nullptr);
     ASSERT_NE(chart, nullptr);
   }

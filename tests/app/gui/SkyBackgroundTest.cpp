@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "ViewPages.h"
 #include "app/KestravonFrame.h"
 #include "astro/Planet.h"
 #include "views/Sky.h"
@@ -55,12 +56,9 @@ class SkyBackground : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.Start());
-    wxNotebook* notebook = g_mainFrame->GetNotebook();
-    for (size_t i = 0; i < notebook->GetPageCount() && !sky; ++i) {
-      sky = dynamic_cast<C3DPanel*>(notebook->GetPage(i));
-      if (sky) notebook->SetSelection(i);
-    }
+    sky = apptest::FindViewPage<C3DPanel>();
     ASSERT_NE(sky, nullptr);
+    g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(sky));
     // The fresh installation's real-time start came with the page: the tests set the time themselves.
     g_mainFrame->StopTimeRun();
     ASSERT_NE(sky->GetSky(), nullptr) << "the shipped settings draw the sky";

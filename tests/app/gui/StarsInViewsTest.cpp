@@ -16,6 +16,7 @@
 #include "FrameReadback.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "ViewPages.h"
 #include "app/AppSettings.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
@@ -78,21 +79,14 @@ struct StarsInViews : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir.Start());
-    sky = Page<C3DPanel>();
-    chart = Page<C2DPanel>();
+    sky = apptest::FindViewPage<C3DPanel>();
+    chart = apptest::FindViewPage<C2DPanel>();
     ASSERT_NE(sky, nullptr);
     ASSERT_NE(chart, nullptr);
     g_options->SetLatitude(50);
     g_options->SetLongitude(14);
     g_options->SetHeight(300);
     g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
-  }
-  template <class View>
-  static View* Page() {
-    wxNotebook* book = g_mainFrame->GetNotebook();
-    for (size_t i = 0; i < book->GetPageCount(); ++i)
-      if (auto* view = dynamic_cast<View*>(book->GetPage(i))) return view;
-    return nullptr;
   }
   // Turns to the view's page at its full size, with a probe at the end of its scene.
   static PictureProbe* Show(CSatelliteCoinPanel* view) {
