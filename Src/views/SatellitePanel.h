@@ -327,7 +327,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
   // The calculation time of the last satellite status text built by any view; -1 before the first.
   static double s_lastStatusTime;
-  // The tick's captions are looked up once and kept; this drops them (a new language file).
+  // The views' captions are looked up once and kept; this drops them (a new language file).
   static void ForgetCaptions();
   // A caption of the language file as the views' formats use it: looked up at its first use and kept.
   static wxString KeptCaption(const char* key);

@@ -94,5 +94,8 @@ struct ViewMenuItem {
 // Appends the items with their translated captions.
 void AppendViewMenuItems(wxMenu& menu, const ViewMenuItem* items, size_t count);
 
-// The translation of a caption key, looked up at its first use and kept for the run.
+// The translation of a caption key, looked up at its first use and kept until another language is
+// loaded; a key not found yet is asked again next time.
 const wxString& ViewCaption(const char* key);
+// Drops the kept captions (a language file of the same name read again).
+void ForgetViewCaptions();

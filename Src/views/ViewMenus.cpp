@@ -47,10 +47,29 @@ ViewInteractionHooks& GetViewInteractionHooks() {
   return hooks;
 }
 
+namespace {
+
+struct ViewCaptionCache {
+  std::map<std::string, wxString> captions;
+  wxString language;
+};
+
+ViewCaptionCache& CaptionCache() {
+  static ViewCaptionCache cache;
+  return cache;
+}
+
+}  // namespace
+
+void ForgetViewCaptions() {
+  CaptionCache().captions.clear();
+  CaptionCache().language.clear();
+}
+
 const wxString& ViewCaption(const char* key) {
   // Kept once found, until another language is loaded; a key not found yet is asked again next time.
-  static std::map<std::string, wxString> captions;
-  static wxString language;
+  std::map<std::string, wxString>& captions = CaptionCache().captions;
+  wxString& language = CaptionCache().language;
   const CLangTable* table = g_options ? g_options->GetLangTable() : nullptr;
   if (table && table->GetLanguage() != language) {
     captions.clear();

@@ -3,7 +3,6 @@
 // the constellation and Milky Way segments it refreshes.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "astro/AngleMath.h"
@@ -19,6 +18,7 @@
 #include "settings/StringVar.h"
 #include "views/SatellitePanel.h"
 #include "views/StarField.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 
 namespace {
@@ -45,22 +45,6 @@ constexpr double kSegmentDepth = 0.25;
 constexpr double kMarkerDepth = 0.7;
 
 const unsigned char kShadowColour[3] = {100, 100, 255};
-
-std::map<std::string, wxString>& CaptionCache() {
-  static std::map<std::string, wxString> cache;
-  return cache;
-}
-
-// A caption of the language file, looked up at its first use and kept for the run. A key that is
-// not found (no options yet) is asked again next time rather than kept empty.
-wxString Caption(const char* key) {
-  std::map<std::string, wxString>& cache = CaptionCache();
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  const wxString text = TranslateKey(key);
-  if (!text.empty()) cache[key] = text;
-  return text;
-}
 
 // Built-in formats, used when a caption does not take the arguments the code passes.
 const wchar_t* const kSatStatusFormat =
@@ -93,8 +77,8 @@ bool ClipSegment(double& h1, double& a1, double& h2, double& a2) {
 
 }  // namespace
 
-void CSatellitePanel::ForgetCaptions() { CaptionCache().clear(); }
-wxString CSatellitePanel::KeptCaption(const char* key) { return Caption(key); }
+void CSatellitePanel::ForgetCaptions() { ForgetViewCaptions(); }
+wxString CSatellitePanel::KeptCaption(const char* key) { return ViewCaption(key); }
 
 // ---- The tick ----
 
@@ -348,11 +332,11 @@ void CSatellitePanel::UpdateSatelliteStatus(SatViewRecord& record) {
 
   wxString magnitude;
   if (record.shadow != 0.0)
-    magnitude = Caption("mag_shadow");
+    magnitude = ViewCaption("mag_shadow");
   else if (record.magnitude < kUnknownMagnitude)
-    magnitude = FormatChecked(Caption("mag_value"), "%.1f", static_cast<double>(record.magnitude));
+    magnitude = FormatChecked(ViewCaption("mag_value"), "%.1f", static_cast<double>(record.magnitude));
   else
-    magnitude = Caption("mag_unknown");
+    magnitude = ViewCaption("mag_unknown");
 
   double ra = 0.0, dec = 0.0, hourAngle = 0.0;
   AltAzToRaDec(record.calcTime, record.altitude, record.azimuth, ra, dec, hourAngle);
@@ -364,7 +348,7 @@ void CSatellitePanel::UpdateSatelliteStatus(SatViewRecord& record) {
   wxString name = g_satDatabase->GetSatName(record.satIndex);
   name.Trim(true).Trim(false);
 
-  m_satStatusText = FormatChecked(Caption("mainfrm_status_sat"), kSatStatusFormat, name, sat->GetNoradNumber(),
+  m_satStatusText = FormatChecked(ViewCaption("mainfrm_status_sat"), kSatStatusFormat, name, sat->GetNoradNumber(),
                                   record.altitude, record.azimuth, FormatHourMinSec(ra / kDegToRad),
                                   FormatDegMinSec(dec / kDegToRad), record.range, height, magnitude);
   SetFrameStatusText(m_satStatusText, 1);
@@ -434,7 +418,7 @@ void CSatellitePanel::UpdateTargetInfo() {
   if (m_target->GetStar() && second)
     m_target->SetSecondViewPos(HorizontalToView(second->altitude, second->azimuth, kSecondStarDepth));
   if (!m_hud) return;
-  const wxString caption = Caption("mainfrm_status_star_short");
+  const wxString caption = ViewCaption("mainfrm_status_star_short");
   wxString text;
   if (magnitude > kNoTargetMagnitude) {
     // The caption's last word holds the magnitude.
@@ -447,25 +431,25 @@ void CSatellitePanel::UpdateTargetInfo() {
 }
 
 void CSatellitePanel::UpdateStatusTime(const wxString& timeText) {
-  const wxString text = FormatChecked(Caption("status_time"), "%s", timeText);
+  const wxString text = FormatChecked(ViewCaption("status_time"), "%s", timeText);
   SetFrameStatusText(text, 2);
   if (m_hud) m_hud->SetTimeText(text);
 }
 
 void CSatellitePanel::UpdateHudVisMag(double magnitude) {
   if (!m_hud || magnitude >= kNoTargetMagnitude) return;
-  m_hud->SetVisMagText(FormatChecked(Caption("hud_vismag"), "Lim. mag: %.1f", magnitude));
+  m_hud->SetVisMagText(FormatChecked(ViewCaption("hud_vismag"), "Lim. mag: %.1f", magnitude));
 }
 
 void CSatellitePanel::UpdateHudFov(double fov, double width) {
   if (!m_hud) return;
-  m_hud->SetFovText(FormatChecked(Caption("hud_fov"), L"FOV: %.2f\u00B0  Width: %.2f\u00B0", fov, width));
+  m_hud->SetFovText(FormatChecked(ViewCaption("hud_fov"), L"FOV: %.2f\u00B0  Width: %.2f\u00B0", fov, width));
 }
 
 void CSatellitePanel::UpdateHudFovCenter(double elevation, double azimuth) {
   if (!m_hud) return;
   m_hud->SetFovCenterText(
-      FormatChecked(Caption("hud_fov_center"), L"Centre: El %.2f\u00B0  Az %.2f\u00B0", elevation, azimuth));
+      FormatChecked(ViewCaption("hud_fov_center"), L"Centre: El %.2f\u00B0  Az %.2f\u00B0", elevation, azimuth));
 }
 
 // ---- Selection and resets ----
