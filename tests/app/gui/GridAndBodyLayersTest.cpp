@@ -18,6 +18,7 @@
 #include "AppTestSupport.h"
 #include "FrameReadback.h"
 #include "GuiTestSupport.h"
+#include "ViewPages.h"
 #include "GuiWait.h"
 #include "app/KestravonFrame.h"
 #include "astro/AngleMath.h"
@@ -123,11 +124,8 @@ struct Layers : ::testing::Test {
   }
   void Start() {
     ASSERT_TRUE(dir.Start());
-    wxNotebook* book = g_mainFrame->GetNotebook();
-    for (size_t i = 0; i < book->GetPageCount(); ++i) {
-      if (auto* s = dynamic_cast<C3DPanel*>(book->GetPage(i))) sky = s;
-      if (auto* c = dynamic_cast<C2DPanel*>(book->GetPage(i))) chart = c;
-    }
+    sky = apptest::FindViewPage<C3DPanel>();
+    chart = apptest::FindViewPage<C2DPanel>();
     ASSERT_NE(sky, nullptr);
     ASSERT_NE(chart, nullptr);
     // Upright pictures, east on the left as seen from below the sky.

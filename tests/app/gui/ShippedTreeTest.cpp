@@ -25,6 +25,7 @@
 
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
+#include "ViewPages.h"
 #include "GuiWait.h"
 #include "app/ToolBar.h"
 #include "astro/AstroEngine.h"
@@ -216,11 +217,9 @@ const std::map<std::string, std::string>& NotReadYet() {
 // The overlay font as the started sky view builds it in its own GL context, and every character the
 // views draw with it (the degree sign and the Cyrillic letters) present in the file.
 std::string FontProblem(const std::string& relative) {
-  wxNotebook* book = g_mainFrame->GetNotebook();
-  C3DPanel* sky = nullptr;
-  for (size_t i = 0; i < book->GetPageCount() && !sky; ++i) sky = dynamic_cast<C3DPanel*>(book->GetPage(i));
+  C3DPanel* sky = apptest::FindViewPage<C3DPanel>();
   if (!sky || !sky->GetTextFont()) return "the sky view holds no text font";
-  book->SetSelection(book->FindPage(sky));
+  g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(sky));
   GLTextFont* font = sky->GetTextFont();
   if (!kvtest::WaitUntil([&] { return font->GetListBase() != 0 || !font->GetError().empty(); }))
     return "the sky view never built its glyphs";

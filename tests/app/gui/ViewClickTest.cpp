@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "GuiWait.h"
+#include "ViewPages.h"
 #include "app/KestravonFrame.h"
 #include "astro/AngleMath.h"
 #include "core/AngleConstants.h"
@@ -57,9 +58,7 @@ TEST(ViewClick, AClickOnASatelliteInTheSkyViewSelectsIt) {
   ASSERT_TRUE(dir.Start());
   g_mainFrame->StopTimeRun();
   wxNotebook* book = g_mainFrame->GetNotebook();
-  C3DPanel* sky = nullptr;
-  for (size_t i = 0; i < book->GetPageCount(); ++i)
-    if (auto* s = dynamic_cast<C3DPanel*>(book->GetPage(i))) sky = s;
+  C3DPanel* sky = apptest::FindViewPage<C3DPanel>();
   ASSERT_NE(sky, nullptr);
   book->SetSelection(book->FindPage(sky));
   ASSERT_TRUE(kvtest::WaitUntil([&] { return sky->IsShownOnScreen() && sky->GetClientSize().GetHeight() > 100; }));
