@@ -29,10 +29,6 @@ constexpr double kRingHalfSize = 25.0;
 // The GL text font's line spacing is its height over this.
 constexpr double kLineSpacingRatio = 0.73;
 
-// Process-wide measurement textures, made at the first drawing (a GL context is current then).
-int s_measTexture = -1;
-int s_ringTexture = -1;
-
 void Vertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
 }  // namespace
 
@@ -206,15 +202,15 @@ void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* owner = GetOwner();
   StatePush push(action->getState());
   const PixelSpace space(action->getState());
-  if (s_measTexture == -1) LoadOverlayTexture("Bitmaps/meas.png", s_measTexture, true);
-  if (s_ringTexture == -1) LoadOverlayTexture("Bitmaps/starsel.png", s_ringTexture, false);
+  if (m_measTexture == -1) LoadOverlayTexture("Bitmaps/meas.png", m_measTexture, true);
+  if (m_ringTexture == -1) LoadOverlayTexture("Bitmaps/starsel.png", m_ringTexture, false);
   PixelMatrices pixels(space);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_TEXTURE_2D);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s_measTexture));
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_measTexture));
 
   double normal[3] = {1.0, 1.0, 0.0}, selected[3] = {0.0, 1.0, 0.0};
   double u = 5.0;
@@ -249,7 +245,7 @@ void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
   if (chosen && target->GetAltitude() > 0.0) {
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_ONE, GL_ONE);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s_ringTexture));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ringTexture));
     glColor3f(0.0f, 1.0f, 0.0f);
     double x = 0, y = 0, depth = 0;
     space.ProjectToPixels(target->GetViewPos(), x, y, depth);

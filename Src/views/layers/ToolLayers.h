@@ -53,4 +53,10 @@ class CGLRenderMeas : public CGLRenderLayer {
  public:
   explicit CGLRenderMeas(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
+
+ private:
+  // Made at the first drawing, in the owning view's GL context: every view draws into a context of
+  // its own, where another view's texture names mean nothing.
+  int m_measTexture = -1;
+  int m_ringTexture = -1;
 };

@@ -278,6 +278,30 @@ TEST_F(ToolLayers, MeasurementsAboveTheHorizonGetASpriteAndTheSelectedOneARing) 
   }));
 }
 
+// Each view draws into a GL context of its own: the measurement sprite drawn first in the chart and
+// then in the sky is the same yellow ring in both, not whatever the sky's context holds under the
+// chart's texture name.
+TEST_F(ToolLayers, TheMeasurementSpriteKeepsItsPictureInTheSecondViewDrawn) {
+  for (const bool sky : {false, true}) {
+    Show(sky);
+    MeasSet* set = g_mainFrame->GetMeasSet();
+    set->records.clear();
+    set->Add(Record(45.0, 170.0, 2));
+    const std::vector<unsigned char> picture = Draw();
+    const auto [sx, sy] = ToPixel(45.0, 170.0);
+    int yellow = 0;
+    for (int y = static_cast<int>(sy) - 6; y <= static_cast<int>(sy) + 6; ++y)
+      for (int x = static_cast<int>(sx) - 6; x <= static_cast<int>(sx) + 6; ++x) {
+        const size_t i = (static_cast<size_t>(y) * probe->width + x) * 3;
+        yellow += picture[i] >= 240 && picture[i + 1] >= 240 && picture[i + 2] < 64;
+      }
+    EXPECT_GE(yellow, 4) << (sky ? "sky" : "chart");
+    // The ring is hollow: an untextured quad would fill it.
+    const size_t centre = (static_cast<size_t>(sy) * probe->width + static_cast<size_t>(sx)) * 3;
+    EXPECT_FALSE(picture[centre] >= 240 && picture[centre + 1] >= 240) << (sky ? "sky" : "chart");
+  }
+}
+
 TEST_F(ToolLayers, HeadUpTextsAreWrittenInTheUpperLeftLineByLine) {
   Show(false);
   CHud* hud = view->GetHud();
