@@ -99,6 +99,10 @@ double AngularSeparationDeg(double lat1, double lon1, double lat2, double lon2) 
   return SafeAcos(AngularSeparationCos(lat1, lon1, lat2, lon2)) * kRadToDeg;
 }
 
+double AngularSeparationOfDegrees(double lat1, double lon1, double lat2, double lon2) {
+  return AngularSeparationDeg(lat1 * kDegToRad, lon1 * kDegToRad, lat2 * kDegToRad, lon2 * kDegToRad);
+}
+
 XYZ OffsetToXYZ(double cosLat0, double sinLat0, double cosLon0, double sinLon0, double radial, double east,
                 double north) {
   XYZ u(cosLat0 * cosLon0, cosLat0 * sinLon0, sinLat0);

@@ -45,6 +45,8 @@ void SphericalToVec3(double lat, double lon, double r1, double r2, double sign, 
 // Called with (x, z, y) it inverts SphericalToXYZ.
 void CartesianToSpherical(double x, double y, double z, double& lat, double& lon, double sign);
 double AngularSeparationDeg(double lat1, double lon1, double lat2, double lon2);
+// The same for two directions given in degrees (altitude and azimuth, say).
+double AngularSeparationOfDegrees(double lat1, double lon1, double lat2, double lon2);
 double AngularSeparationCos(double lat1, double lon1, double lat2, double lon2);
 XYZ OffsetToXYZ(double cosLat0, double sinLat0, double cosLon0, double sinLon0, double radial, double east,
                 double north);

@@ -14,10 +14,6 @@
 
 namespace {
 
-// A click selects only below this drag measure and a drag scrolls only above the other, so a
-// jittery click neither scrolls nor is lost, and a drag never selects (pixels).
-constexpr double kClickSlop = 7.0;
-constexpr double kDragStart = 15.0;
 // How near (pixels) the pointer must be to a satellite or to the track.
 constexpr double kSatelliteHit = 18.0;
 constexpr double kTrackHit = 20.0;

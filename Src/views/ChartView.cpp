@@ -135,15 +135,12 @@ void C2DPanel::ScreenToHorizontal(int x, int y, double& altitude, double& azimut
 void C2DPanel::CalcViewExtent() {
   int w, h;
   GetViewportSize(w, h);
-  auto dist = [](double alt1, double az1, double alt2, double az2) {
-    return AngularSeparationDeg(alt1 * kDegToRad, az1 * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
-  };
   double radius = 0.0;
   const int corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
   for (const auto& c : corners) {
     double alt, az;
     ScreenToHorizontal(c[0], c[1], alt, az);
-    radius = std::max(radius, dist(std::max(alt, 0.0), az, m_centerAltitude, m_centerAzimuth));
+    radius = std::max(radius, AngularSeparationOfDegrees(std::max(alt, 0.0), az, m_centerAltitude, m_centerAzimuth));
   }
   m_viewRadius = std::min(radius, 180.0);
 
@@ -152,10 +149,12 @@ void C2DPanel::CalcViewExtent() {
   ScreenToHorizontal(cx, cy, centreAlt, centreAz);
   ScreenToHorizontal(cx, h, alt1, az1);
   ScreenToHorizontal(cx, 0, alt2, az2);
-  m_fov = dist(alt1, az1, centreAlt, centreAz) + dist(centreAlt, centreAz, alt2, az2);
+  m_fov = AngularSeparationOfDegrees(alt1, az1, centreAlt, centreAz) +
+          AngularSeparationOfDegrees(centreAlt, centreAz, alt2, az2);
   ScreenToHorizontal(0, cy, alt1, az1);
   ScreenToHorizontal(w, cy, alt2, az2);
-  m_viewWidth = dist(alt1, az1, centreAlt, centreAz) + dist(centreAlt, centreAz, alt2, az2);
+  m_viewWidth = AngularSeparationOfDegrees(alt1, az1, centreAlt, centreAz) +
+                AngularSeparationOfDegrees(centreAlt, centreAz, alt2, az2);
 }
 
 // ---- Camera ----

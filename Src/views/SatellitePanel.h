@@ -366,6 +366,10 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   int m_selectedSat = -1;
   int m_pointerX = 0, m_pointerY = 0;
   int m_leftPressY = 0, m_leftPressX = 0;
+  // A click counts only below this drag measure and a drag moves the view only above the other, so a
+  // jittery click neither moves the view nor is lost, and a drag never selects (pixels).
+  static constexpr double kClickSlop = 7.0;
+  static constexpr double kDragStart = 15.0;
   double m_leftDragDistance = 0.0;
   int m_rightPressY = 0, m_rightPressX = 0;
   double m_rightDragDistance = 0.0;

@@ -31,15 +31,7 @@ namespace {
 
 // A pick that found nothing of its kind.
 constexpr double kNoHit = 1e6;
-// Pixels the pointer may travel with a button down before the release no longer counts as a click.
-constexpr double kClickSlop = 7.0;
-// Accumulated drag measure (pixels) above which a drag moves the view.
-constexpr double kDragStart = 15.0;
 constexpr long long kDoubleClickMs = 250;
-
-double SeparationDeg(double alt1, double az1, double alt2, double az2) {
-  return AngularSeparationDeg(alt1 * kDegToRad, az1 * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
-}
 
 long long NowMs() {
   const ViewInteractionHooks& hooks = GetViewInteractionHooks();
@@ -232,12 +224,12 @@ void CSatellitePanel::OnSecondButtonUp(double altitude, double azimuth) {
   double distance[kKinds] = {kNoHit, kNoHit, kNoHit, kNoHit};
   if (HasTargetStar()) {
     const STAR* star = m_target->GetStar();
-    const double d = SeparationDeg(altitude, azimuth, star->altitude, star->azimuth);
+    const double d = AngularSeparationOfDegrees(altitude, azimuth, star->altitude, star->azimuth);
     if (d < tolerance) distance[kStar] = d;
   }
   if (HasTargetBody()) {
     const CPlanet* body = m_target->GetBody();
-    const double d = SeparationDeg(altitude, azimuth, body->altitude, body->azimuth);
+    const double d = AngularSeparationOfDegrees(altitude, azimuth, body->altitude, body->azimuth);
     if (body->visible && (d < tolerance || d < body->semiDiameter)) distance[kBody] = d;
   }
   int satellite = -1;
@@ -246,7 +238,7 @@ void CSatellitePanel::OnSecondButtonUp(double altitude, double azimuth) {
     if (r.found) distance[kSatellite] = r.distance;
   }
   if (HasTargetMeasurement()) {
-    const double d = SeparationDeg(altitude, azimuth, m_target->GetAltitude(), m_target->GetAzimuth());
+    const double d = AngularSeparationOfDegrees(altitude, azimuth, m_target->GetAltitude(), m_target->GetAzimuth());
     if (d < tolerance) distance[kMeasurement] = d;
   }
 
@@ -275,7 +267,7 @@ void CSatellitePanel::OnPointerMotion(int x, int y, double altitude, double azim
   if (distanceTool) {
     m_distEndAlt = altitude;
     m_distEndAz = azimuth;
-    const double d = SeparationDeg(m_distStartAlt, m_distStartAz, m_distEndAlt, m_distEndAz);
+    const double d = AngularSeparationOfDegrees(m_distStartAlt, m_distStartAz, m_distEndAlt, m_distEndAz);
     SetFrameStatusText(wxString::Format("%s (%.4f%s)", FormatDegMinSecShort(d), d, kDegreeSign), 0);
     TouchScene(true);
   }
@@ -368,7 +360,7 @@ PickResult CSatellitePanel::PickSatellite(double altitude, double azimuth, int o
     const SatViewRecord& rec = m_satRecords[i];
     if (rec.altitude <= 0.0 || !rec.visible || rec.calcTime == 0.0) continue;
     if (only >= 0 && rec.satIndex != only) continue;
-    const double d = SeparationDeg(altitude, azimuth, rec.altitude, rec.azimuth);
+    const double d = AngularSeparationOfDegrees(altitude, azimuth, rec.altitude, rec.azimuth);
     if (d < best) {
       best = d;
       satellite = rec.satIndex;
@@ -403,7 +395,7 @@ PickResult CSatellitePanel::PickBody(double altitude, double azimuth, CPlanet*& 
   for (int i = m_solarSystem->GetBodyCount() - 1; i >= 0; --i) {
     CPlanet* b = m_solarSystem->GetBody(i);
     if (!b->visible) continue;
-    const double d = SeparationDeg(altitude, azimuth, b->altitude, b->azimuth);
+    const double d = AngularSeparationOfDegrees(altitude, azimuth, b->altitude, b->azimuth);
     if (d < b->semiDiameter || d < tolerance) {
       body = b;
       result.found = true;
@@ -431,7 +423,7 @@ PickResult CSatellitePanel::PickMeasurement(double altitude, double azimuth, Mea
     else
       RaDecToAltAz(jd, rec.raOfDate, rec.decOfDate, alt, az);
     if (!IsAboveHorizon(alt, az)) continue;
-    const double d = SeparationDeg(altitude, azimuth, alt, az);
+    const double d = AngularSeparationOfDegrees(altitude, azimuth, alt, az);
     if (d < tolerance && d < best) {
       best = d;
       chosen = &rec;

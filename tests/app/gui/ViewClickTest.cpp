@@ -10,16 +10,11 @@
 #include "ViewPages.h"
 #include "app/KestravonFrame.h"
 #include "astro/AngleMath.h"
-#include "core/AngleConstants.h"
 #include "platform/sowin/SoWinRenderArea.h"
 #include "satellites/SatDatabase.h"
 #include "views/SkyView.h"
 
 namespace {
-
-double Separation(double alt1, double az1, double alt2, double az2) {
-  return AngularSeparationDeg(alt1 * kDegToRad, az1 * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
-}
 
 // The first satellite that stands at least 30 degrees high, within a day of its element set's epoch,
 // with no other candidate of the view within two degrees of it; its record and time.
@@ -40,7 +35,7 @@ const SatViewRecord* FindLoneHighSatellite(C3DPanel* sky, double& jd) {
       for (int k = 0; found && k < sky->GetCandidateCount(); ++k) {
         const SatViewRecord& rec = sky->GetSatRecords()[k];
         if (rec.satIndex != i && rec.altitude > 0 &&
-            Separation(rec.altitude, rec.azimuth, found->altitude, found->azimuth) < 2.0)
+            AngularSeparationOfDegrees(rec.altitude, rec.azimuth, found->altitude, found->azimuth) < 2.0)
           alone = false;
       }
       if (found && alone) {

@@ -17,12 +17,6 @@ namespace {
 using viewtest::InputView;
 using viewtest::ViewFixture;
 
-constexpr double kDeg = M_PI / 180.0;
-
-double Separation(double alt1, double az1, double alt2, double az2) {
-  return AngularSeparationDeg(alt1 * kDeg, az1 * kDeg, alt2 * kDeg, az2 * kDeg);
-}
-
 TEST(ViewMouse, ADoubleClickOnEmptySkyDropsTheSelectionOnlyWithinAQuarterSecond) {
   for (long long gap : {240, 260}) {
     SCOPED_TRACE(gap);
@@ -166,7 +160,7 @@ TEST(ViewMouse, TheDistanceToolMeasuresBetweenTwoClicksAndPicksNothing) {
   f.view->GetDistanceEnds(a1, z1, a2, z2);
   EXPECT_EQ(a2, endAltitude);
   EXPECT_EQ(z2, endAzimuth);
-  const double d = Separation(a1, z1, a2, z2);
+  const double d = AngularSeparationOfDegrees(a1, z1, a2, z2);
   EXPECT_NEAR(d, 20.0, 0.5);
   EXPECT_EQ(f.host.status[0], wxString::Format("%s (%.4f%s)", FormatDegMinSecShort(d), d, kDegreeSign));
 
