@@ -144,24 +144,19 @@ bool CMapPanel::CalcTrack(const CSearchEvent*) {
     bool boundary = false;
     const double shadow = r.illumination;
     if (!first && (previousShadow == 0.0) != (shadow == 0.0) && JdDiffSeconds(previousTime, t) > kBoundaryPrecision) {
-      double lo = previousTime, hi = t, mid = t;
-      SatCalcResult m{};
-      do {
-        mid = (lo + hi) / 2.0;
-        if (!g_satDatabase->CalcSatAt(s, mid, kCalcSubPointSun, &m)) {
-          m_trackPoints->Clear();
-          return false;
-        }
-        if ((previousShadow == 0.0 && m.illumination > 0.0) || (previousShadow > 0.0 && m.illumination == 0.0))
-          hi = mid;
-        else
-          lo = mid;
-      } while (JdDiffSeconds(lo, hi) > kBoundaryPrecision);
+      SatCalcResult before{}, m{};
+      before.illumination = previousShadow;
+      double edge = t;
+      if (!g_satDatabase->FindShadowEdge(s, before, previousTime, t, edge, nullptr) ||
+          !g_satDatabase->CalcSatAt(s, edge, kCalcSubPointSun, &m)) {
+        m_trackPoints->Clear();
+        return false;
+      }
       r.latitude = m.latitude;
       r.longitude = m.longitude;
       boundary = true;
       last = false;
-      t = mid;
+      t = edge;
     }
     auto* point = new TrackPoint;
     point->satellite = s;

@@ -125,19 +125,11 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
       // The satellite entered or left the shadow since the last point: the point goes to the boundary,
       // so that the line changes colour there.
       const double illumination = r.illumination;
-      double lower = previousTime, upper = t, middle = t;
-      SatCalcResult atMiddle = r;
-      while (JdDiffSeconds(lower, upper) > kShadowPrecision) {
-        middle = (lower + upper) / 2.0;
-        if (!g_satDatabase->CalcSatAt(sat, middle, kCalcLookSun, &atMiddle)) return false;
-        if (InShadow(atMiddle) != InShadow(previous))
-          upper = middle;
-        else
-          lower = middle;
-      }
-      r = atMiddle;
+      double edge = t;
+      if (!g_satDatabase->FindShadowEdge(sat, previous, previousTime, t, edge, nullptr)) return false;
+      if (!g_satDatabase->CalcSatAt(sat, edge, kCalcLookSun, &r)) return false;
       r.illumination = illumination;
-      t = middle;
+      t = edge;
     }
     first = false;
 
