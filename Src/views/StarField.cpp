@@ -40,29 +40,8 @@ void StarColourFromBV(double bv, float rgb[3]) {
 // ---- The visible list ---------------------------------------------------------------------------
 
 void VisibleStarList::Reserve(int n) {
-  Clear();
-  if (n <= 0) return;
-  m_items = new VisibleStarRec[n];
-  m_capacity = n;
-}
-
-void VisibleStarList::Add(const VisibleStarRec& rec) {
-  if (m_count == m_capacity) {
-    const int capacity = 2 * (m_count + 1);
-    auto* items = new VisibleStarRec[capacity];
-    std::copy(m_items, m_items + m_count, items);
-    delete[] m_items;
-    m_items = items;
-    m_capacity = capacity;
-  }
-  m_items[m_count++] = rec;
-}
-
-void VisibleStarList::Clear() {
-  delete[] m_items;
-  m_items = nullptr;
-  m_capacity = 0;
-  m_count = 0;
+  m_items.clear();
+  if (n > 0) m_items.reserve(static_cast<size_t>(n));
 }
 
 // ---- The view-independent part ------------------------------------------------------------------

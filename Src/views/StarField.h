@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/XYZ.h"
 #include "views/GLLayer.h"
@@ -35,18 +36,16 @@ class VisibleStarList {
   VisibleStarList() = default;
   VisibleStarList(const VisibleStarList&) = delete;
   VisibleStarList& operator=(const VisibleStarList&) = delete;
-  ~VisibleStarList() { Clear(); }
-  // Empties the list and makes room for n records, so that n appends do not reallocate.
+  // Empties the list and makes room for n records, so that n appends do not reallocate. The room is
+  // kept across rebuilds: the list is refilled at every step of a pan or zoom.
   void Reserve(int n);
-  void Add(const VisibleStarRec& rec);
-  void Clear();
-  int Count() const { return m_count; }
-  const VisibleStarRec& operator[](int i) const { return m_items[i]; }
+  void Add(const VisibleStarRec& rec) { m_items.push_back(rec); }
+  void Clear() { m_items.clear(); }
+  int Count() const { return static_cast<int>(m_items.size()); }
+  const VisibleStarRec& operator[](int i) const { return m_items[static_cast<size_t>(i)]; }
 
  private:
-  VisibleStarRec* m_items = nullptr;
-  int m_capacity = 0;
-  int m_count = 0;
+  std::vector<VisibleStarRec> m_items;
 };
 
 class CStarsProto {
