@@ -34,6 +34,9 @@ kv_build() {
   local dir=$1; shift
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kestravon-ccache}"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+  # Paths relative to the checkout, so that a second checkout of the same sources reuses the cache.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KV_ROOT}"
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   cmake -S "$KV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" --parallel "$(kv_jobs)"
 }
