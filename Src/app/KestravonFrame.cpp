@@ -423,13 +423,21 @@ void KestravonFrame::ShowSatelliteIn(ShownPage kind, int satellite) {
 void KestravonFrame::ShowSatelliteInChart(int satellite) { ShowSatelliteIn(ShownPage::Chart, satellite); }
 void KestravonFrame::ShowSatelliteInSky(int satellite) { ShowSatelliteIn(ShownPage::Sky, satellite); }
 
-void KestravonFrame::ResetViewsAfterReload() {
+void KestravonFrame::ResetViewsAfterSatellitesChanged(bool reloaded) {
+  for (const ViewPage& v : m_views) v.view->ResetSatellites();
+  // The track goes while the selection still names its satellite, so the shown view drops it too.
+  SetTrackMode(false);
   m_selectedSat = -1;
-  for (const ViewPage& v : m_views) {
-    v.view->ResetSatellites();
-    if (v.view->GetSelectedSatellite() != -1) v.view->SelectSatellite(-1);
+  ViewPanel* map = m_mapView;
+  if (reloaded)
+    for (const ViewPage& v : m_views)
+      if (v.view != map && v.view->GetSelectedSatellite() != -1) v.view->SelectSatellite(-1);
+  if (GetStatusBar()) SetStatusText(wxString(), 1);
+  if (m_mapView) {
+    m_mapView->SelectSatelliteAndRedraw(-1);
+    if (reloaded) m_mapView->UpdateSatelliteLists(true);
   }
-  if (m_mapView) m_mapView->UpdateSatelliteLists(true);
+  UpdateActiveView();
 }
 
 void KestravonFrame::ShowSatelliteDatabaseDialog() { ::ShowSatelliteDatabaseDialog(*this); }
