@@ -763,11 +763,7 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
   const double t = record.jd;
   const MeasStation station = record.GetStation();
   if (g_options) {
-    g_options->SetLatitude(station.latitude);
-    g_options->SetLongitude(station.longitude);
-    g_options->SetHeight(station.altitude);
-    if (g_options->Latitude) g_options->Latitude->UpdateValueText();
-    if (g_options->Longitude) g_options->Longitude->UpdateValueText();
+    g_options->MoveObserver(station.latitude, station.longitude, station.altitude);
     g_options->SetObserverName(wxEmptyString);
   }
   SetTime(t);
@@ -800,13 +796,12 @@ void KestravonFrame::LogMessage(const wxString& text) {
 void KestravonFrame::TakeObserverOf(const CSearchEvent& e) {
   // An event without an observer copy leaves the observer as it is rather than moving it to 0, 0.
   if (!g_options || !e.GetObserver()) return;
-  g_options->SetLatitude(e.GetObserverLatitude());
-  g_options->SetLongitude(e.GetObserverLongitude());
-  g_options->SetHeight(e.GetObserverHeight());
+  g_options->MoveObserver(e.GetObserverLatitude(), e.GetObserverLongitude(), e.GetObserverHeight());
   if (CCustom1Var* zone = g_options->Timezone) {
     zone->SetValue(e.GetObserverTimeZone());
     // A named site has its own zone; the computer's zone no longer applies.
     if (!e.GetObserverName().empty()) zone->SetFlag(false);
+    zone->Save(g_options);
   }
   if (g_astroEngine) {
     g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
