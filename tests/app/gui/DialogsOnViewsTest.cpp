@@ -57,33 +57,14 @@ struct DialogsOnViews : ::testing::Test {
   COptions* o = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    sky = apptest::FindViewPage<C3DPanel>();
-    chart = apptest::FindViewPage<C2DPanel>();
-    ASSERT_NE(sky, nullptr);
-    ASSERT_NE(chart, nullptr);
+    apptest::StartWithViews(dir, sky, chart);
     o = g_options;
-    dialog = g_mainFrame->GetOptionsDialog();
+    dialog = g_mainFrame ? g_mainFrame->GetOptionsDialog() : nullptr;
   }
   void TearDown() override { dir.Close(); }
 
-  FrameReadback* Show(CSatelliteCoinPanel* view) {
-    wxNotebook* book = g_mainFrame->GetNotebook();
-    book->SetSelection(book->FindPage(view));
-    g_mainFrame->StopTimeRun();
-    kvtest::WaitUntil([&] { return view->IsShownOnScreen() && view->GetClientSize().GetHeight() > 100; });
-    const wxSize size = view->GetClientSize();
-    view->SetViewerSize(size.x, size.y);
-    auto* probe = new FrameReadback(view);
-    view->GetRoot()->addChild(probe);
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > 0; })) << "the view never drew";
-    return probe;
-  }
-  static void Redraw(CSatelliteCoinPanel* view, FrameReadback* probe) {
-    const int before = probe->renders;
-    view->TouchScene(true);
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; }));
-  }
+  static FrameReadback* Show(CSatelliteCoinPanel* view) { return apptest::ShowStill<FrameReadback>(view); }
+  static void Redraw(CSatelliteCoinPanel* view, FrameReadback* probe) { apptest::RedrawAndWait(view, probe); }
   // The dialog filled as a showing fills it, edited, then applied as its button applies it.
   bool Apply(const std::function<void()>& edit) {
     dialog->FillControls();
