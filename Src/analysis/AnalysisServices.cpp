@@ -6,12 +6,12 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
-#include "satellites/ElementFiles.h"
+#include "catalogue/TleInfoDlg.h"
 
-void AnalysisServices::ShowElementSetInfo(wxWindow*, const SatFileEntry& entry) {
-  wxString text = entry.GetFileName();
-  for (const wxString& line : entry.GetLines()) text += "\n" + line;
-  ShowMessage(text);
+void AnalysisServices::ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry) {
+  TleInfoDlg dialog(parent, entry);
+  dialog.Centre(wxBOTH);
+  dialog.ShowModal();
 }
 
 void AnalysisServices::ShowMessage(const wxString& text) {

@@ -11,7 +11,7 @@ class SatFileEntry;
 class AnalysisServices {
  public:
   virtual ~AnalysisServices() = default;
-  // Modal information on one element set. The default shows the set's lines in a message box.
+  // Modal information on one element set: its file, epoch and lines.
   virtual void ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry);
   // A message box with an empty caption and OK, centred.
   virtual void ShowMessage(const wxString& text);

@@ -30,9 +30,7 @@ void InstallCatalogueCommands(KestravonFrame& frame) {
   KestravonFrame* f = &frame;
   host.stopSearches = [f] { f->RequestStopSearch(); };
   host.afterReload = [f] {
-    f->ResetViewsAfterReload();
-    if (f->GetStatusBar()) f->SetStatusText(wxString(), 1);
-    f->UpdateActiveView();
+    f->ResetViewsAfterSatellitesChanged(true);
     f->ClearCalculationList();
   };
   host.nightVision = [f] { return f->IsNightVision(); };

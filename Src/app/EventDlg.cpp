@@ -13,6 +13,7 @@
 #include "satellites/SatDatabase.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
+#include "views/SatellitePanel.h"
 
 namespace {
 const char* const kFieldTips[6] = {"Common_year_tooltip", "Common_month_tooltip", "Common_day_tooltip",
@@ -160,11 +161,15 @@ void CEventDlg::GoToEvent(int row) {
     m_frame->StopTimeRun();
     return;
   }
-  if (m_frame->GetActiveViewPanel()) {
-    if (e.satellite < 0) m_frame->SetStatusText("", 1);
-    m_frame->ResetActiveViewCaches();
-    m_frame->UpdateActiveView();
-  }
+  ViewPanel* view = m_frame->GetActiveViewPanel();
+  if (!view) return;
+  // An index from before a reload of the database may name no satellite now.
+  const int satellite = g_satDatabase && e.satellite < g_satDatabase->GetSatCount() ? e.satellite : -1;
+  if (CSatellitePanel* panel = m_frame->GetActiveSatellitePanel()) panel->LookAt(e.viewEl, e.viewAz, true);
+  view->SelectSatellite(satellite);
+  view->ResetCaches();
+  view->OnTimeChanged(e.time);
+  if (satellite < 0) m_frame->SetStatusText("", 1);
 }
 
 void CEventDlg::StartBeeper() {

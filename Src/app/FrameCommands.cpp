@@ -55,13 +55,7 @@ int PresetCount() { return Presets() ? Presets()->Count() : 0; }
 
 // What the satellite filter's OK asks of the window once the satellites have their new flags.
 void AfterSatFilterApplied() {
-  KestravonFrame* f = g_mainFrame;
-  if (!f) return;
-  for (ViewPanel* view : f->GetViewPanels()) view->ResetSatellites();
-  f->SetTrackMode(false);
-  f->SetSelectedSatellite(-1);
-  if (f->GetStatusBar()) f->SetStatusText(wxString(), 1);
-  f->UpdateActiveView();
+  if (g_mainFrame) g_mainFrame->ResetViewsAfterSatellitesChanged(false);
 }
 
 // The elements night vision recolours, with their night colours (red, green, blue).

@@ -423,13 +423,21 @@ void KestravonFrame::ShowSatelliteIn(ShownPage kind, int satellite) {
 void KestravonFrame::ShowSatelliteInChart(int satellite) { ShowSatelliteIn(ShownPage::Chart, satellite); }
 void KestravonFrame::ShowSatelliteInSky(int satellite) { ShowSatelliteIn(ShownPage::Sky, satellite); }
 
-void KestravonFrame::ResetViewsAfterReload() {
+void KestravonFrame::ResetViewsAfterSatellitesChanged(bool reloaded) {
+  for (const ViewPage& v : m_views) v.view->ResetSatellites();
+  // The track goes while the selection still names its satellite, so the shown view drops it too.
+  SetTrackMode(false);
   m_selectedSat = -1;
-  for (const ViewPage& v : m_views) {
-    v.view->ResetSatellites();
-    if (v.view->GetSelectedSatellite() != -1) v.view->SelectSatellite(-1);
+  ViewPanel* map = m_mapView;
+  if (reloaded)
+    for (const ViewPage& v : m_views)
+      if (v.view != map && v.view->GetSelectedSatellite() != -1) v.view->SelectSatellite(-1);
+  if (GetStatusBar()) SetStatusText(wxString(), 1);
+  if (m_mapView) {
+    m_mapView->SelectSatelliteAndRedraw(-1);
+    if (reloaded) m_mapView->UpdateSatelliteLists(true);
   }
-  if (m_mapView) m_mapView->UpdateSatelliteLists(true);
+  UpdateActiveView();
 }
 
 void KestravonFrame::ShowSatelliteDatabaseDialog() { ::ShowSatelliteDatabaseDialog(*this); }
@@ -755,11 +763,7 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
   const double t = record.jd;
   const MeasStation station = record.GetStation();
   if (g_options) {
-    g_options->SetLatitude(station.latitude);
-    g_options->SetLongitude(station.longitude);
-    g_options->SetHeight(station.altitude);
-    if (g_options->Latitude) g_options->Latitude->UpdateValueText();
-    if (g_options->Longitude) g_options->Longitude->UpdateValueText();
+    g_options->MoveObserver(station.latitude, station.longitude, station.altitude);
     g_options->SetObserverName(wxEmptyString);
   }
   SetTime(t);
@@ -792,13 +796,12 @@ void KestravonFrame::LogMessage(const wxString& text) {
 void KestravonFrame::TakeObserverOf(const CSearchEvent& e) {
   // An event without an observer copy leaves the observer as it is rather than moving it to 0, 0.
   if (!g_options || !e.GetObserver()) return;
-  g_options->SetLatitude(e.GetObserverLatitude());
-  g_options->SetLongitude(e.GetObserverLongitude());
-  g_options->SetHeight(e.GetObserverHeight());
+  g_options->MoveObserver(e.GetObserverLatitude(), e.GetObserverLongitude(), e.GetObserverHeight());
   if (CCustom1Var* zone = g_options->Timezone) {
     zone->SetValue(e.GetObserverTimeZone());
     // A named site has its own zone; the computer's zone no longer applies.
     if (!e.GetObserverName().empty()) zone->SetFlag(false);
+    zone->Save(g_options);
   }
   if (g_astroEngine) {
     g_astroEngine->SetSettings(MakeAstroSettings(*g_options));

@@ -69,9 +69,11 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void ShowSatelliteInSky(int satellite) override;
   // The map view; null when the window has none.
   CMapPanel* GetMapView() const { return m_mapView; }
-  // After the satellite database was reloaded every view forgets its satellites, the selection goes
-  // and the map's lists are filled again.
-  void ResetViewsAfterReload();
+  // After the satellites changed under the views (a new filter, or, with `reloaded`, a database
+  // loaded anew) every view builds its satellites again, the track and the selection go and the shown
+  // view is drawn. A reload renumbers the satellites: every view then forgets its selection and the
+  // map's lists are filled again.
+  void ResetViewsAfterSatellitesChanged(bool reloaded);
   // With track mode on, every view computes the selected satellite's next track again.
   void RecalcTracks();
   void ApplySkyFont();

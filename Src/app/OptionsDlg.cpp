@@ -32,6 +32,7 @@
 #include "settings/StringVar.h"
 #include "settings/TimeTickVar.h"
 #include "settings/VisMagVar.h"
+#include "views/SatellitePanel.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
@@ -484,6 +485,7 @@ bool COptionsDlg::Apply() {
   if (Changed(o.SliderInterval) && slider && frame) slider->SetTime(frame->GetTime());
 
   // 6. Star catalogues.
+  bool starsChanged = cataloguesChanged || (o.ActiveStars && !o.ActiveStars->unchanged);
   if (cataloguesChanged && g_astroEngine) {
     g_astroEngine->CreateCatalogues();
     CopyCatalogueAvailability(g_astroEngine->GetSettings(), o);
@@ -496,12 +498,31 @@ bool COptionsDlg::Apply() {
   // 7.
   if ((Changed(o.CalcBkgColor) || Changed(o.CalcFont) || Changed(o.CalcHlColor)) && frame) frame->ApplyCalcListStyle();
 
-  // 9. Check marks of the shown view.
-  ClockView* view = frame ? frame->GetActiveViewPanel() : nullptr;
+  // 8. Each view's letters at its new font.
+  if (Changed(o.SkyFont) && frame) frame->ApplySkyFont();
+  if (Changed(o.ChartFont) && frame) frame->ApplyChartFont();
+
+  // 9. Check marks of the shown view's mount and flips.
+  ViewPanel* view = frame ? frame->GetActiveViewPanel() : nullptr;
+  bool viewMoved = false;
   if (view) {
-    if (Changed(o.SkyMountType)) frame->SyncMountCheck();
-    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck();
-    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck();
+    if (Changed(o.SkyMountType)) frame->SyncMountCheck(), viewMoved = true;
+    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck(), viewMoved = true;
+    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck(), viewMoved = true;
+    if (Changed(o.ChartInvertMap)) viewMoved = true;
+  }
+
+  // 10. Check marks of the drawing switches, from what the shown view now draws.
+  if (view) {
+    auto sync = [&](CVar* sky, CVar* chart, int command, bool on) {
+      if (Changed(sky) || Changed(chart)) frame->SetCommandCheck(command, on);
+    };
+    sync(o.SkyEqGrid, o.ChartEqGrid, ID_EQ_GRID, view->IsEqGrid());
+    sync(o.SkyHorGrid, o.ChartHorGrid, ID_HOR_GRID, view->IsHorGrid());
+    sync(o.SkyConstelColor, o.ChartConstelColor, ID_CONSTELLATIONS, view->IsConstellations());
+    sync(o.SkyMilkyway, o.ChartMilkyway, ID_MILKYWAY, view->IsMilkyWay());
+    sync(o.SkyShadowlevel, o.ChartShadowlevel, ID_UMBRA, view->IsUmbra());
+    sync(o.SkyShadowlevel, o.ChartShadowlevel, ID_PENUMBRA, view->IsPenumbra());
   }
 
   // 11. Propagators.
@@ -513,8 +534,19 @@ bool COptionsDlg::Apply() {
   // 12.
   if (Changed(o.MapSatColor) && frame && frame->GetMapView()) frame->GetMapView()->UpdateSatelliteIcons();
 
-  // 14. One full redraw of the shown view.
+  // 13. Tracks drawn with the new time ticks, and again with the new track type.
+  if (frame && (Changed(o.SkyTimeTick) || Changed(o.ChartTimeTick))) frame->RecalcTracks();
+  if (frame && (Changed(o.SkyTrackType) || Changed(o.ChartTrackType))) frame->RecalcTracks();
+
+  // 14. The shown view turned to its new mount or flips, at its new limiting magnitude, without a
+  // target star the new catalogues may no longer hold; then one full redraw.
   if (view) {
+    if (CSatellitePanel* panel = frame->GetActiveSatellitePanel()) {
+      if (viewMoved) panel->LookAt(panel->GetCenterAltitude(), panel->GetCenterAzimuth(), false);
+      if (Changed(o.SkyVisMag) || Changed(o.ChartVisMag)) panel->UpdateLimitingMagnitude();
+      if (starsChanged && (panel->HasTargetStar() || panel->HasTargetStarPair())) panel->ClearTarget();
+    }
+    view->ResetSatellites();
     view->ResetCaches();
     view->OnTimeChanged(frame->GetTime());
   }

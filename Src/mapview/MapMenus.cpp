@@ -135,13 +135,7 @@ void CMapPanel::OnMenuSetSite(wxCommandEvent& event) {
   const double* place = MenuPlace(event);
   if (!place || !g_options) return;
   COptions& o = *g_options;
-  o.SetLatitude(place[0]);
-  o.SetLongitude(place[1]);
-  o.SetHeight(0.0);
-  for (CLatLonVar* var : {o.Latitude, o.Longitude})
-    if (var) var->UpdateValueText();
-  for (CVar* var : {static_cast<CVar*>(o.Latitude), static_cast<CVar*>(o.Longitude), static_cast<CVar*>(o.Height)})
-    if (var) var->Save(&o);
+  o.MoveObserver(place[0], place[1], 0.0);
   o.SetObserverName(wxString());
   if (g_astroEngine) {
     // The engine keeps its own copy of the observer.

@@ -158,7 +158,15 @@ bool CLatLonVar::Parse(const wxString& line) {
   return true;
 }
 
-void CLatLonVar::UpdateValueText() { m_valueText = FormatNumber("%g", value); }
+void CLatLonVar::UpdateValueText() {
+  // The plain "%g" form, with more digits only where six would not give the angle back: the text is
+  // what the options dialog shows and the ini file keeps, and reading it back must not move the site.
+  for (int digits = 6; digits <= 17; ++digits) {
+    m_valueText = FormatNumber(wxString::Format("%%.%dg", digits), value);
+    double back;
+    if (TextToDouble(m_valueText, back) && back == value) return;
+  }
+}
 
 bool CLatLonVar::ApplyValueText(COptions* options) {
   double v;

@@ -91,7 +91,8 @@ class CLatLonVar : public CVar {
   wxStaticText* CreateLabel(wxWindow* parent);
 
   void SetValue(double value) { Store(this->value, value); }
-  // The value text becomes the value printed with "%g".
+  // The value text becomes the value printed with "%g", or with as many more digits as it takes to
+  // read back as the same value.
   void UpdateValueText();
   // The value from the value text; 0 (and false) when the text does not parse.
   bool ApplyValueText(COptions* options);

@@ -42,7 +42,7 @@ void Grid::Reset(int rows) {
   SetRowLabelSize(kLabelSize);
   SetDefaultRowSize(kRowHeight, true);
   DisableDragColSize();
-  EnableGridLines(false);
+  DisableDragGridSize();
   DisableDragRowSize();
   SetFocus();
 

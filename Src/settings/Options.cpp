@@ -214,6 +214,16 @@ void COptions::SetHeight(double metres) {
   CalcObserverGeocentric();
 }
 
+void COptions::MoveObserver(double latitude, double longitude, double metres) {
+  SetLatitude(latitude);
+  SetLongitude(longitude);
+  SetHeight(metres);
+  for (CLatLonVar* var : {Latitude, Longitude})
+    if (var) var->UpdateValueText();
+  for (CVar* var : {static_cast<CVar*>(Latitude), static_cast<CVar*>(Longitude), static_cast<CVar*>(Height)})
+    if (var) var->Save(this);
+}
+
 void COptions::CalcObserverGeocentric() {
   const double lat = (Latitude ? Latitude->value : 0.0) * kDegToRad;
   const double h = Height ? Height->value : 0.0;

@@ -83,6 +83,10 @@ class COptions {
   void SetLatitude(double degrees);
   void SetLongitude(double degrees);
   void SetHeight(double metres);
+  // The observer moved by a command of the user's (a found event, a measurement's station, a place on
+  // the map): besides the three settings, the texts the options dialog shows follow, and the settings
+  // go into their ini buffers, so that the dialog, the program and the next start all have one site.
+  void MoveObserver(double latitude, double longitude, double metres);
   void SetObserverName(const wxString& name) { m_observerName = name; }
   wxString GetObserverName() const { return m_observerName; }
   // Absolute directory of the element files.

@@ -8,6 +8,7 @@
 #include <wx/dir.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
@@ -19,11 +20,13 @@
 #include <sstream>
 
 #include "GuiTestSupport.h"
+#include "GuiWait.h"
 #include "TestSupport.h"
 #include "analysis/AnalysisServices.h"
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
 #include "analysis/PlotLayers.h"
+#include "catalogue/TleInfoDlg.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 #include "settings/CustomVar.h"
@@ -52,7 +55,10 @@ class Settings : public SatelliteSettingsProvider {
 // Answers the dialogs' questions without blocking.
 class Services : public AnalysisServices {
  public:
-  void ShowElementSetInfo(wxWindow*, const SatFileEntry& entry) override { info.push_back(entry.GetLines()); }
+  void ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry) override {
+    info.push_back(entry.GetLines());
+    if (ownInfoDialog) AnalysisServices::ShowElementSetInfo(parent, entry);
+  }
   void ShowMessage(const wxString& text) override { messages.push_back(text); }
   wxString ChooseSaveFile(wxWindow*, const wxString&, const wxString& name, const wxString&) override {
     defaultNames.push_back(name);
@@ -73,6 +79,7 @@ class Services : public AnalysisServices {
   wxString savePath;
   std::function<void(wxWindow*, wxMenu&)> onMenu;
   bool progress = false;
+  bool ownInfoDialog = false;  // the program's own element-set dialog opens as well
 };
 
 void Pump() {
@@ -231,6 +238,65 @@ TEST_F(AnalysisDialogs, ChartsTheShippedHistoryZoomsSixtyTimesStillRepaintsAndEx
     EXPECT_EQ(f[1].Trim(false), FormatLocalDateTimeMs(s.x));
   }
   EXPECT_EQ(k, 40u);
+}
+
+// The element-set dialog the chart's menu opens, shown on the screen: where each of its lines begins
+// and ends inside the text field.
+class ElementSetDialogWatch : public wxModalDialogHook {
+ public:
+  ElementSetDialogWatch() { Register(); }
+  ~ElementSetDialogWatch() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    auto* info = dynamic_cast<TleInfoDlg*>(dialog);
+    if (!info) return wxID_CANCEL;
+    parent = info->GetParent();
+    wxTextCtrl* text = info->GetTextField();
+    lines = wxSplit(text->GetValue(), '\n', '\0');
+    info->Move(20, 20);
+    info->Show();
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return info->IsShownOnScreen() && text->GetClientSize().x > 50; }));
+    kvtest::WaitUntil([] { return false; }, 0.3);  // the text view lays its lines out
+    clientWidth = text->GetClientSize().x;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      const wxPoint first = text->PositionToCoords(text->XYToPosition(0, i));
+      const wxPoint last = text->PositionToCoords(text->XYToPosition(static_cast<long>(lines[i].length()) - 1, i));
+      starts.push_back(first);
+      ends.push_back(last);
+    }
+    kvtest::SaveScreenshot(info, "element_set_from_chart");
+    info->Hide();
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+
+  wxWindow* parent = nullptr;
+  wxArrayString lines;
+  int clientWidth = 0;
+  std::vector<wxPoint> starts, ends;
+};
+
+TEST_F(AnalysisDialogs, TheChartMenuOpensTheElementSetDialogWithEveryLineWholeOnOneRow) {
+  auto dlg = OpenChart(Iss(), kvtest::ShippedPath(kHistory), 1);
+  dlg->Show();
+  Pump();
+  ASSERT_TRUE(dlg->Plot());
+  mpWindow* plot = dlg->GetPlotWindow();
+  const ChartSample& s = dlg->GetSeries()[0].samples[3];
+  services.ownInfoDialog = true;
+  services.onMenu = [&](wxWindow* window, wxMenu&) { Command(window, wxEVT_MENU, ID_CHART_TLEINFO); };
+  ElementSetDialogWatch watch;
+  dlg->OnPlotClick(plot->ToPixelX(s.x), plot->ToPixelY(s.y));
+
+  EXPECT_EQ(watch.parent, dlg.get());
+  ASSERT_EQ(watch.lines, s.entry->GetLines());
+  ASSERT_EQ(watch.lines.size(), 3u);
+  ASSERT_EQ(watch.ends.size(), 3u);
+  for (size_t i = 0; i < watch.lines.size(); ++i) {
+    // Unwrapped: the last character on the row of the first; whole: inside the field's width.
+    EXPECT_EQ(watch.ends[i].y, watch.starts[i].y) << "line " << i << " wraps";
+    EXPECT_GT(watch.ends[i].x, watch.starts[i].x) << i;
+    EXPECT_LT(watch.ends[i].x, watch.clientWidth) << "line " << i << " is cut at the field's edge";
+  }
 }
 
 TEST_F(AnalysisDialogs, PickingShowsTheSamplesElementSet) {

@@ -4,13 +4,16 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
 #include "astro/AstroEngine.h"
 #include "astro/Star.h"
 #include "predictions/GUIList.h"
@@ -160,6 +163,31 @@ TEST_F(GoToEvent, TheComputersTimeZoneIsGivenUpOnlyForANamedSite) {
     EXPECT_DOUBLE_EQ(g_options->Timezone->value, c.zone) << c.latitude;
     EXPECT_EQ(g_options->Timezone->flag, c.zoneFlag) << c.latitude;
   }
+}
+
+TEST_F(GoToEvent, TheOptionsDialogThenShowsTheEventsSiteAndItsApplyKeepsIt) {
+  AddViews();
+  g_options->SetLatitude(12.5);
+  g_mainFrame->GoToEvent(*MakePass(1));
+  COptionsDlg* dialog = g_mainFrame->GetOptionsDialog();
+  dialog->FillControls();
+  EXPECT_EQ(g_options->Latitude->GetTextCtrl()->GetValue(), "48.4284");
+  // Six digits would show -123.366 and move the site by some 30 m at the next Apply.
+  EXPECT_EQ(g_options->Longitude->GetTextCtrl()->GetValue(), "-123.3656");
+  EXPECT_EQ(g_options->Height->GetTextCtrl()->GetValue(), "23");
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(g_options->Latitude->value, 48.4284);
+  EXPECT_EQ(g_options->Longitude->value, -123.3656);
+  EXPECT_EQ(g_options->Height->GetValue(), 23.0);
+  EXPECT_EQ(g_options->Timezone->value, -8.0);
+  EXPECT_EQ(g_astroEngine->GetSettings().latitudeDeg, 48.4284);
+  // What the dialog showed is what the next start reads.
+  std::ifstream in(dir / "Ini/observer.ini");
+  std::stringstream file;
+  file << in.rdbuf();
+  for (const char* expected : {"Latitude ", "value=[48.4284]", "value=[-123.3656]", "value=[23.000000]",
+                               "value=[-8.000000] flag=[false]"})
+    EXPECT_NE(file.str().find(expected), std::string::npos) << expected << "\n" << file.str();
 }
 
 TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {

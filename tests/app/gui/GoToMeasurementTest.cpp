@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/textfile.h>
 
 #include <cmath>
 #include <fstream>
@@ -64,6 +65,14 @@ MeasRecord Measured(int stationNumber, const MeasStation* found, const Place& pl
   return r;
 }
 
+// The setting's line in the observer's ini buffer, which the program writes at its end.
+wxString ObserverIniLine(const wxString& var) {
+  wxTextFile* file = g_options->GetIniFile("Observer");
+  for (size_t i = 0; file && i < file->GetLineCount(); ++i)
+    if (file->GetLine(i).StartsWith(var + " ")) return file->GetLine(i);
+  return wxString();
+}
+
 wxString LogText() {
   CMessageLog* log = g_mainFrame->GetMessageLog();
   return log ? log->GetText() : wxString();
@@ -105,6 +114,10 @@ struct GoToMeasurement : ::testing::Test {
     // The texts the options dialog shows follow the values.
     EXPECT_EQ(g_options->Latitude->GetValueText(), "52.1545") << when;
     EXPECT_EQ(g_options->Longitude->GetValueText(), "4.4837") << when;
+    // And the next start finds the station too.
+    EXPECT_TRUE(ObserverIniLine("Latitude").Contains("value=[52.1545]")) << when << ObserverIniLine("Latitude");
+    EXPECT_TRUE(ObserverIniLine("Longitude").Contains("value=[4.4837]")) << when << ObserverIniLine("Longitude");
+    EXPECT_TRUE(ObserverIniLine("Height").Contains("value=[6.000000]")) << when << ObserverIniLine("Height");
     EXPECT_EQ(g_options->GetObserverName(), "") << when;
     EXPECT_DOUBLE_EQ(g_mainFrame->GetTime(), kJd) << when;
     EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().latitudeDeg, kLeiden.latitude) << when;

@@ -19,6 +19,7 @@
 #include "mapview/MapPanel.h"
 #include "mapview/MapRightPanel.h"
 #include "satellites/SatDatabase.h"
+#include "satellites/gui/SatFilterDlg.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/Options.h"
@@ -101,9 +102,11 @@ TEST_F(MapPage, ANewSatelliteColourFromTheOptionsRecoloursTheMarkers) {
   EXPECT_GT(recoloured, sunlit / 2);
 }
 
-TEST_F(MapPage, AReloadOfTheDatabaseRefillsTheListsAndDropsTheSelection) {
+TEST_F(MapPage, AReloadOfTheDatabaseRefillsTheListsAndDropsTheSelectionAndTheTrack) {
+  g_mainFrame->SetTrackMode(true);
   map->SelectSatelliteAndRedraw(5);
   ASSERT_EQ(g_mainFrame->GetSelectedSatellite(), 5);
+  ASSERT_TRUE(map->IsTrackComputed());
   const int before = g_satDatabase->GetSatCount();
   // Fewer element files: indices of the old satellites now name others or none.
   wxArrayString files = g_options->LoadTles->GetItems();
@@ -114,9 +117,28 @@ TEST_F(MapPage, AReloadOfTheDatabaseRefillsTheListsAndDropsTheSelection) {
   GetSatDlgHost().afterReload();
   EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1);
   EXPECT_EQ(map->GetSelectedSatellite(), -1);
+  EXPECT_FALSE(g_mainFrame->IsTrackModeOn());
+  EXPECT_FALSE(g_mainFrame->GetMenuBar()->IsChecked(ID_TRACK));
+  EXPECT_FALSE(map->IsTrackComputed());
   EXPECT_EQ(map->GetRightPanel()->GetAllList()->GetAllItemCount(), g_satDatabase->GetSatCount());
   for (const MapSatRecord& r : map->GetMapRecords()) EXPECT_LT(r.index, g_satDatabase->GetSatCount());
   map->OnTimeChanged(JdPlusSeconds(g_mainFrame->GetTime(), 60));
+}
+
+TEST_F(MapPage, TheSatelliteFiltersOkDropsTheMapsSelectionAndTheTrack) {
+  g_mainFrame->SetTrackMode(true);
+  map->SelectSatelliteAndRedraw(5);
+  ASSERT_TRUE(map->IsTrackComputed());
+  g_mainFrame->SetStatusText("ISS", 1);
+  {
+    CSatFilterDlg dialog(g_mainFrame);
+    kvtest::Press(&dialog, wxID_OK);
+  }
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1);
+  EXPECT_EQ(map->GetSelectedSatellite(), -1);
+  EXPECT_FALSE(map->IsTrackComputed());
+  EXPECT_FALSE(g_mainFrame->IsTrackModeOn());
+  EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(1), "");
 }
 
 }  // namespace

@@ -97,34 +97,11 @@ struct SceneViews : ::testing::Test {
   C3DPanel* sky = nullptr;
   C2DPanel* chart = nullptr;
 
-  void Start() {
-    ASSERT_TRUE(dir.Start());
-    sky = apptest::FindViewPage<C3DPanel>();
-    chart = apptest::FindViewPage<C2DPanel>();
-    ASSERT_NE(sky, nullptr);
-    ASSERT_NE(chart, nullptr);
-  }
-  // Shows the view's page with its render area at the page's size, as the size handler gives it, and a
-  // probe at the end of its scene that has drawn once. The clock, which the first view shown starts
-  // in real time, is stopped: the tests move the views themselves.
-  Probe* Show(CSatelliteCoinPanel* view) {
-    wxNotebook* book = g_mainFrame->GetNotebook();
-    book->SetSelection(book->FindPage(view));
-    g_mainFrame->StopTimeRun();
-    kvtest::WaitUntil([&] { return view->IsShownOnScreen() && view->GetClientSize().GetHeight() > 100; });
-    const wxSize size = view->GetClientSize();
-    view->SetViewerSize(size.x, size.y);
-    auto* probe = new Probe(view);
-    view->GetRoot()->addChild(probe);
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > 0; })) << "the view never drew";
-    return probe;
-  }
+  void Start() { apptest::StartWithViews(dir, sky, chart); }
+  // Shows the view's page still, with a probe at the end of its scene that has drawn once.
+  Probe* Show(CSatelliteCoinPanel* view) { return apptest::ShowStill<Probe>(view); }
   // Draws the view again and waits for it.
-  static void Redraw(CSatelliteCoinPanel* view, Probe* probe) {
-    const int before = probe->renders;
-    view->TouchScene(true);
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; }));
-  }
+  static void Redraw(CSatelliteCoinPanel* view, Probe* probe) { apptest::RedrawAndWait(view, probe); }
   // Waits until the view has not drawn for a while (the window system may expose it once more).
   static bool Settle(Probe* probe) {
     for (int tries = 0; tries < 20; ++tries) {

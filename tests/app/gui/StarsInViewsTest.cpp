@@ -78,11 +78,8 @@ struct StarsInViews : ::testing::Test {
   C2DPanel* chart = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    sky = apptest::FindViewPage<C3DPanel>();
-    chart = apptest::FindViewPage<C2DPanel>();
-    ASSERT_NE(sky, nullptr);
-    ASSERT_NE(chart, nullptr);
+    apptest::StartWithViews(dir, sky, chart);
+    if (HasFatalFailure()) return;
     g_options->SetLatitude(50);
     g_options->SetLongitude(14);
     g_options->SetHeight(300);

@@ -104,7 +104,9 @@ TEST_F(GridTest, ResetBuildsCheckBoxAndReadOnlyColumnsAndDropsOldCells) {
   EXPECT_EQ(grid_->GetRowSize(2), 20);
   EXPECT_FALSE(grid_->CanDragColSize(0));
   EXPECT_FALSE(grid_->CanDragRowSize(0));
-  EXPECT_FALSE(grid_->GridLinesEnabled());
+  // The cell lines are drawn; only dragging them is off.
+  EXPECT_TRUE(grid_->GridLinesEnabled());
+  EXPECT_FALSE(grid_->CanDragGridSize());
   EXPECT_TRUE(grid_->IsColumnFitPending());
 
   for (int r = 0; r < 3; ++r) {

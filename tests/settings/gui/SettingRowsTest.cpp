@@ -338,9 +338,22 @@ TEST_F(RowTest, LatitudeRow) {
   EXPECT_TRUE(lat.FromControl());
   EXPECT_DOUBLE_EQ(lat.value, -33.5);
   EXPECT_EQ(lat.GetValueText(), "33.5S");
-  lat.SetValue(12.25);
-  lat.UpdateValueText();
-  EXPECT_EQ(lat.GetValueText(), "12.25");
+  // A value set elsewhere is shown as "%g" gives it, with more digits only where six would move it.
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{12.25, "12.25"}, {-33.86, "-33.86"}, {48.4284, "48.4284"}, {-89.123456, "-89.123456"},
+               {50 + 5 / 60.0 + 30 / 3600.0, nullptr}};
+  for (const auto& c : cases) {
+    lat.SetValue(c.value);
+    lat.UpdateValueText();
+    if (c.text) {
+      EXPECT_EQ(lat.GetValueText(), c.text);
+    }
+    double back = 0;
+    EXPECT_TRUE(lat.ParseText(lat.GetValueText(), back)) << lat.GetValueText();
+    EXPECT_EQ(back, c.value) << lat.GetValueText();
+  }
   Screenshot("latitude");
 }
 
