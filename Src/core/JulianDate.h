@@ -17,6 +17,10 @@ struct DateTimeFields {
 // Anything else converts to an all-zero calendar and prints as the empty date text.
 bool IsValidJd(double jd);
 
+// Days of the month in the calendar CalendarToJd uses (Julian before 1582, Gregorian after; negative
+// years historical); 0 for a month outside 1 to 12.
+int DaysInMonth(int year, int month);
+
 double CalendarToJd(int year, int month, int day, double hour, int minute, int second, int millisecond);
 void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& minute, int& second,
                   int& millisecond);
