@@ -2,16 +2,14 @@
 // where a spin step goes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "TypedDateCases.h"
 #include "core/TypedDate.h"
 
 namespace {
-
-struct Typed {
-  const char* texts[7];
-  bool accepted;
-};
 
 DateTimeFields Fields(int y, int mo, int d, int h, int mi, int s, int ms) {
   DateTimeFields f;
@@ -32,45 +30,38 @@ std::string Text(const DateTimeFields& f) {
 }
 
 TEST(TypedDate, ADateThatDoesNotExistIsRefusedNotMoved) {
-  const Typed cases[] = {
-      {{"2026", "2", "30", "12", "0", "0", "0"}, false},   // 30 February
-      {{"2026", "4", "31", "12", "0", "0", "0"}, false},   // 31 April
-      {{"2026", "13", "1", "12", "0", "0", "0"}, false},   // month 13
-      {{"2026", "0", "1", "12", "0", "0", "0"}, false},    // month 0
-      {{"2026", "5", "0", "12", "0", "0", "0"}, false},    // day 0
-      {{"2026", "5", "1", "24", "0", "0", "0"}, false},    // hour 24
-      {{"2026", "5", "1", "99", "0", "0", "0"}, false},    // hour 99
-      {{"2026", "5", "1", "-1", "0", "0", "0"}, false},    // hour -1
-      {{"2026", "5", "1", "12", "60", "0", "0"}, false},   // minute 60
-      {{"2026", "5", "1", "12", "0", "60", "0"}, false},   // second 60
-      {{"2026", "5", "1", "12", "0", "0", "1000"}, false}, // millisecond 1000
-      {{"2100", "2", "29", "0", "0", "0", "0"}, false},    // 2100 is no leap year
-      {{"2023", "2", "29", "0", "0", "0", "0"}, false},
-      {{"1989", "12", "31", "23", "59", "59", "999"}, false},  // before the fields' years
-      {{"2101", "1", "1", "0", "0", "0", "0"}, false},
-      {{"2024", "7a", "1", "0", "0", "0", "0"}, false},    // letters
-      {{"2024", "7", "", "0", "0", "0", "0"}, false},      // empty
-      {{"2024", "7", "1.5", "0", "0", "0", "0"}, false},   // a fraction
-      {{"2024", "2", "29", "0", "0", "0", "0"}, true},     // 29 February of a leap year
-      {{"2000", "2", "29", "23", "59", "59", "999"}, true},
-      {{"1990", "1", "1", "0", "0", "0", "0"}, true},
-      {{"2100", "12", "31", "23", "59", "59", "999"}, true},
-      {{" 2024 ", "04", " 30", "07 ", "08", "09", "010"}, true},  // blanks and leading zeros
+  using kvtest::TypedDateCase;
+  const TypedDateCase more[] = {
+      {"month 0", {"2026", "0", "1", "12", "0", "0", "0"}, false},
+      {"day 0", {"2026", "5", "0", "12", "0", "0", "0"}, false},
+      {"hour -1", {"2026", "5", "1", "-1", "0", "0", "0"}, false},
+      {"minute 60", {"2026", "5", "1", "12", "60", "0", "0"}, false},
+      {"second 60", {"2026", "5", "1", "12", "0", "60", "0"}, false},
+      {"millisecond 1000", {"2026", "5", "1", "12", "0", "0", "1000"}, false},
+      {"2100 is no leap year", {"2100", "2", "29", "0", "0", "0", "0"}, false},
+      {"before the fields' years", {"1989", "12", "31", "23", "59", "59", "999"}, false},
+      {"after them", {"2101", "1", "1", "0", "0", "0", "0"}, false},
+      {"empty", {"2024", "7", "", "0", "0", "0", "0"}, false},
+      {"a fraction", {"2024", "7", "1.5", "0", "0", "0", "0"}, false},
+      {"2000 is a leap year", {"2000", "2", "29", "23", "59", "59", "999"}, true},
+      {"the first moment", {"1990", "1", "1", "0", "0", "0", "0"}, true},
+      {"the last moment", {"2100", "12", "31", "23", "59", "59", "999"}, true},
+      {"blanks and leading zeros", {" 2024 ", "04", " 30", "07 ", "08", "09", "010"}, true},
   };
-  for (const Typed& c : cases) {
+  std::vector<TypedDateCase> cases(std::begin(kvtest::kTypedDateCases), std::end(kvtest::kTypedDateCases));
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  for (const TypedDateCase& c : cases) {
     const wxString texts[7] = {c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4], c.texts[5], c.texts[6]};
     DateTimeFields f = Fields(2001, 1, 1, 1, 1, 1, 1);
     const DateTimeFields before = f;
-    const std::string what = std::string(c.texts[0]) + "-" + c.texts[1] + "-" + c.texts[2] + " " + c.texts[3] + ":" +
-                             c.texts[4] + ":" + c.texts[5] + "." + c.texts[6];
-    ASSERT_EQ(ReadTypedDate(texts, 7, f), c.accepted) << what;
+    ASSERT_EQ(ReadTypedDate(texts, 7, f), c.accepted) << c.what;
     if (!c.accepted) {
-      EXPECT_EQ(Text(f), Text(before)) << what;  // a refused date writes nothing
+      EXPECT_EQ(Text(f), Text(before)) << c.what;  // a refused date writes nothing
       continue;
     }
     // An accepted date is the date typed: the calendar gives back the same fields.
-    EXPECT_TRUE(IsTypedDateValid(f)) << what;
-    EXPECT_EQ(Text(JdToDateTimeFields(DateTimeFieldsToJd(f))), Text(f)) << what;
+    EXPECT_TRUE(IsTypedDateValid(f)) << c.what;
+    EXPECT_EQ(Text(JdToDateTimeFields(DateTimeFieldsToJd(f))), Text(f)) << c.what;
   }
   // Six fields (no millisecond) read the same way; the millisecond is then 0.
   const wxString six[6] = {"2024", "2", "29", "10", "0", "0"};
