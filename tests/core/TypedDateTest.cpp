@@ -11,17 +11,7 @@
 
 namespace {
 
-DateTimeFields Fields(int y, int mo, int d, int h, int mi, int s, int ms) {
-  DateTimeFields f;
-  f.year = y;
-  f.month = mo;
-  f.day = d;
-  f.hour = h;
-  f.minute = mi;
-  f.second = s;
-  f.millisecond = ms;
-  return f;
-}
+DateTimeFields Fields(int y, int mo, int d, int h, int mi, int s, int ms) { return {y, mo, 0, d, h, mi, s, ms}; }
 
 std::string Text(const DateTimeFields& f) {
   return std::to_string(f.year) + "-" + std::to_string(f.month) + "-" + std::to_string(f.day) + " " +
