@@ -50,6 +50,14 @@ using apptest::WorkDir;
 
 namespace {
 
+// The message that refuses a typed date, as the language file words it (never empty: a text the
+// language table cannot take would leave the box blank).
+wxString RefusalMessage() {
+  const wxString text = g_options->Translate("SetTimeDlg_range_msg");
+  EXPECT_TRUE(text.Contains("1990 to 2100")) << text;
+  return text;
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -394,7 +402,7 @@ TEST_F(TimeDialog, AYearBeyondTheFieldsRangeIsKeptAndExplainedInsteadOfMoved) {
   dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->ChangeValue("2150");
   EXPECT_FALSE(dialog.Accept());
   ASSERT_EQ(dir.boxes.size(), 1u);
-  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("SetTimeDlg_range_msg"));
+  EXPECT_EQ(dir.boxes[0].text, RefusalMessage());
   EXPECT_EQ(dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->GetValue(), "2150");
   EXPECT_EQ(dialog.GetJulianDate(), 2451545.0);
 }
@@ -420,7 +428,7 @@ TEST_F(TimeDialog, ADateThatDoesNotExistIsRefusedWithTheMessage) {
       continue;
     }
     ASSERT_EQ(dir.boxes.size(), 1u) << c.what;
-    EXPECT_EQ(dir.boxes[0].text, g_options->Translate("SetTimeDlg_range_msg")) << c.what;
+    EXPECT_EQ(dir.boxes[0].text, RefusalMessage()) << c.what;
     EXPECT_EQ(dialog.GetJulianDate(), 2451545.0) << c.what;
     for (int i = 0; i < CTimeDlg::FIELD_COUNT; ++i)
       EXPECT_EQ(dialog.GetField(CTimeDlg::Field(i))->GetTextCtrl()->GetValue(), c.texts[i]) << c.what;
@@ -450,7 +458,7 @@ TEST_F(TimeDialog, AJulianDateOutsideTheFieldsYearsOrWithLettersIsRefused) {
       EXPECT_EQ(dialog.GetJulianDate(), std::stod(c.text)) << c.text;
     } else {
       ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
-      EXPECT_EQ(dir.boxes[0].text, g_options->Translate("SetTimeDlg_range_msg")) << c.text;
+      EXPECT_EQ(dir.boxes[0].text, RefusalMessage()) << c.text;
       EXPECT_EQ(dialog.GetJulianDate(), 2451545.0) << c.text;
       EXPECT_EQ(dialog.GetJdVar()->GetTextCtrl()->GetValue(), c.text) << c.text;
     }
@@ -674,7 +682,7 @@ TEST_F(EventTable, ADateThatDoesNotExistAddsNothingAndSaysSo) {
     } else {
       EXPECT_EQ(dialog->GetEvents().Count(), 0) << c.what;
       ASSERT_EQ(dir.boxes.size(), 1u) << c.what;
-      EXPECT_EQ(dir.boxes[0].text, g_options->Translate("SetTimeDlg_range_msg")) << c.what;
+      EXPECT_EQ(dir.boxes[0].text, RefusalMessage()) << c.what;
     }
   }
 }

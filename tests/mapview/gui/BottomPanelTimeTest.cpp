@@ -21,6 +21,14 @@
 
 namespace {
 
+// The message that refuses a typed date, as the language file words it (never empty: a text the
+// language table cannot take would leave the box blank).
+wxString RefusalMessage() {
+  const wxString text = g_options->Translate("SetTimeDlg_range_msg");
+  EXPECT_TRUE(text.Contains("1990 to 2100")) << text;
+  return text;
+}
+
 using maptest::BottomWorld;
 using Field = CMapBottomPanel::Field;
 
@@ -152,7 +160,7 @@ TEST(BottomPanelTime, ATypedDateThatDoesNotExistIsRefusedWithTheMessage) {
     EXPECT_EQ(w.host.time, start) << c.what;
     EXPECT_TRUE(w.map->ticks.empty()) << c.what;
     ASSERT_EQ(w.boxes.size(), 1u) << c.what;
-    EXPECT_EQ(w.boxes[0], g_options->Translate("SetTimeDlg_range_msg")) << c.what;
+    EXPECT_EQ(w.boxes[0], RefusalMessage()) << c.what;
     EXPECT_EQ(FieldText(w, Field::MONTH), "1") << c.what;
     EXPECT_EQ(FieldText(w, Field::DAY), "31") << c.what;
     EXPECT_EQ(FieldText(w, Field::HOUR), "10") << c.what;
@@ -183,7 +191,7 @@ TEST(BottomPanelTime, TheJulianDateFieldSetsTheClock) {
     EXPECT_TRUE(w.map->ticks.empty()) << bad;
     EXPECT_EQ(jdText->GetValue(), wxString::Format("%.10f", start)) << bad;
     ASSERT_EQ(w.boxes.size(), 1u) << bad;
-    EXPECT_EQ(w.boxes[0], g_options->Translate("SetTimeDlg_range_msg")) << bad;
+    EXPECT_EQ(w.boxes[0], RefusalMessage()) << bad;
   }
 }
 
