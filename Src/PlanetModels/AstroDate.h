@@ -17,7 +17,9 @@ class AstroDate {
   double Jd() const { return jd_; }
   bool IsGregorian() const { return gregorian_; }
 
-  void Get(int& year, int& month, int& day, int& hour, int& minute, double& second) const;
+  // The calendar fields of the date. False, with every field 0, for a Julian date the calendar code
+  // does not take (IsValidJd: not a number, or 1e8 days or more from JD 0).
+  bool Get(int& year, int& month, int& day, int& hour, int& minute, double& second) const;
   int GetYear() const;
   int GetMonth() const;
   int GetDay() const;
@@ -27,7 +29,7 @@ class AstroDate {
 
   // Leap year by the Julian rule, with the century rule only under the Gregorian flag.
   bool IsLeapYear() const;
-  // 0 Sunday .. 6 Saturday.
+  // 0 Sunday .. 6 Saturday. The services below answer -1, 0 or NaN for a date Get refuses.
   int DayOfWeek() const;
   int DaysInMonth() const;
   int DaysInYear() const;

@@ -10,7 +10,8 @@
 double CalcMeanSiderealTime(double jd) {
   int year, month, day, hour, minute;
   double second;
-  AstroDate(jd, true).Get(year, month, day, hour, minute, second);
+  // A date without calendar fields has no sidereal time either.
+  if (!AstroDate(jd, true).Get(year, month, day, hour, minute, second)) return std::nan("");
   const double jd0 = DateToJd(year, month, day, true);
   const double T = (jd0 - 2451545.0) / 36525.0;
   const double theta = 100.46061837 + 36000.770053608 * T + 0.000387933 * T * T - T * T * T / 38710000.0 +

@@ -3,6 +3,9 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
+#include "core/TypedDate.h"
+#include "settings/Var.h"
+
 namespace {
 MessageBoxHook g_hook;
 wxWindow** g_hideFirst = nullptr;
@@ -24,4 +27,9 @@ int ShowAppMessageBox(const wxString& text, const wxString& caption, long style,
   HideWindowBeforeBoxes();
   if (g_hook) return g_hook(text, caption, style);
   return wxMessageBox(text, caption, style, parent);
+}
+
+void ShowTypedDateMessage(wxWindow* parent) {
+  ShowAppMessageBox(TranslateKey(kTypedDateMessageKey), TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION,
+                    parent);
 }

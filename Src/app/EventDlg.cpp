@@ -7,9 +7,11 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include "app/AppMessages.h"
 #include "app/KestravonFrame.h"
 #include "app/TimeSliderDlg.h"
 #include "core/JulianDate.h"
+#include "core/TypedDate.h"
 #include "satellites/SatDatabase.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
@@ -108,14 +110,16 @@ void CEventDlg::AddEvent(double time, int satellite, double viewEl, double viewA
 }
 
 void CEventDlg::AddFromFields() {
-  int values[6];
-  for (int i = 0; i < 6; ++i) {
-    long v;
-    wxString text = m_fields[i]->GetValue();
-    if (text.empty() || !text.ToLong(&v, 10)) return;
-    values[i] = static_cast<int>(v);
+  // Month 13 is not January of the next year, nor hour 99 four days later: a date that does not exist
+  // adds nothing, and the user is told what the fields take.
+  wxString texts[6];
+  for (int i = 0; i < 6; ++i) texts[i] = m_fields[i]->GetValue();
+  DateTimeFields f;
+  if (!ReadTypedDate(texts, 6, f)) {
+    ShowTypedDateMessage(this);
+    return;
   }
-  AddEvent(LocalCalendarToJd(values[0], values[1], values[2], values[3], values[4], values[5], 0), -1, 0.0, 0.0);
+  AddEvent(LocalDateTimeFieldsToJd(f), -1, 0.0, 0.0);
   RefillList();
 }
 

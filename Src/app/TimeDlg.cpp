@@ -8,9 +8,11 @@
 
 #include "app/AppMessages.h"
 #include "core/JulianDate.h"
+#include "core/TypedDate.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
+#include "settings/SpinDate.h"
 
 namespace {
 struct FieldDef {
@@ -34,6 +36,8 @@ CTimeDlg::CTimeDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
   }
   m_jd = std::make_unique<CDoubleVar>("JD", "null", 0.0, false, "%.10f", "SetTimeDlg_JD");
   Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { UpdateEnabling(); });
+  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& event) { OnSpin(event, +1); });
+  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& event) { OnSpin(event, -1); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (Accept()) EndModal(wxID_OK); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
 }
@@ -94,7 +98,8 @@ void CTimeDlg::CreateLayout() {
   buttons->Add(new wxButton(this, wxID_CANCEL, TranslateKey("Common_cancel_btn")), 0, wxALL, 3);
   main->Add(buttons, 0, wxALIGN_RIGHT);
   SetSizerAndFit(main);
-  for (auto& f : m_fields) f->ToControl();
+  LetOwnerStepSpinDate(m_fields);
+  ShowSpinDate(m_fields);
   m_jd->ToControl();
   UpdateEnabling();
 }
@@ -110,25 +115,40 @@ void CTimeDlg::UpdateEnabling() {
 }
 
 bool CTimeDlg::Accept() {
+  // A date that does not exist, or lies beyond the years the fields take, is not moved to another
+  // date behind the user's back: the typed texts stay and the user is told what the fields take. A
+  // distant Julian date would also have the models work for minutes on the window's thread.
   if (m_mode->GetSelection() == 1) {
-    m_jd->FromControl();
+    double jd;
+    if (!ReadTypedJd(m_jd->GetTextCtrl()->GetValue(), jd)) {
+      ShowTypedDateMessage(this);
+      return false;
+    }
+    m_jd->SetValue(jd);
     return true;
   }
-  // A field beyond its range is not brought to the nearest bound behind the user's back: the typed
-  // value stays in the field and the user is told what the fields take.
-  bool allRead = true;
-  for (auto& f : m_fields) allRead = f->FromControl() && allRead;
-  if (!allRead) {
-    ShowAppMessageBox(TranslateKey("SetTimeDlg_range_msg"), TranslateKey("msgbox_error_title"),
-                      wxOK | wxICON_EXCLAMATION, this);
+  DateTimeFields f;
+  if (!ReadSpinDate(m_fields, f)) {
+    ShowTypedDateMessage(this);
     return false;
   }
-  int v[FIELD_COUNT];
-  for (int i = 0; i < FIELD_COUNT; ++i) v[i] = m_fields[i]->value;
-  double jd = m_zone->GetSelection() == 0 ? CalendarToJd(v[YEAR], v[MONTH], v[DAY], v[HOUR], v[MINUTE], v[SECOND],
-                                                         v[MILLISECOND])
-                                          : LocalCalendarToJd(v[YEAR], v[MONTH], v[DAY], v[HOUR], v[MINUTE],
-                                                              v[SECOND], v[MILLISECOND]);
-  m_jd->SetValue(jd);
+  SetSpinDate(m_fields, f);
+  m_jd->SetValue(m_zone->GetSelection() == 0 ? DateTimeFieldsToJd(f) : LocalDateTimeFieldsToJd(f));
   return true;
+}
+
+void CTimeDlg::OnSpin(wxSpinEvent& event, int direction) {
+  event.Skip();
+  const int field = SpinDateField(m_fields, event.GetEventObject());
+  if (field < 0) return;
+  DateTimeFields f;
+  const bool stepped = StepSpinDate(m_fields, field, direction, f);
+  CallAfter([this, field, stepped, f] {
+    if (stepped) {
+      SetSpinDate(m_fields, f);
+      ShowSpinDate(m_fields);
+    } else {
+      m_fields[field]->SyncSpinToText();
+    }
+  });
 }

@@ -7,6 +7,7 @@
 class CSpinVar;
 class CDoubleVar;
 class wxRadioBox;
+class wxSpinEvent;
 
 class CTimeDlg : public wxDialog {
  public:
@@ -28,9 +29,13 @@ class CTimeDlg : public wxDialog {
   wxRadioBox* GetModeBox() const { return m_mode; }
   wxRadioBox* GetZoneBox() const { return m_zone; }
   void UpdateEnabling();
-  // OK: computes the Julian date and ends the dialog; false (dialog stays) when a calendar field is
-  // outside its range, after saying so.
+  // OK: computes the Julian date and ends the dialog; false (dialog stays, the texts as typed) when the
+  // calendar fields hold no date the fields take or the Julian-date field no Julian date of the same
+  // years, after saying so.
   bool Accept();
+  // A spin arrow of a calendar field: the date the fields show steps by one, carrying past the field's
+  // end into the next unit.
+  void OnSpin(wxSpinEvent& event, int direction);
 
  private:
   wxSizer* CreateInputs();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "astro/AngleMath.h"
+#include "astro/SunMoonLow.h"
 #include "core/AngleConstants.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
@@ -254,6 +255,23 @@ void CAstroEngine::Precess(double jd, double ra, double dec, double& outRa, doub
   outDec = p[1];
 }
 
+void CAstroEngine::RaDecToAltAzAtLstPlain(double lst, double ra, double dec, double& alt, double& az) const {
+  RaDecToAltAzWith(Observer(), lst, ra, dec, alt, az);
+}
+
+void CAstroEngine::RaDecToAltAzAtLst(double lst, double ra, double dec, double& alt, double& az) const {
+  RaDecToAltAzAtLst(lst, ra, dec, std::cos(dec), std::sin(dec), alt, az);
+}
+
+double CAstroEngine::CalcApparentSiderealTimeSeconds(double jd) const {
+  const double tt = UtToTt(jd);
+  double dpsi, deps, ce, se;
+  CalcNutation(tt, dpsi, deps);
+  CalcObliquity(tt, ce, se);
+  const double gast = FModPositive(CalcGmst(jd) + dpsi * std::cos(std::atan2(se, ce) + deps), kTwoPi);
+  return gast / kTwoPi * 86400.0;
+}
+
 void RaDecToAltAz(double jd, double ra, double dec, double& alt, double& az) {
   if (g_astroEngine) {
     g_astroEngine->RaDecToAltAzPlain(jd, ra, dec, alt, az);
@@ -284,6 +302,8 @@ double Atan2Positive(double y, double x) {
   else if (y < 0) a += kTwoPi;
   return a;
 }
+
+bool IsAboveZero(double x) { return x > 0.0; }
 
 void CartesianToPolar(const double v[3], double out[3]) {
   const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -368,13 +388,60 @@ void CAstroEngine::ApplyAnnualAberration(const CAstroState& state, double p[3]) 
   for (int i = 0; i < 3; ++i) p[i] = a * p[i] + b * V[i];
 }
 
-void CAstroEngine::CalcEarthHeliocentric(double jdTT, double out[3]) {
-  double e[3];
-  GetEarthHelioCoordsv(jdTT, e);
-  // The planetary theory's rotation from its ecliptic and equinox of J2000 to the FK5 equator.
+namespace {
+// The planetary theory's rotation from its ecliptic and equinox of J2000 to the FK5 equator.
+void EclipticToFk5(const double e[3], double out[3]) {
   out[0] = e[0] + 0.000000440360 * e[1] - 0.000000190919 * e[2];
   out[1] = -0.000000479966 * e[0] + 0.917482137087 * e[1] - 0.397776982902 * e[2];
   out[2] = 0.397776982902 * e[1] + 0.917482137087 * e[2];
+}
+}  // namespace
+
+void CAstroEngine::CalcEarthHeliocentric(double jdTT, double out[3]) {
+  double e[3];
+  GetEarthHelioCoordsv(jdTT, e);
+  EclipticToFk5(e, out);
+}
+
+void CAstroEngine::CalcMoonGeocentric(double jdTT, double out[3]) {
+  double e[3];
+  GetLunarParentCoordsv(jdTT, e);
+  EclipticToFk5(e, out);
+}
+
+void CAstroEngine::EarthFromBarycentre(const double barycentre[3], const double moon[3], double earth[3]) {
+  constexpr double kEarthMoonMassRatio = 81.300585;
+  for (int i = 0; i < 3; ++i) earth[i] = barycentre[i] - moon[i] / (1.0 + kEarthMoonMassRatio);
+}
+
+// ---- Refraction ---------------------------------------------------------------------------------
+
+namespace {
+bool RefractionDefined(double h) { return h >= -2.0 && h <= 90.0; }
+double TanDeg(double x) { return std::tan(x * kDegToRad); }
+// From the standard atmosphere of the formulas (1010 mbar, 10 C) to the given one.
+double AtmosphereScale(double pressure, double temperature) {
+  return pressure / 1010.0 * 283.0 / (273.0 + temperature);
+}
+}  // namespace
+
+double CAstroEngine::RefractionOfTrueAltitude(double h) {
+  if (!RefractionDefined(h)) return 0.0;
+  return 1.02 / TanDeg(h + 10.3 / (h + 5.11)) / 60.0;
+}
+
+double CAstroEngine::RefractionOfTrueAltitude(double h, double pressure, double temperature) {
+  if (!RefractionDefined(h)) return 0.0;
+  return (1.02 / TanDeg(h + 10.3 / (h + 5.11)) + 0.0019279) * AtmosphereScale(pressure, temperature) / 60.0;
+}
+
+double CAstroEngine::RefractionOfApparentAltitude(double h, double pressure, double temperature) {
+  if (!RefractionDefined(h)) return 0.0;
+  return (1.0 / TanDeg(h + 7.31 / (h + 4.4)) + 0.0013515) * AtmosphereScale(pressure, temperature) / 60.0;
+}
+
+double CAstroEngine::RefractionIterated(double h, double pressure, double temperature) {
+  return h < 90.0 ? CalcRefraction(h, pressure, temperature) : 0.0;
 }
 
 void CAstroEngine::UpdateEarth(CAstroState& state, double jd) const {

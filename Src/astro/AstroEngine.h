@@ -136,6 +136,13 @@ class CAstroEngine {
   void AltAzToRaDec(double jd, double alt, double az, double& ra, double& dec, bool toJ2000) const;
   // direction 1: mean equinox of jd to J2000; anything else: J2000 to jd.
   void Precess(double jd, double ra, double dec, double& outRa, double& outDec, int direction) const;
+  // For a given local sidereal time (radians): without diurnal aberration, and with it from the
+  // declination alone (its cos and sin computed here).
+  void RaDecToAltAzAtLstPlain(double lst, double ra, double dec, double& alt, double& az) const;
+  void RaDecToAltAzAtLst(double lst, double ra, double dec, double& alt, double& az) const;
+  // Greenwich apparent sidereal time at a Julian date (UT) in seconds of time, [0, 86400): the mean
+  // sidereal time and the equation of the equinoxes from the engine's nutation and obliquity.
+  double CalcApparentSiderealTimeSeconds(double jd) const;
 
   // ---- Series (Julian dates in TT) ----
   static void CalcNutation(double jdTT, double& dpsi, double& deps);
@@ -145,6 +152,23 @@ class CAstroEngine {
   void ApplyDiurnalAberration(double lst, double cosDec, double sinDec, double& ra, double& dec) const;
   static void ApplyAnnualAberration(const CAstroState& state, double p[3]);
   static void CalcEarthHeliocentric(double jdTT, double out[3]);
+  // The Moon's geocentric position from the same planetary-theory layer, AU, mean equator and equinox
+  // of J2000 like the Earth's.
+  static void CalcMoonGeocentric(double jdTT, double out[3]);
+  // The Earth from the Earth-Moon barycentre and the Moon's geocentric position (any one frame and
+  // unit): the barycentre lies 1/(1 + 81.300585) of the way from the Earth to the Moon.
+  static void EarthFromBarycentre(const double barycentre[3], const double moon[3], double earth[3]);
+
+  // ---- Refraction (degrees to add to an altitude in degrees; 0 below -2 and above 90 degrees, where
+  // the formulas lose their meaning or divide by zero; pressure mbar, temperature Celsius) ----
+  // Saemundsson's formula for the true (airless) altitude, 1010 mbar and 10 C.
+  static double RefractionOfTrueAltitude(double h);
+  // The same, zero at the zenith, for the pressure and temperature.
+  static double RefractionOfTrueAltitude(double h, double pressure, double temperature);
+  // Bennett's formula for the apparent (observed) altitude, zero at the zenith.
+  static double RefractionOfApparentAltitude(double h, double pressure, double temperature);
+  // For the true altitude, by iteration below 15 degrees (CalcRefraction); below 90 degrees only.
+  static double RefractionIterated(double h, double pressure, double temperature);
   void UpdateEarth(CAstroState& state, double jd) const;
   void UpdateEarth(double jd) { UpdateEarth(viewState_, jd); }
 
@@ -270,6 +294,8 @@ void RaDecToAltAz(double jd, double ra, double dec, double& alt, double& az);
 void AltAzToRaDec(double jd, double alt, double az, double& ra, double& dec, double& hourAngle);
 // (atan2 in [0, 2 pi), asin(z / r), r).
 void CartesianToPolar(const double v[3], double out[3]);
+// x > 0; false for NaN.
+bool IsAboveZero(double x);
 double Atan2Positive(double y, double x);
 // Pairs of a magnitude-sorted list, and between two such lists, within the magnitude difference and the
 // separation (its cosine), both stars above the horizon.

@@ -25,7 +25,8 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 bool IsValidJd(double jd) { return std::isfinite(jd) && std::fabs(jd) < kMaxAbsJd; }
 
 double CalendarToJd(int year, int month, int day, double hour, int minute, int second, int millisecond) {
-  // Integer divisions truncate toward zero, as the algorithm is defined.
+  // The divisions round down: g is negative before about -4800, where a division toward zero would put
+  // the date a day late, and the days of the years must count the same on both sides of that year.
   int64_t g = static_cast<int64_t>(year) + (year < 0 ? 1 : 0) - (month < 3 ? 1 : 0) + 4800;
   int64_t c;
   bool gregorian = year > 1582 || (year == 1582 && month > 10) || (year == 1582 && month == 10 && day >= 15);
@@ -34,7 +35,7 @@ double CalendarToJd(int year, int month, int day, double hour, int minute, int s
   else
     c = -38;
   int64_t mm = month > 2 ? month + 1 : month + 13;
-  double jd = static_cast<double>(c + (g * 36525) / 100 + (mm * 306) / 10 + day) - 32167.5;
+  double jd = static_cast<double>(c + FloorDiv(g * 36525, 100) + FloorDiv(mm * 306, 10) + day) - 32167.5;
   return jd + (hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0) / 86400.0;
 }
 
@@ -52,8 +53,9 @@ void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& mi
 
   int64_t a = ((Z + 32045) * 100) / 3652425;
   int64_t B = (static_cast<double>(Z) >= 2299160.5) ? Z + 1486 + a - a / 4 : Z + 1524;
-  int64_t C = (B * 100 - 12210) / 36525;
-  int64_t D = (C * 36525) / 100;
+  // Rounded down, as in CalendarToJd: before -4716 March 1 (JD -1401.5) B * 100 - 12210 is negative.
+  int64_t C = FloorDiv(B * 100 - 12210, 36525);
+  int64_t D = FloorDiv(C * 36525, 100);
   int64_t E = ((B - D) * 100) / 3061;
   day = static_cast<int>(B - D - (E * 306) / 10);
   month = static_cast<int>(E <= 13 ? E - 1 : E - 13);
@@ -267,13 +269,14 @@ bool IsLeapYear(int year) {
   if (year > 1582) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return year % 4 == 0;
 }
+}  // namespace
 
 int DaysInMonth(int year, int month) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
   if (month == 2 && IsLeapYear(year)) return 29;
   return kDays[month - 1];
 }
-}  // namespace
 
 bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
   std::string s = text.ToStdString(wxConvUTF8);

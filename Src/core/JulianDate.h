@@ -13,9 +13,14 @@ struct DateTimeFields {
   int millisecond = 0;
 };
 
-// Julian dates the calendar code accepts: finite, and within a few hundred thousand years of now.
-// Anything else converts to an all-zero calendar and prints as the empty date text.
+// Julian dates the calendar code accepts: finite, and less than 1e8 days (about 270,000 years) from
+// JD 0 either way; over all of that range the conversions give back the date they were given. Anything
+// else converts to an all-zero calendar and prints as the empty date text.
 bool IsValidJd(double jd);
+
+// Days of the month in the calendar CalendarToJd uses (Julian before 1582, Gregorian after; negative
+// years historical); 0 for a month outside 1 to 12.
+int DaysInMonth(int year, int month);
 
 double CalendarToJd(int year, int month, int day, double hour, int minute, int second, int millisecond);
 void JdToCalendar(double jd, int& year, int& month, int& day, int& hour, int& minute, int& second,

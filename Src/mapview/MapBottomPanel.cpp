@@ -17,6 +17,7 @@
 #include "astro/SunMoonLow.h"
 #include "catalogue/SatInfoValues.h"
 #include "core/JulianDate.h"
+#include "core/TypedDate.h"
 #include "core/TextUtils.h"
 #include "mapview/InfoPages.h"
 #include "mapview/InfoStorages.h"
@@ -27,7 +28,9 @@
 #include "satellites/SatelliteSettings.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
+#include "settings/SpinDate.h"
 #include "views/SatellitePanel.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 
 namespace {
@@ -90,12 +93,11 @@ wxSizer* CMapBottomPanel::CreateTimeControls() {
   for (int i = 0; i < FIELD_COUNT; ++i) {
     CSpinVar& f = *m_fields[i];
     wxSizer* spinBox = f.CreateSpinBox(box, wxSize(kFields[i].textWidth, 20), wxSize(15, 20), true);
-    // The spin buttons reach one step past each end, so that stepping beyond a field's range carries
-    // into the next unit: a spin button held at its end sends no step at all.
-    f.GetSpin()->SetRange(f.GetMin() - 1, f.GetMax() + 1);
     const bool last = i == DAY || i == MILLISECOND;
     rows[i <= DAY ? 0 : 1]->Add(spinBox, 0, wxALIGN_CENTER_VERTICAL | (last ? 0 : wxRIGHT), 1);
   }
+  // Stepping beyond a field's end carries into the next unit.
+  LetOwnerStepSpinDate(m_fields);
   fieldsAndJd->Add(rows[0], 0);
   fieldsAndJd->Add(rows[1], 0);
 
@@ -170,9 +172,7 @@ void CMapBottomPanel::LoadCaptions() {
 // ---- Time ----
 
 void CMapBottomPanel::SetTimeFields(double jd) {
-  const DateTimeFields t = m_zoneBox->GetSelection() == 1 ? JdToLocalDateTimeFields(jd) : JdToDateTimeFields(jd);
-  const int values[FIELD_COUNT] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond};
-  for (int i = 0; i < FIELD_COUNT; ++i) m_fields[i]->SetValue(values[i]);
+  SetSpinDate(m_fields, m_zoneBox->GetSelection() == 1 ? JdToLocalDateTimeFields(jd) : JdToDateTimeFields(jd));
   m_jd->SetValue(jd);
   // Painted at once, so that the fields keep pace with a running clock.
   auto repaint = [](wxWindow* w) {
@@ -185,44 +185,32 @@ void CMapBottomPanel::SetTimeFields(double jd) {
   if (m_jd->ToControl()) repaint(m_jd->GetTextCtrl());
 }
 
-double CMapBottomPanel::FieldsToJd(bool clampDay) const {
-  int v[FIELD_COUNT];
-  for (int i = 0; i < FIELD_COUNT; ++i) v[i] = m_fields[i]->value;
-  // A month stepped one past either end belongs to the next or the previous year.
-  if (v[MONTH] > 12) {
-    v[MONTH] -= 12;
-    ++v[YEAR];
-  } else if (v[MONTH] < 1) {
-    v[MONTH] += 12;
-    --v[YEAR];
-  }
-  if (clampDay) {
-    const int length = static_cast<int>(std::lround(CalendarToJd(v[YEAR], v[MONTH] + 1, 1, 0.0, 0, 0, 0) -
-                                                    CalendarToJd(v[YEAR], v[MONTH], 1, 0.0, 0, 0, 0)));
-    if (v[DAY] > length) v[DAY] = length;
-  }
-  if (m_zoneBox->GetSelection() == 1)
-    return LocalCalendarToJd(v[YEAR], v[MONTH], v[DAY], v[HOUR], v[MINUTE], v[SECOND], v[MILLISECOND]);
-  return CalendarToJd(v[YEAR], v[MONTH], v[DAY], v[HOUR], v[MINUTE], v[SECOND], v[MILLISECOND]);
+double CMapBottomPanel::FieldsToJd(const DateTimeFields& f) const {
+  return m_zoneBox->GetSelection() == 1 ? LocalDateTimeFieldsToJd(f) : DateTimeFieldsToJd(f);
 }
 
 void CMapBottomPanel::ApplyTimeFields(bool fromCalendar) {
-  double jd;
-  if (fromCalendar) {
-    // A field that does not read, or lies outside its range, keeps its value. A day the month does
-    // not have (30 February) is the month's last day: the user named the month.
-    for (auto& f : m_fields) f->FromControl();
-    jd = FieldsToJd(true);
-    m_jd->SetValue(jd);
+  // A date that does not exist (30 February, hour 24) or lies beyond the fields' years is refused and
+  // said so, never moved to another date; the fields then show the program's time again.
+  double jd = m_jd->value;
+  DateTimeFields f;
+  const bool read = fromCalendar ? ReadSpinDate(m_fields, f) : ReadTypedJd(m_jd->GetTextCtrl()->GetValue(), jd);
+  if (!read) {
+    ShowMessageBox(TranslateKey(kTypedDateMessageKey), TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION,
+                   this);
     m_jd->ToControl();
-  } else {
-    const double before = m_jd->value;
-    if (m_jd->FromControl() && !IsValidJd(m_jd->value)) m_jd->SetValue(before);
-    m_jd->ToControl();
-    // Unfinished edits of the calendar fields are undone.
-    for (auto& f : m_fields) f->ToControl();
-    jd = m_jd->value;
+    ShowSpinDate(m_fields);
+    return;
   }
+  if (fromCalendar) {
+    SetSpinDate(m_fields, f);
+    jd = FieldsToJd(f);
+  } else {
+    // Unfinished edits of the calendar fields are undone.
+    ShowSpinDate(m_fields);
+  }
+  m_jd->SetValue(jd);
+  m_jd->ToControl();
   SetProgramTime(jd);
 }
 
@@ -244,17 +232,11 @@ void CMapBottomPanel::FocusMap() {
   if (CSatellitePanel* map = GetMapView()) map->SetFocus();
 }
 
-CSpinVar* CMapBottomPanel::FieldOf(wxObject* control) const {
-  for (const auto& f : m_fields)
-    if (control && (control == f->GetSpin() || control == f->GetTextCtrl())) return f.get();
-  return nullptr;
-}
-
 void CMapBottomPanel::OnTextEnter(wxCommandEvent& event) {
   wxObject* source = event.GetEventObject();
   if (source && source == m_jd->GetTextCtrl()) {
     ApplyTimeFields(false);
-  } else if (FieldOf(source)) {
+  } else if (SpinDateField(m_fields, source) >= 0) {
     ApplyTimeFields(true);
   } else {
     event.Skip();
@@ -268,16 +250,15 @@ void CMapBottomPanel::OnSpinDown(wxSpinEvent& event) { OnSpin(event, -1); }
 
 void CMapBottomPanel::OnSpin(wxSpinEvent& event, int direction) {
   event.Skip();
-  CSpinVar* field = FieldOf(event.GetEventObject());
-  if (!field) return;
-  // The spin button has stepped its field's text already; a text stepped past the range does not
-  // read, and the field then goes one past its end for the date to carry over.
-  const int before = field->value;
-  for (auto& f : m_fields) f->FromControl();
-  if (direction > 0 && field->value >= field->GetMax() && field->value == before) field->SetValue(field->GetMax() + 1);
-  if (direction < 0 && field->value <= field->GetMin() && field->value == before) field->SetValue(field->GetMin() - 1);
-  // Stepping the month or the year keeps the day inside the month reached; stepping the day carries.
-  const double jd = FieldsToJd(field != m_fields[DAY].get());
+  const int field = SpinDateField(m_fields, event.GetEventObject());
+  if (field < 0) return;
+  DateTimeFields f;
+  if (!StepSpinDate(m_fields, field, direction, f)) {
+    CallAfter([this, field] { m_fields[field]->SyncSpinToText(); });
+    return;
+  }
+  SetSpinDate(m_fields, f);
+  const double jd = FieldsToJd(f);
   m_jd->SetValue(jd);
   m_jd->ToControl();
   // The redraw writes the fields and moves the spin buttons, which must not happen while a spin

@@ -32,6 +32,7 @@ class wxButton;
 class wxToggleButton;
 class wxStaticBoxSizer;
 class wxSpinEvent;
+struct DateTimeFields;
 
 class CMapBottomPanel : public wxPanel {
  public:
@@ -55,7 +56,8 @@ class CMapBottomPanel : public wxPanel {
   // ---- The parts of the updates ----
   // The fields show jd in the chosen time scale.
   void SetTimeFields(double jd);
-  // The time of the calendar fields (or of the Julian-date field) becomes the program's time.
+  // The time of the calendar fields (or of the Julian-date field) becomes the program's time; a date
+  // the fields do not take is refused with a message and the fields show the time again.
   void ApplyTimeFields(bool fromCalendar);
   void UpdateSunMoonPage(double jd);
   // Nothing without a selected satellite; the items keep their texts when it cannot be computed at jd.
@@ -94,17 +96,13 @@ class CMapBottomPanel : public wxPanel {
   wxSizer* CreateInfoNotebook();
   void LoadCaptions();
 
-  // The Julian date of the seven calendar fields in the chosen time scale. With clampDay a day past
-  // the end of its month becomes the month's last day; otherwise every field carries over into the
-  // next unit (minute 60 is the next hour, day 0 the previous month's last day).
-  double FieldsToJd(bool clampDay) const;
+  // The Julian date of calendar fields in the chosen time scale.
+  double FieldsToJd(const DateTimeFields& f) const;
   // The program's time becomes jd and the map is redrawn at it.
   void SetProgramTime(double jd);
   // The map view among the panel's parents; null when there is none.
   CSatellitePanel* GetMapView() const;
   void FocusMap();
-  // The field whose spin button or text field sent an event; null for other controls.
-  CSpinVar* FieldOf(wxObject* control) const;
   // True when the selected satellite is no longer the database's satellite at its index.
   bool IsSelectionStale() const;
 

@@ -12,6 +12,8 @@ class CSatelliteFilterItem {
  public:
   virtual ~CSatelliteFilterItem() = default;
   virtual bool Accept(const CSGP4_SDP4& sat) const { return true; }
+  // Whether the condition can take part in the filter; every kind of condition can.
+  virtual bool IsUsable() const { return true; }
 };
 
 // A range condition on one quantity of the satellite; bounds inclusive, a quantity that is not a

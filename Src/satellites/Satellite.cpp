@@ -133,6 +133,12 @@ const wxString& CSGP4_SDP4::GetEpochDateText() const {
   return m_epochDateText;
 }
 
+void CSGP4_SDP4::SetEpoch(int jd) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_epoch = jd;
+  m_epochDateTextMade = false;
+}
+
 CSGP4_SDP4::~CSGP4_SDP4() = default;
 
 SgpElements CSGP4_SDP4::Elements() const {

@@ -117,6 +117,10 @@ class CSGP4_SDP4 {
   double GetMeanAnomaly() const { return m_mo; }
   double GetMeanMotion() const { return m_no; }  // rad/min
   double GetEpoch() const { return m_epoch; }    // JD
+  // The epoch becomes a whole Julian date (noon UT), and the epoch's date text follows it; the epoch
+  // text of the element lines stays as written. Init afterwards: the variants prepare their terms for
+  // the epoch there.
+  void SetEpoch(int jd);
   int GetModel() const { return m_model; }
   bool IsDeepSpaceStep() const { return m_deepSpaceFlag; }
   bool IsEnabled() const { return m_enabled; }

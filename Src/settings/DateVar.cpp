@@ -4,15 +4,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/TypedDate.h"
 #include "settings/CustomVar.h"
 #include "settings/SettingControls.h"
 
 namespace {
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int DaysInMonth(int y, int m) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : days[m - 1];
-}
 const char* const kTooltips[6] = {"Common_year_tooltip",   "Common_month_tooltip",  "Common_day_tooltip",
                                   "Common_hour_tooltip",   "Common_minute_tooltip", "Common_second_tooltip"};
 }  // namespace
@@ -33,26 +29,14 @@ void CDateVar::SetDateTime(DateTimeFields f) {
 }
 
 bool CDateVar::ParseFields(const wxString texts[6], DateTimeFields& out, bool* outOfRange) {
-  int v[6];
   if (outOfRange) *outOfRange = false;
+  if (ReadTypedDate(texts, 6, out, TypedYears{kFirstYear, kLastYear})) return true;
+  // Numbers all, so the date itself is what the fields do not take.
+  int v;
   for (int i = 0; i < 6; ++i)
-    if (!TextToInt(texts[i], v[i])) return false;
-  const int year = v[0], month = v[1], day = v[2], hour = v[3], minute = v[4], second = v[5];
-  bool ok = year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && hour >= 0 && hour <= 23 &&
-            minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && day >= 1 &&
-            day <= DaysInMonth(year, month);
-  if (!ok) {
-    if (outOfRange) *outOfRange = true;
-    return false;
-  }
-  out.year = year;
-  out.month = month;
-  out.day = day;
-  out.hour = hour;
-  out.minute = minute;
-  out.second = second;
-  out.millisecond = 0;
-  return true;
+    if (!TextToInt(texts[i], v)) return false;
+  if (outOfRange) *outOfRange = true;
+  return false;
 }
 
 bool CDateVar::FromControl() {

@@ -74,7 +74,7 @@ CSpinCtrl::CSpinCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 }
 
 void CSpinCtrl::Step(wxSpinEvent& event, int delta) {
-  if (m_var && m_var->GetKind() == VAR_SPIN && m_var->GetTextCtrl()) {
+  if (m_stepsText && m_var && m_var->GetKind() == VAR_SPIN && m_var->GetTextCtrl()) {
     wxTextCtrl* text = m_var->GetTextCtrl();
     int v;
     if (TextToInt(text->GetValue(), v)) SetValue(v + delta);
@@ -131,7 +131,19 @@ wxStaticBoxSizer* CSpinVar::CreateSpinBox(wxWindow* parent, const wxSize& textSi
   row->Add(m_text, 0, wxRIGHT, 0);
   row->Add(m_spin, 0, 0, 0);
   frame->Add(row, 0, 0, 0);
+  m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+    SyncSpinToText();
+    event.Skip();
+  });
   return frame;
+}
+
+void CSpinVar::SyncSpinToText() {
+  if (!m_spin || !m_text) return;
+  int v;
+  if (!TextToInt(m_text->GetValue(), v)) return;
+  v = std::max(m_spin->GetMin(), std::min(v, m_spin->GetMax()));
+  if (m_spin->GetValue() != v) m_spin->SetValue(v);
 }
 
 wxStaticBoxSizer* CSpinVar::CreateDefaultSpinBox(wxWindow* parent) {

@@ -57,12 +57,16 @@ class CSpinCtrl : public wxSpinButton {
             const wxSize& size = wxDefaultSize, long style = wxSP_VERTICAL);
   void SetVar(CSpinVar* var) { m_var = var; }
   CSpinVar* GetVar() const { return m_var; }
+  // Off: a step only passes its event on, and the window that handles it writes the field (a date
+  // whose fields carry into each other).
+  void SetStepsText(bool on) { m_stepsText = on; }
   void OnLineUp(wxSpinEvent& event) { Step(event, +1); }
   void OnLineDown(wxSpinEvent& event) { Step(event, -1); }
 
  private:
   void Step(wxSpinEvent& event, int delta);
   CSpinVar* m_var = nullptr;
+  bool m_stepsText = true;
 };
 
 class CSpinVar : public CIntVar {
@@ -82,6 +86,9 @@ class CSpinVar : public CIntVar {
   wxStaticBoxSizer* CreateSpinBox(wxWindow* parent, const wxSize& textSize, const wxSize& spinSize, bool editable);
   wxStaticBoxSizer* CreateDefaultSpinBox(wxWindow* parent);
   CSpinCtrl* GetSpin() const { return m_spin; }
+  // The spin button takes the number of the text field (kept inside its range): the toolkit greys an
+  // arrow by the button's own number, which would otherwise stay where the last step left it.
+  void SyncSpinToText();
 
  private:
   CSpinCtrl* m_spin = nullptr;

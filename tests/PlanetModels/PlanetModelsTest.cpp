@@ -11,6 +11,7 @@
 #include "PlanetModels/Nutation.h"
 #include "PlanetModels/Precession.h"
 #include "PlanetModels/SiderealTime.h"
+#include "core/JulianDate.h"
 
 namespace {
 constexpr double kRadToArcsec = 180.0 * 3600.0 / 3.14159265358979323846;
@@ -326,4 +327,67 @@ TEST(AstroDate, CalendarConversionsAndFractionalYear) {
   EXPECT_NEAR(AstroDate(DateToJd(1900, 3, 1.0, false), false).FractionalYear(), 1900.0 + 60.0 / 366.0, 1e-12);
   EXPECT_DOUBLE_EQ(RadiansToDegrees(3.14159265358979323846), 180.0);
   EXPECT_DOUBLE_EQ(HoursToRadians(6.0), 3.14159265358979323846 / 2.0);
+}
+
+// Julian dates the calendar cannot take give no calendar fields and no sidereal time: before this,
+// a NaN or a date beyond about 8e11 days was cast to int. Everything the calendar code takes gives ERFA's
+// dates (proleptic Gregorian, the years ERFA covers) both ways, and the Julian calendar's dates agree
+// with the program's other calendar routine down to the end of its range.
+TEST(AstroDate, DatesOutsideTheCalendarAreRefusedAndTheRestAgreeWithErfa) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double jd : {nan, inf, -inf, 1e8, -1e8, 8.0e11, 1e12, -1e12, 1e300}) {
+    int y = 7, mo = 7, d = 7, h = 7, mi = 7;
+    double s = 7;
+    for (bool gregorian : {true, false}) {
+      EXPECT_FALSE(AstroDate(jd, gregorian).Get(y, mo, d, h, mi, s)) << jd;
+      EXPECT_TRUE(y == 0 && mo == 0 && d == 0 && h == 0 && mi == 0 && s == 0.0) << jd;
+      const AstroDate date(jd, gregorian);
+      EXPECT_EQ(date.DaysInMonth(), 0) << jd;
+      EXPECT_EQ(date.DaysInYear(), 0) << jd;
+      EXPECT_EQ(date.DayOfYear(), 0) << jd;
+      EXPECT_EQ(date.DayOfWeek(), -1) << jd;
+      EXPECT_TRUE(std::isnan(date.FractionalYear())) << jd;
+    }
+    EXPECT_TRUE(std::isnan(CalcMeanSiderealTime(jd))) << jd;
+    EXPECT_TRUE(std::isnan(CalcApparentSiderealTime(jd))) << jd;
+  }
+
+  // ERFA from its first day (-4900 March 1, JD -68569.5) to the end of the range, by whole days and
+  // at a quarter past.
+  int compared = 0;
+  for (double jd = -68569.5; jd < 1e8; jd += (jd < 2.5e6 ? 1.0 : 9973.0)) {
+    for (double t : {jd, jd + 0.25}) {
+      int iy, im, id;
+      double fd;
+      ASSERT_EQ(eraJd2cal(t, 0.0, &iy, &im, &id, &fd), 0);
+      int y, mo, d, h, mi;
+      double s;
+      ASSERT_TRUE(AstroDate(t, true).Get(y, mo, d, h, mi, s));
+      ASSERT_TRUE(y == iy && mo == im && d == id && h == (t == jd ? 0 : 6) && mi == 0)
+          << std::fixed << t << ": " << y << "-" << mo << "-" << d << " " << h << ":" << mi << ", ERFA " << iy
+          << "-" << im << "-" << id;
+      ASSERT_EQ(DateToJd(y, mo, d + (h + mi / 60.0) / 24.0, true), t) << std::fixed << t;
+      // ERFA's way back starts at -4799.
+      double djm0, djm;
+      if (y >= -4799) {
+        ASSERT_EQ(eraCal2jd(y, mo, d, &djm0, &djm), 0);
+        ASSERT_EQ(DateToJd(y, mo, d, true), djm0 + djm) << std::fixed << t;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 5000000);
+
+  // The Julian calendar before the reform against the calendar of the date texts (historical years
+  // there, astronomical here: the year 0 is -1), to the far end of both.
+  for (double jd : {-99999999.5, -12345678.25, -1402.5, -1401.5, -0.5, 0.0, 1721057.5, 1721423.5, 2299159.5}) {
+    int y, mo, d, h, mi;
+    double s;
+    ASSERT_TRUE(AstroDate(jd, false).Get(y, mo, d, h, mi, s)) << jd;
+    const DateTimeFields f = JdToDateTimeFields(jd);
+    EXPECT_TRUE((y <= 0 ? y - 1 : y) == f.year && mo == f.month && d == f.day && h == f.hour)
+        << std::fixed << jd << ": " << y << "-" << mo << "-" << d << " " << h << ", dates " << f.year << "-"
+        << f.month << "-" << f.day << " " << f.hour;
+    EXPECT_EQ(DateToJd(y, mo, d + h / 24.0, false), jd) << std::fixed << jd;
+  }
 }

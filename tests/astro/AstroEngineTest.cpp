@@ -5,7 +5,9 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "StarTestSupport.h"
 #include "astro/AngleMath.h"
@@ -309,6 +311,133 @@ TEST_F(EngineTest, StarCacheFollowsTheEarthState) {
   engine_.ReduceStarPlace(engine_.ViewState(), engine_.UtToTt(jd + 10 / 86400.0), t.meanRa, t.meanDec, 0, 0, 0, 0,
                           fresh);
   EXPECT_LT(Separation(t.apparentRa, t.apparentDec, fresh.apparentRa, fresh.apparentDec), 0.01 * kArcsec);
+}
+
+// ---- Routines the engine offers beside its conversions ----
+
+// ERFA's refraction for the apparent zenith distance z: A tan z + B tan^3 z (dry air, 0.55 micrometre),
+// a model it holds good to zenith distances of about 75 degrees.
+double ErfaRefractionDeg(double apparentAltDeg, double pressure, double temperature) {
+  double A, B;
+  eraRefco(pressure, temperature, 0.0, 0.55, &A, &B);
+  const double t = std::tan((90.0 - apparentAltDeg) * kDeg);
+  return (A * t + B * t * t * t) / kDeg;
+}
+
+// Each of the four formulas against ERFA from 15 degrees up, for four atmospheres. The formulas, fitted
+// to older refraction tables, run 3 to 4 % above ERFA's model (9" at 15 degrees); 5 % and 1" still catch
+// a pressure or temperature left out (15 % at 900 mbar and 30 C). Near the horizon, where ERFA's model no
+// longer holds, the formula for the true altitude and the one for the apparent altitude undo each other,
+// and the horizon value is the standard half degree.
+TEST(RefractionFormulasTest, AgreeWithErfaAndWithEachOther) {
+  struct Air {
+    double pressure, temperature;
+  };
+  for (const Air& air : {Air{1010, 10}, Air{1013.25, 0}, Air{900, 30}, Air{1040, -25}}) {
+    for (double a = 15.0; a <= 90.0; a += 2.5) {
+      const double erfa = ErfaRefractionDeg(a, air.pressure, air.temperature);
+      const double trueAlt = a - erfa;
+      const double tolerance = 1.0 / 3600 + 0.05 * erfa;
+      EXPECT_NEAR(CAstroEngine::RefractionOfApparentAltitude(a, air.pressure, air.temperature), erfa, tolerance)
+          << a << " " << air.pressure;
+      EXPECT_NEAR(CAstroEngine::RefractionOfTrueAltitude(trueAlt, air.pressure, air.temperature), erfa, tolerance)
+          << a << " " << air.pressure;
+      EXPECT_NEAR(CAstroEngine::RefractionIterated(trueAlt, air.pressure, air.temperature), erfa, tolerance)
+          << a << " " << air.pressure;
+      if (air.pressure == 1010 && air.temperature == 10) {
+        EXPECT_NEAR(CAstroEngine::RefractionOfTrueAltitude(trueAlt), erfa, tolerance) << a;
+      }
+    }
+    for (double a = -1.0; a < 15.0; a += 0.5) {
+      const double r = CAstroEngine::RefractionOfApparentAltitude(a, air.pressure, air.temperature);
+      EXPECT_NEAR(CAstroEngine::RefractionIterated(a - r, air.pressure, air.temperature), r, 0.01 / 60) << a;
+    }
+  }
+  // Saemundsson's and Bennett's formulas were fitted to the same table (1010 mbar, 10 C) and agree on it
+  // to 0.07' from the horizon up.
+  for (double a = 0.0; a < 15.0; a += 0.25) {
+    const double r = CAstroEngine::RefractionOfApparentAltitude(a, 1010, 10);
+    EXPECT_NEAR(CAstroEngine::RefractionOfTrueAltitude(a - r), r, 0.07 / 60) << a;
+    EXPECT_NEAR(CAstroEngine::RefractionOfTrueAltitude(a - r, 1010, 10), r, 0.07 / 60) << a;
+  }
+  EXPECT_NEAR(CAstroEngine::RefractionOfApparentAltitude(0.0, 1010, 10) * 60, 34.5, 0.5);
+  EXPECT_NEAR(CAstroEngine::RefractionOfTrueAltitude(0.0) * 60, 28.9, 0.5);
+  // The zenith has none, and outside -2 to 90 degrees the formulas give nothing rather than their poles.
+  EXPECT_NEAR(CAstroEngine::RefractionOfTrueAltitude(90.0, 1010, 10), 0.0, 1e-6 / 60);
+  EXPECT_NEAR(CAstroEngine::RefractionOfApparentAltitude(90.0, 1010, 10), 0.0, 1e-6 / 60);
+  EXPECT_EQ(CAstroEngine::RefractionIterated(90.0, 1010, 10), 0.0);
+  for (double h : {-5.11, -4.4, -2.01, 90.01, std::nan("")}) {
+    EXPECT_EQ(CAstroEngine::RefractionOfTrueAltitude(h), 0.0) << h;
+    EXPECT_EQ(CAstroEngine::RefractionOfTrueAltitude(h, 1010, 10), 0.0) << h;
+    EXPECT_EQ(CAstroEngine::RefractionOfApparentAltitude(h, 1010, 10), 0.0) << h;
+    EXPECT_EQ(CAstroEngine::RefractionIterated(h, 1010, 10), 0.0) << h;
+  }
+}
+
+// The Moon of the planetary-theory layer against ERFA's Moon (eraMoon98, a different theory good to a
+// few arcseconds), and the Earth recovered from the Earth-Moon barycentre: the barycentre made from
+// ERFA's heliocentric Earth and Moon gives ERFA's Earth back with the engine's Moon.
+TEST(MoonAndBarycentreTest, AgreeWithErfa) {
+  double worstAngle = 0, worstDistance = 0;
+  for (double tt = 2433282.5; tt < 2469807.5; tt += 987.654) {
+    double pv[2][3], moon[3];
+    eraMoon98(tt, 0.0, pv);
+    CAstroEngine::CalcMoonGeocentric(tt, moon);
+    const double km = ERFA_DAU / 1000.0;
+    worstAngle = std::max(worstAngle, eraSepp(moon, pv[0]) / kArcsec);
+    worstDistance = std::max(worstDistance, std::fabs(eraPm(moon) - eraPm(pv[0])) * km);
+
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(tt, 0.0, pvh, pvb);
+    double emb[3], earth[3];
+    for (int i = 0; i < 3; ++i) emb[i] = pvh[0][i] + pv[0][i] / 82.300585;
+    CAstroEngine::EarthFromBarycentre(emb, moon, earth);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(earth[i] * km, pvh[0][i] * km, 0.5) << tt;
+    // The shift itself is the Earth's monthly swing of 4330 to 4940 km about the barycentre.
+    double shift[3];
+    eraPmp(emb, earth, shift);
+    EXPECT_GT(eraPm(shift) * km, 4300.0);
+    EXPECT_LT(eraPm(shift) * km, 4960.0);
+  }
+  EXPECT_LT(worstAngle, 10.0) << "arcseconds";
+  EXPECT_LT(worstDistance, 10.0) << "km";
+  RecordProperty("worst_moon_arcsec", std::to_string(worstAngle));
+  RecordProperty("worst_moon_km", std::to_string(worstDistance));
+}
+
+// The apparent sidereal time in seconds of time against ERFA's (IAU 1982 mean sidereal time and the
+// 1994 equation of the equinoxes); and the two further horizon conversions against the ones they stand
+// beside and ERFA's hour-angle conversion.
+TEST_F(EngineTest, ApparentSiderealTimeAndHorizonFormsAgreeWithErfa) {
+  AstroSettings s = engine_.GetSettings();
+  s.deltaTSeconds = 65;
+  engine_.SetSettings(s);
+  for (double jd = 2433282.5; jd < 2469807.5; jd += 733.21) {
+    const double seconds = engine_.CalcApparentSiderealTimeSeconds(jd);
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_LT(seconds, 86400.0);
+    const double diff = std::remainder(seconds - eraGst94(jd, 0.0) / (2 * ERFA_DPI) * 86400.0, 86400.0);
+    EXPECT_LT(std::fabs(diff), 1e-3) << jd;
+  }
+  Observer(-33.9, -70.6, 600);
+  const double jd = 2461387.2345;
+  const double lst = engine_.CalcLocalSiderealTime(jd);
+  for (double ra = 0.1; ra < 6.28; ra += 0.77)
+    for (double dec = -1.4; dec < 1.5; dec += 0.41) {
+      double alt, az, alt2, az2;
+      engine_.RaDecToAltAzAtLstPlain(lst, ra, dec, alt, az);
+      engine_.RaDecToAltAzPlain(jd, ra, dec, alt2, az2);
+      EXPECT_NEAR(alt, alt2, 1e-12);
+      EXPECT_NEAR(az, az2, 1e-12);
+      double eAz, eEl;
+      eraHd2ae(lst - ra, dec, -33.9 * kDeg, &eAz, &eEl);
+      EXPECT_NEAR(alt, eEl / kDeg, 1e-9) << ra << " " << dec;
+      EXPECT_NEAR(std::remainder(az - eAz / kDeg, 360.0), 0.0, 1e-9) << ra << " " << dec;
+      engine_.RaDecToAltAzAtLst(lst, ra, dec, alt, az);
+      engine_.RaDecToAltAz(jd, ra, dec, alt2, az2);
+      EXPECT_NEAR(alt, alt2, 1e-12);
+      EXPECT_NEAR(az, az2, 1e-12);
+    }
 }
 
 }  // namespace

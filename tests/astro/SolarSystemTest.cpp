@@ -95,6 +95,19 @@ TEST(SolarSystem, SetTimeFillsSharedQuantities) {
   EXPECT_NEAR(std::sqrt(s.earth->helio[0] * s.earth->helio[0] + s.earth->helio[1] * s.earth->helio[1]), 1.0, 0.02);
 }
 
+// A time the calendar cannot take reaches the sidereal time through the container and each body: it gives
+// no sidereal time (NaN), where the calendar split once cast it to int.
+TEST(SolarSystem, ATimeWithoutCalendarGivesNoSiderealTime) {
+  for (double jd : {std::nan(""), 1e12, -1e12, HUGE_VAL}) {
+    CSolarSystem s(nullptr, true, nullptr);
+    UpdateAll(s, jd);
+    EXPECT_TRUE(std::isnan(s.siderealTime)) << jd;
+    CMars mars(nullptr);  // without a container a body finds the sidereal time itself
+    mars.Update(jd);
+    EXPECT_FALSE(mars.altitude > -90.0 && mars.altitude < 90.0) << jd;
+  }
+}
+
 TEST(SolarSystem, CreateSolarBodyKnowsNineIds) {
   for (int id = -1; id <= 13; ++id) {
     std::unique_ptr<CPlanet> p(CreateSolarBody(id));

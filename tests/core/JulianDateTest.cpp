@@ -162,6 +162,72 @@ TEST(JulianDateTest, CalendarSwitchAndDatesBeforeTheEra) {
   EXPECT_EQ(over.day, 1);
 }
 
+// The whole range IsValidJd accepts, in particular before -4716 March 1 (JD -1401.5), where the
+// calendar's intermediate sums turn negative. The dates were counted in four-year cycles of the Julian
+// calendar from JD 0 (-4713 January 1, noon; historical years).
+TEST(JulianDateTest, DatesBeforeTheJulianPeriodConvertBothWays) {
+  ScopedSettings settings(3, 0.0);
+  struct Case {
+    double jd;
+    Instant want;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-1402.5, {-4717, 2, 29, 0, 0, 0, 0}, "-4717.02.29 00:00:00"},
+      {-1401.5, {-4717, 3, 1, 0, 0, 0, 0}, "-4717.03.01 00:00:00"},
+      {-1034.5, {-4716, 3, 3, 0, 0, 0, 0}, "-4716.03.03 00:00:00"},
+      {-0.5, {-4713, 1, 1, 0, 0, 0, 0}, "-4713.01.01 00:00:00"},
+      {-100000.0, {-4987, 3, 20, 12, 0, 0, 0}, "-4987.03.20 12:00:00"},
+      {-99999999.25, {-278499, 12, 4, 6, 0, 0, 0}, "-278499.12.04 06:00:00"},
+      {1721423.5, {1, 1, 1, 0, 0, 0, 0}, "0001.01.01 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    DateTimeFields f = JdToDateTimeFields(c.jd);
+    const Instant got{f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond};
+    EXPECT_TRUE(got.year == c.want.year && got.month == c.want.month && got.day == c.want.day &&
+                got.hour == c.want.hour && got.minute == c.want.minute && got.second == c.want.second)
+        << c.jd << ": " << got.year << "-" << got.month << "-" << got.day << " " << got.hour;
+    EXPECT_EQ(CalendarToJd(c.want.year, c.want.month, c.want.day, c.want.hour, 0, 0, 0), c.jd) << c.jd;
+    EXPECT_EQ(FormatDateTime(c.jd, 0.0, false), c.text) << c.jd;
+  }
+
+  // Every day of a stretch at each end of the range and across the year -4800 follows the day before
+  // (the next day of the month, or the first of the next month or year) and comes back to its JD.
+  for (double start : {-99999990.5, -33500.5, -3000.5, 1720000.5, 2299100.5, 99990000.5}) {
+    DateTimeFields prev = JdToDateTimeFields(start);
+    for (int i = 1; i <= 3000; ++i) {
+      const double jd = start + i;
+      DateTimeFields f = JdToDateTimeFields(jd);
+      const bool nextDay = f.year == prev.year && f.month == prev.month && f.day == prev.day + 1;
+      const bool nextMonth = f.year == prev.year && f.month == prev.month + 1 && f.day == 1 && prev.day >= 28;
+      const int nextYear = prev.year == -1 ? 1 : prev.year + 1;
+      const bool newYear = f.year == nextYear && f.month == 1 && f.day == 1 && prev.month == 12 && prev.day == 31;
+      // The calendar reform drops ten days.
+      const bool reform = jd == 2299160.5 && f.day == 15 && prev.day == 4;
+      ASSERT_TRUE(nextDay || nextMonth || newYear || reform)
+          << std::fixed << jd << ": " << f.year << "-" << f.month << "-" << f.day << " after " << prev.year << "-"
+          << prev.month << "-" << prev.day;
+      ASSERT_EQ(DateTimeFieldsToJd(f), jd);
+      prev = f;
+    }
+  }
+
+  // Gregorian dates far beyond the centuries of the other tests against ERFA.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> later(2299160.5, 9.9e7);
+  for (int i = 0; i < 5000; ++i) {
+    const double jd = std::floor(later(rng)) + 0.5;
+    int iy, im, id;
+    double fd;
+    ASSERT_EQ(eraJd2cal(jd, 0.0, &iy, &im, &id, &fd), 0);
+    DateTimeFields f = JdToDateTimeFields(jd);
+    ASSERT_TRUE(f.year == iy && f.month == im && f.day == id) << std::fixed << jd;
+    double djm0, djm;
+    ASSERT_EQ(eraCal2jd(f.year, f.month, f.day, &djm0, &djm), 0);
+    ASSERT_EQ(DateTimeFieldsToJd(f), djm0 + djm);
+  }
+}
+
 TEST(JulianDateTest, NonFiniteAndAbsurdDatesGiveTheEmptyText) {
   ScopedSettings settings(1, 2.0);
   const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),

@@ -6,6 +6,7 @@
 
 #include "TleTestSupport.h"
 #include "core/AngleConstants.h"
+#include "core/JulianDate.h"
 #include "satellites/Satellite.h"
 #include "satellites/SatelliteSettings.h"
 
@@ -298,6 +299,33 @@ TEST_F(SatelliteObjectTest, CloneComputesTheSameAndSeparately) {
     EXPECT_EQ(p1, p2) << model;
     EXPECT_EQ(copy->GetModel(), model);
     EXPECT_EQ(copy->GetNoradNumber(), 9880);
+  }
+}
+
+// The epoch setter moves the whole orbit in time: after Init every variant gives at the new epoch plus
+// a quarter day the place the element set gives at its own epoch plus a quarter day, and the epoch's
+// date text follows, while the element lines' epoch text stays as written.
+TEST_F(SatelliteObjectTest, TheEpochSetterMovesTheOrbitInTime) {
+  for (int model : {1, 2, 3}) {
+    CSGP4 original(kIssName, kIss1, kIss2), moved(kIssName, kIss1, kIss2);
+    original.Init(model);
+    const wxString oldDateText = moved.GetEpochDateText();
+    moved.SetEpoch(2460000);
+    moved.Init(model);
+    EXPECT_EQ(moved.GetEpoch(), 2460000.0);
+    EXPECT_EQ(moved.GetEpochDateText(), FormatLocalDateTimeMs(2460000.0));
+    EXPECT_NE(moved.GetEpochDateText(), oldDateText);
+    EXPECT_EQ(moved.GetEpochText(), "08264.51782528");
+    SatCalcResult r;
+    ASSERT_TRUE(original.Calc(original.GetEpoch() + 0.25, 9, nullptr, &r));
+    ASSERT_TRUE(moved.Calc(2460000.25, 9, nullptr, &r));
+    XYZ p1, v1, p2, v2;
+    double jd1, jd2;
+    original.GetLastState(p1, v1, jd1);
+    moved.GetLastState(p2, v2, jd2);
+    EXPECT_NEAR(p1.x, p2.x, 1e-6) << model;
+    EXPECT_NEAR(p1.y, p2.y, 1e-6) << model;
+    EXPECT_NEAR(p1.z, p2.z, 1e-6) << model;
   }
 }
 

@@ -11,14 +11,18 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
+#include "GuiWait.h"
+#include "TypedDateCases.h"
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/EventDlg.h"
@@ -45,6 +49,14 @@ using apptest::StandInView;
 using apptest::WorkDir;
 
 namespace {
+
+// The message that refuses a typed date, as the language file words it (never empty: a text the
+// language table cannot take would leave the box blank).
+wxString RefusalMessage() {
+  const wxString text = g_options->Translate("SetTimeDlg_range_msg");
+  EXPECT_TRUE(text.Contains("1990 to 2100")) << text;
+  return text;
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -377,9 +389,9 @@ TEST_F(TimeDialog, CalendarEntriesInEitherZoneAndAJulianDateAsTyped) {
   EXPECT_TRUE(dialog.GetJdVar()->GetTextCtrl()->IsEnabled());
   EXPECT_FALSE(dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->IsEnabled());
   EXPECT_FALSE(dialog.GetZoneBox()->IsEnabled());
-  dialog.GetJdVar()->GetTextCtrl()->ChangeValue("2299160.5");  // before the calendar fields' years
+  dialog.GetJdVar()->GetTextCtrl()->ChangeValue("2462000.75");
   ASSERT_TRUE(dialog.Accept());
-  EXPECT_EQ(dialog.GetJulianDate(), 2299160.5);
+  EXPECT_EQ(dialog.GetJulianDate(), 2462000.75);
 }
 
 TEST_F(TimeDialog, AYearBeyondTheFieldsRangeIsKeptAndExplainedInsteadOfMoved) {
@@ -390,9 +402,128 @@ TEST_F(TimeDialog, AYearBeyondTheFieldsRangeIsKeptAndExplainedInsteadOfMoved) {
   dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->ChangeValue("2150");
   EXPECT_FALSE(dialog.Accept());
   ASSERT_EQ(dir.boxes.size(), 1u);
-  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("SetTimeDlg_range_msg"));
+  EXPECT_EQ(dir.boxes[0].text, RefusalMessage());
   EXPECT_EQ(dialog.GetField(CTimeDlg::YEAR)->GetTextCtrl()->GetValue(), "2150");
   EXPECT_EQ(dialog.GetJulianDate(), 2451545.0);
+}
+
+// The calendar fields follow the rule of every date field: a date that does not exist is refused with
+// the one message, the texts stay as typed and the dialog's date does not move.
+TEST_F(TimeDialog, ADateThatDoesNotExistIsRefusedWithTheMessage) {
+  for (const kvtest::TypedDateCase& c : kvtest::kTypedDateCases) {
+    CTimeDlg dialog(g_mainFrame, wxID_ANY, "t");
+    dialog.SetFields(2000, 1, 1, 12, 0, 0, 0);
+    dialog.SetJulianDate(2451545.0);
+    dialog.CreateLayout();
+    dialog.GetZoneBox()->SetSelection(0);
+    for (int i = 0; i < CTimeDlg::FIELD_COUNT; ++i)
+      dialog.GetField(CTimeDlg::Field(i))->GetTextCtrl()->ChangeValue(c.texts[i]);
+    dir.boxes.clear();
+    EXPECT_EQ(dialog.Accept(), c.accepted) << c.what;
+    if (c.accepted) {
+      EXPECT_TRUE(dir.boxes.empty()) << c.what;
+      int v[CTimeDlg::FIELD_COUNT];
+      for (int i = 0; i < CTimeDlg::FIELD_COUNT; ++i) v[i] = std::atoi(c.texts[i]);
+      EXPECT_EQ(dialog.GetJulianDate(), CalendarToJd(v[0], v[1], v[2], v[3], v[4], v[5], v[6])) << c.what;
+      continue;
+    }
+    ASSERT_EQ(dir.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(dir.boxes[0].text, RefusalMessage()) << c.what;
+    EXPECT_EQ(dialog.GetJulianDate(), 2451545.0) << c.what;
+    for (int i = 0; i < CTimeDlg::FIELD_COUNT; ++i)
+      EXPECT_EQ(dialog.GetField(CTimeDlg::Field(i))->GetTextCtrl()->GetValue(), c.texts[i]) << c.what;
+  }
+}
+
+// The Julian-date field takes the years of the calendar fields: a distant date (the models would work
+// on it for minutes on the window's thread) and text that is no number get the same message.
+TEST_F(TimeDialog, AJulianDateOutsideTheFieldsYearsOrWithLettersIsRefused) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  } cases[] = {{"0", false},        {"1000000", false},   {"99999999", false}, {"abc", false},
+               {"2451545x", false}, {"2447892.4", false}, {"2447892.5", true}, {"2462000.75", true}};
+  for (const Case& c : cases) {
+    CTimeDlg dialog(g_mainFrame, wxID_ANY, "t");
+    dialog.SetFields(2000, 1, 1, 12, 0, 0, 0);
+    dialog.SetJulianDate(2451545.0);
+    dialog.CreateLayout();
+    dialog.GetModeBox()->SetSelection(1);
+    dialog.UpdateEnabling();
+    dialog.GetJdVar()->GetTextCtrl()->ChangeValue(c.text);
+    dir.boxes.clear();
+    EXPECT_EQ(dialog.Accept(), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_TRUE(dir.boxes.empty()) << c.text;
+      EXPECT_EQ(dialog.GetJulianDate(), std::stod(c.text)) << c.text;
+    } else {
+      ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
+      EXPECT_EQ(dir.boxes[0].text, RefusalMessage()) << c.text;
+      EXPECT_EQ(dialog.GetJulianDate(), 2451545.0) << c.text;
+      EXPECT_EQ(dialog.GetJdVar()->GetTextCtrl()->GetValue(), c.text) << c.text;
+    }
+  }
+}
+
+// A spin arrow steps the whole date, carrying past a field's end into the next unit, as the map's fields
+// do; a step that would leave the fields' years is not taken.
+TEST_F(TimeDialog, SpinArrowsCarryIntoTheNextUnit) {
+  auto* dialog = new CTimeDlg(g_mainFrame, wxID_ANY, "t");
+  dialog->SetFields(2000, 1, 1, 12, 0, 0, 0);
+  dialog->CreateLayout();
+  auto fieldText = [&](int f) { return dialog->GetField(CTimeDlg::Field(f))->GetTextCtrl()->GetValue(); };
+  auto show = [&](const std::vector<const char*>& texts) {
+    for (int i = 0; i < CTimeDlg::FIELD_COUNT; ++i) dialog->GetField(CTimeDlg::Field(i))->GetTextCtrl()->SetValue(texts[i]);
+  };
+  auto shown = [&] {
+    std::string t;
+    for (int i = 0; i < CTimeDlg::FIELD_COUNT; ++i) t += (i ? " " : "") + fieldText(i).ToStdString();
+    return t;
+  };
+  struct Case {
+    std::vector<const char*> from;
+    CTimeDlg::Field field;
+    int direction;
+    const char* to;
+  } cases[] = {
+      {{"2026", "12", "31", "23", "59", "59", "999"}, CTimeDlg::SECOND, +1, "2027 1 1 0 0 0 999"},
+      {{"2026", "12", "31", "23", "59", "59", "999"}, CTimeDlg::MILLISECOND, +1, "2027 1 1 0 0 0 0"},
+      {{"2026", "12", "15", "8", "0", "0", "0"}, CTimeDlg::MONTH, +1, "2027 1 15 8 0 0 0"},
+      {{"2028", "3", "1", "0", "30", "0", "0"}, CTimeDlg::DAY, -1, "2028 2 29 0 30 0 0"},
+      {{"2028", "3", "31", "0", "30", "0", "0"}, CTimeDlg::MONTH, -1, "2028 2 29 0 30 0 0"},
+      {{"2028", "3", "1", "0", "0", "0", "0"}, CTimeDlg::HOUR, -1, "2028 2 29 23 0 0 0"},
+      {{"2100", "12", "31", "23", "59", "59", "999"}, CTimeDlg::SECOND, +1, "2100 12 31 23 59 59 999"},
+      {{"1990", "1", "1", "0", "0", "0", "0"}, CTimeDlg::MINUTE, -1, "1990 1 1 0 0 0 0"},
+  };
+  for (const Case& c : cases) {
+    show(c.from);
+    CSpinCtrl* spin = dialog->GetField(c.field)->GetSpin();
+    wxSpinEvent event(c.direction > 0 ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, spin->GetId());
+    event.SetEventObject(spin);
+    spin->ProcessWindowEvent(event);
+    kvtest::WaitUntil([&] { return shown() == c.to; }, 5.0);
+    EXPECT_EQ(shown(), c.to) << c.from[c.field] << " " << c.direction;
+  }
+
+  // Typed into the month field, 2 lets the "+" arrow step although the arrow had last stood at 12,
+  // the field's end.
+  dialog->Show();
+  show({"2026", "12", "15", "8", "0", "0", "0"});
+  dialog->GetField(CTimeDlg::MONTH)->SetValue(12);
+  dialog->GetField(CTimeDlg::MONTH)->ToControl();
+  CSpinCtrl* spin = dialog->GetField(CTimeDlg::MONTH)->GetSpin();
+  ASSERT_EQ(spin->GetValue(), 12);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return spin->IsShownOnScreen() && spin->GetSize().y > 4; }));
+  dialog->GetField(CTimeDlg::MONTH)->GetTextCtrl()->SetValue("2");
+  EXPECT_EQ(spin->GetValue(), 2);
+  const wxSize size = spin->GetSize();
+  wxUIActionSimulator sim;
+  sim.MouseMove(spin->ClientToScreen(wxPoint(size.x / 2, size.y / 6)));
+  kvtest::WaitUntil([] { return false; }, 0.1);
+  sim.MouseClick();
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return fieldText(CTimeDlg::MONTH) == "3"; }, 10.0))
+      << "month shows " << fieldText(CTimeDlg::MONTH);
+  dialog->Destroy();
 }
 
 TEST_F(TimeDialog, OkSetsTheTimeAndARunningClockGoesOnInSimulation) {
@@ -513,11 +644,13 @@ TEST_F(EventTable, EventsTypedOrAddedAreListedSortedAndRemoved) {
   EXPECT_EQ(list->GetItemText(1, 1), "");
   EXPECT_EQ(dialog->GetEvents().At(0).viewEl, 30);
 
-  // Fields that are not whole numbers add nothing.
+  // Fields that are not whole numbers add nothing and say so.
   const char* const bad[6] = {"2031", "7a", "04", "10", "00", "00"};
   Type(bad);
+  dir.boxes.clear();
   dialog->AddFromFields();
   EXPECT_EQ(dialog->GetEvents().Count(), 2);
+  EXPECT_EQ(dir.boxes.size(), 1u);
 
   dialog->SelectRow(1);
   EXPECT_EQ(dialog->GetField(3)->GetValue(), "10");
@@ -530,6 +663,28 @@ TEST_F(EventTable, EventsTypedOrAddedAreListedSortedAndRemoved) {
   EXPECT_EQ(dialog->GetEvents().Count(), 1);
   dialog->ClearEvents();
   EXPECT_EQ(dialog->GetList()->GetItemCount(), 0);
+}
+
+// The date fields follow the rule of every date field: month 13 is not January of the next year, nor
+// hour 99 four days later; such a date adds nothing and gets the one message.
+TEST_F(EventTable, ADateThatDoesNotExistAddsNothingAndSaysSo) {
+  for (const kvtest::TypedDateCase& c : kvtest::kTypedDateCases) {
+    dialog->ClearEvents();
+    Type(c.texts);  // the first six: the table has no millisecond field
+    dir.boxes.clear();
+    dialog->AddFromFields();
+    if (c.accepted) {
+      EXPECT_TRUE(dir.boxes.empty()) << c.what;
+      ASSERT_EQ(dialog->GetEvents().Count(), 1) << c.what;
+      int v[6];
+      for (int i = 0; i < 6; ++i) v[i] = std::atoi(c.texts[i]);
+      EXPECT_EQ(dialog->GetEvents().At(0).time, LocalCalendarToJd(v[0], v[1], v[2], v[3], v[4], v[5], 0)) << c.what;
+    } else {
+      EXPECT_EQ(dialog->GetEvents().Count(), 0) << c.what;
+      ASSERT_EQ(dir.boxes.size(), 1u) << c.what;
+      EXPECT_EQ(dir.boxes[0].text, RefusalMessage()) << c.what;
+    }
+  }
 }
 
 TEST_F(EventTable, TheToggleShowsWhetherTheCountdownRuns) {

@@ -8,13 +8,26 @@
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "BottomPanelWorld.h"
+#include "TypedDateCases.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
 
 namespace {
+
+// The message that refuses a typed date, as the language file words it (never empty: a text the
+// language table cannot take would leave the box blank).
+wxString RefusalMessage() {
+  const wxString text = g_options->Translate("SetTimeDlg_range_msg");
+  EXPECT_TRUE(text.Contains("1990 to 2100")) << text;
+  return text;
+}
 
 using maptest::BottomWorld;
 using Field = CMapBottomPanel::Field;
@@ -103,15 +116,7 @@ TEST(BottomPanelTime, TypedCalendarFieldsSetTheClock) {
        {{Field::YEAR, "2019"}, {Field::MONTH, "3"}, {Field::DAY, "4"}, {Field::HOUR, "5"},
         {Field::MINUTE, "6"}, {Field::SECOND, "7"}, {Field::MILLISECOND, "8"}},
        CalendarToJd(2019, 3, 4, 3.0, 6, 7, 8), "4"},
-      {"a minute out of range keeps its value, the other edits count", 0,
-       {{Field::MINUTE, "75"}, {Field::HOUR, "7"}},
-       CalendarToJd(2018, 1, 31, 7.0, 20, 30, 400), "31"},
-      {"text that is no number keeps the value", 0, {{Field::SECOND, "x5"}, {Field::MONTH, "?"}}, start, "31"},
-      {"a year outside the fields' range keeps the year", 0, {{Field::YEAR, "2200"}, {Field::DAY, "2"}},
-       CalendarToJd(2018, 1, 2, 10.0, 20, 30, 400), "2"},
-      {"30 February is the month's last day", 0, {{Field::MONTH, "2"}, {Field::DAY, "30"}},
-       CalendarToJd(2018, 2, 28, 10.0, 20, 30, 400), "28"},
-      {"in a leap year too", 0, {{Field::YEAR, "2020"}, {Field::MONTH, "2"}},
+      {"29 February of a leap year", 0, {{Field::YEAR, "2020"}, {Field::MONTH, "2"}, {Field::DAY, "29"}},
        CalendarToJd(2020, 2, 29, 10.0, 20, 30, 400), "29"},
   };
   for (const Case& c : cases) {
@@ -121,14 +126,44 @@ TEST(BottomPanelTime, TypedCalendarFieldsSetTheClock) {
     ASSERT_EQ(FieldText(w, Field::HOUR), "10");
     for (const auto& [field, text] : c.typed) w.panel->GetTimeField(field)->GetTextCtrl()->ChangeValue(text);
     SendTextEnter(w.panel->GetTimeField(c.typed.begin()->first)->GetTextCtrl());
-    if (c.expected == start) {
-      EXPECT_NEAR(w.host.time, start, 0.5 * kMs) << c.what;
-    } else {
-      ExpectTimeSet(w, c.expected, c.what);
-    }
+    ExpectTimeSet(w, c.expected, c.what);
     // The map's tick wrote the time back into the fields.
     EXPECT_EQ(FieldText(w, Field::DAY), c.dayShown) << c.what;
     EXPECT_EQ(w.panel->GetJdVar()->GetTextCtrl()->GetValue(), wxString::Format("%.10f", w.host.time)) << c.what;
+    EXPECT_TRUE(w.boxes.empty()) << c.what;
+  }
+}
+
+// The fields follow the rule of every date field: a date that does not exist, a field outside its
+// range or text that is no number is refused with the one message, never moved to another date (30
+// February is not the month's last day); the time stays and the fields show it again.
+TEST(BottomPanelTime, ATypedDateThatDoesNotExistIsRefusedWithTheMessage) {
+  BottomWorld w;
+  w.panel->GetZoneBox()->SetSelection(0);
+  const double start = CalendarToJd(2018, 1, 31, 10.0, 20, 30, 400);
+  std::vector<kvtest::TypedDateCase> cases(std::begin(kvtest::kTypedDateCases), std::end(kvtest::kTypedDateCases));
+  cases.push_back({"a year outside the fields' range", {"2200", "1", "2", "10", "20", "30", "400"}, false});
+  cases.push_back({"a minute out of range", {"2018", "1", "31", "7", "75", "30", "400"}, false});
+  for (const kvtest::TypedDateCase& c : cases) {
+    ShowTime(w, start);
+    w.boxes.clear();
+    for (int f = 0; f < CMapBottomPanel::FIELD_COUNT; ++f)
+      w.panel->GetTimeField(Field(f))->GetTextCtrl()->ChangeValue(c.texts[f]);
+    SendTextEnter(w.panel->GetTimeField(Field::DAY)->GetTextCtrl());
+    if (c.accepted) {
+      int v[CMapBottomPanel::FIELD_COUNT];
+      for (int f = 0; f < CMapBottomPanel::FIELD_COUNT; ++f) v[f] = std::atoi(c.texts[f]);
+      ExpectTimeSet(w, CalendarToJd(v[0], v[1], v[2], v[3], v[4], v[5], v[6]), c.what);
+      EXPECT_TRUE(w.boxes.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(w.host.time, start) << c.what;
+    EXPECT_TRUE(w.map->ticks.empty()) << c.what;
+    ASSERT_EQ(w.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(w.boxes[0], RefusalMessage()) << c.what;
+    EXPECT_EQ(FieldText(w, Field::MONTH), "1") << c.what;
+    EXPECT_EQ(FieldText(w, Field::DAY), "31") << c.what;
+    EXPECT_EQ(FieldText(w, Field::HOUR), "10") << c.what;
   }
 }
 
@@ -145,13 +180,18 @@ TEST(BottomPanelTime, TheJulianDateFieldSetsTheClock) {
   EXPECT_EQ(FieldText(w, Field::MONTH), "2");  // 2018-02-01 06:00 UT, 08:00 local
   EXPECT_EQ(FieldText(w, Field::HOUR), "8");
 
-  // Text that is no date keeps the time, and the field shows it again.
-  for (const char* bad : {"abc", "", "1e300", "nan", "inf"}) {
+  // Text that is no date, or a Julian date outside the calendar fields' years, keeps the time with the
+  // one message, and the field shows the time again.
+  for (const char* bad : {"abc", "", "1e300", "nan", "inf", "0", "1000000", "2447892.4"}) {
     ShowTime(w, start);
+    w.boxes.clear();
     jdText->ChangeValue(bad);
     SendTextEnter(jdText);
-    EXPECT_NEAR(w.host.time, start, 0.5 * kMs) << bad;
+    EXPECT_EQ(w.host.time, start) << bad;
+    EXPECT_TRUE(w.map->ticks.empty()) << bad;
     EXPECT_EQ(jdText->GetValue(), wxString::Format("%.10f", start)) << bad;
+    ASSERT_EQ(w.boxes.size(), 1u) << bad;
+    EXPECT_EQ(w.boxes[0], RefusalMessage()) << bad;
   }
 }
 
@@ -182,8 +222,6 @@ TEST(BottomPanelTime, SpinningPastAFieldsEndCarriesIntoTheNextUnit) {
        CalendarToJd(2017, 12, 15, 8.0, 0, 0, 0), "12"},
       {"month up at 12", CalendarToJd(2018, 12, 15, 8.0, 0, 0, 0), Field::MONTH, +1,
        CalendarToJd(2019, 1, 15, 8.0, 0, 0, 0), "1"},
-      {"year down at 1990", CalendarToJd(1990, 6, 1, 8.0, 0, 0, 0), Field::YEAR, -1,
-       CalendarToJd(1989, 6, 1, 8.0, 0, 0, 0), "1989"},
       {"day up at 31 January", CalendarToJd(2018, 1, 31, 8.0, 0, 0, 0), Field::DAY, +1,
        CalendarToJd(2018, 2, 1, 8.0, 0, 0, 0), "1"},
       {"day up at 28 February", CalendarToJd(2018, 2, 28, 8.0, 0, 0, 0), Field::DAY, +1,
@@ -198,6 +236,18 @@ TEST(BottomPanelTime, SpinningPastAFieldsEndCarriesIntoTheNextUnit) {
     Spin(w, c.field, c.direction);
     ExpectTimeSet(w, c.to, c.what);
     EXPECT_EQ(FieldText(w, c.field), c.shown) << c.what;
+  }
+  // A step that would leave the years the fields take is not taken.
+  for (auto [from, field, direction] : {std::tuple{CalendarToJd(1990, 6, 1, 8.0, 0, 0, 0), Field::YEAR, -1},
+                                        std::tuple{CalendarToJd(2100, 12, 31, 23.0, 59, 59, 999), Field::SECOND, +1}}) {
+    ShowTime(w, from);
+    CSpinCtrl* spin = w.panel->GetTimeField(field)->GetSpin();
+    wxSpinEvent event(direction > 0 ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, spin->GetId());
+    event.SetEventObject(spin);
+    spin->ProcessWindowEvent(event);
+    kvtest::WaitUntil([] { return false; }, 0.2);
+    EXPECT_EQ(w.host.time, from);
+    EXPECT_TRUE(w.map->ticks.empty());
   }
 }
 

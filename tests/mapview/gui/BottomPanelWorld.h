@@ -22,6 +22,7 @@
 #include "settings/CustomVar.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "views/ViewCommands.h"
 
 namespace maptest {
 
@@ -126,6 +127,10 @@ class BottomWorld {
     s.bsc.enabled = s.sky2000.enabled = s.tycho2.enabled = false;
     s.dataRoot = kvtest::ShippedPath("");
     engine.reset(new CAstroEngine(s));
+    GetViewInteractionHooks().messageBox = [this](const wxString& text, const wxString&, long, wxWindow*) {
+      boxes.push_back(text);
+      return wxOK;
+    };
     frame = new wxFrame(nullptr, wxID_ANY, "Map", wxDefaultPosition, wxSize(1200, 330));
     map = new MapStandIn(frame);
     panel = new CMapBottomPanel(map);
@@ -143,6 +148,7 @@ class BottomWorld {
   ~BottomWorld() {
     asserts.End();
     delete frame;
+    GetViewInteractionHooks() = ViewInteractionHooks();
     g_satDatabase = nullptr;
     db.reset();
     engine.reset();
@@ -169,6 +175,8 @@ class BottomWorld {
   MapStandIn* map = nullptr;
   CMapBottomPanel* panel = nullptr;
   kvtest::ToolkitAssertions asserts;
+  // The texts of the message boxes the panel showed.
+  std::vector<wxString> boxes;
 };
 
 // The number after the label of an information line ("x: -1234.567 km" gives -1234.567).
