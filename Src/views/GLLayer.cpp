@@ -270,6 +270,20 @@ int LineClipper::Clip(float& x1, float& y1, float& x2, float& y2) {
   return 1;
 }
 
+void GLPrimitive::Vertex(double x, double y, double z) {
+  if (!m_open) {
+    glBegin(m_mode);
+    m_open = true;
+  }
+  glVertex3d(x, y, z);
+}
+
+void GLPrimitive::Break() {
+  if (!m_open) return;
+  glEnd();
+  m_open = false;
+}
+
 void DrawSpriteQuad(double x, double y, double u, bool upright) {
   // Texture coordinates of the lower left corner (a, a) and the upper right (b, b).
   const double a = upright ? 0.0 : 1.0, b = 1.0 - a;

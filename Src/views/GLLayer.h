@@ -115,6 +115,28 @@ class PixelMatrices {
   const PixelSpace& m_space;
 };
 
+// One GL primitive of a kind, begun at its first vertex: a Break or the end of the scope closes it only
+// when it holds one, so no empty begin-end pair is ever sent (Mesa's immediate mode loses the
+// primitive that follows one). GL state other than the current colour may change between a Break
+// and the next vertex.
+class GLPrimitive {
+ public:
+  explicit GLPrimitive(unsigned mode) : m_mode(mode) {}
+  ~GLPrimitive() { Break(); }
+  GLPrimitive(const GLPrimitive&) = delete;
+  GLPrimitive& operator=(const GLPrimitive&) = delete;
+
+  void Vertex(double x, double y, double z);
+  void Vertex(const XYZ& p) { Vertex(p.x, p.y, p.z); }
+  // Ends the primitive drawn so far; the next vertex begins a new one.
+  void Break();
+  bool IsOpen() const { return m_open; }
+
+ private:
+  unsigned m_mode;
+  bool m_open = false;
+};
+
 // A textured quad of half-size u around (x, y) in pixels, the picture turned as the sprites expect:
 // texture (1, 1) at the lower left, (0, 1), (0, 0), (1, 0) going counter-clockwise. Upright, the
 // picture is not turned: texture (0, 0) at the lower left.

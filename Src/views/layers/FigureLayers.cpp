@@ -32,12 +32,11 @@ void DrawSegments(const XYZArray& points, int r, int g, int b) {
   glDisable(GL_BLEND);
   glLineWidth(1);
   SetColourBytes(r, g, b);
-  glBegin(GL_LINES);
+  GLPrimitive lines(GL_LINES);
   for (int i = 0; i + 1 < points.Count(); i += 2) {
-    PutVertex(points[i]);
-    PutVertex(points[i + 1]);
+    lines.Vertex(points[i]);
+    lines.Vertex(points[i + 1]);
   }
-  glEnd();
 }
 
 // A caption at a scene point, when the point lies inside the viewport.
@@ -302,17 +301,16 @@ void CGLRenderSurface::BuildDisplayList() {
   for (int i = 0; i < rings && (i + 2) * columns <= m_points->Count(); ++i) {
     const double lower = kGroundLowest + m_altitudeStep * i, upper = lower + m_altitudeStep;
     const double tLower = GroundTextureRow(lower, true), tUpper = GroundTextureRow(upper, false);
-    glBegin(GL_QUAD_STRIP);
+    GLPrimitive strip(GL_QUAD_STRIP);
     for (int j = 0; j < columns; ++j) {
       const double s = static_cast<double>(m_azimuthStep) * j / 360.0;
       const XYZ& p = (*m_points)[i * columns + j];
       const XYZ& q = (*m_points)[(i + 1) * columns + j];
       glTexCoord2d(s, tLower);
-      glVertex3d(p.x, p.y + 0.2, p.z);
+      strip.Vertex(p.x, p.y + 0.2, p.z);
       glTexCoord2d(s, tUpper);
-      glVertex3d(q.x, q.y + 0.2, q.z);
+      strip.Vertex(q.x, q.y + 0.2, q.z);
     }
-    glEnd();
   }
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);

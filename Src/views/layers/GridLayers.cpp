@@ -646,9 +646,10 @@ void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
   in.collectLabels = Flag(g_options->ChartEqGridNumbers) && in.fov < 180.0 && GetTextFont();
   ChartGridGeometry grid;
   BuildChartEquatorialGrid(in, grid);
-  glBegin(GL_LINES);
-  for (const XYZ& p : grid.segments) glVertex3d(p.x, p.y, p.z);
-  glEnd();
+  {
+    GLPrimitive lines(GL_LINES);
+    for (const XYZ& p : grid.segments) lines.Vertex(p);
+  }
   if (grid.labels.empty()) return;
   const PixelMatrices scope(pixels);
   DrawLabels(grid.labels, pixels, TextSize(view), true);
@@ -663,9 +664,8 @@ void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels) {
   ChartGridGeometry grid;
   BuildChartHorizontalGrid(in, grid);
   for (const std::vector<XYZ>& strip : grid.strips) {
-    glBegin(GL_LINE_STRIP);
-    for (const XYZ& p : strip) glVertex3d(p.x, p.y, p.z);
-    glEnd();
+    GLPrimitive line(GL_LINE_STRIP);
+    for (const XYZ& p : strip) line.Vertex(p);
   }
   if (grid.labels.empty()) return;
   const PixelMatrices scope(pixels);
@@ -700,9 +700,8 @@ void CGLRenderChartLines::DrawMirrorFits() {
     fit->GetColour(r, g, b);
     glColor3d(r, g, b);
     glPointSize(5.0f);
-    glBegin(GL_POINTS);
-    for (const XYZ& p : fit->points) glVertex3d(p.x, p.y, p.z);
-    glEnd();
+    GLPrimitive points(GL_POINTS);
+    for (const XYZ& p : fit->points) points.Vertex(p);
   }
 }
 
@@ -741,9 +740,8 @@ void CGLRenderGrids::GLRender(SoGLRenderAction* action) {
 namespace {
 void DrawSkyLines(const SkyGridLineList& lines) {
   for (const SkyGridLine& line : lines) {
-    glBegin(GL_LINE_STRIP);
-    for (const SkyGridPoint& p : line) glVertex3d(p.x, p.y, p.z);
-    glEnd();
+    GLPrimitive strip(GL_LINE_STRIP);
+    for (const SkyGridPoint& p : line) strip.Vertex(p.x, p.y, p.z);
   }
 }
 }  // namespace

@@ -59,47 +59,46 @@ void DrawTrackLine(CSatellitePanel* panel, const TrackPointList& points) {
   XYZ previousVertex;
   int previousColour = 0;
   const TrackPoint* previousPoint = nullptr;
-  glBegin(GL_LINE_STRIP);
+  GLPrimitive strip(GL_LINE_STRIP);
   for (int i = 0; i < points.Count(); ++i) {
     const TrackPoint& point = *points[i];
     const TrackPoint* before = previousPoint;
     previousPoint = &point;
     if (!point.valid) {
       // A gap: nothing joins the points on either side of it.
-      glEnd();
-      glBegin(GL_LINE_STRIP);
+      strip.Break();
       continuing = false;
       continue;
     }
     const XYZ vertex = panel->HorizontalToView(point.altitude, point.azimuth, kTrackDepth);
     const int wanted = point.shadow != 0.0 ? 1 : 0;
-    if (wanted != colour) {
-      colour = wanted;
-      glColor3dv(colours[colour]);
-    }
     // The segment ending here is dashed when either of its ends lies outside the event's span.
     const bool outside = point.outsideEvent || (before && before->outsideEvent);
     if (!styleSet || outside != dashed) {
-      glEnd();
+      // The stipple may change only between primitives.
+      strip.Break();
       if (outside)
         glEnable(GL_LINE_STIPPLE);
       else
         glDisable(GL_LINE_STIPPLE);
-      glBegin(GL_LINE_STRIP);
       if (continuing) {
         glColor3dv(colours[previousColour]);
-        glVertex3d(previousVertex.x, previousVertex.y, previousVertex.z);
-        glColor3dv(colours[colour]);
+        strip.Vertex(previousVertex);
       }
+      colour = -1;
       styleSet = true;
       dashed = outside;
     }
-    glVertex3d(vertex.x, vertex.y, vertex.z);
+    if (wanted != colour) {
+      colour = wanted;
+      glColor3dv(colours[colour]);
+    }
+    strip.Vertex(vertex);
     previousVertex = vertex;
     previousColour = colour;
     continuing = true;
   }
-  glEnd();
+  strip.Break();
   glLineWidth(1.0f);
   glDisable(GL_LINE_STIPPLE);
 }

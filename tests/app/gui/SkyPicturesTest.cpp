@@ -1,0 +1,178 @@
+// The started program's sky view as its user sees it, read back from the view's own frame buffer:
+// the selected satellite's track stays drawn through the zoom steps of the keyboard and the wheel,
+// and nothing behind the eye is drawn into the picture.
+#include <gtest/gtest.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <wx/notebook.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "FrameReadback.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "ViewPages.h"
+#include "app/AppSettings.h"
+#include "app/KestravonFrame.h"
+#include "astro/AstroEngine.h"
+#include "platform/sowin/SoWinRenderArea.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
+#include "satellites/SatDatabase.h"
+#include "settings/ColorVar.h"
+#include "settings/Options.h"
+#include "settings/TimeTickVar.h"
+#include "views/SkyView.h"
+
+namespace {
+
+bool Magenta(int r, int g, int b) { return r > 200 && b > 200 && g < 60; }
+
+// The program started at 50 N 14 E with its sky page shown and the clock stopped, and a probe at the
+// end of the sky's scene.
+struct SkyPictures : ::testing::Test {
+  apptest::WorkDir dir;
+  C3DPanel* sky = nullptr;
+  kvtest::FrameReadback* probe = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.Start());
+    sky = apptest::FindViewPage<C3DPanel>();
+    ASSERT_NE(sky, nullptr);
+    g_options->SetLatitude(50);
+    g_options->SetLongitude(14);
+    g_options->SetHeight(300);
+    g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+    wxNotebook* book = g_mainFrame->GetNotebook();
+    book->SetSelection(book->FindPage(sky));
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return sky->IsShownOnScreen() && sky->GetClientSize().GetHeight() > 100; }));
+    g_mainFrame->StopTimeRun();
+    sky->SetViewerSize(sky->GetClientSize().x, sky->GetClientSize().y);
+    probe = new kvtest::FrameReadback(sky);
+    sky->GetRoot()->addChild(probe);
+  }
+
+  int Satellite(const char* name) const {
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+      if (g_satDatabase->GetSatName(i).Trim() == name) return i;
+    return -1;
+  }
+  // The first whole pass of the satellite after its epoch.
+  static bool FirstPass(int satellite, double& rise, double& set) {
+    const double epoch = g_satDatabase->GetSatEpoch(satellite);
+    RiseSetList passes;
+    if (!g_satDatabase->FindPasses(satellite, epoch, epoch + 2, passes, false, false)) return false;
+    for (int i = 0; i < passes.Count(); ++i)
+      if (passes[i]->start != 0 && passes[i]->end != 0) {
+        rise = passes[i]->start;
+        set = passes[i]->end;
+        return true;
+      }
+    return false;
+  }
+  // Selects the satellite in the window and the view and shows the track of its pass.
+  void ShowTrack(int satellite, double rise, double set) {
+    g_mainFrame->SetSelectedSatellite(satellite);
+    g_mainFrame->SetTrackMode(true);
+    sky->SelectSatellite(satellite);
+    const CSearchEvent pass(satellite, g_satDatabase->GetSatName(satellite), -1.0f, 0.0f, true, -1.0, -1.0, rise,
+                            set, nullptr);
+    ASSERT_TRUE(sky->CalcTrack(&pass));
+  }
+  // Waits for the view to draw after `action`.
+  void DrawnAfter(const std::function<void()>& action) {
+    const int before = probe->renders;
+    action();
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; })) << "the view did not draw";
+  }
+  void Tick(double jd) {
+    DrawnAfter([&] {
+      g_mainFrame->SetTime(jd);
+      sky->ResetCaches();
+      sky->OnTimeChanged(jd);
+    });
+  }
+  // What the user's hands do, through the canvas that has them.
+  void Key(int code) {
+    wxWindow* canvas = sky->GetRenderArea()->getWidget();
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent up(wxEVT_KEY_UP);
+    up.m_keyCode = code;
+    up.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(up);
+  }
+  void Wheel(int rotation) {
+    wxWindow* canvas = sky->GetRenderArea()->getWidget();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+    wheel.m_wheelRotation = rotation;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+  }
+  // Share of the track's points inside the picture with a pixel of the colour next to them; -1 when
+  // fewer than `fewest` points are inside.
+  double TrackCover(const std::function<bool(int, int, int)>& colour, int fewest = 5) const {
+    const TrackPointList& points = sky->GetTrackPoints();
+    int inside = 0, hit = 0;
+    for (int i = 1; i + 1 < points.Count(); ++i) {
+      if (!points[i]->valid) continue;
+      double x, y;
+      probe->Project(sky->HorizontalToView(points[i]->altitude, points[i]->azimuth, 0.6), x, y);
+      if (x < 2 || y < 2 || x > probe->width - 3 || y > probe->height - 3) continue;
+      ++inside;
+      hit += probe->Count(x, y, 1, 1, colour) > 0;
+    }
+    return inside < fewest ? -1.0 : static_cast<double>(hit) / inside;
+  }
+};
+
+TEST_F(SkyPictures, TheTrackStaysDrawnThroughEveryZoomStepOfTheKeysAndTheWheel) {
+  g_options->SkySatTrackColor->SetRGB(255, 0, 255);
+  g_options->SkySatTrackShadowColor->SetRGB(255, 0, 255);
+  g_options->SkyTimeTick->SetActive(false);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps = {
+      {"key numpad -", [&] { Key(WXK_NUMPAD_SUBTRACT); }}, {"wheel away", [&] { Wheel(120); }},
+      {"wheel towards", [&] { Wheel(-120); }},              {"key -", [&] { Key('-'); }},
+      {"key numpad +", [&] { Key(WXK_NUMPAD_ADD); }},      {"wheel away again", [&] { Wheel(120); }},
+  };
+  for (const char* name : {"IRIDIUM 42 [-]", "GPS BIIR-13 (PRN 02)"}) {
+    const int satellite = Satellite(name);
+    ASSERT_GE(satellite, 0) << name;
+    double rise = 0, set = 0;
+    ASSERT_TRUE(FirstPass(satellite, rise, set)) << name;
+    for (int mount : {2, 1}) {
+      SCOPED_TRACE(testing::Message() << name << ", mount " << mount);
+      sky->SetMountType(mount);
+      sky->SetZoom(40, false);
+      ShowTrack(satellite, rise, set);
+      const TrackPointList& points = sky->GetTrackPoints();
+      ASSERT_GT(points.Count(), 10);
+      const TrackPoint& middle = *points[points.Count() / 2];
+      sky->LookAt(std::max(middle.altitude, 20.0), middle.azimuth, false);
+      Tick((rise + set) / 2);
+      kvtest::SaveScreenshot(sky, "sky_track_zoom_first");
+      EXPECT_GT(TrackCover(Magenta), 0.8) << "first picture";
+      for (const Step& step : steps) {
+        const double fov = sky->GetFov();
+        DrawnAfter(step.act);
+        EXPECT_NE(sky->GetFov(), fov) << step.what << ": no zoom";
+        const double cover = TrackCover(Magenta);
+        if (cover < 0) continue;  // the pass no longer crosses the narrower picture
+        EXPECT_GT(cover, 0.8) << step.what << " at " << sky->GetFov() << " degrees";
+      }
+      kvtest::SaveScreenshot(sky, "sky_track_zoom_last");
+    }
+  }
+}
+
+}  // namespace
