@@ -14,6 +14,7 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/FileUtils.h"
@@ -173,6 +174,16 @@ void PixelSpace::ProjectToPixels(const XYZ& p, double& x, double& y, double& dep
   x = (qx + 1.0) / 2.0 * m_width;
   y = (qy + 1.0) / 2.0 * m_height;
   depth = qz;
+}
+
+bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y, double& depth) const {
+  ProjectToPixels(p, x, y, depth);
+  return std::fabs(depth) <= 1.0;
+}
+
+bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y) const {
+  double depth;
+  return ProjectInFront(p, x, y, depth);
 }
 
 void PixelSpace::Begin() const {

@@ -48,6 +48,11 @@ class PixelSpace {
 
   // Row-vector convention with the homogeneous divide: q = p M, x = (q.x + 1) / 2 W, y = (q.y + 1) / 2 H.
   void ProjectToPixels(const XYZ& p, double& x, double& y, double& depth) const;
+  // The same for what is drawn at a single point (a sprite, a caption): false when the point lies
+  // behind the eye (or beyond the depth range), where the projection would mirror it through the
+  // centre of the picture.
+  bool ProjectInFront(const XYZ& p, double& x, double& y, double& depth) const;
+  bool ProjectInFront(const XYZ& p, double& x, double& y) const;
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   const double (*Matrix() const)[4] { return m_matrix; }

@@ -42,7 +42,7 @@ void DrawSegments(const XYZArray& points, int r, int g, int b) {
 // A caption at a scene point, when the point lies inside the viewport.
 void PrintInside(GLTextFont& font, const PixelSpace& pixels, const XYZ& point, const wxString& text) {
   double x, y, z;
-  pixels.ProjectToPixels(point, x, y, z);
+  if (!pixels.ProjectInFront(point, x, y, z)) return;
   if (x > 0 && x < pixels.Width() && y > 0 && y < pixels.Height()) font.Print(x, y, z, ToGLFontText(text).c_str(), 1.0);
 }
 
@@ -224,7 +224,7 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
     const double azimuth = 90.0 * i;
     if (AngularSeparationCos(0.0, azimuth * kDegToRad, centreAlt, centreAz) < threshold) continue;
     double x, y, z;
-    pixels.ProjectToPixels(owner->HorizontalToView(0, azimuth, 5), x, y, z);
+    if (!pixels.ProjectInFront(owner->HorizontalToView(0, azimuth, 5), x, y, z)) continue;
     const std::string text = ToGLFontText(m_captions[i]);
     OffsetCaption(WrapDegrees(rotation + azimuth), size, static_cast<int>(text.size()), x, y);
     font->Print(x, y, z, text.c_str(), 1.0);
@@ -232,14 +232,10 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
 
   if (owner->GetTrackPoints().Count() > 0) {
     double x, y, z;
-    if (owner->IsRiseMarkUp()) {
-      pixels.ProjectToPixels(owner->GetRiseMarkPos(), x, y, z);
+    if (owner->IsRiseMarkUp() && pixels.ProjectInFront(owner->GetRiseMarkPos(), x, y, z))
       font->Print(x, y, z, ToGLFontText(owner->GetRiseText()).c_str(), 1.0);
-    }
-    if (owner->IsSetMarkUp()) {
-      pixels.ProjectToPixels(owner->GetSetMarkPos(), x, y, z);
+    if (owner->IsSetMarkUp() && pixels.ProjectInFront(owner->GetSetMarkPos(), x, y, z))
       font->Print(x, y, z, ToGLFontText(owner->GetSetText()).c_str(), 1.0);
-    }
   }
 }
 

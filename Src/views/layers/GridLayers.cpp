@@ -591,12 +591,11 @@ void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, doub
       const SkyGridPoint& p = line[i];
       const SkyGridPoint& q = line[i + 1];
       if (!(p.y >= 0.0 || q.y >= 0.0)) continue;
-      double x1, y1, x2, y2, depth1, depth2;
-      pixels.ProjectToPixels(XYZ(p.x, p.y, p.z), x1, y1, depth1);
-      pixels.ProjectToPixels(XYZ(q.x, q.y, q.z), x2, y2, depth2);
+      double x1, y1, x2, y2;
       // A point behind the eye projects mirrored through the centre; its segment would cross the
       // border at a place the line never reaches.
-      if (!(std::fabs(depth1) <= 1.0 && std::fabs(depth2) <= 1.0)) continue;
+      if (!pixels.ProjectInFront(XYZ(p.x, p.y, p.z), x1, y1) || !pixels.ProjectInFront(XYZ(q.x, q.y, q.z), x2, y2))
+        continue;
       const bool in1 = Inside(x1, y1, W, H), in2 = Inside(x2, y2, W, H);
       if (in1 && in2) continue;
       // In a wide view lines passing through would put numbers where they crowd the picture.

@@ -16,7 +16,10 @@
 #include "ViewPages.h"
 #include "app/AppSettings.h"
 #include "app/KestravonFrame.h"
+#include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
+#include "astro/StarCatalog.h"
+#include "observations/Measurement.h"
 #include "platform/sowin/SoWinRenderArea.h"
 #include "predictions/SearchEvent.h"
 #include "satellites/PassRecords.h"
@@ -115,6 +118,22 @@ struct SkyPictures : ::testing::Test {
     wheel.SetEventObject(canvas);
     canvas->GetEventHandler()->ProcessEvent(wheel);
   }
+  // Pixels that differ between two pictures, leaving out the head-up text in the upper left corner
+  // (a target adds its line there wherever the target is).
+  int Changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const {
+    int n = 0;
+    for (int y = 0; y < probe->height - 150; ++y)
+      for (int x = 0; x < probe->width; ++x) {
+        const size_t i = (static_cast<size_t>(y) * probe->width + x) * 3;
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+      }
+    return n;
+  }
+  bool Inside(const XYZ& p) const {
+    double x, y;
+    probe->Project(p, x, y);
+    return x >= 0 && y >= 0 && x < probe->width && y < probe->height - 150;
+  }
   // Share of the track's points inside the picture with a pixel of the colour next to them; -1 when
   // fewer than `fewest` points are inside.
   double TrackCover(const std::function<bool(int, int, int)>& colour, int fewest = 5) const {
@@ -172,6 +191,117 @@ TEST_F(SkyPictures, TheTrackStaysDrawnThroughEveryZoomStepOfTheKeysAndTheWheel) 
       }
       kvtest::SaveScreenshot(sky, "sky_track_zoom_last");
     }
+  }
+}
+
+// A target star, the time labels of a pass and a measurement, each seen once in front of the eye and
+// once behind it, where the projection would put a mirror image into the picture.
+TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
+  TimeTickSettings ticks = g_options->SkyTimeTick->GetSettings();
+  ticks.SetColor(wxColour(255, 0, 255));
+  g_options->SkyTimeTick->SetSettings(ticks);
+  // A pass that culminates low, so that the mirror image of its middle lies inside the picture.
+  const int satellite = Satellite("IRIDIUM 42 [-]");
+  ASSERT_GE(satellite, 0);
+  const double epoch = g_satDatabase->GetSatEpoch(satellite);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(satellite, epoch, epoch + 3, passes, false, false));
+  double rise = 0, set = 0;
+  SatCalcResult middle{};
+  for (int i = 0; i < passes.Count() && rise == 0; ++i) {
+    if (passes[i]->start == 0 || passes[i]->end == 0) continue;
+    SatCalcResult at{};
+    ASSERT_TRUE(g_satDatabase->CalcSatAt(satellite, (passes[i]->start + passes[i]->end) / 2, kCalcLook, &at));
+    if (at.elevation < 10 || at.elevation > 30) continue;
+    rise = passes[i]->start;
+    set = passes[i]->end;
+    middle = at;
+  }
+  ASSERT_NE(rise, 0) << "no low pass";
+  const double jd = (rise + set) / 2;
+  g_mainFrame->SetTime(jd);
+  // A bright star up at that time.
+  STAR* star = nullptr;
+  for (int hr : {7001, 1708, 7924, 5340, 2061, 1457, 424, 5191, 4301}) {
+    STAR* s = g_astroEngine->GetBSC()->FindByHR(hr);
+    g_astroEngine->UpdateStar(jd, s);
+    if (s->altitude > 5 && s->altitude < 30) star = s;
+  }
+  ASSERT_NE(star, nullptr);
+  MeasSet* measurements = g_mainFrame->GetMeasSet();
+  ASSERT_NE(measurements, nullptr);
+  measurements->Clear();
+
+  g_mainFrame->SetSelectedSatellite(satellite);
+  g_mainFrame->SetTrackMode(true);
+  sky->SelectSatellite(satellite);
+  sky->SetMountType(2);
+  sky->SetZoom(90, false);
+  auto track = [&](bool labels) {
+    g_options->SkyTimeTick->SetActive(labels);
+    const CSearchEvent pass(satellite, g_satDatabase->GetSatName(satellite), -1.0f, 0.0f, true, -1.0, -1.0, rise,
+                            set, nullptr);
+    ASSERT_TRUE(sky->CalcTrack(&pass));
+  };
+  struct Case {
+    const char* what;
+    double altitude, azimuth;  // where the thing is
+    std::function<void(bool)> show;
+    std::function<bool()> mirroredInside;
+  };
+  const Case cases[] = {
+      {"target star's ring", star->altitude, star->azimuth,
+       [&](bool on) {
+         if (on)
+           sky->SetTargetStar(*star);
+         else
+           sky->ClearTarget();
+       },
+       [&] { return Inside(sky->GetViewTarget()->GetViewPos()); }},
+      {"track's time labels", middle.elevation, middle.azimuth, track,
+       [&] {
+         const TrackLabelList& labels = sky->GetShownLabels();
+         bool any = false;
+         for (int i = 0; i < labels.Count(); ++i) any = any || Inside(labels[i]->viewPos);
+         return any;
+       }},
+      {"measurement", star->altitude, star->azimuth + 10,
+       [&](bool on) {
+         measurements->Clear();
+         if (!on) return;
+         MeasRecord r;
+         g_astroEngine->AltAzToRaDec(jd, star->altitude, star->azimuth + 10, r.raOfDate, r.decOfDate, false);
+         r.jd = jd;
+         r.objectNumber = 1;
+         measurements->Add(r);
+       },
+       [&] {
+         return Inside(sky->HorizontalToView(star->altitude, star->azimuth + 10, 0.0));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shot = "sky_behind_" + std::to_string(&c - cases);
+    for (bool behind : {false, true}) {
+      SCOPED_TRACE(behind ? "behind" : "in front");
+      if (behind)
+        sky->LookAt(10, WrapDegrees(c.azimuth + 200), false);
+      else
+        sky->LookAt(c.altitude, c.azimuth, false);
+      c.show(false);
+      Tick(jd);
+      const std::vector<unsigned char> without = probe->rgb;
+      c.show(true);
+      Tick(jd);
+      kvtest::SaveScreenshot(sky, shot + (behind ? "_away" : "_toward"));
+      if (!behind) {
+        EXPECT_GT(Changed(without, probe->rgb), 20) << "not drawn at all";
+        continue;
+      }
+      ASSERT_TRUE(c.mirroredInside()) << "the mirror image would lie outside the picture";
+      EXPECT_EQ(Changed(without, probe->rgb), 0);
+    }
+    c.show(false);
   }
 }
 
