@@ -53,6 +53,7 @@ wxBEGIN_EVENT_TABLE(CSatellitePanel, wxPanel)
   EVT_SIZE(CSatellitePanel::OnSize)
   EVT_KEY_DOWN(CSatellitePanel::OnKeyDown)
   EVT_KEY_UP(CSatellitePanel::OnKeyUp)
+  EVT_CHAR(CSatellitePanel::OnChar)
   EVT_MENU_RANGE(kMenuAddToActive, kMenuDeselectMeasurement, CSatellitePanel::OnMenuCommand)
 wxEND_EVENT_TABLE()
 

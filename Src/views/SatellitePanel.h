@@ -232,6 +232,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   bool PickTrackTime(double altitude, double azimuth, double& jd);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
+  // The character of a key whose key-down nothing handled: the zoom characters '+' and '-' as the
+  // keyboard's layout makes them.
+  void OnChar(wxKeyEvent& event);
   bool HandleCommonCommand(int command, bool ctrl);
   void OnMouseWheel(wxMouseEvent& event);
   void ZoomIn();
@@ -406,6 +409,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void DropSelectedSatellite();
   void ShowTrackTimeMenu(double jd);
   void PopupContextMenu(wxMenu& menu);
+  // A key's command (0: none) for the shown view; true when it was handled, and the panel then has
+  // the keyboard.
+  bool RunKeyCommand(int command);
   // The satellite's candidate record when it is visible and computed; else null.
   SatViewRecord* FindVisibleCandidate(int satellite) const;
   wxDECLARE_EVENT_TABLE();

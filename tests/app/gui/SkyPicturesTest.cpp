@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <wx/notebook.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <functional>
@@ -302,6 +303,46 @@ TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
       EXPECT_EQ(Changed(without, probe->rgb), 0);
     }
     c.show(false);
+  }
+}
+
+// Keys typed on the display's keyboard (a US layout): the main keyboard's '+' is Shift and '=', whose
+// key-down the toolkit reports as '=' before it makes the '+' of it.
+TEST_F(SkyPictures, PlusFromTheMainKeyboardOrTheKeypadZoomsInAndMinusZoomsOut) {
+  wxWindow* canvas = sky->GetRenderArea()->getWidget();
+  wxUIActionSimulator sim;
+  sim.MouseMove(canvas->ClientToScreen(wxPoint(100, 100)));
+  // Without a window manager the frame takes the keyboard itself, and the canvas has it once the
+  // toolkit says so.
+  g_mainFrame->Raise();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->IsActive(); })) << "the window never got the keyboard";
+  canvas->SetFocus();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return canvas->HasFocus(); })) << "the canvas never got the keyboard";
+  struct Case {
+    const char* what;
+    int key, modifiers;
+    bool in;
+  } cases[] = {
+      {"+ of the main keyboard", '=', wxMOD_SHIFT, true},
+      {"+ of the keypad", WXK_NUMPAD_ADD, 0, true},
+      {"- of the main keyboard", '-', 0, false},
+      {"- of the keypad", WXK_NUMPAD_SUBTRACT, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sky->SetZoom(40, false);
+    if (c.in)
+      sky->ZoomIn();
+    else
+      sky->ZoomOut();
+    const double oneStep = sky->GetFov();
+    ASSERT_NE(oneStep, 40);
+    sky->SetZoom(40, false);
+    sim.Char(c.key, c.modifiers);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return sky->GetFov() != 40; })) << "no zoom";
+    // Whatever else the toolkit makes of the key has come by then: one step, not two.
+    kvtest::WaitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(sky->GetFov(), oneStep);
   }
 }
 
