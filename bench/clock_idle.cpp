@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/AppMessages.h"
@@ -57,11 +58,16 @@ int SpanSeconds() {
   return seconds > 0 ? seconds : 20;
 }
 
-void RunEventLoopFor(int milliseconds) {
+// The program runs in the toolkit's own loop, as it does on its own, for that long; the timer that
+// ends the span runs `atEnd` first, so its readings are taken within the span.
+void RunProgramFor(int milliseconds, const std::function<void()>& atEnd = {}) {
   wxGUIEventLoop loop;
-  wxTimer stop;
-  stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-  stop.StartOnce(milliseconds);
+  wxTimer end;
+  end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (atEnd) atEnd();
+    loop.Exit();
+  });
+  end.StartOnce(milliseconds);
   loop.Run();
 }
 
@@ -145,23 +151,24 @@ void BM_SkyClockCpu(benchmark::State& state) {
     return;
   }
   // Start-up painting and loading are over before the span begins.
-  RunEventLoopFor(3000);
+  RunProgramFor(3000);
   if (state.range(0) == 0)
     g_mainFrame->SetRealTimeRun(true);
   else
     g_mainFrame->SetSimulationRun(true);
-  RunEventLoopFor(1000);
+  RunProgramFor(1000);
   const int runMs = SpanSeconds() * 1000;
   double cpu = 0, wall = 0, load = 0;
   long draws = 0;
   for (auto _ : state) {
     const long draws0 = program.Draws();
     const double cpu0 = ProcessCpuSeconds(), wall0 = WallSeconds();
-    RunEventLoopFor(runMs);
-    cpu += ProcessCpuSeconds() - cpu0;
-    wall += WallSeconds() - wall0;
-    draws += program.Draws() - draws0;
-    load = LoadAverage();
+    RunProgramFor(runMs, [&] {
+      cpu += ProcessCpuSeconds() - cpu0;
+      wall += WallSeconds() - wall0;
+      draws += program.Draws() - draws0;
+      load = LoadAverage();
+    });
   }
   state.counters["cpu_core_share"] = cpu / wall;
   state.counters["draws_per_s"] = draws / wall;

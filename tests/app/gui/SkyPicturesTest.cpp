@@ -2,8 +2,6 @@
 // the selected satellite's track stays drawn through the zoom steps of the keyboard and the wheel,
 // and nothing behind the eye is drawn into the picture.
 #include <gtest/gtest.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <wx/notebook.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
@@ -15,7 +13,6 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "ViewPages.h"
-#include "app/AppSettings.h"
 #include "app/KestravonFrame.h"
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -39,23 +36,14 @@ bool Magenta(int r, int g, int b) { return r > 200 && b > 200 && g < 60; }
 struct SkyPictures : ::testing::Test {
   apptest::WorkDir dir;
   C3DPanel* sky = nullptr;
+  C2DPanel* chart = nullptr;
   kvtest::FrameReadback* probe = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    sky = apptest::FindViewPage<C3DPanel>();
-    ASSERT_NE(sky, nullptr);
-    g_options->SetLatitude(50);
-    g_options->SetLongitude(14);
-    g_options->SetHeight(300);
-    g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
-    wxNotebook* book = g_mainFrame->GetNotebook();
-    book->SetSelection(book->FindPage(sky));
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return sky->IsShownOnScreen() && sky->GetClientSize().GetHeight() > 100; }));
-    g_mainFrame->StopTimeRun();
-    sky->SetViewerSize(sky->GetClientSize().x, sky->GetClientSize().y);
-    probe = new kvtest::FrameReadback(sky);
-    sky->GetRoot()->addChild(probe);
+    apptest::StartWithViews(dir, sky, chart);
+    if (HasFatalFailure()) return;
+    apptest::PlaceObserver(50, 14, 300);
+    probe = apptest::ShowStill<kvtest::FrameReadback>(sky);
   }
 
   int Satellite(const char* name) const {
