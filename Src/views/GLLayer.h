@@ -135,7 +135,6 @@ class GLPrimitive {
   void Vertex(const XYZ& p) { Vertex(p.x, p.y, p.z); }
   // Ends the primitive drawn so far; the next vertex begins a new one.
   void Break();
-  bool IsOpen() const { return m_open; }
 
  private:
   unsigned m_mode;
