@@ -1,21 +1,35 @@
-// The clock of the main window left running: processor time per second of wall time while the
-// window does nothing but follow the clock (a view that only shows the time in the status bar), and
-// the cost of one clock tick when nothing is due. Needs a display (run under Xvfb); without one the
-// window benchmark is skipped.
+// The program left running with its clock on the sky page: the processor time the whole process
+// (the software renderer's threads included) takes per second of wall time while the sky only
+// follows the clock, in real time and in simulation, with how often the sky was drawn and the
+// machine's load meanwhile; and the cost of one clock tick when nothing is due.
+//
+// Needs a display (run under Xvfb); without one the window benchmark is skipped. Each span lasts
+// KV_BENCH_SECONDS seconds, 20 unless told. The program is started in a copy of data/, as it starts
+// in its working directory.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/notebook.h>
-#include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/AppMessages.h"
 #include "app/Clock.h"
+#include "app/KestravonApp.h"
 #include "app/KestravonFrame.h"
 #include "core/JulianDate.h"
+#include "views/GLLayer.h"
+#include "views/SkyView.h"
 
 namespace {
 
@@ -31,20 +45,31 @@ double WallSeconds() {
   return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// A view page that does what every view does on each tick at the least: shows the time.
-class TimeOnlyView : public wxPanel, public ViewPanel {
- public:
-  TimeOnlyView(wxWindow* parent, int interval) : wxPanel(parent), m_interval(interval) {}
-  void OnTimeChanged(double jd) override {
-    ++ticks;
-    g_mainFrame->SetStatusText(FormatLocalTimeMs(jd), 2);
-  }
-  int GetRefreshInterval() const override { return m_interval; }
-  long ticks = 0;
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0.0;
+  in >> load;
+  return load;
+}
 
- private:
-  int m_interval;
-};
+int SpanSeconds() {
+  const char* text = std::getenv("KV_BENCH_SECONDS");
+  const int seconds = text ? std::atoi(text) : 0;
+  return seconds > 0 ? seconds : 20;
+}
+
+// The program runs in the toolkit's own loop, as it does on its own, for that long; the timer that
+// ends the span runs `atEnd` first, so its readings are taken within the span.
+void RunProgramFor(int milliseconds, const std::function<void()>& atEnd = {}) {
+  wxGUIEventLoop loop;
+  wxTimer end;
+  end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (atEnd) atEnd();
+    loop.Exit();
+  });
+  end.StartOnce(milliseconds);
+  loop.Run();
+}
 
 class BenchApp : public wxApp {
  public:
@@ -58,43 +83,100 @@ bool StartToolkit() {
     static char name[] = "bench_clock_idle";
     static char* argv[] = {name, nullptr};
     result = wxEntryStart(argc, argv) && wxTheApp && wxTheApp->CallOnInit() ? 1 : 0;
-    // Outside a working directory the window finds none of its tool pictures; nobody is there to
-    // answer the boxes that say so.
+    // Nobody is there to answer a box.
     SetMessageBoxHook([](const wxString&, const wxString&, long) { return wxOK; });
   }
   return result == 1;
 }
 
-// Processor use of the running clock in percent of one core; the view's refresh interval (ms) is the
-// argument: 1 for the sky and chart, 1000 for the map.
-void BM_RunningClockCpuPercent(benchmark::State& state) {
+// Counts the sky's drawings from the end of its scene.
+class DrawCounter : public CGLRenderLayer {
+ public:
+  explicit DrawCounter(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
+  void GLRender(SoGLRenderAction*) override { ++draws; }
+  long draws = 0;
+};
+
+// The program started in a fresh copy of the shipped working directory, its sky page shown; closed,
+// and the copy removed, when the object goes.
+class Program {
+ public:
+  Program() {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/kv_bench_XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    m_dir = pattern;
+    for (const auto& entry : fs::directory_iterator(KV_DATA_DIR))
+      if (entry.path().filename() != "SOURCES.md")
+        fs::copy(entry.path(), m_dir / entry.path().filename(), fs::copy_options::recursive);
+    m_oldDir = fs::current_path();
+    fs::current_path(m_dir);
+    if (!KestravonApp::StartUp() || !g_mainFrame) return;
+    wxNotebook* book = g_mainFrame->GetNotebook();
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+      if (auto* sky = dynamic_cast<C3DPanel*>(book->GetPage(i))) {
+        book->SetSelection(i);
+        m_counter = new DrawCounter(sky);
+        sky->GetRoot()->addChild(m_counter);
+      }
+  }
+  ~Program() {
+    if (g_mainFrame) {
+      g_mainFrame->Close(true);
+      wxTheApp->ProcessIdle();
+    }
+    if (!g_mainFrame) DeleteCoreObjects();
+    std::error_code ignored;
+    if (!m_oldDir.empty()) std::filesystem::current_path(m_oldDir, ignored);
+    if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ignored);
+  }
+  bool IsUp() const { return g_mainFrame && m_counter; }
+  long Draws() const { return m_counter ? m_counter->draws : 0; }
+
+ private:
+  std::filesystem::path m_dir, m_oldDir;
+  DrawCounter* m_counter = nullptr;  // owned by the sky's scene
+};
+
+// Argument 0: the clock in real time; 1: in simulation. cpu_core_share is the process's processor time
+// over the wall time (1 = one core busy).
+void BM_SkyClockCpu(benchmark::State& state) {
   if (!StartToolkit()) {
     state.SkipWithError("no display");
     return;
   }
-  auto* frame = new KestravonFrame("", wxDefaultPosition, wxSize(1000, 700));
-  auto* view = new TimeOnlyView(frame->GetNotebook(), static_cast<int>(state.range(0)));
-  frame->AddViewPage(view, view, ShownPage::Sky, "Sky", 1, false);
-  frame->Show();
-  frame->GetNotebook()->SetSelection(1);
-  frame->SetSimulationRun(true);
-  const int runMs = 2000;
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    double cpu0 = ProcessCpuSeconds(), wall0 = WallSeconds();
-    wxGUIEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(runMs);
-    loop.Run();
-    cpu += ProcessCpuSeconds() - cpu0;
-    wall += WallSeconds() - wall0;
+  Program program;
+  if (!program.IsUp()) {
+    state.SkipWithError("the program did not start with a sky page");
+    return;
   }
-  state.counters["cpu_percent"] = 100.0 * cpu / wall;
-  state.counters["ticks_per_s"] = view->ticks / wall;
-  delete frame;
+  // Start-up painting and loading are over before the span begins.
+  RunProgramFor(3000);
+  if (state.range(0) == 0)
+    g_mainFrame->SetRealTimeRun(true);
+  else
+    g_mainFrame->SetSimulationRun(true);
+  RunProgramFor(1000);
+  const int runMs = SpanSeconds() * 1000;
+  double cpu = 0, wall = 0, load = 0;
+  long draws = 0;
+  for (auto _ : state) {
+    const long draws0 = program.Draws();
+    const double cpu0 = ProcessCpuSeconds(), wall0 = WallSeconds();
+    RunProgramFor(runMs, [&] {
+      cpu += ProcessCpuSeconds() - cpu0;
+      wall += WallSeconds() - wall0;
+      draws += program.Draws() - draws0;
+      load = LoadAverage();
+    });
+  }
+  state.counters["cpu_core_share"] = cpu / wall;
+  state.counters["draws_per_s"] = draws / wall;
+  state.counters["running"] = g_mainFrame->IsTimeRunning() ? 1 : 0;
+  state.counters["load_1min"] = load;
+  state.SetLabel(state.range(0) == 0 ? "real time" : "simulation");
 }
-BENCHMARK(BM_RunningClockCpuPercent)->Arg(1)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyClockCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 class NullView : public ClockView {
  public:

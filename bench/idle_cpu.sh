@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Processor use of the idle program. Starts build/Src/app/kestravon under Xvfb in a freshly laid-out
 # working directory, lets it settle, then reads its user + system time from /proc over a span of
-# wall time and prints the share of one core. Then runs bench_clock_idle for the running clock with
-# a view shown (time-only view, refresh intervals 1 ms and 1000 ms).
+# wall time and prints the share of one core. Then runs bench_clock_idle: the program with its clock
+# running on the sky page, in real time and in simulation (the span of each: KV_BENCH_SECONDS, 20 s).
 #   bench/idle_cpu.sh [seconds to measure, default 20]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,5 +38,5 @@ chmod +x "$WORK/measure.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$WORK/measure.sh"
 
 if [ -x "$BENCH" ]; then
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$BENCH" --benchmark_filter=RunningClock 2>/dev/null | grep -E 'BM_|Benchmark'
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$BENCH" --benchmark_filter=SkyClock 2>/dev/null | grep -E 'BM_|Benchmark'
 fi

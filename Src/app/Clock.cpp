@@ -118,6 +118,7 @@ bool CClock::Tick() {
   if (!m_forceUpdate && !(JdDiffSeconds(t, m_time) > interval)) return false;
   m_time = t;
   m_forceUpdate = false;
-  ShowTime(view, t);
+  view->OnClockTick(t);
+  m_host.SetSliderTime(t);
   return true;
 }

@@ -10,6 +10,8 @@ class ClockView {
  public:
   virtual ~ClockView() = default;
   virtual void OnTimeChanged(double jd) = 0;
+  // The running clock's own hand-over; a view may take its time from it at a pace of its own.
+  virtual void OnClockTick(double jd) { OnTimeChanged(jd); }
   // Milliseconds by which the time must move before the view is told again.
   virtual int GetRefreshInterval() const = 0;
   virtual void ResetCaches() {}

@@ -356,20 +356,10 @@ void InstallFrameCommands(KestravonFrame& frame) {
     const char* catalogue;
   } findStar[] = {{ID_FIND_STAR_BSC, "BSC"}, {ID_FIND_STAR_SKY2000, "SKY2000"}, {ID_FIND_STAR_TYCHO2, "TYCHO2"}};
   for (const auto& c : findStar) {
-    f->SetCommandHandler(c.id, [f, view, catalogue = c.catalogue] {
-      CSatellitePanel* v = view();
-      if (!v) return;
-      CFindStarDlg dialog(f, v, wxID_ANY, catalogue);
-      dialog.Centre(wxBOTH);
-      dialog.ShowModal();
-    });
+    f->SetCommandHandler(c.id, [f, view, catalogue = c.catalogue] { RunFindStarDialog(f, view(), catalogue); });
   }
   f->SetCommandHandler(ID_SET_FOV, [f, view] { RunFovCenterDialog(f, view()); });
-  f->SetCommandHandler(ID_FINDER, [f] {
-    FinderDlg dialog(f, wxString(), f->GetFinderStore());
-    dialog.Centre(wxBOTH);
-    if (dialog.ShowModal() == wxID_OK) f->UpdateActiveView();
-  });
+  f->SetCommandHandler(ID_FINDER, [f, view] { RunFinderDialog(f, f->GetFinderStore(), view()); });
   // Every use opens one more dialog; each closes itself.
   f->SetCommandHandler(ID_MEASUREMENTS, [f] { MeasDlg::Open(f, f, f->GetMeasSet()); });
   f->SetCommandHandler(ID_SAT_FILTER, [f] {

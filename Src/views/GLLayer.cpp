@@ -14,6 +14,7 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/FileUtils.h"
@@ -175,6 +176,16 @@ void PixelSpace::ProjectToPixels(const XYZ& p, double& x, double& y, double& dep
   depth = qz;
 }
 
+bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y, double& depth) const {
+  ProjectToPixels(p, x, y, depth);
+  return std::fabs(depth) <= 1.0;
+}
+
+bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y) const {
+  double depth;
+  return ProjectInFront(p, x, y, depth);
+}
+
 void PixelSpace::Begin() const {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -268,6 +279,20 @@ int LineClipper::Clip(float& x1, float& y1, float& x2, float& y2) {
   x2 = bx;
   y2 = by;
   return 1;
+}
+
+void GLPrimitive::Vertex(double x, double y, double z) {
+  if (!m_open) {
+    glBegin(m_mode);
+    m_open = true;
+  }
+  glVertex3d(x, y, z);
+}
+
+void GLPrimitive::Break() {
+  if (!m_open) return;
+  glEnd();
+  m_open = false;
 }
 
 void DrawSpriteQuad(double x, double y, double u, bool upright) {

@@ -48,6 +48,11 @@ class PixelSpace {
 
   // Row-vector convention with the homogeneous divide: q = p M, x = (q.x + 1) / 2 W, y = (q.y + 1) / 2 H.
   void ProjectToPixels(const XYZ& p, double& x, double& y, double& depth) const;
+  // The same for what is drawn at a single point (a sprite, a caption): false when the point lies
+  // behind the eye (or beyond the depth range), where the projection would mirror it through the
+  // centre of the picture.
+  bool ProjectInFront(const XYZ& p, double& x, double& y, double& depth) const;
+  bool ProjectInFront(const XYZ& p, double& x, double& y) const;
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   const double (*Matrix() const)[4] { return m_matrix; }
@@ -113,6 +118,27 @@ class PixelMatrices {
 
  private:
   const PixelSpace& m_space;
+};
+
+// One GL primitive of a kind, begun at its first vertex: a Break or the end of the scope closes it only
+// when it holds one, so no empty begin-end pair is ever sent (Mesa's immediate mode loses the
+// primitive that follows one). GL state other than the current colour may change between a Break
+// and the next vertex.
+class GLPrimitive {
+ public:
+  explicit GLPrimitive(unsigned mode) : m_mode(mode) {}
+  ~GLPrimitive() { Break(); }
+  GLPrimitive(const GLPrimitive&) = delete;
+  GLPrimitive& operator=(const GLPrimitive&) = delete;
+
+  void Vertex(double x, double y, double z);
+  void Vertex(const XYZ& p) { Vertex(p.x, p.y, p.z); }
+  // Ends the primitive drawn so far; the next vertex begins a new one.
+  void Break();
+
+ private:
+  unsigned m_mode;
+  bool m_open = false;
 };
 
 // A textured quad of half-size u around (x, y) in pixels, the picture turned as the sprites expect:

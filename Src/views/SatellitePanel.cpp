@@ -53,6 +53,7 @@ wxBEGIN_EVENT_TABLE(CSatellitePanel, wxPanel)
   EVT_SIZE(CSatellitePanel::OnSize)
   EVT_KEY_DOWN(CSatellitePanel::OnKeyDown)
   EVT_KEY_UP(CSatellitePanel::OnKeyUp)
+  EVT_CHAR(CSatellitePanel::OnChar)
   EVT_MENU_RANGE(kMenuAddToActive, kMenuDeselectMeasurement, CSatellitePanel::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
@@ -134,11 +135,14 @@ void CSatellitePanel::OnSize(wxSizeEvent& event) {
   SetViewerSize(m_viewerWidth, m_viewerHeight);
 }
 
+double CSatellitePanel::DegreesPerPixel() const {
+  return m_viewerHeight > 0 ? std::min(m_viewSize, 180.0) / m_viewerHeight : 0.0;
+}
+
 void CSatellitePanel::UpdateBodyRefreshInterval() {
   if (m_viewerHeight == 0 || m_viewSize == 0.0) return;
   // The time (s) in which the sky, turning 15 degrees an hour, moves by a fifth of a pixel.
-  const double degreesPerPixel = std::min(m_viewSize, 180.0) / m_viewerHeight;
-  m_bodyRefreshInterval = degreesPerPixel * 0.2 * 3600.0 / 15.0;
+  m_bodyRefreshInterval = DegreesPerPixel() * 0.2 * 3600.0 / 15.0;
 }
 
 void CSatellitePanel::UpdateCenterRaDec() {

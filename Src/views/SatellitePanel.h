@@ -14,6 +14,7 @@
 #include <wx/dynarray.h>
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/ViewPanel.h"
@@ -146,6 +147,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   virtual void CalcViewExtent() = 0;
   // The view tick.
   void OnTimeChanged(double jd) override;
+  // The running clock's tick: a view tick at most ten times a second, which draws only a picture
+  // that moved (PictureMoved).
+  void OnClockTick(double jd) override;
   void ResetSatellites() override;
   void ClearSatelliteLabels() override;
   virtual void LookAt(double elevation, double azimuth, bool refresh) = 0;
@@ -232,6 +236,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   bool PickTrackTime(double altitude, double azimuth, double& jd);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
+  // The character of a key whose key-down nothing handled: the zoom characters '+' and '-' as the
+  // keyboard's layout makes them.
+  void OnChar(wxKeyEvent& event);
   bool HandleCommonCommand(int command, bool ctrl);
   void OnMouseWheel(wxMouseEvent& event);
   void ZoomIn();
@@ -271,6 +278,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   // ---- Small operations ----
   void OnSize(wxSizeEvent& event);
   void UpdateBodyRefreshInterval();
+  // The scale of the picture, degrees per pixel; 0 before the view has a size.
+  double DegreesPerPixel() const;
   double GetViewFov() const { return m_viewSize; }
   void UpdateCenterRaDec() override;
   void LookAtAndUpdate(double elevation, double azimuth) override;
@@ -391,6 +400,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
 
  private:
   void FreeSatRecords();
+  // What the picture shows now, of what the running clock changes.
+  PictureState CapturePicture(double jd) const;
   // Shadow value and magnitude of a record computed at its time, unless they are already.
   void ComputeIllumination(SatViewRecord& record);
   void SetMarkerColour(SatViewRecord& record) const;
@@ -406,8 +417,15 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   void DropSelectedSatellite();
   void ShowTrackTimeMenu(double jd);
   void PopupContextMenu(wxMenu& menu);
+  // A key's command (0: none) for the shown view; true when it was handled, and the panel then has
+  // the keyboard.
+  bool RunKeyCommand(int command);
   // The satellite's candidate record when it is visible and computed; else null.
   SatViewRecord* FindVisibleCandidate(int satellite) const;
+  // The picture as the last tick drew it, and the pace of the clock's ticks (tick-count ms).
+  PictureState m_drawnPicture;
+  bool m_inClockTick = false, m_clockTicked = false;
+  std::uint32_t m_lastClockTickMs = 0;
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "astro/AngleMath.h"
+#include "views/GLLayer.h"
 #include "views/SkyView.h"
 
 namespace {
@@ -264,15 +265,14 @@ void CSky::GLRender(SoGLRenderAction* action) {
 
   const double f = GridIntensity(m_owner->GetSkyGridLuminance());
   for (int j = 0; j < rows; ++j) {
-    glBegin(GL_QUAD_STRIP);
+    GLPrimitive strip(GL_QUAD_STRIP);
     for (int k = 0; k < columns; ++k) {
       const SkyGridRecord& rec = grid[static_cast<size_t>(j) * columns + k];
       glColor3d(f * rec.lower[0], f * rec.lower[1], f * rec.lower[2]);
-      glVertex3d(rec.lowerXY[0], rec.lowerXY[1], 0.5);
+      strip.Vertex(rec.lowerXY[0], rec.lowerXY[1], 0.5);
       glColor3d(f * rec.upper[0], f * rec.upper[1], f * rec.upper[2]);
-      glVertex3d(rec.upperXY[0], rec.upperXY[1], 0.5);
+      strip.Vertex(rec.upperXY[0], rec.upperXY[1], 0.5);
     }
-    glEnd();
   }
 
   glMatrixMode(GL_PROJECTION);

@@ -251,23 +251,22 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
   glBindTexture(GL_TEXTURE_2D, m_textures[drawType == 2 ? 1 : drawType == 3 ? 2 : 0]);
   for (int i = 0; i < m_list->Count(); ++i) {
     const VisibleStarRec& rec = (*m_list)[i];
+    double x, y;
+    if (!pixels.ProjectInFront(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y)) continue;
     glColor3f(rec.alpha * rec.colour[0], rec.alpha * rec.colour[1], rec.alpha * rec.colour[2]);
-    double x, y, z;
-    pixels.ProjectToPixels(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y, z);
     DrawSpriteQuad(x, y, rec.size + 1.0);
   }
 
-  if (targetStar && targetStar->altitude > 0.0) {
+  double x, y, z;
+  if (targetStar && targetStar->altitude > 0.0 && pixels.ProjectInFront(target->GetViewPos(), x, y, z)) {
     glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, m_textures[kMarkerTexture]);
     glColor3f(0, 1, 0);
-    double x, y, z;
-    pixels.ProjectToPixels(target->GetViewPos(), x, y, z);
     DrawSpriteQuad(x, y, std::max(2.4 * targetStar->screenSize, 25.0));
     glEnable(GL_DEPTH_TEST);
-    if (secondStar) {
-      double x2, y2, z2;
-      pixels.ProjectToPixels(target->GetSecondViewPos(), x2, y2, z2);
+    double x2, y2, z2;
+    // The line is drawn between pixels: an end behind the eye would turn it round through the centre.
+    if (secondStar && pixels.ProjectInFront(target->GetSecondViewPos(), x2, y2, z2)) {
       glDisable(GL_TEXTURE_2D);
       glColor3f(1, 0, 0);
       glLineWidth(1);
@@ -284,8 +283,7 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
     for (int i = 0; i < m_list->Count(); ++i) {
       const VisibleStarRec& rec = (*m_list)[i];
       if (rec.label.empty() || rec.alpha < 1.0f || rec.size < 1.5f) continue;
-      double x, y, z;
-      pixels.ProjectToPixels(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y, z);
+      if (!pixels.ProjectInFront(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y, z)) continue;
       font->Print(x + 5, y + 5, z, ToGLFontText(rec.label).c_str(), 1.0);
     }
   }

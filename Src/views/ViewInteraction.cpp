@@ -478,14 +478,22 @@ void CSatellitePanel::OnKeyDown(wxKeyEvent& event) {
     SetFocus();
     return;
   }
-  const int command = CommandOfKey(key);
+  if (!RunKeyCommand(CommandOfKey(key))) event.Skip();
+}
+
+void CSatellitePanel::OnChar(wxKeyEvent& event) {
+  // The key-down's code is the key's unshifted character: a '+' typed with Shift on a US keyboard
+  // came as '=' and was passed on, and the toolkit made the character of it.
+  const int c = event.GetUnicodeKey();
+  if (!RunKeyCommand(c == '+' ? kViewZoomIn : c == '-' ? kViewZoomOut : 0)) event.Skip();
+}
+
+bool CSatellitePanel::RunKeyCommand(int command) {
   ViewHost* host = GetViewHost();
   CSatellitePanel* active = host ? host->GetActiveSatellitePanel() : nullptr;
-  if (command == 0 || !active || !active->HandleCommonCommand(command, m_ctrlHeld)) {
-    event.Skip();
-    return;
-  }
+  if (command == 0 || !active || !active->HandleCommonCommand(command, m_ctrlHeld)) return false;
   SetFocus();
+  return true;
 }
 
 void CSatellitePanel::OnKeyUp(wxKeyEvent& event) {

@@ -2,6 +2,8 @@
 // measurement, a time on the track), their commands, the star and body information boxes and the
 // flare-mirror estimate. Every command reads its object from the menu's client data, so the map
 // view can bind the same handlers to its own menu.
+#include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/menu.h>
@@ -127,8 +129,24 @@ wxFont InfoBoxFont() { return wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL
 void AddInfoText(wxDialog& dialog, wxSizer* sizer, const wxString& text) {
   auto* label = new wxStaticText(&dialog, wxID_ANY, text);
   label->SetFont(InfoBoxFont());
-  label->SetMinSize(label->GetBestSize());
+  // The toolkit's label wraps long lines at a width of its own choosing and reports the wrapped size
+  // as its best one: a box fitted to that cut off the lines at the bottom. Each line needs its whole
+  // width.
+  wxClientDC dc(label);
+  dc.SetFont(label->GetFont());
+  wxCoord width = 0, height = 0;
+  if (!text.empty()) dc.GetMultiLineTextExtent(text, &width, &height);
+  const wxSize best = label->GetBestSize();
+  label->SetMinSize(wxSize(std::max(best.x, static_cast<int>(width)), std::max(best.y, static_cast<int>(height))));
   sizer->Add(label, 0, wxEXPAND | wxALL, 15);
+}
+
+// The button under the text that closes the box (Escape closes it too).
+void AddCloseButton(wxDialog& dialog, wxSizer* sizer) {
+  auto* close = new wxButton(&dialog, wxID_OK, ViewCaption("Common_close_btn"));
+  close->SetDefault();
+  dialog.SetEscapeId(wxID_OK);
+  sizer->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 15);
 }
 
 wxString StarInfoText(const STAR& star) {
@@ -257,7 +275,11 @@ void CSatellitePanel::ShowSatelliteMenu(int satellite) {
 
 void CSatellitePanel::ShowStarMenu(STAR* star) {
   if (!star) return;
-  wxMenu menu(star->GetLabel());
+  // Most stars carry no label of their own: their name, else their catalogue number, says which
+  // star the menu is for.
+  wxString title = star->GetLabel();
+  if (title.empty()) title = star->GetName(false);
+  wxMenu menu(title.Strip(wxString::both));
   menu.SetClientData(star);
   AppendTargetItems(menu, kMenuStarInfo, kMenuCenterStar, kMenuDeselectStar);
   PopupContextMenu(menu);
@@ -401,6 +423,7 @@ void CSatellitePanel::OnMenuStarInfo(wxCommandEvent& event) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   AddInfoText(dialog, sizer, StarInfoText(*star));
   AddInfoText(dialog, sizer, wxString());
+  AddCloseButton(dialog, sizer);
   dialog.SetSizerAndFit(sizer);
   dialog.Centre();
   ShowModalDialog(dialog);
@@ -428,6 +451,7 @@ void CSatellitePanel::OnMenuBodyInfo(wxCommandEvent& event) {
   wxDialog dialog(this, wxID_ANY, body->GetName(), wxDefaultPosition, wxDefaultSize, kBoxStyle);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   AddInfoText(dialog, sizer, BodyInfoText(*body));
+  AddCloseButton(dialog, sizer);
   dialog.SetSizerAndFit(sizer);
   dialog.Centre();
   ShowModalDialog(dialog);

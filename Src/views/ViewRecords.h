@@ -3,6 +3,8 @@
 // labels, line segments in scene coordinates, and the head-up display's texts.
 #include <wx/string.h>
 
+#include <vector>
+
 #include "core/PtrArray.h"
 #include "core/XYZ.h"
 
@@ -85,3 +87,29 @@ class CHud {
   wxString target;
   unsigned char visible = 1;
 };
+
+// What a view's picture showed when the view last drew it from its tick, of what the running clock
+// alone changes: the time, the camera, the head-up texts, the track and the satellites' markers.
+struct PictureState {
+  struct Marker {
+    int satellite = -1;
+    unsigned char visible = 0, named = 0;
+    unsigned char colour[3] = {0, 0, 0};
+    double altitude = 0.0, azimuth = 0.0;  // degrees
+  };
+  bool valid = false;
+  double time = 0.0;  // JD
+  double centerAltitude = 0.0, centerAzimuth = 0.0, viewSize = 0.0;
+  int viewerWidth = 0, viewerHeight = 0;
+  wxString hud;
+  double skyColourTime = 0.0;
+  int trackPoints = 0, shownLabels = 0;
+  double trackStart = 0.0, trackEnd = 0.0;  // JD
+  std::vector<Marker> markers;
+};
+
+// Whether the picture `now` differs from the one drawn by anything a user could see: a text, the
+// track, a marker that came, went or changed its colour, or something that moved by a pixel (the
+// camera, a satellite, or the sky turning under the horizon). Without a drawn picture, or a scale,
+// always.
+bool PictureMoved(const PictureState& drawn, const PictureState& now, double degreesPerPixel);

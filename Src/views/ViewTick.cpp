@@ -13,6 +13,7 @@
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 #include "observations/Measurement.h"
+#include "platform/base/TickCount.h"
 #include "settings/CustomVar.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr double kEngineRefresh = 120.0;
 constexpr double kSkyColourRefresh = 300.0;
 constexpr double kStatusTimeRefresh = 0.2;
+// Wall time between two ticks of the running clock, ms.
+constexpr std::uint32_t kClockTickMs = 100;
 // The candidate scan covers +-450 s around its time and is repeated after 428.57 s (7.142857 min).
 constexpr double kScanHalfWindow = 450.0;
 constexpr double kRescanMinutes = 7.142857142857142;
@@ -157,7 +160,59 @@ void CSatellitePanel::OnTimeChanged(double t) {
   if (IsTrackModeOn() && IsSecondTrackType()) UpdateTrackView(t);
 
   ResumeSceneNotify();
+  // Most ticks of the running clock change nothing a user could see; drawing them anyway kept the
+  // processor busy with the same picture.
+  PictureState now = CapturePicture(t);
+  if (m_inClockTick && !PictureMoved(m_drawnPicture, now, DegreesPerPixel())) return;
+  m_drawnPicture = std::move(now);
   TouchScene(true);
+}
+
+void CSatellitePanel::OnClockTick(double t) {
+  // The clock hands the time over at every idle moment; ten pictures a second keep everything in
+  // them moving smoothly (a satellite moves a few pixels a second at the usual fields of view).
+  const std::uint32_t now = GetTickCount();
+  if (m_clockTicked && TickDiff(now, m_lastClockTickMs) < kClockTickMs) return;
+  m_clockTicked = true;
+  m_lastClockTickMs = now;
+  m_inClockTick = true;
+  OnTimeChanged(t);
+  m_inClockTick = false;
+}
+
+PictureState CSatellitePanel::CapturePicture(double t) const {
+  PictureState p;
+  p.valid = true;
+  p.time = t;
+  p.centerAltitude = m_centerAltitude;
+  p.centerAzimuth = m_centerAzimuth;
+  p.viewSize = m_viewSize;
+  p.viewerWidth = m_viewerWidth;
+  p.viewerHeight = m_viewerHeight;
+  if (m_hud)
+    p.hud = m_hud->fov + "\n" + m_hud->time + "\n" + m_hud->fovCenter + "\n" + m_hud->visMag + "\n" + m_hud->target +
+            (m_hud->visible ? "" : "\n-");
+  p.skyColourTime = m_skyColourTime;
+  const int points = m_trackPoints->Count();
+  p.trackPoints = points;
+  if (points > 0) {
+    p.trackStart = m_trackPoints->Item(0)->time;
+    p.trackEnd = m_trackPoints->Item(points - 1)->time;
+  }
+  p.shownLabels = m_shownLabels->Count();
+  p.markers.reserve(m_satRecords ? m_candidateCount : 0);
+  for (int i = 0; m_satRecords && i < m_candidateCount; ++i) {
+    const SatViewRecord& r = m_satRecords[i];
+    PictureState::Marker m;
+    m.satellite = r.satIndex;
+    m.visible = r.visible;
+    m.named = r.name != nullptr;
+    std::copy(r.colour, r.colour + 3, m.colour);
+    m.altitude = r.altitude;
+    m.azimuth = r.azimuth;
+    p.markers.push_back(m);
+  }
+  return p;
 }
 
 // ---- Satellites ----

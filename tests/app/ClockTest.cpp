@@ -185,6 +185,29 @@ TEST_F(ClockFixture, WithoutAShownViewNothingChangesAndNothingTicks) {
   EXPECT_DOUBLE_EQ(clock.GetTime(), kT0);
 }
 
+// A view that tells the running clock's hand-overs from every other change of the time.
+TEST_F(ClockFixture, OnlyTheRunningClocksHandOversComeAsClockTicks) {
+  struct TickView : RecordingView {
+    TickView() : RecordingView(1) {}
+    void OnClockTick(double jd) override { ticks.push_back(jd); }
+    std::vector<double> ticks;
+  } view;
+  host.view = &view;
+  clock.SetSimulationRun(true);
+  ASSERT_TRUE(clock.Tick());
+  host.tick += 500;
+  ASSERT_TRUE(clock.Tick());
+  ASSERT_EQ(view.ticks.size(), 2u);
+  EXPECT_NEAR(Seconds(view.ticks[1], kT0), 0.5, 1e-4);
+  EXPECT_EQ(host.sliderTimes, view.ticks) << "the time slider follows the hand-overs";
+  EXPECT_TRUE(view.times.empty());
+  clock.SetSimulationRun(false);
+  clock.StepTimeForward();
+  clock.SetActualTime();
+  EXPECT_EQ(view.times.size(), 3u);
+  EXPECT_EQ(view.ticks.size(), 2u);
+}
+
 TEST_F(ClockFixture, SetTimeAndRedrawDrawsOnlyAStoppedClock) {
   clock.SetTimeAndRedraw(kT0 + 1);
   EXPECT_EQ(sky.times.size(), 1u);

@@ -45,6 +45,7 @@ class SoWinGLWidget::Canvas : public wxGLCanvas {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     Bind(wxEVT_KEY_DOWN, &Canvas::OnKey, this);
     Bind(wxEVT_KEY_UP, &Canvas::OnKey, this);
+    Bind(wxEVT_CHAR, &Canvas::OnChar, this);
   }
 
   ~Canvas() override {
@@ -120,6 +121,13 @@ class SoWinGLWidget::Canvas : public wxGLCanvas {
     copy.m_y = at.y + GetPosition().y;
     // A key the parent leaves alone goes on to the toolkit's default handling (characters,
     // accelerators); the toolkit does not hand it to the parent again.
+    if (!ForwardToParent(copy)) event.Skip();
+  }
+
+  // The character the toolkit made of a key whose key-down went unhandled: the scene had the key
+  // already; the embedding window may want the character (a '+' typed with Shift).
+  void OnChar(wxKeyEvent& event) {
+    wxKeyEvent copy(event);
     if (!ForwardToParent(copy)) event.Skip();
   }
 

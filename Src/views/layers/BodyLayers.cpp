@@ -22,14 +22,6 @@ namespace {
 
 void Bind(int name) { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name)); }
 
-// Pixel place of a scene point; false when it lies behind the eye, where the projection would mirror
-// it through the centre of the window.
-bool ToPixels(const PixelSpace& pixels, const XYZ& p, double& x, double& y) {
-  double depth;
-  pixels.ProjectToPixels(p, x, y, depth);
-  return std::fabs(depth) <= 1.0;
-}
-
 // Texture names kept for the program; a set made in a GL context that is no longer the view's is
 // forgotten (its names mean nothing in the new one) and made again.
 struct TextureSet {
@@ -91,7 +83,7 @@ void DrawSelectionRing(CSatellitePanel& view, const PixelSpace& pixels, const Te
   const CPlanet* body = target->GetBody();
   if (!body || !(target->GetAltitude() > 0.0)) return;
   double x, y;
-  if (!ToPixels(pixels, target->GetViewPos(), x, y)) return;
+  if (!pixels.ProjectInFront(target->GetViewPos(), x, y)) return;
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBlendFunc(GL_ONE, GL_ONE);
@@ -175,7 +167,7 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
     const bool sun = body->bodyId == kBodySun;
     if (body->bodyId == kBodyMoon || !(body->visible || sun)) continue;
     double x, y;
-    if (sun && t.glare != -1 && ToPixels(pixels, view->HorizontalToView(body->altitude, body->azimuth, 0.0), x, y)) {
+    if (sun && t.glare != -1 && pixels.ProjectInFront(view->HorizontalToView(body->altitude, body->azimuth, 0.0), x, y)) {
       // The glare reaches into the view from a Sun just outside it.
       glColor3d(1.0, 1.0, 1.0);
       glBlendFunc(GL_ONE, GL_ONE);
@@ -183,7 +175,7 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
       DrawSpriteQuad(x, y, 180.0);
     }
     if (!body->visible) continue;
-    if (!ToPixels(pixels, view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y)) continue;
+    if (!pixels.ProjectInFront(view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y)) continue;
     glColor3d(body->colour[0] * body->brightness, body->colour[1] * body->brightness,
               body->colour[2] * body->brightness);
     if (body->pointLike) {
@@ -243,7 +235,7 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
     glEnable(GL_TEXTURE_2D);
     Bind(t.star);
     double x, y;
-    if (ToPixels(pixels, view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y))
+    if (pixels.ProjectInFront(view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y))
       DrawSpriteQuad(x, y, pixels.Height() * body->displayRadius / F);
   }
   // Layers after this one draw untextured lines without switching texturing off.

@@ -32,18 +32,17 @@ void DrawSegments(const XYZArray& points, int r, int g, int b) {
   glDisable(GL_BLEND);
   glLineWidth(1);
   SetColourBytes(r, g, b);
-  glBegin(GL_LINES);
+  GLPrimitive lines(GL_LINES);
   for (int i = 0; i + 1 < points.Count(); i += 2) {
-    PutVertex(points[i]);
-    PutVertex(points[i + 1]);
+    lines.Vertex(points[i]);
+    lines.Vertex(points[i + 1]);
   }
-  glEnd();
 }
 
 // A caption at a scene point, when the point lies inside the viewport.
 void PrintInside(GLTextFont& font, const PixelSpace& pixels, const XYZ& point, const wxString& text) {
   double x, y, z;
-  pixels.ProjectToPixels(point, x, y, z);
+  if (!pixels.ProjectInFront(point, x, y, z)) return;
   if (x > 0 && x < pixels.Width() && y > 0 && y < pixels.Height()) font.Print(x, y, z, ToGLFontText(text).c_str(), 1.0);
 }
 
@@ -225,7 +224,7 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
     const double azimuth = 90.0 * i;
     if (AngularSeparationCos(0.0, azimuth * kDegToRad, centreAlt, centreAz) < threshold) continue;
     double x, y, z;
-    pixels.ProjectToPixels(owner->HorizontalToView(0, azimuth, 5), x, y, z);
+    if (!pixels.ProjectInFront(owner->HorizontalToView(0, azimuth, 5), x, y, z)) continue;
     const std::string text = ToGLFontText(m_captions[i]);
     OffsetCaption(WrapDegrees(rotation + azimuth), size, static_cast<int>(text.size()), x, y);
     font->Print(x, y, z, text.c_str(), 1.0);
@@ -233,14 +232,10 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
 
   if (owner->GetTrackPoints().Count() > 0) {
     double x, y, z;
-    if (owner->IsRiseMarkUp()) {
-      pixels.ProjectToPixels(owner->GetRiseMarkPos(), x, y, z);
+    if (owner->IsRiseMarkUp() && pixels.ProjectInFront(owner->GetRiseMarkPos(), x, y, z))
       font->Print(x, y, z, ToGLFontText(owner->GetRiseText()).c_str(), 1.0);
-    }
-    if (owner->IsSetMarkUp()) {
-      pixels.ProjectToPixels(owner->GetSetMarkPos(), x, y, z);
+    if (owner->IsSetMarkUp() && pixels.ProjectInFront(owner->GetSetMarkPos(), x, y, z))
       font->Print(x, y, z, ToGLFontText(owner->GetSetText()).c_str(), 1.0);
-    }
   }
 }
 
@@ -302,17 +297,16 @@ void CGLRenderSurface::BuildDisplayList() {
   for (int i = 0; i < rings && (i + 2) * columns <= m_points->Count(); ++i) {
     const double lower = kGroundLowest + m_altitudeStep * i, upper = lower + m_altitudeStep;
     const double tLower = GroundTextureRow(lower, true), tUpper = GroundTextureRow(upper, false);
-    glBegin(GL_QUAD_STRIP);
+    GLPrimitive strip(GL_QUAD_STRIP);
     for (int j = 0; j < columns; ++j) {
       const double s = static_cast<double>(m_azimuthStep) * j / 360.0;
       const XYZ& p = (*m_points)[i * columns + j];
       const XYZ& q = (*m_points)[(i + 1) * columns + j];
       glTexCoord2d(s, tLower);
-      glVertex3d(p.x, p.y + 0.2, p.z);
+      strip.Vertex(p.x, p.y + 0.2, p.z);
       glTexCoord2d(s, tUpper);
-      glVertex3d(q.x, q.y + 0.2, q.z);
+      strip.Vertex(q.x, q.y + 0.2, q.z);
     }
-    glEnd();
   }
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);

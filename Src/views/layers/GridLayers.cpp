@@ -591,12 +591,11 @@ void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, doub
       const SkyGridPoint& p = line[i];
       const SkyGridPoint& q = line[i + 1];
       if (!(p.y >= 0.0 || q.y >= 0.0)) continue;
-      double x1, y1, x2, y2, depth1, depth2;
-      pixels.ProjectToPixels(XYZ(p.x, p.y, p.z), x1, y1, depth1);
-      pixels.ProjectToPixels(XYZ(q.x, q.y, q.z), x2, y2, depth2);
+      double x1, y1, x2, y2;
       // A point behind the eye projects mirrored through the centre; its segment would cross the
       // border at a place the line never reaches.
-      if (!(std::fabs(depth1) <= 1.0 && std::fabs(depth2) <= 1.0)) continue;
+      if (!pixels.ProjectInFront(XYZ(p.x, p.y, p.z), x1, y1) || !pixels.ProjectInFront(XYZ(q.x, q.y, q.z), x2, y2))
+        continue;
       const bool in1 = Inside(x1, y1, W, H), in2 = Inside(x2, y2, W, H);
       if (in1 && in2) continue;
       // In a wide view lines passing through would put numbers where they crowd the picture.
@@ -646,9 +645,10 @@ void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
   in.collectLabels = Flag(g_options->ChartEqGridNumbers) && in.fov < 180.0 && GetTextFont();
   ChartGridGeometry grid;
   BuildChartEquatorialGrid(in, grid);
-  glBegin(GL_LINES);
-  for (const XYZ& p : grid.segments) glVertex3d(p.x, p.y, p.z);
-  glEnd();
+  {
+    GLPrimitive lines(GL_LINES);
+    for (const XYZ& p : grid.segments) lines.Vertex(p);
+  }
   if (grid.labels.empty()) return;
   const PixelMatrices scope(pixels);
   DrawLabels(grid.labels, pixels, TextSize(view), true);
@@ -663,9 +663,8 @@ void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels) {
   ChartGridGeometry grid;
   BuildChartHorizontalGrid(in, grid);
   for (const std::vector<XYZ>& strip : grid.strips) {
-    glBegin(GL_LINE_STRIP);
-    for (const XYZ& p : strip) glVertex3d(p.x, p.y, p.z);
-    glEnd();
+    GLPrimitive line(GL_LINE_STRIP);
+    for (const XYZ& p : strip) line.Vertex(p);
   }
   if (grid.labels.empty()) return;
   const PixelMatrices scope(pixels);
@@ -700,9 +699,8 @@ void CGLRenderChartLines::DrawMirrorFits() {
     fit->GetColour(r, g, b);
     glColor3d(r, g, b);
     glPointSize(5.0f);
-    glBegin(GL_POINTS);
-    for (const XYZ& p : fit->points) glVertex3d(p.x, p.y, p.z);
-    glEnd();
+    GLPrimitive points(GL_POINTS);
+    for (const XYZ& p : fit->points) points.Vertex(p);
   }
 }
 
@@ -741,9 +739,8 @@ void CGLRenderGrids::GLRender(SoGLRenderAction* action) {
 namespace {
 void DrawSkyLines(const SkyGridLineList& lines) {
   for (const SkyGridLine& line : lines) {
-    glBegin(GL_LINE_STRIP);
-    for (const SkyGridPoint& p : line) glVertex3d(p.x, p.y, p.z);
-    glEnd();
+    GLPrimitive strip(GL_LINE_STRIP);
+    for (const SkyGridPoint& p : line) strip.Vertex(p.x, p.y, p.z);
   }
 }
 }  // namespace

@@ -59,47 +59,46 @@ void DrawTrackLine(CSatellitePanel* panel, const TrackPointList& points) {
   XYZ previousVertex;
   int previousColour = 0;
   const TrackPoint* previousPoint = nullptr;
-  glBegin(GL_LINE_STRIP);
+  GLPrimitive strip(GL_LINE_STRIP);
   for (int i = 0; i < points.Count(); ++i) {
     const TrackPoint& point = *points[i];
     const TrackPoint* before = previousPoint;
     previousPoint = &point;
     if (!point.valid) {
       // A gap: nothing joins the points on either side of it.
-      glEnd();
-      glBegin(GL_LINE_STRIP);
+      strip.Break();
       continuing = false;
       continue;
     }
     const XYZ vertex = panel->HorizontalToView(point.altitude, point.azimuth, kTrackDepth);
     const int wanted = point.shadow != 0.0 ? 1 : 0;
-    if (wanted != colour) {
-      colour = wanted;
-      glColor3dv(colours[colour]);
-    }
     // The segment ending here is dashed when either of its ends lies outside the event's span.
     const bool outside = point.outsideEvent || (before && before->outsideEvent);
     if (!styleSet || outside != dashed) {
-      glEnd();
+      // The stipple may change only between primitives.
+      strip.Break();
       if (outside)
         glEnable(GL_LINE_STIPPLE);
       else
         glDisable(GL_LINE_STIPPLE);
-      glBegin(GL_LINE_STRIP);
       if (continuing) {
         glColor3dv(colours[previousColour]);
-        glVertex3d(previousVertex.x, previousVertex.y, previousVertex.z);
-        glColor3dv(colours[colour]);
+        strip.Vertex(previousVertex);
       }
+      colour = -1;
       styleSet = true;
       dashed = outside;
     }
-    glVertex3d(vertex.x, vertex.y, vertex.z);
+    if (wanted != colour) {
+      colour = wanted;
+      glColor3dv(colours[colour]);
+    }
+    strip.Vertex(vertex);
     previousVertex = vertex;
     previousColour = colour;
     continuing = true;
   }
-  glEnd();
+  strip.Break();
   glLineWidth(1.0f);
   glDisable(GL_LINE_STIPPLE);
 }
@@ -148,7 +147,7 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
     const SatViewRecord& record = records[i];
     if (!record.visible) continue;
     double x, y, depth;
-    pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
+    if (!pixels.ProjectInFront(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth)) continue;
     glColor3d(record.colour[0] / 255.0, record.colour[1] / 255.0, record.colour[2] / 255.0);
     SpriteQuad(x, y, depth, halfSize, widthFactor);
   }
@@ -160,15 +159,14 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
     for (int i = 0; i < count; ++i) {
       const SatViewRecord& record = records[i];
       if (!record.visible || !record.name) continue;
-      double x, y, depth;
-      pixels.ProjectToPixels(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth);
+      double x, y;
+      if (!pixels.ProjectInFront(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y)) continue;
       font->Print(x, y, 0.0, ToGLFontText(*record.name).c_str(), 1.0);
     }
   }
 
-  if (panel->IsSelectedVisible() && panel->IsSatBox()) {
-    double x, y, depth;
-    pixels.ProjectToPixels(panel->GetSelectedViewPos(), x, y, depth);
+  double x, y, depth;
+  if (panel->IsSelectedVisible() && panel->IsSatBox() && pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y, depth)) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_boxTexture));
     glColor3d(0.0, 1.0, 0.0);
     SpriteQuad(x, y, depth, kBoxHalfSize, 1.0);
@@ -202,8 +200,8 @@ void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
   for (int i = 0; font && i < labels.Count(); ++i) {
     const TrackLabel& label = *labels[i];
     if (!label.visible) continue;
-    double x, y, depth;
-    pixels.ProjectToPixels(label.viewPos, x, y, depth);
+    double x, y;
+    if (!pixels.ProjectInFront(label.viewPos, x, y)) continue;
     // A label on the viewport's edge is not drawn.
     if (x <= 0 || x >= pixels.Width() || y <= 0 || y >= pixels.Height()) continue;
     font->Print(x, y, 0.0, FormatTimeLabel(label.hour, label.minute, label.second, shortForm).c_str(), 1.0);

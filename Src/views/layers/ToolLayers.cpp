@@ -64,8 +64,8 @@ void CGLRenderDistance::GLRender(SoGLRenderAction* action) {
   PixelMatrices pixels(space);
   int size = 0;
   SetLayerTextColour(owner, size);
-  double x = 0, y = 0, depth = 0;
-  space.ProjectToPixels((p1 + p2) * 0.5, x, y, depth);
+  double x = 0, y = 0;
+  if (!space.ProjectInFront((p1 + p2) * 0.5, x, y)) return;
   if (GLTextFont* font = GetTextFont()) font->Print(x, y, 0.0, ToGLFontText(FormatDegMinSecShort(d)).c_str(), 1.0);
 }
 
@@ -237,18 +237,17 @@ void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
       RaDecToAltAz(jd, record.raOfDate, record.decOfDate, altitude, azimuth);
     }
     if (altitude <= 0.0) continue;
-    double x = 0, y = 0, depth = 0;
-    space.ProjectToPixels(owner->HorizontalToView(altitude, azimuth, 0.0), x, y, depth);
+    double x = 0, y = 0;
+    if (!space.ProjectInFront(owner->HorizontalToView(altitude, azimuth, 0.0), x, y)) continue;
     DrawSpriteQuad(x, y, u);
   }
 
-  if (chosen && target->GetAltitude() > 0.0) {
+  double x = 0, y = 0;
+  if (chosen && target->GetAltitude() > 0.0 && space.ProjectInFront(target->GetViewPos(), x, y)) {
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ringTexture));
     glColor3f(0.0f, 1.0f, 0.0f);
-    double x = 0, y = 0, depth = 0;
-    space.ProjectToPixels(target->GetViewPos(), x, y, depth);
     DrawSpriteQuad(x, y, kRingHalfSize);
     glEnable(GL_DEPTH_TEST);
   }

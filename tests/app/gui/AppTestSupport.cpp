@@ -14,8 +14,11 @@
 #include <sstream>
 
 #include "app/AppMessages.h"
+#include "app/AppSettings.h"
 #include "app/KestravonApp.h"
 #include "app/KestravonFrame.h"
+#include "astro/AstroEngine.h"
+#include "settings/Options.h"
 
 namespace apptest {
 
@@ -61,6 +64,13 @@ BoxesAnswered::BoxesAnswered() {
 }
 
 BoxesAnswered::~BoxesAnswered() { SetMessageBoxHook(nullptr); }
+
+void PlaceObserver(double latitude, double longitude, double metres) {
+  g_options->SetLatitude(latitude);
+  g_options->SetLongitude(longitude);
+  g_options->SetHeight(metres);
+  g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+}
 
 void RunEventLoopFor(int milliseconds) {
   wxGUIEventLoop loop;

@@ -180,6 +180,9 @@ class BoxesAnswered {
   int count = 0;
 };
 
+// Puts the started program's observer there (degrees, metres) and gives its astronomy engine the site.
+void PlaceObserver(double latitude, double longitude, double metres);
+
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);
 

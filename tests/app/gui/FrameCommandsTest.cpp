@@ -22,6 +22,7 @@
 #include "app/ToolBar.h"
 #include "observations/MeasDlg.h"
 #include "core/FileUtils.h"
+#include "core/JulianDate.h"
 #include "platform/gui/SystemColours.h"
 #include "predictions/GUIPanel.h"
 #include "satellites/SatDatabase.h"
@@ -326,23 +327,22 @@ TEST_F(Commands, TheToolCommandsOpenTheirDialogsAndEachMeasurementCommandOneMore
   }
   // Without a view the view's dialogs stay shut.
   Show(0);
-  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC}) Send(id);
+  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC, ID_FIND_STAR_TYCHO2, ID_FINDER}) Send(id);
   EXPECT_EQ(catcher.kinds.size(), 5u);
 }
 
-TEST(CommandsOnEveryView, TheFindersOkRedrawsTheShownView) {
-  apptest::RecordingViewsOnly viewsOnly;
-  WorkDir dir;
-  ASSERT_TRUE(dir.Start());
-  auto* view = new apptest::RecordingView(g_mainFrame->GetNotebook());
-  g_mainFrame->AddViewPage(view, view, ShownPage::Sky, "Sky", 1, true);
-  g_mainFrame->StopTimeRun();
+TEST_F(Commands, TheFindersOkBringsTheShownViewToTheWindowsTime) {
+  Start();
+  sky->OnTimeChanged(g_mainFrame->GetTime());
   for (int answer : {wxID_CANCEL, wxID_OK}) {
+    SCOPED_TRACE(answer);
     DialogCatcher catcher(answer);
-    view->calls.clear();
+    // Stored in the window only; the view still shows the time before.
+    const double later = g_mainFrame->GetTime() + 1.0;
+    g_mainFrame->SetTime(later);
     Send(ID_FINDER);
     EXPECT_EQ(catcher.kinds, std::vector<std::string>{"finder"});
-    EXPECT_EQ(view->calls, answer == wxID_OK ? std::vector<std::string>{"TimeChanged"} : std::vector<std::string>{});
+    EXPECT_EQ(sky->GetHud()->time == FormatLocalDateTime(later), answer == wxID_OK) << sky->GetHud()->time;
   }
 }
 

@@ -17,7 +17,6 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "ViewPages.h"
-#include "app/AppSettings.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
 #include "predictions/SearchEvent.h"
@@ -80,10 +79,7 @@ struct StarsInViews : ::testing::Test {
   void SetUp() override {
     apptest::StartWithViews(dir, sky, chart);
     if (HasFatalFailure()) return;
-    g_options->SetLatitude(50);
-    g_options->SetLongitude(14);
-    g_options->SetHeight(300);
-    g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+    apptest::PlaceObserver(50, 14, 300);
   }
   // Turns to the view's page at its full size, with a probe at the end of its scene.
   static PictureProbe* Show(CSatelliteCoinPanel* view) {

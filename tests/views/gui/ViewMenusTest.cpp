@@ -2,12 +2,16 @@
 // command does with the object the menu carries, the dialogs they open, and the star and body
 // information boxes.
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
 
 #include <cstdint>
 
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
 #include "ViewInputSupport.h"
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
@@ -330,6 +334,22 @@ TEST(StarMenu, TheInformationBoxShowsTheNamesWhenThereAreAnyAndAlwaysThePlace) {
   }
 }
 
+TEST(StarMenu, AStarWithoutALabelIsTitledByItsNameOrElseItsCatalogueNumber) {
+  ViewWorld world(1);
+  ViewFixture f;
+  struct Case {
+    int hr;
+    const char* title;
+  } cases[] = {{15, "Alpheratz"}, {9999, "HR: 9999"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hr);
+    BSCSTAR star = MakeStar(c.hr, 2461000.4);
+    star.SetLabel(wxString());
+    f.view->ShowStarMenu(&star);
+    EXPECT_EQ(f.menus.back().title, c.title);
+  }
+}
+
 TEST(StarMenu, CentreUsesTheTimeOfTheStarsPlaceAndDeselectClearsTheTarget) {
   ViewWorld world(1);
   ViewFixture f;
@@ -393,6 +413,70 @@ TEST(BodyMenu, TheMoonsBoxGivesKilometresAndThePhaseAPlanetsAstronomicalUnits) {
     f.view->ShowBodyMenu(body);
     EXPECT_EQ(f.view->lastLookElevation, body->altitude);
     EXPECT_EQ(f.view->tickTimes, std::vector<double>{f.host.time});
+  }
+}
+
+// The boxes as the user sees them: shown, every line of every text lies whole inside the box (none
+// cut off, none wrapped), and a button inside the box closes it.
+TEST(InformationBoxes, EveryLineOfTheStarAndMoonBoxesIsInsideTheBoxAndAButtonClosesIt) {
+  ViewWorld world(1);
+  ViewFixture f;
+  const double jd = 2461000.5;
+  BSCSTAR star = MakeStar(15, jd);
+  CSolarSystem* system = f.view->GetSolarSystem();
+  system->SetTime(jd);
+  CPlanet* moon = system->FindBody(kBodyMoon);
+  moon->Update(jd);
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    size_t fewestLines;
+  } cases[] = {
+      {"star", [&] { f.view->ShowStarMenu(&star); }, 12},
+      {"moon", [&] { f.view->ShowBodyMenu(moon); }, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool seen = false;
+    f.onDialog = [&](wxDialog& dialog) {
+      seen = true;
+      dialog.Show();
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return dialog.IsShownOnScreen() && dialog.GetClientSize().x > 0; }));
+      kvtest::SaveScreenshot(&dialog, std::string("info_box_") + c.what);
+      const wxRect inside(wxPoint(0, 0), dialog.GetClientSize());
+      size_t lines = 0;
+      wxButton* close = nullptr;
+      for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child)) close = button;
+        auto* text = dynamic_cast<wxStaticText*>(child);
+        if (!text || text->GetLabel().empty()) continue;
+        const wxRect area = text->GetRect();
+        EXPECT_TRUE(inside.Contains(area)) << "text at " << area.x << "," << area.y << " " << area.width << "x"
+                                           << area.height << " in a box of " << inside.width << "x" << inside.height;
+        wxClientDC dc(text);
+        dc.SetFont(text->GetFont());
+        int height = 0;
+        for (const wxString& line : Lines(text->GetLabel())) {
+          const wxSize extent = dc.GetTextExtent(line);
+          EXPECT_LE(extent.x, area.width) << "cut or wrapped: " << line;
+          height += extent.y;
+          ++lines;
+        }
+        EXPECT_LE(height, area.height) << "lines missing at the bottom";
+      }
+      EXPECT_GE(lines, c.fewestLines);
+      EXPECT_NE(close, nullptr) << "no button to close the box";
+      if (close) {
+        EXPECT_TRUE(inside.Contains(close->GetRect()));
+        EXPECT_TRUE(close->GetId() == wxID_OK || close->GetId() == wxID_CLOSE || close->GetId() == wxID_CANCEL);
+      }
+      dialog.Hide();
+      return wxID_OK;
+    };
+    f.choose = c.what[0] == 's' ? kMenuStarInfo : kMenuBodyInfo;
+    c.open();
+    EXPECT_TRUE(seen);
+    f.onDialog = nullptr;
   }
 }
 

@@ -1,6 +1,6 @@
 // The view tick: when satellites are rescanned and recomputed, how their markers are coloured and
 // placed, when the status texts are rebuilt, the figures' segments, the target's place and text, and
-// the pace of everything else.
+// the pace of everything else, and how the view follows the running clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "astro/SunMoonLow.h"
 #include "core/AngleConstants.h"
 #include "observations/Measurement.h"
+#include "platform/base/TickCount.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/LangTable.h"
 #include "settings/StringVar.h"
@@ -516,4 +517,66 @@ TEST(ViewTick, HeadUpLinesTakeTheirNumbersAndAMagnitudeOfNoneLeavesTheLimitLineA
   s.view().UpdateHudFovCenter(12.25, 250.5);
   EXPECT_TRUE(hud.fovCenter.Contains("12.25") && hud.fovCenter.Contains("250.50")) << hud.fovCenter;
   EXPECT_LT(hud.fovCenter.Find("12.25"), hud.fovCenter.Find("250.50"));
+}
+
+// ---- The running clock ----
+
+namespace {
+
+// The computer's millisecond counter, moved by the test.
+std::uint32_t g_tickMs = 0;
+std::uint32_t TestTicks() { return g_tickMs; }
+
+class TickCountingView : public ProbeView {
+ public:
+  explicit TickCountingView(wxWindow* parent) : ProbeView(parent) {}
+  void OnTimeChanged(double jd) override {
+    ++ticks;
+    ProbeView::OnTimeChanged(jd);
+  }
+  int ticks = 0;
+};
+
+}  // namespace
+
+// Ten seconds of a running clock that hands the time over every 20 ms, as it does while the toolkit
+// idles: the view follows it ten times a second and draws only the pictures in which something moved.
+TEST(ViewClock, TheViewFollowsTheRunningClockTenTimesASecondAndDrawsOnlyWhatMoved) {
+  struct Case {
+    const char* what;
+    bool satelliteUp;
+    double viewSize;  // 500 pixels high
+    int fewestDraws, mostDraws;
+  } cases[] = {
+      // The head-up time changes once a second; the sky turns by a tenth of a pixel.
+      {"nothing up but the clock's seconds", false, 190.0, 10, 11},
+      // The satellite crosses a 10 degree field by pixels between any two ticks.
+      {"a satellite crossing a narrow field", true, 10.0, 100, 100},
+  };
+  SetTickSource(&TestTicks);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewWorld world(1);
+    world.host.running = true;
+    const double t0 = c.satelliteUp ? ViewWorld::TimeAbove(0, ViewWorld::Start(), 30.0)
+                                    : ViewWorld::TimeBelow(0, ViewWorld::Start(), -10.0);
+    ASSERT_NE(t0, 0.0);
+    world.host.time = t0;
+    auto* view = new TickCountingView(world.frame);
+    view->SetViewSize(c.viewSize);
+    if (c.satelliteUp) view->SelectSatellite(0);
+    g_tickMs = 123456;
+    for (int i = 0; i < 500; ++i) {
+      view->OnClockTick(JdPlusSeconds(t0, 0.02 * i));
+      g_tickMs += 20;
+    }
+    EXPECT_EQ(view->ticks, 100);
+    EXPECT_GE(view->touches, c.fewestDraws);
+    EXPECT_LE(view->touches, c.mostDraws);
+    // Whatever else asks for the time is served at once and draws.
+    const int touches = view->touches;
+    view->OnTimeChanged(JdPlusSeconds(t0, 10.0));
+    EXPECT_EQ(view->touches, touches + 1);
+  }
+  SetTickSource(nullptr);
 }

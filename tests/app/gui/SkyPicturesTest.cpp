@@ -1,0 +1,337 @@
+// The started program's sky view as its user sees it, read back from the view's own frame buffer:
+// the selected satellite's track stays drawn through the zoom steps of the keyboard and the wheel,
+// and nothing behind the eye is drawn into the picture.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "FrameReadback.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "ViewPages.h"
+#include "app/KestravonFrame.h"
+#include "astro/AngleMath.h"
+#include "astro/AstroEngine.h"
+#include "astro/StarCatalog.h"
+#include "observations/Measurement.h"
+#include "platform/sowin/SoWinRenderArea.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
+#include "satellites/SatDatabase.h"
+#include "settings/ColorVar.h"
+#include "settings/Options.h"
+#include "settings/TimeTickVar.h"
+#include "views/SkyView.h"
+
+namespace {
+
+bool Magenta(int r, int g, int b) { return r > 200 && b > 200 && g < 60; }
+
+// The program started at 50 N 14 E with its sky page shown and the clock stopped, and a probe at the
+// end of the sky's scene.
+struct SkyPictures : ::testing::Test {
+  apptest::WorkDir dir;
+  C3DPanel* sky = nullptr;
+  C2DPanel* chart = nullptr;
+  kvtest::FrameReadback* probe = nullptr;
+
+  void SetUp() override {
+    apptest::StartWithViews(dir, sky, chart);
+    if (HasFatalFailure()) return;
+    apptest::PlaceObserver(50, 14, 300);
+    probe = apptest::ShowStill<kvtest::FrameReadback>(sky);
+  }
+
+  int Satellite(const char* name) const {
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+      if (g_satDatabase->GetSatName(i).Trim() == name) return i;
+    return -1;
+  }
+  // The first whole pass of the satellite after its epoch.
+  static bool FirstPass(int satellite, double& rise, double& set) {
+    const double epoch = g_satDatabase->GetSatEpoch(satellite);
+    RiseSetList passes;
+    if (!g_satDatabase->FindPasses(satellite, epoch, epoch + 2, passes, false, false)) return false;
+    for (int i = 0; i < passes.Count(); ++i)
+      if (passes[i]->start != 0 && passes[i]->end != 0) {
+        rise = passes[i]->start;
+        set = passes[i]->end;
+        return true;
+      }
+    return false;
+  }
+  // Selects the satellite in the window and the view and shows the track of its pass.
+  void ShowTrack(int satellite, double rise, double set) {
+    g_mainFrame->SetSelectedSatellite(satellite);
+    g_mainFrame->SetTrackMode(true);
+    sky->SelectSatellite(satellite);
+    const CSearchEvent pass(satellite, g_satDatabase->GetSatName(satellite), -1.0f, 0.0f, true, -1.0, -1.0, rise,
+                            set, nullptr);
+    ASSERT_TRUE(sky->CalcTrack(&pass));
+  }
+  // Waits for the view to draw after `action`.
+  void DrawnAfter(const std::function<void()>& action) {
+    const int before = probe->renders;
+    action();
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; })) << "the view did not draw";
+  }
+  void Tick(double jd) {
+    DrawnAfter([&] {
+      g_mainFrame->SetTime(jd);
+      sky->ResetCaches();
+      sky->OnTimeChanged(jd);
+    });
+  }
+  // What the user's hands do, through the canvas that has them.
+  void Key(int code) {
+    wxWindow* canvas = sky->GetRenderArea()->getWidget();
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent up(wxEVT_KEY_UP);
+    up.m_keyCode = code;
+    up.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(up);
+  }
+  void Wheel(int rotation) {
+    wxWindow* canvas = sky->GetRenderArea()->getWidget();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+    wheel.m_wheelRotation = rotation;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+  }
+  // Pixels that differ between two pictures, leaving out the head-up text in the upper left corner
+  // (a target adds its line there wherever the target is).
+  int Changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const {
+    int n = 0;
+    for (int y = 0; y < probe->height - 150; ++y)
+      for (int x = 0; x < probe->width; ++x) {
+        const size_t i = (static_cast<size_t>(y) * probe->width + x) * 3;
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+      }
+    return n;
+  }
+  bool Inside(const XYZ& p) const {
+    double x, y;
+    probe->Project(p, x, y);
+    return x >= 0 && y >= 0 && x < probe->width && y < probe->height - 150;
+  }
+  // Share of the track's points inside the picture with a pixel of the colour next to them; -1 when
+  // fewer than `fewest` points are inside.
+  double TrackCover(const std::function<bool(int, int, int)>& colour, int fewest = 5) const {
+    const TrackPointList& points = sky->GetTrackPoints();
+    int inside = 0, hit = 0;
+    for (int i = 1; i + 1 < points.Count(); ++i) {
+      if (!points[i]->valid) continue;
+      double x, y;
+      probe->Project(sky->HorizontalToView(points[i]->altitude, points[i]->azimuth, 0.6), x, y);
+      if (x < 2 || y < 2 || x > probe->width - 3 || y > probe->height - 3) continue;
+      ++inside;
+      hit += probe->Count(x, y, 1, 1, colour) > 0;
+    }
+    return inside < fewest ? -1.0 : static_cast<double>(hit) / inside;
+  }
+};
+
+TEST_F(SkyPictures, TheTrackStaysDrawnThroughEveryZoomStepOfTheKeysAndTheWheel) {
+  g_options->SkySatTrackColor->SetRGB(255, 0, 255);
+  g_options->SkySatTrackShadowColor->SetRGB(255, 0, 255);
+  g_options->SkyTimeTick->SetActive(false);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps = {
+      {"key numpad -", [&] { Key(WXK_NUMPAD_SUBTRACT); }}, {"wheel away", [&] { Wheel(120); }},
+      {"wheel towards", [&] { Wheel(-120); }},              {"key -", [&] { Key('-'); }},
+      {"key numpad +", [&] { Key(WXK_NUMPAD_ADD); }},      {"wheel away again", [&] { Wheel(120); }},
+  };
+  for (const char* name : {"IRIDIUM 42 [-]", "GPS BIIR-13 (PRN 02)"}) {
+    const int satellite = Satellite(name);
+    ASSERT_GE(satellite, 0) << name;
+    double rise = 0, set = 0;
+    ASSERT_TRUE(FirstPass(satellite, rise, set)) << name;
+    for (int mount : {2, 1}) {
+      SCOPED_TRACE(testing::Message() << name << ", mount " << mount);
+      sky->SetMountType(mount);
+      sky->SetZoom(40, false);
+      ShowTrack(satellite, rise, set);
+      const TrackPointList& points = sky->GetTrackPoints();
+      ASSERT_GT(points.Count(), 10);
+      const TrackPoint& middle = *points[points.Count() / 2];
+      sky->LookAt(std::max(middle.altitude, 20.0), middle.azimuth, false);
+      Tick((rise + set) / 2);
+      kvtest::SaveScreenshot(sky, "sky_track_zoom_first");
+      EXPECT_GT(TrackCover(Magenta), 0.8) << "first picture";
+      for (const Step& step : steps) {
+        const double fov = sky->GetFov();
+        DrawnAfter(step.act);
+        EXPECT_NE(sky->GetFov(), fov) << step.what << ": no zoom";
+        const double cover = TrackCover(Magenta);
+        if (cover < 0) continue;  // the pass no longer crosses the narrower picture
+        EXPECT_GT(cover, 0.8) << step.what << " at " << sky->GetFov() << " degrees";
+      }
+      kvtest::SaveScreenshot(sky, "sky_track_zoom_last");
+    }
+  }
+}
+
+// A target star, the time labels of a pass and a measurement, each seen once in front of the eye and
+// once behind it, where the projection would put a mirror image into the picture.
+TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
+  TimeTickSettings ticks = g_options->SkyTimeTick->GetSettings();
+  ticks.SetColor(wxColour(255, 0, 255));
+  g_options->SkyTimeTick->SetSettings(ticks);
+  // A pass that culminates low, so that the mirror image of its middle lies inside the picture.
+  const int satellite = Satellite("IRIDIUM 42 [-]");
+  ASSERT_GE(satellite, 0);
+  const double epoch = g_satDatabase->GetSatEpoch(satellite);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(satellite, epoch, epoch + 3, passes, false, false));
+  double rise = 0, set = 0;
+  SatCalcResult middle{};
+  for (int i = 0; i < passes.Count() && rise == 0; ++i) {
+    if (passes[i]->start == 0 || passes[i]->end == 0) continue;
+    SatCalcResult at{};
+    ASSERT_TRUE(g_satDatabase->CalcSatAt(satellite, (passes[i]->start + passes[i]->end) / 2, kCalcLook, &at));
+    if (at.elevation < 10 || at.elevation > 30) continue;
+    rise = passes[i]->start;
+    set = passes[i]->end;
+    middle = at;
+  }
+  ASSERT_NE(rise, 0) << "no low pass";
+  const double jd = (rise + set) / 2;
+  g_mainFrame->SetTime(jd);
+  // A bright star up at that time.
+  STAR* star = nullptr;
+  for (int hr : {7001, 1708, 7924, 5340, 2061, 1457, 424, 5191, 4301}) {
+    STAR* s = g_astroEngine->GetBSC()->FindByHR(hr);
+    g_astroEngine->UpdateStar(jd, s);
+    if (s->altitude > 5 && s->altitude < 30) star = s;
+  }
+  ASSERT_NE(star, nullptr);
+  MeasSet* measurements = g_mainFrame->GetMeasSet();
+  ASSERT_NE(measurements, nullptr);
+  measurements->Clear();
+
+  g_mainFrame->SetSelectedSatellite(satellite);
+  g_mainFrame->SetTrackMode(true);
+  sky->SelectSatellite(satellite);
+  sky->SetMountType(2);
+  sky->SetZoom(90, false);
+  auto track = [&](bool labels) {
+    g_options->SkyTimeTick->SetActive(labels);
+    const CSearchEvent pass(satellite, g_satDatabase->GetSatName(satellite), -1.0f, 0.0f, true, -1.0, -1.0, rise,
+                            set, nullptr);
+    ASSERT_TRUE(sky->CalcTrack(&pass));
+  };
+  struct Case {
+    const char* what;
+    double altitude, azimuth;  // where the thing is
+    std::function<void(bool)> show;
+    std::function<bool()> mirroredInside;
+  };
+  const Case cases[] = {
+      {"target star's ring", star->altitude, star->azimuth,
+       [&](bool on) {
+         if (on)
+           sky->SetTargetStar(*star);
+         else
+           sky->ClearTarget();
+       },
+       [&] { return Inside(sky->GetViewTarget()->GetViewPos()); }},
+      {"track's time labels", middle.elevation, middle.azimuth, track,
+       [&] {
+         const TrackLabelList& labels = sky->GetShownLabels();
+         bool any = false;
+         for (int i = 0; i < labels.Count(); ++i) any = any || Inside(labels[i]->viewPos);
+         return any;
+       }},
+      {"measurement", star->altitude, star->azimuth + 10,
+       [&](bool on) {
+         measurements->Clear();
+         if (!on) return;
+         MeasRecord r;
+         g_astroEngine->AltAzToRaDec(jd, star->altitude, star->azimuth + 10, r.raOfDate, r.decOfDate, false);
+         r.jd = jd;
+         r.objectNumber = 1;
+         measurements->Add(r);
+       },
+       [&] {
+         return Inside(sky->HorizontalToView(star->altitude, star->azimuth + 10, 0.0));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shot = "sky_behind_" + std::to_string(&c - cases);
+    for (bool behind : {false, true}) {
+      SCOPED_TRACE(behind ? "behind" : "in front");
+      if (behind)
+        sky->LookAt(10, WrapDegrees(c.azimuth + 200), false);
+      else
+        sky->LookAt(c.altitude, c.azimuth, false);
+      c.show(false);
+      Tick(jd);
+      const std::vector<unsigned char> without = probe->rgb;
+      c.show(true);
+      Tick(jd);
+      kvtest::SaveScreenshot(sky, shot + (behind ? "_away" : "_toward"));
+      if (!behind) {
+        EXPECT_GT(Changed(without, probe->rgb), 20) << "not drawn at all";
+        continue;
+      }
+      ASSERT_TRUE(c.mirroredInside()) << "the mirror image would lie outside the picture";
+      EXPECT_EQ(Changed(without, probe->rgb), 0);
+    }
+    c.show(false);
+  }
+}
+
+// Keys typed on the display's keyboard (a US layout): the main keyboard's '+' is Shift and '=', whose
+// key-down the toolkit reports as '=' before it makes the '+' of it.
+TEST_F(SkyPictures, PlusFromTheMainKeyboardOrTheKeypadZoomsInAndMinusZoomsOut) {
+  wxWindow* canvas = sky->GetRenderArea()->getWidget();
+  wxUIActionSimulator sim;
+  sim.MouseMove(canvas->ClientToScreen(wxPoint(100, 100)));
+  // Without a window manager the frame takes the keyboard itself, and the canvas has it once the
+  // toolkit says so.
+  g_mainFrame->Raise();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->IsActive(); })) << "the window never got the keyboard";
+  canvas->SetFocus();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return canvas->HasFocus(); })) << "the canvas never got the keyboard";
+  struct Case {
+    const char* what;
+    int key, modifiers;
+    bool in;
+  } cases[] = {
+      {"+ of the main keyboard", '=', wxMOD_SHIFT, true},
+      {"+ of the keypad", WXK_NUMPAD_ADD, 0, true},
+      {"- of the main keyboard", '-', 0, false},
+      {"- of the keypad", WXK_NUMPAD_SUBTRACT, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sky->SetZoom(40, false);
+    if (c.in)
+      sky->ZoomIn();
+    else
+      sky->ZoomOut();
+    const double oneStep = sky->GetFov();
+    ASSERT_NE(oneStep, 40);
+    sky->SetZoom(40, false);
+    sim.Char(c.key, c.modifiers);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return sky->GetFov() != 40; })) << "no zoom";
+    // Whatever else the toolkit makes of the key has come by then: one step, not two.
+    kvtest::WaitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(sky->GetFov(), oneStep);
+  }
+}
+
+}  // namespace
