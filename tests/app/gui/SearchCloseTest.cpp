@@ -1,0 +1,82 @@
+// Closing the main window while a search lists its results: the window goes at once, and after the
+// close the search does no more than the one piece each of its threads had in hand.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <chrono>
+
+#include "../../predictions/gui/CalcPageTestSupport.h"
+#include "../../predictions/gui/HeldSearch.h"
+#include "AppTestSupport.h"
+#include "app/KestravonFrame.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+
+namespace {
+
+// Every pass of two days, whatever the Sun, the brightness and the elevation: a long listing.
+void SetEveryPass() {
+  COptions& o = *g_options;
+  DateTimeFields f{};
+  f.year = 2024;
+  f.month = 4;
+  f.day = 10;
+  o.PassDate->SetDateTime(f);
+  o.PassDate->ToControl();
+  o.PassDuration->SetValue(2);
+  o.PassDuration->SetUnit(2);
+  o.PassDuration->ToControl();
+  o.PassSatEl->SetValue(0);
+  o.PassSatEl->ToControl();
+  o.PassSunEl->SetValue(90);
+  o.PassSunEl->ToControl();
+  o.PassSatMag->SetValue(99);
+  o.PassSatMag->ToControl();
+  o.PassIllum->SetValue(false);
+  o.PassIllum->ToControl();
+  o.PassUseFilter->SetValue(false);
+  o.PassUseFilter->ToControl();
+  o.PassSatSrc->SetValue(1);
+  o.PassSatSrc->ToControl();
+  o.PassAge->Set(0, 0, false);
+  o.PassAge->ToControl();
+  o.PassTimeWindow->Set("", "", false);
+  o.PassTimeWindow->ToControl();
+}
+
+TEST(SearchClose, ClosingTheWindowDuringAListingQuitsAfterThePiecesInHand) {
+  apptest::WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  ASSERT_GT(g_satDatabase->GetSatCount(), 50);
+  SetEveryPass();
+  CGUIPanel* page = g_mainFrame->GetCalcPage();
+  // The listing's threads wait in their first pass until the search is stopped: the close is sure to
+  // come while the listing runs, however loaded the machine.
+  heldsearch::HeldListing listing;
+  const int team = WorkThreadCount();
+  wxCommandEvent click(wxEVT_BUTTON, ID_BEGIN_PASSES);
+  page->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(calctest::RunUntil([&] { return listing.asked.load() > 0; }, 120000));
+  const int askedAtClose = listing.asked.load();
+
+  const auto closing = std::chrono::steady_clock::now();
+  g_mainFrame->Close(true);
+  wxTheApp->ProcessIdle();  // destroys the windows whose destruction is pending
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count();
+  // Gone in the same turn of the event loop, with the database it waited for.
+  EXPECT_EQ(g_mainFrame, nullptr);
+  EXPECT_EQ(g_satDatabase, nullptr);
+  // After the close no thread began another pass than the one it was about to look at.
+  EXPECT_LE(listing.asked.load() - askedAtClose, team - 1);
+  // Not a speed measure (the work after the close is bounded above): a listing that went on to its end
+  // would take far longer.
+  EXPECT_LT(seconds, 10.0);
+}
+
+}  // namespace
