@@ -10,10 +10,9 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 #include <thread>
 
-#include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "BenchSettings.h"
 #include "core/ParallelWork.h"
 #include "satellites/PassRecords.h"
@@ -32,17 +31,8 @@ bool Full() {
 
 CSatDatabase& Database() {
   static CSatDatabase* db = [] {
-    namespace fs = std::filesystem;
     const int count = Full() ? 30000 : 600;
-    fs::path work = fs::current_path() / ("pass_search_threads_work_" + std::to_string(count));
-    fs::create_directories(work / "tle");
-    fs::create_directories(work / "Data");
-    if (!fs::exists(work / "tle/synthetic.txt")) synthetic::WriteCatalogue((work / "tle/synthetic.txt").string(), count);
-    fs::current_path(work);
-    auto* s = new BenchSettings;
-    s->directory = (work / "tle").string();
-    s->height = 300.0;
-    SetSatelliteSettingsProvider(s);
+    UseSyntheticCatalogue("pass_search_threads_work_" + std::to_string(count), count).height = 300.0;
     return new CSatDatabase;
   }();
   return *db;

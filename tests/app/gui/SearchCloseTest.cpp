@@ -10,51 +10,19 @@
 #include "AppTestSupport.h"
 #include "app/KestravonFrame.h"
 #include "satellites/SatDatabase.h"
-#include "settings/BoolChoiceVar.h"
-#include "settings/CustomVar.h"
-#include "settings/DateVar.h"
-#include "settings/DoubleVar.h"
-#include "settings/FilterVar.h"
-#include "settings/Options.h"
-#include "settings/StringVar.h"
 
 namespace {
-
-// Every pass of two days, whatever the Sun, the brightness and the elevation: a long listing.
-void SetEveryPass() {
-  COptions& o = *g_options;
-  DateTimeFields f{};
-  f.year = 2024;
-  f.month = 4;
-  f.day = 10;
-  o.PassDate->SetDateTime(f);
-  o.PassDate->ToControl();
-  o.PassDuration->SetValue(2);
-  o.PassDuration->SetUnit(2);
-  o.PassDuration->ToControl();
-  o.PassSatEl->SetValue(0);
-  o.PassSatEl->ToControl();
-  o.PassSunEl->SetValue(90);
-  o.PassSunEl->ToControl();
-  o.PassSatMag->SetValue(99);
-  o.PassSatMag->ToControl();
-  o.PassIllum->SetValue(false);
-  o.PassIllum->ToControl();
-  o.PassUseFilter->SetValue(false);
-  o.PassUseFilter->ToControl();
-  o.PassSatSrc->SetValue(1);
-  o.PassSatSrc->ToControl();
-  o.PassAge->Set(0, 0, false);
-  o.PassAge->ToControl();
-  o.PassTimeWindow->Set("", "", false);
-  o.PassTimeWindow->ToControl();
-}
 
 TEST(SearchClose, ClosingTheWindowDuringAListingQuitsAfterThePiecesInHand) {
   apptest::WorkDir dir;
   ASSERT_TRUE(dir.Start());
   ASSERT_GT(g_satDatabase->GetSatCount(), 50);
-  SetEveryPass();
+  // Every pass of two days, whatever the Sun, the brightness and the elevation: a long listing.
+  DateTimeFields start{};
+  start.year = 2024;
+  start.month = 4;
+  start.day = 10;
+  calctest::SetPassSearch(start, 2 * 1440, 0, 90, 99, false);
   CGUIPanel* page = g_mainFrame->GetCalcPage();
   // The listing's threads wait in their first pass until the search is stopped: the close is sure to
   // come while the listing runs, however loaded the machine.

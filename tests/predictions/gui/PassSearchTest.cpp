@@ -83,33 +83,12 @@ class PassSearchPage {
   // Start date (UT, the observer's zone here), duration in minutes, and the limits.
   void Settings(int year, int month, int day, int hour, double minutes, double satEl = 0, double sunEl = -6,
                 double mag = 99, bool sunlit = false) {
-    COptions& o = *g_options;
     DateTimeFields f{};
     f.year = year;
     f.month = month;
     f.day = day;
     f.hour = hour;
-    o.PassDate->SetDateTime(f);
-    o.PassDate->ToControl();
-    o.PassDuration->SetValue(minutes);
-    o.PassDuration->SetUnit(0);
-    o.PassDuration->ToControl();
-    o.PassSatEl->SetValue(satEl);
-    o.PassSatEl->ToControl();
-    o.PassSunEl->SetValue(sunEl);
-    o.PassSunEl->ToControl();
-    o.PassSatMag->SetValue(mag);
-    o.PassSatMag->ToControl();
-    o.PassIllum->SetValue(sunlit);
-    o.PassIllum->ToControl();
-    o.PassUseFilter->SetValue(false);
-    o.PassUseFilter->ToControl();
-    o.PassSatSrc->SetValue(1);
-    o.PassSatSrc->ToControl();
-    o.PassAge->Set(0, 0, false);
-    o.PassAge->ToControl();
-    o.PassTimeWindow->Set("", "", false);
-    o.PassTimeWindow->ToControl();
+    SetPassSearch(f, minutes, satEl, sunEl, mag, sunlit);
   }
   CGUIPanel* page() { return window->page; }
   void ClickBegin() {
@@ -342,6 +321,61 @@ DateTimeFields At(int year, int month, int day, int hour) {
   f.hour = hour;
   return f;
 }
+
+// Transits of every body within 5 degrees, from 2024-04-10 07:00 on, seen from the program's observer
+// (observers 1) or from every listed site (2).
+void SetTransitSearch(int minutes, int observers) {
+  COptions& o = *g_options;
+  o.TransitDate->SetDateTime(At(2024, 4, 10, 7));
+  o.TransitDate->ToControl();
+  o.TransitDuration->SetValue(minutes);
+  o.TransitDuration->SetUnit(0);
+  o.TransitDuration->ToControl();
+  o.TransitObserver->SetValue(observers);
+  o.TransitObserver->ToControl();
+  o.TransitObjects->SetSelection(1);  // every body
+  o.TransitObjects->ToControl();
+  o.TransitDistance->SetValue(5);
+  o.TransitDistance->ToControl();
+  o.TransitDiskEl->SetValue(0);
+  o.TransitDiskEl->ToControl();
+  o.TransitSatMag->SetValue(99);
+  o.TransitSatMag->ToControl();
+  o.TransitIllum->SetValue(false);
+  o.TransitIllum->ToControl();
+  o.TransitUseFilter->SetValue(false);
+  o.TransitUseFilter->ToControl();
+  o.TransitSatSrc->SetValue(1);
+  o.TransitSatSrc->ToControl();
+  o.TransitAge->Set(0, 0, false);
+  o.TransitAge->ToControl();
+  o.TransitTimeWindow->Set("", "", false);
+  o.TransitTimeWindow->ToControl();
+}
+
+// Flares of one day from 2006-06-25 00:00 on, by day too, however faint.
+void SetFlareSearch() {
+  COptions& o = *g_options;
+  o.FlaresDate->SetDateTime(At(2006, 6, 25, 0));
+  o.FlaresDate->ToControl();
+  o.FlaresDuration->SetValue(1);
+  o.FlaresDuration->SetUnit(2);  // one day
+  o.FlaresDuration->ToControl();
+  o.FlaresSatEl->SetValue(0);
+  o.FlaresSatEl->ToControl();
+  o.FlaresSunEl->SetValue(90);
+  o.FlaresSunEl->ToControl();
+  o.FlaresSatMag->SetValue(99);
+  o.FlaresSatMag->ToControl();
+  o.FlaresUseFilter->SetValue(false);
+  o.FlaresUseFilter->ToControl();
+  o.FlaresSatSrc->SetValue(1);
+  o.FlaresSatSrc->ToControl();
+  o.FlaresAge->Set(0, 0, false);
+  o.FlaresAge->ToControl();
+  o.FlareTimeWindow->Set("", "", false);
+  o.FlareTimeWindow->ToControl();
+}
 }  // namespace
 
 TEST(EventSearches, ATransitSearchOverAShortWindowRunsToItsEnd) {
@@ -411,31 +445,7 @@ TEST(EventSearches, ATransitSearchOverEveryListedSiteSearchesEachInItsOwnHoursAn
   ASSERT_TRUE(o.GetObserverList()->Load());
   ASSERT_EQ(o.GetObserverList()->Count(), 2);
   o.SetObserverName("Home");
-  o.TransitDate->SetDateTime(At(2024, 4, 10, 7));
-  o.TransitDate->ToControl();
-  o.TransitDuration->SetValue(6 * 60);
-  o.TransitDuration->SetUnit(0);
-  o.TransitDuration->ToControl();
-  o.TransitObserver->SetValue(2);
-  o.TransitObserver->ToControl();
-  o.TransitObjects->SetSelection(1);  // every body
-  o.TransitObjects->ToControl();
-  o.TransitDistance->SetValue(5);
-  o.TransitDistance->ToControl();
-  o.TransitDiskEl->SetValue(0);
-  o.TransitDiskEl->ToControl();
-  o.TransitSatMag->SetValue(99);
-  o.TransitSatMag->ToControl();
-  o.TransitIllum->SetValue(false);
-  o.TransitIllum->ToControl();
-  o.TransitUseFilter->SetValue(false);
-  o.TransitUseFilter->ToControl();
-  o.TransitSatSrc->SetValue(1);
-  o.TransitSatSrc->ToControl();
-  o.TransitAge->Set(0, 0, false);
-  o.TransitAge->ToControl();
-  o.TransitTimeWindow->Set("", "", false);
-  o.TransitTimeWindow->ToControl();
+  SetTransitSearch(6 * 60, 2);
 
   // The GUI thread sees the program's observer on every turn of the loop while the worker searches.
   int turns = 0, changed = 0;
@@ -581,26 +591,7 @@ TEST(EventSearches, AFlareSearchOverMirrorSatellitesRunsToItsEndAndListsItsFlare
   const std::string elements = MirrorSatellites(flares);
   PassSearchPage t("mirrors.txt", elements, {{"Data/flares.dat", flares}});
   ASSERT_TRUE(g_satDatabase->HasMirrors(0));
-  COptions& o = *g_options;
-  o.FlaresDate->SetDateTime(At(2006, 6, 25, 0));
-  o.FlaresDate->ToControl();
-  o.FlaresDuration->SetValue(1);
-  o.FlaresDuration->SetUnit(2);  // one day
-  o.FlaresDuration->ToControl();
-  o.FlaresSatEl->SetValue(0);
-  o.FlaresSatEl->ToControl();
-  o.FlaresSunEl->SetValue(90);  // by day too
-  o.FlaresSunEl->ToControl();
-  o.FlaresSatMag->SetValue(99);
-  o.FlaresSatMag->ToControl();
-  o.FlaresUseFilter->SetValue(false);
-  o.FlaresUseFilter->ToControl();
-  o.FlaresSatSrc->SetValue(1);
-  o.FlaresSatSrc->ToControl();
-  o.FlaresAge->Set(0, 0, false);
-  o.FlaresAge->ToControl();
-  o.FlareTimeWindow->Set("", "", false);
-  o.FlareTimeWindow->ToControl();
+  SetFlareSearch();
   RunEventSearchToItsEnd(t, ID_BEGIN_FLARES, "Flares from ", "Flares found: ");
   const std::vector<const CSearchEvent*> events = ListedEvents(t.page());
   ASSERT_FALSE(events.empty());
@@ -618,58 +609,6 @@ TEST(EventSearches, AFlareSearchOverMirrorSatellitesRunsToItsEndAndListsItsFlare
 }
 
 namespace {
-
-void SetTransitSearch(int hours) {
-  COptions& o = *g_options;
-  o.TransitDate->SetDateTime(At(2024, 4, 10, 7));
-  o.TransitDate->ToControl();
-  o.TransitDuration->SetValue(hours);
-  o.TransitDuration->SetUnit(1);
-  o.TransitDuration->ToControl();
-  o.TransitObserver->SetValue(1);
-  o.TransitObserver->ToControl();
-  o.TransitObjects->SetSelection(1);  // every body
-  o.TransitObjects->ToControl();
-  o.TransitDistance->SetValue(5);
-  o.TransitDistance->ToControl();
-  o.TransitDiskEl->SetValue(0);
-  o.TransitDiskEl->ToControl();
-  o.TransitSatMag->SetValue(99);
-  o.TransitSatMag->ToControl();
-  o.TransitIllum->SetValue(false);
-  o.TransitIllum->ToControl();
-  o.TransitUseFilter->SetValue(false);
-  o.TransitUseFilter->ToControl();
-  o.TransitSatSrc->SetValue(1);
-  o.TransitSatSrc->ToControl();
-  o.TransitAge->Set(0, 0, false);
-  o.TransitAge->ToControl();
-  o.TransitTimeWindow->Set("", "", false);
-  o.TransitTimeWindow->ToControl();
-}
-
-void SetFlareSearch() {
-  COptions& o = *g_options;
-  o.FlaresDate->SetDateTime(At(2006, 6, 25, 0));
-  o.FlaresDate->ToControl();
-  o.FlaresDuration->SetValue(1);
-  o.FlaresDuration->SetUnit(2);  // one day
-  o.FlaresDuration->ToControl();
-  o.FlaresSatEl->SetValue(0);
-  o.FlaresSatEl->ToControl();
-  o.FlaresSunEl->SetValue(90);
-  o.FlaresSunEl->ToControl();
-  o.FlaresSatMag->SetValue(99);
-  o.FlaresSatMag->ToControl();
-  o.FlaresUseFilter->SetValue(false);
-  o.FlaresUseFilter->ToControl();
-  o.FlaresSatSrc->SetValue(1);
-  o.FlaresSatSrc->ToControl();
-  o.FlaresAge->Set(0, 0, false);
-  o.FlaresAge->ToControl();
-  o.FlareTimeWindow->Set("", "", false);
-  o.FlareTimeWindow->ToControl();
-}
 
 // Clicks the page's Begin button and waits until the page is given back; the events this search listed.
 std::vector<const CSearchEvent*> RunSearch(PassSearchPage& t, int beginId, bool stopAtOnce,
@@ -713,7 +652,7 @@ TEST(SearchStop, BeginAndStopBackToBackEndThePassTransitAndFlareSearchesAtOnce) 
     PassSearchPage t(flares ? "mirrors.txt" : "synthetic.txt", flares ? mirrorSats : Synthetic(800),
                      {{"Data/flares.dat", flares ? flareFile : std::string("\n")}});
     if (c.beginId == ID_BEGIN_PASSES) t.Settings(2024, 4, 10, 0, 1440, 0, 90);
-    if (c.beginId == ID_BEGIN_TRANSITS) SetTransitSearch(6);
+    if (c.beginId == ID_BEGIN_TRANSITS) SetTransitSearch(6 * 60, 1);
     if (flares) SetFlareSearch();
     CGUIPanel* page = t.page();
     {
@@ -745,7 +684,7 @@ TEST(SearchStop, AStopDuringTheListingEndsItAndListsThePassesLookedAtBefore) {
     heldsearch::HeldListing listing;
     team = WorkThreadCount();
     t.ClickBegin();
-    ASSERT_TRUE(RunUntil([&] { return listing.asked.load() > 0; }, 120000));
+    ASSERT_TRUE(RunUntil([&] { return listing.asked.load() > 0 && !t.host.status.empty(); }, 120000));
     EXPECT_TRUE(begin->IsEnabled());
     EXPECT_EQ(begin->GetLabel(), g_options->Translate("string_stop"));
     EXPECT_EQ(t.host.status.back(), g_options->Translate("list_panel_prepare_string"));
