@@ -632,6 +632,7 @@ bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)>
     if (!scope->Started()) return false;
   }
   std::shared_ptr<SearchChannel> channel = m_channel;
+  // Held by the worker as long as the scope that points to it.
   std::shared_ptr<std::atomic<bool>> stop = m_stop;
   CSearchThread* thread =
       MakeThread(kind, [channel, kind, body = std::move(body), scope, stop, headerLength]() mutable {
