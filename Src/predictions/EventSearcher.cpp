@@ -176,6 +176,32 @@ bool SameTarget(const CSearchEvent& a, const CSearchEvent& b) {
   return a.body == b.body;
 }
 
+// The approach `later` found in a window goes on from `earlier`, found in the window before: the
+// same satellite and target, leaving that window inside the circle and entering this one inside it.
+bool GoesOnFrom(const CSearchEvent& earlier, const CSearchEvent& later) {
+  return (later.entryCode == 1 || later.entryCode == 3) && (earlier.entryCode == 2 || earlier.entryCode == 3) &&
+         earlier.windowNumber == later.windowNumber - 1 && earlier.satellite == later.satellite &&
+         SameTarget(earlier, later);
+}
+
+// Joins `e` to the events it goes on from (positions in `events`, in their order): the closer of the
+// two stays; a farther earlier one is deleted and its place emptied. The position `e` takes or the
+// one it was joined to; -1 when it was not joined to any.
+int JoinContinued(std::vector<CSearchEvent*>& events, const std::vector<size_t>& earlier, CSearchEvent* e) {
+  for (size_t i : earlier) {
+    CSearchEvent* old = events[i];
+    if (!old || !GoesOnFrom(*old, *e)) continue;
+    if (old->distance < e->distance) {
+      old->windowNumber = e->windowNumber;
+      delete e;
+      return static_cast<int>(i);
+    }
+    delete old;
+    events[i] = nullptr;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, const RiseSetList& passes,
@@ -220,30 +246,38 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, const R
     events.ClearArray();
     m_foundSoFar += static_cast<int>(found[k].size());
   }, run);
-  for (std::vector<CSearchEvent*>& events : found)
-    for (CSearchEvent* e : events) AddWindowEvent(results, e);
+  // An approach that goes on from one window into the next is one event, as a single thread joins
+  // them: window by window, each event against the events the window before left numbered as its own.
+  std::vector<CSearchEvent*> joined;
+  std::vector<size_t> previous, current;
+  for (std::vector<CSearchEvent*>& events : found) {
+    current.clear();
+    for (CSearchEvent* e : events) {
+      const int kept = JoinContinued(joined, previous, e);
+      if (kept >= 0) {
+        current.push_back(static_cast<size_t>(kept));
+      } else {
+        current.push_back(joined.size());
+        joined.push_back(e);
+      }
+    }
+    previous.swap(current);
+  }
+  for (CSearchEvent* e : joined)
+    if (e) results.Add(e);
 }
 
 void AddWindowEvent(SearchEventList& results, CSearchEvent* e) {
-  const bool entersHere = e->entryCode == 1 || e->entryCode == 3;
-  for (int i = 0; entersHere && i < results.Count();) {
-    CSearchEvent* old = results.Item(i);
-    const bool continues = old->satellite == e->satellite && SameTarget(*old, *e) &&
-                           old->windowNumber == e->windowNumber - 1 &&
-                           (old->entryCode == 2 || old->entryCode == 3);
-    if (!continues) {
-      ++i;
-      continue;
-    }
-    if (old->distance < e->distance) {
-      old->windowNumber = e->windowNumber;
-      delete e;
-      return;
-    }
-    results.RemoveAt(i);
-    delete old;
+  std::vector<CSearchEvent*> events;
+  std::vector<size_t> all;
+  for (int i = 0; i < results.Count(); ++i) {
+    events.push_back(results.Item(i));
+    all.push_back(static_cast<size_t>(i));
   }
-  results.Add(e);
+  const bool joined = JoinContinued(events, all, e) >= 0;
+  for (int i = results.Count() - 1; i >= 0; --i)
+    if (!events[i]) results.RemoveAt(i);
+  if (!joined) results.Add(e);
 }
 
 void CEventSearcher::NoteTarget(int target, int count) {
