@@ -1,6 +1,10 @@
 #pragma once
 // The satellite settings of the benchmarks that load the synthetic catalogue: one element file,
 // synthetic.txt, in `directory`, seen from 50 N 14 E.
+#include <filesystem>
+#include <string>
+
+#include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "satellites/SatelliteSettings.h"
 
 class BenchSettings : public SatelliteSettingsProvider {
@@ -19,3 +23,19 @@ class BenchSettings : public SatelliteSettingsProvider {
   int model = 2;
   double height = 0.0;
 };
+
+// Makes the benchmark's working folder (below the current one) with the first `count` sets of the
+// synthetic catalogue in tle/synthetic.txt, unless an earlier run left it there, works inside it
+// from now on and installs settings that read it. The settings live as long as the process.
+inline BenchSettings& UseSyntheticCatalogue(const std::string& folder, int count) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::current_path() / folder;
+  fs::create_directories(work / "tle");
+  fs::create_directories(work / "Data");
+  if (!fs::exists(work / "tle/synthetic.txt")) synthetic::WriteCatalogue((work / "tle/synthetic.txt").string(), count);
+  fs::current_path(work);
+  auto* settings = new BenchSettings;
+  settings->directory = (work / "tle").string();
+  SetSatelliteSettingsProvider(settings);
+  return *settings;
+}

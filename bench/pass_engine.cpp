@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "BenchSettings.h"
 #include "satellites/PassEngine.h"
 #include "satellites/SatDatabase.h"
@@ -23,24 +22,15 @@ constexpr double kDays = 7.0;
 
 CSatDatabase& Database() {
   static CSatDatabase* db = [] {
-    namespace fs = std::filesystem;
-    fs::path work = fs::current_path() / "pass_engine_work";
-    fs::create_directories(work / "tle");
-    fs::create_directories(work / "Data");
-    if (!fs::exists(work / "tle/synthetic.txt"))
-      synthetic::WriteCatalogue((work / "tle/synthetic.txt").string(), kCatalogueSize);
+    BenchSettings& settings = UseSyntheticCatalogue("pass_engine_work", kCatalogueSize);
+    settings.height = 300.0;
     // The first 100 sets (three lines each) for the comparison script, with the window.
-    std::ifstream in(work / "tle/synthetic.txt");
-    std::ofstream out(work / "first100.txt");
+    std::ifstream in("tle/synthetic.txt");
+    std::ofstream out("first100.txt");
     out.precision(12);
     out << "# window " << kStart << " " << kStart + kDays << "\n";
     std::string line;
     for (int i = 0; i < 300 && std::getline(in, line); ++i) out << line << "\n";
-    fs::current_path(work);
-    auto* s = new BenchSettings;
-    s->directory = (work / "tle").string();
-    s->height = 300.0;
-    SetSatelliteSettingsProvider(s);
     return new CSatDatabase;
   }();
   return *db;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "BenchSettings.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/TwoLineElements.h"
@@ -19,20 +18,8 @@ constexpr int kCatalogueSize = 30000;
 
 // The working folder with the catalogue, made once per run.
 BenchSettings& Settings() {
-  static BenchSettings* settings = [] {
-    namespace fs = std::filesystem;
-    fs::path work = fs::current_path() / "satellite_database_work";
-    fs::create_directories(work / "tle");
-    fs::create_directories(work / "Data");
-    if (!fs::exists(work / "tle/synthetic.txt"))
-      synthetic::WriteCatalogue((work / "tle/synthetic.txt").string(), kCatalogueSize);
-    fs::current_path(work);
-    auto* s = new BenchSettings;
-    s->directory = (work / "tle").string();
-    SetSatelliteSettingsProvider(s);
-    return s;
-  }();
-  return *settings;
+  static BenchSettings& settings = UseSyntheticCatalogue("satellite_database_work", kCatalogueSize);
+  return settings;
 }
 
 CSatDatabase& Database() {

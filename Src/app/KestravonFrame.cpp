@@ -580,11 +580,10 @@ void KestravonFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
-  if (IsSearchBusy()) {
-    RequestStopSearch();
-    if (event.CanVeto()) event.Veto();
-    return;
-  }
+  // A search in any phase is stopped, and the window goes at once: the satellite database waits,
+  // as it is deleted with the window, for the search's worker to let go of it, which it does within
+  // the one piece of work each of its threads has in hand.
+  if (IsSearchBusy()) RequestStopSearch();
   event.Skip();  // the toolkit destroys the window
 }
 

@@ -104,7 +104,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void ApplyCalcListStyle();
   void ForwardPageKey(wxKeyEvent& event);
   // A search is computing with the satellites, the propagator model and the observer: commands that
-  // change them are refused meanwhile, and so is closing the window.
+  // change them are refused meanwhile; closing the window stops it.
   bool IsSearchBusy() const;
   void RequestStopSearch();
   static bool ChangesSearchInputs(int commandId);

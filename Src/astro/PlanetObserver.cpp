@@ -4,12 +4,21 @@
 #include <mutex>
 
 #include "core/AngleConstants.h"
+#include "core/ParallelWork.h"
 
 namespace {
 std::mutex g_mutex;
 PlanetObserver g_observer;
 thread_local bool t_hasObserver = false;
 thread_local PlanetObserver t_observer;
+
+// The threads of a team compute the bodies for the same observer as the thread that started them.
+const bool kCarriedToTeams = (RegisterWorkerContext([]() -> std::function<void()> {
+                                if (!t_hasObserver) return nullptr;
+                                const PlanetObserver observer = t_observer;
+                                return [observer] { SetThreadPlanetObserver(&observer); };
+                              }),
+                              true);
 }  // namespace
 
 PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, double heightM) {

@@ -75,13 +75,12 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
                                                                    wxString& header, EventSearchCall search) {
   auto columns = std::make_shared<TableColumnList>();
   header = MakeResultColumns(columnKeys, *columns);
-  const int headerLength = static_cast<int>(header.length());
-  // A fresh searcher per search; the page keeps it to ask it to stop, the worker keeps it alive.
+  // A fresh searcher per search, stopped by the search's own flag; the page keeps it to see it busy,
+  // the worker keeps it alive.
   auto progress = std::make_shared<ContextProgress>(SearchContext(m_channel, kind));
-  auto searcher = std::make_shared<CEventSearcher>(progress.get());
+  auto searcher = std::make_shared<CEventSearcher>(progress.get(), m_stop);
   m_searcher = searcher;
-  return [kind, request, columns, sortKey, stars, searcher, progress, headerLength,
-          search](SearchContext& context) {
+  return [kind, request, columns, sortKey, stars, searcher, progress, search](SearchContext& context) {
     SearchEventList events;
     if (search) {
       search(*searcher, events);
@@ -94,9 +93,9 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
         case SearchKind::Passes: break;
       }
     }
-    // From here on the search cannot be stopped; what was found before a stop is listed.
+    // What was found before a stop is listed.
     context.EnterResultsPhase();
-    ListResultEvents(*columns, sortKey, events, context, headerLength);
+    ListResultEvents(*columns, sortKey, events, context);
   };
 }
 

@@ -8,6 +8,7 @@
 #include "astro/Star.h"
 #include "core/AngleConstants.h"
 #include "core/CoreSettings.h"
+#include "core/ParallelWork.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 #include "predictions/SearchSite.h"
@@ -116,54 +117,188 @@ double CEventSearcher::ElapsedSeconds() const {
 }
 
 void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, SearchEventList& results) {
-  if (!m_inRun) {
-    m_busy = true;
-    m_cancel = false;
-  }
+  if (!m_inRun) m_busy = true;
+  m_progressThread = std::this_thread::get_id();
   m_started = std::chrono::steady_clock::now();
   RiseSetList passes;
   // The window scans compute satellites long after the pass list is made: a reload of the element
-  // sets waits for the whole scan, not only for the pass search.
+  // sets waits for the whole scan, not only for the pass search, and its stop reaches the scan.
   std::unique_ptr<SatSearchScope> scope;
-  if (g_satDatabase) scope.reset(new SatSearchScope(*g_satDatabase));
-  if (scope && !scope->Started()) m_cancel = true;
+  if (g_satDatabase) scope.reset(new SatSearchScope(*g_satDatabase, m_stop.get()));
+  if (scope && !scope->Started()) RequestCancel();
   if (scope && scope->Started()) {
     g_satDatabase->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter,
-                                 request.source, false);
+                                 request.source, false, m_stop.get());
     passes.Sort(CompareRiseSetStart);
   }
-  if (!m_cancel) {
-    // At least one window: a duration of 0 scans one empty window at the start, and the progress
-    // never divides by a window count of 0.
-    const double duration = std::max(0.0, request.duration);
-    m_windowCount = std::max(1, static_cast<int>(std::ceil(duration / 30.0)));
-    m_window = 0;
-    m_target = m_pass = 0;
-    m_targetCount = m_passCount = 1;
-    for (int k = 0; !m_cancel; ++k) {
-      const double from = 30.0 * k, to = std::min(30.0 * (k + 1), duration);
-      SearchRequest window = request;
-      window.windowStart = JdPlusSeconds(request.windowStart, from * 60.0);
-      window.windowEnd = JdPlusSeconds(request.windowStart, to * 60.0);
-      window.windowNumber = k;
-      ScanWindow(kind, window, passes, results);
-      ++m_window;
-      if (to >= duration) break;
-    }
-  }
+  if (!Stopped()) ScanWindows(request, kind, passes, results);
   ShowProgress(results.Count(), true);
   passes.Clear();
   if (!m_inRun) m_busy = false;
 }
 
+namespace {
+
+// The passes that concern the windows one thread of a team scans, kept up to date as its windows
+// advance (a thread is given its windows in increasing order): those that start before the window
+// ends and have not ended before it starts, in the pass list's order.
+class PassSweep {
+ public:
+  explicit PassSweep(const RiseSetList& passes) : m_passes(passes) {}
+  // Copies of the passes of the window, each with a track of its own.
+  void Fill(int window, double windowStart, double windowEnd, RiseSetList& out) {
+    if (window < m_lastWindow) {
+      m_next = 0;
+      m_active.clear();
+    }
+    m_lastWindow = window;
+    while (m_next < m_passes.Count() && m_passes.Item(m_next)->start <= windowEnd) m_active.push_back(m_next++);
+    m_active.erase(std::remove_if(m_active.begin(), m_active.end(),
+                                  [&](int k) {
+                                    const CRiseSet* p = m_passes.Item(k);
+                                    return p->end != 0 && p->end < windowStart;
+                                  }),
+                   m_active.end());
+    for (int k : m_active) {
+      const CRiseSet* p = m_passes.Item(k);
+      out.Add(new CRiseSet(p->satIndex, p->start, p->end, p->passNumber));
+    }
+  }
+
+ private:
+  const RiseSetList& m_passes;
+  int m_next = 0, m_lastWindow = -1;
+  std::vector<int> m_active;
+};
+
+bool SameTarget(const CSearchEvent& a, const CSearchEvent& b) {
+  if (a.GetStar() && b.GetStar()) return a.GetStar()->IsSameStar(*b.GetStar());
+  return a.body == b.body;
+}
+
+// The approach `later` found in a window goes on from `earlier`, found in the window before: the
+// same satellite and target, leaving that window inside the circle and entering this one inside it.
+bool GoesOnFrom(const CSearchEvent& earlier, const CSearchEvent& later) {
+  return (later.entryCode == 1 || later.entryCode == 3) && (earlier.entryCode == 2 || earlier.entryCode == 3) &&
+         earlier.windowNumber == later.windowNumber - 1 && earlier.satellite == later.satellite &&
+         SameTarget(earlier, later);
+}
+
+// Joins `e` to the events it goes on from (positions in `events`, in their order): the closer of the
+// two stays; a farther earlier one is deleted and its place emptied. The position `e` takes or the
+// one it was joined to; -1 when it was not joined to any.
+int JoinContinued(std::vector<CSearchEvent*>& events, const std::vector<size_t>& earlier, CSearchEvent* e) {
+  for (size_t i : earlier) {
+    CSearchEvent* old = events[i];
+    if (!old || !GoesOnFrom(*old, *e)) continue;
+    if (old->distance < e->distance) {
+      old->windowNumber = e->windowNumber;
+      delete e;
+      return static_cast<int>(i);
+    }
+    delete old;
+    events[i] = nullptr;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, const RiseSetList& passes,
+                                 SearchEventList& results) {
+  // At least one window: a duration of 0 scans one empty window at the start, and the progress never
+  // divides by a window count of 0.
+  const double duration = std::max(0.0, request.duration);
+  std::vector<double> starts, ends;
+  for (int k = 0;; ++k) {
+    const double from = 30.0 * k, to = std::min(30.0 * (k + 1), duration);
+    starts.push_back(JdPlusSeconds(request.windowStart, from * 60.0));
+    ends.push_back(JdPlusSeconds(request.windowStart, to * 60.0));
+    if (to >= duration) break;
+  }
+  const int count = static_cast<int>(starts.size());
+  m_windowCount = count;
+  m_window = 0;
+  m_target = m_pass = 0;
+  m_targetCount = m_passCount = 1;
+  m_foundSoFar = results.Count();
+
+  std::vector<std::vector<CSearchEvent*>> found(count);
+  std::vector<PassSweep> sweeps(TeamSize(count), PassSweep(passes));
+  ParallelRun run;
+  run.stop = m_stop.get();
+  run.progress = [this](int finished) {
+    m_window = finished;
+    m_target = m_pass = 0;
+    ShowProgress(m_foundSoFar.load(), false);
+  };
+  ParallelFor(count, [&](int k, int worker) {
+    SearchRequest window = request;
+    window.windowStart = starts[k];
+    window.windowEnd = ends[k];
+    window.windowNumber = k;
+    RiseSetList windowPasses;
+    sweeps[worker].Fill(k, window.windowStart, window.windowEnd, windowPasses);
+    SearchSatelliteCopies copies;
+    SearchEventList events;
+    ScanWindow(kind, window, windowPasses, events);
+    for (int i = 0; i < events.Count(); ++i) found[k].push_back(events.Item(i));
+    events.ClearArray();
+    m_foundSoFar += static_cast<int>(found[k].size());
+  }, run);
+  // An approach that goes on from one window into the next is one event, as a single thread joins
+  // them: window by window, each event against the events the window before left numbered as its own.
+  std::vector<CSearchEvent*> joined;
+  std::vector<size_t> previous, current;
+  for (std::vector<CSearchEvent*>& events : found) {
+    current.clear();
+    for (CSearchEvent* e : events) {
+      const int kept = JoinContinued(joined, previous, e);
+      if (kept >= 0) {
+        current.push_back(static_cast<size_t>(kept));
+      } else {
+        current.push_back(joined.size());
+        joined.push_back(e);
+      }
+    }
+    previous.swap(current);
+  }
+  for (CSearchEvent* e : joined)
+    if (e) results.Add(e);
+}
+
+void AddWindowEvent(SearchEventList& results, CSearchEvent* e) {
+  std::vector<CSearchEvent*> events;
+  std::vector<size_t> all;
+  for (int i = 0; i < results.Count(); ++i) {
+    events.push_back(results.Item(i));
+    all.push_back(static_cast<size_t>(i));
+  }
+  const bool joined = JoinContinued(events, all, e) >= 0;
+  for (int i = results.Count() - 1; i >= 0; --i)
+    if (!events[i]) results.RemoveAt(i);
+  if (!joined) results.Add(e);
+}
+
+void CEventSearcher::NoteTarget(int target, int count) {
+  if (!OnProgressThread()) return;
+  m_target = target;
+  m_targetCount = count;
+}
+
+void CEventSearcher::NotePass(int pass, int count, int found) {
+  if (!OnProgressThread()) return;
+  m_pass = pass;
+  m_passCount = count;
+  ShowProgress(found, false);
+}
+
 void CEventSearcher::SearchTarget(const SearchRequest& window, RiseSetList& passes, CTransitObject& target,
                                   SearchEventList& results) {
-  for (int k = 0; k < passes.Count() && !m_cancel; ++k) {
+  for (int k = 0; k < passes.Count() && !Stopped(); ++k) {
     CRiseSet& pass = *passes.Item(k);
     if (pass.start > window.windowEnd) break;
-    m_pass = k;
-    m_passCount = passes.Count();
-    ShowProgress(results.Count(), false);
+    NotePass(k, passes.Count(), m_foundSoFar.load() + results.Count());
     if (!AgeFilterAcceptsPass(window.windowStart, window.windowEnd, window.age, pass)) continue;
     if (IsStarPair(target))
       FindPairEvent(window, pass, target, results);
@@ -173,6 +308,7 @@ void CEventSearcher::SearchTarget(const SearchRequest& window, RiseSetList& pass
 }
 
 void CEventSearcher::ShowProgress(int found, bool done) {
+  if (!OnProgressThread()) return;
   static const wxString format = StdToWxString(CoreSettings().Translate("list_panel_searching_string"));
   long long now = NowMs();
   if (!done && now - g_lastProgressMs.load() <= 200) return;

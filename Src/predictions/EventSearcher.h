@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/JulianDate.h"
@@ -19,7 +21,28 @@ class CAstroState;
 class CStarCat;
 class CObserver;
 class CMirror;
+class CSGP4_SDP4;
 struct SatCalcResult;
+
+// While it lives on a thread, the searches' calculations there (CalcLook, the flare geometry) use
+// copies of the database's satellites of their own, each made when it is first needed, in place of
+// the shared objects: a piece of a search computes the same whichever thread of a team runs it, and
+// the threads never wait for one another's satellite. The copies live as long as the object.
+class SearchSatelliteCopies {
+ public:
+  SearchSatelliteCopies();
+  ~SearchSatelliteCopies();
+  SearchSatelliteCopies(const SearchSatelliteCopies&) = delete;
+  SearchSatelliteCopies& operator=(const SearchSatelliteCopies&) = delete;
+  CSGP4_SDP4* Get(int satellite);
+
+ private:
+  std::unordered_map<int, std::unique_ptr<CSGP4_SDP4>> m_copies;
+  SearchSatelliteCopies* m_previous;
+};
+// The satellite a search computes with on this thread: its copy while a SearchSatelliteCopies lives
+// here, else the database's own object; null for a bad index or without a database.
+CSGP4_SDP4* SearchSatellite(int satellite);
 
 // The global database's satellite at jd with the selector's outputs; false for a bad index or a failed
 // propagation.
@@ -152,9 +175,15 @@ int CompareRiseSetStart(const void* a, const void* b);
 // The part of the pass inside the requested span (clipped when the span cuts it), and its length.
 void SetShownInterval(CSearchEvent& e, const SearchRequest& request, const CRiseSet& pass);
 
+// One search of approaches, crossings, transits or flares. The satellites of the pass search, the
+// 30-minute windows of a star search and the passes of a flare search are shared out among a team of
+// threads (ParallelWork.h); the events come out in the order one thread finds them.
 class CEventSearcher {
  public:
-  explicit CEventSearcher(SearchPage* page = nullptr) : m_page(page) {}
+  // stop: the flag that ends the search, shared with whoever may ask for the stop (a new one when
+  // none is given). Nothing here ever clears it: a stop asked before the search begins holds.
+  explicit CEventSearcher(SearchPage* page = nullptr, std::shared_ptr<std::atomic<bool>> stop = nullptr)
+      : m_stop(stop ? std::move(stop) : std::make_shared<std::atomic<bool>>(false)), m_page(page) {}
   virtual ~CEventSearcher() = default;
 
   void FindApproaches(SearchRequest request, SearchEventList& results) { ScanStarEvents(request, 0, results); }
@@ -177,14 +206,12 @@ class CEventSearcher {
                        SearchEventList& results);
 
   bool IsBusy() const { return m_busy.load(); }
-  bool IsCancelled() const { return m_cancel.load(); }
+  bool IsCancelled() const { return m_stop->load(); }
 
-  // Several searches on the worker as one run: busy throughout, and a stop asked for between two of
-  // them is not forgotten by the next one.
+  // Several searches on the worker as one run: busy throughout.
   class RunScope {
    public:
     explicit RunScope(CEventSearcher& searcher) : m_searcher(searcher) {
-      m_searcher.m_cancel = false;
       m_searcher.m_busy = true;
       m_searcher.m_inRun = true;
     }
@@ -198,27 +225,47 @@ class CEventSearcher {
    private:
     CEventSearcher& m_searcher;
   };
-  void RequestCancel() { m_cancel.store(true); }
+  void RequestCancel() { m_stop->store(true); }
   double ElapsedSeconds() const;
 
  protected:
-  // One window of a kind's scan (0 approaches, 1 crossings, 2 transits).
+  // One window of a kind's scan (0 approaches, 1 crossings, 2 transits). The windows run on the
+  // threads of a team, each with its own copies of the passes that concern it and its own events;
+  // what an override touches besides those must be safe from several threads at once.
   virtual void ScanWindow(int kind, const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
-  // The search's own star state for the window and where its stars come from; false: no stars.
-  bool BeginStarWindow(const SearchRequest& window, const StarList*& given, std::vector<CStarCat*>& catalogues);
+  // The window's own star state (null: no stars) and where its stars come from.
+  std::shared_ptr<CAstroState> BeginStarWindow(const SearchRequest& window, const StarList*& given,
+                                               std::vector<CStarCat*>& catalogues);
   // A star-pair target's own event search (crossings): at most one event.
   virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
                              SearchEventList& results);
   virtual bool IsStarPair(const CTransitObject& target) const;
 
-  // The star searches' own places of stars and Earth state: the views' caches are never written here.
-  std::shared_ptr<CAstroState> m_sky;
-  std::atomic<bool> m_cancel{false}, m_busy{false};
+  bool Stopped() const { return m_stop->load(); }
+  // The windows of the request (each 30 minutes, the last up to the duration) over the threads of a
+  // team; their events joined into results in window order.
+  void ScanWindows(const SearchRequest& request, int kind, const RiseSetList& passes, SearchEventList& results);
+  // The progress counters belong to the thread that runs the search; the threads of a team leave
+  // them alone (the search's own thread counts the finished windows or passes for them).
+  bool OnProgressThread() const {
+    return m_progressThread == std::thread::id() || m_progressThread == std::this_thread::get_id();
+  }
+  void NoteTarget(int target, int count);
+  void NotePass(int pass, int count, int found);
+
+  std::shared_ptr<std::atomic<bool>> m_stop;
+  std::atomic<bool> m_busy{false};
   bool m_inRun = false;  // worker thread only
   SearchPage* m_page;
   int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;
+  std::thread::id m_progressThread;
+  std::atomic<int> m_foundSoFar{0};
   std::chrono::steady_clock::time_point m_started;
 };
+
+// An approach found in one window that goes on from the previous window is one event with the
+// approach found there: the closer of the two stays. Takes the event (it may delete it).
+void AddWindowEvent(SearchEventList& results, CSearchEvent* event);

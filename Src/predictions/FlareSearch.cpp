@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "astro/Planet.h"
 #include "core/JulianDate.h"
+#include "core/ParallelWork.h"
 #include "predictions/EventSearcher.h"
 #include "predictions/TableColumns.h"
 #include "satellites/FlareMirrors.h"
@@ -36,9 +38,8 @@ bool CalcFlareGeometry(CSGP4_SDP4& satellite, double jd, const CMirror& mirror, 
 }
 
 bool CalcFlareAngleAt(int satellite, double jd, const CMirror& mirror, double& angle) {
-  CSatDatabase* db = g_satDatabase;
-  if (!db || satellite < 0 || satellite >= db->GetSatCount()) return false;
-  return CalcFlareGeometry(*db->GetSat(satellite), jd, mirror, angle);
+  CSGP4_SDP4* sat = SearchSatellite(satellite);
+  return sat && CalcFlareGeometry(*sat, jd, mirror, angle);
 }
 
 bool RefineFlareMinimum(int satellite, const CMirror& mirror, double a, double b, double& angle, double& jd) {
@@ -105,72 +106,91 @@ double CalcFlareMagnitude(int kind, double angle, double range) {
 }
 
 void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results) {
-  m_busy = true;
-  m_cancel = false;
+  if (!m_inRun) m_busy = true;
+  m_progressThread = std::this_thread::get_id();
   m_started = std::chrono::steady_clock::now();
   CSatDatabase* db = g_satDatabase;
   RiseSetList passes;
   std::unique_ptr<SatSearchScope> scope;
-  if (db) scope.reset(new SatSearchScope(*db));
-  if (scope && !scope->Started()) m_cancel = true;
+  if (db) scope.reset(new SatSearchScope(*db, m_stop.get()));
+  if (scope && !scope->Started()) RequestCancel();
   if (scope && scope->Started()) {
-    db->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter, request.source, true);
+    db->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter, request.source, true,
+                      m_stop.get());
     passes.Sort(CompareRiseSetStart);
   }
   m_window = 0;
   m_windowCount = m_targetCount = 1;
   m_target = 0;
-  m_passCount = passes.Count();
+  m_pass = 0;
+  m_passCount = std::max(1, passes.Count());
+  m_foundSoFar = results.Count();
   const CObserver site = OptionsObserver();
-  std::vector<FlareCandidate> candidates;
-  for (int k = 0; k < passes.Count() && !m_cancel; ++k) {
-    m_pass = k;
-    CRiseSet& pass = *passes.Item(k);
+  // The mirrors are copied here, once per satellite: the mirror editor may change the table while
+  // the search runs.
+  std::unordered_map<int, std::vector<CMirror>> mirrors;
+  if (db) {
+    const MirrorTable& table = db->GetMirrorTable();
+    for (int k = 0; k < passes.Count(); ++k) {
+      const int norad = db->GetSatNorad(passes.Item(k)->satIndex);
+      if (mirrors.count(norad)) continue;
+      auto entry = table.find(norad);
+      mirrors[norad] = entry != table.end() ? entry->second : std::vector<CMirror>();
+    }
+  }
+  // Each pass is one piece of the team's work; its flares go to its own slot.
+  std::vector<std::vector<CSearchEvent*>> found(passes.Count());
+  ParallelRun run;
+  run.stop = m_stop.get();
+  run.progress = [this](int finished) {
+    m_pass = finished;
+    ShowProgress(m_foundSoFar.load(), false);
+  };
+  ParallelFor(passes.Count(), [&](int k, int) {
+    const CRiseSet& pass = *passes.Item(k);
     double s = pass.start, e = pass.end;
     bool clipped = false;
     if (s == 0 || s < request.requestedStart) s = request.requestedStart, clipped = true;
     if (e == 0 || e > request.requestedEnd) e = request.requestedEnd, clipped = true;
-    if (AgeFilterAcceptsPass(request.requestedStart, request.requestedEnd, request.age, pass)) {
-      // A copy: the mirror editor may change the table while the search runs.
-      std::vector<CMirror> mirrors;
-      const MirrorTable& table = db->GetMirrorTable();
-      auto found = table.find(db->GetSatNorad(pass.satIndex));
-      if (found != table.end()) mirrors = found->second;
-      for (const CMirror& mirror : mirrors) {
-        candidates.clear();
-        if (!ScanFlareAngle(pass.satIndex, mirror, s, e, candidates)) break;
-        for (const FlareCandidate& c : candidates) {
-          if (!AgeFilterAcceptsTime(pass.satIndex, c.jd, request.age) ||
-              !TimeWindowContains(pass.satIndex, c.jd, request.timeWindow))
-            continue;
-          SatCalcResult sat;
-          if (!CalcLook(pass.satIndex, c.jd, kCalcLookSun, sat)) continue;
-          const double magnitude = CalcFlareMagnitude(2, c.angle, sat.range);
-          if (sat.illumination != 0 || !(magnitude < request.satMagnitudeLimit) ||
-              !(sat.elevation > request.minElevation))
-            continue;
-          if (request.sunElevationLimit < 90) {
-            CSun sun;
-            sun.Update(c.jd);
-            if (!(sun.altitude < request.sunElevationLimit)) continue;
-          }
-          auto* event = new CSearchEvent(CSearchEvent::kFlare, pass.satIndex, mirror.GetName(),
-                                         static_cast<float>(magnitude), c.angle, c.jd, pass.start, pass.end, &site);
-          event->elevation = sat.elevation;
-          event->azimuth = sat.azimuth;
-          event->SetInterval(s, e);
-          event->clipped = clipped;
-          event->duration = (e - s) * 1440.0;
-          event->age = ElementAgeDays(pass.satIndex, c.jd);
-          results.Add(event);
+    if (!AgeFilterAcceptsPass(request.requestedStart, request.requestedEnd, request.age, pass)) return;
+    SearchSatelliteCopies copies;
+    std::vector<FlareCandidate> candidates;
+    for (const CMirror& mirror : mirrors.at(db->GetSatNorad(pass.satIndex))) {
+      candidates.clear();
+      if (!ScanFlareAngle(pass.satIndex, mirror, s, e, candidates)) break;
+      for (const FlareCandidate& c : candidates) {
+        if (!AgeFilterAcceptsTime(pass.satIndex, c.jd, request.age) ||
+            !TimeWindowContains(pass.satIndex, c.jd, request.timeWindow))
+          continue;
+        SatCalcResult sat;
+        if (!CalcLook(pass.satIndex, c.jd, kCalcLookSun, sat)) continue;
+        const double magnitude = CalcFlareMagnitude(2, c.angle, sat.range);
+        if (sat.illumination != 0 || !(magnitude < request.satMagnitudeLimit) ||
+            !(sat.elevation > request.minElevation))
+          continue;
+        if (request.sunElevationLimit < 90) {
+          CSun sun;
+          sun.Update(c.jd);
+          if (!(sun.altitude < request.sunElevationLimit)) continue;
         }
+        auto* event = new CSearchEvent(CSearchEvent::kFlare, pass.satIndex, mirror.GetName(),
+                                       static_cast<float>(magnitude), c.angle, c.jd, pass.start, pass.end, &site);
+        event->elevation = sat.elevation;
+        event->azimuth = sat.azimuth;
+        event->SetInterval(s, e);
+        event->clipped = clipped;
+        event->duration = (e - s) * 1440.0;
+        event->age = ElementAgeDays(pass.satIndex, c.jd);
+        found[k].push_back(event);
       }
     }
-    ShowProgress(results.Count(), false);
-  }
+    m_foundSoFar += static_cast<int>(found[k].size());
+  }, run);
+  for (const std::vector<CSearchEvent*>& events : found)
+    for (CSearchEvent* e : events) results.Add(e);
   ShowProgress(results.Count(), true);
   passes.Clear();
-  m_busy = false;
+  if (!m_inRun) m_busy = false;
 }
 
 void InstallMirrorStatusLookup() {

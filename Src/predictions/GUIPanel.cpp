@@ -28,6 +28,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
+#include "settings/LangTable.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 
@@ -162,6 +163,13 @@ void SearchChannel::Detach() {
   m_page = nullptr;
 }
 
+bool SearchChannel::IsDetached() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_page == nullptr;
+}
+
+bool SearchContext::PageGone() const { return m_channel->IsDetached(); }
+
 void SearchContext::AddText(const wxString& text) {
   m_channel->Post([text](CGUIPanel& page) { page.AddText(text); });
 }
@@ -185,16 +193,7 @@ void SearchContext::SetStatus(const wxString& text) {
 }
 
 void SearchContext::EnterResultsPhase() {
-  SearchKind kind = m_kind;
-  m_channel->Post([kind](CGUIPanel& page) {
-    if (wxButton* b = page.GetBeginButton(kind)) b->Enable(false);
-    page.GetHost()->SetSearchStatus(Tr("list_panel_prepare_string"));
-  });
-}
-
-void SearchContext::Finish(int foundCount, int headerLength) {
-  SearchKind kind = m_kind;
-  m_channel->Post([kind, foundCount, headerLength](CGUIPanel& page) { page.GiveBackPage(kind, foundCount, headerLength); });
+  m_channel->Post([](CGUIPanel& page) { page.GetHost()->SetSearchStatus(Tr("list_panel_prepare_string")); });
 }
 
 // ---- Construction ----
@@ -295,19 +294,10 @@ void CGUIPanel::AddBeginButton(SearchKind kind, wxSizer* grid) {
   auto* page = m_pages[static_cast<int>(kind)];
   auto* button = new wxButton(page, info.beginId, Tr(info.beginKey));
   m_begin[static_cast<int>(kind)] = button;
-  if (IsSearchAvailable(kind)) {
-    button->SetToolTip(Tr(info.beginTooltipKey));
-    grid->Add(button, 0, wxBOTTOM, 10);
-    grid->AddSpacer(0);
-  } else {
-    button->Enable(false);
-    button->SetToolTip(Tr("CalcPanel_search_unavailable"));
-    grid->Add(button, 0, wxBOTTOM, 10);
-    grid->Add(new wxStaticText(page, wxID_ANY, Tr("CalcPanel_search_unavailable")), 0, wxALIGN_CENTER_VERTICAL);
-  }
+  button->SetToolTip(Tr(info.beginTooltipKey));
+  grid->Add(button, 0, wxBOTTOM, 10);
+  grid->AddSpacer(0);
 }
-
-bool CGUIPanel::IsSearchAvailable(SearchKind) { return true; }
 
 void CGUIPanel::BuildPassesPage() {
   COptions* o = g_options;
@@ -516,6 +506,8 @@ void CGUIPanel::SetNightVision(bool on) {
       } else if (auto* f = dynamic_cast<CFontVar*>(var)) {
         if (f->GetSizeChoice()) f->GetSizeChoice()->SetBackgroundColour(control);
         if (f->GetFaceChoice()) f->GetFaceChoice()->SetBackgroundColour(control);
+      } else if (auto* l = dynamic_cast<CLangVar*>(var)) {
+        if (l->GetControl()) l->GetControl()->SetBackgroundColour(control);
       }
     }
   }
@@ -539,14 +531,14 @@ void CGUIPanel::EnableTop(bool on) {
 }
 
 bool CGUIPanel::IsSearchRunning() const {
-  return (g_satDatabase && g_satDatabase->IsBusy()) || m_searcherBusy.load() || (m_searcher && m_searcher->IsBusy());
+  return (g_satDatabase && g_satDatabase->IsBusy()) || (m_searcher && m_searcher->IsBusy());
 }
 
 void CGUIPanel::RequestStopSearch() {
   if (!IsSearchRunning() && !m_busy.load()) return;
-  if (g_satDatabase) g_satDatabase->RequestCancel();
-  m_searcherCancel = true;
-  if (m_searcher) m_searcher->RequestCancel();
+  // The search's own flag: its worker, its teams of threads and its results phase all poll it, and
+  // nothing clears it, so a stop asked before the worker has begun is not lost.
+  m_stop->store(true);
 }
 
 wxString CGUIPanel::BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths) {
@@ -575,6 +567,7 @@ void CGUIPanel::OnBegin(SearchKind kind) {
     RequestStopSearch();
     return;
   }
+  m_stop = std::make_shared<std::atomic<bool>>(false);
   std::function<void(SearchContext&)> body;
   SearchSpan span;
   wxString header;
@@ -588,7 +581,8 @@ void CGUIPanel::OnBegin(SearchKind kind) {
   }
   if (!ready) return;
   TakePage(kind, span, header);
-  if (!StartWorker(kind, std::move(body))) GiveBackPage(kind, -1, static_cast<int>(header.length()));
+  const int headerLength = static_cast<int>(header.length());
+  if (!StartWorker(kind, std::move(body), headerLength)) GiveBackPage(kind, -1, headerLength);
 }
 
 bool CGUIPanel::ShowLimitMessage(const char* key) {
@@ -598,7 +592,6 @@ bool CGUIPanel::ShowLimitMessage(const char* key) {
 
 void CGUIPanel::TakePage(SearchKind kind, const SearchSpan& span, const wxString& header) {
   m_busy = true;
-  m_searcherCancel = false;
   DisableTopControls();
   GetBeginButton(kind)->SetLabel(Tr("string_stop"));
   m_find->ChangeValue(wxString());
@@ -630,12 +623,27 @@ void CGUIPanel::GiveBackPage(SearchKind kind, int foundCount, int headerLength) 
   m_busy = false;
 }
 
-bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)> body) {
+bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)> body, int headerLength) {
+  // The search holds the satellites from the click on, with its own stop flag: a reload, or the
+  // window closing, stops it and waits for it in any phase, also before the worker has begun.
+  std::shared_ptr<SatSearchScope> scope;
+  if (g_satDatabase) {
+    scope = std::make_shared<SatSearchScope>(*g_satDatabase, m_stop.get());
+    if (!scope->Started()) return false;
+  }
   std::shared_ptr<SearchChannel> channel = m_channel;
-  CSearchThread* thread = MakeThread(kind, [channel, kind, body = std::move(body)] {
-    SearchContext context(channel, kind);
-    body(context);
-  });
+  // Held by the worker as long as the scope that points to it.
+  std::shared_ptr<std::atomic<bool>> stop = m_stop;
+  CSearchThread* thread =
+      MakeThread(kind, [channel, kind, body = std::move(body), scope, stop, headerLength]() mutable {
+        SearchContext context(channel, kind);
+        body(context);
+        // The page is given back only once the search has let go of the satellites: a Begin on the
+        // idle page then never meets this search still holding them.
+        scope.reset();
+        const int found = context.GetFoundCount();
+        channel->Post([kind, found, headerLength](CGUIPanel& page) { page.GiveBackPage(kind, found, headerLength); });
+      });
   if (thread->Create() != wxTHREAD_NO_ERROR) {
     delete thread;
     return false;

@@ -71,7 +71,7 @@ struct ResultLine {
 using EventSearchCall = std::function<void(CEventSearcher&, SearchEventList&)>;
 class SearchEventList;
 
-// The worker's side of a running search: posts to the page's GUI thread, polled cancel flag.
+// The worker's side of a running search: posts to the page's GUI thread.
 class SearchChannel;
 class SearchContext {
  public:
@@ -79,15 +79,20 @@ class SearchContext {
   void AddText(const wxString& text);
   void AddLines(std::vector<ResultLine> lines);
   void SetStatus(const wxString& text);
-  // The results phase: the Begin button is disabled, "prepare" shown.
+  // The results phase: "prepare" shown; the Begin button still stops the search.
   void EnterResultsPhase();
-  // The rule and empty lines, the found count, and the page given back.
-  void Finish(int foundCount, int headerLength);
+  // The number of events listed, for the found message when the worker gives the page back (with
+  // the rule and empty lines) after the search has let go of the satellites.
+  void Finish(int foundCount) { m_found = foundCount; }
+  int GetFoundCount() const { return m_found; }
+  // The page is gone (the window closes): nothing the search still makes would be shown.
+  bool PageGone() const;
   SearchKind GetKind() const { return m_kind; }
 
  private:
   std::shared_ptr<SearchChannel> m_channel;
   SearchKind m_kind;
+  int m_found = -1;
 };
 
 class CGUIPanel : public wxPanel {
@@ -106,9 +111,11 @@ class CGUIPanel : public wxPanel {
   void EnableTopControls() { EnableTop(true); }
   void DisableTopControls() { EnableTop(false); }
 
-  // A search computes (the pass search's or the event searcher's busy flag).
+  // A search computes (the satellite database's or the event searcher's busy flag); from the Begin
+  // click that starts it until its worker has let go of the satellites.
   bool IsSearchRunning() const;
-  // Asks a running search to stop; it lists what it found so far.
+  // Asks a running search to stop, in whatever phase it is (also before its worker has begun); it
+  // lists what it found so far.
   void RequestStopSearch();
   // A driver holds the page (from the Begin click that started it until the page is given back).
   bool IsBusy() const { return m_busy.load(); }
@@ -118,15 +125,9 @@ class CGUIPanel : public wxPanel {
   wxButton* GetBeginButton(SearchKind kind) const { return m_begin[static_cast<int>(kind)]; }
   wxNotebook* GetSearchNotebook() const { return m_notebook; }
   wxTextCtrl* GetFindBox() const { return m_find; }
-  // Whether the search of a kind can run in this build.
-  static bool IsSearchAvailable(SearchKind kind);
 
   // The header: each column's caption padded with "_" to its width, then "|".
   static wxString BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths);
-
-  // The page's event searcher flags (the searches of flares, transits, approaches and crossings).
-  std::atomic<bool>& SearcherBusy() { return m_searcherBusy; }
-  std::atomic<bool>& SearcherCancel() { return m_searcherCancel; }
 
   // Begin click on the GUI thread (the handlers of the five buttons).
   void OnBegin(SearchKind kind);
@@ -151,7 +152,7 @@ class CGUIPanel : public wxPanel {
   void TakePage(SearchKind kind, const SearchSpan& span, const wxString& header);
   // Gives the page back when the worker is done (GUI thread).
   void GiveBackPage(SearchKind kind, int foundCount, int headerLength);
-  bool StartWorker(SearchKind kind, std::function<void(SearchContext&)> body);
+  bool StartWorker(SearchKind kind, std::function<void(SearchContext&)> body, int headerLength);
   bool ShowLimitMessage(const char* key);
 
   // The passes driver's settings, read and checked on the GUI thread; false ends the Begin click.
@@ -189,8 +190,9 @@ class CGUIPanel : public wxPanel {
   int m_firstLine = 0;
   // The event searcher of the running (or last) flare, transit or star search; shared with its worker.
   std::shared_ptr<CEventSearcher> m_searcher;
-  std::atomic<bool> m_searcherBusy{false};
-  std::atomic<bool> m_searcherCancel{false};
+  // The stop flag of the running (or last) search, made by its Begin click: every phase of the search
+  // and every thread of its teams polls it, and only a new Begin replaces it.
+  std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<SearchChannel> m_channel;
 };
 
@@ -200,6 +202,7 @@ class SearchChannel {
   explicit SearchChannel(CGUIPanel* page) : m_page(page) {}
   void Post(std::function<void(CGUIPanel&)> fn);
   void Detach();
+  bool IsDetached();
 
  private:
   std::mutex m_mutex;

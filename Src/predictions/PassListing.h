@@ -2,6 +2,8 @@
 // Which of the passes the pass engine found the observer can see: the pass search's own filter by
 // time of day, data age, darkness, magnitude, sunlight and elevation.
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "predictions/EventSearcher.h"
@@ -58,5 +60,18 @@ struct VisiblePass {
 // The Sun is sampled every this many seconds (and at the end) for darkness.
 constexpr double kSunSampleSeconds = 900.0;
 
+// Whether the observer can see the pass, and what of it; false when the listing leaves it out (also
+// a pass of which nothing lies inside the search span).
+bool ListVisiblePass(const PassCandidate& pass, const PassListingRequest& request, PassListingSource& source,
+                     VisiblePass& out);
+
+// The visible passes in the order of the candidates. Once cancel is set no further pass is looked
+// at; those looked at before are listed.
 std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& passes, const PassListingRequest& request,
                                            PassListingSource& source, const std::atomic<bool>* cancel = nullptr);
+// The same with the passes shared out among a team of threads (ParallelWork.h), each thread with a
+// source of its own from makeSource.
+using PassListingSourceMaker = std::function<std::unique_ptr<PassListingSource>()>;
+std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& passes, const PassListingRequest& request,
+                                           const PassListingSourceMaker& makeSource,
+                                           const std::atomic<bool>* cancel = nullptr);

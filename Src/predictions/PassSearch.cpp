@@ -16,7 +16,7 @@
 #include "settings/StringVar.h"
 
 namespace {
-// The pass engine and the Sun for the listing; used on the worker only.
+// The pass engine and the Sun for the listing; each thread of the listing has its own.
 class DatabasePassSource : public PassListingSource {
  public:
   explicit DatabasePassSource(CSatDatabase& db) : m_db(db) {}
@@ -42,7 +42,18 @@ class DatabasePassSource : public PassListingSource {
   CSatDatabase& m_db;
   CSun m_sun;
 };
+
+PassListingSourceFactory& ListingSourceFactory() {
+  static PassListingSourceFactory factory;
+  return factory;
+}
 }  // namespace
+
+std::unique_ptr<PassListingSource> MakeDatabasePassSource(CSatDatabase& db) {
+  return std::make_unique<DatabasePassSource>(db);
+}
+
+void SetPassListingSourceFactory(PassListingSourceFactory factory) { ListingSourceFactory() = std::move(factory); }
 
 wxString MakeResultColumns(const wxArrayString& keys, TableColumnList& columns) {
   // Columns and captions are made on the GUI thread; the worker only fills and sorts them.
@@ -57,12 +68,12 @@ wxString MakeResultColumns(const wxArrayString& keys, TableColumnList& columns) 
 }
 
 void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchEventList& events,
-                      SearchContext& context, int headerLength) {
+                      SearchContext& context) {
   for (int c = 0; c < columns.Count(); ++c)
     if (columns.Item(c)->GetKey().IsSameAs(sortKey, false)) columns.Item(c)->Sort(events);
   std::vector<ResultLine> lines;
   lines.reserve(events.Count());
-  for (int i = 0; i < events.Count(); ++i) {
+  for (int i = 0; i < events.Count() && !context.PageGone(); ++i) {
     const CSearchEvent& e = *events.Item(i);
     wxString text;
     for (int c = 0; c < columns.Count(); ++c) {
@@ -72,8 +83,9 @@ void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchE
     wxColour colour = GetMagnitudeColour(e.satMagnitude, e.lit);
     lines.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
   }
+  const int listed = static_cast<int>(lines.size());
   context.AddLines(std::move(lines));
-  context.Finish(events.Count(), headerLength);
+  context.Finish(listed);
 }
 
 PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
@@ -81,21 +93,28 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
   if (!g_satDatabase) return job;
   auto columns = std::make_shared<TableColumnList>();
   job.header = MakeResultColumns(request.columns, *columns);
-  const int headerLength = static_cast<int>(job.header.length());
-  job.body = [request, columns, headerLength](SearchContext& context) {
+  // The factory in force when the search begins is the one its threads use.
+  PassListingSourceFactory factory = ListingSourceFactory();
+  job.body = [request, columns, factory](SearchContext& context) {
     CSatDatabase& db = *g_satDatabase;
     const PassListingRequest& r = request.listing;
+    std::atomic<bool>& stop = *request.stop;
     RiseSetList passes;
-    db.FindAllPasses(r.start, r.end, passes, request.useFilter, request.source, false);
-    // From here on the search cannot be stopped; what was found before a stop is listed.
+    db.FindAllPasses(r.start, r.end, passes, request.useFilter, request.source, false, &stop);
+    // The results phase answers the same stop: the passes looked at before it are listed.
     context.EnterResultsPhase();
     std::vector<PassCandidate> candidates;
     for (int i = 0; i < passes.Count(); ++i) {
       const CRiseSet* p = passes.Item(i);
       candidates.push_back({p->satIndex, p->start, p->end, p->passNumber});
     }
-    DatabasePassSource source(db);
-    std::vector<VisiblePass> visible = ListVisiblePasses(candidates, r, source);
+    passes.Clear();
+    std::vector<VisiblePass> visible = ListVisiblePasses(
+        candidates, r,
+        [&]() -> std::unique_ptr<PassListingSource> {
+          return factory ? factory(db, stop) : MakeDatabasePassSource(db);
+        },
+        &stop);
 
     CObserver observer(request.observerLatitude, request.observerLongitude, request.observerHeight,
                        request.observerTimeZone, wxString());
@@ -112,7 +131,7 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
       e->clipped = v.partial;
       events.Add(e);
     }
-    ListResultEvents(*columns, request.sortKey, events, context, headerLength);
+    ListResultEvents(*columns, request.sortKey, events, context);
   };
   return job;
 }
@@ -158,6 +177,7 @@ bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, S
   request.observerTimeZone = o->Timezone->value;
   o->PassSort->FromControl();
   request.sortKey = o->PassSort->GetSelectedItem();
+  request.stop = m_stop;
 
   PassSearchJob job = MakePassSearchJob(request);
   if (!job.body) return false;

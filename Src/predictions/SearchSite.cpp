@@ -2,11 +2,21 @@
 
 #include "astro/PlanetObserver.h"
 #include "core/CoreSettings.h"
+#include "core/ParallelWork.h"
 #include "predictions/SearchSupport.h"
 #include "satellites/SatelliteSettings.h"
 
 namespace {
 thread_local const CObserver* t_site = nullptr;
+
+// The threads of a team keep the events' site and local time of the thread that started them (the
+// satellites' and the bodies' observer travel with their own libraries).
+const bool kCarriedToTeams = (RegisterWorkerContext([]() -> std::function<void()> {
+                                const CObserver* site = t_site;
+                                if (!site) return nullptr;
+                                return [site] { t_site = site; };
+                              }),
+                              true);
 }  // namespace
 
 // The satellites' settings as installed, with the site's place in front.

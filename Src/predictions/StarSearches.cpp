@@ -173,28 +173,27 @@ void CEventSearcher::ScanWindow(int kind, const SearchRequest& window, RiseSetLi
   if (kind == 2) ScanTransitWindow(window, passes, results);
 }
 
-bool CEventSearcher::BeginStarWindow(const SearchRequest& window, const StarList*& given,
-                                     std::vector<CStarCat*>& catalogues) {
-  if (!g_astroEngine) return false;
-  // A new search starts from a fresh state: the engine may have been replaced since the last one.
-  if (!m_sky || window.windowNumber == 0) m_sky = g_astroEngine->CreateSearchState();
-  g_astroEngine->ResetStarCaches(*m_sky);
-  return StarSource(window, given, catalogues);
+std::shared_ptr<CAstroState> CEventSearcher::BeginStarWindow(const SearchRequest& window, const StarList*& given,
+                                                             std::vector<CStarCat*>& catalogues) {
+  if (!g_astroEngine || !StarSource(window, given, catalogues)) return nullptr;
+  // Every window starts from a state of its own: its places of stars and its Earth state depend on
+  // nothing another window computed, on whichever thread it runs.
+  return std::shared_ptr<CAstroState>(g_astroEngine->CreateSearchState());
 }
 
 void CEventSearcher::ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
   const StarList* given = nullptr;
   std::vector<CStarCat*> catalogues;
-  if (!BeginStarWindow(window, given, catalogues)) return;
+  std::shared_ptr<CAstroState> sky = BeginStarWindow(window, given, catalogues);
+  if (!sky) return;
   const double middle = 0.5 * (window.windowStart + window.windowEnd);
   StarList stars;
-  g_astroEngine->CollectVisibleStars(*m_sky, middle, 90, 0, 100 - window.minElevation, 0,
+  g_astroEngine->CollectVisibleStars(*sky, middle, 90, 0, 100 - window.minElevation, 0,
                                      static_cast<float>(window.starMagnitudeLimit), stars, true, false,
                                      given ? nullptr : &catalogues, given);
-  m_targetCount = stars.Count();
-  for (int i = 0; i < stars.Count() && !m_cancel; ++i) {
-    m_target = i;
-    CTransitStar target(stars[i]->Clone(), m_sky);
+  for (int i = 0; i < stars.Count() && !Stopped(); ++i) {
+    NoteTarget(i, stars.Count());
+    CTransitStar target(stars[i]->Clone(), sky);
     target.page = m_page;
     if (PrepareTarget(window, target)) SearchTarget(window, passes, target, results);
   }
@@ -203,16 +202,16 @@ void CEventSearcher::ScanApproachWindow(const SearchRequest& window, RiseSetList
 void CEventSearcher::ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
   const StarList* given = nullptr;
   std::vector<CStarCat*> catalogues;
-  if (!BeginStarWindow(window, given, catalogues)) return;
+  std::shared_ptr<CAstroState> sky = BeginStarWindow(window, given, catalogues);
+  if (!sky) return;
   const double middle = 0.5 * (window.windowStart + window.windowEnd);
   std::vector<StarPair> pairs;
-  g_astroEngine->CollectStarPairs(*m_sky, middle, 90, 0, 100, static_cast<float>(window.starMagnitudeLimit),
+  g_astroEngine->CollectStarPairs(*sky, middle, 90, 0, 100, static_cast<float>(window.starMagnitudeLimit),
                                   window.crossMagnitudeDifference, window.distanceLimit, true, pairs,
                                   given ? nullptr : &catalogues, given);
-  m_targetCount = static_cast<int>(pairs.size());
-  for (size_t i = 0; i < pairs.size() && !m_cancel; ++i) {
-    m_target = static_cast<int>(i);
-    CTransitStarPair target(pairs[i].first->Clone(), pairs[i].second->Clone(), m_sky);
+  for (size_t i = 0; i < pairs.size() && !Stopped(); ++i) {
+    NoteTarget(static_cast<int>(i), static_cast<int>(pairs.size()));
+    CTransitStarPair target(pairs[i].first->Clone(), pairs[i].second->Clone(), sky);
     target.page = m_page;
     if (PrepareTarget(window, target)) SearchTarget(window, passes, target, results);
   }
@@ -226,12 +225,11 @@ void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList&
     bodies.reset(new PlanetList);
     if (CPlanet* body = CreateSolarBody(window.targetBody)) bodies->Add(body);
   }
-  m_targetCount = bodies->Count();
-  for (int i = 0; i < bodies->Count() && !m_cancel; ++i) {
+  for (int i = 0; i < bodies->Count() && !Stopped(); ++i) {
     CTransitPlanet target(bodies->Item(i));
     target.page = m_page;
     if (!PrepareTarget(window, target)) continue;
-    m_target = i;
+    NoteTarget(i, bodies->Count());
     SearchTarget(window, passes, target, results);
   }
   bodies->Clear();

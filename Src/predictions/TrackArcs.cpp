@@ -234,18 +234,30 @@ bool CEventSearcher::FindCircleSpan(const CRiseSet& pass, double t1, double t2, 
 }
 
 namespace {
-
-bool SameTarget(const CSearchEvent& e, const CTransitObject& target) {
-  const STAR* star = target.GetStar();
-  if (e.GetStar() && star) return e.GetStar()->IsSameStar(*star);
-  return e.body == target.GetBodyId();
-}
-
+thread_local SearchSatelliteCopies* t_copies = nullptr;
 }  // namespace
 
+SearchSatelliteCopies::SearchSatelliteCopies() : m_previous(t_copies) { t_copies = this; }
+
+SearchSatelliteCopies::~SearchSatelliteCopies() { t_copies = m_previous; }
+
+CSGP4_SDP4* SearchSatelliteCopies::Get(int satellite) {
+  auto it = m_copies.find(satellite);
+  if (it != m_copies.end()) return it->second.get();
+  CSGP4_SDP4* shared = g_satDatabase->GetSat(satellite);
+  return (m_copies[satellite] = shared->Clone()).get();
+}
+
+CSGP4_SDP4* SearchSatellite(int satellite) {
+  if (!g_satDatabase || satellite < 0 || satellite >= g_satDatabase->GetSatCount()) return nullptr;
+  return t_copies ? t_copies->Get(satellite) : g_satDatabase->GetSat(satellite);
+}
+
 bool CalcLook(int satellite, double jd, int selector, SatCalcResult& r) {
-  return g_satDatabase && satellite >= 0 && satellite < g_satDatabase->GetSatCount() &&
-         g_satDatabase->CalcSatAt(satellite, jd, selector, &r);
+  CSGP4_SDP4* sat = SearchSatellite(satellite);
+  if (!sat) return false;
+  ObserverState observer(jd);
+  return sat->Calc(jd, selector, &observer, &r);
 }
 
 CObserver OptionsObserver() {
@@ -287,24 +299,6 @@ void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass
       !TimeWindowContains(pass.satIndex, t, window.timeWindow))
     return;
 
-  // One approach that goes on from the previous window into this one is one event: the closer.
-  for (int i = 0; i < results.Count();) {
-    CSearchEvent* old = results.Item(i);
-    const bool continues = old->satellite == pass.satIndex && SameTarget(*old, target) &&
-                           old->windowNumber == window.windowNumber - 1 &&
-                           (old->entryCode == 2 || old->entryCode == 3) && (code == 1 || code == 3);
-    if (!continues) {
-      ++i;
-      continue;
-    }
-    if (old->distance < s) {
-      old->windowNumber = static_cast<short>(window.windowNumber);
-      return;
-    }
-    results.RemoveAt(i);
-    delete old;
-  }
-
   wxString name;
   target.GetName(name);
   CObserver site = OptionsObserver();
@@ -319,7 +313,7 @@ void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass
   e->body = target.GetBodyId();
   e->age = ElementAgeDays(pass.satIndex, t);
   SetShownInterval(*e, window, pass);
-  results.Add(e);
+  AddWindowEvent(results, e);
 }
 
 void SetShownInterval(CSearchEvent& e, const SearchRequest& request, const CRiseSet& pass) {

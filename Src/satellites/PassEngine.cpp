@@ -7,6 +7,7 @@
 #include "astro/AngleMath.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
+#include "core/ParallelWork.h"
 #include "satellites/EarthModel.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
@@ -442,9 +443,9 @@ bool CSatDatabase::FindPasses(int sat, double jdStart, double jdEnd, RiseSetList
 }
 
 void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source,
-                                 bool mirrorsOnly) {
-  SatSearchScope scope(*this);
-  if (!scope.Started()) return;
+                                 bool mirrorsOnly, std::atomic<bool>* stop) {
+  SatSearchScope scope(*this, stop);
+  if (!scope.Started() || !(jdEnd > jdStart)) return;
   std::vector<int> order;
   if (source == 1) {
     order.reserve(GetSatCount());
@@ -456,16 +457,30 @@ void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list
     }
   }
   const int total = static_cast<int>(order.size());
-  for (int pos = 0; pos < total; ++pos) {
+  // Each satellite's passes go to its own slot, so that the threads share nothing but the stop flag
+  // and the counter that hands out the satellites; the slots are joined in the source's order.
+  std::vector<std::vector<CRiseSet*>> found(order.size());
+  const std::atomic<bool>& stopFlag = scope.Stop();
+  ParallelRun run;
+  run.stop = &stopFlag;
+  // The progress counts the position in the loop (the catalogue is not in index order), scaled to
+  // the active list that the progress text divides by.
+  run.progress = [this, total](int finished) {
+    ShowPassProgress(static_cast<int>(static_cast<long long>(finished) * GetSatCount() / std::max(1, total)), false);
+  };
+  ParallelFor(total, [&](int pos, int) {
     const int i = order[pos];
-    if (useFilter && !GetSat(i)->IsEnabled()) continue;
-    if (mirrorsOnly && !HasMirrors(i)) continue;
-    FindPasses(i, jdStart, jdEnd, list, true, false);
-    if (IsCancelled()) break;
-    // The progress counts the position in the loop (the catalogue is not in index order), scaled to
-    // the active list that the progress text divides by.
-    ShowPassProgress(static_cast<int>(static_cast<long long>(pos + 1) * GetSatCount() / total), false);
-  }
+    if (useFilter && !GetSat(i)->IsEnabled()) return;
+    if (mirrorsOnly && !HasMirrors(i)) return;
+    SatPassSource satellite(*this, i);
+    PassEngine engine(satellite, i, &stopFlag);
+    RiseSetList passes;
+    engine.FindPasses(jdStart, jdEnd, passes, false);
+    for (int k = 0; k < passes.Count(); ++k) found[pos].push_back(passes.Item(k));
+    passes.ClearArray();
+  }, run);
+  for (const std::vector<CRiseSet*>& passes : found)
+    for (CRiseSet* pass : passes) list.Add(pass);
   ShowPassProgress(GetSatCount(), true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/BootLog.h"
@@ -82,17 +83,28 @@ CSatDatabase::~CSatDatabase() {
 
 void CSatDatabase::DeleteSatellites() { m_sats.Clear(); }
 
-bool CSatDatabase::BeginSearch() {
+bool CSatDatabase::BeginSearch(std::atomic<bool>* stop) {
   std::lock_guard<std::mutex> lock(m_searchMutex);
   if (m_replacing) return false;
   ++m_runningSearches;
-  m_cancel.store(false);
+  // A stop of every search that is still under way holds for one that begins meanwhile; nothing here
+  // clears a stop already asked of this search.
+  if (stop) {
+    m_searchStops.push_back(stop);
+    if (m_cancel.load()) stop->store(true);
+  }
   return true;
 }
 
-void CSatDatabase::EndSearch() {
+void CSatDatabase::EndSearch(std::atomic<bool>* stop) {
   std::lock_guard<std::mutex> lock(m_searchMutex);
+  if (stop) {
+    auto it = std::find(m_searchStops.begin(), m_searchStops.end(), stop);
+    if (it != m_searchStops.end()) m_searchStops.erase(it);
+  }
   if (m_runningSearches > 0) --m_runningSearches;
+  // A stop asked of the searches that ran is not left behind for the next one.
+  if (m_runningSearches == 0) m_cancel.store(false);
   m_searchEnded.notify_all();
 }
 
@@ -101,10 +113,21 @@ bool CSatDatabase::IsBusy() const {
   return m_runningSearches > 0;
 }
 
+void CSatDatabase::RequestCancel() {
+  std::lock_guard<std::mutex> lock(m_searchMutex);
+  StopRunningSearches();
+}
+
+void CSatDatabase::StopRunningSearches() {
+  if (m_runningSearches == 0) return;
+  m_cancel.store(true);
+  for (std::atomic<bool>* stop : m_searchStops) stop->store(true);
+}
+
 bool CSatDatabase::StopSearches(double timeoutSeconds) {
   std::unique_lock<std::mutex> lock(m_searchMutex);
   if (m_runningSearches == 0) return true;
-  m_cancel.store(true);
+  StopRunningSearches();
   return m_searchEnded.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
                                 [this] { return m_runningSearches == 0; });
 }
@@ -112,7 +135,7 @@ bool CSatDatabase::StopSearches(double timeoutSeconds) {
 bool CSatDatabase::BeginReplacing() {
   std::unique_lock<std::mutex> lock(m_searchMutex);
   if (m_runningSearches > 0) {
-    m_cancel.store(true);
+    StopRunningSearches();
     if (!m_searchEnded.wait_for(lock, std::chrono::duration<double>(m_stopTimeout),
                                 [this] { return m_runningSearches == 0; })) {
       AppendBootLog("Error:The satellites were not replaced: a search did not stop.");

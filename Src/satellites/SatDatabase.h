@@ -245,14 +245,17 @@ class CSatDatabase {
   wxString FormatSatDebug(int i) const;
   void ReportSatFailure(int i, const wxString& place);
 
-  // Searches over the satellites. BeginSearch before the first satellite (it clears the cancel flag;
-  // false while the satellites are being replaced), EndSearch after the last; the loops poll
-  // IsCancelled.
-  bool BeginSearch();
-  void EndSearch();
+  // Searches over the satellites. BeginSearch before the first satellite (false while the satellites
+  // are being replaced), EndSearch after the last, with the search's own stop flag (or none): the
+  // flag is set when every search is asked to stop (RequestCancel, StopSearches, a reload) and is
+  // never cleared here, so a stop asked of a search before it begins is not lost.
+  bool BeginSearch(std::atomic<bool>* stop = nullptr);
+  void EndSearch(std::atomic<bool>* stop = nullptr);
   bool IsBusy() const;
+  // Whether every running search was asked to stop (cleared once none runs).
   bool IsCancelled() const { return m_cancel.load(); }
-  void RequestCancel() { m_cancel.store(true); }
+  // Asks every running search to stop; nothing when none runs.
+  void RequestCancel();
   // Asks every running search to stop and waits until they have ended; false after the timeout.
   bool StopSearches(double timeoutSeconds);
   // How long a reload or a model change waits for searches to stop (30 s unless set).
@@ -260,8 +263,12 @@ class CSatDatabase {
 
   // The pass engine (PassEngine.cpp). Every call computes on its own copy of the satellite, so the
   // views may compute the same satellite meanwhile. FindAllPasses: source 1 the active list, 2 the
-  // user's catalogue; holds a search scope (busy) and stops when the cancel flag is set.
-  void FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source, bool mirrorsOnly);
+  // user's catalogue; holds a search scope (busy) with the given stop flag; the satellites are shared
+  // out among a team of threads (ParallelWork.h), and the list holds their passes in the order of
+  // the source, each satellite's in time order, as one thread would find them. A span of no length
+  // has no passes.
+  void FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source, bool mirrorsOnly,
+                     std::atomic<bool>* stop = nullptr);
   bool FindPasses(int sat, double jdStart, double jdEnd, RiseSetList& list, bool cancellable, bool stepBack);
   bool CalcPassDetails(int sat, double from, double to, PassDetails& details);
   bool FindHorizonCrossing(int sat, double a, double b, double& jd);
@@ -282,6 +289,8 @@ class CSatDatabase {
   // Stops searches and keeps new ones out until EndReplacing; false when they do not stop.
   bool BeginReplacing();
   void EndReplacing();
+  // Sets the stop-all flag and every running search's own flag; m_searchMutex held.
+  void StopRunningSearches();
 
   std::unordered_map<int, int> m_noradIndex;  // NORAD number -> last index + 1
   std::unordered_map<int, SatMagnitudeRecord> m_magnitudes;
@@ -298,6 +307,7 @@ class CSatDatabase {
   mutable std::mutex m_searchMutex;
   std::condition_variable m_searchEnded;
   int m_runningSearches = 0;
+  std::vector<std::atomic<bool>*> m_searchStops;  // of the running searches that gave one
   bool m_replacing = false;
   double m_stopTimeout = 30.0;
 
@@ -312,18 +322,24 @@ extern CSatDatabase* g_satDatabase;
 // null for an unusable entry or an unknown kind.
 std::unique_ptr<CSGP4_SDP4> CreateSatelliteObject(const SatFileEntry& entry);
 
-// The pass search holds this while it computes: a reload waits for it to end.
+// A search holds this while it computes: a reload waits for it to end, and a stop of every search
+// sets the search's own flag (its own one when none is given).
 class SatSearchScope {
  public:
-  explicit SatSearchScope(CSatDatabase& db) : m_db(db), m_started(db.BeginSearch()) {}
+  explicit SatSearchScope(CSatDatabase& db, std::atomic<bool>* stop = nullptr)
+      : m_db(db), m_stop(stop ? stop : &m_ownStop), m_started(db.BeginSearch(m_stop)) {}
   ~SatSearchScope() {
-    if (m_started) m_db.EndSearch();
+    if (m_started) m_db.EndSearch(m_stop);
   }
   SatSearchScope(const SatSearchScope&) = delete;
   SatSearchScope& operator=(const SatSearchScope&) = delete;
   bool Started() const { return m_started; }
+  // The flag the search polls.
+  std::atomic<bool>& Stop() const { return *m_stop; }
 
  private:
   CSatDatabase& m_db;
+  std::atomic<bool> m_ownStop{false};
+  std::atomic<bool>* m_stop;
   bool m_started;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/ParallelWork.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 
@@ -12,6 +13,14 @@ namespace {
 const SatelliteSettingsProvider g_defaults;
 std::atomic<const SatelliteSettingsProvider*> g_provider{&g_defaults};
 thread_local const SatelliteSettingsProvider* t_provider = nullptr;
+
+// The threads of a team compute for the same site as the thread that started them.
+const bool kCarriedToTeams = (RegisterWorkerContext([]() -> std::function<void()> {
+                                const SatelliteSettingsProvider* provider = t_provider;
+                                if (!provider) return nullptr;
+                                return [provider] { t_provider = provider; };
+                              }),
+                              true);
 }  // namespace
 
 const SatelliteSettingsProvider& SatelliteSettings() { return t_provider ? *t_provider : *g_provider.load(); }

@@ -5,6 +5,7 @@
 
 #include "PredictionsTestSupport.h"
 #include "core/AngleConstants.h"
+#include "core/ParallelWork.h"
 #include "predictions/EventSearcher.h"
 #include "satellites/PassEngine.h"
 
@@ -47,6 +48,9 @@ TEST(EventSearcher, WindowsOfThirtyMinutesCoverTheDurationAndStopOnCancel) {
       {20, {{0, 20}}, -1},
       {150, {{0, 30}, {30, 60}}, 2},
   };
+  // One thread: the recorder writes down the windows in the order they come, and a stop after the
+  // second window leaves exactly two.
+  WorkThreadCountScope oneThread(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.duration);
     RecordingPage page;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "core/JulianDate.h"
+#include "core/ParallelWork.h"
 #include "predictions/PassListing.h"
 
 namespace {
@@ -100,6 +102,22 @@ TEST(PassListing, PassesCutByTheSpanAreListedFromItsEdgesAndMarkedPartial) {
   EXPECT_DOUBLE_EQ(v[0].rise, kStart - 3 * kMinute);  // the found rise is kept
 }
 
+// A pass of which nothing lies inside the span is no pass: one that sets as the span begins, one that
+// rises as it ends, and every satellite that is up during a span of no length.
+TEST(PassListing, APassWithNoTimeInsideTheSpanIsNotListed) {
+  FakeSource src;
+  for (int s = 1; s <= 4; ++s) src.details[s] = Lit(2.0, 50, 40);
+  PassListingRequest r = Request();
+  const std::vector<PassCandidate> passes = {{1, kStart - 9 * kMinute, kStart, 1},
+                                             {2, r.end, 0, 1},
+                                             {3, 0, 0, 1},
+                                             {4, kStart - kMinute, kStart + kMinute, 1}};
+  EXPECT_EQ(Listed(ListVisiblePasses(passes, r, src)), (std::vector<int>{3, 4}));
+  r.end = r.start;
+  EXPECT_TRUE(ListVisiblePasses(passes, r, src).empty());
+  EXPECT_EQ(src.sunSamples.size(), 2u) << "only the two listed passes are looked at";
+}
+
 TEST(PassListing, DarknessIsSampledEvery900SecondsAndAtTheEnd) {
   FakeSource src;
   src.details[1] = Lit(2.0, 50, 40);
@@ -156,6 +174,59 @@ TEST(PassListing, AStopEndsTheListing) {
   std::atomic<bool> cancel{true};
   std::vector<PassCandidate> passes = {{1, kStart + kMinute, kStart + 9 * kMinute, 1}};
   EXPECT_TRUE(ListVisiblePasses(passes, Request(), src, &cancel).empty());
+}
+
+// The listing shared out among a team of threads, each with a source of its own: the passes of one
+// thread's listing in the candidates' order; a stop, and then at most one more pass looked at on
+// each other thread, the passes looked at before it listed.
+class TeamSource : public PassListingSource {
+ public:
+  TeamSource(std::atomic<int>& asked, std::atomic<int>& askedAfterStop, std::atomic<bool>* stop, int stopAt)
+      : m_asked(asked), m_askedAfterStop(askedAfterStop), m_stop(stop), m_stopAt(stopAt) {}
+  double SunElevation(double) override { return -20; }
+  double Epoch(int) override { return kStart; }
+  bool CalcPassDetails(int sat, double, double, PassSummary& d) override {
+    if (m_stop && m_stop->load()) ++m_askedAfterStop;
+    if (++m_asked == m_stopAt && m_stop) m_stop->store(true);
+    d = Lit(sat % 7, 10 + sat % 80, 10 + sat % 80);  // some too faint, some too low
+    return true;
+  }
+
+ private:
+  std::atomic<int>& m_asked;
+  std::atomic<int>& m_askedAfterStop;
+  std::atomic<bool>* m_stop;
+  int m_stopAt;
+};
+
+TEST(PassListing, ATeamListsThePassesOfOneThreadAndAStopEndsEveryThread) {
+  std::vector<PassCandidate> passes;
+  for (int s = 0; s < 3000; ++s) passes.push_back({s, kStart + (s % 500) * kMinute, kStart + (s % 500 + 5) * kMinute, 0});
+  const PassListingRequest r = Request();
+  std::atomic<int> asked{0}, after{0};
+  TeamSource one(asked, after, nullptr, 0);
+  const std::vector<int> alone = Listed(ListVisiblePasses(passes, r, one));
+  ASSERT_GT(alone.size(), 100u);
+  ASSERT_LT(alone.size(), passes.size());
+  for (int threads : {3, 8}) {
+    SCOPED_TRACE(threads);
+    WorkThreadCountScope team(threads);
+    EXPECT_EQ(Listed(ListVisiblePasses(passes, r, [&] { return std::make_unique<TeamSource>(asked, after, nullptr, 0); })),
+              alone);
+    std::atomic<bool> stop{false};
+    asked = after = 0;
+    const std::vector<int> part = Listed(ListVisiblePasses(
+        passes, r, [&] { return std::make_unique<TeamSource>(asked, after, &stop, 400); }, &stop));
+    EXPECT_LE(after.load(), threads - 1);
+    EXPECT_LE(part.size(), static_cast<size_t>(asked.load()));
+    EXPECT_LT(asked.load(), 400 + threads);
+    // What was listed is what one thread lists of those passes, in the same order.
+    size_t j = 0;
+    for (int sat : part) {
+      while (j < alone.size() && alone[j] != sat) ++j;
+      EXPECT_LT(j, alone.size()) << sat << " is not listed so, or not in this order";
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "TleTestSupport.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
+#include "core/ParallelWork.h"
 #include "satellites/PassEngine.h"
 
 namespace {
@@ -310,23 +311,27 @@ TEST(PassEngine, CancellingKeepsThePassesFoundSoFar) {
   // Not a speed measure: a search that ignored the flag would run on for minutes.
   EXPECT_LT(seconds, 5.0);
   EXPECT_FALSE(db.IsBusy());
+  EXPECT_FALSE(db.IsCancelled()) << "the stop is not left behind for the next search";
   ASSERT_GT(list.Count(), 0);
-  const int lastSat = list.Item(list.Count() - 1)->satIndex;
-  EXPECT_LT(lastSat, db.GetSatCount() - 1) << "the search was not cancelled";
-  // Every satellite searched before the cancel has exactly the passes that a search of it alone gives.
-  int k = 0;
-  for (int sat = 0; sat < lastSat; ++sat) {
+  // The satellites come in index order, each with the first passes that a search of it alone finds:
+  // all of them, but for the satellites in hand when the stop came, at most one per thread.
+  int k = 0, cut = 0, lastSat = -1;
+  while (k < list.Count()) {
+    const int sat = list.Item(k)->satIndex;
+    EXPECT_GT(sat, lastSat);
+    lastSat = sat;
     RiseSetList alone;
     db.FindPasses(sat, jd, jd + 7, alone, false, false);
-    for (int m = 0; m < alone.Count(); ++m, ++k) {
-      ASSERT_LT(k, list.Count());
-      EXPECT_EQ(list.Item(k)->satIndex, sat);
+    int m = 0;
+    for (; k < list.Count() && list.Item(k)->satIndex == sat; ++k, ++m) {
+      ASSERT_LT(m, alone.Count()) << sat;
       EXPECT_EQ(list.Item(k)->start, alone.Item(m)->start);
       EXPECT_EQ(list.Item(k)->end, alone.Item(m)->end);
     }
+    cut += m < alone.Count();
   }
-  // The current satellite's passes found before the cancel follow, in order.
-  for (; k < list.Count(); ++k) EXPECT_EQ(list.Item(k)->satIndex, lastSat);
+  EXPECT_LE(cut, WorkThreadCount());
+  EXPECT_LT(lastSat, db.GetSatCount() - 1) << "the search was not cancelled";
 }
 
 // A search and a view computing the same satellite objects at once give the search's results of a

@@ -5,10 +5,12 @@
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -197,7 +199,7 @@ TEST(ShutDown, ExitConfirmationKeepsTheWindowOpenUnlessTheAnswerIsYes) {
 
 namespace {
 
-TEST(BusySearch, ClosingAndCommandsThatChangeItsInputsAreRefusedWhileASearchRuns) {
+TEST(BusySearch, CommandsThatChangeItsInputsWaitForItAndClosingStopsItAndWaitsForIt) {
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
   int opened = 0;
@@ -209,16 +211,33 @@ TEST(BusySearch, ClosingAndCommandsThatChangeItsInputsAreRefusedWhileASearchRuns
   ASSERT_TRUE(g_satDatabase->BeginSearch());
   command(ID_SAT_DATABASE);
   EXPECT_EQ(opened, 0);
-  // The first close only asks the search to stop.
-  g_mainFrame->Close(true);
-  wxTheApp->ProcessIdle();
-  ASSERT_NE(g_mainFrame, nullptr);
-  EXPECT_TRUE(g_satDatabase->IsCancelled());
   g_satDatabase->EndSearch();
   command(ID_SAT_DATABASE);
   EXPECT_EQ(opened, 1);
-  dir.Close();
+
+  // A search on a thread of its own, as the pages run them: it holds the satellites and looks at its
+  // flag between pieces of work.
+  CSatDatabase* db = g_satDatabase;
+  std::atomic<bool> started{false}, ended{false};
+  std::thread search([db, &started, &ended] {
+    SatSearchScope scope(*db);
+    started = true;
+    SatCalcResult r;
+    while (!scope.Stop()) db->CalcSatAt(0, db->GetSatEpoch(0), kCalcLook, &r);
+    db->CalcSatAt(1, db->GetSatEpoch(1), kCalcLook, &r);  // the piece in hand when the stop came
+    ended = true;
+  });
+  while (!started) std::this_thread::yield();
+  command(ID_SAT_DATABASE);
+  EXPECT_EQ(opened, 1);
+  // One close stops the search and the window goes: the database, deleted with it, waited for the
+  // search to let go of the satellites.
+  g_mainFrame->Close(true);
+  wxTheApp->ProcessIdle();
   EXPECT_EQ(g_mainFrame, nullptr);
+  EXPECT_EQ(g_satDatabase, nullptr);
+  EXPECT_TRUE(ended.load());
+  search.join();
 }
 
 }  // namespace

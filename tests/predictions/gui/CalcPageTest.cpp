@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
 
@@ -13,7 +14,9 @@
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
+#include "settings/LangTable.h"
 #include "settings/SettingControls.h"
+#include "settings/StringVar.h"
 
 namespace {
 using namespace calctest;
@@ -31,7 +34,7 @@ std::string IniLine(COptions& options, const char* name) {
   return "";
 }
 
-TEST(CalcPage, BuildsFivePagesAndOnlySearchesThatExistCanBegin) {
+TEST(CalcPage, BuildsFivePagesEachWithItsBeginButtonReady) {
   WorkDir dir;
   COptions& o = dir.MakeOptions();
   FakeHost host;
@@ -44,7 +47,7 @@ TEST(CalcPage, BuildsFivePagesAndOnlySearchesThatExistCanBegin) {
   for (int k = 0; k < kSearchKindCount; ++k) {
     auto kind = static_cast<SearchKind>(k);
     ASSERT_NE(w.page->GetBeginButton(kind), nullptr);
-    EXPECT_EQ(w.page->GetBeginButton(kind)->IsEnabled(), CGUIPanel::IsSearchAvailable(kind)) << k;
+    EXPECT_TRUE(w.page->GetBeginButton(kind)->IsEnabled()) << k;
   }
   // The settings rows hold the stored values; the transit distance starts disabled with its box.
   ASSERT_NE(o.PassSatEl->GetTextCtrl(), nullptr);
@@ -133,16 +136,34 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
   EXPECT_EQ(host.clockStops, 7);  // every Begin stops the clock first
 }
 
-TEST(CalcPage, NightVisionOffLeavesTheButtonFaceColour) {
+TEST(CalcPage, NightVisionBlackensEveryChoiceOfTheSettingsAndOffGivesTheirColoursBack) {
   WorkDir dir;
-  dir.MakeOptions();
+  COptions& o = dir.MakeOptions();
   FakeHost host;
   PageWindow w(&host);
+  // The choices of the options dialog's settings too: a font's two, and the language's.
+  auto* dialogPage = new wxPanel(w.frame);
+  wxSizer* font = o.CalcFont->CreateRow(dialogPage);
+  ASSERT_NE(font, nullptr);
+  o.Language->CreateChoice(dialogPage);
+  struct Case {
+    const char* what;
+    wxWindow* control;
+  };
+  const Case cases[] = {{"a choice of the page", o.PassSort->GetControl()},
+                        {"a duration's unit", o.PassDuration->GetUnitChoice()},
+                        {"a font's size", o.CalcFont->GetSizeChoice()},
+                        {"a font's face", o.CalcFont->GetFaceChoice()},
+                        {"the language", o.Language->GetControl()}};
+  for (const Case& c : cases) ASSERT_NE(c.control, nullptr) << c.what;
   w.page->SetBackgroundColour(*wxGREEN);
   w.page->SetNightVision(true);
   EXPECT_EQ(w.page->GetBackgroundColour(), wxColour(110, 0, 0));
+  for (const Case& c : cases) EXPECT_EQ(c.control->GetBackgroundColour(), *wxBLACK) << c.what;
   w.page->SetNightVision(false);
   EXPECT_EQ(w.page->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  // Each control's own colour unset again: it shows the default of its kind and place.
+  for (const Case& c : cases) EXPECT_FALSE(c.control->UseBgCol()) << c.what;
 }
 
 }  // namespace

@@ -14,8 +14,15 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/JulianDate.h"
 #include "predictions/GUIPanel.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/CustomVar.h"
+#include "settings/DateVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
 #include "settings/Options.h"
+#include "settings/StringVar.h"
 
 namespace calctest {
 
@@ -79,6 +86,34 @@ class WorkDir {
  private:
   kvtest::TempDir m_dir;
 };
+
+// The pass page's settings in its controls: the start (in the program's time zone), the duration in
+// minutes and the limits; every satellite of the active list, no filter, no age or time-of-day limit.
+inline void SetPassSearch(const DateTimeFields& start, double minutes, double satEl, double sunEl, double mag,
+                          bool sunlit) {
+  COptions& o = *g_options;
+  o.PassDate->SetDateTime(start);
+  o.PassDate->ToControl();
+  o.PassDuration->SetValue(minutes);
+  o.PassDuration->SetUnit(0);
+  o.PassDuration->ToControl();
+  o.PassSatEl->SetValue(satEl);
+  o.PassSatEl->ToControl();
+  o.PassSunEl->SetValue(sunEl);
+  o.PassSunEl->ToControl();
+  o.PassSatMag->SetValue(mag);
+  o.PassSatMag->ToControl();
+  o.PassIllum->SetValue(sunlit);
+  o.PassIllum->ToControl();
+  o.PassUseFilter->SetValue(false);
+  o.PassUseFilter->ToControl();
+  o.PassSatSrc->SetValue(1);
+  o.PassSatSrc->ToControl();
+  o.PassAge->Set(0, 0, false);
+  o.PassAge->ToControl();
+  o.PassTimeWindow->Set("", "", false);
+  o.PassTimeWindow->ToControl();
+}
 
 // A frame holding the page in a notebook, as the main window does.
 class PageWindow {

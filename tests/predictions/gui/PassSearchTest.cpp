@@ -18,6 +18,7 @@
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "CalcPageTestSupport.h"
 #include "GuiTestSupport.h"
+#include "HeldSearch.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
@@ -82,33 +83,12 @@ class PassSearchPage {
   // Start date (UT, the observer's zone here), duration in minutes, and the limits.
   void Settings(int year, int month, int day, int hour, double minutes, double satEl = 0, double sunEl = -6,
                 double mag = 99, bool sunlit = false) {
-    COptions& o = *g_options;
     DateTimeFields f{};
     f.year = year;
     f.month = month;
     f.day = day;
     f.hour = hour;
-    o.PassDate->SetDateTime(f);
-    o.PassDate->ToControl();
-    o.PassDuration->SetValue(minutes);
-    o.PassDuration->SetUnit(0);
-    o.PassDuration->ToControl();
-    o.PassSatEl->SetValue(satEl);
-    o.PassSatEl->ToControl();
-    o.PassSunEl->SetValue(sunEl);
-    o.PassSunEl->ToControl();
-    o.PassSatMag->SetValue(mag);
-    o.PassSatMag->ToControl();
-    o.PassIllum->SetValue(sunlit);
-    o.PassIllum->ToControl();
-    o.PassUseFilter->SetValue(false);
-    o.PassUseFilter->ToControl();
-    o.PassSatSrc->SetValue(1);
-    o.PassSatSrc->ToControl();
-    o.PassAge->Set(0, 0, false);
-    o.PassAge->ToControl();
-    o.PassTimeWindow->Set("", "", false);
-    o.PassTimeWindow->ToControl();
+    SetPassSearch(f, minutes, satEl, sunEl, mag, sunlit);
   }
   CGUIPanel* page() { return window->page; }
   void ClickBegin() {
@@ -341,6 +321,61 @@ DateTimeFields At(int year, int month, int day, int hour) {
   f.hour = hour;
   return f;
 }
+
+// Transits of every body within 5 degrees, from 2024-04-10 07:00 on, seen from the program's observer
+// (observers 1) or from every listed site (2).
+void SetTransitSearch(int minutes, int observers) {
+  COptions& o = *g_options;
+  o.TransitDate->SetDateTime(At(2024, 4, 10, 7));
+  o.TransitDate->ToControl();
+  o.TransitDuration->SetValue(minutes);
+  o.TransitDuration->SetUnit(0);
+  o.TransitDuration->ToControl();
+  o.TransitObserver->SetValue(observers);
+  o.TransitObserver->ToControl();
+  o.TransitObjects->SetSelection(1);  // every body
+  o.TransitObjects->ToControl();
+  o.TransitDistance->SetValue(5);
+  o.TransitDistance->ToControl();
+  o.TransitDiskEl->SetValue(0);
+  o.TransitDiskEl->ToControl();
+  o.TransitSatMag->SetValue(99);
+  o.TransitSatMag->ToControl();
+  o.TransitIllum->SetValue(false);
+  o.TransitIllum->ToControl();
+  o.TransitUseFilter->SetValue(false);
+  o.TransitUseFilter->ToControl();
+  o.TransitSatSrc->SetValue(1);
+  o.TransitSatSrc->ToControl();
+  o.TransitAge->Set(0, 0, false);
+  o.TransitAge->ToControl();
+  o.TransitTimeWindow->Set("", "", false);
+  o.TransitTimeWindow->ToControl();
+}
+
+// Flares of one day from 2006-06-25 00:00 on, by day too, however faint.
+void SetFlareSearch() {
+  COptions& o = *g_options;
+  o.FlaresDate->SetDateTime(At(2006, 6, 25, 0));
+  o.FlaresDate->ToControl();
+  o.FlaresDuration->SetValue(1);
+  o.FlaresDuration->SetUnit(2);  // one day
+  o.FlaresDuration->ToControl();
+  o.FlaresSatEl->SetValue(0);
+  o.FlaresSatEl->ToControl();
+  o.FlaresSunEl->SetValue(90);
+  o.FlaresSunEl->ToControl();
+  o.FlaresSatMag->SetValue(99);
+  o.FlaresSatMag->ToControl();
+  o.FlaresUseFilter->SetValue(false);
+  o.FlaresUseFilter->ToControl();
+  o.FlaresSatSrc->SetValue(1);
+  o.FlaresSatSrc->ToControl();
+  o.FlaresAge->Set(0, 0, false);
+  o.FlaresAge->ToControl();
+  o.FlareTimeWindow->Set("", "", false);
+  o.FlareTimeWindow->ToControl();
+}
 }  // namespace
 
 TEST(EventSearches, ATransitSearchOverAShortWindowRunsToItsEnd) {
@@ -410,31 +445,7 @@ TEST(EventSearches, ATransitSearchOverEveryListedSiteSearchesEachInItsOwnHoursAn
   ASSERT_TRUE(o.GetObserverList()->Load());
   ASSERT_EQ(o.GetObserverList()->Count(), 2);
   o.SetObserverName("Home");
-  o.TransitDate->SetDateTime(At(2024, 4, 10, 7));
-  o.TransitDate->ToControl();
-  o.TransitDuration->SetValue(6 * 60);
-  o.TransitDuration->SetUnit(0);
-  o.TransitDuration->ToControl();
-  o.TransitObserver->SetValue(2);
-  o.TransitObserver->ToControl();
-  o.TransitObjects->SetSelection(1);  // every body
-  o.TransitObjects->ToControl();
-  o.TransitDistance->SetValue(5);
-  o.TransitDistance->ToControl();
-  o.TransitDiskEl->SetValue(0);
-  o.TransitDiskEl->ToControl();
-  o.TransitSatMag->SetValue(99);
-  o.TransitSatMag->ToControl();
-  o.TransitIllum->SetValue(false);
-  o.TransitIllum->ToControl();
-  o.TransitUseFilter->SetValue(false);
-  o.TransitUseFilter->ToControl();
-  o.TransitSatSrc->SetValue(1);
-  o.TransitSatSrc->ToControl();
-  o.TransitAge->Set(0, 0, false);
-  o.TransitAge->ToControl();
-  o.TransitTimeWindow->Set("", "", false);
-  o.TransitTimeWindow->ToControl();
+  SetTransitSearch(6 * 60, 2);
 
   // The GUI thread sees the program's observer on every turn of the loop while the worker searches.
   int turns = 0, changed = 0;
@@ -580,26 +591,7 @@ TEST(EventSearches, AFlareSearchOverMirrorSatellitesRunsToItsEndAndListsItsFlare
   const std::string elements = MirrorSatellites(flares);
   PassSearchPage t("mirrors.txt", elements, {{"Data/flares.dat", flares}});
   ASSERT_TRUE(g_satDatabase->HasMirrors(0));
-  COptions& o = *g_options;
-  o.FlaresDate->SetDateTime(At(2006, 6, 25, 0));
-  o.FlaresDate->ToControl();
-  o.FlaresDuration->SetValue(1);
-  o.FlaresDuration->SetUnit(2);  // one day
-  o.FlaresDuration->ToControl();
-  o.FlaresSatEl->SetValue(0);
-  o.FlaresSatEl->ToControl();
-  o.FlaresSunEl->SetValue(90);  // by day too
-  o.FlaresSunEl->ToControl();
-  o.FlaresSatMag->SetValue(99);
-  o.FlaresSatMag->ToControl();
-  o.FlaresUseFilter->SetValue(false);
-  o.FlaresUseFilter->ToControl();
-  o.FlaresSatSrc->SetValue(1);
-  o.FlaresSatSrc->ToControl();
-  o.FlaresAge->Set(0, 0, false);
-  o.FlaresAge->ToControl();
-  o.FlareTimeWindow->Set("", "", false);
-  o.FlareTimeWindow->ToControl();
+  SetFlareSearch();
   RunEventSearchToItsEnd(t, ID_BEGIN_FLARES, "Flares from ", "Flares found: ");
   const std::vector<const CSearchEvent*> events = ListedEvents(t.page());
   ASSERT_FALSE(events.empty());
@@ -614,4 +606,109 @@ TEST(EventSearches, AFlareSearchOverMirrorSatellitesRunsToItsEndAndListsItsFlare
     EXPECT_LE(e->eventJd, from + 1 + 1e-9);
   }
   EXPECT_EQ(t.host.status.back(), wxString::Format("Flares found: %d", static_cast<int>(events.size())));
+}
+
+namespace {
+
+// Clicks the page's Begin button and waits until the page is given back; the events this search listed.
+std::vector<const CSearchEvent*> RunSearch(PassSearchPage& t, int beginId, bool stopAtOnce,
+                                           heldsearch::HeldTeams* held = nullptr) {
+  CGUIPanel* page = t.page();
+  const int before = page->GetList()->GetLineCount();
+  wxCommandEvent click(wxEVT_BUTTON, beginId);
+  page->GetEventHandler()->ProcessEvent(click);
+  EXPECT_TRUE(page->IsBusy());
+  if (stopAtOnce) page->GetEventHandler()->ProcessEvent(click);
+  if (held) held->Release();
+  EXPECT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 120000));
+  std::vector<const CSearchEvent*> events;
+  for (int i = before; i < page->GetList()->GetLineCount(); ++i) {
+    auto* line = static_cast<CGUIListLine*>(page->GetList()->Model().GetItemAt(i));
+    if (line->event) events.push_back(line->event.get());
+  }
+  return events;
+}
+
+}  // namespace
+
+// Begin and Stop clicked back to back: the stop holds however soon it comes (the search's threads are
+// held until both clicks are in, so that the machine's load cannot let the search get ahead of the
+// stop). The search ends with nothing searched and the page lists that: no result line, found 0.
+// The same search left to run finds events.
+TEST(SearchStop, BeginAndStopBackToBackEndThePassTransitAndFlareSearchesAtOnce) {
+  std::string flareFile;
+  const std::string mirrorSats = MirrorSatellites(flareFile);
+  struct Case {
+    const char* what;
+    int beginId;
+    const char* foundText;
+  };
+  const Case cases[] = {{"passes", ID_BEGIN_PASSES, "Passes found: "},
+                        {"transits", ID_BEGIN_TRANSITS, "Transits found: "},
+                        {"flares", ID_BEGIN_FLARES, "Flares found: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool flares = c.beginId == ID_BEGIN_FLARES;
+    PassSearchPage t(flares ? "mirrors.txt" : "synthetic.txt", flares ? mirrorSats : Synthetic(800),
+                     {{"Data/flares.dat", flares ? flareFile : std::string("\n")}});
+    if (c.beginId == ID_BEGIN_PASSES) t.Settings(2024, 4, 10, 0, 1440, 0, 90);
+    if (c.beginId == ID_BEGIN_TRANSITS) SetTransitSearch(6 * 60, 1);
+    if (flares) SetFlareSearch();
+    CGUIPanel* page = t.page();
+    {
+      heldsearch::HeldTeams held;
+      EXPECT_TRUE(RunSearch(t, c.beginId, true, &held).empty());
+    }
+    EXPECT_EQ(t.host.status.back().ToStdString(), std::string(c.foundText) + "0");
+    CGUIList* list = page->GetList();
+    EXPECT_EQ(list->GetLineText(list->GetLineCount() - 1), "");
+    EXPECT_TRUE(list->GetLineText(list->GetLineCount() - 2).StartsWith("___"));
+    EXPECT_TRUE(page->FindWindow(c.beginId)->IsEnabled());
+    // Left to run, the same search lists what it finds.
+    const std::vector<const CSearchEvent*> whole = RunSearch(t, c.beginId, false);
+    EXPECT_FALSE(whole.empty());
+    EXPECT_EQ(t.host.status.back().ToStdString(), c.foundText + std::to_string(whole.size()));
+  }
+}
+
+// A stop while the passes are being listed: the Begin button still reads Stop and answers; no further
+// pass is looked at, and the passes looked at before the stop are listed with their count.
+TEST(SearchStop, AStopDuringTheListingEndsItAndListsThePassesLookedAtBefore) {
+  PassSearchPage t("synthetic.txt", Synthetic(600));
+  t.Settings(2024, 4, 10, 0, 1440, 0, 90);  // no darkness needed: every pass reaches its details
+  CGUIPanel* page = t.page();
+  wxButton* begin = page->GetBeginButton(SearchKind::Passes);
+  std::vector<const CSearchEvent*> stopped;
+  int asked = 0, team = 0;
+  {
+    heldsearch::HeldListing listing;
+    team = WorkThreadCount();
+    t.ClickBegin();
+    ASSERT_TRUE(RunUntil([&] { return listing.asked.load() > 0 && !t.host.status.empty(); }, 120000));
+    EXPECT_TRUE(begin->IsEnabled());
+    EXPECT_EQ(begin->GetLabel(), g_options->Translate("string_stop"));
+    EXPECT_EQ(t.host.status.back(), g_options->Translate("list_panel_prepare_string"));
+    t.ClickBegin();
+    ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 60000));
+    asked = listing.asked.load();
+    stopped = t.Events();
+  }
+  // Each thread of the listing's team had at most its one pass in hand.
+  EXPECT_LE(asked, team);
+  EXPECT_LE(static_cast<int>(stopped.size()), asked);
+  EXPECT_EQ(t.host.status.back().ToStdString(), "Passes found: " + std::to_string(stopped.size()));
+  EXPECT_EQ(begin->GetLabel(), g_options->Translate("PassesPanel_begin_btn"));
+  // The whole listing has far more.
+  const std::vector<const CSearchEvent*> whole = RunSearch(t, ID_BEGIN_PASSES, false);
+  EXPECT_GT(whole.size(), stopped.size() + 50);
+}
+
+// A search over no time lists no satellite, even those up at that instant; over one minute it lists them.
+TEST(PassSearch, ASpanOfNoLengthListsNothingAndFindsNone) {
+  PassSearchPage t("synthetic.txt", Synthetic(800));
+  t.Settings(2024, 4, 10, 0, 0, 0, 90);
+  EXPECT_TRUE(RunSearch(t, ID_BEGIN_PASSES, false).empty());
+  EXPECT_EQ(t.host.status.back().ToStdString(), "Passes found: 0");
+  t.Settings(2024, 4, 10, 0, 1, 0, 90);
+  EXPECT_FALSE(RunSearch(t, ID_BEGIN_PASSES, false).empty());
 }
