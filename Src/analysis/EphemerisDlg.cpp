@@ -179,6 +179,13 @@ void CEphemerisDlg::RebuildColumns() {
   m_grid->EndBatch();
 }
 
+bool CEphemerisDlg::ReadSetting(CVar* var) {
+  if (var->FromControl()) return true;
+  // A field that does not read stops the calculation, and the user is told which and why.
+  GetAnalysisServices().ShowMessage(var->RefusalText());
+  return false;
+}
+
 bool CEphemerisDlg::CheckStep(const CCustom3Var* step) {
   if (IsUsableStep(UnitMinutes(step->value, step->unit))) return true;
   // A step that does not advance would sample the same instant for ever.
@@ -187,8 +194,7 @@ bool CEphemerisDlg::CheckStep(const CCustom3Var* step) {
 }
 
 bool CEphemerisDlg::ReadCommon(double& from, double& to) {
-  if (!m_duration->FromControl() || !m_el->FromControl() || !m_date->FromControl() || !m_sunEl->FromControl())
-    return false;
+  if (!ReadSetting(m_duration) || !ReadSetting(m_el) || !ReadSetting(m_date) || !ReadSetting(m_sunEl)) return false;
   EphemerisSpan(LocalDateTimeFieldsToJd(m_date->dateTime), UnitMinutes(m_duration->value, m_duration->unit), from, to);
   return true;
 }
@@ -197,7 +203,7 @@ bool CEphemerisDlg::CalcTable() {
   if (!m_grid || !ValidSatellite(m_satIndex)) return false;
   if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
   double from, to;
-  if (!m_step->FromControl() || !ReadCommon(from, to)) return false;
+  if (!ReadSetting(m_step) || !ReadCommon(from, to)) return false;
   if (!CheckStep(m_step)) return false;
   CSGP4_SDP4* sat = g_satDatabase->GetSat(m_satIndex);
   const double stepSeconds = UnitMinutes(m_step->value, m_step->unit) * 60.0;
@@ -241,10 +247,8 @@ bool CEphemerisDlg::CalcTable() {
 bool CEphemerisDlg::CalcFiles() {
   if (!g_satDatabase) return false;
   double from, to;
-  m_stepLEO->FromControl();
-  m_stepHEO->FromControl();
-  m_stepGEO->FromControl();
-  m_el->FromControl();
+  for (CCustom3Var* s : {m_stepLEO, m_stepHEO, m_stepGEO})
+    if (!ReadSetting(s)) return false;
   m_file->FromControl();
   m_source->FromControl();
   if (!ReadCommon(from, to)) return false;

@@ -58,6 +58,8 @@ class CEphemerisDlg : public wxDialog {
   wxSizer* CreateTablePanel();
   wxSizer* CreateFilesPanel();
   CCustom3Var* MakeStepVar(const wxString& name, const wxString& title);
+  // A setting read from its field; false, with a box saying why, when the field does not read.
+  bool ReadSetting(CVar* var);
   // Reads the variables back from their controls; false when one does not read.
   bool ReadCommon(double& from, double& to);
   bool CheckStep(const CCustom3Var* step);

@@ -102,13 +102,13 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
 bool CGUIPanel::PrepareFlaresSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header) {
   COptions* o = g_options;
   if (!o) return false;
-  if (!o->FlaresSatEl->FromControl()) return false;
+  if (!ReadSetting(o->FlaresSatEl)) return false;
   if (!InRange(o->FlaresSatEl->value, 0, 90)) return ShowLimitMessage("msgbox_minEl");
-  if (!o->FlaresSunEl->FromControl()) return false;
+  if (!ReadSetting(o->FlaresSunEl)) return false;
   if (!InRange(o->FlaresSunEl->value, -90, 90)) return ShowLimitMessage("msgbox_sunEl");
-  if (!o->FlaresSatMag->FromControl()) return false;
-  if (!o->FlaresDuration->FromControl()) return false;
-  if (!o->FlaresDate->FromControl()) return false;
+  if (!ReadSetting(o->FlaresSatMag)) return false;
+  if (!ReadSetting(o->FlaresDuration)) return false;
+  if (!ReadSetting(o->FlaresDate)) return false;
   o->FlaresUseFilter->FromControl();
   o->FlaresSatSrc->FromControl();
   o->FlaresAge->FromControl();
@@ -138,17 +138,17 @@ bool CGUIPanel::PrepareTransitsSearch(std::function<void(SearchContext&)>& body,
                                       wxString& header) {
   COptions* o = g_options;
   if (!o) return false;
-  if (!o->TransitDuration->FromControl()) return false;
-  if (!o->TransitDiskEl->FromControl()) return false;
-  if (!o->TransitSatMag->FromControl()) return false;
+  if (!ReadSetting(o->TransitDuration)) return false;
+  if (!ReadSetting(o->TransitDiskEl)) return false;
+  if (!ReadSetting(o->TransitSatMag)) return false;
   o->TransitIllum->FromControl();
   o->TransitUseFilter->FromControl();
-  if (!o->TransitDate->FromControl()) return false;
+  if (!ReadSetting(o->TransitDate)) return false;
   // The box asks for the body's own size as the limit, so the distance field is not read.
   const bool useBodySize = m_transitDistanceBox && m_transitDistanceBox->GetValue();
   double distance = -1;
   if (!useBodySize) {
-    if (!o->TransitDistance->FromControl()) return false;
+    if (!ReadSetting(o->TransitDistance)) return false;
     if (!InRange(o->TransitDistance->value, 0.001, 5)) return ShowLimitMessage("msgbox_distance");
     distance = o->TransitDistance->value;
   }
@@ -226,24 +226,24 @@ bool CGUIPanel::PrepareStarSearch(bool crossings, std::function<void(SearchConte
   catalogueVar->FromControl();
   const int catalogue = catalogueVar->selection;
   if (!CatalogueChoiceUsable(*o, catalogue)) return ShowLimitMessage("msgbox_appr_nocats");
-  if (!distanceVar->FromControl()) return false;
+  if (!ReadSetting(distanceVar)) return false;
   if (!InRange(distanceVar->value, 0.001, crossings ? 30 : 5)) return ShowLimitMessage("msgbox_distance");
   if (crossings) {
-    if (!o->CrossPart->FromControl()) return false;
+    if (!ReadSetting(o->CrossPart)) return false;
     if (!InRange(o->CrossPart->value, 0, 1)) return ShowLimitMessage("msgbox_crossPart");
-    if (!o->CrossAngle->FromControl()) return false;
+    if (!ReadSetting(o->CrossAngle)) return false;
     if (!InRange(o->CrossAngle->value, 0, 90)) return ShowLimitMessage("msgbox_crossAngle");
-    if (!o->CrossMagDiff->FromControl()) return false;
+    if (!ReadSetting(o->CrossMagDiff)) return false;
     if (!InRange(o->CrossMagDiff->value, 0, 2)) return ShowLimitMessage("msgbox_crossMagDiff");
   }
-  if (!satElVar->FromControl()) return false;
+  if (!ReadSetting(satElVar)) return false;
   if (!InRange(satElVar->value, 0, 90)) return ShowLimitMessage("msgbox_satel");
-  if (!durationVar->FromControl()) return false;
-  if (!starMagVar->FromControl()) return false;
-  if (!satMagVar->FromControl()) return false;
+  if (!ReadSetting(durationVar)) return false;
+  if (!ReadSetting(starMagVar)) return false;
+  if (!ReadSetting(satMagVar)) return false;
   illumVar->FromControl();
   filterVar->FromControl();
-  if (!dateVar->FromControl()) return false;
+  if (!ReadSetting(dateVar)) return false;
 
   starsVar->FromControl();
   std::shared_ptr<SpecStarList> stars;

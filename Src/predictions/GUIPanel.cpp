@@ -585,10 +585,16 @@ void CGUIPanel::OnBegin(SearchKind kind) {
   if (!StartWorker(kind, std::move(body), headerLength)) GiveBackPage(kind, -1, headerLength);
 }
 
-bool CGUIPanel::ShowLimitMessage(const char* key) {
-  m_host->ShowPageMessage(Tr(key), wxString(), wxOK | wxICON_EXCLAMATION);
+namespace {
+bool RefuseBegin(CalcPageHost* host, const wxString& text) {
+  host->ShowPageMessage(text, wxString(), wxOK | wxICON_EXCLAMATION);
   return false;
 }
+}  // namespace
+
+bool CGUIPanel::ShowLimitMessage(const char* key) { return RefuseBegin(m_host, Tr(key)); }
+
+bool CGUIPanel::ReadSetting(CVar* var) { return var->FromControl() || RefuseBegin(m_host, var->RefusalText()); }
 
 void CGUIPanel::TakePage(SearchKind kind, const SearchSpan& span, const wxString& header) {
   m_busy = true;

@@ -153,7 +153,10 @@ class CGUIPanel : public wxPanel {
   // Gives the page back when the worker is done (GUI thread).
   void GiveBackPage(SearchKind kind, int foundCount, int headerLength);
   bool StartWorker(SearchKind kind, std::function<void(SearchContext&)> body, int headerLength);
+  // Both refuse the Begin click with one box and return false: the translated key of a value out of
+  // bounds, or the setting's own words when its field does not read.
   bool ShowLimitMessage(const char* key);
+  bool ReadSetting(CVar* var);
 
   // The passes driver's settings, read and checked on the GUI thread; false ends the Begin click.
   bool PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header);

@@ -139,17 +139,17 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
 bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header) {
   COptions* o = g_options;
   if (!o) return false;
-  // Settings in the order the user sees the checks; a required setting that does not read ends the
-  // click without a word, a value out of bounds with its message.
-  if (!o->PassSatEl->FromControl()) return false;
+  // Settings in the order the user sees the checks; the first that does not read, or whose value is
+  // out of bounds, ends the click with its message.
+  if (!ReadSetting(o->PassSatEl)) return false;
   if (o->PassSatEl->value < 0 || o->PassSatEl->value > 90) return ShowLimitMessage("msgbox_minEl");
-  if (!o->PassSunEl->FromControl()) return false;
+  if (!ReadSetting(o->PassSunEl)) return false;
   if (o->PassSunEl->value < -90 || o->PassSunEl->value > 90) return ShowLimitMessage("msgbox_sunEl");
-  if (!o->PassSatMag->FromControl()) return false;
-  if (!o->PassDuration->FromControl()) return false;
+  if (!ReadSetting(o->PassSatMag)) return false;
+  if (!ReadSetting(o->PassDuration)) return false;
   o->PassIllum->FromControl();
   o->PassUseFilter->FromControl();
-  if (!o->PassDate->FromControl()) return false;
+  if (!ReadSetting(o->PassDate)) return false;
   o->PassSatSrc->FromControl();
   o->PassAge->FromControl();
   o->PassTimeWindow->FromControl();

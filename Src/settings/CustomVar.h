@@ -64,6 +64,7 @@ class CCustom3Var : public CVar {
   wxString Format() override;
   // Number field and unit choice side by side.
   wxSizer* CreateRow(wxWindow* parent) override;
+  wxString RefusalText() const override { return NumberRefusalText(m_title, m_name); }
   wxStaticText* CreateLabel(wxWindow* parent);
 
   void SetValue(double value) { Store(this->value, value); }

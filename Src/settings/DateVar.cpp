@@ -53,11 +53,13 @@ bool CDateVar::FromControl() {
   }
   if (outOfRange) {
     // One message is enough however often the user tries.
-    wxString msg = TranslateKey("msgbox_start_date");
+    wxString msg = RefusalText();
     if (m_messages.Index(msg) == wxNOT_FOUND) AddMessage(msg);
   }
   return false;
 }
+
+wxString CDateVar::RefusalText() const { return TranslateKey("msgbox_start_date"); }
 
 bool CDateVar::ToControl() {
   const int values[6] = {dateTime.year, dateTime.month, dateTime.day, dateTime.hour, dateTime.minute, dateTime.second};

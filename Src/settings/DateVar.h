@@ -22,6 +22,9 @@ class CDateVar : public CVar {
 
   bool FromControl() override;
   bool ToControl() override;
+  // The same words for a field that is not a number and for a date that does not exist: they give
+  // the whole rule.
+  wxString RefusalText() const override;
   bool Parse(const wxString&) override { return true; }
   wxString Format() override { return wxString(); }
   wxSizer* CreateRow(wxWindow* parent) override;

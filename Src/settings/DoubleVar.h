@@ -20,6 +20,7 @@ class CDoubleVar : public CVar {
   bool Parse(const wxString& line) override;
   wxString Format() override;
   wxSizer* CreateRow(wxWindow* parent) override;
+  wxString RefusalText() const override { return NumberRefusalText(m_title, m_name); }
 
   void SetValue(double value) { Store(this->value, value); }
   double GetValue() const { return value; }

@@ -295,3 +295,13 @@ wxString TranslateKey(const wxString& key, COptions* options) {
   COptions* o = options ? options : g_options;
   return o ? o->Translate(key) : wxString();
 }
+
+wxString CVar::RefusalText() const {
+  return FormatChecked(TranslateKey("msgbox_field_refused"), "The setting \"%s\" cannot take what its field shows.",
+                       m_name);
+}
+
+wxString NumberRefusalText(const wxString& captionKey, const wxString& name) {
+  const wxString caption = captionKey.empty() ? name : TranslateKey(captionKey);
+  return FormatChecked(TranslateKey("msgbox_field_number"), "The field \"%s\" needs a number.", caption);
+}

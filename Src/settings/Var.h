@@ -65,6 +65,10 @@ class CVar {
   // Drops the pointers to the controls the variable built (their window is going away), so that no
   // later FromControl or ToControl can reach a destroyed control.
   virtual void ForgetControls() {}
+  // The words of the box that refuses what the control shows when FromControl fails on it, so that a
+  // refused field is never passed over in silence: the setting's own rule where its class has one (a
+  // number field, a date), else a general sentence with the setting's name.
+  virtual wxString RefusalText() const;
 
   void Init(const wxString& name, const wxString& section, int kind);
 
@@ -134,3 +138,5 @@ bool TextToInt(const wxString& text, int& out);
 
 // Caption of a translation key through the given options object, or g_options when null.
 wxString TranslateKey(const wxString& key, COptions* options = nullptr);
+// The refusal of a number field, named by its caption (a translation key; empty: the variable's name).
+wxString NumberRefusalText(const wxString& captionKey, const wxString& name);

@@ -518,6 +518,51 @@ TEST_F(AnalysisDialogs, EphemerisRefusesStepsThatDoNotAdvance) {
   EXPECT_FALSE(wxDir::Exists("Ephemeris") && wxDir(wxString("Ephemeris")).HasFiles());
 }
 
+// A field that does not read stops either calculation with one box that says which field and why; the
+// table stays empty and no file is written.
+TEST_F(AnalysisDialogs, EphemerisFieldsThatDoNotReadAreToldAndNothingIsCalculated) {
+  const wxString startRule = TranslateKey("msgbox_start_date");
+  CEphemerisDlg table(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  SetNumber(table.GetDuration(), "1", 1);
+  SetNumber(table.GetStep(), "10", 0);
+  struct Case {
+    const char* what;
+    std::function<void(CEphemerisDlg&)> type;
+    wxString message;
+  } const cases[] = {
+      {"30 February", [](CEphemerisDlg& d) { SetStart(d.GetDateVar(), 2026, 2, 30, 12, 0); }, startRule},
+      {"hour 24", [](CEphemerisDlg& d) { SetStart(d.GetDateVar(), 2026, 3, 1, 24, 0); }, startRule},
+      {"letters in the date", [](CEphemerisDlg& d) { d.GetDateVar()->GetField(1)->SetValue("ja"); }, startRule},
+      {"letters in the step", [](CEphemerisDlg& d) { d.GetStep()->GetTextCtrl()->SetValue("ten"); },
+       "The field \"Step\" needs a number."},
+      {"an empty elevation", [](CEphemerisDlg& d) { d.GetEl()->GetTextCtrl()->SetValue(""); },
+       "The field \"Lowest satellite elevation\" needs a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.messages.clear();
+    c.type(table);
+    EXPECT_FALSE(table.CalcTable());
+    EXPECT_EQ(table.GetGrid()->GetNumberRows(), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.message);
+    // Mended, the same table is made.
+    SetStart(table.GetDateVar(), 2024, 1, 1, 12, 0);
+    SetNumber(table.GetStep(), "10", 0);
+    table.GetEl()->GetTextCtrl()->SetValue("-90");
+    table.GetSunEl()->GetTextCtrl()->SetValue("90");
+    ASSERT_TRUE(table.CalcTable());
+    EXPECT_EQ(table.GetGrid()->GetNumberRows(), 7);
+  }
+  services.messages.clear();
+  CEphemerisDlg files(nullptr, -1, 2460311.0);
+  files.GetStepGEO()->GetTextCtrl()->SetValue("1O");
+  EXPECT_FALSE(files.CalcFiles());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], "The field \"Step, geostationary orbits\" needs a number.");
+  EXPECT_FALSE(wxDir::Exists("Ephemeris") && wxDir(wxString("Ephemeris")).HasFiles());
+}
+
 TEST_F(AnalysisDialogs, EphemerisColumnsSwitchesAndSave) {
   CEphemerisDlg dlg(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
   SetStart(dlg.GetDateVar(), 2024, 1, 1, 12, 0);

@@ -96,20 +96,24 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
   COptions& o = dir.MakeOptions();
   FakeHost host;
   PageWindow w(&host);
+  const wxString notANumber = wxString::FromUTF8("The field \"Satellite above (\u00b0)\" needs a number.");
   struct Case {
     const char* satEl;
     const char* sunEl;
     bool windowOn;
     const char* windowEnd;
-    const char* message;  // empty: no message
+    wxString message;
   } cases[] = {
-      {"90.5", "-6", false, "", "msgbox_minEl"},
-      {"-1", "-6", false, "", "msgbox_minEl"},
-      {"10", "90.5", false, "", "msgbox_sunEl"},
-      {"10", "-91", false, "", "msgbox_sunEl"},
-      {"10", "-6", true, "", "msgbox_timewindow"},
-      {"abc", "-6", false, "", ""},  // does not read: silently nothing
-      {"95", "95", true, "", "msgbox_minEl"},  // only the first failing check is reported
+      {"90.5", "-6", false, "", o.Translate("msgbox_minEl")},
+      {"-1", "-6", false, "", o.Translate("msgbox_minEl")},
+      {"10", "90.5", false, "", o.Translate("msgbox_sunEl")},
+      {"10", "-91", false, "", o.Translate("msgbox_sunEl")},
+      {"10", "-6", true, "", o.Translate("msgbox_timewindow")},
+      // A field that does not read names itself.
+      {"abc", "-6", false, "", notANumber},
+      {"", "-6", false, "", notANumber},
+      {"95", "95", true, "", o.Translate("msgbox_minEl")},  // only the first failing check is reported
+      {"abc", "95", true, "", notANumber},
   };
   for (const Case& c : cases) {
     host.boxes.clear();
@@ -120,20 +124,82 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
     o.PassTimeWindow->GetMaxField()->ChangeValue(c.windowEnd);
     int lines = w.page->GetList()->GetLineCount();
     Click(w.page, ID_BEGIN_PASSES);
-    if (*c.message) {
-      ASSERT_EQ(host.boxes.size(), 1u) << c.satEl << " " << c.sunEl;
-      EXPECT_EQ(host.boxes[0].text, o.Translate(c.message));
-      EXPECT_EQ(host.boxes[0].caption, "");
-      EXPECT_EQ(host.boxes[0].style, wxOK | wxICON_EXCLAMATION);
-    } else {
-      EXPECT_TRUE(host.boxes.empty());
-    }
+    ASSERT_EQ(host.boxes.size(), 1u) << c.satEl << " " << c.sunEl;
+    EXPECT_EQ(host.boxes[0].text, c.message);
+    EXPECT_EQ(host.boxes[0].caption, "");
+    EXPECT_EQ(host.boxes[0].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_FALSE(w.page->IsBusy());
     EXPECT_EQ(w.page->GetList()->GetLineCount(), lines);
     EXPECT_EQ(w.page->GetBeginButton(SearchKind::Passes)->GetLabel(), o.Translate("PassesPanel_begin_btn"));
     EXPECT_TRUE(w.page->GetFindBox()->IsEnabled());
   }
-  EXPECT_EQ(host.clockStops, 7);  // every Begin stops the clock first
+  EXPECT_EQ(host.clockStops, 9);  // every Begin stops the clock first
+}
+
+// Every number a search needs, typed as a word, refuses Begin with one box that names the field by its
+// caption; the page starts nothing and keeps the word for mending.
+TEST(CalcPage, ANumberFieldThatDoesNotReadIsNamedInOneBoxOnEveryPage) {
+  WorkDir dir;
+  COptions& o = dir.MakeOptions();
+  FakeHost host;
+  PageWindow w(&host);
+  o.BSCCat->flag = true;
+  o.BSCCat->available = true;
+  for (CChoiceVar* catalogue : {o.SearchCatalog, o.CrossCatalog}) {
+    catalogue->SetSelection(1);
+    catalogue->ToControl();
+  }
+  // The transit distance is read only when the body's own size is not the limit.
+  auto* bodySize = static_cast<wxCheckBox*>(w.page->FindWindow(ID_TRANSIT_DISTANCE_BOX));
+  bodySize->SetValue(false);
+  struct Case {
+    int beginId;
+    wxTextCtrl* field;
+    const char* caption;
+  } cases[] = {
+      {ID_BEGIN_PASSES, o.PassSatEl->GetTextCtrl(), "Satellite above (\u00b0)"},
+      {ID_BEGIN_PASSES, o.PassSunEl->GetTextCtrl(), "Sun below (\u00b0)"},
+      {ID_BEGIN_PASSES, o.PassSatMag->GetTextCtrl(), "Brighter than (mag)"},
+      {ID_BEGIN_PASSES, o.PassDuration->GetTextCtrl(), "Duration"},
+      {ID_BEGIN_FLARES, o.FlaresSatEl->GetTextCtrl(), "Satellite above (\u00b0)"},
+      {ID_BEGIN_FLARES, o.FlaresSunEl->GetTextCtrl(), "Sun below (\u00b0)"},
+      {ID_BEGIN_FLARES, o.FlaresSatMag->GetTextCtrl(), "Brighter than (mag)"},
+      {ID_BEGIN_FLARES, o.FlaresDuration->GetTextCtrl(), "Duration"},
+      {ID_BEGIN_TRANSITS, o.TransitDuration->GetTextCtrl(), "Duration"},
+      {ID_BEGIN_TRANSITS, o.TransitDiskEl->GetTextCtrl(), "Body above (\u00b0)"},
+      {ID_BEGIN_TRANSITS, o.TransitSatMag->GetTextCtrl(), "Brighter than (mag)"},
+      {ID_BEGIN_TRANSITS, o.TransitDistance->GetTextCtrl(), "Distance"},
+      {ID_BEGIN_APPROACHES, o.SearchDuration->GetTextCtrl(), "Duration"},
+      {ID_BEGIN_APPROACHES, o.SearchDistance->GetTextCtrl(), "Distance (\u00b0)"},
+      {ID_BEGIN_APPROACHES, o.SearchSatEl->GetTextCtrl(), "Satellite above (\u00b0)"},
+      {ID_BEGIN_APPROACHES, o.SearchStarMag->GetTextCtrl(), "Stars brighter than (mag)"},
+      {ID_BEGIN_APPROACHES, o.SearchSatMag->GetTextCtrl(), "Brighter than (mag)"},
+      {ID_BEGIN_CROSS, o.CrossDuration->GetTextCtrl(), "Duration"},
+      {ID_BEGIN_CROSS, o.CrossDistance->GetTextCtrl(), "Star pairs closer than (\u00b0)"},
+      {ID_BEGIN_CROSS, o.CrossPart->GetTextCtrl(), "Ends left out"},
+      {ID_BEGIN_CROSS, o.CrossAngle->GetTextCtrl(), "Smallest crossing angle (\u00b0)"},
+      {ID_BEGIN_CROSS, o.CrossMagDiff->GetTextCtrl(), "Largest magnitude difference"},
+      {ID_BEGIN_CROSS, o.CrossSatEl->GetTextCtrl(), "Satellite above (\u00b0)"},
+      {ID_BEGIN_CROSS, o.CrossStarMag->GetTextCtrl(), "Stars brighter than (mag)"},
+      {ID_BEGIN_CROSS, o.CrossSatMag->GetTextCtrl(), "Satellite brighter than (mag)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_NE(c.field, nullptr);
+    host.boxes.clear();
+    const wxString kept = c.field->GetValue();
+    c.field->ChangeValue("12 x");
+    const int lines = w.page->GetList()->GetLineCount();
+    Click(w.page, c.beginId);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, wxString::FromUTF8("The field \"") + wxString::FromUTF8(c.caption) +
+                                      "\" needs a number.");
+    EXPECT_EQ(host.boxes[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_FALSE(w.page->IsBusy());
+    EXPECT_EQ(w.page->GetList()->GetLineCount(), lines);
+    EXPECT_EQ(c.field->GetValue(), "12 x");
+    c.field->ChangeValue(kept);
+  }
 }
 
 TEST(CalcPage, NightVisionBlackensEveryChoiceOfTheSettingsAndOffGivesTheirColoursBack) {

@@ -712,3 +712,92 @@ TEST(PassSearch, ASpanOfNoLengthListsNothingAndFindsNone) {
   t.Settings(2024, 4, 10, 0, 1, 0, 90);
   EXPECT_FALSE(RunSearch(t, ID_BEGIN_PASSES, false).empty());
 }
+
+// A start date is taken only as a date that exists, within the searches' years. Every page refuses
+// any other with one box that gives the rule, keeps what the user typed and starts nothing; a leap
+// day that exists starts the search.
+TEST(SearchStart, AStartDateThatDoesNotExistIsRefusedWithOneBoxAndALeapDayStartsTheSearch) {
+  PassSearchPage t("synthetic.txt", Synthetic(20));
+  COptions& o = *g_options;
+  t.Settings(2024, 4, 10, 0, 60);
+  SetFlareSearch();
+  o.FlaresDuration->SetValue(60);
+  o.FlaresDuration->SetUnit(0);
+  o.FlaresDuration->ToControl();
+  SetTransitSearch(60, 1);
+  o.BSCCat->flag = true;
+  o.BSCCat->available = true;
+  for (CChoiceVar* catalogue : {o.SearchCatalog, o.CrossCatalog}) {
+    catalogue->SetSelection(1);
+    catalogue->ToControl();
+  }
+  struct Page {
+    const char* what;
+    int beginId;
+    CDateVar* date;
+    const char* startText;  // null: the page's search is not started here
+  };
+  const Page pages[] = {{"passes", ID_BEGIN_PASSES, o.PassDate, "Passes from "},
+                        {"flares", ID_BEGIN_FLARES, o.FlaresDate, "Flares from "},
+                        {"transits", ID_BEGIN_TRANSITS, o.TransitDate, "Transits from "},
+                        {"approaches", ID_BEGIN_APPROACHES, o.SearchDate, nullptr},
+                        {"crossings", ID_BEGIN_CROSS, o.CrossDate, nullptr}};
+  struct Typed {
+    const char* what;
+    const char* fields[6];
+  };
+  const Typed refused[] = {{"30 February", {"2026", "02", "30", "12", "00", "00"}},
+                           {"31 April", {"2026", "04", "31", "12", "00", "00"}},
+                           {"29 February of a common year", {"2027", "02", "29", "12", "00", "00"}},
+                           {"month 13", {"2026", "13", "01", "12", "00", "00"}},
+                           {"month 0", {"2026", "00", "10", "12", "00", "00"}},
+                           {"hour 24", {"2026", "03", "01", "24", "00", "00"}},
+                           {"minute 60", {"2026", "03", "01", "12", "60", "00"}},
+                           {"letters", {"2026", "ma", "01", "12", "00", "00"}},
+                           {"an empty field", {"2026", "03", "", "12", "00", "00"}},
+                           {"a year after the searches' years", {"2100", "01", "01", "00", "00", "00"}},
+                           {"a year before them", {"1956", "12", "31", "23", "59", "59"}}};
+  CGUIPanel* page = t.page();
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.what);
+    wxButton* begin = static_cast<wxButton*>(page->FindWindow(p.beginId));
+    const wxString caption = begin->GetLabel();
+    for (const Typed& typed : refused) {
+      SCOPED_TRACE(typed.what);
+      t.host.boxes.clear();
+      const DateTimeFields before = p.date->dateTime;
+      for (int i = 0; i < 6; ++i) p.date->GetField(i)->ChangeValue(typed.fields[i]);
+      const int lines = page->GetList()->GetLineCount();
+      wxCommandEvent click(wxEVT_BUTTON, p.beginId);
+      page->GetEventHandler()->ProcessEvent(click);
+      ASSERT_EQ(t.host.boxes.size(), 1u);
+      EXPECT_EQ(t.host.boxes[0].text, o.Translate("msgbox_start_date"));
+      EXPECT_EQ(t.host.boxes[0].style, wxOK | wxICON_EXCLAMATION);
+      EXPECT_FALSE(page->IsBusy());
+      EXPECT_FALSE(page->IsSearchRunning());
+      EXPECT_EQ(page->GetList()->GetLineCount(), lines);
+      EXPECT_EQ(begin->GetLabel(), caption);
+      EXPECT_TRUE(page->GetFindBox()->IsEnabled());
+      // What the user typed stays for mending; the date the page holds stays the one it had.
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(p.date->GetField(i)->GetValue(), typed.fields[i]);
+      EXPECT_EQ(p.date->dateTime.month, before.month);
+      EXPECT_EQ(p.date->dateTime.day, before.day);
+      EXPECT_EQ(p.date->dateTime.hour, before.hour);
+    }
+    if (!p.startText) continue;
+    t.host.boxes.clear();
+    const char* const leapDay[6] = {"2028", "02", "29", "12", "00", "00"};
+    for (int i = 0; i < 6; ++i) p.date->GetField(i)->ChangeValue(leapDay[i]);
+    const int lines = page->GetList()->GetLineCount();
+    wxCommandEvent click(wxEVT_BUTTON, p.beginId);
+    page->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(t.host.boxes.empty()) << t.host.boxes.front().text;
+    ASSERT_TRUE(page->IsBusy());
+    ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 120000));
+    const wxString from = FormatLocalDateTime(LocalDateTimeFieldsToJd(At(2028, 2, 29, 12)));
+    ASSERT_GT(page->GetList()->GetLineCount(), lines + 1);
+    EXPECT_TRUE(page->GetList()->GetLineText(lines + 1).StartsWith(wxString(p.startText) + from + " "))
+        << page->GetList()->GetLineText(lines + 1);
+    EXPECT_EQ(begin->GetLabel(), caption);
+  }
+}
