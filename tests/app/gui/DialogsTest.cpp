@@ -19,6 +19,8 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "GuiWait.h"
+#include "TestTicks.h"
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/EventDlg.h"
@@ -413,6 +415,9 @@ TEST_F(TimeDialog, OkSetsTheTimeAndARunningClockGoesOnInSimulation) {
 // ---- Time slider ----
 
 TEST(TimeSlider, CoversTheIntervalAroundTheTimeAndMovesTheViewWithoutTheClock) {
+  // The simulation started below stops at the slider's first move; with the counter standing still it
+  // stops exactly where it started, however long the machine takes in between.
+  kvtest::TestTicks ticks;
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
   g_options->SliderInterval->SetValue(60);
@@ -547,9 +552,10 @@ TEST_F(EventTable, TheToggleShowsWhetherTheCountdownRuns) {
   // Only past events: the countdown ends at once and the toggle goes off.
   dialog->AddEvent(GetCurrentJd() - 1.0, -1, 0, 0);
   toggleTo(true);
-  Settle(200);
-  EXPECT_FALSE(dialog->IsBeeperRunning());
-  EXPECT_FALSE(toggle->GetValue());
+  EXPECT_TRUE(kvtest::WaitUntil([&] {
+    wxTheApp->ProcessPendingEvents();
+    return !dialog->IsBeeperRunning() && !toggle->GetValue();
+  })) << "the countdown of past events did not end";
 
   // An event an hour ahead keeps it running, also through an added event.
   dialog->AddEvent(GetCurrentJd() + 1.0 / 24, -1, 0, 0);
@@ -560,9 +566,10 @@ TEST_F(EventTable, TheToggleShowsWhetherTheCountdownRuns) {
   EXPECT_TRUE(toggle->GetValue());
   // Clearing the list ends it.
   dialog->ClearEvents();
-  Settle(100);
-  EXPECT_FALSE(dialog->IsBeeperRunning());
-  EXPECT_FALSE(toggle->GetValue());
+  EXPECT_TRUE(kvtest::WaitUntil([&] {
+    wxTheApp->ProcessPendingEvents();
+    return !dialog->IsBeeperRunning() && !toggle->GetValue();
+  })) << "clearing the list did not end the countdown";
 }
 
 TEST_F(EventTable, GoingToAnEventStopsARunningClockFirstAndThenRedrawsTheView) {

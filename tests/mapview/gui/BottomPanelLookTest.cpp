@@ -49,11 +49,11 @@ TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
     ASSERT_TRUE(kvtest::WaitUntil([&] { return p.window->IsShownOnScreen() && p.window->GetClientSize().y > 50; }));
     w.host.night = true;
     w.panel->RefreshGridColours();
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }, 5.0))
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
     w.host.night = false;
     w.panel->RefreshGridColours();
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }, 5.0))
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
   }
 }

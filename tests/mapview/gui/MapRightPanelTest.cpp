@@ -265,8 +265,8 @@ TEST_F(Panel, TheSashKeepsItsShareOfTheHeightAndNightVisionReachesBothLists) {
   panel->SetSize(wxSize(400, 500));
   panel->SendSizeEvent();
   wxSplitterWindow* splitter = panel->GetSplitter();
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return splitter->GetSashPosition() == panel->GetClientSize().GetHeight() / 2; },
-                                10.0));
+  ASSERT_TRUE(
+      kvtest::WaitUntil([&] { return splitter->GetSashPosition() == panel->GetClientSize().GetHeight() / 2; }));
   splitter->SetSashPosition(300);
   wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
   splitter->GetEventHandler()->ProcessEvent(moved);

@@ -433,7 +433,7 @@ TEST(MapPanes, TheListPaneTogglesAndTheSashesAreKept) {
   world.frame->SetSize(wxSize(1000, 700));
   ASSERT_TRUE(kvtest::WaitUntil([&] {
     return std::abs(splitter->GetSashPosition() - static_cast<int>(0.6 * world.map->GetClientSize().GetWidth())) <= 2;
-  }, 10.0));
+  }));
   wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
   moved.SetSashPosition(world.map->GetClientSize().GetWidth() / 4);
   splitter->GetEventHandler()->ProcessEvent(moved);
@@ -461,7 +461,7 @@ TEST(MapDrawing, WithoutTheEarthPictureTheMapIsBlackWithItsGridAndANarrowWindowH
 
   // Narrower than its margins: no map area, no places, no scrolling, no hits.
   world.frame->SetSize(wxSize(30, 200));
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return world.Draw()->GetMapWidth() == 0; }, 10.0));
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return world.Draw()->GetMapWidth() == 0; }));
   double lat = 0, lon = 0;
   EXPECT_FALSE(world.Draw()->PixelToLatLon(CMapDraw::kMargin, CMapDraw::kMargin, lat, lon));
   EXPECT_FALSE(world.Draw()->ScrollBy(10));
