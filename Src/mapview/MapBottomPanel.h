@@ -7,7 +7,11 @@
 // buttons and the clock choice drive the main window's clock, whose modes the panel mirrors. The
 // panel reaches the map through the view base it finds among its parent windows, so it must be
 // created inside the map view's window tree. GUI thread only.
+//
+// Narrower than its contents (a small window or the splitter moved far left), the panel scrolls
+// sideways instead of squeezing its controls below the size the toolkit can draw them in.
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <memory>
 
@@ -33,7 +37,7 @@ class wxToggleButton;
 class wxStaticBoxSizer;
 class wxSpinEvent;
 
-class CMapBottomPanel : public wxPanel {
+class CMapBottomPanel : public wxScrolled<wxPanel> {
  public:
   enum { kRunId = 13434, kBackId = 13435, kForwardId = 13436 };
   enum Field { YEAR, MONTH, DAY, HOUR, MINUTE, SECOND, MILLISECOND, FIELD_COUNT };
@@ -93,6 +97,11 @@ class CMapBottomPanel : public wxPanel {
   wxSizer* CreateTimeControls();
   wxSizer* CreateInfoNotebook();
   void LoadCaptions();
+  // Lays the controls out again after a page changed its minimum size or the pages changed.
+  void RelayOut();
+  void FitHeight();
+  // The time controls keep their place when the focus goes to a page beyond the shown part.
+  bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 
   // The Julian date of the seven calendar fields in the chosen time scale. With clampDay a day past
   // the end of its month becomes the month's last day; otherwise every field carries over into the
