@@ -5,6 +5,7 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include "GuiTestSupport.h"
 #include "MapTestSupport.h"
 #include "settings/DoubleVar.h"
 
@@ -272,11 +273,25 @@ TEST_F(Panel, TheSashKeepsItsShareOfTheHeightAndNightVisionReachesBothLists) {
   splitter->GetEventHandler()->ProcessEvent(moved);
   EXPECT_NEAR(g_options->MapVerSplitter->GetValue(), 300.0 / panel->GetClientSize().GetHeight(), 1e-9);
 
+  // Night vision darkens the rows and the empty area under them alike; by day that area is light.
+  auto emptyArea = [](CSatList* list) {
+    const wxSize size = list->GetClientSize();
+    return kvtest::ScreenColour(list, wxPoint(5, size.y - 5));
+  };
+  auto expectEmptyAreas = [&](bool night) {
+    for (CSatList* list : {all, active}) {
+      EXPECT_EQ(list->GetNightPalette(), night);
+      EXPECT_TRUE(kvtest::WaitUntil([&] {
+        const wxColour c = emptyArea(list);
+        return night ? c == wxColour(0, 0, 0) : c.GetLuminance() > 0.8;
+      })) << (night ? "night " : "day ") << emptyArea(list).GetAsString().utf8_string();
+    }
+  };
+  expectEmptyAreas(false);
   world->map->SetNightMode(true);
-  EXPECT_TRUE(all->GetNightPalette());
-  EXPECT_TRUE(active->GetNightPalette());
+  expectEmptyAreas(true);
   world->map->SetNightMode(false);
-  EXPECT_FALSE(all->GetNightPalette());
+  expectEmptyAreas(false);
 
   wxCommandEvent press(wxEVT_BUTTON, kRightDatabaseButton);
   panel->GetEventHandler()->ProcessEvent(press);
