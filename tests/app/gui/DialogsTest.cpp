@@ -9,11 +9,14 @@
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/slider.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -262,6 +265,25 @@ TEST_F(OptionsDialog, EightPagesAndTheSatellitesPageGeneratedFromItsSection) {
   ASSERT_TRUE(dialog->Apply());
   EXPECT_TRUE(dir.boxes.empty());
   for (CVar* var : dialog->GetShownVars()) EXPECT_TRUE(var->unchanged) << var->GetName();
+}
+
+// Rows of a page that say the same are two settings a user cannot tell apart (the constellation lines
+// and names of the sky and chart pages were both "Constellations").
+TEST_F(OptionsDialog, NoTwoFramedSettingsOfAPageHaveTheSameCaption) {
+  wxNotebook* book = dialog->GetNotebook();
+  std::function<void(wxWindow*, std::map<wxString, int>&)> collect = [&](wxWindow* w, std::map<wxString, int>& seen) {
+    if (auto* box = dynamic_cast<wxStaticBox*>(w); box && !box->GetLabel().empty()) ++seen[box->GetLabel()];
+    for (wxWindow* child : w->GetChildren()) collect(child, seen);
+  };
+  for (size_t page = 0; page < book->GetPageCount(); ++page) {
+    std::map<wxString, int> seen;
+    collect(book->GetPage(page), seen);
+    for (const auto& [caption, count] : seen) EXPECT_EQ(count, 1) << book->GetPageText(page) << ": " << caption;
+    // The sky (4) and chart (5) pages frame both constellation settings, each under its own caption.
+    if (page != 4 && page != 5) continue;
+    for (const char* key : {"Options_ConstelColor", "Options_ConstelNameColor"})
+      EXPECT_EQ(seen.count(o->Translate(key)), 1u) << book->GetPageText(page) << ": " << key;
+  }
 }
 
 TEST_F(OptionsDialog, SwitchingTheBrightStarCatalogueOffTakesTheConstellationFiguresWithIt) {
