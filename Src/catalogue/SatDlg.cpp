@@ -181,8 +181,8 @@ CSatList* CSatDlg::CreateList(wxWindow* parent, wxWindowID id) {
 }
 
 wxWindow* CSatDlg::CreateRightPane(wxWindow* parent) {
-  // The two lists share the pane through a splitter of their own, half each to begin with and when the
-  // dialog is resized: their many columns would otherwise leave one of them a sliver.
+  // The two lists share the pane through a splitter of their own: their many columns would otherwise
+  // leave one of them a sliver.
   auto* lists = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxSP_3D | wxSP_LIVE_UPDATE);
   lists->SetMinimumPaneSize(kNarrowestList);
   lists->SetSashGravity(0.5);
@@ -211,7 +211,10 @@ wxWindow* CSatDlg::CreateRightPane(wxWindow* parent) {
   active->AddSpacer(5);
   activePane->SetSizer(active);
 
-  lists->SplitVertically(allPane, activePane);  // 0: at half the width
+  lists->SplitVertically(allPane, activePane);
+  // Half each once the dialog has its size (the splitter is far smaller while it is built); the
+  // gravity keeps the shares as the dialog is resized.
+  CallAfter([lists] { lists->SetSashPosition(lists->GetClientSize().GetWidth() / 2); });
   return lists;
 }
 

@@ -77,6 +77,8 @@ bool CSatInfoPanel::FitColumns() {
   const wxSize min = GetMinSize();
   if (width <= min.GetWidth()) return false;
   SetMinSize(wxSize(width, min.GetHeight()));
+  // The notebook and the panel around ask their pages again for the room they need.
+  InvalidateBestSize();
   return true;
 }
 
