@@ -12,6 +12,7 @@
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "app/CalcPage.h"
 #include "app/KestravonFrame.h"
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
@@ -191,6 +192,35 @@ wxRect RectIn(wxWindow* window, wxWindow* parent) {
     r.Offset(w->GetClientAreaOrigin());
   }
   return r;
+}
+
+// The calculations page fits as it is: every control of every search page and the buttons under the
+// list lie inside the page without scrolling.
+TEST_F(SmallScreen, TheCalculationsPageAndEachOfItsSearchPagesFitWithoutScrolling) {
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
+  g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(calc));
+  // The page has taken the smaller window's width (the tool column takes the rest).
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return calc->IsShownOnScreen() && calc->GetClientSize().x < 1200; }));
+  wxNotebook* book = calc->GetSearchNotebook();
+  for (size_t i = 0; i < book->GetPageCount(); ++i) {
+    book->SetSelection(i);
+    wxWindow* page = book->GetPage(i);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return page->IsShownOnScreen() && page->GetClientSize().x > 1000; }))
+        << book->GetPageText(i) << " is " << page->GetClientSize().x << " px wide";
+    const wxRect area(page->GetClientSize());
+    for (wxWindow* control : page->GetChildren()) {
+      if (!control->IsShown()) continue;
+      EXPECT_TRUE(area.Contains(RectIn(control, page)))
+          << book->GetPageText(i) << ": " << control->GetLabel() << " at " << RectIn(control, page).x;
+    }
+    // (A notebook page's own position is not relative to the notebook: compare on the screen.)
+    EXPECT_TRUE(calc->GetScreenRect().Contains(page->GetScreenRect())) << book->GetPageText(i);
+  }
+  for (int id : {ID_CALC_SAVE, ID_CALC_CLEAR}) {
+    wxWindow* button = calc->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(wxRect(calc->GetClientSize()).Contains(RectIn(button, calc))) << button->GetLabel();
+  }
 }
 
 TEST_F(SmallScreen, TheDatabaseDialogAtItsShippedSizeShowsBothListsWithEveryColumn) {
