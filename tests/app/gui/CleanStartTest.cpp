@@ -110,8 +110,12 @@ TEST(CleanStart, AFreshStartAndANormalQuitPrintNothingFromTheToolkit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_FALSE(exited) << "the program ended on its own:\n" << kvtest::ReadFile(errors);
-  if (shown.empty()) kill(child, SIGKILL);
-  ASSERT_FALSE(shown.empty()) << "no window came up";
+  if (shown.empty()) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    XCloseDisplay(display);
+    FAIL() << "no window came up:\n" << kvtest::ReadFile(errors);
+  }
   // A little time in which the program works through its start; a slow machine only shortens what is
   // seen, it never makes the test fail.
   std::this_thread::sleep_for(std::chrono::seconds(2));
