@@ -24,6 +24,7 @@
 #include "core/FileUtils.h"
 #include "core/SafeFormat.h"
 #include "settings/BoolChoiceVar.h"
+#include "settings/FirmLayout.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
@@ -148,8 +149,13 @@ CSatDlg::~CSatDlg() {
   m_activeList->DeleteAllItems();
 }
 
+namespace {
+// Pixels below which neither list nor its pane is made narrower.
+constexpr int kNarrowestList = 100;
+}  // namespace
+
 wxWindow* CSatDlg::CreateLeftPane(wxWindow* parent) {
-  auto* pane = new wxPanel(parent);
+  auto* pane = new CFirmPanel(parent);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_dirLabel = new wxStaticText(pane, wxID_ANY, g_options ? g_options->GetElsetDirPath() : wxString());
   sizer->Add(m_dirLabel, 0, wxEXPAND);
@@ -169,34 +175,47 @@ CSatList* CSatDlg::CreateList(wxWindow* parent, wxWindowID id) {
   auto* list = new CSatList(parent, id, false, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_VIRTUAL | wxVSCROLL);
   list->CreateColumns(ColumnKeys());
+  // The columns scroll: their total width is no reason to crowd out the other list.
+  list->SetMinSize(wxSize(kNarrowestList, 100));
   return list;
 }
 
 wxWindow* CSatDlg::CreateRightPane(wxWindow* parent) {
-  auto* pane = new wxPanel(parent);
-  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  // The two lists share the pane through a splitter of their own: their many columns would otherwise
+  // leave one of them a sliver.
+  auto* lists = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxSP_3D | wxSP_LIVE_UPDATE);
+  lists->SetMinimumPaneSize(kNarrowestList);
+  lists->SetSashGravity(0.5);
 
+  auto* allPane = new CFirmPanel(lists);
   auto* all = new wxBoxSizer(wxVERTICAL);
-  all->Add(new wxStaticText(pane, wxID_ANY, TranslateKey("satdlg_allsat_static")), 0);
-  m_allList = CreateList(pane, ID_SATDLG_ALL);
+  all->Add(new wxStaticText(allPane, wxID_ANY, TranslateKey("satdlg_allsat_static")), 0);
+  m_allList = CreateList(allPane, ID_SATDLG_ALL);
   all->Add(m_allList, 1, wxEXPAND);
-  m_findText = new wxTextCtrl(pane, ID_SATDLG_FIND, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+  m_findText = new wxTextCtrl(allPane, ID_SATDLG_FIND, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
   m_findText->SetToolTip(TranslateKey("satdlg_find_tooltip"));
   all->Add(m_findText, 0, wxEXPAND | wxTOP, 3);
-  sizer->Add(all, 1, wxEXPAND | wxBOTTOM, 7);
+  all->AddSpacer(7);
+  allPane->SetSizer(all);
 
+  auto* activePane = new CFirmPanel(lists);
   auto* active = new wxBoxSizer(wxVERTICAL);
-  active->Add(new wxStaticText(pane, wxID_ANY, TranslateKey("satdlg_active_static")), 0);
-  m_activeList = CreateList(pane, ID_SATDLG_ACTIVE);
+  active->Add(new wxStaticText(activePane, wxID_ANY, TranslateKey("satdlg_active_static")), 0);
+  m_activeList = CreateList(activePane, ID_SATDLG_ACTIVE);
   active->Add(m_activeList, 1, wxEXPAND);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  m_activeButton = new wxButton(pane, ID_SATDLG_ACTIVE_BTN, TranslateKey("satdlg_operations_btn"));
+  m_activeButton = new wxButton(activePane, ID_SATDLG_ACTIVE_BTN, TranslateKey("satdlg_operations_btn"));
   buttons->Add(m_activeButton, 0, wxTOP, 3);
   active->Add(buttons, 0, wxEXPAND);
-  sizer->Add(active, 1, wxEXPAND | wxLEFT | wxBOTTOM, 5);
-  pane->SetSizer(sizer);
-  return pane;
+  active->AddSpacer(5);
+  activePane->SetSizer(active);
+
+  lists->SplitVertically(allPane, activePane);
+  // Half each once the dialog has its size (the splitter is far smaller while it is built); the
+  // gravity keeps the shares as the dialog is resized.
+  CallAfter([lists] { lists->SetSashPosition(lists->GetClientSize().GetWidth() / 2); });
+  return lists;
 }
 
 wxArrayString CSatDlg::ColumnKeys() const {

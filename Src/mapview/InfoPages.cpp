@@ -1,6 +1,7 @@
 #include "mapview/InfoPages.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -52,20 +53,39 @@ CSatInfoPanel::~CSatInfoPanel() = default;
 
 void CSatInfoPanel::ResetColumns() { std::fill(std::begin(m_edges), std::end(m_edges), 0); }
 
-void CSatInfoPanel::OnPaint(wxPaintEvent&) {
-  wxBufferedPaintDC dc(this);
-  PrepareInfoPageDC(dc, m_font, m_background);
+int CSatInfoPanel::PlaceItems(wxDC& dc, bool draw) {
   int right = 0, bottom = 0;
-  DrawInfoItems(dc, m_bottom->GetIdentityItems(), 0, 0, right, bottom);
+  DrawInfoItems(dc, m_bottom->GetIdentityItems(), 0, 0, right, bottom, draw);
+  const int identityRight = right;
   const int top = bottom + 10;
   const CControlStorage* columns[4] = {&m_bottom->GetPositionItems(), &m_bottom->GetElementItems(),
                                        &m_bottom->GetPhysicalItems(), &m_bottom->GetStateVectorItems()};
   int x = 0;
   for (int c = 0; c < 4; ++c) {
-    DrawInfoItems(dc, *columns[c], x, top, right, bottom);
+    DrawInfoItems(dc, *columns[c], x, top, right, bottom, draw);
     m_edges[c] = std::max(m_edges[c], right);
     x = m_edges[c] + 10;
   }
+  return std::max(identityRight, m_edges[3]);
+}
+
+bool CSatInfoPanel::FitColumns() {
+  wxClientDC dc(this);
+  dc.SetFont(m_font);
+  // A little room after the last column, so that it does not touch the page's edge.
+  const int width = PlaceItems(dc, false) + 10;
+  const wxSize min = GetMinSize();
+  if (width <= min.GetWidth()) return false;
+  SetMinSize(wxSize(width, min.GetHeight()));
+  // The notebook and the panel around ask their pages again for the room they need.
+  InvalidateBestSize();
+  return true;
+}
+
+void CSatInfoPanel::OnPaint(wxPaintEvent&) {
+  wxBufferedPaintDC dc(this);
+  PrepareInfoPageDC(dc, m_font, m_background);
+  PlaceItems(dc, true);
 }
 
 AstroPanel::AstroPanel(wxWindow* notebook, CMapBottomPanel* bottom)

@@ -19,8 +19,13 @@ class CSatInfoPanel : public wxPanel {
   // Right edges (pixels) of the four columns so far; they only grow until the next reset, so that
   // columns stay put while their texts get shorter.
   int GetColumnEdge(int column) const { return m_edges[column]; }
+  // Measures the items as the next paint will place them and widens the page's minimum size to hold
+  // every column; true when it grew (the panel around must then lay itself out again).
+  bool FitColumns();
 
  private:
+  // Places the identity lines over the four columns, drawing them when asked; returns the width they take.
+  int PlaceItems(wxDC& dc, bool draw);
   void OnPaint(wxPaintEvent& event);
   void OnEraseBackground(wxEraseEvent&) {}
 

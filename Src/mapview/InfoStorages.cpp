@@ -74,7 +74,7 @@ CSunMoonItems::CSunMoonItems()
       moonPhase(Add(*this, "si_moonphase")),
       moonIlluminated(Add(*this, "si_moonpi")) {}
 
-void DrawInfoItems(wxDC& dc, const CControlStorage& storage, int x, int y, int& right, int& bottom) {
+void DrawInfoItems(wxDC& dc, const CControlStorage& storage, int x, int y, int& right, int& bottom, bool draw) {
   right = 0;
   bottom = 0;
   int drawn = 0;  // pixels of the lines drawn so far
@@ -83,7 +83,7 @@ void DrawInfoItems(wxDC& dc, const CControlStorage& storage, int x, int y, int& 
     if (!item->shown) continue;
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(item->text, &w, &h);
-    dc.DrawText(item->text, x, y + drawn);
+    if (draw) dc.DrawText(item->text, x, y + drawn);
     drawn += h;
     right = std::max(right, x + w);
     bottom = y + drawn;

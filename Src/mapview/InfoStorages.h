@@ -57,4 +57,5 @@ class CSunMoonItems : public CControlStorage {
 
 // Draws the shown items one under the other from (x, y); hidden items take no room. `right` gets the
 // largest right edge and `bottom` the lower edge of the last line (both 0 when nothing is shown).
-void DrawInfoItems(wxDC& dc, const CControlStorage& storage, int x, int y, int& right, int& bottom);
+void DrawInfoItems(wxDC& dc, const CControlStorage& storage, int x, int y, int& right, int& bottom,
+                   bool draw = true);

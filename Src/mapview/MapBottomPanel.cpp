@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -51,7 +52,7 @@ const FieldDef kFields[CMapBottomPanel::FIELD_COUNT] = {
 }  // namespace
 
 CMapBottomPanel::CMapBottomPanel(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
+    : wxScrolled<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL) {
   for (int i = 0; i < FIELD_COUNT; ++i) {
     const FieldDef& f = kFields[i];
     m_fields[i] = std::make_unique<CSpinVar>(f.name, "null", f.start, f.minimum, f.maximum, false, f.title);
@@ -65,6 +66,12 @@ CMapBottomPanel::CMapBottomPanel(wxWindow* parent)
   LoadCaptions();
   sizer->SetMinSize(wxSize(0, 240));
   SetSizer(sizer);
+  SetScrollRate(10, 0);
+  // Laid out at its full width from the start: the toolkit may draw the panel before the map pane has
+  // given it its width.
+  FitHeight();
+  FitInside();
+  SetSize(GetMinSize());
 
   Bind(wxEVT_RADIOBOX, &CMapBottomPanel::OnRadioBox, this);
   Bind(wxEVT_TEXT_ENTER, &CMapBottomPanel::OnTextEnter, this);
@@ -161,6 +168,20 @@ wxSizer* CMapBottomPanel::CreateInfoNotebook() {
   m_mirrorPage->Hide();
   m_freqPage->Hide();
   return m_notebookSizer;
+}
+
+void CMapBottomPanel::FitHeight() {
+  // As high as the contents with the sideways scroll bar under them; never so narrow that the scroll
+  // bar itself has no room.
+  const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+  SetMinSize(wxSize(100, GetSizer()->CalcMin().GetHeight() + scrollBar));
+}
+
+void CMapBottomPanel::RelayOut() {
+  FitHeight();
+  FitInside();
+  Layout();
+  if (GetParent()) GetParent()->Layout();
 }
 
 void CMapBottomPanel::LoadCaptions() {
@@ -367,9 +388,10 @@ void CMapBottomPanel::UpdateTime(double jd) {
   // A reloaded database may no longer hold the satellite: its pages go rather than show another.
   if (IsSelectionStale()) SetSatellite(-1);
   if (m_selected >= 0) UpdateSatellitePages(jd);
+  if (m_selected >= 0 && m_infoPage->FitColumns()) m_layoutPending = true;
   if (m_layoutPending) {
     GetSizer()->Show(m_notebookSizer);
-    Layout();
+    RelayOut();
     m_layoutPending = false;
   }
   m_sunMoonPage->Refresh();

@@ -7,7 +7,11 @@
 // buttons and the clock choice drive the main window's clock, whose modes the panel mirrors. The
 // panel reaches the map through the view base it finds among its parent windows, so it must be
 // created inside the map view's window tree. GUI thread only.
+//
+// Narrower than its contents (a small window or the splitter moved far left), the panel scrolls
+// sideways instead of squeezing its controls below the size the toolkit can draw them in.
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <memory>
 
@@ -34,7 +38,7 @@ class wxStaticBoxSizer;
 class wxSpinEvent;
 struct DateTimeFields;
 
-class CMapBottomPanel : public wxPanel {
+class CMapBottomPanel : public wxScrolled<wxPanel> {
  public:
   enum { kRunId = 13434, kBackId = 13435, kForwardId = 13436 };
   enum Field { YEAR, MONTH, DAY, HOUR, MINUTE, SECOND, MILLISECOND, FIELD_COUNT };
@@ -95,6 +99,11 @@ class CMapBottomPanel : public wxPanel {
   wxSizer* CreateTimeControls();
   wxSizer* CreateInfoNotebook();
   void LoadCaptions();
+  // Lays the controls out again after a page changed its minimum size or the pages changed.
+  void RelayOut();
+  void FitHeight();
+  // The time controls keep their place when the focus goes to a page beyond the shown part.
+  bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 
   // The Julian date of calendar fields in the chosen time scale.
   double FieldsToJd(const DateTimeFields& f) const;

@@ -16,6 +16,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/FirmLayout.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "views/ViewHost.h"
@@ -69,8 +70,9 @@ CMapPanel::CMapPanel(wxWindow* parent) : CSatellitePanel(parent) {
 
   m_splitter = new wxSplitterWindow(this, kMapSplitterId, wxDefaultPosition, wxSize(200, 100),
                                     wxSP_3D | wxSP_PERMIT_UNSPLIT, "splitter");
-  m_mapPane = new wxPanel(m_splitter);
-  m_listPane = new wxPanel(m_splitter);
+  // Panes that cut their contents off rather than squeeze them while the sash still stands at 0.
+  m_mapPane = new CFirmPanel(m_splitter);
+  m_listPane = new CFirmPanel(m_splitter);
   m_splitter->SplitVertically(m_mapPane, m_listPane, 0);
   GetSizer()->Add(m_splitter, 1, wxEXPAND);
 
@@ -79,7 +81,8 @@ CMapPanel::CMapPanel(wxWindow* parent) : CSatellitePanel(parent) {
   CreateBottomPanel();
   auto* left = new wxBoxSizer(wxVERTICAL);
   left->Add(m_draw, 1, wxEXPAND);
-  left->Add(m_bottom, 0, 0);
+  // As wide as the map: the information pages take what the time controls leave.
+  left->Add(m_bottom, 0, wxEXPAND);
   m_mapPane->SetSizer(left);
 
   CreateRightPanel();

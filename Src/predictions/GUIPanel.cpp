@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -114,6 +115,22 @@ void AddPairedRow(wxFlexGridSizer* grid, wxWindow* parent, CDoubleVar* first, CD
 }
 
 wxFlexGridSizer* MakeFirstColumnGrid() { return new wxFlexGridSizer(2, 4, 5); }
+
+// The three columns of a search page side by side, the last one taking what is left. The gaps are
+// narrow enough for the widest page to fit a 1280-pixel screen; a page that is still too wide (a
+// longer translation, a larger font) scrolls sideways.
+void SetColumns(wxWindow* page, wxSizer* first, wxSizer* second, wxSizer* third) {
+  constexpr int kGap = 10;
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(first, 0, wxRIGHT, kGap);
+  columns->Add(second, 0, wxRIGHT, kGap);
+  columns->Add(third, 1, 0, 0);
+  page->SetSizer(columns);
+  // Laid out at its full size from the start: the toolkit may draw the page before the notebook has
+  // given it its size.
+  page->FitInside();
+  page->SetSize(columns->CalcMin());
+}
 
 // Third column: age filter and time-of-day window in a two-column grid.
 wxSizer* FilterGrid(wxWindow* parent, CDoubleFilterVar* age, CTimeFilterVar* window) {
@@ -259,7 +276,9 @@ void CGUIPanel::BuildLayout() {
   const SearchKind order[kSearchKindCount] = {SearchKind::Approaches, SearchKind::Cross, SearchKind::Passes,
                                               SearchKind::Transits, SearchKind::Flares};
   for (SearchKind kind : order) {
-    auto* page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* page = new wxScrolled<wxPanel>(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL);
+    page->SetScrollRate(10, 0);
     m_pages[static_cast<int>(kind)] = page;
     m_notebook->AddPage(page, Tr(Info(kind).titleKey), false);
   }
@@ -317,11 +336,7 @@ void CGUIPanel::BuildPassesPage() {
     second->Add(o->PassSort->CreateRow(p), 0, wxTOP, 10);
     third->Add(FilterGrid(p, o->PassAge, o->PassTimeWindow), 0, 0);
   }
-  auto* columns = new wxBoxSizer(wxHORIZONTAL);
-  columns->Add(first, 0, wxRIGHT, 20);
-  columns->Add(second, 0, wxRIGHT, 20);
-  columns->Add(third, 0, 0);
-  p->SetSizer(columns);
+  SetColumns(p, first, second, third);
 }
 
 void CGUIPanel::BuildTransitsPage() {
@@ -364,11 +379,7 @@ void CGUIPanel::BuildTransitsPage() {
     third->Add(o->TransitObserver->CreateRadioBox(p), 0, wxEXPAND | wxTOP, 2);
     third->Add(FilterGrid(p, o->TransitAge, o->TransitTimeWindow), 0, wxTOP, 2);
   }
-  auto* columns = new wxBoxSizer(wxHORIZONTAL);
-  columns->Add(first, 0, wxRIGHT, 20);
-  columns->Add(second, 0, wxRIGHT, 20);
-  columns->Add(third, 0, wxRIGHT, 20);
-  p->SetSizer(columns);
+  SetColumns(p, first, second, third);
 }
 
 void CGUIPanel::BuildApproachesPage() {
@@ -392,11 +403,7 @@ void CGUIPanel::BuildApproachesPage() {
     third->Add(o->SearchStarsVec->CreateRow(p, wxSize(150, 22)), 0, wxEXPAND);
     third->Add(FilterGrid(p, o->SearchAge, o->SearchTimeWindow), 0, wxTOP, 2);
   }
-  auto* columns = new wxBoxSizer(wxHORIZONTAL);
-  columns->Add(first, 0, wxRIGHT, 20);
-  columns->Add(second, 0, wxRIGHT, 20);
-  columns->Add(third, 1, wxRIGHT, 20);
-  p->SetSizer(columns);
+  SetColumns(p, first, second, third);
 }
 
 void CGUIPanel::BuildFlaresPage() {
@@ -417,11 +424,7 @@ void CGUIPanel::BuildFlaresPage() {
     second->Add(o->FlaresSort->CreateRow(p), 0, wxTOP, 10);
     third->Add(FilterGrid(p, o->FlaresAge, o->FlareTimeWindow), 0, 0);
   }
-  auto* columns = new wxBoxSizer(wxHORIZONTAL);
-  columns->Add(first, 0, wxRIGHT, 20);
-  columns->Add(second, 0, wxRIGHT, 20);
-  columns->Add(third, 0, 0);
-  p->SetSizer(columns);
+  SetColumns(p, first, second, third);
 }
 
 void CGUIPanel::BuildCrossPage() {
@@ -448,11 +451,7 @@ void CGUIPanel::BuildCrossPage() {
     third->Add(o->CrossStarsVec->CreateRow(p, wxSize(150, 22)), 0, wxEXPAND);
     third->Add(FilterGrid(p, o->CrossAge, o->CrossTimeWindow), 0, wxTOP, 2);
   }
-  auto* columns = new wxBoxSizer(wxHORIZONTAL);
-  columns->Add(first, 0, wxRIGHT, 20);
-  columns->Add(second, 0, wxRIGHT, 20);
-  columns->Add(third, 1, wxRIGHT, 20);
-  p->SetSizer(columns);
+  SetColumns(p, first, second, third);
 }
 
 // ---- Services ----

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "predictions/SearchSupport.h"
+#include "settings/FirmLayout.h"
 
 class CGUIList;
 class CSearchEvent;
@@ -101,6 +102,9 @@ class CGUIPanel : public wxPanel {
   ~CGUIPanel() override;
 
   void SetFocus() override;
+  // Never squeezes the list's buttons and the search pages below their minimum (the page is laid out
+  // before the window has its size).
+  bool Layout() override { return LayOutFirmly(*this) || wxPanel::Layout(); }
 
   void AddText(const wxString& text);
   void AddLine(const wxString& text, const wxColour& colour, std::shared_ptr<const CSearchEvent> event);

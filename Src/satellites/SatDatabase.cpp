@@ -9,6 +9,7 @@
 #include "core/CoreSettings.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "platform/base/TickCount.h"
 #include "satellites/Keplerian.h"
 #include "satellites/SatelliteSettings.h"
 #include "satellites/TwoLineElements.h"
@@ -39,11 +40,6 @@ bool DirectoryOpens(const wxString& path) {
   if (!d) return false;
   closedir(d);
   return true;
-}
-
-long long NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -310,12 +306,13 @@ void CSatDatabase::ShowPassProgress(int current, bool done) {
     m_progressFormat = Translate("list_panel_calcpasses_string");
     m_progressFormatLoaded = true;
   }
-  long long now = NowMs();
-  if (!done && now - m_lastProgressMs <= 200) return;
+  const std::uint32_t now = GetTickCount();
+  if (!done && m_progressShown && TickDiff(now, m_lastProgressTick) <= 200) return;
   int count = GetSatCount();
   double percent = done ? 100.0 : count > 0 ? static_cast<double>(current) / count * 100.0 : 0.0;
   ShowStatusText(FormatChecked(m_progressFormat, "Calculating passes: %.0f%%", percent));
-  m_lastProgressMs = now;
+  m_lastProgressTick = now;
+  m_progressShown = true;
 }
 
 wxString CSatDatabase::FormatSatDebug(int i) const {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -313,7 +314,8 @@ class CSatDatabase {
 
   wxString m_progressFormat;
   bool m_progressFormatLoaded = false;
-  long long m_lastProgressMs = 0;
+  std::uint32_t m_lastProgressTick = 0;
+  bool m_progressShown = false;
 };
 
 extern CSatDatabase* g_satDatabase;

@@ -24,6 +24,14 @@ void BaseList::DeleteAllItems() {
   SetItemCount(0);
 }
 
+void BaseList::SetNightPalette(bool on) {
+  model_.nightPalette = on;
+  // The area below the last row would stay in the day's colour (white) while the rows go dark.
+  const unsigned char* night = NightRowColours().background;
+  SetBackgroundColour(on ? wxColour(night[0], night[1], night[2]) : wxNullColour);
+  Refresh();
+}
+
 void BaseList::AddColumn(BaseColumn* column) {
   InsertColumn(wxListCtrl::GetColumnCount(), column->GetCaption(), wxLIST_FORMAT_LEFT);
   model_.AddColumn(column);

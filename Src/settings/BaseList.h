@@ -60,7 +60,8 @@ class BaseList : public wxListCtrl {
   // Item count = all rows (whatever the filter), columns fitted, everything repainted.
   void RefreshAll();
 
-  void SetNightPalette(bool on) { model_.nightPalette = on; }
+  // The rows' colours, and the empty area below them, in the night palette or the day's.
+  void SetNightPalette(bool on);
   bool GetNightPalette() const { return model_.nightPalette; }
   bool GetOption() const { return option_; }
 

@@ -106,14 +106,19 @@ bool BaseListModel::RowContains(const BASEITEM* row, const wxString& text, bool 
   return false;
 }
 
+namespace {
+const RowColours kDay = {{255, 255, 255}, {0, 0, 0}};
+const RowColours kDayOrphan = {{155, 0, 0}, {0, 0, 0}};
+const RowColours kNight = {{0, 0, 0}, {192, 48, 48}};
+const RowColours kNightOrphan = {{100, 0, 0}, {192, 48, 48}};
+}  // namespace
+
+const RowColours& NightRowColours() { return kNight; }
+
 bool BaseListModel::GetRowColours(int row, RowColours& colours) const {
   const BASEITEM* item = GetShownItemAt(row);
   if (!item || (item->kind != 1 && item->kind != 2)) return false;
   const bool orphan = item->kind == 2 && !item->partner;
-  static const RowColours kDay = {{255, 255, 255}, {0, 0, 0}};
-  static const RowColours kDayOrphan = {{155, 0, 0}, {0, 0, 0}};
-  static const RowColours kNight = {{0, 0, 0}, {192, 48, 48}};
-  static const RowColours kNightOrphan = {{100, 0, 0}, {192, 48, 48}};
   colours = nightPalette ? (orphan ? kNightOrphan : kNight) : (orphan ? kDayOrphan : kDay);
   return true;
 }

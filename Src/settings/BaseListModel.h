@@ -56,6 +56,8 @@ struct RowColours {
   unsigned char background[3];
   unsigned char text[3];
 };
+// The colours of an ordinary row in the night palette.
+const RowColours& NightRowColours();
 
 class BaseListModel {
  public:

@@ -109,7 +109,7 @@ void COptions::RegisterSkySettings() {
   SkySatDrawType = Register(new CChoiceVar("SkySatDrawType", s, 1, true, " ", ""));
   SkySatTrackColor = Register(new CColorVar("SkySatTrackColor", s, 255, 255, 255, true));
   SkySatTrackShadowColor = Register(new CColorVar("SkySatTrackShadowColor", s, 255, 255, 255, true));
-  SkyConstelColor = Register(new CCustom2Var("SkyConstelColor", s, 55, 105, 115, false, true, "Options_ConstelNameColor",
+  SkyConstelColor = Register(new CCustom2Var("SkyConstelColor", s, 55, 105, 115, false, true, "Options_ConstelColor",
                                              "Options_ConstelNameColor_draw"));
   SkyConstelNameColor = Register(new CCustom2Var("SkyConstelNameColor", s, 55, 105, 115, false, true,
                                                  "Options_ConstelNameColor", "Options_ConstelNameColor_draw"));
@@ -146,7 +146,7 @@ void COptions::RegisterChartSettings() {
   ChartSatTrackColor = Register(new CColorVar("ChartSatTrackColor", s, 255, 255, 255, true));
   ChartSatTrackShadowColor = Register(new CColorVar("ChartSatTrackShadowColor", s, 255, 255, 255, true));
   ChartConstelColor = Register(new CCustom2Var("ChartConstelColor", s, 55, 105, 115, false, true,
-                                               "Options_ConstelNameColor", "Options_ConstelNameColor_draw"));
+                                               "Options_ConstelColor", "Options_ConstelNameColor_draw"));
   ChartConstelNameColor = Register(new CCustom2Var("ChartConstelNameColor", s, 55, 105, 115, false, true,
                                                    "Options_ConstelNameColor", "Options_ConstelNameColor_draw"));
   ChartVisMag = Register(new CVisMagVar("ChartVisMag", "ChartVisMag", true));

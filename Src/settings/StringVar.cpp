@@ -196,8 +196,10 @@ CFontVar::CFontVar(const wxString& name, const wxString& section, const wxFont& 
 }
 
 wxFont CFontVar::GetFont() const {
-  return wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, m_faceName,
-                wxFONTENCODING_DEFAULT);
+  // A fixed-pitch font without a face of its own is the system's fixed-width face: text laid out in
+  // columns of characters (the result lists) only lines up in one.
+  const wxFontFamily family = m_fixedPitch ? wxFONTFAMILY_TELETYPE : wxFONTFAMILY_DEFAULT;
+  return wxFont(size, family, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, m_faceName, wxFONTENCODING_DEFAULT);
 }
 
 void CFontVar::SetFont(const wxFont& font) {
@@ -286,7 +288,7 @@ wxSizer* CFontVar::CreatePanel(wxWindow* parent) {
     faceRow->Add(new wxStaticText(box, wxID_ANY, TranslateKey("options_fontName_static")), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_faceChoice = new wxChoice(box, wxID_ANY);
-    wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false);
+    wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, m_fixedPitch);
     faces.Sort();
     m_faceChoice->Freeze();
     m_faceChoice->Append(faces);

@@ -116,9 +116,12 @@ class CFontVar : public CVar {
   bool Parse(const wxString& line) override;
   wxString Format() override;
   wxSizer* CreateRow(wxWindow* parent) override { return CreatePanel(parent); }
-  // Colour swatch, size choice and, when the face is editable, the face choice in one frame.
+  // Colour swatch, size choice and, when the face is editable, the face choice in one frame; a
+  // fixed-pitch font offers the fixed-width faces only.
   wxSizer* CreatePanel(wxWindow* parent);
 
+  // The stored size and face; without a face, the system's default face, or its fixed-width face for a
+  // fixed-pitch font.
   wxFont GetFont() const;
   void SetFont(const wxFont& font);
   wxColour GetColour() const { return wxColour(red & 0xFF, green & 0xFF, blue & 0xFF, 255); }

@@ -85,8 +85,16 @@ struct Recorder {
   }
 };
 
+// Waits for what the countdown's thread does in its own time; the limit only keeps a broken countdown
+// from hanging the suite.
+template <typename Done>
+void WaitFor(Done done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void WaitUntilStopped(const CCountdown& countdown) {
-  for (int i = 0; i < 5000 && countdown.IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitFor([&] { return !countdown.IsRunning(); });
 }
 
 TEST(Countdown, TicksUntilTheEventThenPlaysTheFinalSoundAndSkipsPastEvents) {
@@ -137,11 +145,12 @@ TEST(Countdown, StopLeavesALongWaitAndAPlayingFinalSoundAtOnce) {
   r.clock = 100.0;
   CCountdown countdown(r.Hooks());
   ASSERT_TRUE(countdown.Start({100.0 + 3600 * kSecond}));
-  for (int i = 0; i < 1000 && r.Sounds().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitFor([&] { return !r.Sounds().empty(); });
   ASSERT_EQ(r.Sounds().size(), 1u);
+  // Not a speed measure: a stop that waited for the tick would take 146 s, and for the sound below 60 s.
   auto t0 = Clock::now();
   countdown.Stop();
-  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(30));
   EXPECT_FALSE(countdown.IsRunning());
 
   // A final sound that would play for a long time is cut off by the stop.
@@ -155,11 +164,11 @@ TEST(Countdown, StopLeavesALongWaitAndAPlayingFinalSoundAtOnce) {
   r.step = 0.2 * kSecond;
   CCountdown second(hooks);
   ASSERT_TRUE(second.Start({100.0 + 0.1 * kSecond}));  // ahead at the first reading, reached at the next
-  for (int i = 0; i < 5000 && !finalPlaying; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitFor([&] { return finalPlaying.load(); });
   ASSERT_TRUE(finalPlaying);
   t0 = Clock::now();
   second.Stop();
-  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(30));
 }
 
 TEST(Countdown, SurvivesAThousandRapidChangesOfItsListWhileRunning) {

@@ -285,8 +285,12 @@ TEST(JulianDateTest, Durations) {
 
 TEST(JulianDateTest, CurrentJdIsUniversalTimeWhenTheZoneIsTheComputers) {
   ScopedSettings settings(1, GetLocalTimeZoneHours() + GetLocalDstHours());
-  double expected = 2440587.5 + static_cast<double>(std::time(nullptr)) / 86400.0;
-  EXPECT_NEAR((GetCurrentJd() - expected) * 86400.0, 0.0, 2.0);
+  // Whole seconds read before and after enclose it, however long the reading takes.
+  const double before = 2440587.5 + static_cast<double>(std::time(nullptr)) / 86400.0;
+  const double current = GetCurrentJd();
+  const double after = 2440587.5 + static_cast<double>(std::time(nullptr) + 1) / 86400.0;
+  EXPECT_GE(current, before - 0.001 / 86400.0);
+  EXPECT_LE(current, after + 0.001 / 86400.0);
   DateTimeFields now = GetLocalNow();
   EXPECT_GE(now.month, 1);
   EXPECT_LE(now.month, 12);

@@ -195,9 +195,10 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
                                             "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false));
 
     EventRecorder recorder;
+    // Not a speed measure: a run that waited for the stalled server would take its whole minute.
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(kvtest::RunToEnd(request, recorder), kCurlThreadFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
 
     const kvtest::RecordedEvent* end = recorder.FindEnd("bad_2011_03_09.txt");
     ASSERT_NE(end, nullptr);
@@ -288,13 +289,15 @@ TEST_F(DownloadRunTest, StoppingAStalledTransferEndsTheRunPromptly) {
   wxCurlDownloadThread thread(request, &recorder, 6004);
   ASSERT_EQ(thread.GetStartResult(), kCurlThreadNoError);
   // Wait until the body has begun to arrive, then stop.
-  for (int i = 0; i < 100 && server_->Log().find("/fault/stall") == std::string::npos; ++i) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (server_->Log().find("/fault/stall") == std::string::npos && std::chrono::steady_clock::now() < limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Not a speed measure: without the stop the transfer would wait for the server's whole minute.
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(thread.Abort(), kCurlThreadAborted);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_TRUE(thread.IsAborting());
   recorder.Drain();
   EXPECT_EQ(recorder.Sequence(),

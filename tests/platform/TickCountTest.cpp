@@ -8,8 +8,10 @@
 namespace {
 
 TEST(TickCount, AdvancesWithTimeInMilliseconds) {
-  std::uint32_t a = GetTickCount();
+  // The reference span encloses the counter's: however long the thread is held up in between, the
+  // counter cannot count more than the reference.
   auto t0 = std::chrono::steady_clock::now();
+  std::uint32_t a = GetTickCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::uint32_t b = GetTickCount();
   auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();

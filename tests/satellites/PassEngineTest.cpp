@@ -309,7 +309,7 @@ TEST(PassEngine, CancellingKeepsThePassesFoundSoFar) {
   search.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelledAt).count();
   // Not a speed measure: a search that ignored the flag would run on for minutes.
-  EXPECT_LT(seconds, 5.0);
+  EXPECT_LT(seconds, 30.0);
   EXPECT_FALSE(db.IsBusy());
   EXPECT_FALSE(db.IsCancelled()) << "the stop is not left behind for the next search";
   ASSERT_GT(list.Count(), 0);

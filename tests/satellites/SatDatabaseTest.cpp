@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "SatDatabaseTestSupport.h"
+#include "TestTicks.h"
 #include "TleTestSupport.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
@@ -493,13 +494,18 @@ TEST(SatDatabaseTexts, StatusLinesAndProgress) {
   EXPECT_NE(dir.ui.lines[1].find("33"), std::string::npos);
   EXPECT_NE(dir.ui.lines[1].find("S"), std::string::npos);
   // Progress with no satellites divides by nothing; calls closer than 200 ms are dropped, the final
-  // one never.
+  // one never. The counter is the test's, so the gaps are what they say.
+  kvtest::TestTicks ticks;
   db.ShowPassProgress(5, false);
+  ticks.Advance(200);
   db.ShowPassProgress(6, false);
   db.ShowPassProgress(7, true);
-  ASSERT_EQ(dir.ui.status.size(), 2u);
+  ticks.Advance(201);
+  db.ShowPassProgress(8, false);
+  ASSERT_EQ(dir.ui.status.size(), 3u);
   EXPECT_EQ(dir.ui.status[0], "Calculating passes: 0%");
   EXPECT_EQ(dir.ui.status[1], "Calculating passes: 100%");
+  EXPECT_EQ(dir.ui.status[2], "Calculating passes: 0%");
   EXPECT_EQ(db.FormatSatDebug(-1), "NULL");
   db.ReportSatFailure(-1, "view");
   EXPECT_EQ(dir.ui.lines.back(), "DEBUG: Failed NULL in view");

@@ -100,14 +100,16 @@ TEST(ShippedSettings, EveryLineLoadsCompleteAndIsWrittenBackByteForByte) {
   EXPECT_EQ(missing, "");
 }
 
-TEST(ShippedSettings, TheElementFilesLoadedAtStartAreTheShippedOnes) {
+// A first start loads the small selection; the full file and the verification sets are shipped beside
+// it for the user to add.
+TEST(ShippedSettings, AFirstStartLoadsTheShippedSelectionAndLeavesTheOtherElementFilesToAdd) {
   kvtest::OptionsDir dir;
   dir.Write("Ini/satellites.ini", kvtest::ReadFile(kvtest::ShippedPath("Ini/satellites.ini")));
   COptions& opts = dir.Make();
   wxArrayString items = opts.LoadTles->GetItems();
-  std::vector<std::string> loaded(items.begin(), items.end());
-  std::sort(loaded.begin(), loaded.end());
-  EXPECT_EQ(loaded, FilesIn(kvtest::ShippedPath("tle"), "*"));
+  EXPECT_EQ(std::vector<std::string>(items.begin(), items.end()), std::vector<std::string>{"visual.txt"});
+  EXPECT_EQ(FilesIn(kvtest::ShippedPath("tle"), "*"),
+            (std::vector<std::string>{"gpredict.txt", "sgp4-verification.txt", "visual.txt"}));
 }
 
 TEST(FirstStart, AnEmptyIniFolderGetsEveryDefaultWrittenAndReadBackUnchanged) {

@@ -71,6 +71,17 @@ void MovePointerOff(const wxRect& window) {
 
 }  // namespace
 
+wxColour ScreenColour(wxWindow* window, const wxPoint& point) {
+  window->Update();
+  const wxPoint p = window->ClientToScreen(point);
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, 1, 1);
+  if (!pixel) return wxColour();
+  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
+  wxColour c(rgb[0], rgb[1], rgb[2]);
+  g_object_unref(pixel);
+  return c;
+}
+
 std::string ScreenshotDir() {
   const char* folder = std::getenv("KV_SCREENSHOT_DIR");
   return folder ? folder : "";

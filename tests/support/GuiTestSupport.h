@@ -2,6 +2,7 @@
 // Helpers shared by the GUI tests: user actions sent as the toolkit sends them, and pictures of
 // windows for a look by eye.
 #include <wx/debug.h>
+#include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/log.h>
 
@@ -19,6 +20,9 @@ void Click(wxWindow* control, wxEventType type = wxEVT_BUTTON);
 void Press(wxWindow* parent, int id);
 // Ticks or clears the box and sends the event a click on it sends.
 void SetCheckBox(wxCheckBox* box, bool on);
+
+// The colour on the screen at a point of a window's client area, after the window has painted.
+wxColour ScreenColour(wxWindow* window, const wxPoint& point);
 
 // The folder named by KV_SCREENSHOT_DIR; empty when no pictures are asked for.
 std::string ScreenshotDir();

@@ -221,7 +221,7 @@ TEST_F(ShippedData, ElementFilesHoldWholeThreeLineSets) {
     }
     return sum % 10;
   };
-  for (const char* file : {"tle/gpredict.txt", "tle/sgp4-verification.txt"}) {
+  for (const char* file : {"tle/gpredict.txt", "tle/sgp4-verification.txt", "tle/visual.txt"}) {
     const std::vector<std::string> lines = Lines(file);
     ASSERT_FALSE(lines.empty()) << file;
     ASSERT_EQ(lines.size() % 3, 0u) << file;
@@ -239,6 +239,28 @@ TEST_F(ShippedData, ElementFilesHoldWholeThreeLineSets) {
     }
   }
   EXPECT_EQ(Lines("tle/gpredict.txt").size(), 3u * 979);
+}
+
+// The selection loaded at first start: whole sets of the full file, a number a map can show with
+// their names, and none of the verification sets, whose satellites are test cases.
+TEST_F(ShippedData, TheDefaultSelectionIsAFewBrightSatellitesOfTheFullFile) {
+  auto sets = [](const char* file) {
+    std::map<std::string, std::string> byNorad;  // NORAD number -> the three lines
+    const std::vector<std::string> lines = Lines(file);
+    for (std::size_t i = 0; i + 2 < lines.size(); i += 3)
+      byNorad[lines[i + 1].substr(2, 5)] = lines[i] + "\n" + lines[i + 1] + "\n" + lines[i + 2];
+    return byNorad;
+  };
+  const auto chosen = sets("tle/visual.txt"), full = sets("tle/gpredict.txt"), tests = sets("tle/sgp4-verification.txt");
+  EXPECT_GE(chosen.size(), 100u);
+  EXPECT_LE(chosen.size(), 200u);
+  for (const auto& [norad, set] : chosen) {
+    auto it = full.find(norad);
+    ASSERT_NE(it, full.end()) << norad;
+    EXPECT_EQ(it->second, set);
+    EXPECT_EQ(tests.count(norad), 0u) << norad;
+  }
+  EXPECT_EQ(chosen.count("25544"), 1u);  // the brightest of them all
 }
 
 TEST_F(ShippedData, SoundsAreShortPcmWaves) {

@@ -4,11 +4,17 @@
   --sgp4-ver   python3-sgp4's SGP4-VER.TLE (the SGP4 verification sets; comment lines name the
                satellites, line 2 carries the test's time span after column 69)
   --gpredict   gpredict's satdata/satellites.dat (sections [NORAD] with NAME, TLE1 and TLE2)
+  --visual     gpredict's satdata/visual.cat (its "Brightest" category: a title line, then one NORAD
+               number a line); optional
+  --also       files whose lines start with the NORAD numbers of further satellites for the default
+               selection (the program's flare-mirror files); optional, only with --visual
   --out        the tle/ folder
 
 Writes sgp4-verification.txt and gpredict.txt: a name line, then lines 1 and 2 of 69 characters,
-for every set whose two lines are well formed (the checksum is checked). Prints the epoch range of
-each file. Every run over the same inputs writes the same bytes.
+for every set whose two lines are well formed (the checksum is checked). With --visual it also writes
+visual.txt, the sets of gpredict.txt whose NORAD numbers the category and the --also files name, in
+gpredict.txt's order: the small selection the program loads at first start. Prints the epoch range
+of each file. Every run over the same inputs writes the same bytes.
 """
 import argparse
 import os
@@ -103,6 +109,25 @@ def read_gpredict(path):
     return sets, rejected
 
 
+def read_norads(path):
+    """The NORAD numbers a file names: the first word of each line when it is a whole number (a
+    category's title, comments and blank lines name none)."""
+    numbers = set()
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            words = raw.split()
+            if words and words[0].isdigit():
+                numbers.add(int(words[0]))
+    return numbers
+
+
+def select_sets(sets, norads):
+    """The sets whose NORAD numbers are among norads, in their order, and the numbers without a set."""
+    chosen = [s for s in sets if int(s[1][2:7]) in norads]
+    found = {int(s[1][2:7]) for s in chosen}
+    return chosen, sorted(norads - found)
+
+
 def write_sets(path, sets):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     tmp = path + ".tmp"
@@ -124,18 +149,34 @@ def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("--sgp4-ver", required=True)
     p.add_argument("--gpredict", required=True)
+    p.add_argument("--visual")
+    p.add_argument("--also", nargs="*", default=[])
     p.add_argument("--out", required=True)
     args = p.parse_args(argv)
+    if args.also and not args.visual:
+        p.error("--also needs --visual")
     try:
         ver, ver_rejected = read_sgp4_ver(args.sgp4_ver)
         gp, gp_rejected = read_gpredict(args.gpredict)
+        visual, missing = None, []
+        if args.visual:
+            wanted = read_norads(args.visual)
+            for path in args.also:
+                wanted |= read_norads(path)
+            visual, missing = select_sets(gp, wanted)
+            if missing:
+                raise ValueError("no set in gpredict.txt for NORAD %s" % ", ".join(str(n) for n in missing))
         write_sets(os.path.join(args.out, "sgp4-verification.txt"), ver)
         write_sets(os.path.join(args.out, "gpredict.txt"), gp)
+        if visual is not None:
+            write_sets(os.path.join(args.out, "visual.txt"), visual)
     except (OSError, UnicodeDecodeError, ValueError) as e:
         print("make_tle: %s" % e, file=sys.stderr)
         return 1
     print(describe("sgp4-verification.txt", ver, ver_rejected), file=sys.stderr)
     print(describe("gpredict.txt", gp, gp_rejected), file=sys.stderr)
+    if visual is not None:
+        print(describe("visual.txt", visual, 0), file=sys.stderr)
     return 0
 
 

@@ -58,17 +58,19 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
     });
     wxCommandEvent download(wxEVT_MENU, ID_SATDLG_DOWNLOAD);
     dlg->ProcessWindowEvent(download);
+    // The full element file, shipped beside the selection loaded at first start, is added.
     wxCheckListBox* files = dlg->GetFileList();
-    ASSERT_NE(files->FindString("sgp4-verification.txt", true), wxNOT_FOUND);
-    files->Check(files->FindString("sgp4-verification.txt", true), false);
+    ASSERT_NE(files->FindString("gpredict.txt", true), wxNOT_FOUND);
+    EXPECT_FALSE(files->IsChecked(files->FindString("gpredict.txt", true)));
+    files->Check(files->FindString("gpredict.txt", true), true);
     PressButton(dlg, ID_SATDLG_OK);
   });
   Command(ID_SAT_DATABASE);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(downloadShown);
   EXPECT_EQ(OpenDialog(), nullptr);
-  EXPECT_LT(g_satDatabase->GetSatCount(), count);  // reloaded without the unchecked file
-  EXPECT_EQ(g_options->LoadTles->GetItems().Index("sgp4-verification.txt"), wxNOT_FOUND);
+  EXPECT_GT(g_satDatabase->GetSatCount(), count);  // reloaded with the checked file
+  EXPECT_NE(g_options->LoadTles->GetItems().Index("gpredict.txt"), wxNOT_FOUND);
   EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(1), "");
   EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), -1);
 

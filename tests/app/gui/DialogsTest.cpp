@@ -9,12 +9,15 @@
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/slider.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 
 #include "AppTestSupport.h"
 #include "GuiWait.h"
+#include "TestTicks.h"
 #include "TypedDateCases.h"
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
@@ -272,6 +276,25 @@ TEST_F(OptionsDialog, EightPagesAndTheSatellitesPageGeneratedFromItsSection) {
   ASSERT_TRUE(dialog->Apply());
   EXPECT_TRUE(dir.boxes.empty());
   for (CVar* var : dialog->GetShownVars()) EXPECT_TRUE(var->unchanged) << var->GetName();
+}
+
+// Rows of a page that say the same are two settings a user cannot tell apart (the constellation lines
+// and names of the sky and chart pages were both "Constellations").
+TEST_F(OptionsDialog, NoTwoFramedSettingsOfAPageHaveTheSameCaption) {
+  wxNotebook* book = dialog->GetNotebook();
+  std::function<void(wxWindow*, std::map<wxString, int>&)> collect = [&](wxWindow* w, std::map<wxString, int>& seen) {
+    if (auto* box = dynamic_cast<wxStaticBox*>(w); box && !box->GetLabel().empty()) ++seen[box->GetLabel()];
+    for (wxWindow* child : w->GetChildren()) collect(child, seen);
+  };
+  for (size_t page = 0; page < book->GetPageCount(); ++page) {
+    std::map<wxString, int> seen;
+    collect(book->GetPage(page), seen);
+    for (const auto& [caption, count] : seen) EXPECT_EQ(count, 1) << book->GetPageText(page) << ": " << caption;
+    // The sky (4) and chart (5) pages frame both constellation settings, each under its own caption.
+    if (page != 4 && page != 5) continue;
+    for (const char* key : {"Options_ConstelColor", "Options_ConstelNameColor"})
+      EXPECT_EQ(seen.count(o->Translate(key)), 1u) << book->GetPageText(page) << ": " << key;
+  }
 }
 
 TEST_F(OptionsDialog, SwitchingTheBrightStarCatalogueOffTakesTheConstellationFiguresWithIt) {
@@ -544,6 +567,9 @@ TEST_F(TimeDialog, OkSetsTheTimeAndARunningClockGoesOnInSimulation) {
 // ---- Time slider ----
 
 TEST(TimeSlider, CoversTheIntervalAroundTheTimeAndMovesTheViewWithoutTheClock) {
+  // The simulation started below stops at the slider's first move; with the counter standing still it
+  // stops exactly where it started, however long the machine takes in between.
+  kvtest::TestTicks ticks;
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
   g_options->SliderInterval->SetValue(60);
@@ -702,9 +728,10 @@ TEST_F(EventTable, TheToggleShowsWhetherTheCountdownRuns) {
   // Only past events: the countdown ends at once and the toggle goes off.
   dialog->AddEvent(GetCurrentJd() - 1.0, -1, 0, 0);
   toggleTo(true);
-  Settle(200);
-  EXPECT_FALSE(dialog->IsBeeperRunning());
-  EXPECT_FALSE(toggle->GetValue());
+  EXPECT_TRUE(kvtest::WaitUntil([&] {
+    wxTheApp->ProcessPendingEvents();
+    return !dialog->IsBeeperRunning() && !toggle->GetValue();
+  })) << "the countdown of past events did not end";
 
   // An event an hour ahead keeps it running, also through an added event.
   dialog->AddEvent(GetCurrentJd() + 1.0 / 24, -1, 0, 0);
@@ -715,9 +742,10 @@ TEST_F(EventTable, TheToggleShowsWhetherTheCountdownRuns) {
   EXPECT_TRUE(toggle->GetValue());
   // Clearing the list ends it.
   dialog->ClearEvents();
-  Settle(100);
-  EXPECT_FALSE(dialog->IsBeeperRunning());
-  EXPECT_FALSE(toggle->GetValue());
+  EXPECT_TRUE(kvtest::WaitUntil([&] {
+    wxTheApp->ProcessPendingEvents();
+    return !dialog->IsBeeperRunning() && !toggle->GetValue();
+  })) << "clearing the list did not end the countdown";
 }
 
 TEST_F(EventTable, GoingToAnEventStopsARunningClockFirstAndThenRedrawsTheView) {

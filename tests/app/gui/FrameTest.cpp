@@ -4,12 +4,15 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
-#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "GuiWait.h"
+#include "TestTicks.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "app/MenuTable.h"
@@ -181,27 +184,38 @@ TEST_F(BareFrame, APendingRealTimeStartsAtTheFirstPageChangeToAView) {
 }
 
 TEST_F(BareFrame, ARunningClockIsDrivenByItsTimerWithoutAnyInputAndStopsOnTheCalculationsPage) {
+  // The millisecond counter is the test's: it moves 20 ms before each stretch of the event loop, and the
+  // times the view is told must come from it, however late a loaded machine runs the timer.
+  kvtest::TestTicks ticks;
   ShowPage(1);
   frame->SetTime(LocalCalendarToJd(2030, 1, 1, 0, 0, 0, 0));
-  double start = frame->GetTime();
+  const double start = frame->GetTime();
   frame->SetSimulationRun(true);
   EXPECT_TRUE(frame->IsClockTimerRunning());
-  auto wall0 = std::chrono::steady_clock::now();
-  apptest::RunEventLoopFor(400);
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  // About 50 ticks a second: at least a handful in 0.4 s, each a later time, never ahead of the
-  // computer's clock.
-  EXPECT_GE(sky->told.size(), 5u);
-  for (size_t i = 1; i < sky->told.size(); ++i) EXPECT_GT(sky->told[i], sky->told[i - 1]);
-  double advanced = (frame->GetTime() - start) * 86400.0;
-  EXPECT_GT(advanced, 0.0);
-  EXPECT_LE(advanced, wall + 0.002);
+  const std::uint32_t startTicks = ticks.Now();
+  sky->told.clear();
+  for (int stretch = 0; stretch < 300 && sky->told.size() < 5; ++stretch) {
+    ticks.Advance(20);
+    apptest::RunEventLoopFor(100);
+  }
+  ASSERT_GE(sky->told.size(), 5u) << "the timer did not drive the clock";
+  const double counted = (ticks.Now() - startTicks) * 0.001;
+  for (size_t i = 0; i < sky->told.size(); ++i) {
+    const double offset = (sky->told[i] - start) * 86400.0;
+    if (i > 0) {
+      EXPECT_GT(sky->told[i], sky->told[i - 1]);
+    }
+    // A whole number of the counter's 20 ms moves, never beyond what it counted.
+    EXPECT_NEAR(offset / 0.02, std::round(offset / 0.02), 1e-3) << offset;
+    EXPECT_LE(offset, counted + 1e-4);
+  }
+  EXPECT_GT((frame->GetTime() - start) * 86400.0, 0.0);
   // The calculations page has no view: the clock keeps its mode but its timer stops.
   ShowPage(0);
-  apptest::RunEventLoopFor(50);
-  EXPECT_FALSE(frame->IsClockTimerRunning());
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return !frame->IsClockTimerRunning(); }));
   EXPECT_TRUE(frame->IsTimeRunning());
   size_t told = sky->told.size();
+  ticks.Advance(500);
   apptest::RunEventLoopFor(100);
   EXPECT_EQ(sky->told.size(), told);
   // Stepping stops the clock and its timer.

@@ -108,10 +108,10 @@ TEST_F(MapPage, AReloadOfTheDatabaseRefillsTheListsAndDropsTheSelectionAndTheTra
   ASSERT_EQ(g_mainFrame->GetSelectedSatellite(), 5);
   ASSERT_TRUE(map->IsTrackComputed());
   const int before = g_satDatabase->GetSatCount();
-  // Fewer element files: indices of the old satellites now name others or none.
-  wxArrayString files = g_options->LoadTles->GetItems();
-  ASSERT_GT(files.size(), 1u);
-  g_options->LoadTles->SetItems(wxArrayString(1, &files[0]));
+  // A smaller element file: indices of the old satellites now name others or none.
+  const wxString smaller = "sgp4-verification.txt";
+  ASSERT_EQ(g_options->LoadTles->GetItems().Index(smaller), wxNOT_FOUND);
+  g_options->LoadTles->SetItems(wxArrayString(1, &smaller));
   ASSERT_TRUE(g_satDatabase->ReloadElements());
   ASSERT_LT(g_satDatabase->GetSatCount(), before);
   GetSatDlgHost().afterReload();

@@ -249,6 +249,15 @@ struct Reader {
   std::function<std::string(const std::string&)> check;
 };
 
+// An element file read as the database dialog and the orbit evolution chart read one: every set taken.
+std::string ReadsAsElementFile(const std::string& f) {
+  std::vector<SatFileEntryTLE> entries;
+  ElementFileProblems problems;
+  if (!ReadTleFile(f, FileName(f), entries, -1, &problems)) return "does not open";
+  if (!problems.empty()) return "problem: " + problems[0].Format().utf8_string();
+  return ExpectCount(static_cast<int>(entries.size()), LinesStartingWith(f, "1 "), "element sets");
+}
+
 bool Under(const std::string& relative, const std::string& folder, const std::string& ext) {
   return relative.compare(0, folder.size(), folder) == 0 && fs::path(relative).extension() == ext &&
          relative.find('/', folder.size()) == std::string::npos;
@@ -341,24 +350,18 @@ std::vector<Reader> Readers() {
                  for (const auto& line : g_astroEngine->GetMilkyWay()) points += line.size();
                  return ExpectCount(points, static_cast<size_t>(DataLines(f, ";")), "points");
                }});
-  // Element files of the list in the settings, read into the satellite database at start-up.
+  // Element files of the list in the settings, read into the satellite database at start-up; the
+  // others are there for the database dialog to add, and read as it reads them.
   r.push_back({"satellite database", [](const std::string& f) { return Under(f, "tle/", ".txt"); },
                [](const std::string& f) {
-                 if (g_options->LoadTles->GetItems().Index(FileName(f)) == wxNOT_FOUND)
-                   return std::string("not in the element-file list");
+                 if (g_options->LoadTles->GetItems().Index(FileName(f)) == wxNOT_FOUND) return ReadsAsElementFile(f);
                  int sats = 0;
                  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) sats += g_satDatabase->GetSat(i)->GetFileName() == FileName(f);
                  return ExpectCount(sats, LinesStartingWith(f, "1 "), "satellites");
                }});
   // Element histories, read by the orbit evolution chart.
   r.push_back({"element history", [](const std::string& f) { return Under(f, "tle/history/", ".txt"); },
-               [](const std::string& f) {
-                 std::vector<SatFileEntryTLE> entries;
-                 ElementFileProblems problems;
-                 if (!ReadTleFile(f, FileName(f), entries, -1, &problems)) return std::string("does not open");
-                 if (!problems.empty()) return "problem: " + problems[0].Format().utf8_string();
-                 return ExpectCount(static_cast<int>(entries.size()), LinesStartingWith(f, "1 "), "element sets");
-               }});
+               ReadsAsElementFile});
   r.push_back({"satellite magnitudes", [](const std::string& f) { return f == "Data/tolvanenames"; },
                [](const std::string& f) {
                  int known = 0;

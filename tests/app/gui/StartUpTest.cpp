@@ -166,12 +166,16 @@ TEST(ShutDown, ASecondStartRestoresTheTimeOnlyWhenSaveTimeIsSet) {
     g_mainFrame->SetTime(saved);
     SetBool("SaveTime", c.saveTime);
     dir.Close();
+    // Without a saved time the start takes the computer's time of its moment, somewhere between these
+    // two readings (millisecond fields, hence the margin), however long the start takes.
+    const double before = GetCurrentJd();
     ASSERT_TRUE(dir.Start());
-    double now = GetCurrentJd();
+    const double after = GetCurrentJd();
     if (c.restored) {
       EXPECT_NEAR((g_mainFrame->GetTime() - saved) * 86400.0, 0.0, 0.0015);
     } else {
-      EXPECT_NEAR((g_mainFrame->GetTime() - now) * 86400.0, 0.0, 5.0);
+      EXPECT_GE(g_mainFrame->GetTime(), before - 0.002 / 86400.0);
+      EXPECT_LE(g_mainFrame->GetTime(), after + 0.002 / 86400.0);
     }
     EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(2), FormatLocalDateTime(g_mainFrame->GetTime()));
   }

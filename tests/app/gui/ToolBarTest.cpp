@@ -66,7 +66,7 @@ struct ToolColumn : ::testing::Test {
   void PointAt(const wxPoint& screen) {
     wxUIActionSimulator sim;
     sim.MouseMove(screen);
-    kvtest::WaitUntil([&] { return wxGetMousePosition() == screen; }, 5);
+    kvtest::WaitUntil([&] { return wxGetMousePosition() == screen; });
     wxMouseEvent move(wxEVT_MOTION);
     bar->OnMouseMove(move);
   }
@@ -213,7 +213,7 @@ TEST_F(ToolColumn, AClickHidesTheTooltipAtOnceAndTheCommandStillRuns) {
   ASSERT_TRUE(PopupShown());
   wxUIActionSimulator sim;
   sim.MouseClick();
-  EXPECT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->IsSatelliteLocked(); }, 10)) << "the click did not lock";
+  EXPECT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->IsSatelliteLocked(); })) << "the click did not lock";
   EXPECT_FALSE(PopupShown());
   // The click counts as the end of the visit.
   g_ticks += 5000;

@@ -2,7 +2,6 @@
 // and their own colours otherwise, the columns of the satellite page do not overlap, and pictures of
 // the panel's pages for a look by eye (with KV_SCREENSHOT_DIR set).
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 
@@ -16,22 +15,10 @@ namespace {
 
 using maptest::BottomWorld;
 
-// The colour on the screen at a point of a window.
-wxColour ScreenColour(wxWindow* window, const wxPoint& point) {
-  window->Update();
-  const wxPoint p = window->ClientToScreen(point);
-  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, 1, 1);
-  if (!pixel) return wxColour();
-  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
-  wxColour c(rgb[0], rgb[1], rgb[2]);
-  g_object_unref(pixel);
-  return c;
-}
-
 // The lower right corner of the page, where no line is drawn.
 wxColour BackgroundOf(wxWindow* page) {
   const wxSize size = page->GetClientSize();
-  return ScreenColour(page, wxPoint(size.x - 3, size.y - 3));
+  return kvtest::ScreenColour(page, wxPoint(size.x - 3, size.y - 3));
 }
 
 TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
@@ -49,11 +36,11 @@ TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
     ASSERT_TRUE(kvtest::WaitUntil([&] { return p.window->IsShownOnScreen() && p.window->GetClientSize().y > 50; }));
     w.host.night = true;
     w.panel->RefreshGridColours();
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }, 5.0))
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == wxColour(110, 0, 0); }))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
     w.host.night = false;
     w.panel->RefreshGridColours();
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }, 5.0))
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return BackgroundOf(p.window) == face; }))
         << p.index << " " << BackgroundOf(p.window).GetAsString().utf8_string();
   }
 }

@@ -56,7 +56,7 @@ void Spin(BottomWorld& w, Field field, int direction) {
   wxSpinEvent event(direction > 0 ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, spin->GetId());
   event.SetEventObject(spin);
   spin->ProcessWindowEvent(event);
-  kvtest::WaitUntil([&] { return !w.map->ticks.empty(); }, 10.0);
+  kvtest::WaitUntil([&] { return !w.map->ticks.empty(); });
 }
 
 wxString FieldText(const BottomWorld& w, Field f) { return w.panel->GetTimeField(f)->GetTextCtrl()->GetValue(); }
@@ -265,7 +265,7 @@ TEST(BottomPanelTime, AClickOnTheSpinButtonAtTheFieldsEndCarries) {
   sim.MouseMove(spin->ClientToScreen(wxPoint(size.x / 2, size.y / 6)));
   kvtest::WaitUntil([] { return false; }, 0.1);
   sim.MouseClick();
-  EXPECT_TRUE(kvtest::WaitUntil([&] { return !w.map->ticks.empty(); }, 10.0)) << "the click sent no step";
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return !w.map->ticks.empty(); })) << "the click sent no step";
   EXPECT_NEAR(w.host.time, CalendarToJd(2018, 3, 10, 12.0, 31, 0, 0), 0.5 * kMs);
   EXPECT_EQ(FieldText(w, Field::SECOND), "0");
 }

@@ -5,6 +5,7 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include "GuiTestSupport.h"
 #include "MapTestSupport.h"
 #include "settings/DoubleVar.h"
 
@@ -265,18 +266,32 @@ TEST_F(Panel, TheSashKeepsItsShareOfTheHeightAndNightVisionReachesBothLists) {
   panel->SetSize(wxSize(400, 500));
   panel->SendSizeEvent();
   wxSplitterWindow* splitter = panel->GetSplitter();
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return splitter->GetSashPosition() == panel->GetClientSize().GetHeight() / 2; },
-                                10.0));
+  ASSERT_TRUE(
+      kvtest::WaitUntil([&] { return splitter->GetSashPosition() == panel->GetClientSize().GetHeight() / 2; }));
   splitter->SetSashPosition(300);
   wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
   splitter->GetEventHandler()->ProcessEvent(moved);
   EXPECT_NEAR(g_options->MapVerSplitter->GetValue(), 300.0 / panel->GetClientSize().GetHeight(), 1e-9);
 
+  // Night vision darkens the rows and the empty area under them alike; by day that area is light.
+  auto emptyArea = [](CSatList* list) {
+    const wxSize size = list->GetClientSize();
+    return kvtest::ScreenColour(list, wxPoint(5, size.y - 5));
+  };
+  auto expectEmptyAreas = [&](bool night) {
+    for (CSatList* list : {all, active}) {
+      EXPECT_EQ(list->GetNightPalette(), night);
+      EXPECT_TRUE(kvtest::WaitUntil([&] {
+        const wxColour c = emptyArea(list);
+        return night ? c == wxColour(0, 0, 0) : c.GetLuminance() > 0.8;
+      })) << (night ? "night " : "day ") << emptyArea(list).GetAsString().utf8_string();
+    }
+  };
+  expectEmptyAreas(false);
   world->map->SetNightMode(true);
-  EXPECT_TRUE(all->GetNightPalette());
-  EXPECT_TRUE(active->GetNightPalette());
+  expectEmptyAreas(true);
   world->map->SetNightMode(false);
-  EXPECT_FALSE(all->GetNightPalette());
+  expectEmptyAreas(false);
 
   wxCommandEvent press(wxEVT_BUTTON, kRightDatabaseButton);
   panel->GetEventHandler()->ProcessEvent(press);

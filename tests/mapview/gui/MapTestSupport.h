@@ -89,7 +89,7 @@ class MapWorld : public viewtest::SatelliteWorld {
     map = new CMapPanel(frame);
     frame->Show();
     frame->SendSizeEvent();
-    kvtest::WaitUntil([this] { return Draw()->GetMapWidth() > 0; }, 10.0);
+    kvtest::WaitUntil([this] { return Draw()->GetMapWidth() > 0; });
     CSatellitePanel::ForgetCaptions();
   }
   ~MapWorld() {

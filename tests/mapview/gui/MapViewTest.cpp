@@ -433,7 +433,7 @@ TEST(MapPanes, TheListPaneTogglesAndTheSashesAreKept) {
   world.frame->SetSize(wxSize(1000, 700));
   ASSERT_TRUE(kvtest::WaitUntil([&] {
     return std::abs(splitter->GetSashPosition() - static_cast<int>(0.6 * world.map->GetClientSize().GetWidth())) <= 2;
-  }, 10.0));
+  }));
   wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
   moved.SetSashPosition(world.map->GetClientSize().GetWidth() / 4);
   splitter->GetEventHandler()->ProcessEvent(moved);
@@ -459,9 +459,10 @@ TEST(MapDrawing, WithoutTheEarthPictureTheMapIsBlackWithItsGridAndANarrowWindowH
   EXPECT_EQ(PixelOf(layer, 5, static_cast<int>(std::floor(h / 2.0 + 0.5))), wxColour(10, 200, 10));  // the equator
   EXPECT_EQ(PixelOf(layer, 5, h / 4 + 3), wxColour(0, 0, 0));
 
-  // Narrower than its margins: no map area, no places, no scrolling, no hits.
-  world.frame->SetSize(wxSize(30, 200));
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return world.Draw()->GetMapWidth() == 0; }, 10.0));
+  // Narrower than its margins: no map area, no places, no scrolling, no hits. (The pane keeps the
+  // time controls at their width, so the drawing window is made narrow itself.)
+  world.Draw()->SetSize(wxSize(30, 200));
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return world.Draw()->GetMapWidth() == 0; }));
   double lat = 0, lon = 0;
   EXPECT_FALSE(world.Draw()->PixelToLatLon(CMapDraw::kMargin, CMapDraw::kMargin, lat, lon));
   EXPECT_FALSE(world.Draw()->ScrollBy(10));

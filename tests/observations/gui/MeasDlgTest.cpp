@@ -69,7 +69,7 @@ struct DlgWorld : World {
   }
   // True once the toolkit has destroyed the dialog.
   static bool Gone(const MeasDlg* dlg) {
-    return kvtest::WaitUntil([dlg] { return !wxTopLevelWindows.Find(const_cast<MeasDlg*>(dlg)); }, 10);
+    return kvtest::WaitUntil([dlg] { return !wxTopLevelWindows.Find(const_cast<MeasDlg*>(dlg)); });
   }
   std::string Write(const std::string& name, const std::string& text) {
     dir.Write(name, text);

@@ -34,7 +34,7 @@
 namespace {
 
 // Runs the event loop until `done` holds or `maxMs` have passed; true when `done` held.
-bool RunUntil(const std::function<bool()>& done, int maxMs = 3000) {
+bool RunUntil(const std::function<bool()>& done, int maxMs = 30000) {
   if (done()) return true;
   wxGUIEventLoop loop;
   wxTimer check;

@@ -28,7 +28,7 @@ TEST(SystemColours, AReplacedColourReachesTheWidgetsAndTheThemesColourTakesTheSh
   auto* frame = new wxFrame(nullptr, wxID_ANY, "colours");
   auto* label = new wxStaticText(frame, wxID_ANY, "text");
   frame->Show();
-  kvtest::WaitUntil([&] { return label->IsShownOnScreen(); }, 5);
+  kvtest::WaitUntil([&] { return label->IsShownOnScreen(); });
 
   const wxColour theme = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
   const std::uint32_t themeText = PackRgb(theme.Red(), theme.Green(), theme.Blue());

@@ -232,4 +232,20 @@ TEST(CalcPage, NightVisionBlackensEveryChoiceOfTheSettingsAndOffGivesTheirColour
   for (const Case& c : cases) EXPECT_FALSE(c.control->UseBgCol()) << c.what;
 }
 
+// The result lines are columns of characters: they line up under their header only in a fixed-width
+// face, which the list has although the shipped settings name no face.
+TEST(CalcPage, TheResultListIsInAFixedWidthFaceWhenTheSettingsNameNone) {
+  WorkDir dir;
+  COptions& o = dir.MakeOptions();
+  ASSERT_TRUE(o.CalcFont->GetFaceName().empty());
+  FakeHost host;
+  PageWindow w(&host);
+  const wxFont font = w.page->GetList()->GetFont();
+  int narrow = 0, wide = 0, h = 0;
+  w.page->GetList()->GetTextExtent("iiii1111", &narrow, &h, nullptr, nullptr, &font);
+  w.page->GetList()->GetTextExtent("MMMMWWWW", &wide, &h, nullptr, nullptr, &font);
+  EXPECT_EQ(narrow, wide);
+  EXPECT_EQ(font.GetPointSize(), o.CalcFont->GetSize());
+}
+
 }  // namespace

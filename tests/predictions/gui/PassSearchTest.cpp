@@ -138,7 +138,7 @@ TEST(PassSearch, StopReturnsThePageToIdleWithBeginRestoredAndNoSecondDriver) {
   EXPECT_FALSE(page->GetFindBox()->IsEnabled());
   EXPECT_EQ(t.StartLines(), 1);
   EXPECT_GE(page->GetList()->GetLineCount(), 4);
-  ASSERT_TRUE(RunUntil([&] { return page->IsSearchRunning(); }, 10000));
+  ASSERT_TRUE(RunUntil([&] { return page->IsSearchRunning(); }, 60000));
   // Other pages' Begin buttons and this one stop the search; none starts a second driver.
   t.ClickBegin();
   t.ClickBegin();
@@ -206,7 +206,8 @@ TEST(PassSearch, ARunToItsEndListsLinesWhileRunningAndSavesThemThroughATemporary
     EXPECT_GE(e->shownFrom, e->rise - 1e-9);
     EXPECT_GE(e->maxElevation, 0.0f);
   }
-  t.host.status.back().StartsWith(wxString::Format("Passes found: %zu", events.size()));
+  ASSERT_FALSE(t.host.status.empty());
+  EXPECT_EQ(t.host.status.back(), wxString::Format("Passes found: %zu", events.size()));
   page->GetSearchNotebook()->SetSelection(2);  // the passes page
   kvtest::SaveScreenshot(t.window->frame, "calculations_page");
 

@@ -16,6 +16,7 @@
 #include "../ListTestRows.h"
 #include "../SettingsTestUtil.h"
 #include "GuiTestSupport.h"
+#include "GuiWait.h"
 #include "settings/BaseList.h"
 
 namespace {
@@ -55,6 +56,8 @@ class BaseListTest : public ::testing::Test {
     list_->CreateColumns(wxArrayString{3, std::array<const char*, 3>{"SC_NAME", "sc_norad", "Sc_Mag"}.data()});
     frame_->Show();
     frame_->Raise();
+    // The display server sizes the window in its own time.
+    kvtest::WaitUntil([this] { return list_->IsShownOnScreen() && list_->GetClientSize().y > 200; });
     Pump();
   }
   void TearDown() override {
@@ -263,12 +266,11 @@ TEST_F(BaseListTest, SelectionSurvivesTheFocusGoingToAButtonOnly) {
     for (int attempt = 0; attempt < 5 && !tried; ++attempt) {
       frame_->Raise();
       list_->SetFocus();
-      Pump(3);
-      if (!focusIn(list_)) continue;
+      if (!kvtest::WaitUntil([&] { return focusIn(list_); }, 5)) continue;
       SelectRows({1, 4, 7});
       c.to->SetFocus();
-      Pump(5);
-      if (!focusIn(c.to)) continue;
+      if (!kvtest::WaitUntil([&] { return focusIn(c.to); }, 5)) continue;
+      Pump(2);
       tried = true;
       EXPECT_EQ(SelectedCount(), c.kept) << c.name;
       std::vector<BASEITEM*>* sel = nullptr;

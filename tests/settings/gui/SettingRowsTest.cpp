@@ -413,6 +413,38 @@ TEST_F(RowTest, StringRadioAndFont) {
   Screenshot("string_radio_font");
 }
 
+// Text in a fixed-width face: a run of narrow letters is as wide as a run of wide ones.
+bool IsFixedWidth(wxWindow* window, const wxFont& font) {
+  int narrow = 0, wide = 0, h = 0;
+  window->GetTextExtent("iiiiiiii", &narrow, &h, nullptr, nullptr, &font);
+  window->GetTextExtent("MMMMMMMM", &wide, &h, nullptr, nullptr, &font);
+  return narrow == wide;
+}
+
+TEST_F(RowTest, AFixedPitchFontOffersFixedWidthFacesOnlyAndIsFixedWidthWithoutAFace) {
+  for (bool fixedPitch : {true, false}) {
+    SCOPED_TRACE(fixedPitch ? "fixed pitch" : "any pitch");
+    // As the options object makes them: no face of their own.
+    CFontVar f(fixedPitch ? "CalcFont" : "MapFont", "S", wxNullFont, fixedPitch, true, true);
+    ASSERT_TRUE(f.GetFaceName().empty());
+    Place(f.CreatePanel(dlg_));
+    wxChoice* faces = f.GetFaceChoice();
+    // The shipped packages bring both faces of the family.
+    EXPECT_NE(faces->FindString("DejaVu Sans Mono"), wxNOT_FOUND);
+    EXPECT_EQ(faces->FindString("DejaVu Sans") != wxNOT_FOUND, !fixedPitch);
+    if (fixedPitch) {
+      for (unsigned i = 0; i < faces->GetCount(); ++i) {
+        const wxFont face(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, faces->GetString(i));
+        EXPECT_TRUE(IsFixedWidth(dlg_, face)) << faces->GetString(i);
+      }
+    }
+    EXPECT_EQ(IsFixedWidth(dlg_, f.GetFont()), fixedPitch);
+    EXPECT_EQ(f.GetFont().GetPointSize(), 14);
+    f.ForgetControls();
+    sizer_->Clear(true);
+  }
+}
+
 TEST_F(RowTest, RangeFilters) {
   CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
   age.Parse("PassAge title=[title_key] min=[] max=[5] enable=[false]");

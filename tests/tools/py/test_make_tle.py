@@ -83,6 +83,29 @@ class MakeTle(unittest.TestCase):
         with open(os.path.join(out, "gpredict.txt"), "rb") as f:
             self.assertEqual(f.read(), first)
 
+    def test_the_default_selection_takes_the_named_sets_in_the_files_order(self):
+        visual = os.path.join(self.dir, "visual.cat")
+        with open(visual, "w") as f:
+            f.write("Brightest\n43013\n25544\n")
+        mirrors = os.path.join(self.dir, "flares.dat")
+        with open(mirrors, "w") as f:
+            f.write("// NORAD number, name, angles\n41617 MMA_right 40 240 5 1\n\n25544 MMA_left 40 120 5 1\n")
+        out = os.path.join(self.dir, "tle")
+        args = ["--sgp4-ver", self.ver, "--gpredict", self.gp, "--visual", visual, "--out", out]
+        self.assertEqual(m.main(args), 0)
+        with open(os.path.join(out, "visual.txt")) as f:
+            lines = f.read().split("\n")
+        # gpredict.txt's order, not the category's.
+        self.assertEqual(lines[:3], ["ISS (ZARYA)", ISS_1, ISS_2])
+        self.assertEqual(lines[3], "NORAD 43013")
+        self.assertEqual(len(lines), 7)
+        # 41617 of the mirror file has no well-formed set: an error, not a silent gap.
+        self.assertEqual(m.main(args + ["--also", mirrors]), 1)
+        self.assertEqual(m.read_norads(mirrors), {41617, 25544})
+        chosen, missing = m.select_sets(m.read_gpredict(self.gp)[0], {25544, 99999})
+        self.assertEqual([s[0] for s in chosen], ["ISS (ZARYA)"])
+        self.assertEqual(missing, [99999])
+
     def test_names_that_would_read_as_element_lines_are_guarded(self):
         cases = [("", "00005", "NORAD 00005"), ("1KUNS-PF", "41617", "#1KUNS-PF"),
                  ("2ND STAGE", "1", "#2ND STAGE"), ("  ISS   (ZARYA) ", "25544", "ISS (ZARYA)")]

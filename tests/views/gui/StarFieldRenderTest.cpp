@@ -144,7 +144,7 @@ class SkyRenderTest : public ::testing::Test {
   void Draw() {
     const int before = frame.renders;
     root->touch();
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return frame.renders > before; }, 20)) << "the scene was not drawn";
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return frame.renders > before; })) << "the scene was not drawn";
   }
   // Pixel of a horizontal direction at a depth; false when it is off the picture.
   bool PixelOf(double altitude, double azimuth, double depth, int& x, int& y) {

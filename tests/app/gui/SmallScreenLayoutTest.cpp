@@ -1,0 +1,248 @@
+// On a 1280 x 800 screen every column of the map's information pages and of the satellite database
+// dialog's two lists can be brought into view: each is read from where it is drawn, scrolled to when
+// its window scrolls, and found inside the part of the screen its window shows.
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "app/CalcPage.h"
+#include "app/KestravonFrame.h"
+#include "catalogue/SatDlg.h"
+#include "catalogue/SatList.h"
+#include "mapview/InfoPages.h"
+#include "mapview/InfoStorages.h"
+#include "mapview/MapBottomPanel.h"
+#include "mapview/MapDraw.h"
+#include "mapview/MapPanel.h"
+#include "mapview/SatFreqPanel.h"
+#include "mapview/SatMirrorPanel.h"
+#include "satellites/SatDatabase.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+
+namespace {
+
+// The screen columns [left, right] of a span of a window's client area.
+struct Span {
+  int left, right;
+};
+Span OnScreen(wxWindow* window, int left, int right) {
+  return {window->ClientToScreen(wxPoint(left, 0)).x, window->ClientToScreen(wxPoint(right, 0)).x};
+}
+bool Inside(const Span& s, const wxRect& shown) { return s.left >= shown.GetLeft() && s.right <= shown.GetRight(); }
+
+// Scrolls `strip` sideways until the span of `window` (client pixels) is inside the strip's part of
+// the screen; true when it is.
+template <class Strip>
+bool Reveal(Strip* strip, wxWindow* window, int left, int right) {
+  int unit = 1;
+  strip->GetScrollPixelsPerUnit(&unit, nullptr);
+  if (unit <= 0) unit = 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Span s = OnScreen(window, left, right);
+    const wxRect shown = strip->GetScreenRect();
+    if (Inside(s, shown)) return true;
+    const int by = s.right > shown.GetRight() ? s.right - shown.GetRight() : s.left - shown.GetLeft();
+    int x = 0;
+    strip->GetViewStart(&x, nullptr);
+    strip->Scroll(std::max(0, x + (by > 0 ? (by + unit - 1) / unit : -((-by + unit - 1) / unit))), -1);
+    kvtest::WaitUntil([&] { return Inside(OnScreen(window, left, right), strip->GetScreenRect()); }, 2.0);
+  }
+  return Inside(OnScreen(window, left, right), strip->GetScreenRect());
+}
+
+// Every column of a grid: scrolled into the grid's own view, then into the strip's.
+template <class Strip>
+void ExpectGridColumnsReachable(Strip* strip, wxGrid* grid, const std::string& page) {
+  ASSERT_GT(grid->GetNumberCols(), 0) << page;
+  wxWindow* cells = grid->GetGridWindow();
+  int unit = 1;
+  grid->GetScrollPixelsPerUnit(&unit, nullptr);
+  int left = 0;
+  for (int c = 0; c < grid->GetNumberCols(); left += grid->GetColSize(c), ++c) {
+    const int right = left + grid->GetColSize(c);
+    EXPECT_LE(right - left, cells->GetClientSize().x) << page << " column " << c << " is wider than the grid";
+    grid->Scroll(unit > 0 ? left / unit : 0, -1);
+    const int shownLeft = grid->CalcScrolledPosition(wxPoint(left, 0)).x;
+    const int shownRight = grid->CalcScrolledPosition(wxPoint(right, 0)).x;
+    EXPECT_GE(shownLeft, 0) << page << " column " << c;
+    EXPECT_LE(shownRight, cells->GetClientSize().x) << page << " column " << c << " " << grid->GetColLabelValue(c);
+    EXPECT_TRUE(Reveal(strip, cells, std::max(0, shownLeft), std::min(shownRight, cells->GetClientSize().x)))
+        << page << " column " << c << " " << grid->GetColLabelValue(c);
+  }
+}
+
+// The widest text of a storage in the page's font.
+int WidestText(wxWindow* page, const CControlStorage& items) {
+  const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  int widest = 0;
+  for (int i = 0; i < items.GetItemCount(); ++i) {
+    int w = 0, h = 0;
+    page->GetTextExtent(items.GetItem(i)->text, &w, &h, nullptr, nullptr, &font);
+    widest = std::max(widest, w);
+  }
+  return widest;
+}
+
+struct SmallScreen : ::testing::Test {
+  apptest::WorkDir dir;
+  void SetUp() override {
+    ASSERT_TRUE(dir.Start());
+    g_mainFrame->StopTimeRun();
+    g_mainFrame->SetSize(0, 0, 1280, 800);
+    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetSize() == wxSize(1280, 800); }));
+  }
+  void TearDown() override { dir.Close(); }
+};
+
+TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
+  CMapPanel* map = g_mainFrame->GetMapView();
+  ASSERT_NE(map, nullptr);
+  g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(map));
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return map->GetDrawWindow()->GetMapWidth() > 100; }));
+  // The ISS: the shipped frequencies name it.
+  int iss = -1;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+    if (g_satDatabase->GetSatNorad(i) == 25544) iss = i;
+  ASSERT_GE(iss, 0);
+  map->SelectSatelliteAndRedraw(iss);
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  ASSERT_NE(bottom, nullptr);
+  wxNotebook* book = bottom->GetNotebook();
+  ASSERT_EQ(book->GetPageCount(), 4u);
+  // The panel is as wide as the map; what it cannot show it scrolls to.
+  EXPECT_EQ(bottom->GetSize().x, map->GetDrawWindow()->GetSize().x);
+
+  // The satellite page: the identity lines and the four columns, each beside the one before.
+  book->SetSelection(0);
+  CSatInfoPanel* info = bottom->GetInfoPage();
+  ASSERT_TRUE(kvtest::WaitUntil(
+      [&] { return info->IsShownOnScreen() && info->GetClientSize().x > 100 && info->GetColumnEdge(3) > 0; }));
+  int left = 0;
+  for (int c = 0; c < 4; ++c) {
+    const int right = info->GetColumnEdge(c);
+    EXPECT_GT(right, left) << "column " << c;
+    EXPECT_LE(right, info->GetClientSize().x) << "column " << c << " runs off the page";
+    EXPECT_TRUE(Reveal(bottom, info, left, right)) << "column " << c;
+    left = right + 10;
+  }
+  EXPECT_LE(WidestText(info, bottom->GetIdentityItems()), info->GetClientSize().x);
+  kvtest::SaveScreenshot(g_mainFrame, "small_screen_map_satellite_page");
+
+  // The two grids, scrolled within themselves where they must.
+  const struct {
+    int index;
+    wxGrid* grid;
+    const char* name;
+  } grids[] = {{1, bottom->GetMirrorPage()->GetGrid(), "mirrors"}, {2, bottom->GetFreqPage()->GetGrid(), "frequencies"}};
+  for (const auto& g : grids) {
+    book->SetSelection(g.index);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return g.grid->IsShownOnScreen() && g.grid->GetGridWindow()->GetClientSize().x > 50; }))
+        << g.name;
+    ExpectGridColumnsReachable(bottom, g.grid, g.name);
+    kvtest::SaveScreenshot(g_mainFrame, std::string("small_screen_map_") + g.name);
+  }
+
+  // The Sun and Moon page: one column.
+  book->SetSelection(3);
+  wxWindow* sunMoon = bottom->GetSunMoonPage();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return sunMoon->IsShownOnScreen() && sunMoon->GetClientSize().x > 100; }));
+  const int widest = WidestText(sunMoon, bottom->GetSunMoonItems());
+  EXPECT_LE(widest, sunMoon->GetClientSize().x);
+  EXPECT_TRUE(Reveal(bottom, sunMoon, 0, widest));
+  // The time controls come back into view as well.
+  EXPECT_TRUE(Reveal(bottom, bottom->GetTimeField(CMapBottomPanel::YEAR)->GetTextCtrl(), 0, 10));
+}
+
+// Columns of a list as the list shows them: each scrolled to and found inside the list.
+void ExpectListColumnsReachable(wxListCtrl* list, const std::string& name) {
+  ASSERT_GT(list->GetItemCount(), 0) << name;
+  list->EnsureVisible(0);
+  int unit = 1;
+  list->GetScrollPixelsPerUnit(&unit, nullptr);
+  if (unit <= 0) unit = 1;
+  const int width = list->GetClientSize().x;
+  for (int c = 0; c < list->GetColumnCount(); ++c) {
+    wxRect cell;
+    list->Scroll(0, -1);
+    ASSERT_TRUE(list->GetSubItemRect(0, c, cell)) << name << " column " << c;
+    EXPECT_LE(cell.width, width) << name << " column " << c << " is wider than the list";
+    // Scrolled so far that the column's right edge shows (not further than the list lets it).
+    if (cell.GetRight() >= width) list->Scroll((cell.GetRight() - width + unit) / unit, -1);
+    list->GetSubItemRect(0, c, cell);
+    EXPECT_GE(cell.x, 0) << name << " column " << c;
+    // The toolkit's list stops scrolling up to two pixels short of the last column's edge.
+    EXPECT_LT(cell.GetRight(), width + 2) << name << " column " << c;
+  }
+  list->Scroll(0, -1);
+}
+
+// A window's rectangle in the client area of one of its parents.
+wxRect RectIn(wxWindow* window, wxWindow* parent) {
+  wxRect r(window->GetPosition(), window->GetSize());
+  for (wxWindow* w = window->GetParent(); w && w != parent; w = w->GetParent()) {
+    r.Offset(w->GetPosition());
+    r.Offset(w->GetClientAreaOrigin());
+  }
+  return r;
+}
+
+// The calculations page fits as it is: every control of every search page and the buttons under the
+// list lie inside the page without scrolling.
+TEST_F(SmallScreen, TheCalculationsPageAndEachOfItsSearchPagesFitWithoutScrolling) {
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
+  g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(calc));
+  // The page has taken the smaller window's width (the tool column takes the rest).
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return calc->IsShownOnScreen() && calc->GetClientSize().x < 1200; }));
+  wxNotebook* book = calc->GetSearchNotebook();
+  for (size_t i = 0; i < book->GetPageCount(); ++i) {
+    book->SetSelection(i);
+    wxWindow* page = book->GetPage(i);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return page->IsShownOnScreen() && page->GetClientSize().x > 1000; }))
+        << book->GetPageText(i) << " is " << page->GetClientSize().x << " px wide";
+    const wxRect area(page->GetClientSize());
+    for (wxWindow* control : page->GetChildren()) {
+      if (!control->IsShown()) continue;
+      EXPECT_TRUE(area.Contains(RectIn(control, page)))
+          << book->GetPageText(i) << ": " << control->GetLabel() << " at " << RectIn(control, page).x;
+    }
+    // (A notebook page's own position is not relative to the notebook: compare on the screen.)
+    EXPECT_TRUE(calc->GetScreenRect().Contains(page->GetScreenRect())) << book->GetPageText(i);
+  }
+  for (int id : {ID_CALC_SAVE, ID_CALC_CLEAR}) {
+    wxWindow* button = calc->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(wxRect(calc->GetClientSize()).Contains(RectIn(button, calc))) << button->GetLabel();
+  }
+}
+
+TEST_F(SmallScreen, TheDatabaseDialogAtItsShippedSizeShowsBothListsWithEveryColumn) {
+  const wxSize shipped(g_options->SatDlgWidth->value, g_options->SatDlgHeight->value);
+  ASSERT_EQ(shipped, wxSize(900, 600));
+  auto* dlg = new CSatDlg(g_mainFrame, wxID_ANY, wxString(), wxPoint(20, 20), shipped);
+  dlg->Show();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return dlg->IsShownOnScreen() && dlg->GetAllList()->GetClientSize().x > 50; }));
+  // One active row, so that the active list has cells to read.
+  dlg->AddToActive({dlg->AllRow(0)});
+  ASSERT_GT(dlg->GetActiveList()->GetItemCount(), 0);
+  const int dialogWidth = dlg->GetClientSize().x;
+  for (CSatList* list : {dlg->GetAllList(), dlg->GetActiveList()}) {
+    const std::string name = list == dlg->GetAllList() ? "all satellites" : "active satellites";
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return list->GetClientSize().x >= dialogWidth / 4; }))
+        << name << " is " << list->GetClientSize().x << " px wide";
+    EXPECT_TRUE(wxRect(dlg->GetClientSize()).Contains(RectIn(list, dlg))) << name;
+    ExpectListColumnsReachable(list, name);
+  }
+  kvtest::SaveScreenshot(dlg, "small_screen_database_dialog");
+  dlg->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace
