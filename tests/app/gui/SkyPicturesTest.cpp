@@ -40,6 +40,14 @@ struct SkyPictures : ::testing::Test {
   kvtest::FrameReadback* probe = nullptr;
 
   void SetUp() override {
+    // The low Iridium and GPS passes these pictures need are in the full element file, not in the few
+    // bright satellites loaded at a first start.
+    const std::string ini = dir / "Ini/satellites.ini";
+    std::string text = kvtest::ReadFile(ini);
+    const std::string shipped = "value=[visual.txt]";
+    ASSERT_NE(text.find(shipped), std::string::npos);
+    text.replace(text.find(shipped), shipped.size(), "value=[gpredict.txt]");
+    ASSERT_TRUE(kvtest::WriteFile(ini, text));
     apptest::StartWithViews(dir, sky, chart);
     if (HasFatalFailure()) return;
     apptest::PlaceObserver(50, 14, 300);
