@@ -24,7 +24,6 @@ COptions* g_options = nullptr;
 
 namespace {
 const double kDegToRad = M_PI / 180.0;
-const wxString kDefaultLanguage = "english";
 
 // What the core reads of the settings, answered from the options object.
 class OptionsCoreSettings : public CoreSettingsProvider {
@@ -95,7 +94,7 @@ COptions::~COptions() {
 
 void COptions::LoadTranslations() {
   m_langTable.reset(new CLangTable);
-  wxString language = Language ? Language->GetValue() : kDefaultLanguage;
+  wxString language = Language ? Language->GetValue() : wxString(kDefaultLanguage);
   if (m_langTable->Load(language)) {
     // Lines the table refused (too long, no key or no text) would otherwise go unnoticed.
     for (const wxString& m : m_langTable->GetMessages()) AppendBootLog("Warning:" + m);
