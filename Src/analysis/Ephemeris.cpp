@@ -97,20 +97,17 @@ bool ComputeEphemerisRow(CSGP4_SDP4& sat, const EphemerisSite& site, double jd, 
   return true;
 }
 
-SunElevation::SunElevation(const EphemerisSite& site) : m_sun(CreateSolarBody(2)), m_site(site) {}
+SunElevation::SunElevation(const EphemerisSite& site)
+    : m_sun(CreateSolarBody(2)), m_observer(MakePlanetObserver(site.latitude, site.longitude, site.height)) {}
 
 SunElevation::~SunElevation() { delete m_sun; }
 
 double SunElevation::At(double jd) {
-  // The bodies take their observer from one shared record; the ephemeris's site is put there for
-  // the call (it is the settings' observer in the program, so nothing else sees a change).
-  PlanetObserver saved = GetPlanetObserver();
-  bool differs = saved.latitudeDeg != m_site.latitude || saved.longitudeDeg != m_site.longitude ||
-                 saved.heightM != m_site.height;
-  if (differs) SetPlanetObserver(MakePlanetObserver(m_site.latitude, m_site.longitude, m_site.height));
+  // The bodies take their observer from the calling thread: the ephemeris's site is put there for
+  // the call alone, so a search running beside it (or the views) keeps its own.
+  ThreadPlanetObserverScope site(m_observer);
   double alt = 0, az = 0;
   m_sun->GetAzEl(jd, alt, az);
-  if (differs) SetPlanetObserver(saved);
   return alt;
 }
 
