@@ -3,6 +3,8 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
+#include "settings/Var.h"
+
 namespace {
 MessageBoxHook g_hook;
 wxWindow** g_hideFirst = nullptr;
@@ -24,4 +26,8 @@ int ShowAppMessageBox(const wxString& text, const wxString& caption, long style,
   HideWindowBeforeBoxes();
   if (g_hook) return g_hook(text, caption, style);
   return wxMessageBox(text, caption, style, parent);
+}
+
+void ShowAppSaveFailure(const wxString& error, wxWindow* parent) {
+  ShowAppMessageBox(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR, parent);
 }
