@@ -30,8 +30,14 @@ wxString FormatEphemerisField(int field, const EphemerisRow& r) {
     }
     case 1: return wxString::Format("%08.4f", r.azimuth);
     case 2: return wxString::Format("%08.4f", r.elevation);
-    // Seven places, and capped: the estimate grows with the square of the set's age.
-    case 3: return wxString::Format("%07.1f", std::min(r.error, 99999.9));
+    // Seven places: the estimate grows with the square of the set's age, so one that no longer fits
+    // with a decimal is written in powers of ten in the same places ("1.2e+07"), and one beyond
+    // those ("1e+100" and more, or no number at all) is marked as overflowing, as printers do.
+    case 3: {
+      wxString text = wxString::Format("%07.1f", r.error);
+      if (text.length() > 7) text = wxString::Format("%.1e", r.error);
+      return text.length() > 7 || !std::isfinite(r.error) ? wxString("*******") : text;
+    }
     case 4:
       if (r.shadowed) return wxString::Format("%-4s", "s");
       if (r.magnitude > 500) return wxString::Format("%-4s", "?");
