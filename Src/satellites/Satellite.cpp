@@ -206,7 +206,9 @@ void CSGP4_SDP4::ProbeEpoch() {
   const Orbit orbit = m_orbit;
   const double perigee = m_perigeeNow, apogee = m_apogeeNow;
   const bool deepStep = m_deepSpaceFlag;
-  m_orbitKnown = Step(m_epoch, 0.0, true) == 0;
+  // The theory's own verdict: a set it computes has an orbit, also when the program calls the
+  // satellite decayed (its perigee heights are then the numbers that say why).
+  m_orbitKnown = Step(m_epoch, 0.0, false) == 0;
   std::copy(pos, pos + 4, m_pos);
   std::copy(vel, vel + 4, m_vel);
   m_orbit = orbit;

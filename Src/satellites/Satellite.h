@@ -125,8 +125,9 @@ class CSGP4_SDP4 {
   double GetStdMagnitude() const { return m_stdMag; }
   void SetStdMagnitude(double mag) { m_stdMag = mag; }
   // False when the variant refuses the set at its own epoch (an orbit that is no ellipse, a recovered
-  // semi-major axis gone negative, a perigee inside the decay limit): Calc fails, and the heights the
-  // variant derived are no orbit's. Set by Init.
+  // semi-major axis gone negative, a satellite below the surface): Calc fails, and the heights the
+  // variant derived are no orbit's. The program's 50 km decay rule alone does not make it false.
+  // Set by Init.
   bool IsOrbitKnown() const { return m_orbitKnown; }
   // Apogee and perigee heights at epoch, km; not a number when the orbit is not known, so that no
   // list, filter or page takes them for heights.

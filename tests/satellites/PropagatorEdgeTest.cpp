@@ -159,7 +159,8 @@ TEST_F(PropagatorEdgeTest, ResonanceIntegrationIsIndependentOfHistory) {
 
 // A set a variant refuses has no orbit heights: the variant's recovered semi-major axis can be
 // anything (-4.5e22 km under the classic and alternative variants for e = 0.9999999), and those
-// numbers must reach neither the pages nor the filter. The verdict is the epoch's, per variant.
+// numbers must reach neither the pages nor the filter. The verdict is the theory's at the epoch, per
+// variant; a set only the program's decay rule refuses keeps its (real) heights.
 TEST_F(PropagatorEdgeTest, ARefusedSetHasNoOrbitHeights) {
   struct Case {
     const char* what;
@@ -171,7 +172,7 @@ TEST_F(PropagatorEdgeTest, ARefusedSetHasNoOrbitHeights) {
       {"e = 0.9999999", 9999999, 15.5, {false, false, false}},
       {"e = 0.9999999, deep space", 9999999, 2.0, {false, false, false}},
       {"e = 0.999", 9990000, 15.5, {false, false, false}},
-      {"perigee inside the Earth", 9000000, 10.0, {false, false, false}},
+      {"perigee inside the Earth", 9000000, 10.0, {false, true, false}},
       {"below the surface altogether", 5000, 17.5, {false, false, false}},
       // One revolution in 27 years: the revised variant alone refuses it.
       {"beyond the Moon", 5000, 0.0001, {true, false, true}},
@@ -189,7 +190,8 @@ TEST_F(PropagatorEdgeTest, ARefusedSetHasNoOrbitHeights) {
       sat->Init(m);
       const bool known = c.known[m - 1];
       SatCalcResult r{};
-      EXPECT_EQ(sat->Calc(sat->GetEpoch(), kCalcSubPoint, nullptr, &r), known);
+      const bool computed = sat->Calc(sat->GetEpoch(), kCalcSubPoint, nullptr, &r);
+      EXPECT_TRUE(known || !computed);
       EXPECT_EQ(sat->IsOrbitKnown(), known);
       EXPECT_EQ(std::isfinite(sat->GetApogeeAtEpoch()), known) << sat->GetApogeeAtEpoch();
       EXPECT_EQ(std::isfinite(sat->GetPerigeeAtEpoch()), known) << sat->GetPerigeeAtEpoch();
