@@ -140,6 +140,11 @@ TEST(SatInfo, ASetThePropagatorRefusesShowsMarksInsteadOfNumbers) {
       ASSERT_GT(lines.size(), c.line) << *c.text;
       EXPECT_EQ(lines[c.line], c.expected);
     }
+    if (model == 1) {
+      CSatInfoDlg dlg(nullptr, wxID_ANY, wxString());
+      dlg.SetSatellite(*sat, sat->GetEpoch() + 0.25);
+      kvtest::SaveScreenshot(&dlg, "satinfo_refused");
+    }
   }
 }
 
