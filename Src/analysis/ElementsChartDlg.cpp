@@ -360,15 +360,16 @@ void ElementsChartDlg::Clear() {
   m_plot->Refresh();
 }
 
-bool ElementsChartDlg::ExportTo(const wxString& path) {
-  return WriteLinesAtomic(path, FormatChartExport(m_series));
+bool ElementsChartDlg::ExportTo(const wxString& path, wxString* error) {
+  return WriteLinesAtomic(path, FormatChartExport(m_series), error);
 }
 
 void ElementsChartDlg::OnExport(wxCommandEvent&) {
   if (m_series.empty()) return;
   wxString path = GetAnalysisServices().ChooseSaveFile(this, TranslateKey("TopPanel_save_btn"), "out.txt", "*.txt");
   if (path.empty()) return;
-  ExportTo(path);
+  wxString error;
+  if (!ExportTo(path, &error)) GetAnalysisServices().ShowMessage(error);
 }
 
 void ElementsChartDlg::SaveSettings() {

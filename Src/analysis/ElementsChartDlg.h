@@ -44,8 +44,9 @@ class ElementsChartDlg : public wxDialog, public mpWindowOwner {
   // The steps of the handlers, callable without events.
   bool Plot();
   void Clear();
-  // Writes the export to the file; false when it cannot be written.
-  bool ExportTo(const wxString& path);
+  // Writes the export to the file; false, with the file and the reason in `error`, when it cannot be
+  // written.
+  bool ExportTo(const wxString& path, wxString* error = nullptr);
   void ResetView() { m_plot->Fit(); }
 
   mpWindow* GetPlotWindow() const { return m_plot; }

@@ -30,8 +30,14 @@ wxString FormatEphemerisField(int field, const EphemerisRow& r) {
     }
     case 1: return wxString::Format("%08.4f", r.azimuth);
     case 2: return wxString::Format("%08.4f", r.elevation);
-    // Seven places, and capped: the estimate grows with the square of the set's age.
-    case 3: return wxString::Format("%07.1f", std::min(r.error, 99999.9));
+    // Seven places: the estimate grows with the square of the set's age, so one that no longer fits
+    // with a decimal is written in powers of ten in the same places ("1.2e+07"), and one beyond
+    // those ("1e+100" and more, or no number at all) is marked as overflowing, as printers do.
+    case 3: {
+      wxString text = wxString::Format("%07.1f", r.error);
+      if (text.length() > 7) text = wxString::Format("%.1e", r.error);
+      return text.length() > 7 || !std::isfinite(r.error) ? wxString("*******") : text;
+    }
     case 4:
       if (r.shadowed) return wxString::Format("%-4s", "s");
       if (r.magnitude > 500) return wxString::Format("%-4s", "?");
@@ -97,20 +103,17 @@ bool ComputeEphemerisRow(CSGP4_SDP4& sat, const EphemerisSite& site, double jd, 
   return true;
 }
 
-SunElevation::SunElevation(const EphemerisSite& site) : m_sun(CreateSolarBody(2)), m_site(site) {}
+SunElevation::SunElevation(const EphemerisSite& site)
+    : m_sun(CreateSolarBody(2)), m_observer(MakePlanetObserver(site.latitude, site.longitude, site.height)) {}
 
 SunElevation::~SunElevation() { delete m_sun; }
 
 double SunElevation::At(double jd) {
-  // The bodies take their observer from one shared record; the ephemeris's site is put there for
-  // the call (it is the settings' observer in the program, so nothing else sees a change).
-  PlanetObserver saved = GetPlanetObserver();
-  bool differs = saved.latitudeDeg != m_site.latitude || saved.longitudeDeg != m_site.longitude ||
-                 saved.heightM != m_site.height;
-  if (differs) SetPlanetObserver(MakePlanetObserver(m_site.latitude, m_site.longitude, m_site.height));
+  // The bodies take their observer from the calling thread: the ephemeris's site is put there for
+  // the call alone, so a search running beside it (or the views) keeps its own.
+  ThreadPlanetObserverScope site(m_observer);
   double alt = 0, az = 0;
   m_sun->GetAzEl(jd, alt, az);
-  if (differs) SetPlanetObserver(saved);
   return alt;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "astro/PlanetObserver.h"
 #include "core/JulianDate.h"
 #include "satellites/Satellite.h"
 
@@ -69,7 +70,7 @@ class SunElevation {
 
  private:
   CPlanet* m_sun;
-  EphemerisSite m_site;
+  PlanetObserver m_observer;
 };
 
 // The instant between a and b (within one second) at which the elevation crosses `limit`.

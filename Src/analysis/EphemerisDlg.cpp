@@ -5,12 +5,15 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/log.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "analysis/AnalysisServices.h"
@@ -37,10 +40,27 @@ const char* const kFolder = "Ephemeris";
 // The unit items when the settings file gives none: the reading of the unit index is fixed.
 const wxString kUnits[3] = {"unit_minute", "unit_hour", "unit_day"};
 
-// The folder of the exports beside the working directory, made when missing.
-bool EnsureFolder() {
+// "Error while <doing> <path>: <the system's reason>", taken right after the call that failed.
+wxString FileError(const char* doing, const wxString& path) {
+  return wxString::Format("Error while %s %s: %s", doing, path, wxString::FromUTF8(std::strerror(errno)));
+}
+
+// The folder of the exports beside the working directory, made when missing; false with the reason.
+bool EnsureFolder(wxString& error) {
   if (wxFileName::DirExists(kFolder)) return true;
-  return wxFileName::Mkdir(kFolder, 0777);
+  wxLogNull quiet;
+  if (wxFileName::Mkdir(kFolder, 0777)) return true;
+  error = FileError("creating folder", kFolder);
+  return false;
+}
+
+// The file opened for writing or appending; null with the reason when it cannot be.
+std::unique_ptr<wxFFile> OpenOutput(const wxString& path, const char* mode, wxString& error) {
+  wxLogNull quiet;
+  std::unique_ptr<wxFFile> file(new wxFFile(path, mode));
+  if (file->IsOpened()) return file;
+  error = FileError("opening file", path);
+  return nullptr;
 }
 
 bool ValidSatellite(int index) {
@@ -254,7 +274,13 @@ bool CEphemerisDlg::CalcFiles() {
   if (!ReadCommon(from, to)) return false;
   for (CCustom3Var* s : {m_stepLEO, m_stepHEO, m_stepGEO})
     if (!CheckStep(s)) return false;
-  if (!EnsureFolder()) return false;
+  // Every file that cannot be made or written is said, in one box, and ends the run.
+  wxString error;
+  auto failed = [&error] {
+    GetAnalysisServices().ShowMessage(error);
+    return false;
+  };
+  if (!EnsureFolder(error)) return failed();
   const double leo = UnitMinutes(m_stepLEO->value, m_stepLEO->unit);
   const double heo = UnitMinutes(m_stepHEO->value, m_stepHEO->unit);
   const double geo = UnitMinutes(m_stepGEO->value, m_stepGEO->unit);
@@ -263,8 +289,8 @@ bool CEphemerisDlg::CalcFiles() {
   std::unique_ptr<wxFFile> out;
   if (onePerRun) {
     m_lastRunFile = UniqueRunFileName(kFolder, GetLocalNow());
-    out.reset(new wxFFile(m_lastRunFile, "w"));
-    if (!out->IsOpened()) return false;
+    out = OpenOutput(m_lastRunFile, "w", error);
+    if (!out) return failed();
   }
   const int count = g_satDatabase->GetSatCount();
   std::unique_ptr<wxProgressDialog> progress;
@@ -273,37 +299,48 @@ bool CEphemerisDlg::CalcFiles() {
                                         std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
   const wxString format = TranslateKey("satdlg_prgbar");
   const EphemerisSite site = SiteFromSettings();
-  bool ok = true;
+  // A full disk shows in a write or in the flush of the close; the first failure is the one said.
+  wxLogNull quiet;
+  auto write = [&](const wxString& text) {
+    if (!out->Write(text) && error.empty()) error = FileError("writing file", out->GetName());
+  };
+  auto close = [&]() {
+    if (!out->Close()) {
+      if (error.empty()) error = FileError("writing file", out->GetName());
+      // A failed close leaves the stream closed but the object still holding it: it must not be
+      // closed a second time.
+      out->Detach();
+    }
+    out.reset();
+    return error.empty();
+  };
   for (int i = 0; i < count; ++i) {
     if (m_source->selection == 2 && !g_satDatabase->IsInCatalog(i)) continue;
     CSGP4_SDP4* sat = g_satDatabase->GetSat(i);
     if (!onePerRun) {
-      out.reset(new wxFFile(wxString::Format("%s/sat%d.txt", kFolder, sat->GetNoradNumber()), "a"));
-      if (!out->IsOpened()) {
-        ok = false;
-        break;
-      }
+      out = OpenOutput(wxString::Format("%s/sat%d.txt", kFolder, sat->GetNoradNumber()), "a", error);
+      if (!out) break;
     }
-    out->Write(FormatEphemerisHeader(m_date->dateTime, sat->GetName(), sat->GetNoradNumber(),
-                                     sat->GetElementSetNumber()) + "\n");
+    write(FormatEphemerisHeader(m_date->dateTime, sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()) +
+          "\n");
     if (progress && !progress->Update(i, FormatNumber(format, 100.0 * i / count, "%.0f %%"))) break;
     EphemerisCallbacks cb;
     cb.sample = [&](const EphemerisRow& r, bool computed) {
-      if (computed && r.elevation >= minEl) out->Write(FormatEphemerisLine(r) + "\n");
+      if (computed && r.elevation >= minEl) write(FormatEphemerisLine(r) + "\n");
     };
     cb.stepSeconds = [&](const EphemerisRow& r, bool computed) {
       return ChooseClassStep(*sat, r.range, computed, leo, heo, geo) * 60.0;
     };
     SampleEphemeris(*sat, site, from, to, m_sunEl->value, cb);
-    out->Write("\n");
-    if (!onePerRun) out.reset();
+    write("\n");
+    if (!onePerRun && !close()) break;
   }
   progress.reset();
-  if (out) out->Close();
-  return ok;
+  if (out) close();
+  return error.empty() || failed();
 }
 
-bool CEphemerisDlg::SaveTo(const wxString& path) {
+bool CEphemerisDlg::SaveTo(const wxString& path, wxString* error) {
   if (!m_grid || m_grid->GetNumberRows() == 0 || !ValidSatellite(m_satIndex)) return false;
   CSGP4_SDP4* sat = g_satDatabase->GetSat(m_satIndex);
   wxArrayString lines;
@@ -314,17 +351,20 @@ bool CEphemerisDlg::SaveTo(const wxString& path) {
       line += m_grid->GetCellValue(r, c) + wxString(' ', c < kEphemerisFieldCount ? kEphemerisBlanks[c] : 0);
     lines.Add(line);
   }
-  return WriteLinesAtomic(path, lines);
+  return WriteLinesAtomic(path, lines, error);
 }
 
 void CEphemerisDlg::OnSave(wxCommandEvent&) {
   if (!m_grid || m_grid->GetNumberRows() == 0 || !ValidSatellite(m_satIndex)) return;
-  if (!EnsureFolder()) return;
+  wxString error;
+  // Without the folder the chooser starts in the working directory; the user may save elsewhere.
+  EnsureFolder(error);
   wxString path = GetAnalysisServices().ChooseSaveFile(
       this, TranslateKey("TopPanel_save_btn"),
       wxString::Format("%s/sat%d", kFolder, g_satDatabase->GetSatNorad(m_satIndex)),
       "txt files (*.txt)|*.txt|all files (*.*)|*.*");
-  if (!path.empty()) SaveTo(path);
+  error.clear();
+  if (!path.empty() && !SaveTo(path, &error)) GetAnalysisServices().ShowMessage(error);
 }
 
 void CEphemerisDlg::OnClose(wxCommandEvent& event) {

@@ -31,10 +31,11 @@ class CEphemerisDlg : public wxDialog {
   ~CEphemerisDlg() override;
 
   // The handlers' work, callable without events. False when a setting does not read back, a step is
-  // refused, or a file cannot be written.
+  // refused, or a file cannot be written (CalcFiles then says which and why in a message box).
   bool CalcTable();
   bool CalcFiles();
-  bool SaveTo(const wxString& path);
+  // False when the table is empty, or with the file and the reason in `error` when it cannot be written.
+  bool SaveTo(const wxString& path, wxString* error = nullptr);
   void RebuildColumns();
 
   wxGrid* GetGrid() const { return m_grid; }

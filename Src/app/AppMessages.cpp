@@ -33,3 +33,7 @@ void ShowTypedDateMessage(wxWindow* parent) {
   ShowAppMessageBox(TranslateKey(kTypedDateMessageKey), TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION,
                     parent);
 }
+
+void ShowAppSaveFailure(const wxString& error, wxWindow* parent) {
+  ShowAppMessageBox(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR, parent);
+}

@@ -19,6 +19,10 @@ int ShowAppMessageBox(const wxString& text, const wxString& caption, long style,
 // is typed.
 void ShowTypedDateMessage(wxWindow* parent);
 
+// The box of a save the user asked for that failed: the error (naming the file and the reason)
+// under the translated error caption.
+void ShowAppSaveFailure(const wxString& error, wxWindow* parent = nullptr);
+
 // The window that must go before any box is shown (the splash during start-up); null when none.
 void SetWindowToHideBeforeBoxes(wxWindow** window);
 // Hides and destroys that window now, clearing its owner's pointer.

@@ -52,6 +52,11 @@ void Reorient(KestravonFrame& frame, CSatellitePanel& view) {
 
 FovPresetList* Presets() { return g_options ? g_options->GetFovPresets() : nullptr; }
 int PresetCount() { return Presets() ? Presets()->Count() : 0; }
+// The presets in the menu are those of the session; a file that could not be written is said.
+void SavePresets(wxWindow* parent) {
+  wxString error;
+  if (g_options && !g_options->SaveFovPresets(&error)) ShowAppSaveFailure(error, parent);
+}
 
 // What the satellite filter's OK asks of the window once the satellites have their new flags.
 void AfterSatFilterApplied() {
@@ -394,13 +399,13 @@ void InstallFrameCommands(KestravonFrame& frame) {
     if (PresetCount() >= kFovPresetCommands || !v || !Presets()) return;
     Presets()->Add(new FovPreset{v->GetViewFov(), v->GetMountType() == 1, v->IsFlipVertical(), v->IsFlipHorizontal()});
     f->BuildFovMenu();
-    g_options->SaveFovPresets();
+    SavePresets(f);
   }));
   f->SetCommandHandler(ID_CLEAR_PRESETS, presetCommand([f] {
     if (!Presets()) return;
     Presets()->Clear();
     f->BuildFovMenu();
-    g_options->SaveFovPresets();
+    SavePresets(f);
   }));
   for (int i = 0; i < kFovPresetCommands; ++i) {
     f->SetCommandHandler(ID_PRESET_FIRST + i, presetCommand([f, i] {

@@ -18,6 +18,7 @@
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "settings/Options.h"
+#include "settings/SettingControls.h"
 
 wxBEGIN_EVENT_TABLE(KestravonApp, wxApp)
   EVT_KEY_DOWN(KestravonApp::OnKeyDown)
@@ -104,6 +105,10 @@ bool KestravonApp::StartUp() {
   static wxWindow* splash = nullptr;
   splash = ShowSplash();
   SetWindowToHideBeforeBoxes(&splash);
+  // The dialogs of the lower libraries show their boxes as the application does.
+  SetSettingMessageBox([](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+    return ShowAppMessageBox(text, caption, style, parent);
+  });
   struct SplashGuard {
     ~SplashGuard() {
       HideWindowBeforeBoxes();

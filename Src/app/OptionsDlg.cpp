@@ -558,7 +558,13 @@ bool COptionsDlg::Apply() {
     var->Save(&o);
     var->SetUnchanged();
   }
-  o.FlushIniFiles();
+  // The settings already act; a file that could not be written is said at once, and the dialog stays
+  // open with the values, so that the user can make room or change the rights and apply again.
+  wxString error;
+  if (!o.FlushIniFiles(&error)) {
+    ShowAppSaveFailure(error, this);
+    return false;
+  }
   return true;
 }
 
@@ -619,7 +625,9 @@ void COptionsDlg::AddObserver() {
   o.Longitude->unchanged = marks[1];
   o.Height->unchanged = marks[2];
   o.Timezone->unchanged = marks[3];
-  list.Save();
+  // The site stays in the list (and the menu) for this session either way.
+  wxString error;
+  if (!list.Save(&error)) ShowAppSaveFailure(error, this);
 }
 
 wxMenu* COptionsDlg::BuildObserverMenu() const {
@@ -641,7 +649,8 @@ void COptionsDlg::OnObserverMenuItem(int id) {
   if (id == ID_OPT_CLEAR_OBSERVERS) {
     if (ShowAppMessageBox(Tr("options_clearobs_msb"), Tr("options_clearobs_dlg"), wxYES_NO, this) == wxYES) {
       list->GetArray().DeleteAll();
-      list->Save();
+      wxString error;
+      if (!list->Save(&error)) ShowAppSaveFailure(error, this);
     }
     return;
   }

@@ -28,6 +28,7 @@ CPlanet::~CPlanet() {
 void CPlanet::Init(int id, const char* nameKey, double radiusKm, double albedoValue, double r, double g,
                    double b) {
   bodyId = id;
+  this->nameKey = nameKey;
   name = wxString::FromUTF8(CoreSettings().Translate(nameKey).c_str());
   radius = radiusKm;
   albedo = albedoValue;

@@ -59,6 +59,7 @@ class CPlanet {
   bool pointLike = true;
   int bodyId = 0;
   wxString name;
+  const char* nameKey = "";
   // The disk's limb as (altitude, azimuth) points, degrees.
   Coord2DArray* outline;
   // Only the Moon fills it, with the part of its disk that is NOT lit: points 0 to 60 are the limb
@@ -81,6 +82,8 @@ class CPlanet {
   // Update, then altitude and azimuth in degrees.
   void GetAzEl(double jd, double& altitude, double& azimuth);
   wxString GetName() const { return name; }
+  // The translation key of the name ("string_sun").
+  const char* GetNameKey() const { return nameKey; }
   double GetRadius() const { return radius; }  // km
   // Fills the outlines for a view; only bodies of a container that are visible and drawn as disks.
   void CalcOutlines();

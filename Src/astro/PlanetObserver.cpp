@@ -50,3 +50,10 @@ void SetThreadPlanetObserver(const PlanetObserver* observer) {
   t_hasObserver = observer != nullptr;
   if (observer) t_observer = *observer;
 }
+
+ThreadPlanetObserverScope::ThreadPlanetObserverScope(const PlanetObserver& observer)
+    : m_hadOwn(t_hasObserver), m_previous(t_observer) {
+  SetThreadPlanetObserver(&observer);
+}
+
+ThreadPlanetObserverScope::~ThreadPlanetObserverScope() { SetThreadPlanetObserver(m_hadOwn ? &m_previous : nullptr); }

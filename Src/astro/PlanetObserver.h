@@ -24,3 +24,17 @@ PlanetObserver GetPlanetObserver();
 void SetPlanetObserver(const PlanetObserver& observer);
 // An observer for the calling thread only (a search computing for another site); null removes it.
 void SetThreadPlanetObserver(const PlanetObserver* observer);
+
+// An observer in force on the calling thread for the life of the scope; the thread's earlier one (its
+// own, or none, so the program's) is put back at the end. Other threads never see it.
+class ThreadPlanetObserverScope {
+ public:
+  explicit ThreadPlanetObserverScope(const PlanetObserver& observer);
+  ~ThreadPlanetObserverScope();
+  ThreadPlanetObserverScope(const ThreadPlanetObserverScope&) = delete;
+  ThreadPlanetObserverScope& operator=(const ThreadPlanetObserverScope&) = delete;
+
+ private:
+  bool m_hadOwn;
+  PlanetObserver m_previous;
+};

@@ -520,15 +520,30 @@ bool CSatDlg::ApplyChanges() {
   return true;
 }
 
+bool CSatDlg::SaveLists() {
+  // The loaded files and the user's list are on disk when the user has asked for them; a file that
+  // could not be written is said, and the dialog stays open with the lists.
+  wxString error;
+  CVar* files = g_options ? g_options->LoadTles : nullptr;
+  const bool filesSaved = !files || g_options->FlushIniFile(files->GetSection(), &error);
+  const bool catalogueSaved = !g_satDatabase || g_satDatabase->SaveCatalog(CSatDatabase::kCatalogPath, &error);
+  if (filesSaved && catalogueSaved) return true;
+  Box(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR);
+  return false;
+}
+
 void CSatDlg::OnOk(wxCommandEvent&) {
   if (!ApplyChanges()) return;
   g_satDatabase->ShowSatCountStatus();
   g_satDatabase->CatalogChanged();
+  if (!SaveLists()) return;
   EndModalOrHide(this, wxID_OK);
 }
 
 void CSatDlg::OnApply(wxCommandEvent&) {
-  if (ApplyChanges()) LoadSatellites();
+  if (!ApplyChanges()) return;
+  LoadSatellites();
+  SaveLists();
 }
 
 void CSatDlg::OnCancel(wxCommandEvent&) {

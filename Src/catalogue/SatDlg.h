@@ -88,6 +88,9 @@ class CSatDlg : public wxDialog {
   // Loaded files and active list into the database; false (nothing changed) when the database could
   // not be reloaded.
   bool ApplyChanges();
+  // Writes the loaded files' setting and the user's list (Data/satellites.dat); false, after one
+  // message box with each file and reason, when either could not be written.
+  bool SaveLists();
   void FillFileList();
   void LoadSatellites();
   void AddToActive(const std::vector<ITEM*>& rows);

@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
+
 
 #include "astro/AngleMath.h"
 #include "catalogue/CatalogueText.h"
@@ -16,6 +18,7 @@
 #include "core/TextUtils.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
+#include "settings/InfoItem.h"
 #include "settings/Var.h"
 
 namespace {
@@ -24,7 +27,13 @@ namespace {
 // exactly that value falls back to the built-in format.
 class InfoLines {
  public:
-  void Add(const char* key, double value) { Push(FormatChecked(TranslateKey(key), "%.3f", value)); }
+  void Add(const char* key, double value) {
+    const wxString format = TranslateKey(key);
+    if (std::isfinite(value))
+      Push(FormatChecked(format, "%.3f", value));
+    else
+      Push(FormatWithoutValues(FormatMatches(format, "%.3f") ? format : wxString("%.3f"), kUnknownValue));
+  }
   void Add(const char* key, int value) { Push(FormatChecked(TranslateKey(key), "%d", value)); }
   void Add(const char* key, const wxString& value) {
     Push(FormatChecked(TranslateKey(key), "%s", static_cast<const wchar_t*>(value.wc_str())));
@@ -45,22 +54,27 @@ class InfoLines {
 SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
   SatInfoTexts t;
   SatInfoValues v;
-  ComputeSatInfoValues(sat, jd, v);
+  // A satellite the propagator refuses at jd has no place, brightness or state there: its lines say
+  // so rather than show the numbers of an empty result.
+  const bool computed = ComputeSatInfoValues(sat, jd, v);
   const SatCalcResult& r = v.result;
+  const double unknown = std::nan("");
+  auto number = [&](double x) { return computed ? x : unknown; };
+  auto text = [&](const wxString& x) { return computed ? x : wxString(kUnknownValue); };
 
   InfoLines pos;
-  pos.Add("si_elevation", r.elevation);
-  pos.Add("si_azimuth", r.azimuth);
-  pos.Add("si_altitude", r.height);
-  pos.Add("si_range", r.range);
-  pos.Add("si_latitude", v.latitudeText);
-  pos.Add("si_longitude", v.longitudeText);
-  pos.Add("si_sso", 180.0 - r.sunAngle * kRadToDeg);
-  pos.Add("si_RA", FormatHourMinSec(v.ra * kRadToDeg));
-  pos.Add("si_Dec", FormatDegMinSec(v.dec * kRadToDeg));
-  pos.Add("si_RA2000", FormatHourMinSec(v.ra2000 * kRadToDeg));
-  pos.Add("si_Dec2000", FormatDegMinSec(v.dec2000 * kRadToDeg));
-  pos.Add("si_LHA", FormatHourMinSec(v.hourAngle * kRadToDeg));
+  pos.Add("si_elevation", number(r.elevation));
+  pos.Add("si_azimuth", number(r.azimuth));
+  pos.Add("si_altitude", number(r.height));
+  pos.Add("si_range", number(r.range));
+  pos.Add("si_latitude", text(v.latitudeText));
+  pos.Add("si_longitude", text(v.longitudeText));
+  pos.Add("si_sso", number(180.0 - r.sunAngle * kRadToDeg));
+  pos.Add("si_RA", text(FormatHourMinSec(v.ra * kRadToDeg)));
+  pos.Add("si_Dec", text(FormatDegMinSec(v.dec * kRadToDeg)));
+  pos.Add("si_RA2000", text(FormatHourMinSec(v.ra2000 * kRadToDeg)));
+  pos.Add("si_Dec2000", text(FormatDegMinSec(v.dec2000 * kRadToDeg)));
+  pos.Add("si_LHA", text(FormatHourMinSec(v.hourAngle * kRadToDeg)));
   t.position = pos.Text();
 
   InfoLines orbit;
@@ -69,7 +83,7 @@ SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
   orbit.Add("si_ecc", sat.GetEccentricity());
   orbit.Add("si_apogee", sat.GetApogeeAtEpoch());
   orbit.Add("si_perigee", sat.GetPerigeeAtEpoch());
-  orbit.Add("si_period", sat.GetMeanMotion() > 0.0 ? kTwoPi / sat.GetMeanMotion() : 0.0);
+  orbit.Add("si_period", sat.GetMeanMotion() > 0.0 ? kTwoPi / sat.GetMeanMotion() : std::nan(""));
   t.orbit = orbit.Text();
 
   XYZ position, velocity;
@@ -89,7 +103,9 @@ SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
   int shape = 0;
   const bool physical = g_satDatabase && g_satDatabase->GetPhysicalData(sat.GetNoradNumber(), s1, s2, s3, shape);
   wxString magnitude;
-  if (r.illumination != 0.0) {
+  if (!computed) {
+    magnitude = TranslateKey("mag_unknown");
+  } else if (r.illumination != 0.0) {
     magnitude = TranslateKey("mag_shadow");
   } else {
     double m = CalcSatMagnitude(sat, r.range, r.sunAngle);
@@ -121,17 +137,18 @@ SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
     case SatBodyShape::kUnknown:
       break;
   }
-  if (body != SatBodyShape::kUnknown) size.Add("si_angsize", FormatDegMinSecShort(AngularSizeDeg(largest, r.range)));
+  if (body != SatBodyShape::kUnknown)
+    size.Add("si_angsize", text(FormatDegMinSecShort(AngularSizeDeg(largest, r.range))));
   t.brightness = magnitude + "\n" + size.Text();
 
   InfoLines state;
-  state.Add("si_x", position.x);
-  state.Add("si_y", position.y);
-  state.Add("si_z", position.z);
-  state.Add("si_vx", velocity.x);
-  state.Add("si_vy", velocity.y);
-  state.Add("si_vz", velocity.z);
-  state.Add("si_vw", velocity.Length());
+  state.Add("si_x", number(position.x));
+  state.Add("si_y", number(position.y));
+  state.Add("si_z", number(position.z));
+  state.Add("si_vx", number(velocity.x));
+  state.Add("si_vy", number(velocity.y));
+  state.Add("si_vz", number(velocity.z));
+  state.Add("si_vw", number(velocity.Length()));
   t.state = state.Text();
 
   sat.GetElementLines(dir, t.elementLines);

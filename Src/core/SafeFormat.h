@@ -18,3 +18,7 @@ template <typename... Args>
 wxString FormatChecked(const wxString& candidate, const wxString& builtin, Args... args) {
   return wxString::Format(FormatMatches(candidate, builtin) ? candidate : builtin, args...);
 }
+
+// The text of a format whose value is not known: each conversion becomes `marker` and "%%" a "%", so
+// that the caption and unit stay ("Apogee: ? km"). An unusable format gives the marker alone.
+wxString FormatWithoutValues(const wxString& format, const wxString& marker);

@@ -1,6 +1,7 @@
 #include "download/DownloadThread.h"
 
 #include "core/FileUtils.h"
+#include "satellites/ElementFiles.h"
 
 #include <wx/dir.h>
 #include <wx/log.h>
@@ -178,25 +179,17 @@ bool SaveBytes(const wxString& path, const std::string& bytes, wxString* reason)
   return false;
 }
 
-}  // namespace
-
-bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason) {
-  std::string bytes;
-  if (!ReadWhole(in, &bytes)) {
-    if (reason) *reason = "the received data is damaged or incomplete";
-    return false;
-  }
-  return SaveBytes(path, bytes, reason);
+bool ReadStream(wxInputStream& in, std::string* bytes, wxString* reason) {
+  if (ReadWhole(in, bytes)) return true;
+  if (reason) *reason = "the received data is damaged or incomplete";
+  return false;
 }
 
-bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason) {
-  const wxString path = job.GetPath();
+// The job's file as the reply carries it, packed or not.
+bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, wxString* reason) {
   switch (job.GetUnpackType()) {
-    case kUnpackZlib: {
-      std::string inflated;
-      if (!InflateZlibOrGzip(bytes, &inflated, reason)) return false;
-      return SaveBytes(path, inflated, reason);
-    }
+    case kUnpackZlib:
+      return InflateZlibOrGzip(bytes, out, reason);
     case kUnpackZip: {
       wxLogNull noLog;  // the zip reader logs its own complaints
       wxMemoryInputStream mem(bytes.data(), bytes.size());
@@ -212,13 +205,54 @@ bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* r
       }
       // The entry's own name does not matter: its data goes under the job's file name. Its
       // check value is verified when the entry has been read to the end.
-      bool ok = SaveStreamToFile(path, zip, reason);
+      const bool ok = ReadStream(zip, out, reason);
       zip.CloseEntry();
       return ok;
     }
     default:
-      return SaveBytes(path, bytes, reason);
+      *out = bytes;
+      return true;
   }
+}
+
+}  // namespace
+
+bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason) {
+  std::string bytes;
+  return ReadStream(in, &bytes, reason) && SaveBytes(path, bytes, reason);
+}
+
+bool CheckElementSetText(const std::string& text, wxString* reason) {
+  std::vector<SatFileEntryTLE> sets;
+  ElementFileProblems problems;
+  ReadTleBytes(text, wxString(), sets, -1, &problems);
+  auto fail = [reason](const wxString& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (sets.empty()) return fail("the received text holds no element set");
+  if (!problems.empty())
+    return fail(wxString::Format("the received element sets are incomplete (line %d: %s)", problems[0].line,
+                                 problems[0].reason));
+  // A body cut short at a line end loses the sets after the cut without a broken line: the text
+  // must end with the second line of a set.
+  const std::vector<std::string> lines = SplitLines(text);
+  int last = static_cast<int>(lines.size());
+  while (last > 0 && lines[last - 1].find_first_not_of(" \t") == std::string::npos) --last;
+  const std::string& end = lines[last - 1];
+  const size_t first = end.find_first_not_of(" \t");
+  if (end[first] != '2')
+    return fail(wxString::Format("the received element sets are incomplete (line %d: no element set follows it)", last));
+  return true;
+}
+
+bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason) {
+  std::string text;
+  if (!Unpack(job, bytes, &text, reason)) return false;
+  // An element file replaces the one of the day (and, with it, the older copies) only when it holds
+  // element sets, every one whole.
+  if (IsDatedCopyName(job.GetFileName(), job.GetBaseName()) && !CheckElementSetText(text, reason)) return false;
+  return SaveBytes(job.GetPath(), text, reason);
 }
 
 bool IsDatedCopyName(const wxString& name, const wxString& baseName) {

@@ -372,6 +372,9 @@ void CMapBottomPanel::SetSatellite(int satellite) {
     m_elementFile = ElementFilePath(SatelliteSettings().ElsetDirPath(), sat->GetFileName());
   }
   m_selected = satellite;
+  // A failed calculation leaves the lines as they were: they must not be those of the satellite
+  // selected before.
+  ClearSatelliteItems();
   m_infoPage->ResetColumns();
   m_mirrorPage->SetSatellite(satellite);
   m_freqPage->SetSatellite(satellite);
@@ -436,8 +439,12 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
   if (m_selected < 0 || !g_satDatabase || m_selected >= g_satDatabase->GetSatCount()) return;
   CSGP4_SDP4& sat = *g_satDatabase->GetSat(m_selected);
   SatInfoValues v;
-  if (ComputeSatInfoValues(sat, jd, v)) {
-    const SatCalcResult& r = v.result;
+  const bool computed = ComputeSatInfoValues(sat, jd, v);
+  const SatCalcResult& r = v.result;
+  CElementItems& e = *m_elementItems;
+  e.dataAge->SetValue(jd - sat.GetEpoch());
+  UpdateIdentityPage(sat);
+  if (computed) {
     CTimeControls& p = *m_positionItems;
     p.elevation->SetValue(r.elevation);
     p.azimuth->SetValue(r.azimuth);
@@ -450,12 +457,10 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
     p.dec->SetValue(FormatDegMinSec(v.dec * kRadToDeg));
     p.lha->SetValue(FormatHourMinSec(v.hourAngle * kRadToDeg));
 
-    CElementItems& e = *m_elementItems;
-    e.dataAge->SetValue(jd - sat.GetEpoch());
     XYZ position, velocity;
     double stateJd = 0.0;
     sat.GetLastState(position, velocity, stateJd);
-    // A state off any ellipse has no such elements: the lines keep what they showed.
+    // A state off any ellipse has no such elements.
     OsculatingElements o;
     if (CalcOsculatingElements(position, velocity, o, g_earthMu)) {
       e.inclination->SetValue(o.i * kRadToDeg);
@@ -463,8 +468,9 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
       e.apogee->SetValue(o.a * (1.0 + o.e) - g_earthRadius);
       e.perigee->SetValue(o.a * (1.0 - o.e) - g_earthRadius);
       e.period->SetValue(o.period);
+    } else {
+      e.ShowUnknown(e.dataAge);
     }
-    UpdateIdentityPage(sat);
     UpdatePhysicalPage(sat, r.illumination, r.range, r.sunAngle);
     UpdateStateVectorPage(sat);
   }
@@ -472,6 +478,15 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
   m_infoPage->Update();
   m_mirrorPage->UpdateTime(jd);
   m_freqPage->UpdateTime(jd);
+}
+
+void CMapBottomPanel::ClearSatelliteItems() {
+  m_positionItems->ShowUnknown();
+  m_elementItems->ShowUnknown();
+  CPhysicalItems& p = *m_physicalItems;
+  for (int i = 0; i < p.GetItemCount(); ++i) p.GetItem(i)->shown = p.GetItem(i) == p.magnitude;
+  p.magnitude->SetUnknown();
+  m_stateVectorItems->ShowUnknown();
 }
 
 void CMapBottomPanel::UpdateIdentityPage(const CSGP4_SDP4& sat) {

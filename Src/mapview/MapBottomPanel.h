@@ -64,8 +64,11 @@ class CMapBottomPanel : public wxScrolled<wxPanel> {
   // the fields do not take is refused with a message and the fields show the time again.
   void ApplyTimeFields(bool fromCalendar);
   void UpdateSunMoonPage(double jd);
-  // Nothing without a selected satellite; the items keep their texts when it cannot be computed at jd.
+  // Nothing without a selected satellite; the identity and the age of the set are always renewed, the
+  // items that need the calculation keep their texts when it cannot be computed at jd.
   void UpdateSatellitePages(double jd);
+  // The items that need a calculation show that their values are not known (a new selection).
+  void ClearSatelliteItems();
   void UpdateIdentityPage(const CSGP4_SDP4& sat);
   // shadow: 0 sunlit; range km; phase: angle at the observer between satellite and Sun, radians.
   void UpdatePhysicalPage(const CSGP4_SDP4& sat, double shadow, double range, double phase);

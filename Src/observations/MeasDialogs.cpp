@@ -224,7 +224,12 @@ void MeasOptionsDlg::OnOK(wxCommandEvent&) {
       var->SetUnchanged();
     }
   }
-  if (g_options) g_options->FlushIniFiles();
+  wxString error;
+  if (g_options && !g_options->FlushIniFiles(&error)) {
+    // The settings act for this session; the dialog stays open with them.
+    ShowSaveFailure(error, this);
+    return;
+  }
   EndModalOrHide(this, wxID_OK);
 }
 

@@ -109,10 +109,7 @@ void CGUIList::ScrollToLine(long row) {
 bool CGUIList::SaveToFile(const wxString& path, wxString* error) const {
   wxArrayString lines;
   for (BASEITEM* item : Rows()) lines.Add(static_cast<CGUIListLine*>(item)->text);
-  wxString reason;
-  if (WriteLinesAtomic(path, lines, &reason)) return true;
-  if (error) *error = "Error while opening file " + path + (reason.empty() ? wxString() : ": " + reason);
-  return false;
+  return WriteLinesAtomic(path, lines, error);
 }
 
 wxString CGUIList::OnGetItemText(long item, long) const { return GetLineText(item); }

@@ -365,14 +365,16 @@ void CGUIPanel::BuildTransitsPage() {
     AddCheckRow(second, p, o->TransitUseFilter);
     AddCheckRow(second, p, o->TransitIllum);
     // "All bodies", then the bodies a transit can be searched over, in the order the driver maps them.
+    // The setting keeps their keys and the choice shows their captions: the stored line is the same
+    // in every language and reads back item for item (a caption of two words would be two items).
     wxArrayString bodies;
-    bodies.Add(Tr("string_allobj"));
+    bodies.Add("string_allobj");
     for (int id : {2, 3, 4, 5, 7, 8, 9, 10, 11}) {
       std::unique_ptr<CPlanet> body(CreateSolarBody(id));
-      bodies.Add(body ? body->GetName() : wxString());  // already in the user's language
+      bodies.Add(body ? body->GetNameKey() : "");
     }
     o->TransitObjects->SetItems(bodies);
-    o->TransitObjects->SetTranslated(false);
+    o->TransitObjects->SetTranslated(true);
     second->Add(o->TransitObjects->CreateRow(p), 0, wxTOP, 10);
     second->Add(o->TransitSort->CreateRow(p), 0, wxTOP, 10);
     third->Add(o->TransitSepUnit->CreateRadioBox(p), 0, wxEXPAND);

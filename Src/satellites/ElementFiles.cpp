@@ -175,10 +175,9 @@ wxArrayString SatFileEntryKep::GetLines() const {
   return lines;
 }
 
-bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
-                 int wantedNorad, ElementFileProblems* problems) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
+namespace {
+void ParseTleLines(const std::vector<std::string>& lines, const wxString& fileName,
+                   std::vector<SatFileEntryTLE>& entries, int wantedNorad, ElementFileProblems* problems) {
   std::string name, line1, line2;
   int line1At = 0, line2At = 0;
   // A pending line already named by the report of a broken line after it.
@@ -232,6 +231,20 @@ bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<Sat
     }
   }
   reportOrphan();
+}
+}  // namespace
+
+bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                 int wantedNorad, ElementFileProblems* problems) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines)) return false;
+  ParseTleLines(lines, fileName, entries, wantedNorad, problems);
+  return true;
+}
+
+bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                  int wantedNorad, ElementFileProblems* problems) {
+  ParseTleLines(SplitLines(bytes), fileName, entries, wantedNorad, problems);
   return true;
 }
 

@@ -124,6 +124,9 @@ using ElementFileProblems = std::vector<ElementFileProblem>;
 // left without their second line are recorded there.
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems = nullptr);
+// The same for the bytes of an element file held in memory (a download before it is saved).
+bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                  int wantedNorad, ElementFileProblems* problems = nullptr);
 // The same for the data lines of a Keplerian element table.
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad);

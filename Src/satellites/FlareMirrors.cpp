@@ -168,7 +168,7 @@ bool LoadMirrorFile(const wxString& path, MirrorTable& table) {
   return true;
 }
 
-bool SaveMirrorFile(const wxString& path, const MirrorTable& table) {
+bool SaveMirrorFile(const wxString& path, const MirrorTable& table, wxString* error) {
   wxArrayString lines;
   for (const auto& entry : table) {
     bool wrote = false;
@@ -179,7 +179,7 @@ bool SaveMirrorFile(const wxString& path, const MirrorTable& table) {
     }
     if (wrote) lines.Add(wxEmptyString);
   }
-  return WriteLinesAtomic(path, lines);
+  return WriteLinesAtomic(path, lines, error);
 }
 
 std::vector<CMirror> BuiltInIridiumMirrors() {

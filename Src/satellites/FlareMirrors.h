@@ -83,8 +83,9 @@ using MirrorTable = std::map<int, std::vector<CMirror>>;
 // file cannot be read.
 bool LoadMirrorFile(const wxString& path, MirrorTable& table);
 // The saved mirrors by ascending NORAD number, an empty line after each number that wrote one;
-// written to a temporary file and renamed over the old one. False (old file kept) on failure.
-bool SaveMirrorFile(const wxString& path, const MirrorTable& table);
+// written to a temporary file and renamed over the old one. False (old file kept) on failure, with the
+// file and the reason in `error`.
+bool SaveMirrorFile(const wxString& path, const MirrorTable& table, wxString* error = nullptr);
 
 // The three mirrors every satellite of the Iridium status list carries (names translated).
 std::vector<CMirror> BuiltInIridiumMirrors();

@@ -268,6 +268,7 @@ void CKEP::Init(int /*model*/) {
   m_rec.qx = q[0];
   m_rec.qy = q[1];
   m_rec.qz = q[2];
+  ProbeEpoch();
 }
 
 bool CKEP::GetElementLines(const wxString& directory, wxArrayString& lines) const {

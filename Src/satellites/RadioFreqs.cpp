@@ -61,12 +61,12 @@ bool LoadFreqFile(const wxString& path, FreqTable& table) {
   return true;
 }
 
-bool SaveFreqFile(const wxString& path, const FreqTable& table) {
+bool SaveFreqFile(const wxString& path, const FreqTable& table, wxString* error) {
   wxArrayString lines;
   for (const auto& entry : table) {
     if (entry.second.empty()) continue;
     for (const CFreq& freq : entry.second) lines.Add(freq.FormatLine(entry.first));
     lines.Add(wxEmptyString);
   }
-  return WriteLinesAtomic(path, lines);
+  return WriteLinesAtomic(path, lines, error);
 }

@@ -54,5 +54,5 @@ using FreqTable = std::map<int, std::vector<CFreq>>;
 // file cannot be read.
 bool LoadFreqFile(const wxString& path, FreqTable& table);
 // Non-empty lists by ascending NORAD number, an empty line after each; written to a temporary file and
-// renamed over the old one. False (old file kept) on failure.
-bool SaveFreqFile(const wxString& path, const FreqTable& table);
+// renamed over the old one. False (old file kept) on failure, with the file and the reason in `error`.
+bool SaveFreqFile(const wxString& path, const FreqTable& table, wxString* error = nullptr);

@@ -42,9 +42,9 @@ bool CSatDatabase::LoadMirrors() {
   return true;
 }
 
-bool CSatDatabase::SaveMirrors() { return SaveMirrorFile(kMirrorPath, m_addOns->mirrors); }
+bool CSatDatabase::SaveMirrors(wxString* error) { return SaveMirrorFile(kMirrorPath, m_addOns->mirrors, error); }
 
-bool CSatDatabase::SaveFreqs() { return SaveFreqFile(kFreqPath, m_addOns->freqs); }
+bool CSatDatabase::SaveFreqs(wxString* error) { return SaveFreqFile(kFreqPath, m_addOns->freqs, error); }
 
 void CSatDatabase::RunMirrorAnalysis(const wxString& fileName, wxArrayString& errors,
                                      MirrorAnalysisProgress* progress) {

@@ -91,13 +91,14 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
   return true;
 }
 
-bool CSatDatabase::SaveCatalog(const wxString& path) {
+bool CSatDatabase::SaveCatalog(const wxString& path, wxString* reason) {
   wxArrayString lines;
   lines.Add(kCatalogHeader);
   for (int n = 0; n < m_catalog.Count(); ++n) lines.Add(m_catalog.Item(n)->FormatLine());
   wxString error;
   if (WriteLinesAtomic(path, lines, &error)) return true;
   AppendBootLog("Error:" + error);
+  if (reason) *reason += reason->empty() ? error : "\n" + error;
   return false;
 }
 

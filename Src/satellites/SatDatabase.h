@@ -204,12 +204,13 @@ class CSatDatabase {
   const IridiumStatusList& GetIridiumStatus() const { return m_addOns->iridium; }
   // Data/flares.dat, then the built-in mirrors of each satellite of the Iridium status list. True.
   bool LoadMirrors();
-  // The saved mirrors to Data/flares.dat; false (old file kept) when it cannot be written.
-  bool SaveMirrors();
+  // The saved mirrors to Data/flares.dat; false (old file kept, the file and the reason in `error`)
+  // when it cannot be written.
+  bool SaveMirrors(wxString* error = nullptr);
   // Radio frequencies by NORAD number, as the mirrors.
   std::vector<CFreq>& GetSatFreqs(int i) { return GetFreqsForNorad(GetSatNorad(i)); }
   std::vector<CFreq>& GetFreqsForNorad(int norad) { return m_addOns->freqs[norad]; }
-  bool SaveFreqs();
+  bool SaveFreqs(wxString* error = nullptr);
 
   // The orientations of a flare mirror that explain the observed flares of Data/<fileName>, kept in
   // the mirror-fit list until the next analysis or ClearMirrorFits; messages go to errors.
@@ -230,9 +231,9 @@ class CSatDatabase {
   int GetCatalogCount() const { return m_catalog.Count(); }
   UserSat* GetCatalogItem(int n) const { return m_catalog.Item(n); }
   bool LoadCatalog(const wxString& path = kCatalogPath);
-  // Written to a temporary file and renamed over the old one; false (old file kept, boot-log line)
-  // when that fails.
-  bool SaveCatalog(const wxString& path = kCatalogPath);
+  // Written to a temporary file and renamed over the old one; false (old file kept, boot-log line,
+  // the file and the reason appended to `error` as a line) when that fails.
+  bool SaveCatalog(const wxString& path = kCatalogPath, wxString* error = nullptr);
   void UpdateCatalogToNewest();
   static const char* const kCatalogPath;
 

@@ -35,12 +35,12 @@ class CFilterItemPeriod : public CFilterItemMinMax {
  public:
   double Quantity(const CSGP4_SDP4& sat) const override;
 };
-// Apogee height at epoch, km.
+// Apogee height at epoch, km; not a number (so passing) for a set the propagator refuses.
 class CFilterItemApogee : public CFilterItemMinMax {
  public:
   double Quantity(const CSGP4_SDP4& sat) const override;
 };
-// Perigee height at epoch, km.
+// Perigee height at epoch, km; likewise.
 class CFilterItemPerigee : public CFilterItemMinMax {
  public:
   double Quantity(const CSGP4_SDP4& sat) const override;

@@ -1,5 +1,6 @@
 #include "satellites/Satellite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/AngleMath.h"
@@ -201,6 +202,25 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
   m_apogeeNow = m_apogeeEpoch;
   m_perigeeNow = m_perigeeEpoch;
   if (model == kSgpRevised && m_revised->initError != 2) StepRevised(0.0);
+  ProbeEpoch();
+}
+
+void CSGP4_SDP4::ProbeEpoch() {
+  double pos[4], vel[4];
+  std::copy(m_pos, m_pos + 4, pos);
+  std::copy(m_vel, m_vel + 4, vel);
+  const Orbit orbit = m_orbit;
+  const double perigee = m_perigeeNow, apogee = m_apogeeNow;
+  const bool deepStep = m_deepSpaceFlag;
+  // The theory's own verdict: a set it computes has an orbit, also when the program calls the
+  // satellite decayed (its perigee heights are then the numbers that say why).
+  m_orbitKnown = Step(m_epoch, 0.0, false) == 0;
+  std::copy(pos, pos + 4, m_pos);
+  std::copy(vel, vel + 4, m_vel);
+  m_orbit = orbit;
+  m_perigeeNow = perigee;
+  m_apogeeNow = apogee;
+  m_deepSpaceFlag = deepStep;
 }
 
 void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double argp, double ecc, double am,
@@ -524,6 +544,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_stdMag = m_stdMag;
   o.m_apogeeEpoch = m_apogeeEpoch;
   o.m_perigeeEpoch = m_perigeeEpoch;
+  o.m_orbitKnown = m_orbitKnown;
   o.m_elsetNumber = m_elsetNumber;
   o.m_perigeeNow = m_perigeeNow;
   o.m_apogeeNow = m_apogeeNow;

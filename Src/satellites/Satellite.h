@@ -7,6 +7,7 @@
 // object carries a lock: the views on the GUI thread and the search workers may compute the same
 // satellite, and each Calc (and each read of the last state) happens under it. A caller that wants a
 // state of its own for a long run makes a copy with Clone().
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -127,8 +128,15 @@ class CSGP4_SDP4 {
   void SetEnabled(bool enabled) { m_enabled = enabled; }
   double GetStdMagnitude() const { return m_stdMag; }
   void SetStdMagnitude(double mag) { m_stdMag = mag; }
-  double GetApogeeAtEpoch() const { return m_apogeeEpoch; }
-  double GetPerigeeAtEpoch() const { return m_perigeeEpoch; }
+  // False when the variant refuses the set at its own epoch (an orbit that is no ellipse, a recovered
+  // semi-major axis gone negative, a satellite below the surface): Calc fails, and the heights the
+  // variant derived are no orbit's. The program's 50 km decay rule alone does not make it false.
+  // Set by Init.
+  bool IsOrbitKnown() const { return m_orbitKnown; }
+  // Apogee and perigee heights at epoch, km; not a number when the orbit is not known, so that no
+  // list, filter or page takes them for heights.
+  double GetApogeeAtEpoch() const { return m_orbitKnown ? m_apogeeEpoch : std::nan(""); }
+  double GetPerigeeAtEpoch() const { return m_orbitKnown ? m_perigeeEpoch : std::nan(""); }
   double GetPerigeeNow() const;
   double GetApogeeNow() const;
   // Orbit after the last calculation.
@@ -143,6 +151,9 @@ class CSGP4_SDP4 {
   // Builds the propagator state of a variant; the subclass says whether the set is deep-space.
   void InitModel(int model, bool deepSpace);
   void CopyStateTo(CSGP4_SDP4& other) const;
+  // Learns IsOrbitKnown from a step to the epoch; the object's last state stays as it was. Called by
+  // Init with the lock held.
+  void ProbeEpoch();
   // One propagation to jd (minutes after the epoch) under the lock: writes position, velocity and
   // orbit; 0 or an error code.
   virtual int Step(double jd, double minutes, bool decayRule);
@@ -191,6 +202,7 @@ class CSGP4_SDP4 {
   double m_stdMag = 999;
   double m_apogeeEpoch = 0;
   double m_perigeeEpoch = 0;
+  bool m_orbitKnown = false;
   int m_elsetNumber = 0;
   double m_perigeeNow = 0;
   double m_apogeeNow = 0;

@@ -48,7 +48,7 @@ bool CDateVar::FromControl() {
   bool outOfRange = false;
   DateTimeFields f = dateTime;
   if (ParseFields(texts, f, &outOfRange)) {
-    dateTime = f;
+    SetDateTime(f);
     return true;
   }
   if (outOfRange) {

@@ -57,12 +57,12 @@ CDoubleFilterVar::CDoubleFilterVar(const wxString& name, const wxString& section
 
 void CDoubleFilterVar::SetMin(double v) {
   Store(minimum, v);
-  hasMin = true;
+  Store(hasMin, true);
 }
 
 void CDoubleFilterVar::SetMax(double v) {
   Store(maximum, v);
-  hasMax = true;
+  Store(hasMax, true);
 }
 
 void CDoubleFilterVar::Set(double mn, double mx, bool on) {
@@ -93,20 +93,16 @@ bool CDoubleFilterVar::Parse(const wxString& line) {
 bool CDoubleFilterVar::FromControl() {
   double v;
   if (m_minField) {
-    if (TextToDouble(m_minField->GetValue(), v)) {
+    if (TextToDouble(m_minField->GetValue(), v))
       SetMin(v);
-    } else {
-      hasMin = false;
-      unchanged = false;
-    }
+    else
+      Store(hasMin, false);
   }
   if (m_maxField) {
-    if (TextToDouble(m_maxField->GetValue(), v)) {
+    if (TextToDouble(m_maxField->GetValue(), v))
       SetMax(v);
-    } else {
-      hasMax = false;
-      unchanged = false;
-    }
+    else
+      Store(hasMax, false);
   }
   if (m_check) SetEnable(m_check->GetValue());
   return true;
@@ -170,12 +166,12 @@ CTimeFilterVar::CTimeFilterVar(const wxString& name, const wxString& section, bo
 
 void CTimeFilterVar::SetMinText(const wxString& text) {
   Store(m_start, text);
-  hasStart = true;
+  Store(hasStart, true);
 }
 
 void CTimeFilterVar::SetMaxText(const wxString& text) {
   Store(m_end, text);
-  hasEnd = true;
+  Store(hasEnd, true);
 }
 
 void CTimeFilterVar::Set(const wxString& start, const wxString& end, bool on) {
@@ -197,22 +193,24 @@ bool CTimeFilterVar::Parse(const wxString& line) {
   return ReadEnable(line, enabled);
 }
 
+void CTimeFilterVar::DropText(bool& present, const wxString& text) {
+  // A line may hold an empty text as present ("min=[]"); it is no limit either, so losing it is no change.
+  if (present && !text.empty()) unchanged = false;
+  present = false;
+}
+
 bool CTimeFilterVar::FromControl() {
   if (m_startField) {
-    if (!m_startField->GetValue().empty()) {
+    if (!m_startField->GetValue().empty())
       SetMinText(m_startField->GetValue());
-    } else {
-      hasStart = false;
-      unchanged = false;
-    }
+    else
+      DropText(hasStart, m_start);
   }
   if (m_endField) {
-    if (!m_endField->GetValue().empty()) {
+    if (!m_endField->GetValue().empty())
       SetMaxText(m_endField->GetValue());
-    } else {
-      hasEnd = false;
-      unchanged = false;
-    }
+    else
+      DropText(hasEnd, m_end);
   }
   if (m_check) SetEnable(m_check->GetValue());
   return true;

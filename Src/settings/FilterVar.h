@@ -66,8 +66,9 @@ class CTimeFilterVar : public CVar {
   void SetMaxText(const wxString& text);
   void SetEnable(bool enabled) { Store(this->enabled, enabled); }
   void Set(const wxString& start, const wxString& end, bool enabled);
-  wxString GetMinText() const { return m_start; }
-  wxString GetMaxText() const { return m_end; }
+  // The start and end the searches use; empty when absent (a cleared field keeps no old text).
+  wxString GetMinText() const { return hasStart ? m_start : wxString(); }
+  wxString GetMaxText() const { return hasEnd ? m_end : wxString(); }
   bool IsEnabled() const { return enabled; }
   wxString GetTooltip() const { return m_tooltip; }
   CCheckBoxCtrl* CreateCheckBox(wxWindow* parent);
@@ -82,6 +83,9 @@ class CTimeFilterVar : public CVar {
   bool hasEnd = false;
 
  private:
+  // An emptied field: the limit is absent.
+  void DropText(bool& present, const wxString& text);
+
   wxString m_start, m_end;
   wxString m_tooltip;
   wxString m_title;

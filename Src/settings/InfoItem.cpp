@@ -3,6 +3,8 @@
 #include "core/BootLog.h"
 #include "settings/Var.h"
 
+const char* const kUnknownValue = "?";
+
 StorageItem::StorageItem(const wxString& key) : format(TranslateKey(key)) {}
 
 void StorageItem::SetText(const wxString& newText) {
@@ -30,4 +32,9 @@ CControlStorage::CControlStorage() : items_(new TypedPtrList<StorageItem>) {}
 CControlStorage::~CControlStorage() {
   items_->Clear();
   delete items_;
+}
+
+void CControlStorage::ShowUnknown(const StorageItem* keep) {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (GetItem(i) != keep) GetItem(i)->SetUnknown();
 }

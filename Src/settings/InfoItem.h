@@ -3,8 +3,13 @@
 // made from it; the page (a CControlStorage) owns its items in the order they are drawn.
 #include <wx/string.h>
 
+#include <cmath>
+
 #include "core/PtrArray.h"
 #include "core/SafeFormat.h"
+
+// What an information line shows in place of a value that could not be computed.
+extern const char* const kUnknownValue;
 
 class StorageItem {
  public:
@@ -25,10 +30,18 @@ class StorageItem {
     SetText(wxString::Format(UsableFormat(builtin), args...));
   }
   // One value with the item's format; the built-in formats stand in for a translation that does not
-  // take the value.
-  void SetValue(double value) { Print("%.3f", value); }
+  // take the value. A value that is not a finite number shows as kUnknownValue in the line.
+  void SetValue(double value) {
+    if (std::isfinite(value))
+      Print("%.3f", value);
+    else
+      SetUnknown();
+  }
   void SetValue(int value) { Print("%d", value); }
   void SetValue(const wxString& value) { Print("%s", value); }
+  // The line with kUnknownValue in place of the value, for a quantity that could not be had (no
+  // argument is passed, so any format of the translation is safe here).
+  void SetUnknown() { SetText(FormatWithoutValues(format, kUnknownValue)); }
   // The format Print uses for `builtin`.
   const wxString& UsableFormat(const wxString& builtin);
 
@@ -56,6 +69,8 @@ class CControlStorage {
 
   // Takes ownership; items stay in the order they were added.
   void AddItem(StorageItem* item) { PushItem(item); }
+  // Every line but `keep` shows kUnknownValue in place of its value.
+  void ShowUnknown(const StorageItem* keep = nullptr);
   int GetItemCount() const { return items_->Count(); }
   StorageItem* GetItem(int index) const { return items_->Item(index); }
 

@@ -20,7 +20,17 @@ wxString Trimmed(wxString s) {
 }
 }  // namespace
 
+const char* const kDefaultLanguage = "english";
+
 wxString LanguageFilePath(const wxString& language) { return ResolvePath("Languages/" + language + "/lang.dat"); }
+
+wxString LanguageDir(const wxString& language) {
+  // The same choice the captions make: the chosen language when its lang.dat is there, else the
+  // default; the folder is then taken as the file system spells it.
+  wxString path = language.empty() ? wxString() : LanguageFilePath(language);
+  if (path.empty() || !wxFileName::FileExists(path)) path = LanguageFilePath(kDefaultLanguage);
+  return path.BeforeLast('/') + "/";
+}
 
 bool CLangTable::Load(const wxString& language) {
   m_language = language;

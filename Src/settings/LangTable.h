@@ -35,8 +35,14 @@ class CLangTable {
   std::unordered_map<std::wstring, wxString> m_table;
 };
 
+// The language the program falls back to when the chosen one cannot be read.
+extern const char* const kDefaultLanguage;
+
 // Path of a language's lang.dat, with the folder resolved without regard to case.
 wxString LanguageFilePath(const wxString& language);
+// "Languages/<folder>/" of the language the captions are read from: the folder of `language` as it is
+// spelt on disk, or that of the default language when `language` has no lang.dat.
+wxString LanguageDir(const wxString& language);
 // The folders directly under `languagesDir` that hold a lang.dat, sorted.
 wxArrayString ListLanguages(const wxString& languagesDir = "Languages");
 
@@ -54,8 +60,8 @@ class CLangVar : public CVar {
 
   wxString GetValue() const { return m_value; }
   void SetValue(const wxString& value) { Store(m_value, value); }
-  // "Languages/<value>/".
-  wxString GetLanguageDir() const { return "Languages/" + m_value + "/"; }
+  // LanguageDir of the value: the folder of every language file (star and constellation names too).
+  wxString GetLanguageDir() const { return LanguageDir(m_value); }
   wxStaticText* CreateLabel(wxWindow* parent);
   wxChoice* CreateChoice(wxWindow* parent);
   wxChoice* GetControl() const { return m_control; }

@@ -117,10 +117,11 @@ int COptions::LoadFovPresets() {
   return ReadTextFileLines(path).empty() ? 0 : 1;
 }
 
-bool COptions::SaveFovPresets() {
+bool COptions::SaveFovPresets(wxString* reason) {
   wxString error;
   if (WriteLinesAtomic(ResolvePath("Data/fovpresets.dat"), FormatFovPresetFile(*m_fovPresets), &error)) return true;
   AddMessage(error);
   AppendBootLog("Error:" + error);
+  if (reason) *reason = error;
   return false;
 }

@@ -24,7 +24,6 @@ COptions* g_options = nullptr;
 
 namespace {
 const double kDegToRad = M_PI / 180.0;
-const wxString kDefaultLanguage = "english";
 
 // What the core reads of the settings, answered from the options object.
 class OptionsCoreSettings : public CoreSettingsProvider {
@@ -95,7 +94,7 @@ COptions::~COptions() {
 
 void COptions::LoadTranslations() {
   m_langTable.reset(new CLangTable);
-  wxString language = Language ? Language->GetValue() : kDefaultLanguage;
+  wxString language = Language ? Language->GetValue() : wxString(kDefaultLanguage);
   if (m_langTable->Load(language)) {
     // Lines the table refused (too long, no key or no text) would otherwise go unnoticed.
     for (const wxString& m : m_langTable->GetMessages()) AppendBootLog("Warning:" + m);
@@ -176,7 +175,13 @@ void COptions::SaveControlsAndForget(const wxString& section) {
       if (date) date->ForgetControls();
 }
 
-bool COptions::WriteIniFile(CIniFile* file) {
+namespace {
+void AppendLine(wxString* to, const wxString& line) {
+  if (to) *to += to->empty() ? line : "\n" + line;
+}
+}  // namespace
+
+bool COptions::WriteIniFile(CIniFile* file, wxString* errors) {
   const wxString& name = file->GetName();
   // A file the user made read-only is read but never written.
   if (wxFileName::FileExists(name) && !wxFileName::IsFileWritable(name)) return true;
@@ -185,14 +190,23 @@ bool COptions::WriteIniFile(CIniFile* file) {
   if (error.empty()) error = "Error while writing file " + name;
   AddMessage(error);
   AppendBootLog("Error:" + error);
+  AppendLine(errors, error);
   return false;
 }
 
-bool COptions::FlushIniFiles() {
+bool COptions::FlushIniFiles(wxString* error) {
   bool ok = true;
   for (auto& entry : m_iniFiles)
-    if (entry.second->IsOpened() && !WriteIniFile(entry.second)) ok = false;
+    if (entry.second->IsOpened() && !WriteIniFile(entry.second, error)) ok = false;
   return ok;
+}
+
+bool COptions::FlushIniFile(const wxString& section, wxString* error) {
+  auto it = m_iniFiles.find(section.Lower());
+  if (it != m_iniFiles.end() && it->second->IsOpened()) return WriteIniFile(it->second, error);
+  // GetIniFile has already said why the buffer is not open; the caller's save is lost all the same.
+  AppendLine(error, "Error while opening file " + JoinPath(ResolvePath("Ini"), section.Lower() + ".ini"));
+  return false;
 }
 
 void COptions::SetLatitude(double degrees) {

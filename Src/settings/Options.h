@@ -77,8 +77,11 @@ class COptions {
   // with "Error while opening file <name>" in the messages, when it cannot be.
   wxTextFile* GetIniFile(const wxString& section);
   // Writes every open buffer whose file may be written. A write that fails leaves the file as it
-  // was; its error is added to the messages and the boot log, and the result is false.
-  bool FlushIniFiles();
+  // was; its error is added to the messages and the boot log (and to `error`, one line a file), and
+  // the result is false.
+  bool FlushIniFiles(wxString* error = nullptr);
+  // The same for the buffer of one section; false too when that buffer could not be opened.
+  bool FlushIniFile(const wxString& section, wxString* error = nullptr);
 
   void SetLatitude(double degrees);
   void SetLongitude(double degrees);
@@ -104,8 +107,9 @@ class COptions {
   // GetFovPresetMessages and the boot log.
   int LoadFovPresets();
   const wxArrayString& GetFovPresetMessages() const { return m_fovPresetMessages; }
-  // Rewrites the preset file; on failure the error is in the messages and the result is false.
-  bool SaveFovPresets();
+  // Rewrites the preset file; on failure the error is in the messages (and in `error`) and the
+  // result is false.
+  bool SaveFovPresets(wxString* error = nullptr);
 
   // For the window that owns the non-dialog settings of a section (the calculations page): each of
   // them whose control reads is saved into the section's buffer, then every variable of the
@@ -365,7 +369,8 @@ class COptions {
   void CalcObserverGeocentric();
   void FormatAxis(double angle, const wxString& format, wxString& text, bool dms, const wxString& positive,
                   const wxString& negative);
-  bool WriteIniFile(CIniFile* file);
+  // Writes one buffer; a failure's text goes to the messages, the boot log and `error` (appended).
+  bool WriteIniFile(CIniFile* file, wxString* error = nullptr);
 
   std::unique_ptr<FovPresetList> m_fovPresets;
   VarList m_vars;

@@ -1,6 +1,7 @@
 #include "settings/SettingControls.h"
 
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -74,6 +75,24 @@ void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow*)> factory) {
 std::function<wxDialog*(wxWindow*)> GetSatFilterDialogFactory() { return GetFactories().satFilter; }
 void SetSettingButtonAction(int kind, std::function<void(CButtonCtrl*, CVar*)> action) {
   GetFactories().actions[kind] = std::move(action);
+}
+
+namespace {
+SettingMessageBox& MessageBoxFunction() {
+  static SettingMessageBox box;
+  return box;
+}
+}  // namespace
+
+void SetSettingMessageBox(SettingMessageBox box) { MessageBoxFunction() = std::move(box); }
+
+int ShowSettingMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+  const SettingMessageBox& box = MessageBoxFunction();
+  return box ? box(text, caption, style, parent) : wxMessageBox(text, caption, style, parent);
+}
+
+void ShowSaveFailure(const wxString& error, wxWindow* parent) {
+  ShowSettingMessageBox(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR, parent);
 }
 
 void EndModalOrHide(wxDialog* dialog, int code) {

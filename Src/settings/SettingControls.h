@@ -52,6 +52,17 @@ void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow* parent)> factor
 void SetSettingButtonAction(int kind, std::function<void(CButtonCtrl* button, CVar* var)> action);
 std::function<wxDialog*(wxWindow* parent)> GetSatFilterDialogFactory();
 
+// Message boxes of the dialogs below the application that have no host of their own to ask: the
+// application routes them through its own boxes, tests answer them without a user. Unset, the
+// toolkit's box.
+using SettingMessageBox =
+    std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>;
+void SetSettingMessageBox(SettingMessageBox box);
+int ShowSettingMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+// The box of a save the user asked for that failed: the error (it names the file and the reason)
+// under the translated error caption.
+void ShowSaveFailure(const wxString& error, wxWindow* parent);
+
 // Ends a dialog's modal run with the code, or hides the dialog when it was shown without one.
 void EndModalOrHide(wxDialog* dialog, int code);
 

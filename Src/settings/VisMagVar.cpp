@@ -168,9 +168,7 @@ CVisMagVar::CVisMagVar(const wxString& name, const wxString& section, bool inDia
 }
 
 bool CVisMagVar::FromControl() {
-  m_table = m_controlCopy;
-  // The editor's result is always stored by the dialog's apply.
-  unchanged = false;
+  Store(m_table, m_controlCopy);
   return true;
 }
 
@@ -180,9 +178,9 @@ bool CVisMagVar::ToControl() {
 }
 
 void CVisMagVar::SetTable(const VisMagTable& table) {
-  m_table.clear();
-  AppendComplete(table, m_table);
-  unchanged = false;
+  VisMagTable complete;
+  AppendComplete(table, complete);
+  Store(m_table, complete);
 }
 
 bool CVisMagVar::Load(COptions* options) {

@@ -20,6 +20,9 @@ struct VisMagEntry {
   VisMagEntry() = default;
   VisMagEntry(double k, double m) : key(k), magnitude(m), keyUnset(false), magnitudeUnset(false) {}
   bool IsComplete() const { return !keyUnset && !magnitudeUnset; }
+  bool operator==(const VisMagEntry& o) const {
+    return key == o.key && magnitude == o.magnitude && keyUnset == o.keyUnset && magnitudeUnset == o.magnitudeUnset;
+  }
 };
 using VisMagTable = std::vector<VisMagEntry>;
 

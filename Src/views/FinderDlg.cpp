@@ -14,6 +14,7 @@
 #include "settings/StringVar.h"
 #include "views/FinderStore.h"
 #include "views/SatellitePanel.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 
 namespace {
@@ -173,7 +174,12 @@ bool FinderDlg::Apply() {
   const int alignType = m_alignType->GetValue() - 1;
   ReadGrid(*m_eyepieceGrid, m_store->GetEyepieces(), colour, drawCenter, alignType);
   ReadGrid(*m_ccdGrid, m_store->GetCcds(), colour, drawCenter, alignType);
-  m_store->Save();
+  wxString error;
+  if (!m_store->Save(&error)) {
+    // The lists hold the rows for this session; the dialog stays open with them.
+    ShowMessageBox(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR, this);
+    return false;
+  }
   return true;
 }
 

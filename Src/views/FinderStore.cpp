@@ -188,7 +188,12 @@ CFinderStore::CFinderStore() {
   LoadCcds(kCcdSection, m_ccds, &m_messages);
 }
 
-void CFinderStore::Save() {
+bool CFinderStore::Save(wxString* error) {
   SaveEyepieces(kEyepieceSection, m_eyepieces);
   SaveCcds(kCcdSection, m_ccds);
+  if (!g_options) return false;
+  // The user asked for this save: it is on disk now, and a failure is his to hear of.
+  const bool eyepieces = g_options->FlushIniFile(kEyepieceSection, error);
+  const bool ccds = g_options->FlushIniFile(kCcdSection, error);
+  return eyepieces && ccds;
 }

@@ -77,9 +77,9 @@ class CFinderStore {
   CFinderStore(const CFinderStore&) = delete;
   CFinderStore& operator=(const CFinderStore&) = delete;
 
-  // Replaces the lines of both buffers by the lists (the disk is written later, with the other ini
-  // files).
-  void Save();
+  // Replaces the lines of both buffers by the lists and writes the two files; false, with the
+  // failures in `error` (file and reason), when either could not be written.
+  bool Save(wxString* error = nullptr);
 
   EyepieceList& GetEyepieces() { return m_eyepieces; }
   const EyepieceList& GetEyepieces() const { return m_eyepieces; }

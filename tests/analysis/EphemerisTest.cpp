@@ -231,12 +231,17 @@ TEST(EphemerisText, FieldsKeepTheirWidths) {
     EXPECT_EQ(FormatEphemerisField(9, r), w.ageText);
     EXPECT_EQ(FormatEphemerisLine(r).size(), 85u);  // as the line above
   }
-  // The error of old sets grows with the square of the age; it stays in its column.
-  for (double error : {1625.46, 99999.9, 3.5e7}) {
-    r.error = error;
-    EXPECT_EQ(FormatEphemerisField(3, r).size(), 7u) << error;
+  // The error of old sets grows with the square of the age: it stays in its column and is never
+  // shown as a smaller number than it is.
+  const struct {
+    double error;
+    const char* text;
+  } errors[] = {{1625.46, "01625.5"}, {99999.9, "99999.9"}, {99999.96, "1.0e+05"}, {3.5e7, "3.5e+07"},
+                {2.44e99, "2.4e+99"}, {1e100, "*******"}, {HUGE_VAL, "*******"}, {std::nan(""), "*******"}};
+  for (const auto& e : errors) {
+    r.error = e.error;
+    EXPECT_EQ(FormatEphemerisField(3, r), e.text) << e.error;
   }
-  EXPECT_EQ(FormatEphemerisField(3, r), "99999.9");
   r.magnitude = 999;
   EXPECT_EQ(FormatEphemerisField(4, r), "?   ");
   r.shadowed = true;

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 using kvtest::ReadFile;
 using kvtest::WriteFile;
 
-const std::string kText = "ISS (ZARYA)\n1 25544U 98067A   11067.52723380\n2 25544  51.6417 247.4627\n";
+const std::string kSet1 = "ISS (ZARYA)\n1 25544U 98067A   11067.52723380  .00016717  00000-0  10270-3 0  9005\n2 25544  51.6417 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
+const std::string kSet2 = "HST\n1 20580U 90037B   11067.60386471  .00000933  00000-0  60745-4 0  9992\n2 20580  28.4696 287.6513 0003464 101.5780 258.5348 15.00931004 67442\n";
+const std::string kText = kSet1 + kSet2;
 
 // windowBits 15 gives a zlib stream, 31 a gzip stream.
 std::string Deflate(const std::string& data, int windowBits) {
@@ -79,6 +81,15 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
       {"zip with a wrong check value", kUnpackZip, Flip(storedZip, storedZip.find(kText) + 3), false,
        "damaged"},
       {"not a zip archive", kUnpackZip, kText, false, ""},
+      // An element file is saved only when the database's reader takes every line of it.
+      {"a page of the server's", kUnpackPlain, "<html>\n<body>Back soon</body>\n</html>\n", false,
+       "holds no element set"},
+      {"cut inside a line", kUnpackPlain, kText.substr(0, kText.size() - 20), false,
+       "(line 6: line 2 of an element set has 50 columns"},
+      {"cut after a name", kUnpackPlain, kSet1 + "HST\n", false, "(line 4: no element set follows it)"},
+      {"cut after a first line", kUnpackPlain, kSet1 + kSet2.substr(0, 74), false, "(line 5: line 1 of an"},
+      {"packed junk", kUnpackZlib, Deflate("<html>Maintenance</html>\n", 31), false, "holds no element set"},
+      {"windows line ends and blank lines", kUnpackPlain, "\r\n" + kSet1 + "\r\n\r\n", true, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +99,8 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
                     dir.path() + "/", true);
     wxString reason;
     EXPECT_EQ(UnpackAndSave(job, c.body, &reason), c.saved);
-    EXPECT_EQ(ReadFile(dir / "geo_2011_03_09.txt"), c.saved ? kText : "existing file");
+    const std::string unpacked = c.unpackType == kUnpackPlain || c.unpackType == 7 ? c.body : kText;
+    EXPECT_EQ(ReadFile(dir / "geo_2011_03_09.txt"), c.saved ? unpacked : "existing file");
     if (!c.saved) {
       EXPECT_FALSE(reason.empty());
       EXPECT_NE(reason.ToStdString().find(c.reasonPart), std::string::npos) << reason;
@@ -97,6 +109,15 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
   }
+}
+
+TEST(Unpack, AFileThatIsNoElementFileIsSavedAsItCame) {
+  kvtest::TempDir dir;
+  DownloadJob names("Tolvane - Names", "http://h/tolvanenames.zip", "tolvanenames", "tolvanenames", kUnpackZip,
+                    dir.path() + "/", false);
+  const std::string table = "00001 A    mag  3.0\n";
+  EXPECT_TRUE(UnpackAndSave(names, Zip({{"names.txt", table}})));
+  EXPECT_EQ(ReadFile(dir / "tolvanenames"), table);
 }
 
 TEST(Unpack, AMissingDirectoryFailsWithTheReason) {

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "TleTestSupport.h"
+#include "core/AngleConstants.h"
+#include "satellites/Keplerian.h"
+#include "satellites/SatFilter.h"
 #include "satellites/Satellite.h"
 
 namespace {
@@ -151,6 +154,78 @@ TEST_F(PropagatorEdgeTest, ResonanceIntegrationIsIndependentOfHistory) {
     ASSERT_EQ(a->Propagate(-2000.0, pa, va), 0);
     ASSERT_EQ(b->Propagate(-2000.0, pb, vb), 0);
     EXPECT_LT((pa - pb).Length(), 1e-3) << "model " << m;
+  }
+}
+
+// A set a variant refuses has no orbit heights: the variant's recovered semi-major axis can be
+// anything (-4.5e22 km under the classic and alternative variants for e = 0.9999999), and those
+// numbers must reach neither the pages nor the filter. The verdict is the theory's at the epoch, per
+// variant; a set only the program's decay rule refuses keeps its (real) heights.
+TEST_F(PropagatorEdgeTest, ARefusedSetHasNoOrbitHeights) {
+  struct Case {
+    const char* what;
+    int ecc7;
+    double revPerDay;
+    bool known[3];  // under the classic, revised and alternative variants
+  } cases[] = {
+      {"a low circular orbit", 5000, 15.5, {true, true, true}},
+      {"e = 0.9999999", 9999999, 15.5, {false, false, false}},
+      {"e = 0.9999999, deep space", 9999999, 2.0, {false, false, false}},
+      {"e = 0.999", 9990000, 15.5, {false, false, false}},
+      {"perigee inside the Earth", 9000000, 10.0, {false, true, false}},
+      {"below the surface altogether", 5000, 17.5, {false, false, false}},
+      // One revolution in 27 years: the revised variant alone refuses it.
+      {"beyond the Moon", 5000, 0.0001, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    kvtest::TleFields f;
+    f.ecc7 = c.ecc7;
+    f.revPerDay = c.revPerDay;
+    std::string l1, l2, error;
+    kvtest::MakeTle(f, l1, l2);
+    auto sat = MakeSatelliteFromTle("T", l1, l2, 1, nullptr, true, error);
+    ASSERT_TRUE(sat) << c.what << ": " << error;
+    for (int m : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(c.what) + ", model " + std::to_string(m));
+      sat->Init(m);
+      const bool known = c.known[m - 1];
+      SatCalcResult r{};
+      const bool computed = sat->Calc(sat->GetEpoch(), kCalcSubPoint, nullptr, &r);
+      EXPECT_TRUE(known || !computed);
+      EXPECT_EQ(sat->IsOrbitKnown(), known);
+      EXPECT_EQ(std::isfinite(sat->GetApogeeAtEpoch()), known) << sat->GetApogeeAtEpoch();
+      EXPECT_EQ(std::isfinite(sat->GetPerigeeAtEpoch()), known) << sat->GetPerigeeAtEpoch();
+      if (known) EXPECT_GE(sat->GetApogeeAtEpoch(), sat->GetPerigeeAtEpoch());
+      EXPECT_EQ(sat->Clone()->IsOrbitKnown(), known);
+      // Heights that are not a number pass a range, as the filter's rule has it: they can neither
+      // be in nor out of it.
+      CSatelliteFilter filter;
+      filter.apogee->range.enabled = filter.perigee->range.enabled = true;
+      filter.apogee->range.hasMin = filter.perigee->range.hasMin = true;
+      filter.apogee->range.minimum = filter.perigee->range.minimum = 100;
+      EXPECT_EQ(filter.Accept(*sat), !known || sat->GetPerigeeAtEpoch() >= 100);
+    }
+  }
+}
+
+// The same for Keplerian sets: an ellipse that dips into the Earth is no orbit to show.
+TEST_F(PropagatorEdgeTest, ARefusedKeplerianSetHasNoOrbitHeights) {
+  struct Case {
+    double a, e;
+    bool known;
+  } cases[] = {{6778.137, 0.001, true}, {6000.0, 0.001, false}, {6778.137, 0.95, false}};
+  for (const Case& c : cases) {
+    KepElements rec;
+    rec.norad = 90001;
+    rec.epoch = 2454863.5;
+    rec.semiMajorAxis = c.a;
+    rec.eccentricity = c.e;
+    rec.inclination = 51.6 * kDegToRad;
+    rec.period = kTwoPi * std::sqrt(c.a * c.a * c.a / kKepMu) / 60.0;
+    CKEP sat(rec);
+    sat.Init(1);
+    EXPECT_EQ(sat.IsOrbitKnown(), c.known) << c.a << " " << c.e;
+    EXPECT_EQ(std::isfinite(sat.GetApogeeAtEpoch()), c.known) << c.a << " " << c.e;
   }
 }
 

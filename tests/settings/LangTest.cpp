@@ -80,6 +80,31 @@ TEST(LangTable, OnlyFoldersDirectlyHoldingALanguageFileAreOffered) {
   EXPECT_EQ(var.Format(), "Language title=[] value=[english]");
 }
 
+// Star and constellation names are read from the folder the captions come from: the chosen language
+// in any case, or english when the choice has no lang.dat.
+TEST(LangTable, TheLanguageFolderFollowsTheCaptions) {
+  const struct {
+    const char* value;
+    const char* dir;
+    const char* caption;
+  } cases[] = {
+      {"english", "Languages/english/", "english"}, {"ENGLISH", "Languages/english/", "english"},
+      {"deutsch", "Languages/Deutsch/", "deutsch"}, {"Deutsch", "Languages/Deutsch/", "deutsch"},
+      {"klingon", "Languages/english/", "english"}, {"empty", "Languages/english/", "english"},
+      {"", "Languages/english/", "english"},
+  };
+  for (const auto& c : cases) {
+    kvtest::OptionsDir dir(true, "");
+    dir.Write("Languages/english/lang.dat", "a=english\n");
+    dir.Write("Languages/Deutsch/lang.dat", "a=deutsch\n");
+    dir.Write("Languages/empty/starnames.dat", "");
+    dir.Write("Ini/common.ini", std::string("Language title=[] value=[") + c.value + "]\n");
+    COptions& options = dir.Make();
+    EXPECT_EQ(options.Translate("a"), c.caption) << c.value;
+    EXPECT_EQ(options.Language->GetLanguageDir(), c.dir) << c.value;
+  }
+}
+
 // The literals of the program's source that look like translation keys (words joined by "_").
 std::map<std::string, std::string> KeysInSource() {
   namespace fs = std::filesystem;

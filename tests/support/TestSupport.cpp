@@ -32,6 +32,24 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+FileBlocked::FileBlocked(const std::string& path) : path_(path) {
+  existed_ = fs::is_regular_file(path_);
+  if (existed_) bytes_ = ReadFile(path_);
+  std::error_code ec;
+  fs::remove(path_, ec);
+  // A file inside, so that the folder is not empty either.
+  blocked_ = fs::create_directories(path_, ec) && WriteFile(path_ + "/blocked", "");
+  if (!blocked_) throw std::runtime_error("cannot block " + path_);
+}
+
+void FileBlocked::Release() {
+  if (!blocked_) return;
+  blocked_ = false;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+  if (existed_) WriteFile(path_, bytes_);
+}
+
 TempDir::TempDir(bool chdir) {
   std::string tmpl = (fs::temp_directory_path() / "kvtest-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

@@ -13,6 +13,23 @@ std::string ReadFile(const std::string& path);
 // Writes bytes to a file, creating parent folders; true on success.
 bool WriteFile(const std::string& path, const std::string& bytes);
 
+// While the object lives a folder stands where the file was: no one, the root user included, can
+// write the file then (renaming a new file over a folder fails). The file comes back with its bytes
+// when the object goes, or at Release.
+class FileBlocked {
+ public:
+  explicit FileBlocked(const std::string& path);
+  ~FileBlocked() { Release(); }
+  FileBlocked(const FileBlocked&) = delete;
+  FileBlocked& operator=(const FileBlocked&) = delete;
+  void Release();
+
+ private:
+  std::string path_;
+  std::string bytes_;
+  bool existed_ = false, blocked_ = false;
+};
+
 // A fresh empty directory, removed with everything in it when the object goes. With chdir the
 // process works inside it until then (the program resolves its files against the working directory).
 class TempDir {

@@ -4,6 +4,7 @@
 
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FlareFreqGrid.h"
+#include "settings/SettingControls.h"
 #include "settings/Var.h"
 
 FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
@@ -40,7 +41,11 @@ bool FreqsDlg::Store() {
     GetFreqFields(freq, item);
     if (item.ReadFromGrid(*m_grid, row)) freqs.push_back(freq);
   }
-  return g_satDatabase->SaveFreqs();
+  wxString error;
+  if (g_satDatabase->SaveFreqs(&error)) return true;
+  // The list holds the rows for this session; the dialog stays open with them.
+  ShowSaveFailure(error, this);
+  return false;
 }
 
 void FreqsDlg::OnOk(wxCommandEvent&) {
@@ -48,7 +53,7 @@ void FreqsDlg::OnOk(wxCommandEvent&) {
     wxBell();
     return;
   }
-  Store();
+  if (!Store()) return;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }

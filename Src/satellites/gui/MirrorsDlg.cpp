@@ -4,6 +4,7 @@
 
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FlareFreqGrid.h"
+#include "settings/SettingControls.h"
 #include "settings/Var.h"
 
 namespace {
@@ -63,7 +64,11 @@ bool MirrorsDlg::Store() {
       mirrors.push_back(mirror);
     }
   }
-  return g_satDatabase->SaveMirrors();
+  wxString error;
+  if (g_satDatabase->SaveMirrors(&error)) return true;
+  // The list holds the rows for this session; the dialog stays open with them.
+  ShowSaveFailure(error, this);
+  return false;
 }
 
 void MirrorsDlg::OnOk(wxCommandEvent&) {
@@ -71,7 +76,7 @@ void MirrorsDlg::OnOk(wxCommandEvent&) {
     wxBell();
     return;
   }
-  Store();
+  if (!Store()) return;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }
@@ -81,7 +86,7 @@ void MirrorsDlg::OnApply(wxCommandEvent&) {
     wxBell();
     return;
   }
-  Store();
+  if (!Store()) return;
   LoadRows();
   // A fresh table: rows of mirrors that are gone must not linger to be stored again by OK.
   m_grid->Reset(static_cast<int>(m_rows.size()) + 5);

@@ -7,6 +7,7 @@
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "settings/Options.h"
+#include "settings/SettingControls.h"
 #include "settings/Var.h"
 
 namespace {
@@ -43,8 +44,13 @@ void CSatFilterDlg::OnOk(wxCommandEvent& event) {
   if (m_settings) {
     m_settings->ReadControls();
     m_settings->SaveChanged();
-    // The conditions are on disk before they act, so a crash never loses them.
-    if (g_options) g_options->FlushIniFiles();
+    // The conditions are on disk before they act, so a crash never loses them; a file that could not
+    // be written is said, and the dialog stays open with the values.
+    wxString error;
+    if (g_options && !g_options->FlushIniFiles(&error)) {
+      ShowSaveFailure(error, this);
+      return;
+    }
   }
   if (g_satDatabase) g_satDatabase->ApplyFilterFlags();
   if (AppliedHook()) AppliedHook()();

@@ -6,13 +6,18 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -704,6 +709,77 @@ TEST_F(AnalysisDialogs, EphemerisCloseStoresTheSettings) {
   EXPECT_EQ(again.GetStep()->value, 3);
   EXPECT_EQ(again.GetStep()->unit, 1);
   EXPECT_EQ(again.GetEl()->value, 15);
+}
+
+// Every export the user asks for that cannot be written says which file and why, in one message,
+// and the run reports failure.
+TEST_F(AnalysisDialogs, ExportsThatCannotBeWrittenAreSaid) {
+  {
+    CEphemerisDlg table(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+    SetStart(table.GetDateVar(), 2024, 1, 1, 12, 0);
+    SetNumber(table.GetDuration(), "1", 1);
+    table.GetSunEl()->GetTextCtrl()->SetValue("90");
+    table.GetEl()->GetTextCtrl()->SetValue("-90");
+    ASSERT_TRUE(table.CalcTable());
+    kvtest::FileBlocked blocked(dir / "table.txt");
+    services.savePath = dir / "table.txt";
+    Command(&table, wxEVT_BUTTON, ID_EPH_SAVE);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], "Error while writing file " + dir / "table.txt" + ": Is a directory");
+  }
+  {
+    auto chart = OpenChart(Iss(), kvtest::ShippedPath(kHistory), 0);
+    ASSERT_TRUE(chart->Plot());
+    kvtest::FileBlocked blocked(dir / "chart.txt");
+    services.savePath = dir / "chart.txt";
+    Command(chart.get(), wxEVT_BUTTON, ID_CHART_EXPORT);
+    ASSERT_EQ(services.messages.size(), 2u);
+    EXPECT_EQ(services.messages[1], "Error while writing file " + dir / "chart.txt" + ": Is a directory");
+  }
+  // The all-satellites files: the folder, one satellite's file, and a disk that fills up.
+  CEphemerisDlg files(nullptr, -1, 2460311.0);
+  SetNumber(files.GetDuration(), "2", 1);
+  files.GetSunEl()->GetTextCtrl()->SetValue("90");
+  files.GetEl()->GetTextCtrl()->SetValue("-90");
+  files.GetFileMode()->GetControl()->SetSelection(1);  // a file per satellite
+  const struct {
+    const char* what;
+    std::function<void()> block, unblock;
+    const char* message;
+  } cases[] = {
+      {"a file where the folder goes",
+       [] {
+         wxFileName::Rmdir("Ephemeris", wxPATH_RMDIR_RECURSIVE);
+         kvtest::WriteFile("Ephemeris", "");
+       },
+       [] { std::remove("Ephemeris"); },
+       "Error while creating folder Ephemeris: File exists"},
+      {"a folder where a satellite's file goes", [] { wxFileName::Mkdir("Ephemeris/sat9880.txt", 0777, wxPATH_MKDIR_FULL); },
+       [] { wxFileName::Rmdir("Ephemeris/sat9880.txt"); }, "Error while opening file Ephemeris/sat9880.txt: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.messages.clear();
+    c.block();
+    EXPECT_FALSE(files.CalcFiles());
+    c.unblock();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.message);
+  }
+  services.messages.clear();
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit small = saved;
+  small.rlim_cur = 300;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = files.CalcFiles();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_TRUE(services.messages[0].StartsWith("Error while writing file Ephemeris/sat")) << services.messages[0];
+  EXPECT_TRUE(services.messages[0].EndsWith(": File too large")) << services.messages[0];
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,47 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
   }
   EXPECT_EQ(ReadAll(file), before);
   EXPECT_EQ(static_cast<int>(CalcList()->GetLineCount()), lines);
+}
+
+// A settings file that cannot be written: OK says which and why, once, and the dialog stays open with
+// the values; once the file can be written the same OK stores them.
+TEST_F(OptionsDialog, ASaveThatFailsIsSaidAndTheDialogStaysOpenWithTheValues) {
+  const std::string file = dir / "Ini/observer.ini";
+  auto blocked = std::make_unique<kvtest::FileBlocked>(file);
+  dialog->Show();
+  SetText(o->Latitude->GetTextCtrl(), "48.5");
+  wxCommandEvent ok(wxEVT_BUTTON, ID_OPT_OK);
+  dialog->GetEventHandler()->ProcessEvent(ok);
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].caption, "Error");
+  EXPECT_EQ(dir.boxes[0].text, "Error while writing file Ini/observer.ini: Is a directory");
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), "48.5");
+  EXPECT_DOUBLE_EQ(o->Latitude->value, 48.5);  // in force for this session
+
+  blocked.reset();
+  dialog->GetEventHandler()->ProcessEvent(ok);
+  EXPECT_EQ(dir.boxes.size(), 1u);
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_NE(ReadAll(file).find("value=[48.5]"), std::string::npos) << ReadAll(file);
+}
+
+// The observer sites' file likewise, for adding a site and for clearing the list.
+TEST_F(OptionsDialog, ASiteListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
+  CObserverList* sites = o->GetObserverList();
+  sites->GetArray().DeleteAll();
+  kvtest::FileBlocked blocked(dir / "Data/observer.dat");
+  COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+  dialog->AddObserver();
+  COptionsDlg::NamePrompt() = nullptr;
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, "Error while writing file Data/observer.dat: Is a directory");
+  EXPECT_EQ(sites->Count(), 1);
+  dir.answer = wxYES;
+  dialog->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
+  ASSERT_EQ(dir.boxes.size(), 3u);  // the question, then the failure
+  EXPECT_EQ(dir.boxes[2].text, dir.boxes[0].text);
+  EXPECT_EQ(sites->Count(), 0);
 }
 
 TEST_F(OptionsDialog, ANewTimeZoneKeepsTheLocalClockReadingAndMovesTheInstant) {

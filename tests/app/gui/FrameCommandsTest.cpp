@@ -393,6 +393,23 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   EXPECT_EQ(FovMenuIds(), (std::vector<int>{ID_SET_FOV, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
 }
 
+TEST_F(Commands, APresetListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
+  Start();
+  FovPresetList* presets = g_options->GetFovPresets();
+  Send(ID_CLEAR_PRESETS);
+  kvtest::FileBlocked blocked(dir / "Data/fovpresets.dat");
+  dir.boxes.clear();
+  for (int command : {ID_ADD_PRESET, ID_CLEAR_PRESETS}) {
+    Send(command);
+    ASSERT_EQ(dir.boxes.size(), 1u) << command;
+    EXPECT_EQ(dir.boxes[0].caption, "Error");
+    EXPECT_EQ(dir.boxes[0].text, "Error while writing file Data/fovpresets.dat: Is a directory");
+    dir.boxes.clear();
+    if (command == ID_ADD_PRESET) EXPECT_EQ(presets->Count(), 1);
+  }
+  EXPECT_EQ(presets->Count(), 0);
+}
+
 TEST_F(Commands, APresetTakesTheViewsStateAndGivesBackItsFlipsFieldAndOnlyAnEquatorialMount) {
   Start();
   FovPresetList* presets = g_options->GetFovPresets();

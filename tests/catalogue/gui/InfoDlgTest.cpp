@@ -104,6 +104,50 @@ TEST(SatInfo, TheItemsOfAFixtureSatelliteAtAFixedTime) {
   EXPECT_TRUE(t.elementLines[2].StartsWith("2 25544"));
 }
 
+// A set the propagator refuses shows no numbers of its own where there are none: not its variant's
+// apogee and perigee (-4.5e22 km under two of the three), nor a place, state or brightness made from
+// an empty result. What the set itself says (inclination, eccentricity, period) stays.
+TEST(SatInfo, ASetThePropagatorRefusesShowsMarksInsteadOfNumbers) {
+  CatalogueDir cat(kOldIss);
+  const char* l1 = "1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992";
+  const char* l2 = "2 25544  51.6424  32.9776 9999999  28.7227  39.5332 15.54190080 95618";  // e = 0.9999999
+  for (int model : {1, 2, 3}) {
+    SCOPED_TRACE(model);
+    std::string error;
+    std::unique_ptr<CSGP4_SDP4> sat = MakeSatelliteFromTle("ISS (ZARYA)", l1, l2, model, nullptr, true, error);
+    ASSERT_TRUE(sat) << error;
+    SatInfoTexts t = MakeSatInfoTexts(*sat, sat->GetEpoch() + 0.25);
+    const struct {
+      const wxString* text;
+      size_t line;
+      wxString expected;
+    } cases[] = {
+        {&t.orbit, 1, wxString::FromUTF8("Inclination: 51.6424\xC2\xB0")},
+        {&t.orbit, 2, "Eccentricity: 0.9999999"},
+        {&t.orbit, 3, "Apogee: ? km"},
+        {&t.orbit, 4, "Perigee: ? km"},
+        {&t.orbit, 5, "Period: 92.65 min"},
+        {&t.position, 0, wxString::FromUTF8("Elevation: ?\xC2\xB0")},
+        {&t.position, 3, "Range: ? km"},
+        {&t.position, 4, "Latitude: ?"},
+        {&t.position, 7, "RA: ?"},
+        {&t.state, 0, "x: ? km"},
+        {&t.state, 6, "Speed: ? km/s"},
+        {&t.brightness, 0, "Magnitude: unknown"},
+    };
+    for (const auto& c : cases) {
+      wxArrayString lines = Lines(*c.text);
+      ASSERT_GT(lines.size(), c.line) << *c.text;
+      EXPECT_EQ(lines[c.line], c.expected);
+    }
+    if (model == 1) {
+      CSatInfoDlg dlg(nullptr, wxID_ANY, wxString());
+      dlg.SetSatellite(*sat, sat->GetEpoch() + 0.25);
+      kvtest::SaveScreenshot(&dlg, "satinfo_refused");
+    }
+  }
+}
+
 TEST(SatInfo, OpenedFromTheDatabaseDialogAtTheSetsEpoch) {
   CatalogueDir cat(kOldIss);
   CSatDlg dlg(nullptr, wxID_ANY, wxString());

@@ -199,6 +199,30 @@ TEST(SatDlg, CancelAfterApplyKeepsTheAppliedChangeAndCancelAloneDiscards) {
   EXPECT_EQ(cat.db->GetCatalogCount(), 2);
 }
 
+// OK writes the loaded files and the user's list at once: a file that cannot be written is said,
+// once, with its name and why, and the dialog stays open until the same OK can write it.
+TEST(SatDlg, AListThatCannotBeWrittenIsSaidAndTheDialogStaysOpen) {
+  CatalogueDir cat(std::string(kOldIss) + kHst);
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  dlg.RemoveFromActive({dlg.ActiveRow(1)});
+  dlg.Show();
+  {
+    kvtest::FileBlocked blocked(cat.dir.Path("Data/satellites.dat"));
+    kvtest::Press(&dlg, ID_SATDLG_OK);
+    ASSERT_EQ(cat.boxes.size(), 1u);
+    EXPECT_EQ(cat.boxes[0].caption, "Error");
+    EXPECT_EQ(cat.boxes[0].text, "Error while writing file Data/satellites.dat: Is a directory");
+    EXPECT_TRUE(dlg.IsShown());
+    EXPECT_EQ(dlg.GetWorkingCatalog().Count(), 1);
+  }
+  kvtest::Press(&dlg, ID_SATDLG_OK);
+  EXPECT_EQ(cat.boxes.size(), 1u);
+  EXPECT_FALSE(dlg.IsShown());
+  EXPECT_EQ(cat.dir.Read("Data/satellites.dat").find("20580"), std::string::npos);
+  EXPECT_NE(cat.dir.Read("Data/satellites.dat").find("25544 | old.txt"), std::string::npos);
+  EXPECT_NE(cat.dir.Read("Ini/satellites.ini").find("LoadTles"), std::string::npos);
+}
+
 TEST(SatDlg, AChosenDirectoryIsStoredRelativeBelowTheWorkingDirectoryElseAbsolute) {
   CatalogueDir cat(kOldIss);
   cat.dir.Write("tle2/x.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));

@@ -143,6 +143,22 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        if path == "/fault/htmlpage":
+            return self.reply(200, b"<!DOCTYPE html>\n<html><head><title>Maintenance</title></head>\n"
+                                   b"<body>Back soon.</body></html>\n")
+        if path in ("/fault/cutplain", "/fault/cutname"):
+            # No length: the body ends where the connection does, here inside the second set (in
+            # its first line, or right after its name line).
+            data = payload(path)
+            lines = data.split(b"\n")
+            head = b"\n".join(lines[:5]) + b"\n"
+            cut = head + lines[5][:30] if path == "/fault/cutplain" else head
+            self.send_response(200)
+            self.end_headers()
+            self.wfile.write(cut)
+            self.wfile.flush()
+            self.close_connection = True
+            return
         if path == "/fault/emptyzip":
             return self.reply(200, zip_bytes([]))
         if path == "/fault/cutzip":

@@ -275,6 +275,10 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"refused", false, ""},
       {"cutzip", true, "could not be saved"},
       {"emptyzip", true, "could not be saved"},
+      // Replies of status 200 that are no element file: shown as failed, nothing replaced or deleted.
+      {"htmlpage", false, "holds no element set"},
+      {"cutplain", false, "incomplete"},
+      {"cutname", false, "incomplete"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

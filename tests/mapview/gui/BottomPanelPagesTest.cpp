@@ -328,6 +328,15 @@ TEST(BottomPanelPages, ASatelliteThatCannotBeComputedKeepsItsTextsAndShowsNoMade
   EXPECT_EQ(w.panel->GetPositionItems().elevation->text, elevation);
   EXPECT_EQ(w.panel->GetStateVectorItems().x->text, x);
 
+  // Another satellite that cannot be computed shows its own name and no number of the one before.
+  w.panel->SetSatellite(hst);
+  w.panel->UpdateTime(w.Time());
+  EXPECT_TRUE(w.panel->GetIdentityItems().name->text.Contains("HST")) << w.panel->GetIdentityItems().name->text;
+  EXPECT_EQ(w.panel->GetPositionItems().elevation->text, wxString::FromUTF8("Elevation: ?\xC2\xB0"));
+  EXPECT_EQ(w.panel->GetElementItems().apogee->text, "Apogee: ? km");
+  EXPECT_EQ(w.panel->GetStateVectorItems().x->text, "x: ? km");
+  EXPECT_EQ(w.panel->GetPhysicalItems().magnitude->text, "Magnitude: ?");
+
   // Fresh rows that were never computed show their frequency and mirror, not a shift or flare of 0.
   w.panel->SetSatellite(iss);
   w.panel->UpdateTime(w.Time());

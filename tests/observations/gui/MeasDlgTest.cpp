@@ -18,6 +18,7 @@
 #include "observations/MeasDlg.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
+#include "settings/SettingControls.h"
 #include "settings/StringVar.h"
 
 namespace {
@@ -358,6 +359,37 @@ TEST(MeasOptions, OkWritesTheChangedSettingsAtOnceAndCancelChangesNothing) {
   w.dir.Make();
   EXPECT_EQ(g_options->MeasSize->value, 7);
   EXPECT_EQ(g_options->MeasAngleType->GetValue(), 2);
+}
+
+// A settings file that cannot be written: OK says which and why, once, and keeps the options open
+// with the typed values; the same OK goes through once the file can be written.
+TEST(MeasOptions, AFileThatCannotBeWrittenIsSaidAndTheOptionsStayOpen) {
+  DlgWorld w;
+  MeasDlg* dlg = w.Open();
+  std::vector<wxString> boxes;
+  SetSettingMessageBox([&boxes](const wxString& text, const wxString& caption, long, wxWindow*) {
+    boxes.push_back(caption + ": " + text);
+    return wxOK;
+  });
+  auto blocked = std::make_unique<kvtest::FileBlocked>(w.dir.Path("Ini/meas.ini"));
+  std::vector<bool> shownAfterOk;
+  w.onDialog = [&](wxDialog& dialog) -> int {
+    dialog.Show();
+    SizeField(&dialog)->SetValue("9");
+    kvtest::Press(&dialog, wxID_OK);
+    shownAfterOk.push_back(dialog.IsShown());
+    EXPECT_EQ(SizeField(&dialog)->GetValue(), "9");
+    blocked.reset();
+    kvtest::Press(&dialog, wxID_OK);
+    shownAfterOk.push_back(dialog.IsShown());
+    return dialog.GetReturnCode();
+  };
+  kvtest::Press(dlg, MeasDlg::ID_OPTIONS);
+  EXPECT_EQ(shownAfterOk, (std::vector<bool>{true, false}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Error: Error while writing file Ini/meas.ini: Is a directory");
+  EXPECT_NE(w.dir.Read("Ini/meas.ini").find("value=[9]"), std::string::npos) << w.dir.Read("Ini/meas.ini");
+  SetSettingMessageBox(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -61,13 +62,38 @@ TEST(CalcPage, BuildsFivePagesEachWithItsBeginButtonReady) {
   wxCommandEvent check(wxEVT_CHECKBOX, ID_TRANSIT_DISTANCE_BOX);
   w.page->GetEventHandler()->ProcessEvent(check);
   EXPECT_TRUE(o.TransitDistance->GetTextCtrl()->IsEnabled());
-  // The bodies of the transit page: all, then nine bodies.
-  EXPECT_EQ(o.TransitObjects->GetItems().size(), 10u);
-  EXPECT_EQ(o.TransitObjects->GetItems()[0], o.Translate("string_allobj"));
-  // The bodies come named in the user's language once, not looked up a second time by their caption.
-  EXPECT_EQ(o.TransitObjects->GetItems()[1], o.Translate("string_sun"));
-  EXPECT_EQ(o.TransitObjects->GetItems()[9], o.Translate("string_neptune"));
+  // The bodies of the transit page: all, then nine bodies, shown in the user's language.
+  wxChoice* bodies = o.TransitObjects->GetControl();
+  ASSERT_NE(bodies, nullptr);
+  ASSERT_EQ(bodies->GetCount(), 10u);
+  EXPECT_EQ(bodies->GetString(0), o.Translate("string_allobj"));
+  EXPECT_EQ(bodies->GetString(1), o.Translate("string_sun"));
+  EXPECT_EQ(bodies->GetString(9), o.Translate("string_neptune"));
   EXPECT_TRUE(o.GetMessages().empty()) << o.GetMessages()[0];
+}
+
+// The transit bodies are stored by their keys, as the shipped line has them: captions of two words
+// ("All bodies") would come back as two items, and another language would read foreign words.
+TEST(CalcPage, TheTransitBodiesLineIsTheSameAfterEveryQuit) {
+  WorkDir dir;
+  const std::string shipped = kvtest::ReadFile(kvtest::ShippedPath("Ini/calculations.ini"));
+  const std::string line = shipped.substr(shipped.find("TransitObjects "));
+  const std::string expected = line.substr(0, line.find('\n'));
+  FakeHost host;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    COptions& o = dir.MakeOptions();
+    EXPECT_EQ(o.TransitObjects->GetItems().size(), 10u);
+    auto w = std::make_unique<PageWindow>(&host);
+    w->page->GetSearchNotebook()->SetSelection(3);
+    o.TransitObjects->GetControl()->SetSelection(4);
+    w->Destroy();
+    EXPECT_EQ(o.TransitObjects->selection, 5);
+    std::string chosen = expected;
+    chosen.replace(chosen.find("value2=[1]"), 10, "value2=[5]");
+    EXPECT_EQ(IniLine(o, "TransitObjects"), chosen);
+    dir.CloseOptions();
+  }
 }
 
 TEST(CalcPage, LeavingSavesTheTabAndTheSettingsAndForgetsTheControls) {

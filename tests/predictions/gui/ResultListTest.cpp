@@ -126,7 +126,8 @@ TEST(ResultList, SavingWritesTheShownRowsThroughATemporaryFile) {
   EXPECT_EQ(files, 1u);
   // A folder that does not exist: an error, nothing written.
   EXPECT_FALSE(w.list->SaveToFile(dir / "missing/out.txt", &error));
-  EXPECT_TRUE(error.StartsWith("Error while opening file ")) << error;
+  // One text naming the file and the reason, said once.
+  EXPECT_EQ(error, "Error while writing file " + dir / "missing/out.txt" + ": No such file or directory");
 }
 
 TEST(CalcPageList, FindBoxFiltersRunsCommandsOnEnterAndClearEmptiesIt) {

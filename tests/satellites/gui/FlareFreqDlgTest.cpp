@@ -12,6 +12,7 @@
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -37,8 +38,13 @@ class EditorDlgTest : public ::testing::Test {
     settings.reset(new COptionsSatelliteSettings(options));
     settings->Install();
     Restart();
+    SetSettingMessageBox([this](const wxString& text, const wxString& caption, long, wxWindow*) {
+      boxes.push_back(caption + ": " + text);
+      return wxOK;
+    });
   }
   void TearDown() override {
+    SetSettingMessageBox(nullptr);
     g_satDatabase = nullptr;
     db.reset();
     settings.reset();
@@ -84,6 +90,7 @@ class EditorDlgTest : public ::testing::Test {
   }
 
   kvtest::OptionsDir dir;
+  std::vector<wxString> boxes;
   COptions* options = nullptr;
   std::unique_ptr<COptionsSatelliteSettings> settings;
   std::unique_ptr<CSatDatabase> db;
@@ -162,13 +169,21 @@ TEST_F(EditorDlgTest, FrequencyEditorCancelAndAFailedWrite) {
   EXPECT_TRUE(db->GetSatFreqs(hst).empty());
   EXPECT_EQ(dir.Read("Data/freqs.dat"), kFreqs);
 
+  // OK on a full disk: one box that names the file and why, and the dialog stays open with the row.
   FreqsDlg dlg(nullptr, hst);
   dlg.GetGrid()->SetCellValue(0, Col(*dlg.GetGrid(), "value"), "2255.5");
-  bool stored = true;
-  WithFullDisk([&] { stored = dlg.Store(); });
-  EXPECT_FALSE(stored);
+  WithFullDisk([&] { Press(dlg, FreqsDlg::kOkId); });
+  EXPECT_NE(dlg.GetReturnCode(), FreqsDlg::kDoneCode);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Error: Error while writing file Data/freqs.dat: File too large");
+  EXPECT_EQ(dlg.GetGrid()->GetCellValue(0, Col(*dlg.GetGrid(), "value")), "2255.5");
   EXPECT_EQ(dir.Read("Data/freqs.dat"), kFreqs) << "the old file is whole";
   EXPECT_EQ(FilesInData(), 3) << "no temporary file is left";
+  // With room again the same OK keeps the row.
+  Press(dlg, FreqsDlg::kOkId);
+  EXPECT_EQ(dlg.GetReturnCode(), FreqsDlg::kDoneCode);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_NE(dir.Read("Data/freqs.dat").find("20580, 2255.5"), std::string::npos) << dir.Read("Data/freqs.dat");
 }
 
 TEST_F(EditorDlgTest, MirrorEditorShowsFlaresEditsAndApplyLeavesNoStaleRows) {
@@ -247,11 +262,15 @@ TEST_F(EditorDlgTest, MirrorEditorCancelAfterApplyKeepsTheApplyAndAFailedWriteKe
   EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 panel 10 20 3 1\n25544 dish 45 180 2.5 0\n\n");
   const std::string before = dir.Read("Data/flares.dat");
   MirrorsDlg dlg(nullptr, iss, 2458139.0);
-  bool stored = true;
-  WithFullDisk([&] { stored = dlg.Store(); });
-  EXPECT_FALSE(stored);
-  EXPECT_EQ(dir.Read("Data/flares.dat"), before);
-  EXPECT_EQ(FilesInData(), 3);
+  for (int button : {MirrorsDlg::kApplyId, MirrorsDlg::kOkId}) {
+    boxes.clear();
+    WithFullDisk([&] { Press(dlg, button); });
+    EXPECT_NE(dlg.GetReturnCode(), MirrorsDlg::kDoneCode) << button;
+    ASSERT_EQ(boxes.size(), 1u) << button;
+    EXPECT_EQ(boxes[0], "Error: Error while writing file Data/flares.dat: File too large");
+    EXPECT_EQ(dir.Read("Data/flares.dat"), before);
+    EXPECT_EQ(FilesInData(), 3);
+  }
 }
 
 TEST_F(EditorDlgTest, MirrorEditorOfAnIridiumSatelliteIsReadOnly) {

@@ -5,6 +5,8 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 #include "../../settings/SettingsTestUtil.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
@@ -114,6 +116,39 @@ TEST_F(SatFilterDlgTest, OkStoresAndAppliesTheConditions) {
   SatFilterConditions c = again.FilterConditions();
   EXPECT_TRUE(c.inclination.enabled);
   EXPECT_DOUBLE_EQ(c.inclination.maximum, 52.0);
+}
+
+// A conditions file that cannot be written: OK says which and why, once, and neither closes nor
+// applies; the same OK succeeds once the file can be written.
+TEST_F(SatFilterDlgTest, AFileThatCannotBeWrittenIsSaidAndOkWaits) {
+  std::vector<wxString> boxes;
+  SetSettingMessageBox([&boxes](const wxString& text, const wxString& caption, long, wxWindow*) {
+    boxes.push_back(caption + ": " + text);
+    return wxOK;
+  });
+  int applied = 0;
+  SetSatFilterAppliedHook([&] { ++applied; });
+  options->FlushIniFiles();
+  CSatFilterDlg dlg(nullptr);
+  dlg.Show();
+  CSatFilterSettings& f = settings->Filter();
+  f.inclination->GetCheckBox()->SetValue(true);
+  f.inclination->GetMinField()->SetValue("50");
+  {
+    kvtest::FileBlocked blocked(dir.Path("Ini/satfilter.ini"));
+    Press(dlg, wxID_OK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error: Error while writing file Ini/satfilter.ini: Is a directory");
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(Enabled(20580));
+    EXPECT_EQ(f.inclination->GetMinField()->GetValue(), "50");
+  }
+  Press(dlg, wxID_OK);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(applied, 1);
+  EXPECT_FALSE(Enabled(20580));
+  EXPECT_NE(dir.Read("Ini/satfilter.ini").find("min=[50.000000]"), std::string::npos);
+  SetSettingMessageBox(nullptr);
 }
 
 TEST_F(SatFilterDlgTest, CancelLeavesTheFileAndTheFlags) {

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "settings/SettingControls.h"
 #include "settings/ShadowVar.h"
 #include "settings/StringVar.h"
+#include "settings/VisMagVar.h"
 
 namespace {
 
@@ -516,6 +518,64 @@ TEST_F(RowTest, OneLineRangeFilterAndShadowLevelCaption) {
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->GetParent(), dlg_);
   EXPECT_EQ(caption->GetLabel(), "Caption");
+}
+
+// Apply reads every control and saves what it marked changed: a control left alone is no change, and
+// every edit is one, also one that brings back a value the variable held before (a limit typed where
+// there was none, equal to the one the line once had).
+TEST_F(RowTest, ApplyMarksWhatTheUserChangedAndNothingElse) {
+  CVisMagVar sky("SkyVisMag", "skyvismag", true);
+  sky.SetTable({VisMagEntry(60, 6), VisMagEntry(10, 9)});
+  CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
+  age.Parse("PassAge title=[title_key] min=[2] max=[5] enable=[true]");
+  CTimeFilterVar window("PassTimeWindow", "Calculations", true, "title_key", "title_key");
+  window.Parse("PassTimeWindow title=[title_key] min=[20:00] max=[04:00] enable=[true]");
+  // As the program writes a window without a start.
+  CTimeFilterVar open("FlareTimeWindow", "Calculations", true, "title_key", "title_key");
+  open.Parse("FlareTimeWindow title=[title_key] min=[] max=[04:00] enable=[true]");
+  DateTimeFields start;
+  start.year = 2009;
+  start.month = 3;
+  start.day = 7;
+  CDateVar date("PassDate", "", &start, true);
+  const struct {
+    const char* what;
+    CVar* var;
+    std::function<void()> edit;
+  } cases[] = {
+      {"magnitude table", &sky, [&] { sky.GetControlCopy()[1].magnitude = 9.5; }},
+      {"range filter: the minimum cleared", &age, [&] { age.GetMinField()->SetValue(""); }},
+      {"range filter: the same minimum typed again", &age, [&] { age.GetMinField()->SetValue("2"); }},
+      {"time filter: the start cleared", &window, [&] { window.GetMinField()->SetValue(""); }},
+      {"time filter: the same start typed again", &window, [&] { window.GetMinField()->SetValue("20:00"); }},
+      {"time filter without a start: one typed", &open, [&] { open.GetMinField()->SetValue("06:00"); }},
+      {"date", &date, [&] { date.GetField(2)->SetValue("08"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (wxSizer* row = c.var->CreateRow(dlg_)) Place(row);
+    c.var->ToControl();
+    for (int apply = 0; apply < 2; ++apply) {
+      c.var->SetUnchanged();
+      c.var->FromControl();
+      EXPECT_TRUE(c.var->unchanged) << "apply " << apply;
+    }
+    c.edit();
+    c.var->SetUnchanged();
+    c.var->FromControl();
+    EXPECT_FALSE(c.var->unchanged);
+    // Read again, the same controls are no further change.
+    c.var->SetUnchanged();
+    c.var->FromControl();
+    EXPECT_TRUE(c.var->unchanged);
+  }
+  EXPECT_EQ(sky.GetTable()[1].magnitude, 9.5);
+  EXPECT_EQ(date.dateTime.day, 8);
+  // A limit taken away is gone for the searches too, not only from the line.
+  window.GetMinField()->SetValue("");
+  window.FromControl();
+  EXPECT_EQ(window.GetMinText(), "");
+  EXPECT_TRUE(window.Format().Contains(" min=[] max=[04:00] ")) << window.Format();
 }
 
 TEST_F(RowTest, DateFieldsAndTheNowButton) {

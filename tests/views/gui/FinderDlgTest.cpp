@@ -8,6 +8,7 @@
 #include <wx/radiobox.h>
 
 #include <memory>
+#include <vector>
 
 #include "../../settings/SettingsTestUtil.h"
 #include "GuiTestSupport.h"
@@ -17,6 +18,7 @@
 #include "settings/StringVar.h"
 #include "views/FinderDlg.h"
 #include "views/FinderStore.h"
+#include "views/ViewCommands.h"
 
 namespace {
 
@@ -140,6 +142,36 @@ TEST_F(FinderDlgTest, ApplyWithAClearedCellRemovesTheEntryAndRedrawsTheShownView
   kvtest::Press(&dlg, FinderDlg::kCancelId);
   EXPECT_EQ(dlg.GetReturnCode(), FinderDlg::kCancelId);
   EXPECT_EQ(store->GetEyepieces().size(), 2u);
+}
+
+// OK writes the two list files at once: one that cannot be written is said, with the file and the
+// reason, and the dialog stays open with its rows until the same OK succeeds.
+TEST_F(FinderDlgTest, AListFileThatCannotBeWrittenIsSaidAndTheDialogStaysOpen) {
+  Start(kThreeEyepieces, kOneCcd);
+  std::vector<wxString> boxes;
+  GetViewInteractionHooks().messageBox = [&boxes](const wxString& text, const wxString& caption, long, wxWindow*) {
+    boxes.push_back(caption + ": " + text);
+    return wxOK;
+  };
+  FinderDlg dlg(nullptr, wxString(), store.get());
+  Grid& ccds = *dlg.GetCcdGrid();
+  ccds.SetCellValue(1, Col(ccds, "width"), "3");
+  ccds.SetCellValue(1, Col(ccds, "height"), "2");
+  ccds.SetCellValue(1, Col(ccds, "rotation"), "0");
+  ccds.SetCellValue(1, Col(ccds, "description"), "second");
+  {
+    kvtest::FileBlocked blocked(dir.Path("Ini/ccds.ini"));
+    kvtest::Press(&dlg, FinderDlg::kOkId);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error: Error while writing file Ini/ccds.ini: Is a directory");
+    EXPECT_NE(dlg.GetReturnCode(), FinderDlg::kOkId);
+    EXPECT_EQ(ccds.GetCellValue(1, Col(ccds, "description")), "second");
+  }
+  kvtest::Press(&dlg, FinderDlg::kOkId);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(dlg.GetReturnCode(), FinderDlg::kOkId);
+  EXPECT_NE(dir.Read("Ini/ccds.ini").find("second"), std::string::npos) << dir.Read("Ini/ccds.ini");
+  GetViewInteractionHooks() = ViewInteractionHooks();
 }
 
 TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedAndNothingIsStored) {

@@ -296,7 +296,9 @@ TEST(ViewZoom, AdjustingTheMagnitudeClampsItAndKeepsTheTableFromBrighteningAsThe
     ASSERT_EQ(after.size(), c.after.size());
     for (size_t i = 0; i < after.size(); ++i)
       EXPECT_NEAR(after[i], c.after[i], 1e-9) << c.zoom << " " << c.delta << " row " << i;
-    EXPECT_FALSE(var.unchanged);
+    // Only a table that changed is written again.
+    const std::vector<double> before = {8, 9, 11, 13};
+    EXPECT_EQ(var.unchanged, after == before) << c.zoom << " " << c.delta;
     EXPECT_DOUBLE_EQ(f.view->GetLimitingMagnitude(), LookupVisMag(var.GetTable(), c.zoom, true));
   }
 }
