@@ -156,8 +156,8 @@ void CMirrorFlare::Update(int satIndex, double jd) {
 }
 
 bool LoadMirrorFile(const wxString& path, MirrorTable& table) {
-  if (!wxFileExists(path)) return false;
-  wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
@@ -194,8 +194,8 @@ IridiumStatusList::IridiumStatusList() { loaded = Load(); }
 IridiumStatusList::IridiumStatusList(const wxString& path) { loaded = Load(path); }
 
 bool IridiumStatusList::Load(const wxString& path) {
-  if (!wxFileExists(path)) return false;
-  wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line) || line.length() < 5) continue;

@@ -50,8 +50,9 @@ bool CFreqDop::CalcDoppler(int satIndex, double jd) {
 }
 
 bool LoadFreqFile(const wxString& path, FreqTable& table) {
-  if (!wxFileExists(path)) return false;
-  for (wxString line : ReadTextFileLines(path)) {
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
+  for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     CFreq freq;

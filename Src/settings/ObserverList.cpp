@@ -34,8 +34,8 @@ bool CObserverList::Load() {
   m_sites.DeleteAll();
   m_messages.clear();
   const wxString path = ResolvePath(FileName());
-  if (!wxFileName::FileExists(path)) return false;
-  const wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
@@ -75,8 +75,8 @@ bool CObserverList::Save(wxString* error) {
 }
 
 bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages) {
-  if (!wxFileName::FileExists(path)) return false;
-  const wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;

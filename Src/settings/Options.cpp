@@ -143,7 +143,7 @@ wxString COptions::Translate(const wxString& key) {
   return wxString();
 }
 
-wxTextFile* COptions::GetIniFile(const wxString& section) {
+CIniFile* COptions::GetIniFile(const wxString& section) {
   wxString key = section.Lower();
   auto it = m_iniFiles.find(key);
   if (it == m_iniFiles.end()) {

@@ -5,7 +5,6 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
-#include <wx/textfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "astro/AngleMath.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 
@@ -141,7 +141,7 @@ VisMagTable DefaultChartVisMagTable() {
 
 bool LoadVisMagTable(COptions* options, const wxString& section, VisMagTable& entries) {
   if (section.empty()) return true;
-  wxTextFile* file = options ? options->GetIniFile(section) : nullptr;
+  CIniFile* file = options ? options->GetIniFile(section) : nullptr;
   if (!file) return false;
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line = Trimmed(file->GetLine(i));
@@ -154,7 +154,7 @@ bool LoadVisMagTable(COptions* options, const wxString& section, VisMagTable& en
 }
 
 void SaveVisMagTable(COptions* options, const wxString& section, const VisMagTable& entries) {
-  wxTextFile* file = options ? options->GetIniFile(section) : nullptr;
+  CIniFile* file = options ? options->GetIniFile(section) : nullptr;
   if (!file) return;
   file->Clear();
   file->AddLine("#[fov] [mag]");
@@ -189,7 +189,7 @@ bool CVisMagVar::Load(COptions* options) {
   m_lineMissing = false;
   VisMagTable read;
   LoadVisMagTable(options, m_section, read);
-  wxTextFile* file = options && !m_section.empty() ? options->GetIniFile(m_section) : nullptr;
+  CIniFile* file = options && !m_section.empty() ? options->GetIniFile(m_section) : nullptr;
   if (file && file->GetLineCount() == 0) {
     // A file without a single line (a first start) gets the default table; a file that holds only
     // its header is an empty table the user chose.

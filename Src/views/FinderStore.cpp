@@ -1,6 +1,5 @@
 #include "views/FinderStore.h"
 
-#include <wx/textfile.h>
 
 #include <algorithm>
 #include <locale>
@@ -10,6 +9,7 @@
 #include "core/BootLog.h"
 #include "core/TextUtils.h"
 #include "settings/GridItem.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 
 namespace {
@@ -109,7 +109,7 @@ bool ParseCcd(const wxString& line, CCD& c, wxString* why) {
 template <typename Entry>
 bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* messages,
               bool (*parse)(const wxString&, Entry&, wxString*)) {
-  wxTextFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
+  CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return false;
   const wxString fileName = "Ini/" + section.Lower() + ".ini";
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
@@ -134,7 +134,7 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
 
 template <typename Entry>
 void SaveList(const wxString& section, const std::vector<Entry>& list) {
-  wxTextFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
+  CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return;
   // Clearing also puts the current-line position back to the start.
   file->Clear();

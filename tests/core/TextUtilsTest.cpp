@@ -297,19 +297,19 @@ TEST(TextFileTest, ReadsLinesWithAnyLineEndAndEncoding) {
 TEST(TextFileTest, OpenTextFileCreatesMissingFilesAndReportsFailures) {
   kvtest::TempDir dir;
   wxString error = "stale";
-  wxTextFile created(wxString::FromUTF8(dir / "new.ini"));
+  CTextFile created(wxString::FromUTF8(dir / "new.ini"));
   EXPECT_TRUE(OpenTextFile(created, TextFileAccess::ReadWrite, error));
   EXPECT_TRUE(error.empty());
   EXPECT_EQ(created.GetLineCount(), 0u);
   EXPECT_TRUE(wxFileExists(wxString::FromUTF8(dir / "new.ini")));
 
   ASSERT_TRUE(kvtest::WriteFile(dir / "old.ini", "a\nb\n"));
-  wxTextFile existing(wxString::FromUTF8(dir / "old.ini"));
+  CTextFile existing(wxString::FromUTF8(dir / "old.ini"));
   EXPECT_TRUE(OpenTextFile(existing, TextFileAccess::Read, error));
   EXPECT_EQ(existing.GetLineCount(), 2u);
 
   const wxString missingDir = wxString::FromUTF8(dir / "no/such/dir/x.ini");
-  wxTextFile broken(missingDir);
+  CTextFile broken(missingDir);
   EXPECT_FALSE(OpenTextFile(broken, TextFileAccess::ReadWrite, error));
   EXPECT_EQ(error, "Error while opening file " + missingDir);
 }

@@ -5,7 +5,6 @@
 #include <set>
 #include <wx/dir.h>
 #include <wx/filefn.h>
-#include <wx/textfile.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -14,6 +13,7 @@
 #include "astro/PlanetObserver.h"
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
+#include "settings/IniFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
@@ -62,7 +62,7 @@ TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
 TEST(Options, SectionNamesDifferingInCaseShareOneFile) {
   kvtest::OptionsDir dir;
   COptions& opts = dir.Make();
-  wxTextFile* a = opts.GetIniFile("Finder");
+  CIniFile* a = opts.GetIniFile("Finder");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, opts.GetIniFile("FINDER"));
   EXPECT_EQ(a->GetName(), "Ini/finder.ini");

@@ -1,7 +1,6 @@
 // The ini line grammar, Load and Save against a section's buffer, and every setting type written,
 // flushed to disk, read back and found equal.
 #include <gtest/gtest.h>
-#include <wx/textfile.h>
 
 #include <wx/filefn.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "SettingsTestUtil.h"
+#include "settings/IniFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
@@ -123,7 +123,7 @@ TEST(IniFieldReaders, FormatsThatDoNotTakeOneNumberFallBack) {
 class SectionTest : public ::testing::Test {
  protected:
   kvtest::OptionsDir dir;
-  wxTextFile* Buffer(const char* section = "Test") { return opts().GetIniFile(section); }
+  CIniFile* Buffer(const char* section = "Test") { return opts().GetIniFile(section); }
   COptions& opts() {
     if (!made_) {
       dir.Make();
@@ -146,7 +146,7 @@ TEST_F(SectionTest, LoadReadsTheFirstLineWhoseNameMatchesWithoutCase) {
   EXPECT_EQ(var.value, 3);
   var.SetValue(5);
   EXPECT_TRUE(var.Save(&opts()));
-  wxTextFile* file = Buffer();
+  CIniFile* file = Buffer();
   ASSERT_EQ(file->GetLineCount(), 5u);
   EXPECT_EQ(file->GetLine(0), "// comment PassSatEl value=[1]");
   EXPECT_EQ(file->GetLine(3), "PassSatEl title=[t] tooltip=[] value=[5]");

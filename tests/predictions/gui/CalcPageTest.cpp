@@ -4,10 +4,10 @@
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
-#include <wx/textfile.h>
 
 #include "CalcPageTestSupport.h"
 #include "predictions/GUIList.h"
+#include "settings/IniFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
@@ -25,7 +25,7 @@ void Click(CGUIPanel* page, int id) {
 }
 
 std::string IniLine(COptions& options, const char* name) {
-  wxTextFile* ini = options.GetIniFile("Calculations");
+  CIniFile* ini = options.GetIniFile("Calculations");
   for (size_t i = 0; ini && i < ini->GetLineCount(); ++i)
     if (ini->GetLine(i).StartsWith(wxString(name) + " ")) return ini->GetLine(i).ToStdString();
   return "";
