@@ -15,6 +15,12 @@ wxString ToSlashes(const wxString& path) {
   return p;
 }
 
+wxString StoredPath(const wxString& path) {
+  if (path.Contains(":")) return path;
+  if (path.StartsWith("\\") && !path.StartsWith("\\\\")) return ToSlashes(path.Mid(1));
+  return ToSlashes(path);
+}
+
 bool IsAbsolutePath(const wxString& path) { return ToSlashes(path).StartsWith("/"); }
 
 wxString JoinPath(const wxString& dirIn, const wxString& nameIn) {

@@ -299,6 +299,15 @@ bool IsKepFile(const wxString& path) {
   return second.find(kMarker) != std::string::npos;
 }
 
+wxString ElementFileNameProblem(const wxString& name) {
+  auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+  if (name.Contains("|")) return "it holds \"|\"";
+  for (wxUniChar c : name)
+    if (c < 0x20 || c == 0x7F) return "it holds a line break or another control character";
+  if (!name.empty() && (isBlank(name[0]) || isBlank(name.Last()))) return "it begins or ends with a blank";
+  return wxString();
+}
+
 wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
   if (directory.empty()) return fileName;
   if (directory.EndsWith("/")) return directory + fileName;

@@ -169,6 +169,12 @@ bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<Sat
 // opened.
 bool IsKepFile(const wxString& path);
 
+// Why an element file of this name cannot be loaded, or "" when it can. The list of loaded files is
+// stored with "|" between the names and the user's catalogue keeps a name between bars, each read
+// back with blanks at the ends removed: a name with "|", with a blank at either end or with a line
+// break would come back as another name, and the satellites chosen from it would be lost.
+wxString ElementFileNameProblem(const wxString& name);
+
 // The element directory and a file name joined with exactly one "/".
 wxString ElementFilePath(const wxString& directory, const wxString& fileName);
 

@@ -169,17 +169,21 @@ bool LoadMirrorFile(const wxString& path, MirrorTable& table) {
 }
 
 bool SaveMirrorFile(const wxString& path, const MirrorTable& table) {
-  wxArrayString lines;
-  for (const auto& entry : table) {
-    bool wrote = false;
-    for (const CMirror& mirror : entry.second) {
-      if (!mirror.saved) continue;
-      lines.Add(mirror.FormatLine(entry.first));
-      wrote = true;
-    }
-    if (wrote) lines.Add(wxEmptyString);
-  }
-  return WriteLinesAtomic(path, lines);
+  std::vector<TextRecord> records;
+  for (const auto& entry : table)
+    for (const CMirror& mirror : entry.second)
+      if (mirror.saved) records.push_back(TextRecord{wxString::Format("%d", entry.first), mirror.FormatLine(entry.first)});
+  auto read = [](const wxString& raw, wxString& group, wxString& text) {
+    wxString line = raw;
+    line.Trim(true).Trim(false);
+    CMirror mirror;
+    int norad = 0;
+    if (line.empty() || IsCommentLine(line) || !mirror.ParseLine(line, norad)) return false;
+    group = wxString::Format("%d", norad);
+    text = mirror.FormatLine(norad);
+    return true;
+  };
+  return RewriteRecordFile(path, wxArrayString(), records, read, true);
 }
 
 std::vector<CMirror> BuiltInIridiumMirrors() {

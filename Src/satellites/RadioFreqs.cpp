@@ -1,7 +1,5 @@
 #include "satellites/RadioFreqs.h"
 
-#include <wx/filefn.h>
-
 #include <cmath>
 
 #include "core/FileUtils.h"
@@ -63,11 +61,19 @@ bool LoadFreqFile(const wxString& path, FreqTable& table) {
 }
 
 bool SaveFreqFile(const wxString& path, const FreqTable& table) {
-  wxArrayString lines;
-  for (const auto& entry : table) {
-    if (entry.second.empty()) continue;
-    for (const CFreq& freq : entry.second) lines.Add(freq.FormatLine(entry.first));
-    lines.Add(wxEmptyString);
-  }
-  return WriteLinesAtomic(path, lines);
+  std::vector<TextRecord> records;
+  for (const auto& entry : table)
+    for (const CFreq& freq : entry.second)
+      records.push_back(TextRecord{wxString::Format("%d", entry.first), freq.FormatLine(entry.first)});
+  auto read = [](const wxString& raw, wxString& group, wxString& text) {
+    wxString line = raw;
+    line.Trim(true).Trim(false);
+    CFreq freq;
+    int norad = 0;
+    if (line.empty() || IsCommentLine(line) || !freq.ParseLine(line, norad)) return false;
+    group = wxString::Format("%d", norad);
+    text = freq.FormatLine(norad);
+    return true;
+  };
+  return RewriteRecordFile(path, wxArrayString(), records, read, true);
 }

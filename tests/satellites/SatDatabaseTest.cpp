@@ -281,13 +281,18 @@ TEST(SatCatalogue, RoundTripThroughTheFile) {
   EXPECT_FALSE(db.RemoveFromCatalog(noaa19));
 
   ASSERT_TRUE(db.SaveCatalog());
+  // The entries in catalogue order where the first stood; the kept ones as they were written, line
+  // end and all; comments and the line that is no entry stay.
   std::string written = kvtest::ReadFile(dir / "Data/satellites.dat");
   EXPECT_EQ(written,
             "#[norad number] [filename] [element] [epoch]\n"
-            "28654 | broken.txt | 999 | 18020.89662949\n"
+            "// a comment\n"
+            "\n"
+            "28654 | broken.txt | 999 | 18020.89662949\r\n"
             "99999 | notloaded.txt | 1 | 18001.00000000\n"
             "25544 | good.txt | 999 | 18020.89808844\n"
-            "20580 | good.txt | 999 | 18020.43993022\n");
+            "20580 | good.txt | 999 | 18020.43993022\n"
+            "not a line\n");
   // A fresh database (the next start) reads back the same catalogue.
   std::vector<wxString> before;
   for (int n = 0; n < db.GetCatalogCount(); ++n) before.push_back(db.GetCatalogItem(n)->FormatLine());
