@@ -289,16 +289,6 @@ std::vector<std::string> ReadTextFileLines(const std::string& fileName) {
   return lines;
 }
 
-bool RewriteTextFile(const wxString& path, const wxArrayString& lines, wxString* error, int newFileMode) {
-  CTextFile file(path);
-  file.Open();  // a missing file is simply new
-  file.SetLines(lines);
-  file.SetFileMode(newFileMode);
-  if (file.Write()) return true;
-  if (error) *error = file.GetWriteError();
-  return false;
-}
-
 namespace {
 bool IsBlankLine(const wxString& line) {
   for (wxUniChar c : line)
@@ -382,7 +372,7 @@ void MergeRecords(CTextFile& file, const wxArrayString& header, const std::vecto
   for (const wxString& name : order) {
     const Group& g = groups[name];
     if (g.inFile) continue;
-    if (blankAfterGroup && !out.empty() && !IsBlankLine(out.back())) out.Add(wxString());
+    if (blankAfterGroup && n > 0 && !out.empty() && !IsBlankLine(out.back())) out.Add(wxString());
     emitGroup(name, g);
     if (blankAfterGroup) out.Add(wxString());
   }

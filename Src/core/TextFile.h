@@ -123,12 +123,6 @@ std::vector<std::string> ReadTextFileLines(const std::string& fileName);
 // False, with no lines, when the file cannot be read.
 bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines);
 
-// Replaces the file's lines by these, atomically. A line whose text equals a line the file holds now
-// keeps that line's bytes and end, so a file the program rewrites from what it read stays as it was
-// wherever nothing changed. A missing file is created. False, with the reason in error, on failure.
-bool RewriteTextFile(const wxString& path, const wxArrayString& lines, wxString* error = nullptr,
-                     int newFileMode = -1);
-
 // One record of a file of records: a line the program writes from its data, and the group it belongs
 // to (the records of one satellite, say), whose records stand together in the file.
 struct TextRecord {
