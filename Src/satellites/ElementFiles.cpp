@@ -303,7 +303,7 @@ wxString ElementFileNameProblem(const wxString& name) {
   auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
   if (name.Contains("|")) return "it holds \"|\"";
   for (wxUniChar c : name)
-    if (c < 0x20 || c == 0x7F) return "it holds a line break or another control character";
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return "it holds a line break or another control character";
   if (!name.empty() && (isBlank(name[0]) || isBlank(name.Last()))) return "it begins or ends with a blank";
   return wxString();
 }

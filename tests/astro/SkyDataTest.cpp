@@ -66,6 +66,48 @@ TEST(MilkyWay, PolylinesSignsAndDamagedLines) {
   }
 }
 
+TEST(MilkyWay, PositionsOffTheSkyAreSkippedAndLogged) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::vector<std::pair<double, double>>> expected;  // (ra, dec) degrees per polyline
+  };
+  const Case cases[] = {
+      {"every field at 99", "MOVE 01 00 00 +10 00\nDRAW 99 99 99 +99999\nDRAW 02 00 00 +20 00\n",
+       {{{15, 10}, {30, 20}}}},
+      {"24 hours", "MOVE 24 00 00 +10 00\nMOVE 01 00 00 +10 00\n", {{{15, 10}}}},
+      {"a minute or second of 60", "MOVE 01 60 00 +10 00\nMOVE 01 00 60 +10 00\nMOVE 01 00 00 +10 00\n",
+       {{{15, 10}}}},
+      {"beyond a pole", "MOVE 01 00 00 +90 30\nMOVE 01 00 00 -91 00\nMOVE 01 00 00 +10 60\nMOVE 01 00 00 +10 00\n",
+       {{{15, 10}}}},
+      {"a lost move joins nothing to the line before it",
+       "MOVE 01 00 00 +10 00\nDRAW 02 00 00 +20 00\nMOVE 99 00 00 +30 00\nDRAW 03 00 00 +30 00\n",
+       {{{15, 10}, {30, 20}}, {{45, 30}}}},
+  };
+  for (const Case& c : cases) {
+    SkyDir dir(false);
+    dir.Put("Data/Milkyway.sol", c.text);
+    CAstroEngine engine(startest::Switches(false, false, false));
+    const auto& mw = engine.GetMilkyWay();
+    ASSERT_EQ(mw.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < mw.size(); ++i) {
+      ASSERT_EQ(mw[i].size(), c.expected[i].size()) << c.what;
+      for (std::size_t k = 0; k < mw[i].size(); ++k) {
+        EXPECT_NEAR(mw[i][k].x / kDeg, c.expected[i][k].first, 1e-12) << c.what;
+        EXPECT_NEAR(mw[i][k].y / kDeg, c.expected[i][k].second, 1e-12) << c.what;
+      }
+    }
+    EXPECT_NE(dir.BootLog().find("give a position off the sky"), std::string::npos) << c.what << dir.BootLog();
+  }
+  // The edges of the sky are on it.
+  SkyDir dir(false);
+  dir.Put("Data/Milkyway.sol", "MOVE 23 59 59 -90 00\nDRAW 00 00 00 +90 00\n");
+  CAstroEngine engine(startest::Switches(false, false, false));
+  ASSERT_EQ(engine.GetMilkyWay().size(), 1u);
+  EXPECT_EQ(engine.GetMilkyWay()[0].size(), 2u);
+  EXPECT_EQ(dir.BootLog().find("Milkyway.sol"), std::string::npos) << dir.BootLog();
+}
+
 // refs.dat columns: HR 1-4, SAO 6-11, TYC 13-16, 18-22, 24, constellation 26-27, Flamsteed 29-31,
 // Greek letter 33-34, superscript 36; -1 leaves a field blank.
 std::string RefLine(int hr, int sao, int t1, int t2, int t3, int con, int flam, int letter, int sup) {

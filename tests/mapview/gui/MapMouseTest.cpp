@@ -8,8 +8,8 @@
 #include "MapTestSupport.h"
 #include "astro/AstroEngine.h"
 
-#include "settings/IniFile.h"
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "CalcPageTestSupport.h"
 #include "predictions/GUIList.h"
-#include "settings/IniFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
+#include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/SettingControls.h"
 

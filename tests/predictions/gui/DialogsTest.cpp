@@ -6,8 +6,8 @@
 #include "CalcPageTestSupport.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "predictions/StarDlg.h"
-#include "settings/IniFile.h"
 #include "settings/BoolChoiceVar.h"
+#include "settings/IniFile.h"
 
 namespace {
 using namespace calctest;

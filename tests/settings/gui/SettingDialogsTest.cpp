@@ -15,11 +15,11 @@
 
 #include "../SettingsTestUtil.h"
 #include "GuiTestSupport.h"
-#include "settings/IniFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/SettingControls.h"
 #include "settings/TimeTickVar.h"
