@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchTempDir.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 
@@ -32,29 +33,14 @@ class LoadSettings : public SatelliteSettingsProvider {
 };
 
 // Made at the first run, removed with everything in it when the program ends.
-class TempWorkDir {
- public:
-  TempWorkDir() {
-    std::string pattern = (fs::temp_directory_path() / "kv_element_load_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    m_path = pattern;
-    fs::create_directories(m_path / "tle");
-    fs::create_directories(m_path / "Data");
-  }
-  ~TempWorkDir() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-fs::path WorkDir() {
-  static const TempWorkDir dir;
-  return dir.path();
+const fs::path& WorkDir() {
+  static const BenchTempDir dir("kv_element_load");
+  static const fs::path path = [](const fs::path& p) {
+    fs::create_directories(p / "tle");
+    fs::create_directories(p / "Data");
+    return p;
+  }(dir.path());
+  return path;
 }
 
 // Good sets: the synthetic catalogue's first 30,000 sets over and over.
@@ -103,7 +89,7 @@ void WriteBroken(const fs::path& path, size_t bytes) {
 size_t SizeFor(const benchmark::State& state) { return static_cast<size_t>(state.range(0)) << 20; }
 
 void Load(benchmark::State& state, bool broken) {
-  const fs::path dir = WorkDir();
+  const fs::path& dir = WorkDir();
   const size_t bytes = SizeFor(state);
   const std::string name = std::string(broken ? "broken" : "good") + std::to_string(state.range(0)) + ".txt";
   const fs::path file = dir / "tle" / name;

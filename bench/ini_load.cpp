@@ -4,12 +4,12 @@
 // each run fits the complexity over 5,000 to 80,000 words.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "BenchTempDir.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/Options.h"
 
@@ -17,28 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh working directory per word count, removed when the program ends.
-class IniDir {
+// A fresh working directory per word count, removed when the benchmark ends.
+class IniDir : public BenchTempDir {
  public:
-  explicit IniDir(int words) {
-    std::string pattern = (fs::temp_directory_path() / "kv_ini_load_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    m_path = pattern;
-    fs::create_directories(m_path / "Ini");
-    std::ofstream out(m_path / "Ini/satellites.ini", std::ios::binary);
+  explicit IniDir(int words) : BenchTempDir("kv_ini_load") {
+    fs::create_directories(path() / "Ini");
+    std::ofstream out(path() / "Ini/satellites.ini", std::ios::binary);
     out << "LoadTles title=[] value=[";
     for (int i = 0; i < words; ++i) out << (i ? "|" : "") << "elements" << i << ".txt";
     out << "] value2=[1] flag=[false]\n";
   }
-  ~IniDir() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
 };
 
 void BM_LoadOptionsWithALongIniLine(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "satellites/MirrorAnalysis.h"
+#include "satellites/NoradTableFile.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 
@@ -155,35 +156,10 @@ void CMirrorFlare::Update(int satIndex, double jd) {
   SatelliteSettings().FormatLatLon(lat, Normalize180(lon), "%g", flarelat, flarelon);
 }
 
-bool LoadMirrorFile(const wxString& path, MirrorTable& table) {
-  wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return false;
-  for (wxString line : lines) {
-    line.Trim(true).Trim(false);
-    if (line.empty() || IsCommentLine(line)) continue;
-    CMirror mirror;
-    int norad = 0;
-    if (mirror.ParseLine(line, norad)) table[norad].push_back(mirror);
-  }
-  return true;
-}
+bool LoadMirrorFile(const wxString& path, MirrorTable& table) { return LoadNoradTableFile(path, table); }
 
 bool SaveMirrorFile(const wxString& path, const MirrorTable& table) {
-  std::vector<TextRecord> records;
-  for (const auto& entry : table)
-    for (const CMirror& mirror : entry.second)
-      if (mirror.saved) records.push_back(TextRecord{wxString::Format("%d", entry.first), mirror.FormatLine(entry.first)});
-  auto read = [](const wxString& raw, wxString& group, wxString& text) {
-    wxString line = raw;
-    line.Trim(true).Trim(false);
-    CMirror mirror;
-    int norad = 0;
-    if (line.empty() || IsCommentLine(line) || !mirror.ParseLine(line, norad)) return false;
-    group = wxString::Format("%d", norad);
-    text = mirror.FormatLine(norad);
-    return true;
-  };
-  return RewriteRecordFile(path, wxArrayString(), records, read, true);
+  return SaveNoradTableFile(path, table, [](const CMirror& mirror) { return mirror.saved; });
 }
 
 std::vector<CMirror> BuiltInIridiumMirrors() {

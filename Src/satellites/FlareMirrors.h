@@ -82,10 +82,8 @@ using MirrorTable = std::map<int, std::vector<CMirror>>;
 // Empty lines, comment lines and lines that do not read are skipped. False (table unchanged) when the
 // file cannot be read.
 bool LoadMirrorFile(const wxString& path, MirrorTable& table);
-// Writes the saved mirrors into the file, a satellite's mirrors together: comments, blank lines and
-// lines that do not read stay, a satellite whose mirrors did not change keeps its lines as they
-// stand, and a new satellite's mirrors go to the end, an empty line after them. Written to a
-// temporary file and renamed over the old one. False (old file kept) on failure.
+// Writes the saved mirrors into the file as SaveNoradTableFile does (satellites/NoradTableFile.h):
+// comments and unchanged lines stay as they stand. False (old file kept) on failure.
 bool SaveMirrorFile(const wxString& path, const MirrorTable& table);
 
 // The three mirrors every satellite of the Iridium status list carries (names translated).

@@ -4,6 +4,7 @@
 
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
+#include "satellites/NoradTableFile.h"
 #include "satellites/SatDatabase.h"
 
 bool CFreq::ParseLine(const wxString& line, int& norad) {
@@ -47,33 +48,8 @@ bool CFreqDop::CalcDoppler(int satIndex, double jd) {
   return true;
 }
 
-bool LoadFreqFile(const wxString& path, FreqTable& table) {
-  wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return false;
-  for (wxString line : lines) {
-    line.Trim(true).Trim(false);
-    if (line.empty() || IsCommentLine(line)) continue;
-    CFreq freq;
-    int norad = 0;
-    if (freq.ParseLine(line, norad)) table[norad].push_back(freq);
-  }
-  return true;
-}
+bool LoadFreqFile(const wxString& path, FreqTable& table) { return LoadNoradTableFile(path, table); }
 
 bool SaveFreqFile(const wxString& path, const FreqTable& table) {
-  std::vector<TextRecord> records;
-  for (const auto& entry : table)
-    for (const CFreq& freq : entry.second)
-      records.push_back(TextRecord{wxString::Format("%d", entry.first), freq.FormatLine(entry.first)});
-  auto read = [](const wxString& raw, wxString& group, wxString& text) {
-    wxString line = raw;
-    line.Trim(true).Trim(false);
-    CFreq freq;
-    int norad = 0;
-    if (line.empty() || IsCommentLine(line) || !freq.ParseLine(line, norad)) return false;
-    group = wxString::Format("%d", norad);
-    text = freq.FormatLine(norad);
-    return true;
-  };
-  return RewriteRecordFile(path, wxArrayString(), records, read, true);
+  return SaveNoradTableFile(path, table, [](const CFreq&) { return true; });
 }

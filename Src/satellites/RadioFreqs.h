@@ -53,7 +53,6 @@ using FreqTable = std::map<int, std::vector<CFreq>>;
 // Empty and comment lines and lines that do not read are skipped. False (table unchanged) when the
 // file cannot be read.
 bool LoadFreqFile(const wxString& path, FreqTable& table);
-// Writes the frequencies into the file as SaveMirrorFile writes mirrors: a satellite's lines together,
-// unchanged ones as they stand, comments and lines that do not read kept, a new satellite's lines at
-// the end with an empty line after them. False (old file kept) on failure.
+// Writes the frequencies into the file as SaveNoradTableFile does (satellites/NoradTableFile.h):
+// comments and unchanged lines stay as they stand. False (old file kept) on failure.
 bool SaveFreqFile(const wxString& path, const FreqTable& table);

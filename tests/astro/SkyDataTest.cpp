@@ -29,11 +29,27 @@ TEST(ConstellationLines, SegmentsBetweenBscStars) {
   EXPECT_EQ(cma->GetStarCount(), 0);  // its star is not in the catalogue: the figure stays empty
 }
 
+// (right ascension, declination) in degrees, per polyline.
+using Outline = std::vector<std::vector<std::pair<double, double>>>;
+
+void ExpectOutline(const CAstroEngine& engine, const Outline& expected, const std::string& what) {
+  const auto& mw = engine.GetMilkyWay();
+  ASSERT_EQ(mw.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < mw.size(); ++i) {
+    ASSERT_EQ(mw[i].size(), expected[i].size()) << what;
+    for (std::size_t k = 0; k < mw[i].size(); ++k) {
+      EXPECT_NEAR(mw[i][k].x / kDeg, expected[i][k].first, 1e-12) << what;
+      EXPECT_NEAR(mw[i][k].y / kDeg, expected[i][k].second, 1e-12) << what;
+      EXPECT_EQ(mw[i][k].z, 0.0);
+    }
+  }
+}
+
 TEST(MilkyWay, PolylinesSignsAndDamagedLines) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<std::vector<std::pair<double, double>>> expected;  // (ra, dec) degrees per polyline
+    Outline expected;
     bool logged;
   };
   const Case cases[] = {
@@ -52,16 +68,7 @@ TEST(MilkyWay, PolylinesSignsAndDamagedLines) {
     SkyDir dir(false);
     dir.Put("Data/Milkyway.sol", c.text);
     CAstroEngine engine(startest::Switches(false, false, false));
-    const auto& mw = engine.GetMilkyWay();
-    ASSERT_EQ(mw.size(), c.expected.size()) << c.what;
-    for (std::size_t i = 0; i < mw.size(); ++i) {
-      ASSERT_EQ(mw[i].size(), c.expected[i].size()) << c.what;
-      for (std::size_t k = 0; k < mw[i].size(); ++k) {
-        EXPECT_NEAR(mw[i][k].x / kDeg, c.expected[i][k].first, 1e-12) << c.what;
-        EXPECT_NEAR(mw[i][k].y / kDeg, c.expected[i][k].second, 1e-12) << c.what;
-        EXPECT_EQ(mw[i][k].z, 0.0);
-      }
-    }
+    ExpectOutline(engine, c.expected, c.what);
     EXPECT_EQ(dir.BootLog().find("Milkyway.sol") != std::string::npos, c.logged) << c.what << dir.BootLog();
   }
 }
@@ -70,7 +77,7 @@ TEST(MilkyWay, PositionsOffTheSkyAreSkippedAndLogged) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<std::vector<std::pair<double, double>>> expected;  // (ra, dec) degrees per polyline
+    Outline expected;
   };
   const Case cases[] = {
       {"every field at 99", "MOVE 01 00 00 +10 00\nDRAW 99 99 99 +99999\nDRAW 02 00 00 +20 00\n",
@@ -88,15 +95,7 @@ TEST(MilkyWay, PositionsOffTheSkyAreSkippedAndLogged) {
     SkyDir dir(false);
     dir.Put("Data/Milkyway.sol", c.text);
     CAstroEngine engine(startest::Switches(false, false, false));
-    const auto& mw = engine.GetMilkyWay();
-    ASSERT_EQ(mw.size(), c.expected.size()) << c.what;
-    for (std::size_t i = 0; i < mw.size(); ++i) {
-      ASSERT_EQ(mw[i].size(), c.expected[i].size()) << c.what;
-      for (std::size_t k = 0; k < mw[i].size(); ++k) {
-        EXPECT_NEAR(mw[i][k].x / kDeg, c.expected[i][k].first, 1e-12) << c.what;
-        EXPECT_NEAR(mw[i][k].y / kDeg, c.expected[i][k].second, 1e-12) << c.what;
-      }
-    }
+    ExpectOutline(engine, c.expected, c.what);
     EXPECT_NE(dir.BootLog().find("give a position off the sky"), std::string::npos) << c.what << dir.BootLog();
   }
   // The edges of the sky are on it.
