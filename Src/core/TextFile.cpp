@@ -239,30 +239,24 @@ std::vector<CTextFile::StoredLine> CTextFile::Render() const {
   return out;
 }
 
-std::string CTextFile::ToBytes() const {
-  std::string bytes;
-  if (m_byteOrderMark) bytes = "\xEF\xBB\xBF";
-  for (const StoredLine& line : Render()) {
-    bytes += line.bytes;
-    bytes += line.end;
-  }
-  return bytes;
-}
-
-void CTextFile::Remember(std::vector<StoredLine> stored) { m_stored = std::move(stored); }
-
-bool CTextFile::Write() {
-  m_writeError.clear();
-  std::vector<StoredLine> lines = Render();
+std::string CTextFile::Join(const std::vector<StoredLine>& lines) const {
   std::string bytes;
   if (m_byteOrderMark) bytes = "\xEF\xBB\xBF";
   for (const StoredLine& line : lines) {
     bytes += line.bytes;
     bytes += line.end;
   }
-  if (!WriteFileAtomic(m_name, bytes, &m_writeError, m_fileMode)) return false;
+  return bytes;
+}
+
+std::string CTextFile::ToBytes() const { return Join(Render()); }
+
+bool CTextFile::Write() {
+  m_writeError.clear();
+  std::vector<StoredLine> lines = Render();
+  if (!WriteFileAtomic(m_name, Join(lines), &m_writeError, m_fileMode)) return false;
   // What is on disk now is what the next write compares with.
-  Remember(std::move(lines));
+  m_stored = std::move(lines);
   return true;
 }
 

@@ -103,7 +103,7 @@ class CTextFile {
     std::string end;
   };
   std::vector<StoredLine> Render() const;
-  void Remember(std::vector<StoredLine> stored);
+  std::string Join(const std::vector<StoredLine>& lines) const;
 
   wxString m_name;
   bool m_opened = false;

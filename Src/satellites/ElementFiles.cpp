@@ -1,7 +1,5 @@
 #include "satellites/ElementFiles.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -212,8 +212,8 @@ bool CSatDatabase::ReloadElements() {
     // The readers only look at a line's first character and length; a set whose columns are broken
     // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
     if (!CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason)) {
-      m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
-                                              wxString::FromUTF8(reason.c_str()) + "; the set is skipped"});
+      m_problems.Report(e.GetFileName(), e.GetLineNumber(),
+                        [&reason] { return wxString::FromUTF8(reason.c_str()) + "; the set is skipped"; });
       continue;
     }
     AddSatellite(CreateFromTle(e));
@@ -221,8 +221,9 @@ bool CSatDatabase::ReloadElements() {
   for (const SatFileEntryKep& e : keps) {
     std::unique_ptr<CSGP4_SDP4> sat = CreateFromKep(e);
     if (!sat) {
-      m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
-                                              "not a Keplerian element line (fields missing or not numbers); skipped"});
+      m_problems.Report(e.GetFileName(), e.GetLineNumber(), [] {
+        return wxString("not a Keplerian element line (fields missing or not numbers); skipped");
+      });
       continue;
     }
     AddSatellite(std::move(sat));

@@ -232,10 +232,12 @@ TEST(ElementFileNames, NamesTheListsCannotKeepAreRefused) {
     // would not (a line break would split the line in the file).
     SatEntryInfo back;
     const bool parsed = ParseUserSatLine(UserSat(SatEntryInfo(name, 25544, 1, "08264.5", 0)).FormatLine(), back);
-    if (*c.problem == '\0')
-      EXPECT_TRUE(parsed && back.GetFileName() == name) << c.name;
-    else if (name.Find('\n') == wxNOT_FOUND)
-      EXPECT_FALSE(parsed && back.GetFileName() == name) << c.name;
+    const bool cameBack = parsed && back.GetFileName() == name;
+    if (*c.problem == '\0') {
+      EXPECT_TRUE(cameBack) << c.name;
+    } else if (name.Find('\n') == wxNOT_FOUND) {
+      EXPECT_FALSE(cameBack) << c.name;
+    }
   }
 }
 
