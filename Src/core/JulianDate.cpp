@@ -275,11 +275,6 @@ int DaysInMonth(int year, int month) {
 }
 }  // namespace
 
-bool IsCalendarDateTime(int year, int month, int day, int hour, int minute, int second) {
-  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) && hour >= 0 &&
-         hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
-}
-
 bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
   std::string s = text.ToStdString(wxConvUTF8);
   size_t len = s.size();
@@ -315,4 +310,9 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
   }
   f = r;
   return true;
+}
+
+bool IsCalendarDateTime(int year, int month, int day, int hour, int minute, int second) {
+  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) && hour >= 0 &&
+         hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
