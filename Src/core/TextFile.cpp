@@ -186,12 +186,14 @@ void CTextFile::SetBytes(std::string_view bytes) {
   m_lines.reserve(stored.size());
   for (const StoredLine& s : stored) m_lines.push_back(DecodeTextLine(s.bytes));
   m_stored = std::move(stored);
+  m_storedText = m_lines;
   m_opened = true;
 }
 
 void CTextFile::Close() {
   m_lines.clear();
   m_stored.clear();
+  m_storedText.clear();
   m_byteOrderMark = false;
   m_defaultEnd = "\n";
   m_opened = false;
@@ -217,22 +219,39 @@ void CTextFile::SetLines(const wxArrayString& lines) {
 }
 
 std::vector<CTextFile::StoredLine> CTextFile::Render() const {
-  // Lines are matched by text, not by place: a caller may clear the buffer and add its lines again,
-  // or drop one in the middle, and every other line still keeps its bytes. Equal texts are matched
-  // in file order, so two lines that read alike in different encodings each keep their own bytes.
-  std::unordered_map<wxString, std::vector<size_t>> byText;
-  for (size_t i = m_stored.size(); i-- > 0;) byText[DecodeTextLine(m_stored[i].bytes)].push_back(i);
-  std::vector<StoredLine> out;
-  out.reserve(m_lines.size());
-  for (const wxString& text : m_lines) {
-    auto it = byText.find(text);
-    if (it != byText.end() && !it->second.empty()) {
-      out.push_back(m_stored[it->second.back()]);
-      it->second.pop_back();
+  // A line still in its place and unchanged takes its own bytes. The others are matched by text, not
+  // by place: a caller may clear the buffer and add its lines again, or drop one in the middle, and
+  // every other line still keeps its bytes. Equal texts are matched in file order, so two lines that
+  // read alike in different encodings each keep their own bytes.
+  const size_t n = m_lines.size();
+  std::vector<long> source(n, -1);
+  std::vector<bool> used(m_stored.size(), false);
+  bool moved = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (i < m_stored.size() && m_lines[i] == m_storedText[i]) {
+      source[i] = static_cast<long>(i);
+      used[i] = true;
     } else {
-      out.push_back(StoredLine{EncodeUtf8(text), m_defaultEnd});
+      moved = true;
     }
   }
+  if (moved) {
+    std::unordered_map<wxString, std::vector<size_t>> byText;
+    for (size_t k = m_stored.size(); k-- > 0;)
+      if (!used[k]) byText[m_storedText[k]].push_back(k);
+    for (size_t i = 0; i < n; ++i) {
+      if (source[i] >= 0) continue;
+      auto it = byText.find(m_lines[i]);
+      if (it == byText.end() || it->second.empty()) continue;
+      source[i] = static_cast<long>(it->second.back());
+      it->second.pop_back();
+    }
+  }
+  std::vector<StoredLine> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    out.push_back(source[i] >= 0 ? m_stored[static_cast<size_t>(source[i])]
+                                 : StoredLine{EncodeUtf8(m_lines[i]), m_defaultEnd});
   // A last line that had no end gets one when something now follows it.
   for (size_t i = 0; i + 1 < out.size(); ++i)
     if (out[i].end.empty()) out[i].end = m_defaultEnd;
@@ -257,6 +276,7 @@ bool CTextFile::Write() {
   if (!WriteFileAtomic(m_name, Join(lines), &m_writeError, m_fileMode)) return false;
   // What is on disk now is what the next write compares with.
   m_stored = std::move(lines);
+  m_storedText = m_lines;
   return true;
 }
 

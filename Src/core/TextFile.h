@@ -108,8 +108,9 @@ class CTextFile {
   wxString m_name;
   bool m_opened = false;
   std::vector<wxString> m_lines;
-  // The lines as the file holds them, which unchanged lines are written back with.
+  // The lines as the file holds them, which unchanged lines are written back with, and their texts.
   std::vector<StoredLine> m_stored;
+  std::vector<wxString> m_storedText;
   std::string m_defaultEnd = "\n";
   bool m_byteOrderMark = false;
   wxString m_writeError;
