@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/PlotWindow.h"
+#include "core/FileUtils.h"
 #include "core/JulianDate.h"
 #include "satellites/Satellite.h"
 
@@ -45,8 +46,9 @@ void ChartSeries::DeleteEntries() {
   for (ChartSample& s : samples) s.entry.reset();
 }
 
-bool ReadElementSets(int norad, int elementType, const wxString& path,
+bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
                      std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress) {
+  const wxString path = StoredPath(storedPath);
   if (path.empty()) return false;
   wxArrayString files;
   if (wxFileName::FileExists(path)) {

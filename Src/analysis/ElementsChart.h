@@ -62,7 +62,8 @@ using ChartProgress = std::function<void(int index, int count)>;
 
 // Every element set of the NORAD number and kind (0 two-line, 1 Keplerian) in the file, or in the
 // files directly inside the folder (hidden files and subfolders left out, in name order). False for
-// an empty path or one that is neither a file nor a folder; true also when nothing was found.
+// an empty path or one that is neither a file nor a folder; true also when nothing was found. The
+// path is taken as settings store it (StoredPath).
 bool ReadElementSets(int norad, int elementType, const wxString& path,
                      std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress = {});
 

@@ -1,5 +1,7 @@
 #include "astro/CatalogueLayout.h"
 
+#include "core/TextFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,13 +43,6 @@ bool Field(double value, double offset, double scale, int bits, const char* name
 }
 
 }  // namespace
-
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 std::string Tycho2ZoneFileName(int zone) {
   char name[32];

@@ -38,8 +38,6 @@ extern const char* const kTycho2Dir;         // "StarCatalogs/Tycho2/"
 extern const char* const kTycho2IndexPath;   // "StarCatalogs/Tycho2/gsc.dat"
 // "zone%03d.cat"
 std::string Tycho2ZoneFileName(int zone);
-// The whole file as bytes; false when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // ---- Little-endian primitives ----------------------------------------------------------------
 

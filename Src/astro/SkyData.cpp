@@ -34,11 +34,7 @@ bool CentresAreUnit(const std::string& bytes, std::size_t recordSize) {
   return true;
 }
 
-bool ReadLines(const std::string& path, wxArrayString& lines) {
-  if (!wxFileName::FileExists(W(path))) return false;
-  lines = ReadTextFileLines(W(path));
-  return true;
-}
+bool ReadLines(const std::string& path, wxArrayString& lines) { return ReadTextFileLines(W(path), lines); }
 
 }  // namespace
 
@@ -53,8 +49,8 @@ bool CAstroEngine::LoadZones() {
     return false;
   };
   std::string zoneBytes, subBytes;
-  if (!catlayout::ReadFileBytes(zonePath, zoneBytes)) return refuse(zonePath, "cannot be opened.");
-  if (!catlayout::ReadFileBytes(subPath, subBytes)) return refuse(subPath, "cannot be opened.");
+  if (!ReadFileBytes(zonePath, zoneBytes)) return refuse(zonePath, "cannot be opened.");
+  if (!ReadFileBytes(subPath, subBytes)) return refuse(subPath, "cannot be opened.");
   for (const auto& t : {std::make_pair(&zonePath, &zoneBytes), std::make_pair(&subPath, &subBytes)}) {
     const std::size_t size = t.second->size();
     const std::size_t rec = t.second == &zoneBytes ? catlayout::kZoneRecordSize : catlayout::kSubZoneRecordSize;
@@ -181,7 +177,7 @@ bool CAstroEngine::LoadMilkyWay() {
     return false;
   }
   std::vector<XYZ> current;
-  int bad = 0, firstBad = 0;
+  int bad = 0, firstBad = 0, outside = 0, firstOutside = 0;
   for (size_t n = 0; n < lines.size(); ++n) {
     wxString line = lines[n];
     line.Trim(true).Trim(false);
@@ -194,15 +190,29 @@ bool CAstroEngine::LoadMilkyWay() {
       s.Trim(true);
       return WholeTextToInt(s, out);
     };
+    // A lost MOVE must not join its points to the polyline before it.
+    auto skip = [&](int& count, int& first) {
+      if (count++ == 0) first = static_cast<int>(n) + 1;
+      if (keyword == "MOVE" && !current.empty()) {
+        milkyWay_.push_back(std::move(current));
+        current.clear();
+      }
+    };
     int h, m, s, d, am;
     if (!field(5, 6, h) || !field(8, 9, m) || !field(11, 12, s) || !field(14, 17, d) || !field(18, 20, am)) {
       // One damaged line costs its point only, not the rest of the outline.
-      if (bad++ == 0) firstBad = static_cast<int>(n) + 1;
+      skip(bad, firstBad);
       continue;
     }
-    const double ra = (h + m / 60.0 + s / 3600.0) / 24.0 * kTwoPi;
+    const double raHours = h + m / 60.0 + s / 3600.0;
+    const double decDegrees = std::abs(d) + am / 60.0;
+    if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || raHours >= 24.0 || am < 0 || am > 59 || decDegrees > 90.0) {
+      skip(outside, firstOutside);
+      continue;
+    }
+    const double ra = raHours / 24.0 * kTwoPi;
     const double sign = line.Mid(14, 4).Contains("-") ? -1.0 : 1.0;
-    const double dec = kTwoPi * ((std::abs(d) + am / 60.0) / 360.0) * sign;
+    const double dec = kTwoPi * (decDegrees / 360.0) * sign;
     if (keyword == "MOVE" && !current.empty()) {
       milkyWay_.push_back(std::move(current));
       current.clear();
@@ -214,5 +224,10 @@ bool CAstroEngine::LoadMilkyWay() {
     AppendBootLog(wxString::Format("Milky Way outline %s: %d lines have no readable position (the first is line "
                                    "%d) and were skipped.",
                                    W(path), bad, firstBad));
+  if (outside > 0)
+    AppendBootLog(wxString::Format("Milky Way outline %s: %d lines give a position off the sky (right ascension "
+                                   "from 00 00 00 to 23 59 59, declination from -90 00 to +90 00; the first is "
+                                   "line %d) and were skipped.",
+                                   W(path), outside, firstOutside));
   return true;
 }

@@ -86,7 +86,7 @@ CTycho2StarZone::CTycho2StarZone(CStarCat* cat, int index, const std::string& p)
 bool CTycho2StarZone::ReadRecords() {
   if (readFailed) return false;
   std::string bytes;
-  if (!catlayout::ReadFileBytes(path, bytes)) {
+  if (!ReadFileBytes(path, bytes)) {
     readFailed = true;
     return false;
   }
@@ -262,7 +262,7 @@ template <class StarT, class Decode>
 bool LoadWholeCatalogue(CStarCat& cat, const std::string& path, std::size_t recordSize, int maxRecords,
                         Decode decode, std::vector<StarT>& stars, int& skipped) {
   std::string bytes;
-  if (!catlayout::ReadFileBytes(path, bytes)) {
+  if (!ReadFileBytes(path, bytes)) {
     LogFile(path, "cannot be read.");
     return false;
   }
@@ -419,8 +419,9 @@ bool CTycho2StarCat::Load() {
 TYCHO2STAR* CTycho2StarCat::FindByTYC(int tyc1, int tyc2, int tyc3) {
   if (!rangesRead) {
     const std::string path = CataloguePath(dataPath + "gsc.dat");
-    if (!wxFileExists(wxString::FromUTF8(path))) return nullptr;
-    for (const wxString& line : ReadTextFileLines(wxString::FromUTF8(path))) {
+    wxArrayString lines;
+    if (!ReadTextFileLines(wxString::FromUTF8(path), lines)) return nullptr;
+    for (const wxString& line : lines) {
       const wxArrayString f = Tokenize(line, " ");
       if (f.size() != 5) continue;
       int v[5];
@@ -438,7 +439,7 @@ TYCHO2STAR* CTycho2StarCat::FindByTYC(int tyc1, int tyc2, int tyc3) {
       continue;
     if (r.zone < 0 || r.zone > 999) continue;
     std::string bytes;
-    if (!catlayout::ReadFileBytes(CataloguePath(dataPath + catlayout::Tycho2ZoneFileName(r.zone)), bytes)) continue;
+    if (!ReadFileBytes(CataloguePath(dataPath + catlayout::Tycho2ZoneFileName(r.zone)), bytes)) continue;
     const std::size_t n = bytes.size() / catlayout::kTycho2RecordSize;
     for (std::size_t i = 0; i < n; ++i) {
       const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + i * catlayout::kTycho2RecordSize;

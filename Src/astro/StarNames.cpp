@@ -1,8 +1,5 @@
 #include "astro/StarNames.h"
 
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/textfile.h>
 
 #include <algorithm>
 #include <locale>
@@ -43,15 +40,10 @@ CStarNames::CStarNames(const std::string& dataRoot, const std::string& languageD
 CStarNames::~CStarNames() = default;
 
 bool CStarNames::ReadLines(const std::string& path, wxArrayString& lines) {
-  wxLogNull quiet;
   const wxString name = wxString::FromUTF8(path);
-  wxTextFile file;
-  if (!wxFileName::FileExists(name) || !file.Open(name)) {
-    errors_.push_back("Can't open file " + name);
-    return false;
-  }
-  for (size_t i = 0; i < file.GetLineCount(); ++i) lines.Add(file.GetLine(i));
-  return true;
+  if (ReadTextFileLines(name, lines)) return true;
+  errors_.push_back("Can't open file " + name);
+  return false;
 }
 
 bool CStarNames::LoadRefs(const std::string& path) {

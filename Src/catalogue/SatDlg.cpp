@@ -665,6 +665,7 @@ void CSatDlg::OnCommand(wxCommandEvent& event) {
     case ID_SATDLG_CHECK_ALL:
     case ID_SATDLG_UNCHECK_ALL:
       for (unsigned i = 0; i < m_fileList->GetCount(); ++i) m_fileList->Check(i, event.GetId() == ID_SATDLG_CHECK_ALL);
+      UncheckUnusableFiles();
       LoadSatellites();
       m_fileList->SetFocus();
       break;
@@ -700,7 +701,25 @@ bool CSatDlg::RunDownloads() {
   return dlg.HasDownloaded();
 }
 
-void CSatDlg::OnFileToggled(wxCommandEvent&) { LoadSatellites(); }
+void CSatDlg::OnFileToggled(wxCommandEvent&) {
+  UncheckUnusableFiles();
+  LoadSatellites();
+}
+
+void CSatDlg::UncheckUnusableFiles() {
+  wxString refused;
+  for (unsigned i = 0; i < m_fileList->GetCount(); ++i) {
+    if (!m_fileList->IsChecked(i)) continue;
+    const wxString name = m_fileList->GetString(i);
+    const wxString problem = ElementFileNameProblem(name);
+    if (problem.empty()) continue;
+    m_fileList->Check(i, false);
+    refused += "\n\"" + name + "\": " + problem;
+  }
+  if (!refused.empty())
+    Box("These element files cannot be loaded; rename them to load them:" + refused, wxMessageBoxCaptionStr,
+        wxOK | wxICON_WARNING);
+}
 
 void CSatDlg::OnFindText(wxCommandEvent&) { m_allList->ApplyFilter(m_findText->GetValue()); }
 

@@ -125,6 +125,9 @@ class CSatDlg : public wxDialog {
   CSatList* CreateList(wxWindow* parent, wxWindowID id);
   wxArrayString ColumnKeys() const;
   wxArrayString CheckedFiles() const;
+  // Takes the tick off files whose names the element-file list and the catalogue cannot keep, and
+  // says so.
+  void UncheckUnusableFiles();
   bool FindNewestElements(ITEM* row, const std::vector<ITEM*>* sameNorad);
   void ActiveListChanged(bool refreshAll);
   void StoreActiveList();

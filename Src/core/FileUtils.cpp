@@ -9,10 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/TextFile.h"
+
 wxString ToSlashes(const wxString& path) {
   wxString p = path;
   p.Replace("\\", "/");
   return p;
+}
+
+wxString StoredPath(const wxString& path) {
+  if (path.Contains(":")) return path;
+  if (path.StartsWith("\\") && !path.StartsWith("\\\\")) return ToSlashes(path.Mid(1));
+  return ToSlashes(path);
 }
 
 bool IsAbsolutePath(const wxString& path) { return ToSlashes(path).StartsWith("/"); }
@@ -112,8 +120,7 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error, int newFileMode) {
   std::string bytes;
   for (const wxString& line : lines) {
-    wxScopedCharBuffer b = line.utf8_str();
-    bytes.append(b.data(), b.length());
+    bytes += EncodeUtf8(line);
     bytes.push_back('\n');
   }
   return WriteFileAtomic(path, bytes, error, newFileMode);

@@ -16,6 +16,10 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 bool IsAbsolutePath(const wxString& path);
 // "\" to "/".
 wxString ToSlashes(const wxString& path);
+// A path as settings and older files store it, in the form this system uses: "/" for "\", and a
+// leading single "\" (a folder on the working directory's drive, as in "\tle") taken relative to
+// the working directory instead of the root. A name with a drive ("c:") stays as it is.
+wxString StoredPath(const wxString& path);
 // The existing path that matches with every component compared without regard to case, preferring
 // an exact match; the path itself (with slashes) when nothing matches.
 wxString ResolvePath(const wxString& path);

@@ -288,8 +288,7 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
   if (!ParseDigits(s.substr(0, 2), r.day) || !ParseDigits(s.substr(3, 2), r.month) ||
       !ParseDigits(s.substr(6, 4), r.year))
     return false;
-  if (r.year < 1 || r.month < 1 || r.month > 12 || r.day < 1 || r.day > DaysInMonth(r.year, r.month))
-    return false;
+  if (!IsCalendarDateTime(r.year, r.month, r.day, 0, 0, 0)) return false;
   if (len >= 19) {
     std::string t = s.substr(11);
     if (!ParseDigits(t.substr(0, 2), r.hour) || !ParseDigits(t.substr(3, 2), r.minute) ||
@@ -308,8 +307,15 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
       std::string digits = rest.substr(1) + "0000";
       r.millisecond = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0') + (digits[3] >= '5' ? 1 : 0);
     }
-    if (r.hour > 23 || r.minute > 59 || r.second > 59 || r.millisecond < 0 || r.millisecond > 999) return false;
+    if (!IsCalendarDateTime(r.year, r.month, r.day, r.hour, r.minute, r.second) || r.millisecond < 0 ||
+        r.millisecond > 999)
+      return false;
   }
   f = r;
   return true;
+}
+
+bool IsCalendarDateTime(int year, int month, int day, int hour, int minute, int second) {
+  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) && hour >= 0 &&
+         hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }

@@ -70,5 +70,8 @@ wxString FormatLocalTimeMs(double jd);
 wxString FormatDateTimeFieldsText(const DateTimeFields& f);
 // Reader of that text (also accepts the date alone). Fields not in the text keep their values.
 bool ParseDateTimeText(const wxString& text, DateTimeFields& f);
+// A day the calendar has (year 1 or later, month 1 to 12, day within its month) at a time of day
+// from 00:00:00 to 23:59:59.
+bool IsCalendarDateTime(int year, int month, int day, int hour, int minute, int second);
 
 extern const char* const kEmptyDateTimeText;  // nineteen hyphens

@@ -99,15 +99,20 @@ wxArrayString Tokenize(const wxString& textIn, const wxString& delimiter) {
     if (!text.empty()) out.Add(text);
     return out;
   }
-  wxUniChar delim = delimiter[0];
+  // One pass over the text: a list of element files on one ini line holds tens of thousands of
+  // items, and cutting the rest off after each one would cost the square of that.
+  const wxUniChar delim = delimiter[0];
+  const size_t n = text.length();
+  size_t start = 0;
   for (;;) {
-    text = TrimBoth(text);
-    int pos = text.Find(delim);
-    if (pos == wxNOT_FOUND) break;
-    out.Add(TrimBoth(text.Left(pos)));
-    text = text.Mid(pos + 1);
+    // Blanks after a delimiter belong to no item; with " " as the delimiter a run is one separator.
+    while (start < n && IsCSpace(text[start])) ++start;
+    const size_t pos = text.find(delim, start);
+    if (pos == wxString::npos) break;
+    out.Add(TrimBoth(text.substr(start, pos - start)));
+    start = pos + 1;
   }
-  out.Add(text);
+  out.Add(text.substr(start));
   return out;
 }
 
@@ -248,11 +253,9 @@ wxString FormatHourMinSec(double degrees) {
 }
 
 wxString StdToWxString(const std::string& s) {
-  wxString w = wxString::FromUTF8(s.data(), s.size());
-  // Bytes that are not UTF-8 come from the older 8-bit files (a lone 0xB0 degree sign): read them as
-  // Latin-1 rather than lose the whole text.
-  if (w.empty() && !s.empty()) w = wxString(s.data(), wxConvISO8859_1, s.size());
-  return w;
+  // Bytes that are not UTF-8 come from the older 8-bit files (a lone 0xB0 degree sign): read as
+  // Latin-1 rather than lose the whole text, by the rule every text line is read with.
+  return DecodeTextLine(s);
 }
 wxString ToWxString(const std::string& s) { return StdToWxString(s); }
 
@@ -279,42 +282,6 @@ wxString ToUpperLocale(const wxString& s, const std::locale& loc) {
   const auto& facet = std::use_facet<std::ctype<wchar_t>>(loc);
   for (wchar_t& c : w) c = facet.toupper(c);
   return wxString(w);
-}
-
-wxArrayString ReadTextFileLines(const wxString& fileName) {
-  wxLogNull quiet;  // an unreadable file is an empty result, not a pop-up
-  wxArrayString lines;
-  if (!wxFileName::FileExists(fileName)) return lines;
-  wxTextFile file;
-  if (!file.Open(fileName)) return lines;
-  for (size_t i = 0; i < file.GetLineCount(); ++i) lines.Add(file.GetLine(i));
-  return lines;
-}
-
-std::vector<std::string> ReadTextFileLines(const std::string& fileName) {
-  return ArrayStringToStdVector(ReadTextFileLines(StdToWxString(fileName)));
-}
-
-bool OpenTextFile(wxTextFile& file, TextFileAccess mode, wxString& errorText) {
-  wxString name = file.GetName();
-  errorText.clear();
-  wxLogNull quiet;  // the caller reports the error text; no second report from the toolkit
-  if (!wxFileName::FileExists(name)) {
-    if (!file.Create(name)) {
-      errorText = "Error while opening file " + name;
-      return false;
-    }
-    file.Close();
-  }
-  bool accessible = true;
-  if (mode == TextFileAccess::Read || mode == TextFileAccess::ReadWrite) accessible = wxFileName::IsFileReadable(name);
-  if (accessible && (mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite))
-    accessible = wxFileName::IsFileWritable(name);
-  if (!accessible || !file.Open(name)) {
-    errorText = "Error while opening file " + name;
-    return false;
-  }
-  return true;
 }
 
 std::string IntToStdString(int v) { return std::to_string(v); }

@@ -1,13 +1,15 @@
 #pragma once
 // Splitting lines into fields, number parsing with ranges, joining, angle texts, string conversion
-// and text-file reading. Numbers are parsed and printed independently of the process locale.
+// and the text-file layer (core/TextFile.h). Numbers are parsed and printed independently of the
+// process locale.
 #include <wx/arrstr.h>
 #include <wx/string.h>
-#include <wx/textfile.h>
 
 #include <locale>
 #include <string>
 #include <vector>
+
+#include "core/TextFile.h"
 
 // Splits on a one-character delimiter into trimmed items. With " " tabs count as blanks and runs of
 // white space separate single items; with any other delimiter two in a row give an empty item.
@@ -54,15 +56,6 @@ std::string WxToStdString(const wxString& s);
 wxArrayString StdVectorToArrayString(const std::vector<std::string>& v);
 std::vector<std::string> ArrayStringToStdVector(const wxArrayString& a);
 wxString ToUpperLocale(const wxString& s, const std::locale& loc);
-
-// Every line of a text file (encoding detected); empty when the file cannot be opened.
-wxArrayString ReadTextFileLines(const wxString& fileName);
-std::vector<std::string> ReadTextFileLines(const std::string& fileName);
-
-enum class TextFileAccess { Read, Write, ReadWrite };
-// Opens (creating it empty when missing) and loads a text file. On failure the error text is
-// "Error while opening file " and the name.
-bool OpenTextFile(wxTextFile& file, TextFileAccess mode, wxString& errorText);
 
 // Standard-string helpers of the observation readers.
 std::string IntToStdString(int v);

@@ -1,7 +1,6 @@
 #include "observations/StationFile.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "core/TextUtils.h"
 #include "observations/IodFormat.h"
@@ -29,11 +28,10 @@ bool ReadPosition(const std::string& number, const std::string& latitude, const 
 
 bool ReadStationLines(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    line = TrimStd(kMeasBlanks, line);
+  CTextFile file(wxString::FromUTF8(path));
+  if (!file.Open()) return false;
+  for (size_t i = 0; i < file.GetLineCount(); ++i) {
+    const std::string line = TrimStd(kMeasBlanks, EncodeUtf8(file.GetLine(i)));
     if (!line.empty()) lines.push_back(line);
   }
   return true;

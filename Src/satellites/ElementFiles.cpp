@@ -1,7 +1,5 @@
 #include "satellites/ElementFiles.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -48,59 +46,15 @@ bool WholeNumber(const std::string& text, T& out) {
   return true;
 }
 
-std::string TrimBoth(const std::string& s) {
+// Blanks removed at both ends, without copying.
+std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
-bool IsAscii(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-wxString LineToWx(const std::string& s) {
-  if (IsAscii(s)) return wxString::FromAscii(s.data(), s.size());
-  return StdToWxString(s);
-}
-
-bool ReadLines(const wxString& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
-  lines = SplitLines(bytes);
-  return true;
-}
-
 }  // namespace
-
-bool ReadFileBytes(const wxString& path, std::string& bytes) {
-  // A folder opens as a stream on some systems and then reads as nothing.
-  struct stat st;
-  if (stat(path.utf8_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path.utf8_string(), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = buffer.str();
-  return true;
-}
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0, n = bytes.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = bytes[i];
-    if (c != '\n' && c != '\r') continue;
-    lines.emplace_back(bytes, start, i - start);
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.emplace_back(bytes, start, n - start);
-  return lines;
-}
 
 bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
   return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && m_norad == o.m_norad &&
@@ -115,6 +69,38 @@ bool SatFileEntry::GetKey(SatEntryInfo& key) const {
 wxString ElementFileProblem::Format() const {
   if (line > 0) return wxString::Format("%s, line %d: %s", fileName, line, reason);
   return fileName + ": " + reason;
+}
+
+void ElementFileProblems::clear() {
+  m_listed.clear();
+  m_counts.clear();
+}
+
+long long& ElementFileProblems::CountOf(const wxString& fileName) {
+  // A file's problems come in runs: the last file asked for is nearly always the one.
+  if (!m_counts.empty() && m_counts.back().first == fileName) return m_counts.back().second;
+  for (auto& c : m_counts)
+    if (c.first == fileName) return c.second;
+  m_counts.emplace_back(fileName, 0);
+  return m_counts.back().second;
+}
+
+long long ElementFileProblems::CountFor(const wxString& fileName) const {
+  for (const auto& c : m_counts)
+    if (c.first == fileName) return c.second;
+  return 0;
+}
+
+wxArrayString ElementFileProblems::FormatLines() const {
+  wxArrayString lines;
+  for (const auto& c : m_counts) {
+    for (const ElementFileProblem& p : m_listed)
+      if (p.fileName == c.first) lines.Add(p.Format());
+    if (c.second > kListedPerFile)
+      lines.Add(wxString::Format("%s: %lld more problems not listed (%lld in all)", c.first, c.second - kListedPerFile,
+                                 c.second));
+  }
+  return lines;
 }
 
 bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
@@ -176,48 +162,88 @@ wxArrayString SatFileEntryKep::GetLines() const {
 }
 
 namespace {
-void ParseTleLines(const std::vector<std::string>& lines, const wxString& fileName,
-                   std::vector<SatFileEntryTLE>& entries, int wantedNorad, ElementFileProblems* problems) {
+// A line's text for the user: cut to a length that fits a message.
+wxString Quote(std::string_view line) {
+  constexpr size_t kShown = 40;
+  wxString text = DecodeTextLine(line.substr(0, kShown));
+  return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
+}
+
+void ParseTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                   int wantedNorad, ElementFileProblems* problems) {
   std::string name, line1, line2;
   int line1At = 0, line2At = 0;
-  // A pending line already named by the report of a broken line after it.
-  int explainedAt = 0;
-  auto report = [&](int at, const wxString& reason) {
-    if (problems) problems->push_back(ElementFileProblem{fileName, at, reason});
+  auto report = [&](int at, auto makeReason) {
+    if (problems) problems->Report(fileName, at, makeReason);
+  };
+  // A line of the wrong length that came while a set waited for its other line: whether the set is
+  // lost through it is known only when the set completes or another one begins, and the report
+  // says which.
+  struct Held {
+    int at = 0;
+    char first = 0;
+    int columns = 0;
+  } held;
+  auto reportHeld = [&](bool setSkipped) {
+    if (held.at == 0) return;
+    report(held.at, [&] {
+      return wxString::Format("line %c of an element set has %d columns, 69 expected; %s", held.first, held.columns,
+                              setSkipped ? "the set is skipped" : "the line is ignored");
+    });
+    held = Held();
   };
   // A first line still waiting for its second one when something else completes or replaces it.
   auto reportOrphan = [&]() {
-    if (!line1.empty() && line2.empty() && line1At != explainedAt)
-      report(line1At, "line 1 of an element set without its line 2; skipped");
-    if (!line2.empty() && line1.empty() && line2At != explainedAt)
-      report(line2At, "line 2 of an element set without its line 1; skipped");
+    const bool waiting = line1.empty() != line2.empty();
+    if (waiting && held.at != 0) {
+      reportHeld(true);
+      return;
+    }
+    if (!line1.empty() && line2.empty())
+      report(line1At, [] { return wxString("line 1 of an element set without its line 2; skipped"); });
+    if (!line2.empty() && line1.empty())
+      report(line2At, [] { return wxString("line 2 of an element set without its line 1; skipped"); });
   };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = TrimBoth(lines[i]);
+  TextLineReader reader(bytes);
+  std::string_view raw;
+  while (reader.Next(raw)) {
+    const std::string_view line = TrimView(raw);
     if (line.empty()) continue;
-    int at = static_cast<int>(i) + 1;
-    char first = line[0];
+    const int at = reader.LineNumber();
+    const char first = line[0];
     if (first != '1' && first != '2') {
-      name = line;
-    } else if (line.size() == kTleLineLength) {
-      if (first == '1') {
-        if (!line1.empty() && line2.empty()) reportOrphan();
-        line1 = line;
-        line1At = at;
-      } else {
-        if (!line2.empty() && line1.empty()) reportOrphan();
-        line2 = line;
-        line2At = at;
-      }
-    } else {
-      report(at, wxString::Format("line %c of an element set has %d columns, 69 expected; the set is skipped", first,
-                                  static_cast<int>(line.size())));
-      if (!line1.empty() && line2.empty()) explainedAt = line1At;
-      if (!line2.empty() && line1.empty()) explainedAt = line2At;
+      name.assign(line);
       continue;
     }
+    if (line.size() != kTleLineLength) {
+      // Only the first character and the length tell the lines apart.
+      const int columns = static_cast<int>(line.size());
+      if (line.size() < 2 || line[1] != ' ') {
+        report(at, [&] {
+          return Quote(line) + wxString::Format(
+                                   " is no name, as it begins with the digit %c, nor a line of an element set (%d "
+                                   "columns, 69 expected); the line is ignored",
+                                   first, columns);
+        });
+        continue;
+      }
+      reportHeld(false);
+      held = Held{at, first, columns};
+      if (line1.empty() == line2.empty()) reportHeld(false);  // no set waits for it
+      continue;
+    }
+    if (first == '1') {
+      if (!line1.empty() && line2.empty()) reportOrphan();
+      line1.assign(line);
+      line1At = at;
+    } else {
+      if (!line2.empty() && line1.empty()) reportOrphan();
+      line2.assign(line);
+      line2At = at;
+    }
     if (!line1.empty() && !line2.empty()) {
-      SatFileEntryTLE entry(LineToWx(name), line1, line2, fileName, std::min(line1At, line2At));
+      reportHeld(false);
+      SatFileEntryTLE entry(DecodeTextLine(name), line1, line2, fileName, std::min(line1At, line2At));
       bool take = wantedNorad == -1;
       if (!take) {
         int norad = -1;
@@ -231,31 +257,34 @@ void ParseTleLines(const std::vector<std::string>& lines, const wxString& fileNa
     }
   }
   reportOrphan();
+  reportHeld(false);
 }
 }  // namespace
 
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
-  ParseTleLines(lines, fileName, entries, wantedNorad, problems);
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  ParseTleBytes(bytes, fileName, entries, wantedNorad, problems);
   return true;
 }
 
 bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                   int wantedNorad, ElementFileProblems* problems) {
-  ParseTleLines(SplitLines(bytes), fileName, entries, wantedNorad, problems);
+  ParseTleBytes(bytes, fileName, entries, wantedNorad, problems);
   return true;
 }
 
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = TrimBoth(lines[i]);
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  TextLineReader reader(bytes);
+  std::string_view raw;
+  while (reader.Next(raw)) {
+    const std::string line(TrimView(raw));
     if (!IsKepDataLine(line)) continue;
-    SatFileEntryKep entry(LineToWx(line), fileName, static_cast<int>(i) + 1);
+    SatFileEntryKep entry(DecodeTextLine(line), fileName, reader.LineNumber());
     if (wantedNorad != -1) {
       int norad = -1;
       entry.GetNorad(norad);
@@ -272,10 +301,20 @@ bool IsKepFile(const wxString& path) {
   std::string first, second;
   std::getline(in, first);
   std::getline(in, second);
+  first.erase(0, ByteOrderMarkLength(first));
   if (!first.empty() && first[0] == '|') return true;
   // "МАССИВ ОРБИТ" in the Windows-1251 code page: the title line of the tables.
   static const char kMarker[] = "\xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2";
   return second.find(kMarker) != std::string::npos;
+}
+
+wxString ElementFileNameProblem(const wxString& name) {
+  auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+  if (name.Contains("|")) return "it holds \"|\"";
+  for (wxUniChar c : name)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return "it holds a line break or another control character";
+  if (!name.empty() && (isBlank(name[0]) || isBlank(name.Last()))) return "it begins or ends with a blank";
+  return wxString();
 }
 
 wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
@@ -339,6 +378,12 @@ bool ParseKepDateTime(const std::string& text, DateTimeFields& out) {
     ok = ParseStdInt(rest.substr(0, 2), out.hour);
     ok = ParseStdInt(rest.substr(2, 2), out.minute) && ok;
     ok = ParseStdInt(rest.substr(4, 2), out.second) && ok;
+  }
+  // A day 99 or an hour 99 would be carried into a wrong epoch without a word; the fields are plain
+  // digits and must name a real date and time, as the epoch of a two-line set must.
+  if (ok) {
+    const bool digits = text.find_first_not_of("0123456789") >= 14;
+    ok = digits && IsCalendarDateTime(out.year, out.month, out.day, out.hour, out.minute, out.second);
   }
   size_t dot = rest.find('.');
   if (rest.size() > 8 && dot != std::string::npos) {

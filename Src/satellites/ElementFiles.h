@@ -6,9 +6,11 @@
 #include <wx/string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/JulianDate.h"
+#include "core/TextFile.h"
 
 // The key of one element set. The epoch Julian date is carried along but never compared.
 class SatEntryInfo {
@@ -115,7 +117,43 @@ struct ElementFileProblem {
   // "<file>, line <n>: <reason>" (or "<file>: <reason>").
   wxString Format() const;
 };
-using ElementFileProblems = std::vector<ElementFileProblem>;
+
+// The problems of one load. Each file's first kListedPerFile problems are kept in full and the rest
+// only counted: a file of a million broken lines must cost neither a million texts in memory nor a
+// million lines in the boot log.
+class ElementFileProblems {
+ public:
+  static constexpr int kListedPerFile = 10;
+
+  // Counts a problem; its reason is made (makeReason()) only when the problem is listed.
+  template <typename MakeReason>
+  void Report(const wxString& fileName, int line, MakeReason makeReason) {
+    if (++CountOf(fileName) <= kListedPerFile) m_listed.push_back(ElementFileProblem{fileName, line, makeReason()});
+  }
+  void push_back(const ElementFileProblem& p) {
+    Report(p.fileName, p.line, [&p] { return p.reason; });
+  }
+
+  // The listed problems, in the order they were reported.
+  size_t size() const { return m_listed.size(); }
+  bool empty() const { return m_listed.empty(); }
+  const ElementFileProblem& operator[](size_t i) const { return m_listed[i]; }
+  std::vector<ElementFileProblem>::const_iterator begin() const { return m_listed.begin(); }
+  std::vector<ElementFileProblem>::const_iterator end() const { return m_listed.end(); }
+  void clear();
+
+  // Every problem of the file, listed or not.
+  long long CountFor(const wxString& fileName) const;
+  // File by file: its listed problems, then one line that gives the number of those not listed.
+  wxArrayString FormatLines() const;
+
+ private:
+  long long& CountOf(const wxString& fileName);
+
+  std::vector<ElementFileProblem> m_listed;
+  // Per file in the order of its first problem; loads name few files, so a list is enough.
+  std::vector<std::pair<wxString, long long>> m_counts;
+};
 
 // Reads every two-line element set of the file at path (any line ends) and appends an entry per set
 // to entries; fileName is recorded in each. wantedNorad -1 takes every set, another number only the
@@ -134,6 +172,12 @@ bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<Sat
 // opened.
 bool IsKepFile(const wxString& path);
 
+// Why an element file of this name cannot be loaded, or "" when it can. The list of loaded files is
+// stored with "|" between the names and the user's catalogue keeps a name between bars, each read
+// back with blanks at the ends removed: a name with "|", with a blank at either end or with a line
+// break would come back as another name, and the satellites chosen from it would be lost.
+wxString ElementFileNameProblem(const wxString& name);
+
 // The element directory and a file name joined with exactly one "/".
 wxString ElementFilePath(const wxString& directory, const wxString& fileName);
 
@@ -150,7 +194,3 @@ bool ParseKepDateTime(const std::string& text, DateTimeFields& out);
 // 98067001 -> "1998-067001"; any number that is not eight digits long -> "".
 wxString FormatKepDesignator(int designator);
 
-// Splits raw file bytes into lines at "\n", "\r\n" or a lone "\r"; a final line end adds no line.
-std::vector<std::string> SplitLines(const std::string& bytes);
-// The whole file; false when it cannot be read.
-bool ReadFileBytes(const wxString& path, std::string& bytes);

@@ -12,6 +12,7 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "satellites/MirrorAnalysis.h"
+#include "satellites/NoradTableFile.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 
@@ -155,31 +156,10 @@ void CMirrorFlare::Update(int satIndex, double jd) {
   SatelliteSettings().FormatLatLon(lat, Normalize180(lon), "%g", flarelat, flarelon);
 }
 
-bool LoadMirrorFile(const wxString& path, MirrorTable& table) {
-  if (!wxFileExists(path)) return false;
-  wxArrayString lines = ReadTextFileLines(path);
-  for (wxString line : lines) {
-    line.Trim(true).Trim(false);
-    if (line.empty() || IsCommentLine(line)) continue;
-    CMirror mirror;
-    int norad = 0;
-    if (mirror.ParseLine(line, norad)) table[norad].push_back(mirror);
-  }
-  return true;
-}
+bool LoadMirrorFile(const wxString& path, MirrorTable& table) { return LoadNoradTableFile(path, table); }
 
 bool SaveMirrorFile(const wxString& path, const MirrorTable& table, wxString* error) {
-  wxArrayString lines;
-  for (const auto& entry : table) {
-    bool wrote = false;
-    for (const CMirror& mirror : entry.second) {
-      if (!mirror.saved) continue;
-      lines.Add(mirror.FormatLine(entry.first));
-      wrote = true;
-    }
-    if (wrote) lines.Add(wxEmptyString);
-  }
-  return WriteLinesAtomic(path, lines, error);
+  return SaveNoradTableFile(path, table, [](const CMirror& mirror) { return mirror.saved; }, error);
 }
 
 std::vector<CMirror> BuiltInIridiumMirrors() {
@@ -194,8 +174,8 @@ IridiumStatusList::IridiumStatusList() { loaded = Load(); }
 IridiumStatusList::IridiumStatusList(const wxString& path) { loaded = Load(path); }
 
 bool IridiumStatusList::Load(const wxString& path) {
-  if (!wxFileExists(path)) return false;
-  wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line) || line.length() < 5) continue;

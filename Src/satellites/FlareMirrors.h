@@ -82,9 +82,9 @@ using MirrorTable = std::map<int, std::vector<CMirror>>;
 // Empty lines, comment lines and lines that do not read are skipped. False (table unchanged) when the
 // file cannot be read.
 bool LoadMirrorFile(const wxString& path, MirrorTable& table);
-// The saved mirrors by ascending NORAD number, an empty line after each number that wrote one;
-// written to a temporary file and renamed over the old one. False (old file kept) on failure, with the
-// file and the reason in `error`.
+// Writes the saved mirrors into the file as SaveNoradTableFile does (satellites/NoradTableFile.h):
+// comments and unchanged lines stay as they stand. False (old file kept) on failure, with the file and
+// the reason in `error`.
 bool SaveMirrorFile(const wxString& path, const MirrorTable& table, wxString* error = nullptr);
 
 // The three mirrors every satellite of the Iridium status list carries (names translated).

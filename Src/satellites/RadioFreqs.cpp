@@ -1,11 +1,10 @@
 #include "satellites/RadioFreqs.h"
 
-#include <wx/filefn.h>
-
 #include <cmath>
 
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
+#include "satellites/NoradTableFile.h"
 #include "satellites/SatDatabase.h"
 
 bool CFreq::ParseLine(const wxString& line, int& norad) {
@@ -49,24 +48,8 @@ bool CFreqDop::CalcDoppler(int satIndex, double jd) {
   return true;
 }
 
-bool LoadFreqFile(const wxString& path, FreqTable& table) {
-  if (!wxFileExists(path)) return false;
-  for (wxString line : ReadTextFileLines(path)) {
-    line.Trim(true).Trim(false);
-    if (line.empty() || IsCommentLine(line)) continue;
-    CFreq freq;
-    int norad = 0;
-    if (freq.ParseLine(line, norad)) table[norad].push_back(freq);
-  }
-  return true;
-}
+bool LoadFreqFile(const wxString& path, FreqTable& table) { return LoadNoradTableFile(path, table); }
 
 bool SaveFreqFile(const wxString& path, const FreqTable& table, wxString* error) {
-  wxArrayString lines;
-  for (const auto& entry : table) {
-    if (entry.second.empty()) continue;
-    for (const CFreq& freq : entry.second) lines.Add(freq.FormatLine(entry.first));
-    lines.Add(wxEmptyString);
-  }
-  return WriteLinesAtomic(path, lines, error);
+  return SaveNoradTableFile(path, table, [](const CFreq&) { return true; }, error);
 }

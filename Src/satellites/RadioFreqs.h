@@ -53,6 +53,7 @@ using FreqTable = std::map<int, std::vector<CFreq>>;
 // Empty and comment lines and lines that do not read are skipped. False (table unchanged) when the
 // file cannot be read.
 bool LoadFreqFile(const wxString& path, FreqTable& table);
-// Non-empty lists by ascending NORAD number, an empty line after each; written to a temporary file and
-// renamed over the old one. False (old file kept) on failure, with the file and the reason in `error`.
+// Writes the frequencies into the file as SaveNoradTableFile does (satellites/NoradTableFile.h):
+// comments and unchanged lines stay as they stand. False (old file kept) on failure, with the file and
+// the reason in `error`.
 bool SaveFreqFile(const wxString& path, const FreqTable& table, wxString* error = nullptr);

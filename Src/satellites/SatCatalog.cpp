@@ -11,7 +11,7 @@
 const char* const CSatDatabase::kCatalogPath = "Data/satellites.dat";
 
 namespace {
-const char* const kCatalogHeader = "#[norad number] [filename] [element] [epoch]";
+const wxString kCatalogHeader = "#[norad number] [filename] [element] [epoch]";
 
 bool WholeBase10(const wxString& text, int& out) {
   if (text.empty()) return false;
@@ -79,10 +79,9 @@ void CSatDatabase::AddCatalogEntry(const SatEntryInfo& key) {
 void CSatDatabase::ClearCatalog() { m_catalog.Clear(); }
 
 bool CSatDatabase::LoadCatalog(const wxString& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return true;
-  for (const std::string& raw : SplitLines(bytes)) {
-    wxString line = StdToWxString(raw);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return true;
+  for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     SatEntryInfo key;
@@ -92,11 +91,19 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
 }
 
 bool CSatDatabase::SaveCatalog(const wxString& path, wxString* reason) {
-  wxArrayString lines;
-  lines.Add(kCatalogHeader);
-  for (int n = 0; n < m_catalog.Count(); ++n) lines.Add(m_catalog.Item(n)->FormatLine());
+  std::vector<TextRecord> entries;
+  for (int n = 0; n < m_catalog.Count(); ++n) entries.push_back(TextRecord{wxString(), m_catalog.Item(n)->FormatLine()});
+  auto read = [](const wxString& raw, wxString& group, wxString& text) {
+    wxString line = raw;
+    line.Trim(true).Trim(false);
+    SatEntryInfo key;
+    if (line.empty() || IsCommentLine(line) || !ParseUserSatLine(line, key)) return false;
+    group.clear();
+    text = UserSat(key, -1).FormatLine();
+    return true;
+  };
   wxString error;
-  if (WriteLinesAtomic(path, lines, &error)) return true;
+  if (RewriteRecordFile(path, wxArrayString(1, &kCatalogHeader), entries, read, false, &error)) return true;
   AppendBootLog("Error:" + error);
   if (reason) *reason += reason->empty() ? error : "\n" + error;
   return false;

@@ -231,8 +231,8 @@ bool CSatDatabase::ReloadElements() {
     // The readers only look at a line's first character and length; a set whose columns are broken
     // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
     if (!CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason)) {
-      m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
-                                              wxString::FromUTF8(reason.c_str()) + "; the set is skipped"});
+      m_problems.Report(e.GetFileName(), e.GetLineNumber(),
+                        [&reason] { return wxString::FromUTF8(reason.c_str()) + "; the set is skipped"; });
       continue;
     }
     AddSatellite(CreateFromTle(e));
@@ -240,8 +240,9 @@ bool CSatDatabase::ReloadElements() {
   for (const SatFileEntryKep& e : keps) {
     std::unique_ptr<CSGP4_SDP4> sat = CreateFromKep(e);
     if (!sat) {
-      m_problems.push_back(ElementFileProblem{e.GetFileName(), e.GetLineNumber(),
-                                              "not a Keplerian element line (fields missing or not numbers); skipped"});
+      m_problems.Report(e.GetFileName(), e.GetLineNumber(), [] {
+        return wxString("not a Keplerian element line (fields missing or not numbers); skipped");
+      });
       continue;
     }
     AddSatellite(std::move(sat));
@@ -250,7 +251,9 @@ bool CSatDatabase::ReloadElements() {
   m_noradIndex.clear();
   m_noradIndex.reserve(m_sats.Count());
   for (int i = 0; i < m_sats.Count(); ++i) m_noradIndex[m_sats.Item(i)->GetNoradNumber()] = i + 1;
-  for (const ElementFileProblem& p : m_problems) AppendBootLog("Warning:" + p.Format());
+  wxArrayString log = m_problems.FormatLines();
+  for (wxString& line : log) line.Prepend("Warning:");
+  AppendBootLogLines(log);
   EndReplacing();
   return true;
 }

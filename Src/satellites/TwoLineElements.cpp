@@ -246,6 +246,18 @@ bool CheckTwoLineElementSet(const std::string& line1In, const std::string& line2
   };
   if (!CheckFields(l[0], 1, kLine1, sizeof(kLine1) / sizeof(kLine1[0]), reason)) return false;
   if (!CheckFields(l[1], 2, kLine2, sizeof(kLine2) / sizeof(kLine2[0]), reason)) return false;
+  {
+    // Day 1.0 up to the end of the epoch's year: a day 400 would silently become a date in the next
+    // year.
+    const int yy = std::atoi(Cols(l[0], 19, 20).c_str());
+    const int year = yy < 57 ? 2000 + yy : 1900 + yy;
+    const double day = LeadingNumber(Cols(l[0], 21, 32));
+    if (!(day >= 1.0 && day < 1.0 + (JdOfYearStart(year + 1) - JdOfYearStart(year)))) {
+      reason = "line 1: epoch day (columns 21-32) is no day of " + std::to_string(year) + ": \"" + Cols(l[0], 21, 32) +
+               "\"";
+      return false;
+    }
+  }
   if (Cols(l[0], 3, 7) != Cols(l[1], 3, 7)) {
     reason = "line 2 carries catalogue number " + Cols(l[1], 3, 7) + ", line 1 " + Cols(l[0], 3, 7);
     return false;

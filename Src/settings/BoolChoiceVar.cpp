@@ -113,7 +113,10 @@ bool CChoiceVar::Parse(const wxString& line) {
   long v;
   if (ReadFieldLong(line, "value2", v)) {
     bool inRange = v >= 1 && v <= static_cast<long>(m_items.size());
-    if (!inRange) ReportBadField("value2", wxString::Format("%ld", v), "No such item: using 1.");
+    // Selection 1 of a list without items is what the program writes for a setting whose items the
+    // user has not given yet (a first start without ini files): nothing to warn about.
+    if (!inRange && !(v == 1 && m_items.empty()))
+      ReportBadField("value2", wxString::Format("%ld", v), "No such item: using 1.");
     selection = inRange ? static_cast<int>(v) : 1;
   }
   ReadFieldBool(line, "flag", m_translated);

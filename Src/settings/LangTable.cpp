@@ -5,7 +5,6 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textfile.h>
 
 #include <algorithm>
 
@@ -36,13 +35,12 @@ bool CLangTable::Load(const wxString& language) {
   m_language = language;
   m_table.clear();
   wxString path = LanguageFilePath(language);
-  wxTextFile file(path);
-  if (!wxFileName::FileExists(path) || !file.Open(path)) {
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) {
     AddMessage("Can't open file " + path);
     return false;
   }
-  for (size_t i = 0; i < file.GetLineCount(); ++i) {
-    const wxString& line = file.GetLine(i);
+  for (const wxString& line : lines) {
     if (line.empty() || IsCommentLine(line)) continue;
     int eq = line.Find('=');
     if (eq == wxNOT_FOUND) continue;
@@ -54,7 +52,6 @@ bool CLangTable::Load(const wxString& language) {
     }
     m_table[key.Upper().ToStdWstring()] = text;
   }
-  file.Close();
   return true;
 }
 

@@ -1,8 +1,7 @@
 #include "settings/ObserverList.h"
 
-#include <wx/filename.h>
-
 #include <algorithm>
+#include <vector>
 
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
@@ -11,8 +10,8 @@
 #include "settings/Var.h"
 
 namespace {
-const char* const kObserverHeader = "#[ [name] ] [latitude] [longitude] [height] [timezone]";
-const char* const kPresetHeader = "#[field of view] [equatorial mount] [vertical flip] [horizontal flip]";
+const wxString kObserverHeaderText = "#[ [name] ] [latitude] [longitude] [height] [timezone]";
+const wxString kPresetHeaderText = "#[field of view] [equatorial mount] [vertical flip] [horizontal flip]";
 
 wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
@@ -30,83 +29,115 @@ CObserver::CObserver(double lat, double lon, double h, double tz, const wxString
 
 CObserverList::CObserverList() { Load(); }
 
+namespace {
+// One site line: "[name] latitude longitude height timezone"; the name cut to its longest length.
+bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
+  const int open = line.Find('['), close = line.Find(']');
+  if (open == wxNOT_FOUND || close == wxNOT_FOUND || close <= open + 1) return false;
+  name = Trim(line.Mid(open + 1, close - open - 1)).Left(CObserverList::kMaxNameLength);
+  const wxArrayString words = Tokenize(line.Mid(close + 1), " ");
+  if (name.empty() || words.size() != 4) return false;
+  for (size_t k = 0; k < 4; ++k)
+    if (!TextToDouble(words[k], v[k])) return false;
+  return true;
+}
+
+wxString FormatSite(const CObserver& o) {
+  return "[" + o.GetName() + "] " + FormatIniDouble(o.latitude) + " " + FormatIniDouble(o.longitude) + " " +
+         FormatNumber("%g", o.height) + " " + FormatNumber("%g", o.timezone);
+}
+
+bool ReadSiteRecord(const wxString& raw, wxString& group, wxString& text) {
+  const wxString line = Trim(raw);
+  double v[4];
+  wxString name;
+  if (line.empty() || IsCommentLine(line) || !ParseSiteLine(line, v, name)) return false;
+  group.clear();
+  text = FormatSite(CObserver(v[0], v[1], v[2], v[3], name));
+  return true;
+}
+
+bool ParsePresetLine(const wxString& line, FovPreset& p) {
+  const wxArrayString words = Tokenize(line, " ");
+  double fov;
+  if (words.size() != 4 || !TextToDouble(words[0], fov)) return false;
+  p.fov = std::max(0.1, std::min(fov, 100.0));
+  // The file is written with "true" for an equatorial mount; older files say "eq" or "equatorial".
+  p.equatorialMount = words[1].IsSameAs("eq", false) || words[1].IsSameAs("equatorial", false) ||
+                      words[1].IsSameAs("true", false);
+  p.verticalFlip = words[2].IsSameAs("true", false);
+  p.horizontalFlip = words[3].IsSameAs("true", false);
+  return true;
+}
+
+wxString FormatPreset(const FovPreset& p) {
+  return FormatNumber("%.4f", p.fov) + " " + BoolText(p.equatorialMount) + " " + BoolText(p.verticalFlip) + " " +
+         BoolText(p.horizontalFlip);
+}
+
+bool ReadPresetRecord(const wxString& raw, wxString& group, wxString& text) {
+  const wxString line = Trim(raw);
+  FovPreset p;
+  if (line.empty() || IsCommentLine(line) || !ParsePresetLine(line, p)) return false;
+  group.clear();
+  text = FormatPreset(p);
+  return true;
+}
+}  // namespace
+
 bool CObserverList::Load() {
   m_sites.DeleteAll();
   m_messages.clear();
   const wxString path = ResolvePath(FileName());
-  if (!wxFileName::FileExists(path)) return false;
-  const wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
-    const int open = line.Find('['), close = line.Find(']');
-    wxString name;
-    wxArrayString words;
-    if (open != wxNOT_FOUND && close != wxNOT_FOUND && close > open + 1) {
-      name = Trim(line.Mid(open + 1, close - open - 1));
-      words = Tokenize(line.Mid(close + 1), " ");
-    }
     double v[4];
-    bool numbers = words.size() == 4;
-    for (size_t k = 0; numbers && k < 4; ++k) numbers = TextToDouble(words[k], v[k]);
-    if (name.empty() || !numbers) {
+    wxString name;
+    if (!ParseSiteLine(line, v, name))
       Skip(FileName(), i, line, "not \"[name] latitude longitude height timezone\"", m_messages);
-    } else {
-      m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name.Left(kMaxNameLength)));
-    }
+    else
+      m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name));
     if (m_sites.Count() >= kMaxSites) break;
   }
   return true;
 }
 
 bool CObserverList::Save(wxString* error) {
-  wxArrayString lines;
-  lines.Add(kObserverHeader);
-  for (int i = 0; i < m_sites.Count(); ++i) {
-    const CObserver* o = m_sites.Item(i);
-    lines.Add("[" + o->GetName() + "] " + FormatIniDouble(o->latitude) + " " + FormatIniDouble(o->longitude) + " " +
-              FormatNumber("%g", o->height) + " " + FormatNumber("%g", o->timezone));
-  }
+  std::vector<TextRecord> sites;
+  for (int i = 0; i < m_sites.Count(); ++i) sites.push_back(TextRecord{wxString(), FormatSite(*m_sites.Item(i))});
   wxString why;
-  if (WriteLinesAtomic(ResolvePath(FileName()), lines, &why)) return true;
+  if (RewriteRecordFile(ResolvePath(FileName()), wxArrayString(1, &kObserverHeaderText), sites, ReadSiteRecord, false,
+                        &why))
+    return true;
   if (error) *error = why;
   AppendBootLog("Error:" + why);
   return false;
 }
 
 bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages) {
-  if (!wxFileName::FileExists(path)) return false;
-  const wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  if (!ReadTextFileLines(path, lines)) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
-    const wxArrayString words = Tokenize(line, " ");
-    double fov;
-    if (words.size() != 4 || !TextToDouble(words[0], fov)) {
+    auto* p = new FovPreset;
+    if (!ParsePresetLine(line, *p)) {
+      delete p;
       Skip("Data/fovpresets.dat", i, line, "not \"field-of-view mount flip flip\"", messages);
       continue;
     }
-    auto* p = new FovPreset;
-    p->fov = std::max(0.1, std::min(fov, 100.0));
-    // The file is written with "true" for an equatorial mount; older files say "eq" or "equatorial".
-    p->equatorialMount = words[1].IsSameAs("eq", false) || words[1].IsSameAs("equatorial", false) ||
-                         words[1].IsSameAs("true", false);
-    p->verticalFlip = words[2].IsSameAs("true", false);
-    p->horizontalFlip = words[3].IsSameAs("true", false);
     presets.Add(p);
   }
   return true;
 }
 
-wxArrayString FormatFovPresetFile(const FovPresetList& presets) {
-  wxArrayString lines;
-  lines.Add(kPresetHeader);
-  for (int i = 0; i < presets.Count(); ++i) {
-    const FovPreset* p = presets.Item(i);
-    lines.Add(FormatNumber("%.4f", p->fov) + " " + BoolText(p->equatorialMount) + " " + BoolText(p->verticalFlip) +
-              " " + BoolText(p->horizontalFlip));
-  }
-  return lines;
+bool SaveFovPresetFile(const wxString& path, const FovPresetList& presets, wxString* error) {
+  std::vector<TextRecord> records;
+  for (int i = 0; i < presets.Count(); ++i) records.push_back(TextRecord{wxString(), FormatPreset(*presets.Item(i))});
+  return RewriteRecordFile(path, wxArrayString(1, &kPresetHeaderText), records, ReadPresetRecord, false, error);
 }
 
 int COptions::LoadFovPresets() {
@@ -119,7 +150,7 @@ int COptions::LoadFovPresets() {
 
 bool COptions::SaveFovPresets(wxString* reason) {
   wxString error;
-  if (WriteLinesAtomic(ResolvePath("Data/fovpresets.dat"), FormatFovPresetFile(*m_fovPresets), &error)) return true;
+  if (SaveFovPresetFile(ResolvePath("Data/fovpresets.dat"), *m_fovPresets, &error)) return true;
   AddMessage(error);
   AppendBootLog("Error:" + error);
   if (reason) *reason = error;

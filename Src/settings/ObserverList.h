@@ -38,7 +38,8 @@ class CObserverList {
   CObserverList();
   // Replaces the list by the file's sites; false when the file does not open.
   bool Load();
-  // Rewrites the file from the list; false, with the reason in `error` when given, when it cannot.
+  // Writes the list into the file: comments and lines that make no site stay, and a site read from a
+// line keeps that line as it stands. False, with the reason in `error` when given, when it cannot.
   bool Save(wxString* error = nullptr);
   ObserverArray& GetArray() { return m_sites; }
   int Count() const { return m_sites.Count(); }
@@ -69,5 +70,7 @@ class FovPresetList : public TypedPtrList<FovPreset> {
 // The preset file's entries; `messages` gets one "line N: ..." text per skipped line. False when
 // the file does not open.
 bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages);
-// The whole preset file: header and one "%.4f true|false true|false true|false" line per preset.
-wxArrayString FormatFovPresetFile(const FovPresetList& presets);
+// Writes the presets, one "%.4f true|false true|false true|false" line each, into the preset file;
+// comments and lines the program does not read stay, and a preset read from a line keeps that line.
+// False, with the reason in error, when the file cannot be written.
+bool SaveFovPresetFile(const wxString& path, const FovPresetList& presets, wxString* error = nullptr);

@@ -142,7 +142,7 @@ wxString COptions::Translate(const wxString& key) {
   return wxString();
 }
 
-wxTextFile* COptions::GetIniFile(const wxString& section) {
+CIniFile* COptions::GetIniFile(const wxString& section) {
   wxString key = section.Lower();
   auto it = m_iniFiles.find(key);
   if (it == m_iniFiles.end()) {
@@ -250,11 +250,9 @@ void COptions::CalcObserverGeocentric() {
 }
 
 wxString COptions::GetElsetDirPath() const {
-  wxString dir = ElsetDir ? ElsetDir->GetValue() : wxString("./tle");
-  if (dir.Contains(":")) return dir;
-  dir = ToSlashes(dir);
-  // An absolute path names its folder wherever the program runs.
-  if (IsAbsolutePath(dir)) return dir;
+  const wxString dir = StoredPath(ElsetDir ? ElsetDir->GetValue() : wxString("./tle"));
+  // A drive path is used as it stands; an absolute path names its folder wherever the program runs.
+  if (dir.Contains(":") || IsAbsolutePath(dir)) return dir;
   return wxGetCwd() + "/" + dir;
 }
 

@@ -15,7 +15,6 @@
 class CVar;
 class CIniFile;
 class CLangTable;
-class wxTextFile;
 class CBoolVar;
 class CChoiceVar;
 class CColorVar;
@@ -75,7 +74,7 @@ class COptions {
 
   // The buffer of "Ini/<section lower-cased>.ini", opened (and created empty) on first use; null,
   // with "Error while opening file <name>" in the messages, when it cannot be.
-  wxTextFile* GetIniFile(const wxString& section);
+  CIniFile* GetIniFile(const wxString& section);
   // Writes every open buffer whose file may be written. A write that fails leaves the file as it
   // was; its error is added to the messages and the boot log (and to `error`, one line a file), and
   // the result is false.

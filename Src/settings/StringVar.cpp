@@ -93,7 +93,8 @@ bool ReadSelection(const wxString& line, int count, int& selection) {
     ReportBadField("value2", text, "Not a selection: ignored.");
     return false;
   }
-  if (v == 0 || v > count) ReportBadField("value2", text, "No such entry: using 1.");
+  // Selection 1 without labels is what the program writes when the line has not given them yet.
+  if ((v == 0 || v > count) && !(v == 1 && count == 0)) ReportBadField("value2", text, "No such entry: using 1.");
   selection = (v == 0 || v > count) ? 1 : static_cast<int>(v);
   return true;
 }

@@ -1,7 +1,6 @@
 #include "settings/Var.h"
 
 #include <wx/app.h>
-#include <wx/textfile.h>
 #include <wx/thread.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "core/BootLog.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 
 namespace {
@@ -95,18 +95,24 @@ void CVar::Init(const wxString& name, const wxString& section, int kind) {
 }
 
 namespace {
+// Only the first word decides: splitting the whole line for every setting would cost the square of
+// the words of a long line (a list of element files) at every start.
 bool LineMatches(const wxString& raw, const wxString& name, wxString& trimmed) {
+  size_t b = 0, e = raw.length();
+  while (b < e && IsBlank(raw[b])) ++b;
+  size_t w = b;
+  while (w < e && !IsBlank(raw[w])) ++w;
+  // A comment line cannot match: no setting's name begins with "#", ";" or "//".
+  if (w - b != name.length() || !raw.Mid(b, w - b).IsSameAs(name, false)) return false;
   trimmed = TrimBlanks(raw);
-  if (trimmed.empty() || IsCommentLine(trimmed)) return false;
-  wxArrayString words = Tokenize(trimmed, " ");
-  return !words.empty() && words[0].IsSameAs(name, false);
+  return true;
 }
 }  // namespace
 
 bool CVar::Load(COptions* options) {
   m_lineMissing = false;
   if (m_section.empty()) return true;
-  wxTextFile* file = options ? options->GetIniFile(m_section) : nullptr;
+  CIniFile* file = options ? options->GetIniFile(m_section) : nullptr;
   if (!file) return false;
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line;
@@ -129,12 +135,12 @@ bool CVar::Load(COptions* options) {
 
 bool CVar::Save(COptions* options) {
   if (m_section.empty()) return true;
-  wxTextFile* file = options ? options->GetIniFile(m_section) : nullptr;
+  CIniFile* file = options ? options->GetIniFile(m_section) : nullptr;
   if (!file) return true;
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line;
     if (!LineMatches(file->GetLine(i), m_name, line)) continue;
-    file->GetLine(i) = Format();
+    file->SetLine(i, Format());
     return true;
   }
   file->AddLine(Format());

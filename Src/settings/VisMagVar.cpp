@@ -5,7 +5,6 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
-#include <wx/textfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "astro/AngleMath.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 
@@ -139,27 +139,49 @@ VisMagTable DefaultChartVisMagTable() {
   return table;
 }
 
+namespace {
+// "<field of view or zoom> <magnitude>"; comments and other lines give nothing.
+bool ParseVisMagLine(const wxString& raw, double& key, double& magnitude) {
+  const wxString line = Trimmed(raw);
+  if (line.empty() || IsCommentLine(line)) return false;
+  const wxArrayString words = Tokenize(line, " ");
+  return words.size() == 2 && TextToDouble(words[0], key) && TextToDouble(words[1], magnitude);
+}
+
+wxString FormatVisMagLine(double key, double magnitude) {
+  return FormatNumber("%g", key) + "\t" + FormatNumber("%g", magnitude);
+}
+}  // namespace
+
 bool LoadVisMagTable(COptions* options, const wxString& section, VisMagTable& entries) {
   if (section.empty()) return true;
-  wxTextFile* file = options ? options->GetIniFile(section) : nullptr;
+  CIniFile* file = options ? options->GetIniFile(section) : nullptr;
   if (!file) return false;
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
-    wxString line = Trimmed(file->GetLine(i));
-    if (line.empty() || IsCommentLine(line)) continue;
-    wxArrayString words = Tokenize(line, " ");
     double key, mag;
-    if (words.size() == 2 && TextToDouble(words[0], key) && TextToDouble(words[1], mag)) entries.emplace_back(key, mag);
+    if (ParseVisMagLine(file->GetLine(i), key, mag)) entries.emplace_back(key, mag);
   }
   return true;
 }
 
+
 void SaveVisMagTable(COptions* options, const wxString& section, const VisMagTable& entries) {
-  wxTextFile* file = options ? options->GetIniFile(section) : nullptr;
+  CIniFile* file = options ? options->GetIniFile(section) : nullptr;
   if (!file) return;
-  file->Clear();
-  file->AddLine("#[fov] [mag]");
+  std::vector<TextRecord> records;
   for (const VisMagEntry& e : entries)
-    if (e.IsComplete()) file->AddLine(FormatNumber("%g", e.key) + "\t" + FormatNumber("%g", e.magnitude));
+    if (e.IsComplete()) records.push_back(TextRecord{wxString(), FormatVisMagLine(e.key, e.magnitude)});
+  // Comments stay, and a row read from a line keeps that line as it stands.
+  auto read = [](const wxString& line, wxString& group, wxString& text) {
+    double key, mag;
+    if (!ParseVisMagLine(line, key, mag)) return false;
+    group.clear();
+    text = FormatVisMagLine(key, mag);
+    return true;
+  };
+  wxArrayString header;
+  header.Add("#[fov] [mag]");
+  MergeRecords(*file, header, records, read, false);
 }
 
 CVisMagVar::CVisMagVar(const wxString& name, const wxString& section, bool inDialog) {
@@ -187,7 +209,7 @@ bool CVisMagVar::Load(COptions* options) {
   m_lineMissing = false;
   VisMagTable read;
   LoadVisMagTable(options, m_section, read);
-  wxTextFile* file = options && !m_section.empty() ? options->GetIniFile(m_section) : nullptr;
+  CIniFile* file = options && !m_section.empty() ? options->GetIniFile(m_section) : nullptr;
   if (file && file->GetLineCount() == 0) {
     // A file without a single line (a first start) gets the default table; a file that holds only
     // its header is an empty table the user chose.

@@ -1,7 +1,5 @@
 #include "views/FinderStore.h"
 
-#include <wx/textfile.h>
-
 #include <algorithm>
 #include <locale>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "core/BootLog.h"
 #include "core/TextUtils.h"
 #include "settings/GridItem.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 
 namespace {
@@ -109,7 +108,7 @@ bool ParseCcd(const wxString& line, CCD& c, wxString* why) {
 template <typename Entry>
 bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* messages,
               bool (*parse)(const wxString&, Entry&, wxString*)) {
-  wxTextFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
+  CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return false;
   const wxString fileName = "Ini/" + section.Lower() + ".ini";
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
@@ -122,23 +121,35 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
       list.push_back(entry);
       continue;
     }
-    // The line is dropped, and gone from the file at the next save: say which and why, with its text,
-    // so that it can be mended or typed in again.
+    // The line gives no entry but stays in the file: say which and why, with its text, so that it
+    // can be mended.
     const wxString text =
-        fileName + wxString::Format(" line %d dropped: ", static_cast<int>(i + 1)) + why + ": [" + line + "]";
+        fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) + why + ": [" + line + "]";
     if (messages) messages->Add(text);
     AppendBootLog("Warning:" + text);
   }
   return true;
 }
 
+// The list goes into the buffer as records: comments and lines that give no entry stay, and an
+// entry read from a line keeps that line as it stands.
 template <typename Entry>
-void SaveList(const wxString& section, const std::vector<Entry>& list) {
-  wxTextFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
+void SaveList(const wxString& section, const std::vector<Entry>& list,
+              bool (*parse)(const wxString&, Entry&, wxString*)) {
+  CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return;
-  // Clearing also puts the current-line position back to the start.
-  file->Clear();
-  for (const Entry& entry : list) file->AddLine(entry.ToLine());
+  std::vector<TextRecord> records;
+  for (const Entry& entry : list) records.push_back(TextRecord{wxString(), entry.ToLine()});
+  auto read = [parse](const wxString& raw, wxString& group, wxString& text) {
+    wxString line = raw;
+    line.Trim(true).Trim(false);
+    Entry entry;
+    if (line.empty() || IsCommentLine(line) || !parse(line, entry, nullptr)) return false;
+    group.clear();
+    text = entry.ToLine();
+    return true;
+  };
+  MergeRecords(*file, wxArrayString(), records, read, false);
 }
 }  // namespace
 
@@ -180,8 +191,8 @@ bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages) {
   return LoadList<CCD>(section, list, messages, ParseCcd);
 }
 
-void SaveEyepieces(const wxString& section, const EyepieceList& list) { SaveList(section, list); }
-void SaveCcds(const wxString& section, const CcdList& list) { SaveList(section, list); }
+void SaveEyepieces(const wxString& section, const EyepieceList& list) { SaveList(section, list, ParseEyepiece); }
+void SaveCcds(const wxString& section, const CcdList& list) { SaveList(section, list, ParseCcd); }
 
 CFinderStore::CFinderStore() {
   LoadEyepieces(kEyepieceSection, m_eyepieces, &m_messages);

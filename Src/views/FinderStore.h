@@ -77,15 +77,16 @@ class CFinderStore {
   CFinderStore(const CFinderStore&) = delete;
   CFinderStore& operator=(const CFinderStore&) = delete;
 
-  // Replaces the lines of both buffers by the lists and writes the two files; false, with the
-  // failures in `error` (file and reason), when either could not be written.
+  // Writes both lists into their buffers, where comments and lines that give no entry stay, and writes
+  // the two files; false, with the failures in `error` (file and reason), when either could not be
+  // written.
   bool Save(wxString* error = nullptr);
 
   EyepieceList& GetEyepieces() { return m_eyepieces; }
   const EyepieceList& GetEyepieces() const { return m_eyepieces; }
   CcdList& GetCcds() { return m_ccds; }
   const CcdList& GetCcds() const { return m_ccds; }
-  // One text per line that was dropped at loading, with its file, line number and text; the same
+  // One text per line that gave no entry at loading, with its file, line number and text; the same
   // texts went to the boot log.
   const wxArrayString& GetMessages() const { return m_messages; }
 
@@ -96,10 +97,12 @@ class CFinderStore {
 };
 
 // False only when the section's buffer cannot be had (the list is then left as it was). Lines that
-// do not parse are dropped; each one is described in `messages` (when given) and in the boot log.
+// do not parse give no entry; each one is described in `messages` (when given) and in the boot log.
 bool LoadEyepieces(const wxString& section, EyepieceList& list, wxArrayString* messages = nullptr);
 bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages = nullptr);
-// Replaces every line of the section's buffer by one line per entry; nothing without a buffer.
+// One line per entry in the section's buffer: an entry read from a line keeps it as it stands,
+// comments and lines that give no entry stay, others go where the list's first line was (at the end
+// of a buffer without one); nothing without a buffer.
 void SaveEyepieces(const wxString& section, const EyepieceList& list);
 void SaveCcds(const wxString& section, const CcdList& list);
 

@@ -29,11 +29,27 @@ TEST(ConstellationLines, SegmentsBetweenBscStars) {
   EXPECT_EQ(cma->GetStarCount(), 0);  // its star is not in the catalogue: the figure stays empty
 }
 
+// (right ascension, declination) in degrees, per polyline.
+using Outline = std::vector<std::vector<std::pair<double, double>>>;
+
+void ExpectOutline(const CAstroEngine& engine, const Outline& expected, const std::string& what) {
+  const auto& mw = engine.GetMilkyWay();
+  ASSERT_EQ(mw.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < mw.size(); ++i) {
+    ASSERT_EQ(mw[i].size(), expected[i].size()) << what;
+    for (std::size_t k = 0; k < mw[i].size(); ++k) {
+      EXPECT_NEAR(mw[i][k].x / kDeg, expected[i][k].first, 1e-12) << what;
+      EXPECT_NEAR(mw[i][k].y / kDeg, expected[i][k].second, 1e-12) << what;
+      EXPECT_EQ(mw[i][k].z, 0.0);
+    }
+  }
+}
+
 TEST(MilkyWay, PolylinesSignsAndDamagedLines) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<std::vector<std::pair<double, double>>> expected;  // (ra, dec) degrees per polyline
+    Outline expected;
     bool logged;
   };
   const Case cases[] = {
@@ -52,18 +68,43 @@ TEST(MilkyWay, PolylinesSignsAndDamagedLines) {
     SkyDir dir(false);
     dir.Put("Data/Milkyway.sol", c.text);
     CAstroEngine engine(startest::Switches(false, false, false));
-    const auto& mw = engine.GetMilkyWay();
-    ASSERT_EQ(mw.size(), c.expected.size()) << c.what;
-    for (std::size_t i = 0; i < mw.size(); ++i) {
-      ASSERT_EQ(mw[i].size(), c.expected[i].size()) << c.what;
-      for (std::size_t k = 0; k < mw[i].size(); ++k) {
-        EXPECT_NEAR(mw[i][k].x / kDeg, c.expected[i][k].first, 1e-12) << c.what;
-        EXPECT_NEAR(mw[i][k].y / kDeg, c.expected[i][k].second, 1e-12) << c.what;
-        EXPECT_EQ(mw[i][k].z, 0.0);
-      }
-    }
+    ExpectOutline(engine, c.expected, c.what);
     EXPECT_EQ(dir.BootLog().find("Milkyway.sol") != std::string::npos, c.logged) << c.what << dir.BootLog();
   }
+}
+
+TEST(MilkyWay, PositionsOffTheSkyAreSkippedAndLogged) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Outline expected;
+  };
+  const Case cases[] = {
+      {"every field at 99", "MOVE 01 00 00 +10 00\nDRAW 99 99 99 +99999\nDRAW 02 00 00 +20 00\n",
+       {{{15, 10}, {30, 20}}}},
+      {"24 hours", "MOVE 24 00 00 +10 00\nMOVE 01 00 00 +10 00\n", {{{15, 10}}}},
+      {"a minute or second of 60", "MOVE 01 60 00 +10 00\nMOVE 01 00 60 +10 00\nMOVE 01 00 00 +10 00\n",
+       {{{15, 10}}}},
+      {"beyond a pole", "MOVE 01 00 00 +90 30\nMOVE 01 00 00 -91 00\nMOVE 01 00 00 +10 60\nMOVE 01 00 00 +10 00\n",
+       {{{15, 10}}}},
+      {"a lost move joins nothing to the line before it",
+       "MOVE 01 00 00 +10 00\nDRAW 02 00 00 +20 00\nMOVE 99 00 00 +30 00\nDRAW 03 00 00 +30 00\n",
+       {{{15, 10}, {30, 20}}, {{45, 30}}}},
+  };
+  for (const Case& c : cases) {
+    SkyDir dir(false);
+    dir.Put("Data/Milkyway.sol", c.text);
+    CAstroEngine engine(startest::Switches(false, false, false));
+    ExpectOutline(engine, c.expected, c.what);
+    EXPECT_NE(dir.BootLog().find("give a position off the sky"), std::string::npos) << c.what << dir.BootLog();
+  }
+  // The edges of the sky are on it.
+  SkyDir dir(false);
+  dir.Put("Data/Milkyway.sol", "MOVE 23 59 59 -90 00\nDRAW 00 00 00 +90 00\n");
+  CAstroEngine engine(startest::Switches(false, false, false));
+  ASSERT_EQ(engine.GetMilkyWay().size(), 1u);
+  EXPECT_EQ(engine.GetMilkyWay()[0].size(), 2u);
+  EXPECT_EQ(dir.BootLog().find("Milkyway.sol"), std::string::npos) << dir.BootLog();
 }
 
 // refs.dat columns: HR 1-4, SAO 6-11, TYC 13-16, 18-22, 24, constellation 26-27, Flamsteed 29-31,

@@ -54,6 +54,23 @@ TEST(PathTest, JoinWithExactlyOneSeparator) {
   EXPECT_FALSE(IsAbsolutePath("x/y"));
 }
 
+TEST(PathTest, StoredPathsInThisSystemsForm) {
+  struct Case {
+    const char* stored;
+    const char* path;
+  } cases[] = {
+      {"\\tle", "tle"},  // the working directory's drive: relative to the working directory
+      {"\\elements\\2024\\", "elements/2024/"},
+      {"./tle", "./tle"},
+      {"tle\\old", "tle/old"},
+      {"/srv/tle", "/srv/tle"},
+      {"\\\\server\\share", "//server/share"},  // a network path stays absolute
+      {"C:\\tle", "C:\\tle"},                  // a drive path is left as it is
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StoredPath(c.stored), c.path) << c.stored;
+}
+
 TEST(PathTest, ResolvesFoldersWhateverTheirCase) {
   kvtest::TempDir dir;
   ASSERT_TRUE(kvtest::WriteFile(dir / "Bitmaps/splash.jpg", "x"));
@@ -119,6 +136,19 @@ TEST(BootLogTest, AppendsLinesAndKeepsEarlierOnes) {
   EXPECT_TRUE(isdigit(static_cast<unsigned char>(lines[2][0]))) << lines[2];
   EXPECT_NE(lines[2].find(':'), std::string::npos) << "no time in " << lines[2];
   EXPECT_EQ(lines[3].substr(lines[3].size() - 9), "degree \xC2\xB0");
+
+  // Many messages at once: one line each, in order, after what was there.
+  wxArrayString batch;
+  batch.Add("first of three");
+  batch.Add("second of three");
+  batch.Add("third of three");
+  AppendBootLogLines(batch);
+  lines = Lines(kvtest::ReadFile("bootlog.txt"));
+  ASSERT_EQ(lines.size(), 7u);
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string want = " " + batch[i].utf8_string();
+    EXPECT_EQ(lines[4 + i].substr(lines[4 + i].size() - want.size()), want);
+  }
 }
 
 TEST(BootLogTest, ConcurrentAppendsLoseNothing) {

@@ -1,7 +1,5 @@
-// Field splitting, number parsing with ranges, comment lines, angle texts and text files.
+// Field splitting, number parsing with ranges, comment lines and angle texts.
 #include <gtest/gtest.h>
-
-#include <wx/textfile.h>
 
 #include <cmath>
 #include <locale>
@@ -28,6 +26,7 @@ TEST(TokenizeTest, SplitsTrimsAndKeepsEmptyFields) {
       {"a\t\tb", " ", {"a", "b"}},  // tabs count as blanks only with the blank delimiter
       {"a,,b,", ",", {"a", "", "b", ""}},
       {" x | y |z ", "|", {"x", "y", "z"}},
+      {" | a |  | b | ", "|", {"", "a", "", "b", ""}},
       {"a\tb", ",", {"a\tb"}},
       {",", ",", {"", ""}},
       {"a", ",", {"a"}},
@@ -279,39 +278,6 @@ TEST(StringTest, SplitCountsEmptyFieldsButATrailingDelimiterAddsNone) {
       {"a;b,c", ";,", {"a", "b", "c"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitStd(c.text, c.delimiters), c.fields) << c.text;
-}
-
-TEST(TextFileTest, ReadsLinesWithAnyLineEndAndEncoding) {
-  kvtest::TempDir dir;
-  ASSERT_TRUE(kvtest::WriteFile(dir / "utf8bom.txt", "\xEF\xBB\xBF" "first\nsecond\r\nthird \xC2\xB0"));
-  EXPECT_EQ(Items(ReadTextFileLines(wxString::FromUTF8(dir / "utf8bom.txt"))),
-            Strings({"first", "second", "third \xC2\xB0"}));
-  EXPECT_EQ(ReadTextFileLines(dir / "utf8bom.txt"), Strings({"first", "second", "third \xC2\xB0"}));
-  // An old 8-bit file: the degree sign as the single byte 0xB0.
-  ASSERT_TRUE(kvtest::WriteFile(dir / "latin1.txt", "12\xB0 north\n"));
-  EXPECT_EQ(Items(ReadTextFileLines(wxString::FromUTF8(dir / "latin1.txt"))), Strings({"12\xC2\xB0 north"}));
-  EXPECT_TRUE(ReadTextFileLines(wxString::FromUTF8(dir / "missing.txt")).IsEmpty());
-  EXPECT_TRUE(ReadTextFileLines(dir.path()).empty());  // a folder is no text file
-}
-
-TEST(TextFileTest, OpenTextFileCreatesMissingFilesAndReportsFailures) {
-  kvtest::TempDir dir;
-  wxString error = "stale";
-  wxTextFile created(wxString::FromUTF8(dir / "new.ini"));
-  EXPECT_TRUE(OpenTextFile(created, TextFileAccess::ReadWrite, error));
-  EXPECT_TRUE(error.empty());
-  EXPECT_EQ(created.GetLineCount(), 0u);
-  EXPECT_TRUE(wxFileExists(wxString::FromUTF8(dir / "new.ini")));
-
-  ASSERT_TRUE(kvtest::WriteFile(dir / "old.ini", "a\nb\n"));
-  wxTextFile existing(wxString::FromUTF8(dir / "old.ini"));
-  EXPECT_TRUE(OpenTextFile(existing, TextFileAccess::Read, error));
-  EXPECT_EQ(existing.GetLineCount(), 2u);
-
-  const wxString missingDir = wxString::FromUTF8(dir / "no/such/dir/x.ini");
-  wxTextFile broken(missingDir);
-  EXPECT_FALSE(OpenTextFile(broken, TextFileAccess::ReadWrite, error));
-  EXPECT_EQ(error, "Error while opening file " + missingDir);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "TleTestSupport.h"
 #include "core/JulianDate.h"
 #include "satellites/ElementFiles.h"
+#include "satellites/Keplerian.h"
+#include "satellites/SatDatabase.h"
 #include "satellites/TwoLineElements.h"
 
 namespace {
@@ -84,6 +86,69 @@ TEST(TleFileReader, WrongLengthsAreReportedAndTheSetCompletedOnlyByAGoodLine) {
   EXPECT_EQ(problems[2].Format(), "e.txt, line 6: " + problems[2].reason);
 }
 
+TEST(TleFileReader, AByteOrderMarkCostsNothing) {
+  const std::string mark = "\xEF\xBB\xBF", a = Set(11111), b = Set(22222);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"before line 1 of the first set", mark + a + b, {"", ""}},
+      {"before a name line", mark + "ISS (ZARYA)\n" + a + "HST\n" + b, {"ISS (ZARYA)", "HST"}},
+      {"before line 2 of a set that begins with it", mark + b.substr(70) + b.substr(0, 70), {""}},
+  };
+  for (const Case& c : cases) {
+    ElementFileProblems problems;
+    std::vector<SatFileEntryTLE> got = ReadTles(c.bytes, &problems);
+    ASSERT_EQ(got.size(), c.names.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].GetName().utf8_string(), c.names[i]) << c.what;
+    EXPECT_TRUE(problems.empty()) << c.what << ": " << problems[0].Format();
+  }
+  // The same for a Keplerian table: told apart and read.
+  kvtest::TempDir dir;
+  kvtest::WriteFile(dir / "t.kep", mark + kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")));
+  EXPECT_TRUE(IsKepFile(dir / "t.kep"));
+  std::vector<SatFileEntryKep> entries;
+  ASSERT_TRUE(ReadKepFile(dir / "t.kep", "t.kep", entries, -1));
+  EXPECT_EQ(entries.size(), 4u);
+}
+
+TEST(TleFileReader, ReportsSayWhatBecameOfTheLineAndItsSet) {
+  const std::string a = Set(11111), line1 = a.substr(0, 69), line2 = a.substr(70, 69);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> names;  // of the sets read
+    std::vector<std::string> reports;
+  } cases[] = {
+      {"a name beginning with a digit is ignored, and the set after it read without it",
+       "1234 STARTS WITH DIGIT\n" + a + "12H ALSO\n" + a,
+       {"", ""},
+       {"line 1: \"1234 STARTS WITH DIGIT\" is no name, as it begins with the digit 1, nor a line of an element set "
+        "(22 columns, 69 expected); the line is ignored",
+        "line 4: \"12H ALSO\" is no name, as it begins with the digit 1, nor a line of an element set (8 columns, 69 "
+        "expected); the line is ignored"}},
+      {"an earlier name stays with the set", "OLD NAME\n2ND STAGE\n" + a, {"OLD NAME"},
+       {"line 2: \"2ND STAGE\" is no name, as it begins with the digit 2, nor a line of an element set (9 columns, 69 "
+        "expected); the line is ignored"}},
+      {"a cut line 2 costs its set", "CUT\n" + line1 + "\n" + line2.substr(0, 50) + "\nNEXT\n" + a,
+       {"NEXT"},
+       {"line 3: line 2 of an element set has 50 columns, 69 expected; the set is skipped"}},
+      {"a cut line 1 alone is ignored", line1.substr(0, 40) + "\n", {},
+       {"line 1: line 1 of an element set has 40 columns, 69 expected; the line is ignored"}},
+  };
+  for (const Case& c : cases) {
+    ElementFileProblems problems;
+    std::vector<SatFileEntryTLE> got = ReadTles(c.bytes, &problems);
+    ASSERT_EQ(got.size(), c.names.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].GetName().utf8_string(), c.names[i]) << c.what;
+    std::vector<std::string> reports;
+    for (const ElementFileProblem& p : problems)
+      reports.push_back(wxString::Format("line %d: ", p.line).utf8_string() + p.reason.utf8_string());
+    EXPECT_EQ(reports, c.reports) << c.what;
+  }
+}
+
 TEST(TleFileReader, WantedNumberAndMissingFile) {
   std::vector<SatFileEntryTLE> got = ReadTles(Set(11111) + Set(22222) + Set(11111, "06177.00000000"), nullptr, 11111);
   ASSERT_EQ(got.size(), 2u);
@@ -144,6 +209,36 @@ TEST(ElementSetKey, EqualityComparesFileNoradElsetAndEpochTextOnly) {
       {SatEntryInfo("f.txt", 5, 10, "08264.51782529", 100.0), false},
   };
   for (const auto& c : cases) EXPECT_EQ(a.IsEqual(c.other), c.equal) << c.other.GetFileName() << c.other.GetNorad();
+}
+
+TEST(ElementFileNames, NamesTheListsCannotKeepAreRefused) {
+  struct Case {
+    const char* name;
+    const char* problem;  // "" for a name that can be used
+  } cases[] = {
+      {"iss.txt", ""},
+      {"Z\xC3\xBCrich 2 [x].txt", ""},
+      {"tab\tinside.txt", ""},
+      {"a|b.txt", "it holds \"|\""},
+      {" lead.txt", "it begins or ends with a blank"},
+      {"trail.txt ", "it begins or ends with a blank"},
+      {"\ttab.txt", "it begins or ends with a blank"},
+      {"two\nlines.txt", "it holds a line break or another control character"},
+  };
+  for (const Case& c : cases) {
+    const wxString name = wxString::FromUTF8(c.name);
+    EXPECT_EQ(ElementFileNameProblem(name).utf8_string(), c.problem) << c.name;
+    // Why: a usable name comes back from a line of the catalogue file as it went in, a refused one
+    // would not (a line break would split the line in the file).
+    SatEntryInfo back;
+    const bool parsed = ParseUserSatLine(UserSat(SatEntryInfo(name, 25544, 1, "08264.5", 0)).FormatLine(), back);
+    const bool cameBack = parsed && back.GetFileName() == name;
+    if (*c.problem == '\0') {
+      EXPECT_TRUE(cameBack) << c.name;
+    } else if (name.Find('\n') == wxNOT_FOUND) {
+      EXPECT_FALSE(cameBack) << c.name;
+    }
+  }
 }
 
 TEST(ElementFileLookup, FindsTheSetAgainWithOrWithoutATrailingSlash) {
@@ -222,6 +317,33 @@ TEST(KeplerianText, DateTimeFields) {
     }
     EXPECT_EQ(f.millisecond, c.ms) << c.text;
   }
+}
+
+TEST(KeplerianText, DatesAndTimesMustBeReal) {
+  // Day, month, year, then hour, minute, second: what each text gives.
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"01022009123456.25", true},  {"29022008235959.00", true},   // a leap day, the last second
+      {"99022009123456.25", false}, {"00022009123456.25", false},  // day 99, day 0
+      {"29022009123456.25", false}, {"31042009123456.25", false},  // no such day in that month
+      {"01132009123456.25", false}, {"01002009123456.25", false},  // month 13, month 0
+      {"01022009993456.25", false}, {"01022009246000.00", false},  // hour 99, hour 24
+      {"01022009126000.00", false}, {"01022009123460.00", false},  // minute 60, second 60
+      {"01022009 23456.25", false}, {"0102200912-456.25", false},  // no digit
+  };
+  for (const Case& c : cases) {
+    DateTimeFields f;
+    EXPECT_EQ(ParseKepDateTime(c.text, f), c.ok) << c.text;
+  }
+  // A table line with such a date gives no satellite.
+  std::string line = "| 90001|0|SAT-A|01022009|123456.25|10.0|0.5|6778.137|92.56|51.6|120.0|0.0010|90.0|45.0|1.0|"
+                     "2.0|x|3.0|4.5|y|z|";
+  KepElements rec;
+  EXPECT_TRUE(ParseKepLine(line, rec));
+  line.replace(line.find("01022009"), 8, "99022009");
+  EXPECT_FALSE(ParseKepLine(line, rec));
 }
 
 TEST(KeplerianText, Designators) {

@@ -285,15 +285,16 @@ TEST(FlareCentre, MirrorRowShowsTheGroundPointOrDashesAndKeepsValuesOnFailure) {
 
 TEST(MirrorFile, LoadsSkipsAndSavesOnlyTheFileMirrors) {
   GlobalSatDatabase world(false);
-  WriteFile(world / "Data/flares.dat",
-            "// mirrors\n"
-            "25544 panel 10 20 3 1\n"
-            "\n"
-            "# another comment\n"
-            "25544 bad 10 x 3\n"
-            "  20580 aperture 0 90 2 0  \n"
-            "; last\n"
-            "25544 dish 45 180 4\n");
+  const std::string original =
+      "// mirrors\n"
+      "25544 panel 10 20 3 1\n"
+      "\n"
+      "# another comment\n"
+      "25544 bad 10 x 3\n"
+      "  20580 aperture 0 90 2 0  \n"
+      "; last\n"
+      "25544 dish 45 180 4\n";
+  WriteFile(world / "Data/flares.dat", original);
   WriteFile(world / "Data/iridium_status.dat", "25544 +\n99999 -\n");
   CSatDatabase& db = world.Make();
   std::vector<CMirror>& iss = db.GetMirrorsForNorad(25544);
@@ -314,9 +315,18 @@ TEST(MirrorFile, LoadsSkipsAndSavesOnlyTheFileMirrors) {
   EXPECT_FALSE(db.HasMirrorsForNorad(12345));
   // Asking for a satellite without mirrors adds an empty list, which writes nothing.
   EXPECT_TRUE(db.GetMirrorsForNorad(12345).empty());
+  // Nothing changed: the file stays as it was, comments, order and the line that does not read
+  // included; the built-in mirrors are not written.
+  ASSERT_TRUE(db.SaveMirrors());
+  EXPECT_EQ(ReadFile(world / "Data/flares.dat"), original);
+  // A changed mirror takes its satellite's first line, the other mirror keeps its text; a new
+  // satellite goes to the end.
+  iss[0].angle1 = 11 * kDegToRad;
+  db.GetMirrorsForNorad(7530).push_back(CMirror("new", 1 * kDegToRad, 2 * kDegToRad, 3 * kDegToRad, true));
   ASSERT_TRUE(db.SaveMirrors());
   EXPECT_EQ(ReadFile(world / "Data/flares.dat"),
-            "20580 aperture 0 90 2 0\n\n25544 panel 10 20 3 1\n25544 dish 45 180 4 1\n\n");
+            "// mirrors\n25544 panel 11 20 3 1\n25544 dish 45 180 4\n\n# another comment\n25544 bad 10 x 3\n"
+            "  20580 aperture 0 90 2 0  \n; last\n\n7530 new 1 2 3 1\n\n");
   // A failed write reports false and leaves the old file as it was.
   MirrorTable table;
   table[1].push_back(CMirror("x", 0, 0, 0, true));

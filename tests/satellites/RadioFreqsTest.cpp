@@ -65,7 +65,7 @@ TEST(FreqLine, WrittenLinesReadBackWhole) {
   EXPECT_EQ(back.description, f.description);
 }
 
-TEST(FreqFile, LoadSkipsAndSaveWritesNonEmptyListsOnly) {
+TEST(FreqFile, LoadSkipsAndSaveWritesNonEmptyListsIntoTheFileAsItStands) {
   TempDir dir;
   WriteFile(dir / "freqs.dat",
             "# comment\n"
@@ -83,14 +83,25 @@ TEST(FreqFile, LoadSkipsAndSaveWritesNonEmptyListsOnly) {
   table[99999];  // asked for, never filled
   table[25544].clear();
   ASSERT_TRUE(SaveFreqFile(dir / "freqs.dat", table));
-  EXPECT_EQ(ReadFile(dir / "freqs.dat"),
-            "7530, 145.977500, 1, Beacon\n7530, 432.150000, 0, Uplink, centre\n\n");
+  // The emptied satellite's line goes; everything else stays as it was written.
+  const std::string saved =
+      "# comment\n7530, 145.9775, 1, Beacon\n\n7530, 432.15, 0, Uplink, centre\n; other comment\nbroken line\n";
+  EXPECT_EQ(ReadFile(dir / "freqs.dat"), saved);
   FreqTable kept;
   kept[1].push_back(CFreq("x", 1.0));
   EXPECT_FALSE(LoadFreqFile(dir / "none.dat", kept));
   EXPECT_EQ(kept.size(), 1u);
   EXPECT_FALSE(SaveFreqFile(dir / "no/folder/freqs.dat", kept));
-  EXPECT_EQ(ReadFile(dir / "freqs.dat"), "7530, 145.977500, 1, Beacon\n7530, 432.150000, 0, Uplink, centre\n\n");
+  EXPECT_EQ(ReadFile(dir / "freqs.dat"), saved);
+
+  // A changed frequency takes its satellite's first line, the unchanged one keeps its own text; a
+  // new satellite goes to the end with an empty line after it.
+  table[7530][0].value = 145.98;
+  table[12345].push_back(CFreq("New", 437.1));
+  ASSERT_TRUE(SaveFreqFile(dir / "freqs.dat", table));
+  EXPECT_EQ(ReadFile(dir / "freqs.dat"),
+            "# comment\n7530, 145.980000, 1, Beacon\n7530, 432.15, 0, Uplink, centre\n\n; other comment\n"
+            "broken line\n\n12345, 437.100000, 1, New\n\n");
 }
 
 TEST(Doppler, ShiftFromTheRangeRate) {

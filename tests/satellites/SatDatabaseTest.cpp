@@ -98,6 +98,39 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   EXPECT_EQ(lines[0], "HST");
 }
 
+// A file of nothing but broken lines must neither fill the memory with reports nor the boot log
+// with lines: its first problems are listed, the rest counted in one line.
+TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount) {
+  SatDatabaseDir dir;
+  kvtest::TleFields f;
+  std::string line1, line2;
+  kvtest::MakeTle(f, line1, line2);
+  std::string badSum = line2;
+  badSum[68] = static_cast<char>('0' + (line2[68] - '0' + 1) % 10);
+  std::string many, few;
+  for (int i = 0; i < 25; ++i) many += line1.substr(0, 60) + "\n";           // cut lines: ignored
+  for (int i = 0; i < 5; ++i) many += line1 + "\n" + badSum + "\n";  // checksums: the sets skipped
+  few = line1.substr(0, 50) + "\n" + line1 + "\n" + line2 + "\n";
+  dir.AddFile("many.txt", many);
+  dir.AddFile("few.txt", few);
+  CSatDatabase& db = dir.Make();
+  EXPECT_EQ(db.GetSatCount(), 1);
+  const ElementFileProblems& problems = db.GetLoadProblems();
+  EXPECT_EQ(problems.CountFor("many.txt"), 30);
+  EXPECT_EQ(problems.CountFor("few.txt"), 1);
+  ASSERT_EQ(problems.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 1));
+  EXPECT_EQ(problems[0].Format(), "many.txt, line 1: line 1 of an element set has 60 columns, 69 expected; the line "
+                                  "is ignored");
+
+  std::vector<std::string> logged;
+  for (const std::string& line : SplitLines(kvtest::ReadFile(dir / "bootlog.txt")))
+    if (line.find("Warning:") != std::string::npos) logged.push_back(line.substr(line.find("Warning:")));
+  ASSERT_EQ(logged.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 2));
+  EXPECT_EQ(logged[ElementFileProblems::kListedPerFile], "Warning:many.txt: 20 more problems not listed (30 in all)");
+  EXPECT_EQ(logged.back(), "Warning:few.txt, line 1: line 1 of an element set has 50 columns, 69 expected; the "
+                           "line is ignored");
+}
+
 TEST(SatDatabaseLoad, AMissingElementDirectoryFailsTheStartWithItsMessage) {
   SatDatabaseDir dir;
   dir.settings.directory = dir / "no-such-folder";
@@ -282,13 +315,18 @@ TEST(SatCatalogue, RoundTripThroughTheFile) {
   EXPECT_FALSE(db.RemoveFromCatalog(noaa19));
 
   ASSERT_TRUE(db.SaveCatalog());
+  // The entries in catalogue order where the first stood; the kept ones as they were written, line
+  // end and all; comments and the line that is no entry stay.
   std::string written = kvtest::ReadFile(dir / "Data/satellites.dat");
   EXPECT_EQ(written,
             "#[norad number] [filename] [element] [epoch]\n"
-            "28654 | broken.txt | 999 | 18020.89662949\n"
+            "// a comment\n"
+            "\n"
+            "28654 | broken.txt | 999 | 18020.89662949\r\n"
             "99999 | notloaded.txt | 1 | 18001.00000000\n"
             "25544 | good.txt | 999 | 18020.89808844\n"
-            "20580 | good.txt | 999 | 18020.43993022\n");
+            "20580 | good.txt | 999 | 18020.43993022\n"
+            "not a line\n");
   // A fresh database (the next start) reads back the same catalogue.
   std::vector<wxString> before;
   for (int n = 0; n < db.GetCatalogCount(); ++n) before.push_back(db.GetCatalogItem(n)->FormatLine());

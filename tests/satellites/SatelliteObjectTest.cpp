@@ -95,6 +95,10 @@ TEST_F(SatelliteObjectTest, RejectsMalformedElementSets) {
       {l1, l2.substr(0, 68) + "0", "line 2 fails its checksum"},
       {l1, l2.substr(0, 60), "line 2 has 60 columns, 69 expected"},
       {replaced(l1, 21, "2A4"), l2, "line 1: epoch day (columns 21-32) is not a number"},
+      // Epoch days outside their year would move the epoch into another one without a word.
+      {replaced(l1, 19, "08400.00000000"), l2, "line 1: epoch day (columns 21-32) is no day of 2008"},
+      {replaced(l1, 19, "23366.00000000"), l2, "line 1: epoch day (columns 21-32) is no day of 2023"},
+      {replaced(l1, 19, "00000.50000000"), l2, "line 1: epoch day (columns 21-32) is no day of 2000"},
       {replaced(l1, 54, " 1x606-4"), l2, "line 1: drag term (columns 54-61) is not a number"},
       {l1, replaced(l2, 9, " 51.6x16"), "line 2: inclination (columns 9-16) is not a number"},
       {l1, replaced(l2, 27, "00o6703"), "line 2: eccentricity (columns 27-33) is not a number"},
@@ -112,6 +116,8 @@ TEST_F(SatelliteObjectTest, RejectsMalformedElementSets) {
   std::string error;
   EXPECT_TRUE(MakeSatelliteFromTle(kIssName, l1 + " \r\n", l2 + "\r", 2, nullptr, true, error)) << error;
   EXPECT_TRUE(MakeSatelliteFromTle(kIssName, l1.substr(0, 68) + "0", l2, 2, nullptr, false, error)) << error;
+  // The last day of a leap year is a day of it.
+  EXPECT_TRUE(MakeSatelliteFromTle(kIssName, replaced(l1, 19, "08366.99000000"), l2, 2, nullptr, true, error)) << error;
 }
 
 TEST_F(SatelliteObjectTest, FactoryPicksTheTheoryByPeriod) {

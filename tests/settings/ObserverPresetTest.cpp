@@ -72,8 +72,9 @@ TEST(ObserverSites, EditedListIsWrittenAndReadBackEqual) {
   wxString error;
   ASSERT_TRUE(sites.Save(&error)) << error;
   EXPECT_FALSE(TempFilesLeft(dir.Path("Data")));
+  // The file's own comment stays.
   EXPECT_EQ(dir.Read("Data/observer.dat"),
-            "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+            "#header\n"
             "[Sydney [Obs] -33.868800 151.209300 58.5 10\n"
             "[Vienna] 48.208200 16.373800 171 1\n");
   CObserverList again;

@@ -5,7 +5,6 @@
 #include <set>
 #include <wx/dir.h>
 #include <wx/filefn.h>
-#include <wx/textfile.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -17,6 +16,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
 #include "settings/StringVar.h"
@@ -62,7 +62,7 @@ TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
 TEST(Options, SectionNamesDifferingInCaseShareOneFile) {
   kvtest::OptionsDir dir;
   COptions& opts = dir.Make();
-  wxTextFile* a = opts.GetIniFile("Finder");
+  CIniFile* a = opts.GetIniFile("Finder");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, opts.GetIniFile("FINDER"));
   EXPECT_EQ(a->GetName(), "Ini/finder.ini");
@@ -149,6 +149,17 @@ TEST(Options, AnUnknownLanguageFallsBackToEnglishWithoutStoppingTheStart) {
   }
 }
 
+TEST(Options, WhatAFirstStartWritesTheNextStartReadsWithoutAWarning) {
+  kvtest::OptionsDir dir;
+  dir.Make();
+  dir.Close();  // a first start without ini files writes every setting's default line
+  dir.Write("bootlog.txt", "");
+  dir.Make();
+  const std::string log = dir.Read("bootlog.txt");
+  for (const char* warning : {"Bad value of var", "Failed to find var", "Failed to read var"})
+    EXPECT_FALSE(Contains(log, warning)) << warning << " in\n" << log;
+}
+
 TEST(Options, ElementDirectoryKeepsAbsoluteAndDrivePaths) {
   kvtest::OptionsDir dir;
   COptions& opts = dir.Make();
@@ -161,6 +172,9 @@ TEST(Options, ElementDirectoryKeepsAbsoluteAndDrivePaths) {
       {"tle", cwd + "/tle"},
       {"/srv/elements", "/srv/elements"},
       {"C:\\tle", "C:\\tle"},
+      // An older setting: a folder on the working directory's drive.
+      {"\\tle", cwd + "/tle"},
+      {"\\elements\\2024", cwd + "/elements/2024"},
   };
   for (const Case& c : cases) {
     opts.ElsetDir->SetValue(c.value);

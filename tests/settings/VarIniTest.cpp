@@ -1,7 +1,6 @@
 // The ini line grammar, Load and Save against a section's buffer, and every setting type written,
 // flushed to disk, read back and found equal.
 #include <gtest/gtest.h>
-#include <wx/textfile.h>
 
 #include <wx/filefn.h>
 
@@ -18,6 +17,7 @@
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
+#include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
 #include "settings/ShadowVar.h"
@@ -123,7 +123,7 @@ TEST(IniFieldReaders, FormatsThatDoNotTakeOneNumberFallBack) {
 class SectionTest : public ::testing::Test {
  protected:
   kvtest::OptionsDir dir;
-  wxTextFile* Buffer(const char* section = "Test") { return opts().GetIniFile(section); }
+  CIniFile* Buffer(const char* section = "Test") { return opts().GetIniFile(section); }
   COptions& opts() {
     if (!made_) {
       dir.Make();
@@ -139,18 +139,19 @@ class SectionTest : public ::testing::Test {
 
 TEST_F(SectionTest, LoadReadsTheFirstLineWhoseNameMatchesWithoutCase) {
   dir.Write("Ini/test.ini",
-            "// comment PassSatEl value=[1]\n# PassSatEl value=[2]\n\n  passsatel title=[t] value=[3]  \n"
-            "PassSatEl value=[4]\n");
+            "PassSatElevation value=[0]\n// comment PassSatEl value=[1]\n# PassSatEl value=[2]\n\n"
+            "  passsatel\ttitle=[t] value=[3]  \nPassSatEl value=[4]\n");
   CIntVar var("PassSatEl", "Test", 10, true);
   EXPECT_TRUE(var.Load(&opts()));
   EXPECT_EQ(var.value, 3);
   var.SetValue(5);
   EXPECT_TRUE(var.Save(&opts()));
-  wxTextFile* file = Buffer();
-  ASSERT_EQ(file->GetLineCount(), 5u);
-  EXPECT_EQ(file->GetLine(0), "// comment PassSatEl value=[1]");
-  EXPECT_EQ(file->GetLine(3), "PassSatEl title=[t] tooltip=[] value=[5]");
-  EXPECT_EQ(file->GetLine(4), "PassSatEl value=[4]");
+  CIniFile* file = Buffer();
+  ASSERT_EQ(file->GetLineCount(), 6u);
+  EXPECT_EQ(file->GetLine(0), "PassSatElevation value=[0]");
+  EXPECT_EQ(file->GetLine(1), "// comment PassSatEl value=[1]");
+  EXPECT_EQ(file->GetLine(4), "PassSatEl title=[t] tooltip=[] value=[5]");
+  EXPECT_EQ(file->GetLine(5), "PassSatEl value=[4]");
 }
 
 TEST_F(SectionTest, AMissingLineKeepsTheDefaultWarnsAndIsAppendedOnSave) {
@@ -178,7 +179,7 @@ TEST_F(SectionTest, ALineThatDoesNotParseIsRecordedInTheVariableOnly) {
 TEST_F(SectionTest, ValuesOutsideTheirRangeAreReportedAndHandledAsTheKindSays) {
   dir.Write("Ini/test.ini",
             "K title=[a] title2=[b] value=[300 0 -1]\nF title=[t] faceName=[x] color=[1 2 3] size=[99]\n"
-            "R title=[t] value=[a b] value2=[-3] flag=[false]\n");
+            "R title=[t] value=[a b] value2=[-3] flag=[false]\nC title=[t] value=[] value2=[2] flag=[false]\n");
   CColorVar k("K", "Test", 1, 1, 1, true);
   EXPECT_TRUE(k.Load(&opts()));
   EXPECT_EQ(k.red, 300);
@@ -189,9 +190,14 @@ TEST_F(SectionTest, ValuesOutsideTheirRangeAreReportedAndHandledAsTheKindSays) {
   CRadioVar r("R", "Test", 2, true);
   EXPECT_TRUE(r.Load(&opts()));
   EXPECT_EQ(r.selection, 2);
+  // Without items only selection 1, the default that is written, goes without a word.
+  CChoiceVar c("C", "Test", 1, true, " ", "t");
+  EXPECT_TRUE(c.Load(&opts()));
+  EXPECT_EQ(c.selection, 1);
   std::string log = BootLog();
   for (const char* line : {"[K] value=[300 0 -1]. Components beyond 0..255: only their low bytes are shown.",
                            "[F] size=[99]. Outside 8..36: using 8.", "[R] value2=[-3]. Not a selection: ignored.",
+                           "[C] value2=[2]. No such item: using 1.",
                            "Failed to read var: R"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }

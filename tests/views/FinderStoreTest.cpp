@@ -148,12 +148,12 @@ TEST_F(FinderStoreTest, LoadsGoodLinesSkipsCommentsAndReportsBrokenOnes) {
 
   ASSERT_EQ(store.GetMessages().size(), 2u);
   EXPECT_EQ(store.GetMessages()[0],
-            "Ini/eyepieces.ini line 6 dropped: 10 fields expected, 9 found: [1, 1.0, 0, 0, nine fields, 1, 255, 0, 0]");
-  EXPECT_EQ(store.GetMessages()[1], "Ini/eyepieces.ini line 7 dropped: field 2 (field) is not a number: [wide]: "
+            "Ini/eyepieces.ini line 6 ignored: 10 fields expected, 9 found: [1, 1.0, 0, 0, nine fields, 1, 255, 0, 0]");
+  EXPECT_EQ(store.GetMessages()[1], "Ini/eyepieces.ini line 7 ignored: field 2 (field) is not a number: [wide]: "
                                     "[1, wide, 0, 0, not a number, 1, 255, 0, 0, 0]");
   const std::string log = dir.Read("bootlog.txt");
-  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 6 dropped"), std::string::npos) << log;
-  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 7 dropped"), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 6 ignored"), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 7 ignored"), std::string::npos) << log;
 }
 
 TEST_F(FinderStoreTest, UnreadableBufferLeavesTheListAsItWas) {
@@ -166,7 +166,7 @@ TEST_F(FinderStoreTest, UnreadableBufferLeavesTheListAsItWas) {
   SaveEyepieces("Broken", list);  // nothing to save into, and no crash
 }
 
-TEST_F(FinderStoreTest, SavedListsReloadUnchangedAndTheFileHoldsOnlyTheEntries) {
+TEST_F(FinderStoreTest, SavedListsReloadUnchangedAndTheFileKeepsItsComments) {
   dir.Write("Ini/eyepieces.ini", "# comment\n1, 0.5, 3, 4, Pl\xC3\xB6ssl 25 mm, 1, 255, 128, 0, 0\n"
                                  "0, 1.25, 0, 0,  padded , 0, 0, 0, 255, 1\n");
   dir.Write("Ini/ccds.ini", "1, 2, 1, 90, 5, cam, 0, 0, 255, 0, 1\n");
@@ -181,8 +181,9 @@ TEST_F(FinderStoreTest, SavedListsReloadUnchangedAndTheFileHoldsOnlyTheEntries) 
     store.Save();
   }
   dir.Close();
-  EXPECT_EQ(dir.Read("Ini/eyepieces.ini"),
-            "1, 0.5, 3, 4, Pl\xC3\xB6ssl 25 mm, 1, 255, 128, 0, 0\n0, 1.25, 0, 0, padded , 0, 0, 0, 255, 1\n");
+  // Unchanged entries keep their lines as written (the blank before "padded" included).
+  EXPECT_EQ(dir.Read("Ini/eyepieces.ini"), "# comment\n1, 0.5, 3, 4, Pl\xC3\xB6ssl 25 mm, 1, 255, 128, 0, 0\n"
+                                           "0, 1.25, 0, 0,  padded , 0, 0, 0, 255, 1\n");
   EXPECT_EQ(dir.Read("Ini/ccds.ini"),
             "1, 2, 1, 90, 5, cam, 0, 0, 255, 0, 1\n0, 0.3333333333, 0.2, 0, 0, third, 0, 255, 0, 0, 0\n");
 

@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include "core/FileUtils.h"
 #include "core/JulianDate.h"
 #include "download/gui/TransferDialog.h"
 #include "settings/BoolChoiceVar.h"
@@ -38,7 +39,7 @@ DownloadSettings DownloadSettingsFromOptions(COptions& options) {
   s.useProxy = options.UseProxy->value;
   s.deleteOld = options.DeleteOld->value;
   s.elementDir = options.GetElsetDirPath();
-  s.caFile = options.CaFile->GetValue();
+  s.caFile = StoredPath(options.CaFile->GetValue());
   return s;
 }
 

@@ -19,6 +19,7 @@
 #include "observations/Measurement.h"
 #include "satellites/SatDatabase.h"
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 
 using apptest::RecordingView;
@@ -67,7 +68,7 @@ MeasRecord Measured(int stationNumber, const MeasStation* found, const Place& pl
 
 // The setting's line in the observer's ini buffer, which the program writes at its end.
 wxString ObserverIniLine(const wxString& var) {
-  wxTextFile* file = g_options->GetIniFile("Observer");
+  CIniFile* file = g_options->GetIniFile("Observer");
   for (size_t i = 0; file && i < file->GetLineCount(); ++i)
     if (file->GetLine(i).StartsWith(var + " ")) return file->GetLine(i);
   return wxString();

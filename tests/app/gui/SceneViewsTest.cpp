@@ -13,7 +13,6 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
-#include <wx/textfile.h>
 
 #include <array>
 #include <cmath>
@@ -38,6 +37,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
 #include "settings/ShadowVar.h"
 #include "settings/StringVar.h"
@@ -81,7 +81,7 @@ class Probe : public CGLRenderLayer {
 
 // The line of a setting in its section's ini buffer; empty when there is none.
 wxString IniLine(const wxString& section, const wxString& var) {
-  wxTextFile* file = g_options->GetIniFile(section);
+  CIniFile* file = g_options->GetIniFile(section);
   for (size_t i = 0; i < file->GetLineCount(); ++i)
     if (file->GetLine(i).StartsWith(var + " ")) return file->GetLine(i);
   return wxString();

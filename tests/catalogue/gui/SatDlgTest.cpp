@@ -419,6 +419,37 @@ TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
   EXPECT_EQ(dlg.GetAllList()->GetItemCount(), 3);
 }
 
+// The element-file list keeps names between "|" and the catalogue between bars, each read back with
+// blanks at the ends removed: files whose names would not come back are not ticked, with a message.
+TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
+  CatalogueDir cat("");
+  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt "})
+    kvtest::WriteFile(cat.dir.Path(std::string("tle/") + name), kvtest::ReadFile(cat.dir.Path("tle/old.txt")));
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  wxCheckListBox* files = dlg.GetFileList();
+  ASSERT_EQ(files->GetCount(), 5u);
+  const int rows = dlg.GetAllList()->GetItemCount();
+  const int pipe = files->FindString("a|b.txt", true);
+  ASSERT_NE(pipe, wxNOT_FOUND);
+  files->Check(pipe, true);
+  wxCommandEvent toggled(wxEVT_CHECKLISTBOX, ID_SATDLG_FILES);
+  toggled.SetEventObject(files);
+  files->ProcessWindowEvent(toggled);
+  EXPECT_FALSE(files->IsChecked(pipe));
+  ASSERT_EQ(cat.boxes.size(), 1u);
+  EXPECT_NE(cat.boxes[0].text.Find("\"a|b.txt\": it holds \"|\""), wxNOT_FOUND) << cat.boxes[0].text;
+  EXPECT_EQ(dlg.GetAllList()->GetItemCount(), rows);  // the sets of old.txt and new.txt, as before
+
+  // Ticking every file leaves the three out and names each in one message.
+  cattest::Command(dlg, ID_SATDLG_CHECK_ALL);
+  ASSERT_EQ(cat.boxes.size(), 2u);
+  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt "}) {
+    EXPECT_FALSE(files->IsChecked(files->FindString(name, true))) << name;
+    EXPECT_NE(cat.boxes[1].text.Find(wxString("\"") + name + "\""), wxNOT_FOUND) << name;
+  }
+  EXPECT_TRUE(files->IsChecked(files->FindString("old.txt", true)));
+}
+
 // Filling, sorting, filtering and updating over a large catalogue keep every row (their costs are
 // measured in bench/satellite_lists.cpp).
 TEST(SatDlg, TheLoadProgressTakesAPercentageOfEitherKind) {

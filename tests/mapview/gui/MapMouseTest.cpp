@@ -7,9 +7,9 @@
 
 #include "MapTestSupport.h"
 #include "astro/AstroEngine.h"
-#include <wx/textfile.h>
 
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 
 namespace {
 
@@ -311,7 +311,7 @@ TEST(MapMenus, SettingTheSiteMovesTheObserverThereAtGroundLevelWithoutAName) {
   EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().latitudeDeg, lat);
   EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().longitudeDeg, lon);
   // Kept in the settings' file buffer at once.
-  wxTextFile* observer = g_options->GetIniFile("Observer");
+  CIniFile* observer = g_options->GetIniFile("Observer");
   bool kept = false;
   for (size_t i = 0; i < observer->GetLineCount(); ++i)
     kept = kept || observer->GetLine(i) == g_options->Latitude->Format();

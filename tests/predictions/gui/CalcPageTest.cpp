@@ -6,7 +6,6 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
-#include <wx/textfile.h>
 
 #include "CalcPageTestSupport.h"
 #include "predictions/GUIList.h"
@@ -14,6 +13,7 @@
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
+#include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
 #include "settings/SettingControls.h"
@@ -29,7 +29,7 @@ void Click(CGUIPanel* page, int id) {
 }
 
 std::string IniLine(COptions& options, const char* name) {
-  wxTextFile* ini = options.GetIniFile("Calculations");
+  CIniFile* ini = options.GetIniFile("Calculations");
   for (size_t i = 0; ini && i < ini->GetLineCount(); ++i)
     if (ini->GetLine(i).StartsWith(wxString(name) + " ")) return ini->GetLine(i).ToStdString();
   return "";

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
-#include <wx/textfile.h>
 
 #include "CalcPageTestSupport.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "predictions/StarDlg.h"
 #include "settings/BoolChoiceVar.h"
+#include "settings/IniFile.h"
 
 namespace {
 using namespace calctest;
@@ -38,7 +38,7 @@ TEST(ColumnSetup, ChoicesStartOnTheCurrentKeysAndOkStoresTheChosenOnes) {
   EXPECT_EQ(var.GetItems(), Keys({"tc_name", "tc_name", "tc_mag"}));
   EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
   // The variable's line is saved into its buffer.
-  wxTextFile* ini = options.GetIniFile("Calculations");
+  CIniFile* ini = options.GetIniFile("Calculations");
   ASSERT_NE(ini, nullptr);
   bool found = false;
   for (size_t i = 0; i < ini->GetLineCount(); ++i) found = found || ini->GetLine(i).StartsWith("PassColumns ");

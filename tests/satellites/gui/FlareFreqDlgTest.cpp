@@ -113,8 +113,8 @@ TEST_F(EditorDlgTest, FrequencyEditorShowsEveryDigitAndOkKeepsThem) {
   EXPECT_EQ(dlg.GetReturnCode(), FreqsDlg::kDoneCode);
   ASSERT_EQ(db->GetSatFreqs(iss).size(), 2u);
   EXPECT_EQ(db->GetSatFreqs(iss)[0].value, 145.8125);
-  EXPECT_EQ(dir.Read("Data/freqs.dat"),
-            "25544, 145.812500, 1, Voice downlink, FM\n25544, 437.800000, 0, Repeater\n\n");
+  // Nothing changed: the lines stay as they were written.
+  EXPECT_EQ(dir.Read("Data/freqs.dat"), kFreqs);
   EXPECT_NE(Inode("Data/freqs.dat"), before) << "a new file renamed over the old one";
 }
 
@@ -145,8 +145,7 @@ TEST_F(EditorDlgTest, FrequencyEditorEditsAndRefusesCellsThatAreNoNumber) {
   EXPECT_EQ(dlg.GetReturnCode(), FreqsDlg::kDoneCode);
   EXPECT_NE(grid.GetCellBackgroundColour(4, value), wxColour(255, 160, 160));
   EXPECT_EQ(dir.Read("Data/freqs.dat"),
-            "25544, 145.812500, 1, Voice downlink, FM\n25544, 2401.200000, 1, S band, FM\n"
-            "25544, 145.900000, 0, \n\n");
+            "25544, 145.8125, 1, Voice downlink, FM\n25544, 2401.200000, 1, S band, FM\n25544, 145.900000, 0, \n");
   // The next start reads the description with its comma.
   Restart();
   const std::vector<CFreq>& freqs = db->GetSatFreqs(Index(25544));
@@ -230,7 +229,7 @@ TEST_F(EditorDlgTest, MirrorEditorShowsFlaresEditsAndApplyLeavesNoStaleRows) {
   ASSERT_EQ(db->GetSatMirrors(iss).size(), 2u);
   EXPECT_EQ(db->GetSatMirrors(iss)[0].name, "dish");
   EXPECT_EQ(db->GetSatMirrors(iss)[1].name, "left panel");
-  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 dish 45 180 4 0\n25544 left_panel 40 120 5 1\n\n");
+  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 dish 45 180 4 0\n25544 left_panel 40 120 5 1\n");
   // A fresh table: the rows below the mirrors are empty, nothing of the deleted row is left.
   ASSERT_EQ(grid.GetNumberRows(), 7);
   EXPECT_EQ(grid.GetCellValue(0, name), "dish");
@@ -240,7 +239,7 @@ TEST_F(EditorDlgTest, MirrorEditorShowsFlaresEditsAndApplyLeavesNoStaleRows) {
   Press(dlg, MirrorsDlg::kOkId);
   EXPECT_EQ(dlg.GetReturnCode(), MirrorsDlg::kDoneCode);
   EXPECT_EQ(db->GetSatMirrors(iss).size(), 2u);
-  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 dish 45 180 4 0\n25544 left_panel 40 120 5 1\n\n");
+  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 dish 45 180 4 0\n25544 left_panel 40 120 5 1\n");
   // The next start keeps the mirror whose name had a blank.
   Restart();
   ASSERT_EQ(db->GetSatMirrors(Index(25544)).size(), 2u);
@@ -259,7 +258,7 @@ TEST_F(EditorDlgTest, MirrorEditorCancelAfterApplyKeepsTheApplyAndAFailedWriteKe
     Press(dlg, MirrorsDlg::kCancelId);
     EXPECT_EQ(dlg.GetReturnCode(), MirrorsDlg::kDoneCode);
   }
-  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 panel 10 20 3 1\n25544 dish 45 180 2.5 0\n\n");
+  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 panel 10 20 3 1\n25544 dish 45 180 2.5 0\n");
   const std::string before = dir.Read("Data/flares.dat");
   MirrorsDlg dlg(nullptr, iss, 2458139.0);
   for (int button : {MirrorsDlg::kApplyId, MirrorsDlg::kOkId}) {
@@ -288,7 +287,7 @@ TEST_F(EditorDlgTest, MirrorEditorOfAnIridiumSatelliteIsReadOnly) {
   EXPECT_EQ(dlg.GetReturnCode(), MirrorsDlg::kDoneCode);
   EXPECT_EQ(db->GetSatMirrors(hst).size(), 3u);
   // The file is written again; the built-in mirrors are not in it.
-  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 panel 10 20 3 1\n25544 dish 45 180 4 0\n\n");
+  EXPECT_EQ(dir.Read("Data/flares.dat"), "25544 panel 10 20 3 1\n25544 dish 45 180 4 0\n");
 }
 
 }  // namespace

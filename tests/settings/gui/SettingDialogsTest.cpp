@@ -8,7 +8,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/textfile.h>
 
 #include <cstdlib>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "settings/ColorVar.h"
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/SettingControls.h"
 #include "settings/TimeTickVar.h"
@@ -239,7 +239,7 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   EXPECT_EQ(o.CalcBkgColor->GetControl(), nullptr) << "dialog settings of the section let go too";
   EXPECT_FALSE(o.PassSunEl->FromControl()) << "no control to read any more";
   EXPECT_EQ(o.PassDate->GetField(0), nullptr) << "the start date's fields were on the page";
-  wxTextFile* file = o.GetIniFile("Calculations");
+  CIniFile* file = o.GetIniFile("Calculations");
   ASSERT_NE(file, nullptr);
   bool saved = false;
   for (size_t i = 0; i < file->GetLineCount(); ++i) saved |= file->GetLine(i) == "PassSunEl title=[] tooltip=[] value=[-12.000000]";

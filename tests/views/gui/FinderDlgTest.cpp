@@ -112,9 +112,10 @@ TEST_F(FinderDlgTest, ShowsEntriesWithSpareRowsAndOkAddsATypedRowWithTheSharedSe
   ASSERT_EQ(store->GetCcds().size(), 1u);
   EXPECT_EQ(store->GetCcds()[0].reserved, 0);
   EXPECT_EQ(store->GetCcds()[0].green, 20);
-  // Unchanged grids are written too: the comment and the reserved numbers are gone.
+  // The grids are written with the shared settings: the entries change, the comment stays, the
+  // reserved numbers are gone.
   EXPECT_EQ(Flushed("Ini/eyepieces.ini"),
-            "1, 0.5, 0, 0, wide, 1, 10, 20, 30, 1\n0, 1.25, 0, 0, narrow, 1, 10, 20, 30, 1\n"
+            "# mine\n1, 0.5, 0, 0, wide, 1, 10, 20, 30, 1\n0, 1.25, 0, 0, narrow, 1, 10, 20, 30, 1\n"
             "1, 3, 0, 0, finder, 1, 10, 20, 30, 1\n1, 0.8, 0, 0, new one, 1, 10, 20, 30, 1\n");
   EXPECT_EQ(Flushed("Ini/ccds.ini"), "1, 2, 1, 45, 0, cam, 1, 10, 20, 30, 1\n");
 }
@@ -135,7 +136,7 @@ TEST_F(FinderDlgTest, ApplyWithAClearedCellRemovesTheEntryAndRedrawsTheShownView
   EXPECT_EQ(store->GetEyepieces()[1].description, "finder");
   EXPECT_TRUE(store->GetCcds().empty());
   EXPECT_EQ(Flushed("Ini/eyepieces.ini"),
-            "1, 0.5, 0, 0, wide, 1, 10, 20, 30, 1\n1, 3, 0, 0, finder, 1, 10, 20, 30, 1\n");
+            "# mine\n1, 0.5, 0, 0, wide, 1, 10, 20, 30, 1\n1, 3, 0, 0, finder, 1, 10, 20, 30, 1\n");
   EXPECT_EQ(Flushed("Ini/ccds.ini"), "");
 
   // Cancel after Apply keeps what Apply did.

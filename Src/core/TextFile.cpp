@@ -1,0 +1,428 @@
+#include "core/TextFile.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unordered_map>
+
+#include "core/FileUtils.h"
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  // A folder opens on some systems and then reads as nothing.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::string out;
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 65536);  // the file may grow while it is read
+    ssize_t n = ::read(fd, &out[got], out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  bytes.swap(out);
+  return true;
+}
+
+bool ReadFileBytes(const wxString& path, std::string& bytes) { return ReadFileBytes(path.utf8_string(), bytes); }
+
+size_t ByteOrderMarkLength(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
+
+namespace {
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Length of the well-formed UTF-8 sequence at p (RFC 3629), 0 when there is none.
+size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
+  const unsigned char c = p[0];
+  if (c < 0x80) return 1;
+  auto cont = [&](size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return i < left && p[i] >= lo && p[i] <= hi;
+  };
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;  // no surrogates
+  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t i = 0, n = bytes.size();
+  while (i < n) {
+    size_t len = Utf8SequenceLength(p + i, n - i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+wxString DecodeTextLine(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  // Built by hand: the toolkit's conversions stop at a NUL byte, which would hide it from readers
+  // that refuse files holding one.
+  std::wstring text;
+  text.reserve(n);
+  if (IsAscii(bytes) || !IsValidUtf8(bytes)) {
+    for (size_t i = 0; i < n; ++i) text.push_back(static_cast<wchar_t>(p[i]));
+    return wxString(text);
+  }
+  for (size_t i = 0; i < n;) {
+    const size_t len = Utf8SequenceLength(p + i, n - i);
+    static const unsigned char kLead[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned long cp = p[i] & kLead[len];
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    text.push_back(static_cast<wchar_t>(cp));
+    i += len;
+  }
+  return wxString(text);
+}
+
+std::string EncodeUtf8(const wxString& text) {
+  std::string out;
+  out.reserve(text.length());
+  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+    const unsigned long cp = static_cast<unsigned long>((*it).GetValue());
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+TextLineReader::TextLineReader(std::string_view bytes) : m_bytes(bytes) {
+  m_pos = ByteOrderMarkLength(bytes);
+  m_mark = m_pos > 0;
+}
+
+bool TextLineReader::Next(std::string_view& line) {
+  const size_t n = m_bytes.size();
+  if (m_pos >= n) return false;
+  size_t i = m_pos;
+  const char* data = m_bytes.data();
+  while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
+  line = m_bytes.substr(m_pos, i - m_pos);
+  size_t endLength = 0;
+  if (i < n) endLength = data[i] == '\r' && i + 1 < n && data[i + 1] == '\n' ? 2 : 1;
+  m_end = m_bytes.substr(i, endLength);
+  m_pos = i + endLength;
+  ++m_number;
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  TextLineReader reader(bytes);
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+bool CTextFile::Open(const wxString& name) {
+  m_name = name;
+  return Open();
+}
+
+bool CTextFile::Open() {
+  Close();
+  std::string bytes;
+  if (!ReadFileBytes(m_name, bytes)) return false;
+  SetBytes(bytes);
+  return true;
+}
+
+void CTextFile::SetBytes(std::string_view bytes) {
+  Close();
+  TextLineReader reader(bytes);
+  std::vector<StoredLine> stored;
+  std::string_view line;
+  while (reader.Next(line)) stored.push_back(StoredLine{std::string(line), std::string(reader.LineEnd())});
+  m_byteOrderMark = reader.HadByteOrderMark();
+  m_defaultEnd = "\n";
+  for (const StoredLine& s : stored)
+    if (!s.end.empty()) {
+      m_defaultEnd = s.end;
+      break;
+    }
+  m_lines.reserve(stored.size());
+  for (const StoredLine& s : stored) m_lines.push_back(DecodeTextLine(s.bytes));
+  m_stored = std::move(stored);
+  m_storedText = m_lines;
+  m_opened = true;
+}
+
+void CTextFile::Close() {
+  m_lines.clear();
+  m_stored.clear();
+  m_storedText.clear();
+  m_byteOrderMark = false;
+  m_defaultEnd = "\n";
+  m_opened = false;
+}
+
+wxArrayString CTextFile::GetLines() const {
+  wxArrayString lines;
+  lines.reserve(m_lines.size());
+  for (const wxString& l : m_lines) lines.Add(l);
+  return lines;
+}
+
+void CTextFile::InsertLine(const wxString& text, size_t i) {
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(std::min(i, m_lines.size())), text);
+}
+
+void CTextFile::RemoveLine(size_t i) {
+  if (i < m_lines.size()) m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void CTextFile::SetLines(const wxArrayString& lines) {
+  m_lines.assign(lines.begin(), lines.end());
+}
+
+std::vector<CTextFile::StoredLine> CTextFile::Render() const {
+  // A line still in its place and unchanged takes its own bytes. The others are matched by text, not
+  // by place: a caller may clear the buffer and add its lines again, or drop one in the middle, and
+  // every other line still keeps its bytes. Equal texts are matched in file order, so two lines that
+  // read alike in different encodings each keep their own bytes.
+  const size_t n = m_lines.size();
+  std::vector<long> source(n, -1);
+  std::vector<bool> used(m_stored.size(), false);
+  bool moved = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (i < m_stored.size() && m_lines[i] == m_storedText[i]) {
+      source[i] = static_cast<long>(i);
+      used[i] = true;
+    } else {
+      moved = true;
+    }
+  }
+  if (moved) {
+    std::unordered_map<wxString, std::vector<size_t>> byText;
+    for (size_t k = m_stored.size(); k-- > 0;)
+      if (!used[k]) byText[m_storedText[k]].push_back(k);
+    for (size_t i = 0; i < n; ++i) {
+      if (source[i] >= 0) continue;
+      auto it = byText.find(m_lines[i]);
+      if (it == byText.end() || it->second.empty()) continue;
+      source[i] = static_cast<long>(it->second.back());
+      it->second.pop_back();
+    }
+  }
+  std::vector<StoredLine> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    out.push_back(source[i] >= 0 ? m_stored[static_cast<size_t>(source[i])]
+                                 : StoredLine{EncodeUtf8(m_lines[i]), m_defaultEnd});
+  // A last line that had no end gets one when something now follows it.
+  for (size_t i = 0; i + 1 < out.size(); ++i)
+    if (out[i].end.empty()) out[i].end = m_defaultEnd;
+  return out;
+}
+
+std::string CTextFile::Join(const std::vector<StoredLine>& lines) const {
+  std::string bytes;
+  if (m_byteOrderMark) bytes = "\xEF\xBB\xBF";
+  for (const StoredLine& line : lines) {
+    bytes += line.bytes;
+    bytes += line.end;
+  }
+  return bytes;
+}
+
+std::string CTextFile::ToBytes() const { return Join(Render()); }
+
+bool CTextFile::Write() {
+  m_writeError.clear();
+  std::vector<StoredLine> lines = Render();
+  if (!WriteFileAtomic(m_name, Join(lines), &m_writeError, m_fileMode)) return false;
+  // What is on disk now is what the next write compares with.
+  m_stored = std::move(lines);
+  m_storedText = m_lines;
+  return true;
+}
+
+wxArrayString ReadTextFileLines(const wxString& fileName) {
+  wxArrayString lines;
+  ReadTextFileLines(fileName, lines);
+  return lines;
+}
+
+bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines) {
+  lines.clear();
+  CTextFile file(fileName);
+  if (!file.Open()) return false;
+  lines = file.GetLines();
+  return true;
+}
+
+std::vector<std::string> ReadTextFileLines(const std::string& fileName) {
+  std::vector<std::string> lines;
+  CTextFile file(wxString::FromUTF8(fileName.data(), fileName.size()));
+  if (!file.Open()) return lines;
+  lines.reserve(file.GetLineCount());
+  for (size_t i = 0; i < file.GetLineCount(); ++i) lines.push_back(EncodeUtf8(file.GetLine(i)));
+  return lines;
+}
+
+namespace {
+bool IsBlankLine(const wxString& line) {
+  for (wxUniChar c : line)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+}  // namespace
+
+void MergeRecords(CTextFile& file, const wxArrayString& header, const std::vector<TextRecord>& records,
+                  const TextRecordReader& reader, bool blankAfterGroup) {
+  struct Group {
+    std::vector<wxString> wanted;  // the records to hold, in order
+    std::vector<wxString> held;    // what the file's record lines give, in file order
+    size_t firstLine = 0, lastLine = 0;
+    bool inFile = false;
+  };
+  std::vector<wxString> order;  // groups in the order of their first record
+  std::unordered_map<wxString, Group> groups;
+  for (const TextRecord& r : records) {
+    auto it = groups.find(r.group);
+    if (it == groups.end()) {
+      it = groups.emplace(r.group, Group()).first;
+      order.push_back(r.group);
+    }
+    it->second.wanted.push_back(r.text);
+  }
+  const size_t n = file.GetLineCount();
+  std::vector<bool> isRecord(n, false);
+  std::vector<wxString> groupOf(n), textOf(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!reader(file.GetLine(i), groupOf[i], textOf[i])) continue;
+    isRecord[i] = true;
+    Group& g = groups[groupOf[i]];
+    if (!g.inFile) g.firstLine = i;
+    g.inFile = true;
+    g.lastLine = i;
+    g.held.push_back(textOf[i]);
+  }
+
+  wxArrayString out;
+  if (n == 0)
+    for (const wxString& h : header) out.Add(h);
+  // A changed group keeps the lines whose values it still holds, as they stand in the file.
+  auto emitGroup = [&](const wxString& name, const Group& g) {
+    std::unordered_map<wxString, std::vector<size_t>> lineOf;
+    if (g.inFile)
+      for (size_t i = g.lastLine + 1; i-- > g.firstLine;)
+        if (isRecord[i] && groupOf[i] == name) lineOf[textOf[i]].push_back(i);
+    for (const wxString& text : g.wanted) {
+      auto it = lineOf.find(text);
+      if (it != lineOf.end() && !it->second.empty()) {
+        out.Add(file.GetLine(it->second.back()));
+        it->second.pop_back();
+      } else {
+        out.Add(text);
+      }
+    }
+  };
+  bool skipBlank = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!isRecord[i]) {
+      // The separator behind a group that is gone goes with it.
+      if (skipBlank && IsBlankLine(file.GetLine(i))) {
+        skipBlank = false;
+        continue;
+      }
+      skipBlank = false;
+      out.Add(file.GetLine(i));
+      continue;
+    }
+    const Group& g = groups[groupOf[i]];
+    if (g.wanted.empty()) {
+      skipBlank = blankAfterGroup && i == g.lastLine;
+      continue;
+    }
+    if (g.wanted == g.held)
+      out.Add(file.GetLine(i));
+    else if (i == g.firstLine)
+      emitGroup(groupOf[i], g);
+  }
+  for (const wxString& name : order) {
+    const Group& g = groups[name];
+    if (g.inFile) continue;
+    if (blankAfterGroup && n > 0 && !out.empty() && !IsBlankLine(out.back())) out.Add(wxString());
+    emitGroup(name, g);
+    if (blankAfterGroup) out.Add(wxString());
+  }
+  file.SetLines(out);
+}
+
+bool RewriteRecordFile(const wxString& path, const wxArrayString& header, const std::vector<TextRecord>& records,
+                       const TextRecordReader& reader, bool blankAfterGroup, wxString* error, int newFileMode) {
+  CTextFile file(path);
+  file.Open();  // a missing file is simply new
+  MergeRecords(file, header, records, reader, blankAfterGroup);
+  file.SetFileMode(newFileMode);
+  if (file.Write()) return true;
+  if (error) *error = file.GetWriteError();
+  return false;
+}
+
+bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText) {
+  const wxString name = file.GetName();
+  errorText.clear();
+  wxLogNull quiet;  // the caller reports the error text; no second report from the toolkit
+  if (!wxFileName::FileExists(name)) {
+    // Created empty now, so that a folder that cannot take it is found at once and not at the
+    // first save.
+    if (!WriteFileAtomic(name, std::string(), nullptr, file.GetFileMode())) {
+      errorText = "Error while opening file " + name;
+      return false;
+    }
+  }
+  bool accessible = true;
+  if (mode == TextFileAccess::Read || mode == TextFileAccess::ReadWrite) accessible = wxFileName::IsFileReadable(name);
+  if (accessible && (mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite))
+    accessible = wxFileName::IsFileWritable(name);
+  if (!accessible || !file.Open()) {
+    errorText = "Error while opening file " + name;
+    return false;
+  }
+  return true;
+}

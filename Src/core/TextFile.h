@@ -1,0 +1,154 @@
+#pragma once
+// Text files: the one way the program reads them and writes them back.
+//
+// The files come from many editors and many years. Lines end in "\n", "\r\n" or a lone "\r"; a
+// UTF-8 byte-order mark may stand in front; and after a hand edit one file may hold UTF-8 lines next
+// to Latin-1 ones. So lines are split at any of the three ends, a leading mark is dropped, and each
+// line is decoded by itself: as UTF-8 when it is valid UTF-8, else as Latin-1 (every byte is a
+// Latin-1 character, so nothing is lost). Deciding per file instead would read a whole good UTF-8
+// file as Latin-1 for one stray byte, and the next save would turn every accented letter into two.
+//
+// A file the program writes back keeps, for every line whose text it did not change, the bytes and
+// the line end that line had, and its byte-order mark: a file read and saved unchanged is
+// byte-identical. Lines the program changed or added are written as UTF-8.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The whole file; false when it is not a regular file or cannot be read.
+bool ReadFileBytes(const wxString& path, std::string& bytes);
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+
+// 3 when the bytes begin with a UTF-8 byte-order mark, else 0.
+size_t ByteOrderMarkLength(std::string_view bytes);
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+// One line's text: UTF-8 when the bytes are valid UTF-8, else Latin-1.
+wxString DecodeTextLine(std::string_view bytes);
+// UTF-8 bytes of a text, NUL characters included.
+std::string EncodeUtf8(const wxString& text);
+
+// Walks the lines of a file's bytes without copying them. A leading byte-order mark is skipped; a
+// final line end adds no line. The bytes must outlive the reader.
+class TextLineReader {
+ public:
+  explicit TextLineReader(std::string_view bytes);
+  // The next line without its end; false after the last line.
+  bool Next(std::string_view& line);
+  // The end of the line Next gave last: "\n", "\r\n", "\r", or "" for a last line without one.
+  std::string_view LineEnd() const { return m_end; }
+  // 1-based number of the line Next gave last.
+  int LineNumber() const { return m_number; }
+  bool HadByteOrderMark() const { return m_mark; }
+
+ private:
+  std::string_view m_bytes;
+  size_t m_pos = 0;
+  std::string_view m_end;
+  int m_number = 0;
+  bool m_mark = false;
+};
+
+// The lines of a file's bytes as bytes (mark dropped, any line end).
+std::vector<std::string> SplitLines(const std::string& bytes);
+
+// A text file held as lines for reading and editing, written back atomically.
+class CTextFile {
+ public:
+  CTextFile() = default;
+  explicit CTextFile(const wxString& name) : m_name(name) {}
+  virtual ~CTextFile() = default;
+
+  const wxString& GetName() const { return m_name; }
+  void SetName(const wxString& name) { m_name = name; }
+
+  // Reads the named file. False, with no lines, when it cannot be read.
+  bool Open();
+  bool Open(const wxString& name);
+  // Takes the lines from bytes as though the file held them.
+  void SetBytes(std::string_view bytes);
+  bool IsOpened() const { return m_opened; }
+  // Forgets the lines and what the file held.
+  void Close();
+
+  size_t GetLineCount() const { return m_lines.size(); }
+  const wxString& GetLine(size_t i) const { return m_lines[i]; }
+  const wxString& operator[](size_t i) const { return m_lines[i]; }
+  wxArrayString GetLines() const;
+  void SetLine(size_t i, const wxString& text) { m_lines[i] = text; }
+  void AddLine(const wxString& text) { m_lines.push_back(text); }
+  void InsertLine(const wxString& text, size_t i);
+  void RemoveLine(size_t i);
+  void Clear() { m_lines.clear(); }
+  void SetLines(const wxArrayString& lines);
+
+  // The bytes Write would put into the file.
+  std::string ToBytes() const;
+  // Writes the lines into a temporary file beside the target and renames it over the target, so the
+  // file is either the old one or the complete new one. False, with GetWriteError saying why, when
+  // that fails; the file is then untouched.
+  bool Write();
+  const wxString& GetWriteError() const { return m_writeError; }
+  // Permission bits a write gives the file; -1 keeps those of the file on disk (0644 for a new one).
+  void SetFileMode(int mode) { m_fileMode = mode; }
+  int GetFileMode() const { return m_fileMode; }
+
+ private:
+  struct StoredLine {
+    std::string bytes;
+    std::string end;
+  };
+  std::vector<StoredLine> Render() const;
+  std::string Join(const std::vector<StoredLine>& lines) const;
+
+  wxString m_name;
+  bool m_opened = false;
+  std::vector<wxString> m_lines;
+  // The lines as the file holds them, which unchanged lines are written back with, and their texts.
+  std::vector<StoredLine> m_stored;
+  std::vector<wxString> m_storedText;
+  std::string m_defaultEnd = "\n";
+  bool m_byteOrderMark = false;
+  wxString m_writeError;
+  int m_fileMode = -1;
+};
+
+// Every line of a text file; empty when it cannot be read.
+wxArrayString ReadTextFileLines(const wxString& fileName);
+// The same as UTF-8 texts.
+std::vector<std::string> ReadTextFileLines(const std::string& fileName);
+// False, with no lines, when the file cannot be read.
+bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines);
+
+// One record of a file of records: a line the program writes from its data, and the group it belongs
+// to (the records of one satellite, say), whose records stand together in the file.
+struct TextRecord {
+  wxString group;
+  wxString text;
+};
+// Tells whether a line of the file is a record the program reads; if so gives its group and the text
+// the program would write for what it reads from the line.
+using TextRecordReader = std::function<bool(const wxString& line, wxString& group, wxString& text)>;
+
+// Puts records into a file's lines and keeps everything else. Comments, blank lines and lines that
+// are no record stay where they are; a record line whose values the program still holds stays as it
+// was written, by hand or not; a group whose records all stay is left as it stands. The records of a
+// changed group, in the given order, take the place of the group's first line in the file; a new
+// group goes to the end (behind a blank line with blankAfterGroup, which also ends each new group
+// with one). A file without a single line gets the header lines first.
+void MergeRecords(CTextFile& file, const wxArrayString& header, const std::vector<TextRecord>& records,
+                  const TextRecordReader& reader, bool blankAfterGroup);
+// MergeRecords on the file at path, written atomically; a missing file is created. False, with the
+// reason in error, when the write fails.
+bool RewriteRecordFile(const wxString& path, const wxArrayString& header, const std::vector<TextRecord>& records,
+                       const TextRecordReader& reader, bool blankAfterGroup, wxString* error = nullptr,
+                       int newFileMode = -1);
+
+enum class TextFileAccess { Read, Write, ReadWrite };
+// Opens (creating it empty when missing) and loads a text file. On failure the error text is
+// "Error while opening file " and the name.
+bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText);

@@ -1,0 +1,144 @@
+// Start-up with one large element file: the satellite database loading a file of good element sets
+// against a file of the same size whose lines are all broken (lines cut short, checksums that do not
+// add up, fields that are no numbers, names that begin with a digit). The broken file must cost no
+// more than about what the good one costs, and the boot log must stay small. Files of 8 MB each, and
+// (with KV_BENCH_FULL=1 in the environment; a few minutes and a few GB of memory) of 200 MB, written
+// into a temporary folder at the first run. Counters: satellites loaded, boot-log bytes of one load.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchTempDir.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoadSettings : public SatelliteSettingsProvider {
+ public:
+  wxString ElsetDirPath() const override { return directory; }
+  wxArrayString LoadTles() const override {
+    wxArrayString files;
+    files.Add(file);
+    return files;
+  }
+  wxString directory;
+  wxString file;
+};
+
+// Made at the first run, removed with everything in it when the program ends.
+const fs::path& WorkDir() {
+  static const BenchTempDir dir("kv_element_load");
+  static const fs::path path = [](const fs::path& p) {
+    fs::create_directories(p / "tle");
+    fs::create_directories(p / "Data");
+    return p;
+  }(dir.path());
+  return path;
+}
+
+// Good sets: the synthetic catalogue's first 30,000 sets over and over.
+void WriteGood(const fs::path& path, size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  synthetic::Random rng(20240410);
+  std::vector<synthetic::ElementSet> sets;
+  for (int i = 0; i < 30000; ++i) sets.push_back(synthetic::MakeSet(i, rng));
+  size_t written = 0;
+  for (size_t i = 0; written < bytes; i = (i + 1) % sets.size()) {
+    const synthetic::ElementSet& s = sets[i];
+    out << s.name << '\n' << s.line1 << '\n' << s.line2 << '\n';
+    written += s.name.size() + s.line1.size() + s.line2.size() + 3;
+  }
+}
+
+// Broken sets of four kinds in turn, built from good ones so that each breaks in one way.
+void WriteBroken(const fs::path& path, size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  synthetic::Random rng(7);
+  size_t written = 0;
+  for (int i = 0; written < bytes; ++i) {
+    synthetic::ElementSet s = synthetic::MakeSet(i % 30000, rng);
+    std::string text;
+    switch (i % 4) {
+      case 0:  // line 1 cut short
+        text = s.name + "\n" + s.line1.substr(0, 60) + "\n" + s.line2 + "\n";
+        break;
+      case 1:  // checksum
+        s.line2[68] = s.line2[68] == '0' ? '1' : '0';
+        text = s.name + "\n" + s.line1 + "\n" + s.line2 + "\n";
+        break;
+      case 2:  // a field that is no number
+        s.line2[20] = 'x';
+        text = s.name + "\n" + s.line1 + "\n" + s.line2 + "\n";
+        break;
+      default:  // names that begin with a digit, and a line 2 without its line 1
+        text = "1234 STARTS WITH DIGIT\n12H ALSO NO NAME\n" + s.line2 + "\n";
+        break;
+    }
+    out << text;
+    written += text.size();
+  }
+}
+
+size_t SizeFor(const benchmark::State& state) { return static_cast<size_t>(state.range(0)) << 20; }
+
+void Load(benchmark::State& state, bool broken) {
+  const fs::path& dir = WorkDir();
+  const size_t bytes = SizeFor(state);
+  const std::string name = std::string(broken ? "broken" : "good") + std::to_string(state.range(0)) + ".txt";
+  const fs::path file = dir / "tle" / name;
+  if (!fs::exists(file)) broken ? WriteBroken(file, bytes) : WriteGood(file, bytes);
+  fs::current_path(dir);
+  LoadSettings settings;
+  settings.directory = wxString::FromUTF8((dir / "tle").string());
+  settings.file = wxString::FromUTF8(name);
+  SetSatelliteSettingsProvider(&settings);
+  int satellites = 0;
+  std::uintmax_t logBytes = 0;
+  for (auto _ : state) {
+    fs::remove(dir / "bootlog.txt");
+    {
+      CSatDatabase db;
+      satellites = db.GetSatCount();
+    }
+    logBytes = fs::exists(dir / "bootlog.txt") ? fs::file_size(dir / "bootlog.txt") : 0;
+  }
+  SetSatelliteSettingsProvider(nullptr);
+  state.counters["satellites"] = satellites;
+  state.counters["bootlog_bytes"] = static_cast<double>(logBytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+void BM_LoadGoodElementFile(benchmark::State& state) { Load(state, false); }
+void BM_LoadBrokenElementFile(benchmark::State& state) { Load(state, true); }
+
+BENCHMARK(BM_LoadGoodElementFile)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBrokenElementFile)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool Full() {
+  const char* v = std::getenv("KV_BENCH_FULL");
+  return v && *v && *v != '0';
+}
+const int kFullRegistered = [] {
+  if (Full()) {
+    benchmark::RegisterBenchmark("BM_LoadGoodElementFile", BM_LoadGoodElementFile)
+        ->Arg(200)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_LoadBrokenElementFile", BM_LoadBrokenElementFile)
+        ->Arg(200)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return 0;
+}();
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Text files: lines split at any line end, a leading byte-order mark dropped, each line decoded by
+// itself, and files written back with the bytes of every line the program did not change.
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/TextFile.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings Utf8(const wxArrayString& lines) {
+  Strings out;
+  for (const wxString& l : lines) out.push_back(EncodeUtf8(l));
+  return out;
+}
+
+// UTF-8 lines, a Latin-1 line (a hand edit in another editor), a NUL byte, CR LF and lone CR line
+// ends, a byte-order mark and a last line without its end.
+const char kMixedBytes[] =
+    "\xEF\xBB\xBF"
+    "Z\xC3\xBCrich 47.4\r\n"
+    "M\xFCnchen 48.1\n"
+    "nul\0byte\n"
+    "\n"
+    "old mac\r"
+    "last \xC2\xB0";
+const std::string kMixed(kMixedBytes, sizeof kMixedBytes - 1);
+
+TEST(TextLines, EachLineDecodedByItself) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;  // UTF-8
+  } cases[] = {
+      {"ASCII", "plain", "plain"},
+      {"UTF-8", "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xB0", "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xB0"},
+      {"a Latin-1 byte", "M\xFCnchen 12\xB0", "M\xC3\xBCnchen 12\xC2\xB0"},
+      {"an overlong form is no UTF-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"nor is a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+      {"nor a cut sequence", "\xC3", "\xC3\x83"},
+      {"a NUL byte stays", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) {
+    wxString text = DecodeTextLine(c.bytes);
+    EXPECT_EQ(EncodeUtf8(text), c.text) << c.what;
+  }
+  EXPECT_EQ(DecodeTextLine(std::string("a\0b", 3)).length(), 3u);
+}
+
+TEST(TextLines, SplitAtAnyEndAfterTheMark) {
+  TextLineReader reader(kMixed);
+  std::string_view line;
+  std::vector<std::pair<std::string, std::string>> got;
+  while (reader.Next(line)) got.emplace_back(std::string(line), std::string(reader.LineEnd()));
+  EXPECT_TRUE(reader.HadByteOrderMark());
+  EXPECT_EQ(reader.LineNumber(), 6);
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"Z\xC3\xBCrich 47.4", "\r\n"}, {"M\xFCnchen 48.1", "\n"}, {std::string("nul\0byte", 8), "\n"},
+      {"", "\n"},                     {"old mac", "\r"},         {"last \xC2\xB0", ""}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(SplitLines("a\n\nb\n"), Strings({"a", "", "b"}));  // a final end adds no line
+  EXPECT_EQ(SplitLines("\xEF\xBB\xBF"), Strings());
+}
+
+TEST(TextFile, ReadAndWrittenUnchangedKeepsEveryByte) {
+  kvtest::TempDir dir;
+  const wxString path = wxString::FromUTF8(dir / "mixed.txt");
+  ASSERT_TRUE(kvtest::WriteFile(dir / "mixed.txt", kMixed));
+  CTextFile file(path);
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(Utf8(file.GetLines()), Strings({"Z\xC3\xBCrich 47.4", "M\xC3\xBCnchen 48.1", std::string("nul\0byte", 8),
+                                            "", "old mac", "last \xC2\xB0"}));
+  ASSERT_TRUE(file.Write()) << file.GetWriteError();
+  EXPECT_EQ(kvtest::ReadFile(dir / "mixed.txt"), kMixed);
+
+  // Emptied and filled again with the same texts (as savers of whole lists do): still the same.
+  const wxArrayString lines = file.GetLines();
+  file.Clear();
+  for (const wxString& l : lines) file.AddLine(l);
+  EXPECT_EQ(file.ToBytes(), kMixed);
+}
+
+TEST(TextFile, ChangedAndAddedLinesAreUtf8AndTheRestKeepsItsBytes) {
+  CTextFile file;
+  file.SetBytes(kMixed);
+  file.SetLine(0, wxString::FromUTF8("Z\xC3\xBCrich 47.5"));  // changed: UTF-8 with the file's first line end
+  file.RemoveLine(3);
+  file.AddLine(wxString::FromUTF8("K\xC3\xB6ln"));  // the last line gets an end now that one follows
+  EXPECT_EQ(file.ToBytes(),
+            "\xEF\xBB\xBF"
+            "Z\xC3\xBCrich 47.5\r\n"
+            "M\xFCnchen 48.1\n" +
+                std::string("nul\0byte\n", 9) +
+                "old mac\r"
+                "last \xC2\xB0\r\n"
+                "K\xC3\xB6ln\r\n");
+
+  // Two lines that read alike in different encodings each keep their own bytes.
+  file.SetBytes("M\xFCnchen\nM\xC3\xBCnchen\n");
+  EXPECT_EQ(file.GetLine(0), file.GetLine(1));
+  EXPECT_EQ(file.ToBytes(), "M\xFCnchen\nM\xC3\xBCnchen\n");
+}
+
+// Records keyed by their first word (the group); "<group> <value>" is what the program writes.
+bool ReadRecord(const wxString& raw, wxString& group, wxString& text) {
+  wxString line = raw;
+  line.Trim(true).Trim(false);
+  if (line.empty() || line.StartsWith("#")) return false;
+  wxString value;
+  group = line.BeforeFirst(' ', &value);
+  value.Trim(false);
+  long v;
+  if (!value.ToLong(&v)) return false;
+  text = group + wxString::Format(" %ld", v);
+  return true;
+}
+
+TEST(TextFile, RecordsMergeIntoTheFileAsItStands) {
+  const std::string file = "# head\na 1\na  2\n\nb 7\n# note\nb x\nc 5\n\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<TextRecord> records;
+    std::string want;
+  } cases[] = {
+      {"nothing changed: spacing, comments and lines that do not read stay",
+       file, {{"a", "a 1"}, {"a", "a 2"}, {"b", "b 7"}, {"c", "c 5"}}, file},
+      {"a changed group takes its first line's place and keeps its unchanged lines as they stand",
+       file, {{"a", "a 2"}, {"a", "a 3"}, {"b", "b 7"}, {"c", "c 5"}},
+       "# head\na  2\na 3\n\nb 7\n# note\nb x\nc 5\n\n"},
+      {"a group that is gone takes its separator along; a new one goes to the end",
+       file, {{"b", "b 7"}, {"c", "c 5"}, {"d", "d 1"}},
+       "# head\nb 7\n# note\nb x\nc 5\n\nd 1\n\n"},
+      {"an empty file gets the header first", "", {{"a", "a 1"}}, "# header\na 1\n\n"},
+      {"records in the program's order, a new group after a last line that is no blank",
+       "a 2\na 1", {{"a", "a 1"}, {"a", "a 2"}, {"z", "z 0"}}, "a 1\na 2\n\nz 0\n\n"},
+  };
+  wxArrayString header;
+  header.Add("# header");
+  for (const Case& c : cases) {
+    CTextFile f;
+    f.SetBytes(c.bytes);
+    MergeRecords(f, header, c.records, ReadRecord, true);
+    EXPECT_EQ(f.ToBytes(), c.want) << c.what;
+  }
+}
+
+TEST(TextFile, ReadingGivesLinesOrFailsForWhatIsNoFile) {
+  kvtest::TempDir dir;
+  ASSERT_TRUE(kvtest::WriteFile(dir / "bom.txt", "\xEF\xBB\xBF" "first\nsecond\r\nthird \xC2\xB0"));
+  wxArrayString lines;
+  EXPECT_TRUE(ReadTextFileLines(wxString::FromUTF8(dir / "bom.txt"), lines));
+  EXPECT_EQ(Utf8(lines), Strings({"first", "second", "third \xC2\xB0"}));
+  EXPECT_EQ(ReadTextFileLines(dir / "bom.txt"), Strings({"first", "second", "third \xC2\xB0"}));
+  EXPECT_FALSE(ReadTextFileLines(wxString::FromUTF8(dir / "missing.txt"), lines));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(ReadTextFileLines(wxString::FromUTF8(dir.path()), lines));  // a folder is no text file
+  EXPECT_TRUE(ReadTextFileLines(dir.path()).empty());
+}
+
+TEST(TextFile, OpenTextFileCreatesMissingFilesAndReportsFailures) {
+  kvtest::TempDir dir;
+  wxString error = "stale";
+  CTextFile created(wxString::FromUTF8(dir / "new.ini"));
+  EXPECT_TRUE(OpenTextFile(created, TextFileAccess::ReadWrite, error));
+  EXPECT_TRUE(error.empty());
+  EXPECT_EQ(created.GetLineCount(), 0u);
+  EXPECT_TRUE(wxFileExists(wxString::FromUTF8(dir / "new.ini")));
+
+  ASSERT_TRUE(kvtest::WriteFile(dir / "old.ini", "a\nb\n"));
+  CTextFile existing(wxString::FromUTF8(dir / "old.ini"));
+  EXPECT_TRUE(OpenTextFile(existing, TextFileAccess::Read, error));
+  EXPECT_EQ(existing.GetLineCount(), 2u);
+
+  const wxString missingDir = wxString::FromUTF8(dir / "no/such/dir/x.ini");
+  CTextFile broken(missingDir);
+  EXPECT_FALSE(OpenTextFile(broken, TextFileAccess::ReadWrite, error));
+  EXPECT_EQ(error, "Error while opening file " + missingDir);
+}
+
+}  // namespace
