@@ -306,23 +306,6 @@ TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
   }
 }
 
-// A layer that paints the whole picture in one colour, for what lies behind a layer drawn after it.
-class Backdrop : public CGLRenderLayer {
- public:
-  explicit Backdrop(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction* action) override {
-    const StatePush push(action->getState());
-    const PixelSpace space(action->getState());
-    const PixelMatrices pixels(space);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glColor3ub(grey, grey, grey);
-    glRecti(0, 0, space.Width(), space.Height());
-  }
-  unsigned char grey = 0;
-};
-
 // Every direction below the horizon shows the grass, not what lies behind it, whichever way the
 // picture is turned: read right after the ground is drawn, with everything before it once
 // black and once white, before the captions and the head-up text go over it.
@@ -330,7 +313,7 @@ TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
   CGLRenderSurface* ground = sky->GetSurface();
   ASSERT_NE(ground, nullptr);
   SoSeparator* root = sky->GetRoot();
-  auto* behind = new Backdrop(sky);
+  auto* behind = new kvtest::Backdrop(sky);
   root->insertChild(behind, root->findChild(ground));
   auto* underCaptions = new kvtest::FrameReadback(sky);
   root->insertChild(underCaptions, root->findChild(ground) + 1);
@@ -365,10 +348,10 @@ TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
     sky->SetFlipVertical(c.flipV);
     sky->SetZoom(c.fov, false);
     sky->LookAt(c.elevation, c.azimuth, false);
-    behind->grey = 0;
+    behind->SetGrey(0);
     Tick(g_mainFrame->GetTime());
     const std::vector<unsigned char> onBlack = underCaptions->rgb;
-    behind->grey = 255;
+    behind->SetGrey(255);
     apptest::RedrawAndWait(sky, probe);
     const std::vector<unsigned char>& onWhite = underCaptions->rgb;
     ASSERT_EQ(onBlack.size(), onWhite.size());
