@@ -5,7 +5,9 @@
 #include FT_GLYPH_H
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -94,6 +96,8 @@ void GLTextFont::Release() {
   if (m_listBase != 0) glDeleteLists(m_listBase, kCodes);
   if (m_textures) glDeleteTextures(kCodes, m_textures);
   m_listBase = 0;
+  std::fill(std::begin(m_advances), std::end(m_advances), 0.0);
+  m_descent = 0;
   delete[] m_textures;
   m_textures = nullptr;
 }
@@ -187,6 +191,8 @@ void GLTextFont::MakeGlyph(void* facePtr, int code) {
   glPopMatrix();
   glTranslated(static_cast<double>(face->glyph->advance.x >> 6), 0.0, 0.0);
   glEndList();
+  m_advances[code] = bitmapGlyph->left + static_cast<double>(face->glyph->advance.x >> 6);
+  m_descent = std::max(m_descent, rows - bitmapGlyph->top);
 }
 
 bool GLTextFont::Ready() {
@@ -215,6 +221,15 @@ void GLTextFont::Print(double x, double y, double z, const char* text, double sc
   if (scale != 1.0) glScaled(scale, scale, scale);
   glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
 }
+
+double GLTextFont::Width(const char* text) {
+  if (!text || !Ready()) return 0.0;
+  double width = 0.0;
+  for (const char* c = text; *c; ++c) width += m_advances[static_cast<unsigned char>(*c)];
+  return width;
+}
+
+int GLTextFont::Descent() { return Ready() ? m_descent : 0; }
 
 void GLTextFont::Printf(double x, double y, const char* format, ...) {
   if (!Ready()) return;

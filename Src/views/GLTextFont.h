@@ -34,6 +34,12 @@ class GLTextFont {
 #endif
       ;
 
+  // How far a text moves the pen (pixels at scale 1), and how far the font's glyphs reach below the
+  // baseline; both 0 when there is nothing to draw with. They build the glyphs when needed, so they
+  // belong in a drawing call, like Print.
+  double Width(const char* text);
+  int Descent();
+
   // Builds the glyphs in the current GL context, releasing earlier ones first. Throws
   // std::runtime_error with FreeType's failure; nothing of the failed build is kept.
   void Build();
@@ -54,6 +60,8 @@ class GLTextFont {
   float m_heightF = 14.0f;
   unsigned int* m_textures = nullptr;  // 256 names once built
   unsigned int m_listBase = 0;
+  double m_advances[256] = {};  // pen movement of each code's list
+  int m_descent = 0;
   std::string m_error;
   bool m_errorReported = false;
 };

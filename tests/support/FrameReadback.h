@@ -54,4 +54,29 @@ class FrameReadback : public CGLRenderLayer {
   std::function<void()> inContext;
 };
 
+// A layer that paints a rectangle of the picture (all of it unless set) in one colour, for what lies
+// under a layer drawn after it.
+class Backdrop : public CGLRenderLayer {
+ public:
+  explicit Backdrop(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
+  void GLRender(SoGLRenderAction* action) override {
+    const StatePush push(action->getState());
+    const PixelSpace space(action->getState());
+    const PixelMatrices pixels(space);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glColor3ub(colour[0], colour[1], colour[2]);
+    if (right > left && top > bottom)
+      glRecti(left, bottom, right, top);
+    else
+      glRecti(0, 0, space.Width(), space.Height());
+    glPopAttrib();
+  }
+  void SetGrey(unsigned char grey) { colour[0] = colour[1] = colour[2] = grey; }
+  unsigned char colour[3] = {0, 0, 0};
+  int left = 0, bottom = 0, right = 0, top = 0;  // pixels, origin lower left
+};
+
 }  // namespace kvtest

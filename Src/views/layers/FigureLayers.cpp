@@ -4,7 +4,9 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -253,15 +255,11 @@ struct GroundResources {
 };
 GroundResources g_ground;
 
-constexpr int kGroundLowest = -55;  // degrees
-constexpr int kGroundHighest = 5;   // degrees
+constexpr int kGroundHighest = 5;  // degrees
 constexpr double kGroundRadius = 20.0;
 
-// Texture rows: the grass thins out toward the horizon.
-double GroundTextureRow(double altitude, bool clamp) {
-  const double f = (altitude + 86.0) / 98.2;
-  return std::pow(clamp ? std::max(f, 0.0) : f, 2.5);
-}
+// Texture rows: the grass thins out toward the horizon; below 86 degrees down it is one row.
+double GroundTextureRow(double altitude) { return std::pow(std::max((altitude + 86.0) / 98.2, 0.0), 2.5); }
 
 }  // namespace
 
@@ -273,10 +271,19 @@ double CGLRenderSurface::MirrorSign() const {
   return GetOwner() && GetOwner()->IsFlipHorizontal() ? -1.0 : 1.0;
 }
 
+std::vector<int> CGLRenderSurface::RowAltitudes(int step) {
+  // Down to the nadir: a wide field in the equatorial mount turns a corner of the picture to more
+  // than 60 degrees below the horizon, and a ground that stopped short would show the sky there.
+  std::vector<int> rows;
+  for (int a = kGroundHighest; a > -90; a -= step) rows.insert(rows.begin(), a);
+  rows.insert(rows.begin(), -90);
+  return rows;
+}
+
 void CGLRenderSurface::BuildPoints() {
   m_sign = MirrorSign();
   m_points->Clear();
-  for (int a = kGroundLowest; a <= kGroundHighest; a += m_altitudeStep)
+  for (int a : RowAltitudes(m_altitudeStep))
     for (int z = 0; z <= 360; z += m_azimuthStep)
       m_points->Add(SphericalToXYZ(a * kDegToRad, z * kDegToRad, 0.0, kGroundRadius, m_sign));
   ++m_builds;
@@ -293,10 +300,10 @@ void CGLRenderSurface::BuildDisplayList() {
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(g_ground.texture));
   glEnable(GL_TEXTURE_2D);
   const int columns = 360 / m_azimuthStep + 1;
-  const int rings = (kGroundHighest - kGroundLowest) / m_altitudeStep;
-  for (int i = 0; i < rings && (i + 2) * columns <= m_points->Count(); ++i) {
-    const double lower = kGroundLowest + m_altitudeStep * i, upper = lower + m_altitudeStep;
-    const double tLower = GroundTextureRow(lower, true), tUpper = GroundTextureRow(upper, false);
+  const std::vector<int> rows = RowAltitudes(m_altitudeStep);
+  for (size_t i = 0; i + 1 < rows.size() && static_cast<int>(i + 2) * columns <= m_points->Count(); ++i) {
+    const double lower = rows[i], upper = rows[i + 1];
+    const double tLower = GroundTextureRow(lower), tUpper = GroundTextureRow(upper);
     GLPrimitive strip(GL_QUAD_STRIP);
     for (int j = 0; j < columns; ++j) {
       const double s = static_cast<double>(m_azimuthStep) * j / 360.0;

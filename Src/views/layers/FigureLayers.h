@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "views/GLLayer.h"
 
@@ -63,8 +64,8 @@ class CGLRenderAzimuths : public CGLRenderLayer {
   wxArrayString m_captions;
 };
 
-// The textured ground of the sky view: rings of quads on the sphere of radius 20 from 55 degrees below
-// the horizon to 5 degrees above it, drawn from one display list.
+// The textured ground of the sky view: rings of quads on the sphere of radius 20 from the nadir to 5
+// degrees above the horizon, drawn from one display list.
 class CGLRenderSurface : public CGLRenderLayer {
  public:
   explicit CGLRenderSurface(CSatellitePanel* owner);
@@ -77,9 +78,12 @@ class CGLRenderSurface : public CGLRenderLayer {
   const double* GetColour() const { return m_colour; }
   void GLRender(SoGLRenderAction* action) override;
 
-  // Refills the ground points for the view's present mirror sign: rows of altitude -55, -45, ... 5
-  // degrees, each from azimuth 0 to 360 inclusive.
+  // Refills the ground points for the view's present mirror sign: one row for each of RowAltitudes,
+  // each from azimuth 0 to 360 inclusive.
   void BuildPoints();
+  // The altitudes of the ground's rows (degrees), from the bottom: the nadir, then every `step`
+  // degrees up to 5 degrees above the horizon (-90, -85, -75, ... 5 for 10).
+  static std::vector<int> RowAltitudes(int step);
   const XYZArray& GetPoints() const { return *m_points; }
   // How many times the points were built (a flip of the view rebuilds them).
   int GetBuildCount() const { return m_builds; }

@@ -16,6 +16,7 @@ namespace {
 constexpr double kTrackDepth = 0.6;
 // Half the side of the selection box, pixels.
 constexpr double kBoxHalfSize = 17.0;
+constexpr double kNameGap = 3.0;  // pixels between the selection box and the name beside it
 // Views at least this wide (degrees) show the satellites of draw type 3 as markers.
 constexpr double kMarkerFov = 16.0;
 
@@ -152,6 +153,7 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
     SpriteQuad(x, y, depth, halfSize, widthFactor);
   }
 
+  const bool boxed = panel->IsSelectedVisible() && panel->IsSatBox();
   GLTextFont* font = GetTextFont();
   if (font && IsDrawSatNames()) {
     int size;
@@ -161,12 +163,14 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
       if (!record.visible || !record.name) continue;
       double x, y;
       if (!pixels.ProjectInFront(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y)) continue;
+      // The selected satellite's name starts past the box around it, where the box does not cross it.
+      if (boxed && record.satIndex == panel->GetSelectedSatellite()) x += kBoxHalfSize + kNameGap;
       font->Print(x, y, 0.0, ToGLFontText(*record.name).c_str(), 1.0);
     }
   }
 
   double x, y, depth;
-  if (panel->IsSelectedVisible() && panel->IsSatBox() && pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y, depth)) {
+  if (boxed && pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y, depth)) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_boxTexture));
     glColor3d(0.0, 1.0, 0.0);
     SpriteQuad(x, y, depth, kBoxHalfSize, 1.0);

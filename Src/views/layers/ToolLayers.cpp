@@ -4,7 +4,10 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -28,6 +31,16 @@ constexpr int kCcdPointsPerSide = 11;
 constexpr double kRingHalfSize = 25.0;
 // The GL text font's line spacing is its height over this.
 constexpr double kLineSpacingRatio = 0.73;
+// The shade under the head-up text: how far it reaches past the text (pixels), and how much of what
+// lies under it still shows.
+constexpr double kHudMargin = 4.0;
+constexpr double kHudShadeAlpha = 0.75;
+// Text of a relative luminance above this stands out more from black than from white.
+constexpr double kBlackOrWhite = 0.179;
+
+double RelativeLuminance(double r, double g, double b) {
+  return 0.2126 * std::pow(r, 2.2) + 0.7152 * std::pow(g, 2.2) + 0.0722 * std::pow(b, 2.2);
+}
 
 void Vertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
 }  // namespace
@@ -184,13 +197,37 @@ void CGLRenderHud::GLRender(SoGLRenderAction* action) {
   wxString text = hud->fov + "\n" + hud->time + "\n" + hud->fovCenter + "\n" + hud->visMag + "\n";
   if (!hud->target.empty()) text += hud->target;
   int size = 0;
-  SetLayerTextColour(owner, size);
+  double r = 1.0, g = 1.0, b = 1.0;
+  owner->GetTextColor(size, r, g, b);
   // Line by line rather than through the font's formatted print, which would cut a long display at
   // 255 bytes and read a '%' in a name as a conversion.
   const double spacing = font->GetHeight() / kLineSpacingRatio;
   const wxArrayString lines = wxSplit(text, '\n', '\0');
-  for (size_t i = 0; i < lines.size(); ++i)
-    font->Print(0.0, space.Height() - size - i * spacing, 0.0, ToGLFontText(lines[i]).c_str(), 1.0);
+  std::vector<std::string> glyphs;
+  double width = 0.0;
+  size_t used = 0;
+  for (const wxString& line : lines) {
+    glyphs.push_back(ToGLFontText(line));
+    width = std::max(width, font->Width(glyphs.back().c_str()));
+    if (!line.empty()) used = glyphs.size();
+  }
+  if (used > 0 && width > 0.0) {
+    // Satellite names, grid numbers and captions may lie under the corner: a shade of the colour
+    // farthest from the text's keeps the display readable over them.
+    const double bottom = space.Height() - size - (used - 1) * spacing - font->Descent() - kHudMargin;
+    const double shade = RelativeLuminance(r, g, b) > kBlackOrWhite ? 0.0 : 1.0;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4d(shade, shade, shade, kHudShadeAlpha);
+    glRectd(0.0, bottom, width + kHudMargin, space.Height());
+    glPopAttrib();
+  }
+  glColor3d(r, g, b);
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    font->Print(0.0, space.Height() - size - i * spacing, 0.0, glyphs[i].c_str(), 1.0);
 }
 
 // ---- Measurements ----

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "FrameReadback.h"
@@ -26,6 +29,7 @@
 #include "settings/Options.h"
 #include "settings/TimeTickVar.h"
 #include "views/SkyView.h"
+#include "views/layers/FigureLayers.h"
 
 namespace {
 
@@ -300,6 +304,80 @@ TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
     }
     c.show(false);
   }
+}
+
+// Every direction below the horizon shows the grass, not what lies behind it, whichever way the
+// picture is turned: read right after the ground is drawn, with everything before it once
+// black and once white, before the captions and the head-up text go over it.
+TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
+  CGLRenderSurface* ground = sky->GetSurface();
+  ASSERT_NE(ground, nullptr);
+  SoSeparator* root = sky->GetRoot();
+  auto* behind = new kvtest::Backdrop(sky);
+  root->insertChild(behind, root->findChild(ground));
+  auto* underCaptions = new kvtest::FrameReadback(sky);
+  root->insertChild(underCaptions, root->findChild(ground) + 1);
+  // In white light the grass is green. The daylight colouring would set the ground's colour from the
+  // Sun at every tick.
+  sky->SetDaylight(false);
+  ground->SetColour(1, 1, 1);
+  auto grass = [](const unsigned char* c) { return c[1] > 40 && c[1] > c[0] && c[1] > c[2]; };
+  // The shipped grass is 98% opaque: what lies behind it may shift a channel by a few steps, while
+  // a gap in the ground shows black over black and white over white.
+  auto alike = [](const unsigned char* a, const unsigned char* b) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(a[k] - b[k]) > 8) return false;
+    return true;
+  };
+  struct Case {
+    int mount;
+    double elevation, azimuth, fov;
+    bool flipH, flipV;
+  };
+  const Case cases[] = {
+      {1, 0, 98, 100, false, false},  {1, 0, 131, 100, false, false}, {1, 0, 270, 100, false, false},
+      {1, 10, 200, 60, false, false}, {1, 0, 98, 100, true, false},   {1, 0, 45, 100, false, true},
+      {2, 0, 0, 100, false, false},   {2, 0, 250, 100, true, false},  {2, 30, 120, 100, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mount " << c.mount << ", el " << c.elevation << " az " << c.azimuth << ", fov "
+                                    << c.fov << (c.flipH ? ", flipped left-right" : "")
+                                    << (c.flipV ? ", upside down" : ""));
+    sky->SetMountType(c.mount);
+    sky->SetFlipHorizontal(c.flipH);
+    sky->SetFlipVertical(c.flipV);
+    sky->SetZoom(c.fov, false);
+    sky->LookAt(c.elevation, c.azimuth, false);
+    behind->SetGrey(0);
+    Tick(g_mainFrame->GetTime());
+    const std::vector<unsigned char> onBlack = underCaptions->rgb;
+    behind->SetGrey(255);
+    apptest::RedrawAndWait(sky, probe);
+    const std::vector<unsigned char>& onWhite = underCaptions->rgb;
+    ASSERT_EQ(onBlack.size(), onWhite.size());
+    int below = 0, bare = 0, lowest = 90;
+    for (int y = 1; y < underCaptions->height; y += 4)
+      for (int x = 1; x < underCaptions->width; x += 4) {
+        double altitude, azimuth;
+        sky->ScreenToHorizontal(x, y, altitude, azimuth);
+        if (altitude > -0.5) continue;
+        ++below;
+        lowest = std::min(lowest, static_cast<int>(altitude));
+        const size_t i = (static_cast<size_t>(y) * underCaptions->width + x) * 3;
+        const unsigned char *a = &onBlack[i], *b = &onWhite[i];
+        if (grass(a) && grass(b) && alike(a, b)) continue;
+        if (bare++ == 0)
+          ADD_FAILURE() << "pixel " << x << "," << y << " at altitude " << altitude << " is " << int(a[0]) << ","
+                        << int(a[1]) << "," << int(a[2]) << " over black, " << int(b[0]) << "," << int(b[1]) << ","
+                        << int(b[2]) << " over white";
+      }
+    EXPECT_GT(below, 3000) << "too little of the picture below the horizon to tell";
+    EXPECT_EQ(bare, 0) << "of " << below << " pixels below the horizon, down to " << lowest << " degrees";
+    kvtest::SaveScreenshot(sky, "sky_ground_" + std::to_string(&c - cases));
+  }
+  root->removeChild(behind);
+  sky->SetFlipHorizontal(false);
+  sky->SetFlipVertical(false);
 }
 
 // Keys typed on the display's keyboard (a US layout): the main keyboard's '+' is Shift and '=', whose

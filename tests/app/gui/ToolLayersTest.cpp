@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -335,6 +337,61 @@ TEST_F(ToolLayers, HeadUpTextsAreWrittenInTheUpperLeftLineByLine) {
   for (const Pixel& p : Changed(hidden, Draw())) lowest5 = std::min(lowest5, p.y);
   const double spacing = view->GetTextFont()->GetHeight() / 0.73;
   EXPECT_NEAR(lowest4 - lowest5, spacing, spacing / 2) << "one more line below the four";
+}
+
+// Satellite names, grid numbers and captions may lie under the upper left corner, in the same colour
+// as the head-up text: stand-in for them, the corner is painted in that colour just before the text.
+TEST_F(ToolLayers, HeadUpTextStaysReadableOverWhatLiesUnderIt) {
+  for (bool sky : {false, true}) {
+    SCOPED_TRACE(sky ? "sky" : "chart");
+    Show(sky);
+    CHud* hud = view->GetHud();
+    ASSERT_NE(hud, nullptr);
+    hud->SetFovText("FOV 100.00");
+    hud->SetTimeText("12:00:00");
+    hud->SetFovCenterText("El 50 Az 200");
+    hud->SetVisMagText("Mag 6.0");
+    hud->SetTargetText(wxString());
+    int size = 0;
+    double r, g, b;
+    view->GetTextColor(size, r, g, b);
+    const unsigned char text[3] = {static_cast<unsigned char>(r * 255 + 0.5), static_cast<unsigned char>(g * 255 + 0.5),
+                                   static_cast<unsigned char>(b * 255 + 0.5)};
+    SoSeparator* root = view->GetRoot();
+    int hudAt = -1;
+    for (int i = 0; i < root->getNumChildren(); ++i)
+      if (dynamic_cast<CGLRenderHud*>(root->getChild(i))) hudAt = i;
+    ASSERT_GE(hudAt, 0);
+    auto* under = new kvtest::Backdrop(view);
+    std::copy(text, text + 3, under->colour);
+    under->right = probe->width / 2;
+    under->top = probe->height;
+    under->bottom = probe->height - 8 * size;
+    root->insertChild(under, hudAt);
+    const std::vector<unsigned char> picture = Draw();
+    kvtest::SaveScreenshot(view, std::string(sky ? "sky" : "chart") + "_hud_over_text");
+    auto at = [&](int x, int y) { return &picture[(static_cast<size_t>(y) * probe->width + x) * 3]; };
+    auto distance = [&](const unsigned char* c) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(c[k] - text[k]));
+      return d;
+    };
+    const int brightest = std::max({text[0], text[1], text[2]});
+    // Across the first line, from its baseline up: glyphs in the text's colour on a ground far from it.
+    int glyph = 0, ground = 0, all = 0;
+    for (int y = probe->height - size + 1; y <= probe->height - size / 2; ++y)
+      for (int x = 0; x < 4 * size; ++x, ++all) {
+        const int d = distance(at(x, y));
+        glyph += d < 40;
+        ground += d > brightest / 2;
+      }
+    EXPECT_GT(glyph, all / 30) << "the text is missing";
+    EXPECT_GT(ground, all / 3) << "the text does not stand out from what lies under it";
+    // Away from the text, what lies under the corner shows as it is.
+    EXPECT_LT(distance(at(probe->width / 2 - 5, probe->height - 5)), 3);
+    EXPECT_LT(distance(at(5, probe->height - 7 * size)), 3);
+    root->removeChild(under);
+  }
 }
 
 TEST_F(ToolLayers, InTheSkyViewTheEyepieceCircleAndASpriteShowOverTheSky) {

@@ -167,6 +167,39 @@ TEST_F(GLTextFontTest, DrawsTheTextAtItsOriginInTheCurrentColour) {
   EXPECT_EQ(moved.Bounds().bottom, box.bottom + 20);
 }
 
+// A text's width is where the pen stands after it: the rest of a text printed there continues it
+// pixel for pixel. The descent reaches the lowest pixel of a 'g' or a 'y'.
+TEST_F(GLTextFontTest, WidthIsWhereTheNextTextGoesOnAndDescentReachesTheLowestGlyph) {
+  GLTextFont font(kvtest::ShippedPath("font.ttf"));
+  double head = 0, whole = 0, tail = 0, empty = -1;
+  int descent = 0;
+  const Image joined = Render([&] {
+    head = font.Width("Az: 2");
+    tail = font.Width("00\xb0 jy");
+    whole = font.Width("Az: 200\xb0 jy");
+    empty = font.Width("");
+    descent = font.Descent();
+    font.Print(20, 60, 0, "Az: 200\xb0 jy");
+  });
+  EXPECT_EQ(empty, 0.0);
+  EXPECT_GT(head, 30.0);
+  EXPECT_DOUBLE_EQ(whole, head + tail);
+  const Image split = Render([&] {
+    font.Print(20, 60, 0, "Az: 2");
+    font.Print(20 + head, 60, 0, "00\xb0 jy");
+  });
+  EXPECT_TRUE(joined == split) << "the second part does not start where the first ended";
+  EXPECT_EQ(joined.Bounds().bottom, 60 - descent);
+
+  GLTextFont missing("/nonexistent/font.ttf");
+  Render([&] {
+    whole = missing.Width("Az");
+    descent = missing.Descent();
+  });
+  EXPECT_EQ(whole, 0.0);
+  EXPECT_EQ(descent, 0);
+}
+
 // Each glyph is the font's own bitmap, pixel for pixel, placed by its bearings on the baseline; one
 // pixel wide glyphs (the exclamation mark at 6 pixels) included.
 TEST_F(GLTextFontTest, GlyphsAreTheFontsBitmapsInPlace) {

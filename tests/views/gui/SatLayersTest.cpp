@@ -50,9 +50,10 @@ class LayerSky : public C3DPanel {
     record.visible = visible;
     return record;
   }
-  void SetSelectedPlace(const XYZ& place) {
+  void SetSelectedPlace(const XYZ& place, int satellite = -1) {
     m_selectedVisible = 1;
     m_selectedViewPos = place;
+    m_selectedSat = satellite;
   }
   TrackPoint& AddPoint(double altitude, double azimuth) {
     auto* point = new TrackPoint;
@@ -234,6 +235,31 @@ TEST_F(SatLayers, NamesAreDrawnOnlyWhenAsked) {
   kvtest::SaveScreenshot(world->frame, "sat_layers_names");
   delete record.name;
   record.name = nullptr;
+}
+
+// The box around the selected satellite would cross out the first letters of a name that started at
+// the satellite; the names of the others stay where they are.
+TEST_F(SatLayers, TheSelectedSatellitesNameStartsPastItsBox) {
+  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
+  sky->ApplyFont();
+  g_options->DrawSatNames->value = true;
+  const XYZ other = sky->HorizontalToView(35, 85, 0.7), selected = sky->HorizontalToView(25, 85, 0.7);
+  SatViewRecord& a = sky->AddSatellite(other, 255, 0, 0, true);
+  SatViewRecord& b = sky->AddSatellite(selected, 255, 0, 0, true);
+  a.name = new wxString("NOAA 19");
+  b.name = new wxString("NOAA 18");
+  sky->SetSelectedPlace(selected, b.satIndex);
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_selected_name");
+  double x, y;
+  grab->Project(selected, x, y);
+  EXPECT_EQ(grab->Count(x, y, 17, 17, Magenta), 0) << "letters inside the box";
+  EXPECT_GT(grab->Count(x + 50, y + 8, 30, 10, Magenta), 10) << "no name beside the box";
+  grab->Project(other, x, y);
+  EXPECT_GT(grab->Count(x + 9, y + 8, 8, 10, Magenta), 10) << "the other name moved away from its satellite";
+  delete a.name;
+  delete b.name;
+  a.name = b.name = nullptr;
 }
 
 TEST_F(SatLayers, TheSpritePicturesAreReadUnderTheirBackslashNames) {

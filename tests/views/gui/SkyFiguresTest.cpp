@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "StarFieldViews.h"
 #include "astro/Planet.h"
@@ -83,31 +84,35 @@ TEST(CompassCaptionTest, CaptionsStepOutOfTheHorizonByTheirQuadrant) {
   }
 }
 
-TEST(GroundPointsTest, RowsFromBelowToJustAboveTheHorizonMirroredWithTheView) {
+TEST(GroundPointsTest, RowsFromTheNadirToJustAboveTheHorizonMirroredWithTheView) {
+  EXPECT_EQ(CGLRenderSurface::RowAltitudes(10), (std::vector<int>{-90, -85, -75, -65, -55, -45, -35, -25, -15, -5, 5}));
+  EXPECT_EQ(CGLRenderSurface::RowAltitudes(30), (std::vector<int>{-90, -85, -55, -25, 5}));
   SoDB::init();
   startest_views::ViewWindow<startest_views::StarsView> window;
   auto* ground = new CGLRenderSurface(window.view);
   ground->ref();
   ground->BuildPoints();
   const XYZArray& points = ground->GetPoints();
-  ASSERT_EQ(points.Count(), 7 * 37);
+  const std::vector<int> rows = CGLRenderSurface::RowAltitudes(10);
+  const int n = static_cast<int>(rows.size());
+  ASSERT_EQ(points.Count(), n * 37);
   auto at = [&](int row, int column) { return points[row * 37 + column]; };
-  for (int row = 0; row < 7; ++row) {
-    const double altitude = -55.0 + 10 * row;
+  for (int row = 0; row < n; ++row) {
     for (int column = 0; column < 37; ++column) {
-      const XYZ expected = SphericalToXYZ(altitude * kDegToRad, 10 * column * kDegToRad, 0, 20, 1);
+      const XYZ expected = SphericalToXYZ(rows[row] * kDegToRad, 10 * column * kDegToRad, 0, 20, 1);
       EXPECT_NEAR(at(row, column).x, expected.x, 1e-12);
       EXPECT_NEAR(at(row, column).y, expected.y, 1e-12);
       EXPECT_NEAR(at(row, column).z, expected.z, 1e-12);
     }
   }
-  EXPECT_NEAR(at(6, 0).y, 20 * std::sin(5 * kDegToRad), 1e-12);
+  EXPECT_NEAR(at(0, 17).y, -20, 1e-12);
+  EXPECT_NEAR(at(n - 1, 0).y, 20 * std::sin(5 * kDegToRad), 1e-12);
 
   window.view->flip = true;
   ground->BuildPoints();
-  ASSERT_EQ(points.Count(), 7 * 37);
-  EXPECT_NEAR(at(0, 0).x, -20 * std::cos(55 * kDegToRad), 1e-12);
-  EXPECT_NEAR(at(3, 9).z, 20 * std::cos(25 * kDegToRad), 1e-12);  // east stays east in z
+  ASSERT_EQ(points.Count(), n * 37);
+  EXPECT_NEAR(at(4, 0).x, -20 * std::cos(55 * kDegToRad), 1e-12);
+  EXPECT_NEAR(at(7, 9).z, 20 * std::cos(25 * kDegToRad), 1e-12);  // east stays east in z
   EXPECT_EQ(ground->GetBuildCount(), 2);
   ground->unref();
 }
