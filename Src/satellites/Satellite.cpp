@@ -14,6 +14,9 @@ namespace {
 constexpr double kTwoThirds = 2.0 / 3.0;
 // A step whose position is not a number (garbage elements far outside the theory's range).
 constexpr int kErrNotFinite = 10;
+// A deep-space step too far from the epoch for the theory (kSgpDeepSpaceRangeMinutes); the alternative
+// variant's codes are negative.
+constexpr int kErrBeyondRange = 7;
 constexpr int kErrUnknownModel = 99;
 // Perigee height below which the classic and revised variants declare the satellite decayed, km.
 constexpr double kDecayPerigeeKm = 50.0;
@@ -37,7 +40,8 @@ MeanState SecularAndDrag(const SgpCoeffs& c, double t) {
   s.templ = c.t2cof * t2;
   if (!c.isimp) {
     double delomg = c.omgcof * t;
-    double sinM = std::sin(xmdf), cosM = std::cos(xmdf);
+    double sinM, cosM;
+    SgpSinCos(xmdf, sinM, cosM);
     double dm = 1.0 + c.eta * cosM;
     double delm = c.xmcof * (dm * dm * dm - c.delmo);
     double temp = delomg + delm;
@@ -56,15 +60,13 @@ bool Finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]
 
 }  // namespace
 
-struct CSGP4_SDP4::RevisedState {
+struct CSGP4_SDP4::ModelState {
   SgpCoeffs c;
   SgpConstants k;
-  int initError;
-};
-
-struct CSGP4_SDP4::AltState {
-  SgpCoeffs c;
-  SgpConstants k;
+  // Classic and alternative: the element set has a usable mean motion. Revised: the initialisation's
+  // error (0, 2 without a usable mean motion, 5 for a perigee inside the Earth).
+  bool ready = false;
+  int initError = 0;
 };
 
 namespace {
@@ -150,31 +152,16 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_model = model;
   m_isDeep = deepSpace;
-  m_revised.reset();
-  m_alt.reset();
+  m_state.reset();
   m_altElements.reset();
-  m_classicReady = false;
-  m_classic.reset();
   m_lastGood = false;
   SgpElements el = Elements();
   // A mean motion that is not positive has no orbit; every step of such a set fails.
   bool usable = el.no > 0.0 && std::isfinite(el.no);
 
-  if (model == kSgpClassic) {
-    SgpConstants k = SgpConstantsFromGlobals();
-    m_classic.reset(new SgpCoeffs{});
-    SgpCoeffs& c = *m_classic;
-    if (usable) {
-      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, c);
-      SgpCommonInit(k, c, deepSpace);
-      if (deepSpace) SgpDeepInit(k, c, CalcGmst(m_epoch));
-      m_classicReady = true;
-    }
-    m_apogeeEpoch = (c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
-  } else if (model == kSgpRevised) {
-    m_revised.reset(new RevisedState{});
-    RevisedState& s = *m_revised;
+  m_state.reset(new ModelState{});
+  ModelState& s = *m_state;
+  if (model == kSgpRevised) {
     s.k = SgpConstantsFrom(m_earthConstants ? *m_earthConstants : *DefaultEarthConstants());
     if (!usable) {
       s.initError = 2;
@@ -184,24 +171,22 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
       SgpCommonInit(s.k, s.c, deep);
       if (deep) SgpDeepInit(s.k, s.c, CalcGmst(m_epoch));
     }
-    m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   } else {
-    m_alt.reset(new AltState{});
-    m_altElements.reset(new double[8]{m_epoch, m_bstar, m_incl, m_node, m_ecc, m_argp, m_mo, m_no});
-    AltState& s = *m_alt;
+    if (model != kSgpClassic)
+      m_altElements.reset(new double[8]{m_epoch, m_bstar, m_incl, m_node, m_ecc, m_argp, m_mo, m_no});
     s.k = SgpConstantsFromGlobals();
     if (usable) {
       SgpRecoverElements(el, s.k, SgpRecovery::ReportFormula, s.c);
       SgpCommonInit(s.k, s.c, deepSpace);
-      if (deepSpace) SgpDeepInit(s.k, s.c, GmstFromJd(m_epoch));
+      if (deepSpace) SgpDeepInit(s.k, s.c, model == kSgpClassic ? CalcGmst(m_epoch) : GmstFromJd(m_epoch));
+      s.ready = true;
     }
-    m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   }
+  m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+  m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   m_apogeeNow = m_apogeeEpoch;
   m_perigeeNow = m_perigeeEpoch;
-  if (model == kSgpRevised && m_revised->initError != 2) StepRevised(0.0);
+  if (model == kSgpRevised && s.initError != 2) StepRevised(0.0);
   ProbeEpoch();
 }
 
@@ -231,10 +216,13 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
   }
   m_pos[3] = std::sqrt(o.r[0] * o.r[0] + o.r[1] * o.r[1] + o.r[2] * o.r[2]);
   m_vel[3] = std::sqrt(o.v[0] * o.v[0] + o.v[1] * o.v[1] + o.v[2] * o.v[2]);
-  // su comes from atan2 less a small short-period term, so one turn at most brings it into (-pi, pi].
+  // su is the reduced mean longitude's angle moved by Kepler's equation and the true anomaly's lead,
+  // each under a turn: two turns at most bring it into (-pi, pi].
   double u = o.su;
-  if (u > kPi) u -= kTwoPi;
-  if (u <= -kPi) u += kTwoPi;
+  for (int turn = 0; turn < 2; ++turn) {
+    if (u > kPi) u -= kTwoPi;
+    if (u <= -kPi) u += kTwoPi;
+  }
   m_orbit.argLatitude = u;
   m_orbit.inclination = inclination;
   m_orbit.node = o.xnode;
@@ -251,47 +239,47 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
 }
 
 int CSGP4_SDP4::StepRevised(double t) {
-  RevisedState& s = *m_revised;
+  ModelState& s = *m_state;
   if (s.initError == 2) return 2;
   SgpCoeffs& c = s.c;
   const SgpConstants& k = s.k;
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
-  if (c.deepSpace)
-    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::RestartWhenInside, em, inclm, m.argpm, m.nodem, m.mm, nm);
+  if (c.deepSpace &&
+      !SgpDeepSecular(c, c.ds, t, ResonanceIntegration::RestartWhenInside, em, inclm, m.argpm, m.nodem, m.mm, nm))
+    return kErrBeyondRange;
   if (nm <= 0.0) return 2;
-  // Near-Earth the mean motion stays n0'', whose semi-major axis is ao, computed by the same pow.
-  double am = (c.deepSpace ? std::pow(k.xke / nm, kTwoThirds) : c.ao) * m.tempa * m.tempa;
+  // Near-Earth the mean motion stays n0'', whose semi-major axis is ao.
+  double am = (c.deepSpace ? SgpDeepSemiMajorAxis(c, k, nm) : c.ao) * m.tempa * m.tempa;
   em -= m.tempe;
   if (em >= 1.0 || em < -0.001 || am < 0.95) return 1;
   if (em < 0.0) em = 1.0e-6;
   double mm = m.mm + c.no * m.templ;
   double xlm = mm + m.argpm + m.nodem;
-  double nodem = std::fmod(m.nodem, kTwoPi);
-  double argpm = std::fmod(m.argpm, kTwoPi);
-  xlm = std::fmod(xlm, kTwoPi);
-  mm = std::fmod(xlm - argpm - nodem, kTwoPi);
+  double nodem = SgpFmodTwoPi(m.nodem);
+  double argpm = SgpFmodTwoPi(m.argpm);
+  xlm = SgpFmodTwoPi(xlm);
+  mm = SgpFmodTwoPi(xlm - argpm - nodem);
 
   double ep = em, xincp = inclm, argpp = argpm, nodep = nodem, mp = mm;
-  double sinip, cosip;
+  const SgpInclination* inc = &c.epochIncl;
+  SgpInclination perturbed;
   if (c.deepSpace) {
-    double terms[5];
+    double terms[5], sinip, cosip;
     SgpDeepPeriodicTerms(c.ds, t, terms);
-    SgpApplyPeriodics(terms, 0.0, ep, xincp, nodep, argpp, mp, true);
+    SgpApplyPeriodics(terms, 0.0, ep, xincp, nodep, argpp, mp, true, c.el.incl, c.sinio, c.cosio, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
+      sinip = -sinip;
       nodep += kPi;
       argpp -= kPi;
     }
     if (ep < 0.0 || ep > 1.0) return 3;
-    sinip = std::sin(xincp);
-    cosip = std::cos(xincp);
-  } else {
-    sinip = c.sinio;
-    cosip = c.cosio;
+    perturbed = SgpInclinationTerms(k, sinip, cosip);
+    inc = &perturbed;
   }
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::Revised, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, nodep, argpp, mp + argpp + nodep, KeplerSolver::Revised, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, o.ecc, am, em);
   if (o.mrt < 1.0) return 6;
@@ -299,21 +287,23 @@ int CSGP4_SDP4::StepRevised(double t) {
 }
 
 int CSGP4_SDP4::StepClassic(double t) {
-  if (!m_classicReady) return 2;
-  SgpCoeffs& c = *m_classic;
-  SgpConstants k = SgpConstantsFromGlobals();
+  ModelState& s = *m_state;
+  if (!s.ready) return 2;
+  SgpCoeffs& c = s.c;
+  const SgpConstants& k = s.k;
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
   double am;
   if (c.deepSpace) {
-    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::StepBack, em, inclm, m.argpm, m.nodem, m.mm, nm);
+    if (!SgpDeepSecular(c, c.ds, t, ResonanceIntegration::StepBack, em, inclm, m.argpm, m.nodem, m.mm, nm))
+      return kErrBeyondRange;
     if (inclm < 0.0) {
       inclm = -inclm;
       m.nodem += kPi;
       m.argpm -= kPi;
     }
     if (!(nm > 0.0)) return 2;
-    am = std::pow(k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+    am = SgpDeepSemiMajorAxis(c, k, nm) * m.tempa * m.tempa;
   } else {
     am = c.ao * m.tempa * m.tempa;
   }
@@ -324,16 +314,18 @@ int CSGP4_SDP4::StepClassic(double t) {
   if (em < 0.0) em = 1.0e-6;
   double mp = m.mm + c.no * m.templ;
   double ep = em, xincp = inclm, argpp = m.argpm, nodep = m.nodem;
-  double sinip = c.sinio, cosip = c.cosio;
+  const SgpInclination* inc = &c.epochIncl;
+  SgpInclination perturbed;
   if (c.deepSpace) {
-    double terms[5];
+    double terms[5], sinip, cosip;
     SgpDeepPeriodicTerms(c.ds, t, terms);
-    SgpApplyPeriodics(terms, c.el.incl, ep, xincp, nodep, argpp, mp, false);
-    sinip = std::sin(xincp);
-    cosip = std::cos(xincp);
+    SgpApplyPeriodics(terms, c.el.incl, ep, xincp, nodep, argpp, mp, false, c.el.incl, c.sinio, c.cosio, sinip,
+                      cosip);
+    perturbed = SgpInclinationTerms(k, sinip, cosip);
+    inc = &perturbed;
   }
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::Report, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, nodep, argpp, mp + argpp + nodep, KeplerSolver::Report, o);
   if (code != 0) return code;
   m_deepSpaceFlag = c.deepSpace;
   if (c.deepSpace) {
@@ -346,17 +338,20 @@ int CSGP4_SDP4::StepClassic(double t) {
 }
 
 int CSGP4_SDP4::StepAlternative(double t) {
-  AltState& s = *m_alt;
+  ModelState& s = *m_state;
   SgpCoeffs& c = s.c;
   if (!(c.no > 0.0)) return -2;
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
   double a;
   double ep, xincp, argpp, nodep, mp;
+  const SgpInclination* inc = &c.epochIncl;
+  SgpInclination perturbed;
   if (c.deepSpace) {
-    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::Advance, em, inclm, m.argpm, m.nodem, m.mm, nm);
+    if (!SgpDeepSecular(c, c.ds, t, ResonanceIntegration::Advance, em, inclm, m.argpm, m.nodem, m.mm, nm))
+      return -kErrBeyondRange;
     if (!(nm > 0.0)) return -2;
-    a = std::pow(s.k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+    a = SgpDeepSemiMajorAxis(c, s.k, nm) * m.tempa * m.tempa;
     if (m.tempa < 0.0) a = -a;
     ep = em - m.tempe;
     xincp = inclm;
@@ -371,12 +366,17 @@ int CSGP4_SDP4::StepAlternative(double t) {
       ds.cachedPeriodicsT = t;
       ds.periodicsValid = true;
     }
-    SgpApplyPeriodics(ds.cachedPeriodics, c.el.incl, ep, xincp, nodep, argpp, mp, false);
+    double sinip, cosip;
+    SgpApplyPeriodics(ds.cachedPeriodics, c.el.incl, ep, xincp, nodep, argpp, mp, false, c.el.incl, c.sinio,
+                      c.cosio, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
+      sinip = -sinip;
       nodep += kPi;
       argpp -= kPi;
     }
+    perturbed = SgpInclinationTerms(s.k, sinip, cosip);
+    inc = &perturbed;
   } else {
     a = c.ao * m.tempa * m.tempa;
     if (m.tempa < 0.0) a = -a;
@@ -387,10 +387,9 @@ int CSGP4_SDP4::StepAlternative(double t) {
     nodep = m.nodem;
     mp = m.mm + c.no * m.templ;
   }
-  double sinip = std::sin(xincp), cosip = std::cos(xincp);
   SgpOsculating o;
   int code =
-      SgpFinish(s.k, a, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::SecondOrder, o);
+      SgpFinish(s.k, a, ep, xincp, *inc, nodep, argpp, mp + argpp + nodep, KeplerSolver::SecondOrder, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, ep, a, ep);
   return 0;
@@ -399,9 +398,9 @@ int CSGP4_SDP4::StepAlternative(double t) {
 int CSGP4_SDP4::Step(double /*jd*/, double minutes, bool decayRule) {
   int code;
   switch (m_model) {
-    case kSgpClassic: code = StepClassic(minutes); break;
-    case kSgpRevised: code = StepRevised(minutes); break;
-    case kSgpAlternative: code = m_alt ? StepAlternative(minutes) : kErrUnknownModel; break;
+    case kSgpClassic: code = m_state ? StepClassic(minutes) : 2; break;
+    case kSgpRevised: code = m_state ? StepRevised(minutes) : 2; break;
+    case kSgpAlternative: code = m_state ? StepAlternative(minutes) : kErrUnknownModel; break;
     default: return kErrUnknownModel;
   }
   if (code == 0 && !(Finite3(m_pos) && Finite3(m_vel))) code = m_model == kSgpAlternative ? -10 : kErrNotFinite;
@@ -517,8 +516,7 @@ CSGP4_SDP4::Orbit CSGP4_SDP4::GetOrbit() const {
 void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   std::lock_guard<std::mutex> guard(m_lock);
   o.m_fileName = m_fileName;
-  if (m_revised) o.m_revised.reset(new RevisedState(*m_revised));
-  if (m_alt) o.m_alt.reset(new AltState(*m_alt));
+  if (m_state) o.m_state.reset(new ModelState(*m_state));
   if (m_altElements) {
     o.m_altElements.reset(new double[8]);
     for (int i = 0; i < 8; ++i) o.m_altElements[i] = m_altElements[i];
@@ -557,8 +555,6 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_lastGood = m_lastGood;
   o.m_model = m_model;
   o.m_earthConstants = m_earthConstants;
-  if (m_classic) o.m_classic.reset(new SgpCoeffs(*m_classic));
-  o.m_classicReady = m_classicReady;
 }
 
 std::unique_ptr<CSGP4_SDP4> CSGP4::Clone() const {

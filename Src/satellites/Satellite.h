@@ -83,7 +83,8 @@ class CSGP4_SDP4 {
 
   // Position (km) and velocity (km/s) at minutes since epoch with the current variant. Returns 0 or
   // the variant's error code (revised: 1-6; classic: 1 eccentricity out of range, 2 no mean motion,
-  // 4 no orbit, 6 decayed; alternative: negative; 10 position not a number; 99 unknown variant).
+  // 4 no orbit, 6 decayed; alternative: negative; 7 (-7) a deep-space set beyond
+  // kSgpDeepSpaceRangeMinutes from its epoch; 10 position not a number; 99 unknown variant).
   // Without decayRule the revised variant gives the theory's own verdict, without the program's
   // rule that a mean perigee below 50 km means decayed.
   int Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule = true);
@@ -173,13 +174,12 @@ class CSGP4_SDP4 {
   mutable std::mutex m_lock;
 
   wxString m_fileName;
-  // Revised variant: coefficients with the gravity constants of its Earth model.
-  struct RevisedState;
-  std::unique_ptr<RevisedState> m_revised;
-  // Alternative variant.
-  struct AltState;
-  std::unique_ptr<AltState> m_alt;
-  std::unique_ptr<double[]> m_altElements;  // epoch, BSTAR, i, node, e, argp, M, n
+  // The variant's coefficients with the gravity constants they were made with (the revised variant's
+  // Earth model, else the program-wide values). Made by Init: the database holds tens of thousands of
+  // satellites and carries one variant's state each.
+  struct ModelState;
+  std::unique_ptr<ModelState> m_state;
+  std::unique_ptr<double[]> m_altElements;  // alternative variant: epoch, BSTAR, i, node, e, argp, M, n
 
   bool m_enabled = false;
   bool m_deepSpaceFlag = false;
@@ -213,11 +213,6 @@ class CSGP4_SDP4 {
   bool m_lastGood = false;
   int m_model = 1;
   const EarthConstants* m_earthConstants = nullptr;
-
-  // Classic variant.
-  // Made by Init for the classic variant only: the database holds tens of thousands of satellites.
-  std::unique_ptr<SgpCoeffs> m_classic;
-  bool m_classicReady = false;
 };
 
 class CSGP4 : public CSGP4_SDP4 {

@@ -6,6 +6,18 @@
 //
 // Inside everything is in Earth radii and minutes; positions leave in km, velocities in km/s.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/AngleConstants.h"
+
+// The small numerical helpers below sit inside every step's innermost loops; a call costs as much as
+// their work.
+#if defined(__GNUC__)
+#define KV_SGP_INLINE inline __attribute__((always_inline))
+#else
+#define KV_SGP_INLINE inline
+#endif
 
 // Gravity constants as the propagators read them.
 struct SgpConstants {
@@ -55,11 +67,23 @@ struct SgpDeepSpace {
   double del1, del2, del3, xfact, xlamo;
   // Integrator state; written by every step.
   double atime, xli, xni;
+  // Rates of the integrator at its current state (xli, xni at atime), kept until the state moves: a
+  // run of instants between two integrator steps needs them once.
+  double xldot, xndt, xnddt;
+  bool ratesValid;
   // Cached periodic terms (pe, pinc, pl, pgh, ph) and the time they were computed for.
   double cachedPeriodics[5];
   double cachedPeriodicsT;
   bool periodicsValid;
 };
+
+// The terms of the final routine that follow from the inclination alone.
+struct SgpInclination {
+  double sinI, cosI;
+  double xlcof, aycof;  // long-period coefficients of the mean longitude and of the y eccentricity
+  double con41, x1mth2, x7thm1;
+};
+SgpInclination SgpInclinationTerms(const SgpConstants& k, double sinI, double cosI);
 
 // Everything a variant's initialisation derives from the element set.
 struct SgpCoeffs {
@@ -69,10 +93,14 @@ struct SgpCoeffs {
   double gsto;
   double no;   // mean motion of the theory (un-Kozai'd), rad/min
   double ao;   // semi-major axis of the theory, Earth radii
+  double aoFromNo, invNo;  // (XKE / no)^(2/3) (ao itself in the revised variant) and 1 / no
   double cosio, sinio, cosio2, eccsq, omeosq, rteosq, con41, con42, x1mth2, x7thm1;
   double rp;   // perigee radius, Earth radii
   double eta, cc1, cc4, cc5, d2, d3, d4, delmo, sinmao, t2cof, t3cof, t4cof, t5cof;
   double mdot, argpdot, nodedot, xpidot, nodecf, omgcof, xmcof, xlcof, aycof;
+  // The final routine's inclination terms at the element set's inclination, which a near-Earth orbit
+  // keeps.
+  SgpInclination epochIncl;
   SgpDeepSpace ds;
 };
 
@@ -99,9 +127,16 @@ enum class ResonanceIntegration {
   Advance,            // Taylor steps of at most 720 min that leave the integrator at t
 };
 
+// How far from the epoch (minutes, either way) the deep-space theory is taken: 150 years, every
+// instant from the first element sets to the end of the calendar the program offers. The resonance
+// integration walks there in 720-minute steps, so the bound is also what keeps one propagation
+// within some 10^5 steps; a Julian date of 0 or 10^8 would otherwise integrate for minutes.
+constexpr double kSgpDeepSpaceRangeMinutes = 150.0 * 365.25 * 1440.0;
+
 // Lunar-solar secular terms and the resonance integration to t (minutes). In: the drag-updated mean
-// elements; out: the same with the deep-space terms and the mean motion nm.
-void SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
+// elements; out: the same with the deep-space terms and the mean motion nm. False, with nothing
+// integrated and nothing changed, when t lies beyond kSgpDeepSpaceRangeMinutes (or is not a number).
+bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
                     double& inclm, double& argpm, double& nodem, double& mm, double& nm);
 
 // Lunar-solar periodic terms at t (pe, pinc, pl, pgh, ph).
@@ -109,8 +144,11 @@ void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]);
 
 // Adds the periodic terms. At inclinations below 0.2 rad (tested on lyddaneIncl) the node and the
 // argument of perigee go through the Lyddane modification; the new node is kept within pi of the old.
+// sinRef and cosRef belong to the inclination refIncl near inclp (the element set's); sinip and cosip
+// come back for the perturbed inclination.
 void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp, double& nodep,
-                       double& argpp, double& mp, bool lyddaneOnPerturbed);
+                       double& argpp, double& mp, bool lyddaneOnPerturbed, double refIncl, double sinRef,
+                       double cosRef, double& sinip, double& cosip);
 
 // How Kepler's equation is solved.
 enum class KeplerSolver {
@@ -123,7 +161,7 @@ enum class KeplerSolver {
 struct SgpOsculating {
   double r[3], v[3];
   double mrt;        // distance, Earth radii
-  double su;         // argument of latitude
+  double su;         // argument of latitude, not reduced: within 5 pi of 0
   double xnode, xinc;
   double ecc;        // sqrt(ecosE^2 + esinE^2)
   // Sines and cosines the routine already has: of su, xnode, xinc and of the argument of perigee
@@ -132,29 +170,131 @@ struct SgpOsculating {
 };
 
 // Long-period terms, Kepler's equation and short-period terms for the mean elements (am, ep, xincp,
-// nodep, argpp) and mean longitude xl; sinI and cosI belong to xincp. Returns 0, or 4 when the
-// semi-latus rectum is negative. The second-order solver also screens its input first: -1 when the
-// long-period eccentricity reaches 1, -2 for a negative semi-major axis, -3 when the whole orbit lies
-// inside the Earth, -4 when the perigee does, -10 when the position is not a number.
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double sinI, double cosI, double nodep,
+// nodep, argpp) and mean longitude xl; inc belongs to xincp. Returns 0, or 4 when the semi-latus
+// rectum is negative. The second-order solver also screens its input first: -1 when the long-period
+// eccentricity reaches 1, -2 for a negative semi-major axis, -3 when the whole orbit lies inside the
+// Earth, -4 when the perigee does, -10 when the position is not a number.
+int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
               double argpp, double xl, KeplerSolver solver, SgpOsculating& out);
 
+// Sine and cosine of x at once, within two units in the last place of the library's for |x| below
+// 1e5 (beyond that they are the library's). A step takes four to eight of them; the library's general
+// routine costs three times as much for the arguments the propagators give it.
+KV_SGP_INLINE void SgpSinCos(double x, double& s, double& c) {
+  if (!(std::fabs(x) < 1.0e5)) {  // also not a number
+    s = std::sin(x);
+    c = std::cos(x);
+    return;
+  }
+  // The nearest multiple n of pi/2 (adding and taking away 1.5 * 2^52 rounds to an integer), and
+  // x - n pi/2 with pi/2 in three parts: the first two carry 33 bits, so their products with n are exact.
+  constexpr double kTwoOverPi = 0.63661977236758134308;
+  constexpr double kRound = 6755399441055744.0;
+  constexpr double kPio2Hi = 1.57079632673412561417e+00;
+  constexpr double kPio2Mid = 6.07710050630396597660e-11;
+  constexpr double kPio2Lo = 2.02226624879595063154e-21;
+  const double n = (x * kTwoOverPi + kRound) - kRound;
+  const double r = ((x - n * kPio2Hi) - n * kPio2Mid) - n * kPio2Lo;
+  // Taylor series on |r| <= pi/4 to r^17 and r^16: the first terms left out are below 1e-19.
+  const double z = r * r;
+  const double sr =
+      r + r * z *
+              (-1.0 / 6.0 +
+               z * (1.0 / 120.0 +
+                    z * (-1.0 / 5040.0 +
+                         z * (1.0 / 362880.0 +
+                              z * (-1.0 / 39916800.0 +
+                                   z * (1.0 / 6227020800.0 +
+                                        z * (-1.0 / 1307674368000.0 + z * (1.0 / 355687428096000.0))))))));
+  const double cr =
+      1.0 - (0.5 * z -
+             z * z *
+                 (1.0 / 24.0 +
+                  z * (-1.0 / 720.0 +
+                       z * (1.0 / 40320.0 +
+                            z * (-1.0 / 3628800.0 +
+                                 z * (1.0 / 479001600.0 +
+                                      z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0))))))));
+  // The quadrant without branches (it is as good as random): odd ones swap sine and cosine, and the
+  // signs follow.
+  const auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
+  std::uint64_t sb, cb;
+  std::memcpy(&sb, &sr, sizeof sb);
+  std::memcpy(&cb, &cr, sizeof cb);
+  const std::uint64_t swap = 0 - (q & 1);
+  const std::uint64_t sOut = (sb & ~swap) | (cb & swap), cOut = (cb & ~swap) | (sb & swap);
+  const std::uint64_t kSign = 0x8000000000000000ull;
+  const std::uint64_t sNeg = (q & 2) ? kSign : 0, cNeg = ((q + 1) & 2) ? kSign : 0;
+  const std::uint64_t sBits = sOut ^ sNeg, cBits = cOut ^ cNeg;
+  std::memcpy(&s, &sBits, sizeof s);
+  std::memcpy(&c, &cBits, sizeof c);
+}
+
 // Sine and cosine of a + d from those of a. Most angles of a step are a known angle plus a small
-// correction; for |d| up to 0.05 the series (terms to d^7 and d^8) is exact to double precision and
-// costs a fraction of a sine.
-inline void SgpAddAngle(double& s, double& c, double d) {
+// correction; for |d| up to 0.125 (the Moon's equation of centre in the lunar-solar terms reaches
+// 0.11) the series is exact to double precision and costs a fraction of a sine: to d^11 and d^12, or
+// to d^5 and d^6 below 1/1024 (Kepler's iterations, the short-period terms), the first terms left
+// out being below 1e-20.
+void SgpAddLargeAngle(double& s, double& c, double d);
+KV_SGP_INLINE void SgpAddAngle(double& s, double& c, double d) {
   double sd, cdm1;  // sin d, cos d - 1
-  if (std::fabs(d) <= 0.05) {
-    double d2 = d * d;
-    sd = d * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
-    cdm1 = -0.5 * d2 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0 * (1.0 - d2 / 56.0)));
+  const double d2 = d * d;
+  // Products with the reciprocals: a division would cost as much as the rest of the series.
+  if (std::fabs(d) <= 1.0 / 1024.0) {
+    sd = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
+    cdm1 = -0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+  } else if (std::fabs(d) <= 0.125) {
+    sd = d * (1.0 - d2 * (1.0 / 6.0) *
+                        (1.0 - d2 * (1.0 / 20.0) *
+                                   (1.0 - d2 * (1.0 / 42.0) * (1.0 - d2 * (1.0 / 72.0) * (1.0 - d2 * (1.0 / 110.0))))));
+    cdm1 = -0.5 * d2 *
+           (1.0 - d2 * (1.0 / 12.0) *
+                      (1.0 - d2 * (1.0 / 30.0) *
+                                 (1.0 - d2 * (1.0 / 56.0) * (1.0 - d2 * (1.0 / 90.0) * (1.0 - d2 * (1.0 / 132.0))))));
   } else {
-    sd = std::sin(d);
-    cdm1 = std::cos(d) - 1.0;
+    SgpAddLargeAngle(s, c, d);
+    return;
   }
   double s0 = s;
   s = s0 + (s0 * cdm1 + c * sd);
   c = c + (c * cdm1 - s0 * sd);
+}
+
+// x less the whole turns in it, with the sign of x, as std::fmod(x, 2 pi) gives it. The steps reduce
+// angles of up to thousands of radians several times each, where fmod's exact long division costs
+// more than the rest of the reduction; this one is as good as x itself (a turn more or less only
+// where x lies within rounding of a whole turn).
+KV_SGP_INLINE double SgpFmodTwoPi(double x) {
+  if (!(std::fabs(x) < 1.0e15)) return std::fmod(x, kTwoPi);
+  const double turns = static_cast<double>(static_cast<long long>(x * (1.0 / kTwoPi)));
+  return x - turns * kTwoPi;
+}
+
+// x^(2/3).
+inline double SgpTwoThirdsPower(double x) {
+  const double c = std::cbrt(x);
+  return c * c;
+}
+
+// The semi-major axis (XKE / nm)^(2/3) of a deep-space mean motion nm. Without resonance nm is the
+// theory's own n0''; with it nm stays within a small fraction of n0'', and the binomial series of
+// (nm / n0'')^(-2/3) to the 9th power (the first term left out below 1e-18) saves the cube root.
+inline double SgpDeepSemiMajorAxis(const SgpCoeffs& c, const SgpConstants& k, double nm) {
+  if (nm == c.no) return c.aoFromNo;
+  const double d = nm * c.invNo - 1.0;
+  if (!(std::fabs(d) <= 1.0 / 64.0)) return SgpTwoThirdsPower(k.xke / nm);
+  // Term k of (1 + d)^(-2/3) is term k-1 times -(3k - 1) d / 3k.
+  const double series =
+      1.0 - (2.0 / 3.0) * d *
+                (1.0 - (5.0 / 6.0) * d *
+                           (1.0 - (8.0 / 9.0) * d *
+                                      (1.0 - (11.0 / 12.0) * d *
+                                                 (1.0 - (14.0 / 15.0) * d *
+                                                            (1.0 - (17.0 / 18.0) * d *
+                                                                       (1.0 - (20.0 / 21.0) * d *
+                                                                                  (1.0 - (23.0 / 24.0) * d *
+                                                                                             (1.0 - (26.0 / 27.0) * d))))))));
+  return c.aoFromNo * series;
 }
 
 // Greenwich mean sidereal time from the Julian date split into day and fraction, radians.
