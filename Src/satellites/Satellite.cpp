@@ -128,7 +128,7 @@ void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, cons
 }
 
 const wxString& CSGP4_SDP4::GetEpochDateText() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   if (!m_epochDateTextMade) {
     m_epochDateText = FormatLocalDateTimeMs(m_epoch);
     m_epochDateTextMade = true;
@@ -137,7 +137,7 @@ const wxString& CSGP4_SDP4::GetEpochDateText() const {
 }
 
 void CSGP4_SDP4::SetEpoch(int jd) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   m_epoch = jd;
   m_epochDateTextMade = false;
 }
@@ -149,7 +149,7 @@ SgpElements CSGP4_SDP4::Elements() const {
 }
 
 void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   m_model = model;
   m_isDeep = deepSpace;
   m_state.reset();
@@ -191,17 +191,17 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
 }
 
 void CSGP4_SDP4::ProbeEpoch() {
-  double pos[4], vel[4];
-  std::copy(m_pos, m_pos + 4, pos);
-  std::copy(m_vel, m_vel + 4, vel);
+  double pos[3], vel[3];
+  std::copy(m_pos, m_pos + 3, pos);
+  std::copy(m_vel, m_vel + 3, vel);
   const Orbit orbit = m_orbit;
   const double perigee = m_perigeeNow, apogee = m_apogeeNow;
   const bool deepStep = m_deepSpaceFlag;
   // The theory's own verdict: a set it computes has an orbit, also when the program calls the
   // satellite decayed (its perigee heights are then the numbers that say why).
   m_orbitKnown = Step(m_epoch, 0.0, false) == 0;
-  std::copy(pos, pos + 4, m_pos);
-  std::copy(vel, vel + 4, m_vel);
+  std::copy(pos, pos + 3, m_pos);
+  std::copy(vel, vel + 3, m_vel);
   m_orbit = orbit;
   m_perigeeNow = perigee;
   m_apogeeNow = apogee;
@@ -214,15 +214,12 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
     m_pos[i] = o.r[i];
     m_vel[i] = o.v[i];
   }
-  m_pos[3] = std::sqrt(o.r[0] * o.r[0] + o.r[1] * o.r[1] + o.r[2] * o.r[2]);
-  m_vel[3] = std::sqrt(o.v[0] * o.v[0] + o.v[1] * o.v[1] + o.v[2] * o.v[2]);
-  // su is the reduced mean longitude's angle moved by Kepler's equation and the true anomaly's lead,
-  // each under a turn: two turns at most bring it into (-pi, pi].
+  // su comes within a few turns of 0: the nearest whole turn off brings it into [-pi, pi], without
+  // branches (its sign is as good as random); -pi itself becomes pi.
   double u = o.su;
-  for (int turn = 0; turn < 2; ++turn) {
-    if (u > kPi) u -= kTwoPi;
-    if (u <= -kPi) u += kTwoPi;
-  }
+  constexpr double kRound = 6755399441055744.0;  // adding and taking away 1.5 * 2^52 rounds
+  u -= ((u * (1.0 / kTwoPi) + kRound) - kRound) * kTwoPi;
+  if (u <= -kPi) u += kTwoPi;
   m_orbit.argLatitude = u;
   m_orbit.inclination = inclination;
   m_orbit.node = o.xnode;
@@ -255,11 +252,14 @@ int CSGP4_SDP4::StepRevised(double t) {
   if (em >= 1.0 || em < -0.001 || am < 0.95) return 1;
   if (em < 0.0) em = 1.0e-6;
   double mm = m.mm + c.no * m.templ;
-  double xlm = mm + m.argpm + m.nodem;
   double nodem = SgpFmodTwoPi(m.nodem);
   double argpm = SgpFmodTwoPi(m.argpm);
-  xlm = SgpFmodTwoPi(xlm);
-  mm = SgpFmodTwoPi(xlm - argpm - nodem);
+  // The mean anomaly reaches the final routine only as part of the mean longitude less the node, which
+  // that routine reduces; the lunar-solar terms use it on its own.
+  if (c.deepSpace) {
+    double xlm = SgpFmodTwoPi(mm + m.argpm + m.nodem);
+    mm = SgpFmodTwoPi(xlm - argpm - nodem);
+  }
 
   double ep = em, xincp = inclm, argpp = argpm, nodep = nodem, mp = mm;
   const SgpInclination* inc = &c.epochIncl;
@@ -278,8 +278,10 @@ int CSGP4_SDP4::StepRevised(double t) {
     perturbed = SgpInclinationTerms(k, sinip, cosip);
     inc = &perturbed;
   }
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, *inc, nodep, argpp, mp + argpp + nodep, KeplerSolver::Revised, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, node, argp, lat, KeplerSolver::Revised, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, o.ecc, am, em);
   if (o.mrt < 1.0) return 6;
@@ -324,8 +326,10 @@ int CSGP4_SDP4::StepClassic(double t) {
     perturbed = SgpInclinationTerms(k, sinip, cosip);
     inc = &perturbed;
   }
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, *inc, nodep, argpp, mp + argpp + nodep, KeplerSolver::Report, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, node, argp, lat, KeplerSolver::Report, o);
   if (code != 0) return code;
   m_deepSpaceFlag = c.deepSpace;
   if (c.deepSpace) {
@@ -387,9 +391,10 @@ int CSGP4_SDP4::StepAlternative(double t) {
     nodep = m.nodem;
     mp = m.mm + c.no * m.templ;
   }
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code =
-      SgpFinish(s.k, a, ep, xincp, *inc, nodep, argpp, mp + argpp + nodep, KeplerSolver::SecondOrder, o);
+  int code = SgpFinish(s.k, a, ep, xincp, *inc, node, argp, lat, KeplerSolver::SecondOrder, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, ep, a, ep);
   return 0;
@@ -409,7 +414,7 @@ int CSGP4_SDP4::Step(double /*jd*/, double minutes, bool decayRule) {
 }
 
 int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   int code = Step(m_epoch + minutes / 1440.0, minutes, decayRule);
   position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
   velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
@@ -418,7 +423,7 @@ int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool dec
 }
 
 bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, SatCalcResult* result) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   m_lastJd = jd;
   if (Step(jd, (jd - m_epoch) * 1440.0, true) != 0) {
     m_lastGood = false;
@@ -469,11 +474,9 @@ void CSGP4_SDP4::StoreState(const XYZ& p, const XYZ& v) {
   m_pos[0] = p.x;
   m_pos[1] = p.y;
   m_pos[2] = p.z;
-  m_pos[3] = p.Length();
   m_vel[0] = v.x;
   m_vel[1] = v.y;
   m_vel[2] = v.z;
-  m_vel[3] = v.Length();
 }
 
 SatEntryInfo CSGP4_SDP4::GetEntryInfo() const {
@@ -485,36 +488,36 @@ bool CSGP4_SDP4::GetElementLines(const wxString& directory, wxArrayString& lines
 }
 
 bool CSGP4_SDP4::GetSubPoint(double& latitude, double& longitude, double& height) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   if (!m_lastGood) return false;
   XYZ p(m_pos[0], m_pos[1], m_pos[2]);
   return EciToGeodeticDeg(p, m_lastJd, latitude, longitude, height);
 }
 
 void CSGP4_SDP4::GetLastState(XYZ& position, XYZ& velocity, double& jd) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
   velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
   jd = m_lastJd;
 }
 
 double CSGP4_SDP4::GetPerigeeNow() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   return m_perigeeNow;
 }
 
 double CSGP4_SDP4::GetApogeeNow() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   return m_apogeeNow;
 }
 
 CSGP4_SDP4::Orbit CSGP4_SDP4::GetOrbit() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   return m_orbit;
 }
 
 void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   o.m_fileName = m_fileName;
   if (m_state) o.m_state.reset(new ModelState(*m_state));
   if (m_altElements) {
@@ -547,7 +550,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_perigeeNow = m_perigeeNow;
   o.m_apogeeNow = m_apogeeNow;
   o.m_orbit = m_orbit;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     o.m_pos[i] = m_pos[i];
     o.m_vel[i] = m_vel[i];
   }

@@ -7,10 +7,12 @@
 // object carries a lock: the views on the GUI thread and the search workers may compute the same
 // satellite, and each Calc (and each read of the last state) happens under it. A caller that wants a
 // state of its own for a long run makes a copy with Clone().
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -49,6 +51,22 @@ enum SatCalcSelector {
   kCalcSun = 5,
   kCalcSubPointSun = 6,
   kCalcLookSunRate = 7,
+};
+
+// The lock of one satellite object. Its critical sections are one propagation or one read of the last
+// state: taking it is one atomic exchange and giving it back a plain store, where a mutex costs two
+// atomic operations and two library calls, a tenth of a near-Earth propagation. A thread that finds it
+// taken yields until it is free.
+class SatObjectLock {
+ public:
+  void lock() {
+    while (m_taken.exchange(true, std::memory_order_acquire))
+      while (m_taken.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { m_taken.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> m_taken{false};
 };
 
 // Propagator variants chosen by the SgpModel setting.
@@ -158,7 +176,7 @@ class CSGP4_SDP4 {
   // One propagation to jd (minutes after the epoch) under the lock: writes position, velocity and
   // orbit; 0 or an error code.
   virtual int Step(double jd, double minutes, bool decayRule);
-  // Position (km) and velocity (km/s) of a step, with their lengths.
+  // Position (km) and velocity (km/s) of a step.
   void StoreState(const XYZ& position, const XYZ& velocity);
 
  private:
@@ -171,7 +189,7 @@ class CSGP4_SDP4 {
 
 
  protected:
-  mutable std::mutex m_lock;
+  mutable SatObjectLock m_lock;
 
   wxString m_fileName;
   // The variant's coefficients with the gravity constants they were made with (the revised variant's
@@ -207,8 +225,8 @@ class CSGP4_SDP4 {
   double m_perigeeNow = 0;
   double m_apogeeNow = 0;
   Orbit m_orbit{};
-  double m_pos[4] = {0, 0, 0, 0};
-  double m_vel[4] = {0, 0, 0, 0};
+  double m_pos[3] = {0, 0, 0};
+  double m_vel[3] = {0, 0, 0};
   double m_lastJd = 0;
   bool m_lastGood = false;
   int m_model = 1;

@@ -705,24 +705,26 @@ void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, do
   }
 }
 
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
-              double argpp, double xl, KeplerSolver solver, SgpOsculating& out) {
+namespace {
+
+// One body for each solver, so that none carries the others' tests.
+template <KeplerSolver solver>
+int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+           const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, SgpOsculating& out) {
   const double sinip = inc.sinI, cosip = inc.cosI;
-  // The sines and cosines of the argument of perigee, of the node and of the mean longitude less the
-  // node do not wait for one another; the small corrections of the long-period and short-period terms
-  // follow by rotation.
-  SgpSinCos(argpp, out.sinargp, out.cosargp);
-  double snod, cnod;
-  SgpSinCos(nodep, snod, cnod);
-  double u = SgpFmodTwoPi(xl - nodep);
-  double sineo1, coseo1;
-  SgpSinCos(u, sineo1, coseo1);
+  const double nodep = node.value;
+  // The small corrections of the long-period and short-period terms to the angles follow by rotation.
+  out.sinargp = argp.sin;
+  out.cosargp = argp.cos;
+  double snod = node.sin, cnod = node.cos;
+  double u = SgpFmodTwoPi(lat.value);
+  double sineo1 = lat.sin, coseo1 = lat.cos;
   double axnl = ep * out.cosargp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
   double aynl = ep * out.sinargp + temp * inc.aycof;
   double dl = temp * inc.xlcof * axnl;
 
-  if (solver == KeplerSolver::SecondOrder) {
+  if constexpr (solver == KeplerSolver::SecondOrder) {
     if (am < 0.0) return -2;
     if (axnl * axnl + aynl * aynl > 0.999999) return -1;
     if (am * (1.0 - ep) < 1.0 && am * (1.0 + ep) < 1.0) return -3;
@@ -731,33 +733,33 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const S
 
   u += dl;
   SgpAddAngle(sineo1, coseo1, dl);
-  if (solver == KeplerSolver::Report && u < 0) u += kTwoPi;
+  if constexpr (solver == KeplerSolver::Report) {
+    if (u < 0) u += kTwoPi;
+  }
   double eo1 = u;
   double eoTrig = eo1;  // the angle sineo1 and coseo1 belong to
-  switch (solver) {
+  switch (solver) {  // one case survives in each body
     case KeplerSolver::Revised: {
-      // As published: Newton steps until one is below 1e-12, the sine and cosine used afterwards being
-      // those of the last-but-one value. When a step is small enough that the next one (its square
-      // times e sin E / 2 (1 - e cos E)) falls below 1e-12, that next one would be the last and would
-      // not reach the sine and cosine: it is left out.
-      double tem5 = 9999.9;
-      for (int ktr = 1; std::fabs(tem5) >= 1.0e-12 && ktr <= 10; ++ktr) {
-        if (ktr > 1) {
-          SgpAddAngle(sineo1, coseo1, tem5);
-          eoTrig += tem5;
+      // As published, Newton's steps run until one falls below 1e-12, and the sine and cosine kept are
+      // those of the value before it: the root to 1e-12. Halley's steps (third order) reach it in
+      // fewer passes; a pass ends once the error left, K step^3 with Halley's constant K from
+      // e sin E and e cos E, is below 1e-12 (one pass for a near-circular orbit).
+      for (int ktr = 1; ktr <= 10; ++ktr) {
+        const double den = 1.0 - coseo1 * axnl - sineo1 * aynl;  // 1 - e cos E
+        const double num = u - aynl * coseo1 + axnl * sineo1 - eo1;
+        const double esinE = axnl * sineo1 - aynl * coseo1;
+        const double h = den * den + 0.5 * num * esinE;
+        double step = h > 0.5 * den * den ? num * den / h : num / den;
+        if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
+        if (std::fabs(step) < 1.0e-12) break;
+        eo1 += step;
+        SgpAddAngle(sineo1, coseo1, step);
+        if (std::fabs(step) < 0.01) {
+          const double k = esinE * esinE / (4.0 * den * den) + std::fabs(1.0 - den) / (6.0 * den);
+          if (k * step * step * std::fabs(step) < 1.0e-12) break;
         }
-        const double den = 1.0 - coseo1 * axnl - sineo1 * aynl;
-        tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / den;
-        if (std::fabs(tem5) >= 0.95) {
-          tem5 = tem5 > 0.0 ? 0.95 : -0.95;
-        } else if (ktr < 10 && std::fabs(tem5) >= 1.0e-12 &&
-                   tem5 * tem5 * std::fabs(axnl * sineo1 - aynl * coseo1) < 2.0e-12 * den) {
-          SgpAddAngle(sineo1, coseo1, tem5);
-          eoTrig += tem5;
-          break;
-        }
-        eo1 += tem5;
       }
+      eoTrig = eo1;
       break;
     }
     case KeplerSolver::Report: {
@@ -870,9 +872,24 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const S
   out.cosnode = cnod;
   out.sininc = sini;
   out.cosinc = cosi;
-  if (solver == KeplerSolver::SecondOrder && (std::isnan(out.r[0]) || std::isnan(out.r[1]) || std::isnan(out.r[2])))
-    return -10;
+  if constexpr (solver == KeplerSolver::SecondOrder) {
+    if (std::isnan(out.r[0]) || std::isnan(out.r[1]) || std::isnan(out.r[2])) return -10;
+  }
   out.xnode = xnode;
   out.xinc = xinc;
+  return 0;
+}
+
+}  // namespace
+
+int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+              const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
+              SgpOsculating& out) {
+  switch (solver) {
+    case KeplerSolver::Revised: return Finish<KeplerSolver::Revised>(k, am, ep, xincp, inc, node, argp, lat, out);
+    case KeplerSolver::Report: return Finish<KeplerSolver::Report>(k, am, ep, xincp, inc, node, argp, lat, out);
+    case KeplerSolver::SecondOrder:
+      return Finish<KeplerSolver::SecondOrder>(k, am, ep, xincp, inc, node, argp, lat, out);
+  }
   return 0;
 }

@@ -7,7 +7,6 @@
 // Inside everything is in Earth radii and minutes; positions leave in km, velocities in km/s.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "core/AngleConstants.h"
 
@@ -169,13 +168,19 @@ struct SgpOsculating {
   double sinsu, cossu, sinnode, cosnode, sininc, cosinc, sinargp, cosargp;
 };
 
+// An angle with its sine and cosine.
+struct SgpAngle {
+  double value, sin, cos;
+};
+
 // Long-period terms, Kepler's equation and short-period terms for the mean elements (am, ep, xincp,
-// nodep, argpp) and mean longitude xl; inc belongs to xincp. Returns 0, or 4 when the semi-latus
-// rectum is negative. The second-order solver also screens its input first: -1 when the long-period
+// node, argp) and the mean argument of latitude lat (M + argp, the mean longitude less the node); inc
+// belongs to xincp. Returns 0, or 4 when the semi-latus rectum is negative. The second-order solver also screens its input first: -1 when the long-period
 // eccentricity reaches 1, -2 for a negative semi-major axis, -3 when the whole orbit lies inside the
 // Earth, -4 when the perigee does, -10 when the position is not a number.
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
-              double argpp, double xl, KeplerSolver solver, SgpOsculating& out);
+int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+              const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
+              SgpOsculating& out);
 
 // Sine and cosine of x at once, within two units in the last place of the library's for |x| below
 // 1e5 (beyond that they are the library's). A step takes four to eight of them; the library's general
@@ -215,42 +220,42 @@ KV_SGP_INLINE void SgpSinCos(double x, double& s, double& c) {
                             z * (-1.0 / 3628800.0 +
                                  z * (1.0 / 479001600.0 +
                                       z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0))))))));
-  // The quadrant without branches (it is as good as random): odd ones swap sine and cosine, and the
-  // signs follow.
-  const auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
-  std::uint64_t sb, cb;
-  std::memcpy(&sb, &sr, sizeof sb);
-  std::memcpy(&cb, &cr, sizeof cb);
-  const std::uint64_t swap = 0 - (q & 1);
-  const std::uint64_t sOut = (sb & ~swap) | (cb & swap), cOut = (cb & ~swap) | (sb & swap);
-  const std::uint64_t kSign = 0x8000000000000000ull;
-  const std::uint64_t sNeg = (q & 2) ? kSign : 0, cNeg = ((q + 1) & 2) ? kSign : 0;
-  const std::uint64_t sBits = sOut ^ sNeg, cBits = cOut ^ cNeg;
-  std::memcpy(&s, &sBits, sizeof s);
-  std::memcpy(&c, &cBits, sizeof c);
+  // The quadrant by table rather than by branches (it is as good as random): odd ones swap sine and
+  // cosine, and the signs follow.
+  static constexpr double kSinSign[4] = {1.0, 1.0, -1.0, -1.0}, kCosSign[4] = {1.0, -1.0, -1.0, 1.0};
+  const unsigned q = static_cast<unsigned>(static_cast<std::int64_t>(n)) & 3u;
+  const double pair[2] = {sr, cr};
+  s = pair[q & 1u] * kSinSign[q];
+  c = pair[(q & 1u) ^ 1u] * kCosSign[q];
+}
+
+inline SgpAngle SgpAngleOf(double x) {
+  SgpAngle a;
+  a.value = x;
+  SgpSinCos(x, a.sin, a.cos);
+  return a;
 }
 
 // Sine and cosine of a + d from those of a. Most angles of a step are a known angle plus a small
 // correction; for |d| up to 0.125 (the Moon's equation of centre in the lunar-solar terms reaches
 // 0.11) the series is exact to double precision and costs a fraction of a sine: to d^11 and d^12, or
-// to d^5 and d^6 below 1/1024 (Kepler's iterations, the short-period terms), the first terms left
-// out being below 1e-20.
+// to d^5 and d^6 below 1/128 (Kepler's iterations, the short-period terms), the first terms left out
+// being below 1e-18.
 void SgpAddLargeAngle(double& s, double& c, double d);
 KV_SGP_INLINE void SgpAddAngle(double& s, double& c, double d) {
   double sd, cdm1;  // sin d, cos d - 1
   const double d2 = d * d;
-  // Products with the reciprocals: a division would cost as much as the rest of the series.
-  if (std::fabs(d) <= 1.0 / 1024.0) {
-    sd = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
-    cdm1 = -0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
-  } else if (std::fabs(d) <= 0.125) {
-    sd = d * (1.0 - d2 * (1.0 / 6.0) *
-                        (1.0 - d2 * (1.0 / 20.0) *
-                                   (1.0 - d2 * (1.0 / 42.0) * (1.0 - d2 * (1.0 / 72.0) * (1.0 - d2 * (1.0 / 110.0))))));
-    cdm1 = -0.5 * d2 *
-           (1.0 - d2 * (1.0 / 12.0) *
-                      (1.0 - d2 * (1.0 / 30.0) *
-                                 (1.0 - d2 * (1.0 / 56.0) * (1.0 - d2 * (1.0 / 90.0) * (1.0 - d2 * (1.0 / 132.0))))));
+  const double ad = std::fabs(d);
+  if (ad <= 1.0 / 128.0) {
+    sd = d + d * d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0));
+    cdm1 = d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0)));
+  } else if (ad <= 0.125) {
+    sd = d + d * d2 *
+                 (-1.0 / 6.0 +
+                  d2 * (1.0 / 120.0 + d2 * (-1.0 / 5040.0 + d2 * (1.0 / 362880.0 + d2 * (-1.0 / 39916800.0)))));
+    cdm1 = d2 * (-0.5 + d2 * (1.0 / 24.0 +
+                              d2 * (-1.0 / 720.0 +
+                                    d2 * (1.0 / 40320.0 + d2 * (-1.0 / 3628800.0 + d2 * (1.0 / 479001600.0))))));
   } else {
     SgpAddLargeAngle(s, c, d);
     return;
