@@ -350,8 +350,26 @@ bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
   if (!(n > 0)) return false;
   SatCalcResult prev{}, r;
   double tp = 0, prevRate = 0;
+  // The sample before the previous one, for the culmination.
+  double tpp = 0, elpp = 0;
   bool magnitudeKnown = true;
-  for (bool first = true;; first = false) {
+  auto culminationIn = [&](double a, double b) {
+    double tm = 0, em = 0;
+    if (!FindMaxElevation(a, b, tm, em)) return false;
+    if (em > d.maxElevation) {
+      d.maxElevation = em;
+      d.maxElevationJd = tm;
+    }
+    SatCalcResult rm;
+    if (!m_src.Calc(tm, kCalcSun, rm)) return false;
+    if (rm.illumination == 0 && em > d.maxSunlitElevation) {
+      d.maxSunlitElevation = em;
+      d.maxSunlitElevationJd = tm;
+    }
+    return true;
+  };
+  for (int sample = 0;; ++sample) {
+    const bool first = sample == 0;
     bool last = false;
     if (t >= tEnd) {
       t = tEnd;
@@ -378,20 +396,17 @@ bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
       d.maxElevationJd = t;
     }
     if (!first) {
-      if (prev.elevationRate > 0 && r.elevationRate < 0) {
-        double tm = 0, em = 0;
-        if (!FindMaxElevation(tp, t, tm, em)) return false;
-        if (em > d.maxElevation) {
-          d.maxElevation = em;
-          d.maxElevationJd = tm;
-        }
-        SatCalcResult rm;
-        if (!m_src.Calc(tm, kCalcSun, rm)) return false;
-        if (rm.illumination == 0 && em > d.maxSunlitElevation) {
-          d.maxSunlitElevation = em;
-          d.maxSunlitElevationJd = tm;
-        }
+      // A highest point lies between the neighbours of a sample higher than both, between the first
+      // two samples when the elevation falls from the first, and between the last two when it rises to
+      // the last. The samples tell, not the elevation rate: the propagator's velocity is not exactly
+      // the derivative of its positions, and around the culmination of a slow satellite a rate off by
+      // a micro-degree per second changes sign seconds away from it, in the neighbouring interval.
+      if (sample >= 2 && prev.elevation >= elpp && prev.elevation > r.elevation) {
+        if (!culminationIn(tpp, t)) return false;
+      } else if (sample == 1 && r.elevation < prev.elevation) {
+        if (!culminationIn(tp, t)) return false;
       }
+      if (last && r.elevation >= prev.elevation && !culminationIn(tp, t)) return false;
       if (magnitudeKnown && prevRate <= 0 && rate >= 0) {
         double tm = 0, mm = 0;
         bool lit = false;
@@ -423,6 +438,8 @@ bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
     if (last) break;
     double s = PassStepSeconds(r.argLatitude, 10.0 * kDegToRad, e, n);
     if (!std::isfinite(s)) return false;
+    tpp = tp;
+    elpp = prev.elevation;
     prev = r;
     tp = t;
     prevRate = rate;

@@ -32,8 +32,9 @@ struct FixtureSat {
   std::vector<FixturePass> passes;
 };
 
-std::vector<FixtureSat> ReadFixture() {
-  std::istringstream in(kvtest::ReadFile(kvtest::DataPath("predictions/passes.txt")));
+// A pass table of tools/make_pass_fixture.py's layout under tests/data/.
+std::vector<FixtureSat> ReadFixture(const std::string& file = "predictions/passes.txt") {
+  std::istringstream in(kvtest::ReadFile(kvtest::DataPath(file)));
   std::vector<FixtureSat> sats;
   std::string line;
   while (std::getline(in, line)) {
@@ -119,6 +120,64 @@ TEST(PassEngine, AgreesWithAnIndependentFinder) {
   EXPECT_TRUE(sawGrazing);
   EXPECT_TRUE(sawUpAtStart);
   EXPECT_TRUE(sawUpAtEnd);
+}
+
+// The instant of the highest elevation between a and b that the program's own calculation gives,
+// found by sampling it: every 10 s, then every 0.1 s around the best sample.
+double SampledCulmination(CSatDatabase& db, int sat, double a, double b) {
+  SatCalcResult r;
+  auto elevation = [&](double jd) {
+    EXPECT_TRUE(db.CalcSatAt(sat, jd, kCalcLook, &r));
+    return r.elevation;
+  };
+  double best = a, bestEl = elevation(a);
+  for (double t = a;; t += 10 * kSec) {
+    const double jd = std::min(t, b);
+    const double el = elevation(jd);
+    if (el > bestEl) bestEl = el, best = jd;
+    if (jd >= b) break;
+  }
+  const double from = std::max(a, best - 10 * kSec), to = std::min(b, best + 10 * kSec);
+  for (double jd = from; jd <= to; jd += 0.1 * kSec) {
+    const double el = elevation(jd);
+    if (el > bestEl) bestEl = el, best = jd;
+  }
+  return best;
+}
+
+// Culminations of a Molniya, a geostationary-transfer orbit and the ISS, each within a second of the
+// highest point of the program's own elevation and of the one found independently
+// (tests/data/predictions/culminations.txt, made by tools/make_culmination_fixture.py). Around the
+// highest point of the slow ones the elevation changes by micro-degrees in seconds: a culmination taken
+// where the elevation rate changes sign, with that rate a few micro-degrees per second off, was 7 to 15
+// seconds early.
+TEST(PassEngine, CulminationsOfEveryOrbitClassWithinASecond) {
+  const std::vector<FixtureSat> sats = ReadFixture("predictions/culminations.txt");
+  ASSERT_EQ(sats.size(), 3u);
+  int checked = 0;
+  for (const FixtureSat& f : sats) {
+    SCOPED_TRACE(f.name);
+    PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
+    RiseSetList list;
+    ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
+    ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
+    for (int k = 0; k < list.Count(); ++k) {
+      SCOPED_TRACE(k);
+      const CRiseSet& got = *list.Item(k);
+      const FixturePass& want = f.passes[k];
+      if (want.rise != 0) EXPECT_NEAR(got.start, want.rise, 1 * kSec);
+      if (want.set != 0) EXPECT_NEAR(got.end, want.set, 1 * kSec);
+      if (!want.hasCulmination) continue;
+      const double from = got.start == 0 ? f.start : got.start, to = got.end == 0 ? f.end : got.end;
+      PassDetails d;
+      ASSERT_TRUE(p.db().CalcPassDetails(0, from, to, d));
+      EXPECT_NEAR(d.maxElevationJd, SampledCulmination(p.db(), 0, from, to), 1 * kSec);
+      EXPECT_NEAR(d.maxElevationJd, want.culmination, 1 * kSec);
+      EXPECT_NEAR(d.maxElevation, want.maxElevation, 1e-3);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 25);
 }
 
 TEST(PassEngine, SteppingBackFindsTheRiseOfAPassInProgress) {
