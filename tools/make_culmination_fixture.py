@@ -41,4 +41,5 @@ def main():
         print_satellite(name, TT_MINUS_UTC, l1, l2, START, START + DAYS)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -63,7 +63,7 @@ bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, boo
   const SatelliteSettingsProvider& settings = SatelliteSettings();
   const double lat = settings.Latitude() * kDegToRad;
   const double lon = settings.Longitude() * kDegToRad;
-  const double radius = EarthRadiusAt(lat, lon);
+  const double radius = OrbitReachRadius(lat, lon);
   const double n = m_src.meanMotion;
   if (!(n > 0)) return false;
   const double period = kTwoPi / n;
@@ -108,13 +108,15 @@ bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, boo
       if (hidden || !monotonic) {
         state = m_src.GetState();
         if (hidden) {
+          // Only a dip that the orbit cannot lift above the horizon anywhere in the interval is passed
+          // over: the test at its two ends alone dropped grazing passes, depending on where the
+          // search's steps fell.
           const CSGP4_SDP4::Orbit& o = state.orbit;
           double p = (1.0 - state.eccentricity) * (state.apogeeHeight + g_earthRadius);
           OrbitReachCoeffs k =
               MakeOrbitReachCoeffs(p, state.eccentricity, o, std::sin(lat), std::cos(lat), radius);
-          double f0 = EvalOrbitReachAtAngle(k, FModPositive(CalcGmst(prev) + lon, kTwoPi));
-          double f1 = EvalOrbitReachAtAngle(k, FModPositive(CalcGmst(jd) + lon, kTwoPi));
-          if (f0 < 0 && f1 < 0) {
+          if (OrbitOutOfReach(k, MakeOrbitReachSpan(FModPositive(CalcGmst(prev) + lon, kTwoPi),
+                                                    FModPositive(CalcGmst(jd) + lon, kTwoPi)))) {
             cur = next;
             continue;
           }

@@ -76,38 +76,49 @@ class PassDb {
   kvtest::SatDatabaseDir dir;
 };
 
+// Searches the window of a table's satellite in a database of it alone and checks the passes against
+// the table: the same ones in order, each rise and set within a second (0 where the table has 0). Then
+// hands each pass to check with the part of it inside the window.
+void CheckAgainstTable(const FixtureSat& f,
+                       const std::function<void(CSatDatabase&, const CRiseSet&, const FixturePass&, double from,
+                                                double to)>& check) {
+  PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
+  ASSERT_EQ(p.db().GetSatCount(), 1);
+  RiseSetList list;
+  ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
+  ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
+  for (int k = 0; k < list.Count(); ++k) {
+    SCOPED_TRACE(k);
+    const CRiseSet& got = *list.Item(k);
+    const FixturePass& want = f.passes[k];
+    EXPECT_EQ(got.satIndex, 0);
+    EXPECT_EQ(got.passNumber, k);
+    if (want.rise == 0) {
+      EXPECT_EQ(got.start, 0);
+    } else {
+      EXPECT_NEAR(got.start, want.rise, 1 * kSec);
+    }
+    if (want.set == 0) {
+      EXPECT_EQ(got.end, 0);
+    } else {
+      EXPECT_NEAR(got.end, want.set, 1 * kSec);
+    }
+    check(p.db(), got, want, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end);
+  }
+}
+
 TEST(PassEngine, AgreesWithAnIndependentFinder) {
   std::vector<FixtureSat> sats = ReadFixture();
   ASSERT_EQ(sats.size(), 4u);
   bool sawGrazing = false, sawUpAtStart = false, sawUpAtEnd = false;
   for (const FixtureSat& f : sats) {
     SCOPED_TRACE(f.name);
-    PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
-    ASSERT_EQ(p.db().GetSatCount(), 1);
-    RiseSetList list;
-    ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
-    ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
-    for (int k = 0; k < list.Count(); ++k) {
-      SCOPED_TRACE(k);
-      const CRiseSet& got = *list.Item(k);
-      const FixturePass& want = f.passes[k];
-      EXPECT_EQ(got.satIndex, 0);
-      EXPECT_EQ(got.passNumber, k);
-      if (want.rise == 0) {
-        EXPECT_EQ(got.start, 0);
-        sawUpAtStart = true;
-      } else {
-        EXPECT_NEAR(got.start, want.rise, 1 * kSec);
-      }
-      if (want.set == 0) {
-        EXPECT_EQ(got.end, 0);
-        sawUpAtEnd = true;
-      } else {
-        EXPECT_NEAR(got.end, want.set, 1 * kSec);
-      }
-      if (!want.hasCulmination) continue;
+    CheckAgainstTable(f, [&](CSatDatabase& db, const CRiseSet&, const FixturePass& want, double from, double to) {
+      sawUpAtStart |= want.rise == 0;
+      sawUpAtEnd |= want.set == 0;
+      if (!want.hasCulmination) return;
       PassDetails d;
-      ASSERT_TRUE(p.db().CalcPassDetails(0, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end, d));
+      ASSERT_TRUE(db.CalcPassDetails(0, from, to, d));
       EXPECT_NEAR(d.maxElevation, want.maxElevation, 0.01);
       // A geostationary satellite's elevation changes by micro-degrees a day: its highest instant is
       // not defined to seconds.
@@ -115,7 +126,7 @@ TEST(PassEngine, AgreesWithAnIndependentFinder) {
         EXPECT_NEAR(d.maxElevationJd, want.culmination, 2 * kSec);
       }
       if (want.maxElevation < 1.0) sawGrazing = true;
-    }
+    });
   }
   EXPECT_TRUE(sawGrazing);
   EXPECT_TRUE(sawUpAtStart);
@@ -157,27 +168,55 @@ TEST(PassEngine, CulminationsOfEveryOrbitClassWithinASecond) {
   int checked = 0;
   for (const FixtureSat& f : sats) {
     SCOPED_TRACE(f.name);
-    PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
-    RiseSetList list;
-    ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
-    ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
-    for (int k = 0; k < list.Count(); ++k) {
-      SCOPED_TRACE(k);
-      const CRiseSet& got = *list.Item(k);
-      const FixturePass& want = f.passes[k];
-      if (want.rise != 0) EXPECT_NEAR(got.start, want.rise, 1 * kSec);
-      if (want.set != 0) EXPECT_NEAR(got.end, want.set, 1 * kSec);
-      if (!want.hasCulmination) continue;
-      const double from = got.start == 0 ? f.start : got.start, to = got.end == 0 ? f.end : got.end;
+    CheckAgainstTable(f, [&](CSatDatabase& db, const CRiseSet&, const FixturePass& want, double from, double to) {
+      if (!want.hasCulmination) return;
       PassDetails d;
-      ASSERT_TRUE(p.db().CalcPassDetails(0, from, to, d));
-      EXPECT_NEAR(d.maxElevationJd, SampledCulmination(p.db(), 0, from, to), 1 * kSec);
+      ASSERT_TRUE(db.CalcPassDetails(0, from, to, d));
+      EXPECT_NEAR(d.maxElevationJd, SampledCulmination(db, 0, from, to), 1 * kSec);
       EXPECT_NEAR(d.maxElevationJd, want.culmination, 1 * kSec);
       EXPECT_NEAR(d.maxElevation, want.maxElevation, 1e-3);
       ++checked;
-    }
+    });
   }
   EXPECT_GE(checked, 25);
+}
+
+// Grazing passes: every pass that the program's own calculation puts above the horizon is found,
+// wherever the search starts. The table (tests/data/predictions/grazing.txt, made by
+// tools/make_grazing_fixture.py) holds the passes of the shipped low-orbit sets that culminate below
+// 0.2 degrees within ten days, found independently; among them PRISM's of 2018 January 23 at 6:01:59
+// UT. The orbit-reach test at the two ends of a step alone dropped such a pass from some starts.
+TEST(PassEngine, GrazingPassesAreFoundFromAnyStart) {
+  const std::vector<FixtureSat> sats = ReadFixture("predictions/grazing.txt");
+  std::string elements;
+  for (const FixtureSat& f : sats) elements += f.name + "\n" + f.line1 + "\n" + f.line2 + "\n";
+  PassDb p(elements);
+  ASSERT_EQ(p.db().GetSatCount(), static_cast<int>(sats.size()));
+  bool sawPrism = false;
+  int checked = 0;
+  for (const FixtureSat& f : sats) {
+    SCOPED_TRACE(f.name);
+    int first = 0, last = 0;
+    ASSERT_TRUE(p.db().FindSatRange(std::stoi(f.line1.substr(2, 5)), first, last));
+    for (const FixturePass& want : f.passes) {
+      SCOPED_TRACE(std::to_string(want.rise));
+      ASSERT_GT(want.maxElevation, 0.0);
+      sawPrism |= f.line1.compare(2, 5, "33493") == 0 && std::fabs(want.rise - 2458141.75137) < 10 * kSec;
+      // Three starts at unrelated times before the pass: the steps fall differently around it.
+      for (double before : {7291.0, 3125.5, 1037.25}) {
+        RiseSetList list;
+        ASSERT_TRUE(p.db().FindPasses(first, want.rise - before * kSec, want.set + 300 * kSec, list, false, false));
+        bool found = false;
+        for (int k = 0; k < list.Count(); ++k)
+          found |= std::fabs(list.Item(k)->start - want.rise) < 1 * kSec &&
+                   std::fabs(list.Item(k)->end - want.set) < 1 * kSec;
+        EXPECT_TRUE(found) << "searched from " << before << " s before the rise";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_TRUE(sawPrism);
+  EXPECT_GE(checked, 3 * 21);
 }
 
 TEST(PassEngine, SteppingBackFindsTheRiseOfAPassInProgress) {
