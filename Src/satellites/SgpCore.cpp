@@ -14,19 +14,39 @@ constexpr double kTinyOnePlusCos = 1.5e-12;
 // Earth's rotation in radians per minute, as the resonance terms use it.
 constexpr double kRptim = 4.37526908801129966e-3;
 
-// atan x. The arguments of a near-circular orbit are small, and there the series is exact to double
-// precision at a fraction of the library's cost.
-inline double SmallAtan(double x) {
-  if (!(std::fabs(x) <= 0.0625)) return std::atan(x);
+// atan x for |x| up to 1/16: the series to x^13, exact to double precision.
+inline double AtanSeries(double x) {
   const double x2 = x * x;
   return x * (1.0 - x2 * (1.0 / 3.0 -
                           x2 * (1.0 / 5.0 -
                                 x2 * (1.0 / 7.0 - x2 * (1.0 / 9.0 - x2 * (1.0 / 11.0 - x2 * (1.0 / 13.0)))))));
 }
 
+// atan of 0, 1/16, ..., 1.
+struct AtanSixteenths {
+  double v[17];
+  AtanSixteenths() {
+    for (int k = 0; k <= 16; ++k) v[k] = std::atan(k / 16.0);
+  }
+};
+const AtanSixteenths kAtanSixteenths;
+
+// atan x at a fraction of the library's cost: the series near 0, where the arguments of a near-circular
+// orbit lie, and up to 1 the nearest sixteenth c's atan plus the series of (x - c) / (1 + x c), which
+// is under 1/32.
+inline double FastAtan(double x) {
+  const double ax = std::fabs(x);
+  if (ax <= 0.0625) return AtanSeries(x);
+  if (!(ax <= 1.0)) return std::atan(x);
+  const int k = static_cast<int>(ax * 16.0 + 0.5);
+  const double c = k * (1.0 / 16.0);
+  const double r = kAtanSixteenths.v[k] + AtanSeries((ax - c) / (1.0 + ax * c));
+  return x < 0.0 ? -r : r;
+}
+
 // atan2(y, x) for a direction that is usually close to the x axis.
 inline double NearAxisAtan2(double y, double x) {
-  if (x > 0.0 && std::fabs(y) <= 0.0625 * x) return SmallAtan(y / x);
+  if (x > 0.0 && std::fabs(y) <= x) return FastAtan(y / x);
   return std::atan2(y, x);
 }
 
@@ -754,10 +774,11 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
         if (std::fabs(step) < 1.0e-12) break;
         eo1 += step;
         SgpAddAngle(sineo1, coseo1, step);
-        if (std::fabs(step) < 0.01) {
-          const double k = esinE * esinE / (4.0 * den * den) + std::fabs(1.0 - den) / (6.0 * den);
-          if (k * step * step * std::fabs(step) < 1.0e-12) break;
-        }
+        // K = (e sin E)^2 / 4 den^2 + |e cos E| / 6 den, compared times den^2.
+        if (std::fabs(step) < 0.01 &&
+            (0.25 * esinE * esinE + (1.0 / 6.0) * std::fabs(1.0 - den) * den) * step * step * std::fabs(step) <
+                1.0e-12 * den * den)
+          break;
       }
       eoTrig = eo1;
       break;
@@ -818,7 +839,7 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
   double cosu = amOverRl * (coseo1 - axnl + aynl * temp);
   // The argument of latitude runs ahead of the eccentric longitude by the true anomaly's lead over
   // the eccentric one, 2 atan(e sin E / (1 + beta - e cos E)): no atan2 needed.
-  double su = eoTrig + 2.0 * SmallAtan(esine / (1.0 + betal - ecose));
+  double su = eoTrig + 2.0 * FastAtan(esine / (1.0 + betal - ecose));
   double sin2u = (cosu + cosu) * sinu;
   double cos2u = 1.0 - 2.0 * sinu * sinu;
   temp = 1.0 / pl;

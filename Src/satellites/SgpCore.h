@@ -182,51 +182,55 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const S
               const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
               SgpOsculating& out);
 
-// Sine and cosine of x at once, within two units in the last place of the library's for |x| below
-// 1e5 (beyond that they are the library's). A step takes four to eight of them; the library's general
-// routine costs three times as much for the arguments the propagators give it.
+// sin(k pi / 32) for k = 0 to 63 (cos(k pi / 32) is entry k + 16), each the double nearest the exact
+// value.
+inline constexpr double kSgpSinOf32nds[64] = {
+    0.0, 0.0980171403295606, 0.19509032201612828, 0.2902846772544624,
+    0.3826834323650898, 0.47139673682599764, 0.5555702330196022, 0.6343932841636455,
+    0.7071067811865476, 0.773010453362737, 0.8314696123025452, 0.881921264348355,
+    0.9238795325112867, 0.9569403357322088, 0.9807852804032304, 0.9951847266721969,
+    1.0, 0.9951847266721969, 0.9807852804032304, 0.9569403357322088,
+    0.9238795325112867, 0.881921264348355, 0.8314696123025452, 0.773010453362737,
+    0.7071067811865476, 0.6343932841636455, 0.5555702330196022, 0.47139673682599764,
+    0.3826834323650898, 0.2902846772544624, 0.19509032201612828, 0.0980171403295606,
+    0.0, -0.0980171403295606, -0.19509032201612828, -0.2902846772544624,
+    -0.3826834323650898, -0.47139673682599764, -0.5555702330196022, -0.6343932841636455,
+    -0.7071067811865476, -0.773010453362737, -0.8314696123025452, -0.881921264348355,
+    -0.9238795325112867, -0.9569403357322088, -0.9807852804032304, -0.9951847266721969,
+    -1.0, -0.9951847266721969, -0.9807852804032304, -0.9569403357322088,
+    -0.9238795325112867, -0.881921264348355, -0.8314696123025452, -0.773010453362737,
+    -0.7071067811865476, -0.6343932841636455, -0.5555702330196022, -0.47139673682599764,
+    -0.3826834323650898, -0.2902846772544624, -0.19509032201612828, -0.0980171403295606
+};
+
+// Sine and cosine of x at once, within two units in the last place for |x| below 1e5 (beyond that they
+// are the library's). A step takes four to eight of them; the library's general routine costs three
+// times as much for the arguments the propagators give it.
 KV_SGP_INLINE void SgpSinCos(double x, double& s, double& c) {
   if (!(std::fabs(x) < 1.0e5)) {  // also not a number
     s = std::sin(x);
     c = std::cos(x);
     return;
   }
-  // The nearest multiple n of pi/2 (adding and taking away 1.5 * 2^52 rounds to an integer), and
-  // x - n pi/2 with pi/2 in three parts: the first two carry 33 bits, so their products with n are exact.
-  constexpr double kTwoOverPi = 0.63661977236758134308;
+  // The nearest multiple n of pi/32 (adding and taking away 1.5 * 2^52 rounds to an integer), and
+  // r = x - n pi/32 with pi/32 in three parts: the first two carry 33 bits, so their products with n
+  // (under 2^20) are exact.
+  constexpr double kThirtyTwoOverPi = 10.185916357881301489;
   constexpr double kRound = 6755399441055744.0;
-  constexpr double kPio2Hi = 1.57079632673412561417e+00;
-  constexpr double kPio2Mid = 6.07710050630396597660e-11;
-  constexpr double kPio2Lo = 2.02226624879595063154e-21;
-  const double n = (x * kTwoOverPi + kRound) - kRound;
-  const double r = ((x - n * kPio2Hi) - n * kPio2Mid) - n * kPio2Lo;
-  // Taylor series on |r| <= pi/4 to r^17 and r^16: the first terms left out are below 1e-19.
+  constexpr double kPio32Hi = 1.57079632673412561417e+00 / 16.0;
+  constexpr double kPio32Mid = 6.07710050630396597660e-11 / 16.0;
+  constexpr double kPio32Lo = 2.02226624879595063154e-21 / 16.0;
+  const double n = (x * kThirtyTwoOverPi + kRound) - kRound;
+  const double r = ((x - n * kPio32Hi) - n * kPio32Mid) - n * kPio32Lo;
+  // Taylor series on |r| <= pi/64 to r^9 and r^8: the first terms left out are below 1e-19.
   const double z = r * r;
-  const double sr =
-      r + r * z *
-              (-1.0 / 6.0 +
-               z * (1.0 / 120.0 +
-                    z * (-1.0 / 5040.0 +
-                         z * (1.0 / 362880.0 +
-                              z * (-1.0 / 39916800.0 +
-                                   z * (1.0 / 6227020800.0 +
-                                        z * (-1.0 / 1307674368000.0 + z * (1.0 / 355687428096000.0))))))));
-  const double cr =
-      1.0 - (0.5 * z -
-             z * z *
-                 (1.0 / 24.0 +
-                  z * (-1.0 / 720.0 +
-                       z * (1.0 / 40320.0 +
-                            z * (-1.0 / 3628800.0 +
-                                 z * (1.0 / 479001600.0 +
-                                      z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0))))))));
-  // The quadrant by table rather than by branches (it is as good as random): odd ones swap sine and
-  // cosine, and the signs follow.
-  static constexpr double kSinSign[4] = {1.0, 1.0, -1.0, -1.0}, kCosSign[4] = {1.0, -1.0, -1.0, 1.0};
-  const unsigned q = static_cast<unsigned>(static_cast<std::int64_t>(n)) & 3u;
-  const double pair[2] = {sr, cr};
-  s = pair[q & 1u] * kSinSign[q];
-  c = pair[(q & 1u) ^ 1u] * kCosSign[q];
+  const double sr = r + r * z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0 + z * (1.0 / 362880.0))));
+  const double cr = 1.0 + z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0))));
+  // Turned by n pi/32 from the table: no branch on the quadrant, which is as good as random.
+  const unsigned k = static_cast<unsigned>(static_cast<std::int64_t>(n)) & 63u;
+  const double sk = kSgpSinOf32nds[k], ck = kSgpSinOf32nds[(k + 16u) & 63u];
+  s = sk * cr + ck * sr;
+  c = ck * cr - sk * sr;
 }
 
 inline SgpAngle SgpAngleOf(double x) {

@@ -280,7 +280,9 @@ TEST_F(PropagatorEdgeTest, DeepSpaceSetsFailAtOnceFarFromTheirEpoch) {
       }
       // Inside, even near the edge, the integration is made (the edge is not the limit of the work).
       ASSERT_TRUE(SgpDeepSecular(c, c.ds, 0.99 * kSgpDeepSpaceRangeMinutes, mode, e, i, w, n, m, nm));
-      if (set.irez != 0) EXPECT_GT(std::fabs(c.ds.atime), 0.98 * kSgpDeepSpaceRangeMinutes);
+      if (set.irez != 0) {
+        EXPECT_GT(std::fabs(c.ds.atime), 0.98 * kSgpDeepSpaceRangeMinutes);
+      }
     }
     // The objects of all three variants: an error at Julian dates 0, 10^6 and 10^8, the time dialog's
     // old extremes, and a result again close to the epoch.
