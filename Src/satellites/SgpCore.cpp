@@ -44,10 +44,13 @@ inline double FastAtan(double x) {
   return x < 0.0 ? -r : r;
 }
 
-// atan2(y, x) for a direction that is usually close to the x axis.
-inline double NearAxisAtan2(double y, double x) {
-  if (x > 0.0 && std::fabs(y) <= x) return FastAtan(y / x);
-  return std::atan2(y, x);
+// atan2(y, x) from FastAtan of the smaller over the larger of |x| and |y|.
+inline double FastAtan2(double y, double x) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (!(ax > 0.0 || ay > 0.0)) return std::atan2(y, x);  // both 0, or not a number
+  double a = ay <= ax ? FastAtan(ay / ax) : 0.5 * kPi - FastAtan(ax / ay);
+  if (x < 0.0) a = kPi - a;
+  return std::signbit(y) ? -a : a;
 }
 
 double LongPeriodCoefficient(double j3oj2, double sinI, double cosI) {
@@ -595,7 +598,10 @@ bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceInt
   if (ds.irez == 0) return true;
   const double theta = SgpFmodTwoPi(c.gsto + t * kRptim);
 
+  // Back to the epoch; the rates kept stay good when the integrator stands there already (every
+  // instant within a step of the epoch restarts it).
   auto restart = [&]() {
+    if (ds.atime == 0.0 && ds.xni == c.no && ds.xli == ds.xlamo) return;
     ds.atime = 0.0;
     ds.xni = c.no;
     ds.xli = ds.xlamo;
@@ -719,7 +725,7 @@ void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, do
     // The new node is the direction of (betdp, alfdp), kept within pi of the old one: the old one
     // plus the angle the node vector turned by, found in the old node's frame.
     double xnoh = nodep;
-    nodep = xnoh + NearAxisAtan2(cosop * alfdp - sinop * betdp, cosop * betdp + sinop * alfdp);
+    nodep = xnoh + FastAtan2(cosop * alfdp - sinop * betdp, cosop * betdp + sinop * alfdp);
     mp += pl;
     argpp = xls - mp - cosip * nodep;
   }
