@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kTwoThirds = 2.0 / 3.0;
 // A step whose position is not a number (garbage elements far outside the theory's range).
 constexpr int kErrNotFinite = 10;
 // A deep-space step too far from the epoch for the theory (kSgpDeepSpaceRangeMinutes); the alternative

@@ -762,8 +762,7 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
   if constexpr (solver == KeplerSolver::Report) {
     if (u < 0) u += kTwoPi;
   }
-  double eo1 = u;
-  double eoTrig = eo1;  // the angle sineo1 and coseo1 belong to
+  double eo1 = u;  // sineo1 and coseo1 stay its sine and cosine
   switch (solver) {  // one case survives in each body
     case KeplerSolver::Revised: {
       // As published, Newton's steps run until one falls below 1e-12, and the sine and cosine kept are
@@ -786,7 +785,6 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
                 1.0e-12 * den * den)
           break;
       }
-      eoTrig = eo1;
       break;
     }
     case KeplerSolver::Report: {
@@ -798,7 +796,6 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
         SgpAddAngle(sineo1, coseo1, step);
         if (std::fabs(step) <= 1.0e-6) break;
       }
-      eoTrig = eo1;
       break;
     }
     case KeplerSolver::SecondOrder: {
@@ -821,7 +818,6 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
         eo1 += step;
         SgpAddAngle(sineo1, coseo1, step);
       }
-      eoTrig = eo1;
       break;
     }
   }
@@ -845,7 +841,7 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
   double cosu = amOverRl * (coseo1 - axnl + aynl * temp);
   // The argument of latitude runs ahead of the eccentric longitude by the true anomaly's lead over
   // the eccentric one, 2 atan(e sin E / (1 + beta - e cos E)): no atan2 needed.
-  double su = eoTrig + 2.0 * FastAtan(esine / (1.0 + betal - ecose));
+  double su = eo1 + 2.0 * FastAtan(esine / (1.0 + betal - ecose));
   double sin2u = (cosu + cosu) * sinu;
   double cos2u = 1.0 - 2.0 * sinu * sinu;
   temp = 1.0 / pl;

@@ -175,9 +175,10 @@ struct SgpAngle {
 
 // Long-period terms, Kepler's equation and short-period terms for the mean elements (am, ep, xincp,
 // node, argp) and the mean argument of latitude lat (M + argp, the mean longitude less the node); inc
-// belongs to xincp. Returns 0, or 4 when the semi-latus rectum is negative. The second-order solver also screens its input first: -1 when the long-period
-// eccentricity reaches 1, -2 for a negative semi-major axis, -3 when the whole orbit lies inside the
-// Earth, -4 when the perigee does, -10 when the position is not a number.
+// belongs to xincp. Returns 0, or 4 when the semi-latus rectum is negative. The second-order solver
+// also screens its input first: -1 when the long-period eccentricity reaches 1, -2 for a negative
+// semi-major axis, -3 when the whole orbit lies inside the Earth, -4 when the perigee does, -10 when
+// the position is not a number.
 int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
               const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
               SgpOsculating& out);
