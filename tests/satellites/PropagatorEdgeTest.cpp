@@ -6,8 +6,8 @@
 
 #include "TleTestSupport.h"
 #include "core/AngleConstants.h"
-#include "satellites/Keplerian.h"
 #include "satellites/EarthModel.h"
+#include "satellites/Keplerian.h"
 #include "satellites/SatFilter.h"
 #include "satellites/Satellite.h"
 #include "satellites/SgpCore.h"
