@@ -11,7 +11,7 @@ command -v npm >/dev/null || { echo "npm is needed" >&2; exit 1; }
 
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
-npm install --silent --no-audit --no-fund --prefix "$SCRATCH" satellite.js >/dev/null
+npm install --silent --no-audit --no-fund --prefix "$SCRATCH" satellite.js@7.2.0 >/dev/null
 
 cat > "$SCRATCH/bench.mjs" <<'JS'
 import { readFileSync } from 'node:fs';

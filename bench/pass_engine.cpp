@@ -1,7 +1,8 @@
 // Every pass over 7 days for one observer (50 N 14 E 300 m), one thread: of the first 100 satellites of
 // the 30,000-set synthetic catalogue, and (with KV_BENCH_FULL=1 in the environment; about a minute) of
-// the whole catalogue. The first 100 sets are also written to pass_engine_work/first100.txt for
-// bench/compare_skyfield_passes.sh.
+// the whole catalogue. The first 100 sets are also written to pass_engine_work/first100.txt, and the
+// passes found for them to pass_engine_work/engine_passes.txt (NORAD number, rise and set JD, 0 for
+// one outside the window), for bench/compare_skyfield_passes.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,10 +59,20 @@ void BM_PassesOfSatellites(benchmark::State& state) {
     }
   }
   long long passes = 0;
+  RiseSetList list;
   for (auto _ : state) {
-    RiseSetList list;
+    list.Clear();
     for (int i : chosen) db.FindPasses(i, kStart, kStart + kDays, list, false, false);
     passes = list.Count();
+  }
+  if (n < db.GetSatCount()) {
+    std::ofstream out("engine_passes.txt");
+    out.setf(std::ios::fixed);
+    out.precision(9);
+    for (int k = 0; k < list.Count(); ++k) {
+      const CRiseSet& p = *list.Item(k);
+      out << db.GetSat(p.satIndex)->GetNoradNumber() << " " << p.start << " " << p.end << "\n";
+    }
   }
   state.counters["passes"] = static_cast<double>(passes);
   state.counters["satellites"] = static_cast<double>(chosen.size());

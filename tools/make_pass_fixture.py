@@ -107,12 +107,33 @@ def culmination(sat, ts, jds, alts, i):
     return refine_max(sat, ts, jds[i - 1], jds[i + 1])
 
 
-def main():
-    print("# Passes over an observer at 50 N 14 E 300 m (WGS-72), from tools/make_pass_fixture.py "
-          "(Skyfield 1.45 altitudes every 5 s, events refined to about 1 ms; SGP4 in WGS-72, UT1 = UTC).")
+def print_header(tool):
+    print("# Passes over an observer at 50 N 14 E 300 m (WGS-72), from %s "
+          "(Skyfield 1.45 altitudes every 5 s, events refined to about 1 ms; SGP4 in WGS-72, UT1 = UTC)." % tool)
     print("# 'sat' name, its two lines, 'window' start and end JD, then one row per pass: rise JD "
           "(0 = up at the start), culmination JD, maximum elevation (deg), set JD (0 = up at the end);")
     print("# culmination '-' when the highest point of the window's part of the pass is at an end.")
+
+
+def print_satellite(name, tt_minus_utc, l1, l2, start, end):
+    """The satellite's block: its lines, the window and a row per pass."""
+    ts = load.timescale(delta_t=tt_minus_utc)
+    sat = EarthSatellite(l1, l2, name, ts)
+    start = float("%.8f" % start)
+    end = float("%.8f" % end)
+    print("sat " + name)
+    print(l1)
+    print(l2)
+    print("window %.8f %.8f" % (start, end))
+    for rise, culm, s in passes(sat, ts, start, end):
+        if culm is None:
+            print("%.9f - - %.9f" % (rise, s))
+        else:
+            print("%.9f %.9f %.6f %.9f" % (rise, culm[0], culm[1], s))
+
+
+def main():
+    print_header("tools/make_pass_fixture.py")
     for name, tt_minus_utc, l1, l2 in SATELLITES:
         ts = load.timescale(delta_t=tt_minus_utc)
         sat = EarthSatellite(l1, l2, name, ts)
@@ -128,17 +149,8 @@ def main():
             start = first[0] + 120 * SEC
             last = [p for p in passes(sat, ts, start, start + 3.0) if p[0] > 0][-1]
             end = last[0] + 90 * SEC
-        start = float("%.8f" % start)
-        end = float("%.8f" % end)
-        print("sat " + name)
-        print(l1)
-        print(l2)
-        print("window %.8f %.8f" % (start, end))
-        for rise, culm, s in passes(sat, ts, start, end):
-            if culm is None:
-                print("%.9f - - %.9f" % (rise, s))
-            else:
-                print("%.9f %.9f %.6f %.9f" % (rise, culm[0], culm[1], s))
+        print_satellite(name, tt_minus_utc, l1, l2, start, end)
 
 
-main()
+if __name__ == "__main__":
+    main()

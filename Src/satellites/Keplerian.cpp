@@ -259,7 +259,7 @@ CKEP::CKEP(const KepElements& rec) : CSGP4_SDP4(wxString(), wxString(), wxString
 }
 
 void CKEP::Init(int /*model*/) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   double p[3], q[3];
   KepPerifocalVectors(m_rec.argPerigee, m_rec.node, m_rec.inclination, p, q);
   m_rec.px = p[0];

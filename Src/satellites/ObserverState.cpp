@@ -10,10 +10,11 @@
 
 namespace {
 
-// Earth's rotation relative to the stars, rad/s.
+// Earth's rotation relative to the stars, rad/s: the rate of the sidereal angle the horizon frame is
+// turned by (CalcGmst), so also the rate of that frame's turn in the look angles' derivatives. One
+// turn per 86400 s there left every elevation rate 0.27 % of the Earth's part off, a constant bias
+// that moved the culmination of a slow satellite by seconds.
 constexpr double kSiderealRate = kTwoPi * 1.00273790934 / 86400.0;
-// One turn per solar day, rad/s: the rate the look-angle derivatives use for the frame rotation.
-constexpr double kSolarRate = 360.0 / 86400.0 * kDegToRad;
 
 struct Sez {
   double s, e, z;
@@ -71,8 +72,8 @@ void ObserverState::Recompute() {
   vy = kSiderealRate * x;
   vz = 0.0;
   v = std::sqrt(vx * vx + vy * vy);
-  cosThetaRate = -sinTheta * kSolarRate;
-  sinThetaRate = cosTheta * kSolarRate;
+  cosThetaRate = -sinTheta * kSiderealRate;
+  sinThetaRate = cosTheta * kSiderealRate;
 }
 
 XYZ CalcTopoSez(const XYZ& point, const ObserverState& o) {

@@ -12,7 +12,7 @@ struct ObserverState {
   double jd = 0;         // UT
   double sinLat = 0, cosLat = 0;
   double theta = 0;      // local sidereal angle, radians [0, 2 pi)
-  double cosThetaRate = 0, sinThetaRate = 0;  // per second, one turn per 86400 s
+  double cosThetaRate = 0, sinThetaRate = 0;  // per second, at the sidereal rate
   double sinTheta = 0, cosTheta = 0;
   double x = 0, y = 0, z = 0, r = 0;          // km
   double vx = 0, vy = 0, vz = 0, v = 0;       // km/s

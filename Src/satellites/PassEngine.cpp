@@ -63,7 +63,7 @@ bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, boo
   const SatelliteSettingsProvider& settings = SatelliteSettings();
   const double lat = settings.Latitude() * kDegToRad;
   const double lon = settings.Longitude() * kDegToRad;
-  const double radius = EarthRadiusAt(lat, lon);
+  const double radius = OrbitReachRadius(lat, lon);
   const double n = m_src.meanMotion;
   if (!(n > 0)) return false;
   const double period = kTwoPi / n;
@@ -108,13 +108,15 @@ bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, boo
       if (hidden || !monotonic) {
         state = m_src.GetState();
         if (hidden) {
+          // Only a dip that the orbit cannot lift above the horizon anywhere in the interval is passed
+          // over: the test at its two ends alone dropped grazing passes, depending on where the
+          // search's steps fell.
           const CSGP4_SDP4::Orbit& o = state.orbit;
           double p = (1.0 - state.eccentricity) * (state.apogeeHeight + g_earthRadius);
           OrbitReachCoeffs k =
               MakeOrbitReachCoeffs(p, state.eccentricity, o, std::sin(lat), std::cos(lat), radius);
-          double f0 = EvalOrbitReachAtAngle(k, FModPositive(CalcGmst(prev) + lon, kTwoPi));
-          double f1 = EvalOrbitReachAtAngle(k, FModPositive(CalcGmst(jd) + lon, kTwoPi));
-          if (f0 < 0 && f1 < 0) {
+          if (OrbitOutOfReach(k, MakeOrbitReachSpan(FModPositive(CalcGmst(prev) + lon, kTwoPi),
+                                                    FModPositive(CalcGmst(jd) + lon, kTwoPi)))) {
             cur = next;
             continue;
           }
@@ -350,8 +352,26 @@ bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
   if (!(n > 0)) return false;
   SatCalcResult prev{}, r;
   double tp = 0, prevRate = 0;
+  // The sample before the previous one, for the culmination.
+  double tpp = 0, elpp = 0;
   bool magnitudeKnown = true;
-  for (bool first = true;; first = false) {
+  auto culminationIn = [&](double a, double b) {
+    double tm = 0, em = 0;
+    if (!FindMaxElevation(a, b, tm, em)) return false;
+    if (em > d.maxElevation) {
+      d.maxElevation = em;
+      d.maxElevationJd = tm;
+    }
+    SatCalcResult rm;
+    if (!m_src.Calc(tm, kCalcSun, rm)) return false;
+    if (rm.illumination == 0 && em > d.maxSunlitElevation) {
+      d.maxSunlitElevation = em;
+      d.maxSunlitElevationJd = tm;
+    }
+    return true;
+  };
+  for (int sample = 0;; ++sample) {
+    const bool first = sample == 0;
     bool last = false;
     if (t >= tEnd) {
       t = tEnd;
@@ -378,20 +398,17 @@ bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
       d.maxElevationJd = t;
     }
     if (!first) {
-      if (prev.elevationRate > 0 && r.elevationRate < 0) {
-        double tm = 0, em = 0;
-        if (!FindMaxElevation(tp, t, tm, em)) return false;
-        if (em > d.maxElevation) {
-          d.maxElevation = em;
-          d.maxElevationJd = tm;
-        }
-        SatCalcResult rm;
-        if (!m_src.Calc(tm, kCalcSun, rm)) return false;
-        if (rm.illumination == 0 && em > d.maxSunlitElevation) {
-          d.maxSunlitElevation = em;
-          d.maxSunlitElevationJd = tm;
-        }
+      // A highest point lies between the neighbours of a sample higher than both, between the first
+      // two samples when the elevation falls from the first, and between the last two when it rises to
+      // the last. The samples tell, not the elevation rate: the propagator's velocity is not exactly
+      // the derivative of its positions, and around the culmination of a slow satellite a rate off by
+      // a micro-degree per second changes sign seconds away from it, in the neighbouring interval.
+      if (sample >= 2 && prev.elevation >= elpp && prev.elevation > r.elevation) {
+        if (!culminationIn(tpp, t)) return false;
+      } else if (sample == 1 && r.elevation < prev.elevation) {
+        if (!culminationIn(tp, t)) return false;
       }
+      if (last && r.elevation >= prev.elevation && !culminationIn(tp, t)) return false;
       if (magnitudeKnown && prevRate <= 0 && rate >= 0) {
         double tm = 0, mm = 0;
         bool lit = false;
@@ -423,6 +440,8 @@ bool PassEngine::CalcPassDetails(double t, double tEnd, PassDetails& out) {
     if (last) break;
     double s = PassStepSeconds(r.argLatitude, 10.0 * kDegToRad, e, n);
     if (!std::isfinite(s)) return false;
+    tpp = tp;
+    elpp = prev.elevation;
     prev = r;
     tp = t;
     prevRate = rate;

@@ -94,6 +94,20 @@ OrbitReachCoeffs MakeOrbitReachCoeffs(double semiLatusRectum, double eccentricit
 // and sine).
 double EvalOrbitReach(const OrbitReachCoeffs& k, double c, double s);
 double EvalOrbitReachAtAngle(const OrbitReachCoeffs& k, double theta);
+// The observer's distance from the Earth's centre for the reach test (km): its horizon plane put a
+// margin below the ellipsoid, so that what the test leaves out (geodetic against geocentric vertical,
+// the observer's height, the motion of the orbit within a span) can only keep a satellite, never drop
+// one.
+double OrbitReachRadius(double latitude, double longitude);
+// A span of local sidereal angles (radians, the shorter way from theta1 to theta2) for the reach test.
+struct OrbitReachSpan {
+  double c1, s1, c2, s2, cm, sm;  // cosines and sines of the ends and the middle
+  double quarterTurn;
+};
+OrbitReachSpan MakeOrbitReachSpan(double theta1, double theta2);
+// True when the orbit cannot come above the horizon anywhere in the span: the reach function is
+// negative at both ends and in the middle by more than it can change over a quarter of the span.
+bool OrbitOutOfReach(const OrbitReachCoeffs& k, const OrbitReachSpan& span);
 
 // Visual magnitude at range (km) with illumination angle phi (radians; pi when the observer sees the
 // fully lit side).

@@ -55,9 +55,31 @@ double ReachSlopeBound(const OrbitReachCoeffs& k) {
 
 }  // namespace
 
+double OrbitReachRadius(double latitude, double longitude) {
+  return EarthRadiusAt(latitude, longitude) - kReachMarginKm;
+}
+
+OrbitReachSpan MakeOrbitReachSpan(double theta1, double theta2) {
+  double turn = theta2 - theta1;
+  if (turn > kPi) turn -= kTwoPi;
+  if (turn < -kPi) turn += kTwoPi;
+  const double mid = theta1 + turn / 2.0;
+  return OrbitReachSpan{std::cos(theta1), std::sin(theta1), std::cos(theta2), std::sin(theta2),
+                        std::cos(mid),    std::sin(mid),    std::fabs(turn) / 4.0};
+}
+
+bool OrbitOutOfReach(const OrbitReachCoeffs& k, const OrbitReachSpan& span) {
+  const double f1 = EvalOrbitReach(k, span.c1, span.s1), f2 = EvalOrbitReach(k, span.c2, span.s2);
+  // Negative at both ends is not enough: the orbit may reach the observer for a moment in between.
+  // No point of the span lies farther than a quarter of the turn from an end or the middle.
+  if (!(f1 < 0.0 && f2 < 0.0)) return false;
+  const double fm = EvalOrbitReach(k, span.cm, span.sm);
+  return std::max(std::max(f1, f2), fm) + ReachSlopeBound(k) * span.quarterTurn < 0.0;
+}
+
 int CSatDatabase::FindSatellitesInView(double jd1, double jd2, SatViewRecord* records, int source) {
   const SatelliteSettingsProvider& settings = SatelliteSettings();
-  double radius = EarthRadiusAt(settings.Latitude() * kDegToRad, settings.Longitude() * kDegToRad) - kReachMarginKm;
+  double radius = OrbitReachRadius(settings.Latitude() * kDegToRad, settings.Longitude() * kDegToRad);
   int count = GetSatCount();
   std::memset(static_cast<void*>(records), 0, sizeof(SatViewRecord) * static_cast<size_t>(count));
   ObserverState o1(jd1), o2(jd2);
@@ -73,13 +95,7 @@ int CSatDatabase::FindSatellitesInView(double jd1, double jd2, SatViewRecord* re
         if (GetSat(i)->GetEntryInfo().IsEqual(key)) inCatalog[static_cast<size_t>(i)] = 1;
     }
   }
-  // Turn of the sky between the window's ends, radians.
-  double turn = o2.theta - o1.theta;
-  if (turn > kPi) turn -= kTwoPi;
-  if (turn < -kPi) turn += kTwoPi;
-  double midTheta = o1.theta + turn / 2.0;
-  double midC = std::cos(midTheta), midS = std::sin(midTheta);
-  turn = std::fabs(turn);
+  const OrbitReachSpan span = MakeOrbitReachSpan(o1.theta, o2.theta);
 
   int chosen = 0;
   SatCalcResult r1, r2;
@@ -102,15 +118,7 @@ int CSatDatabase::FindSatellitesInView(double jd1, double jd2, SatViewRecord* re
       double e = orbit.eccentricity;
       double p = (sat->GetApogeeNow() + g_earthRadius) * (1.0 - e);
       OrbitReachCoeffs k = MakeOrbitReachCoeffs(p, e, orbit, o1.sinLat, o1.cosLat, radius);
-      double f1 = EvalOrbitReach(k, o1.cosTheta, o1.sinTheta);
-      double f2 = EvalOrbitReach(k, o2.cosTheta, o2.sinTheta);
-      // Negative at both ends is not enough: the orbit may reach the observer for a moment in
-      // between. No point of the window lies farther than a quarter of the turn from an end or the
-      // middle.
-      if (f1 < 0.0 && f2 < 0.0) {
-        double fm = EvalOrbitReach(k, midC, midS);
-        if (std::max(std::max(f1, f2), fm) + ReachSlopeBound(k) * turn / 4.0 < 0.0) continue;
-      }
+      if (OrbitOutOfReach(k, span)) continue;
       if (!CalcSat(i, jd2, kCalcLook, &o2, &r2)) continue;
       double e1 = r1.elevation, e2 = r2.elevation;
       double rate1 = r1.elevationRate, rate2 = r2.elevationRate;

@@ -11,9 +11,11 @@
 
 namespace {
 
-constexpr double kTwoThirds = 2.0 / 3.0;
 // A step whose position is not a number (garbage elements far outside the theory's range).
 constexpr int kErrNotFinite = 10;
+// A deep-space step too far from the epoch for the theory (kSgpDeepSpaceRangeMinutes); the alternative
+// variant's codes are negative.
+constexpr int kErrBeyondRange = 7;
 constexpr int kErrUnknownModel = 99;
 // Perigee height below which the classic and revised variants declare the satellite decayed, km.
 constexpr double kDecayPerigeeKm = 50.0;
@@ -37,7 +39,8 @@ MeanState SecularAndDrag(const SgpCoeffs& c, double t) {
   s.templ = c.t2cof * t2;
   if (!c.isimp) {
     double delomg = c.omgcof * t;
-    double sinM = std::sin(xmdf), cosM = std::cos(xmdf);
+    double sinM, cosM;
+    SgpSinCos(xmdf, sinM, cosM);
     double dm = 1.0 + c.eta * cosM;
     double delm = c.xmcof * (dm * dm * dm - c.delmo);
     double temp = delomg + delm;
@@ -56,15 +59,13 @@ bool Finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]
 
 }  // namespace
 
-struct CSGP4_SDP4::RevisedState {
+struct CSGP4_SDP4::ModelState {
   SgpCoeffs c;
   SgpConstants k;
-  int initError;
-};
-
-struct CSGP4_SDP4::AltState {
-  SgpCoeffs c;
-  SgpConstants k;
+  // Classic and alternative: the element set has a usable mean motion. Revised: the initialisation's
+  // error (0, 2 without a usable mean motion, 5 for a perigee inside the Earth).
+  bool ready = false;
+  int initError = 0;
 };
 
 namespace {
@@ -126,7 +127,7 @@ void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, cons
 }
 
 const wxString& CSGP4_SDP4::GetEpochDateText() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   if (!m_epochDateTextMade) {
     m_epochDateText = FormatLocalDateTimeMs(m_epoch);
     m_epochDateTextMade = true;
@@ -135,7 +136,7 @@ const wxString& CSGP4_SDP4::GetEpochDateText() const {
 }
 
 void CSGP4_SDP4::SetEpoch(int jd) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   m_epoch = jd;
   m_epochDateTextMade = false;
 }
@@ -147,34 +148,19 @@ SgpElements CSGP4_SDP4::Elements() const {
 }
 
 void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   m_model = model;
   m_isDeep = deepSpace;
-  m_revised.reset();
-  m_alt.reset();
+  m_state.reset();
   m_altElements.reset();
-  m_classicReady = false;
-  m_classic.reset();
   m_lastGood = false;
   SgpElements el = Elements();
   // A mean motion that is not positive has no orbit; every step of such a set fails.
   bool usable = el.no > 0.0 && std::isfinite(el.no);
 
-  if (model == kSgpClassic) {
-    SgpConstants k = SgpConstantsFromGlobals();
-    m_classic.reset(new SgpCoeffs{});
-    SgpCoeffs& c = *m_classic;
-    if (usable) {
-      SgpRecoverElements(el, k, SgpRecovery::ReportFormula, c);
-      SgpCommonInit(k, c, deepSpace);
-      if (deepSpace) SgpDeepInit(k, c, CalcGmst(m_epoch));
-      m_classicReady = true;
-    }
-    m_apogeeEpoch = (c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
-  } else if (model == kSgpRevised) {
-    m_revised.reset(new RevisedState{});
-    RevisedState& s = *m_revised;
+  m_state.reset(new ModelState{});
+  ModelState& s = *m_state;
+  if (model == kSgpRevised) {
     s.k = SgpConstantsFrom(m_earthConstants ? *m_earthConstants : *DefaultEarthConstants());
     if (!usable) {
       s.initError = 2;
@@ -184,39 +170,37 @@ void CSGP4_SDP4::InitModel(int model, bool deepSpace) {
       SgpCommonInit(s.k, s.c, deep);
       if (deep) SgpDeepInit(s.k, s.c, CalcGmst(m_epoch));
     }
-    m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   } else {
-    m_alt.reset(new AltState{});
-    m_altElements.reset(new double[8]{m_epoch, m_bstar, m_incl, m_node, m_ecc, m_argp, m_mo, m_no});
-    AltState& s = *m_alt;
+    if (model != kSgpClassic)
+      m_altElements.reset(new double[8]{m_epoch, m_bstar, m_incl, m_node, m_ecc, m_argp, m_mo, m_no});
     s.k = SgpConstantsFromGlobals();
     if (usable) {
       SgpRecoverElements(el, s.k, SgpRecovery::ReportFormula, s.c);
       SgpCommonInit(s.k, s.c, deepSpace);
-      if (deepSpace) SgpDeepInit(s.k, s.c, GmstFromJd(m_epoch));
+      if (deepSpace) SgpDeepInit(s.k, s.c, model == kSgpClassic ? CalcGmst(m_epoch) : GmstFromJd(m_epoch));
+      s.ready = true;
     }
-    m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
-    m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   }
+  m_apogeeEpoch = (s.c.ao * (1.0 + m_ecc) - 1.0) * g_earthRadius;
+  m_perigeeEpoch = (s.c.ao * (1.0 - m_ecc) - 1.0) * g_earthRadius;
   m_apogeeNow = m_apogeeEpoch;
   m_perigeeNow = m_perigeeEpoch;
-  if (model == kSgpRevised && m_revised->initError != 2) StepRevised(0.0);
+  if (model == kSgpRevised && s.initError != 2) StepRevised(0.0);
   ProbeEpoch();
 }
 
 void CSGP4_SDP4::ProbeEpoch() {
-  double pos[4], vel[4];
-  std::copy(m_pos, m_pos + 4, pos);
-  std::copy(m_vel, m_vel + 4, vel);
+  double pos[3], vel[3];
+  std::copy(m_pos, m_pos + 3, pos);
+  std::copy(m_vel, m_vel + 3, vel);
   const Orbit orbit = m_orbit;
   const double perigee = m_perigeeNow, apogee = m_apogeeNow;
   const bool deepStep = m_deepSpaceFlag;
   // The theory's own verdict: a set it computes has an orbit, also when the program calls the
   // satellite decayed (its perigee heights are then the numbers that say why).
   m_orbitKnown = Step(m_epoch, 0.0, false) == 0;
-  std::copy(pos, pos + 4, m_pos);
-  std::copy(vel, vel + 4, m_vel);
+  std::copy(pos, pos + 3, m_pos);
+  std::copy(vel, vel + 3, m_vel);
   m_orbit = orbit;
   m_perigeeNow = perigee;
   m_apogeeNow = apogee;
@@ -229,11 +213,11 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
     m_pos[i] = o.r[i];
     m_vel[i] = o.v[i];
   }
-  m_pos[3] = std::sqrt(o.r[0] * o.r[0] + o.r[1] * o.r[1] + o.r[2] * o.r[2]);
-  m_vel[3] = std::sqrt(o.v[0] * o.v[0] + o.v[1] * o.v[1] + o.v[2] * o.v[2]);
-  // su comes from atan2 less a small short-period term, so one turn at most brings it into (-pi, pi].
+  // su comes within a few turns of 0: the nearest whole turn off brings it into [-pi, pi], without
+  // branches (its sign is as good as random); -pi itself becomes pi.
   double u = o.su;
-  if (u > kPi) u -= kTwoPi;
+  constexpr double kRound = 6755399441055744.0;  // adding and taking away 1.5 * 2^52 rounds
+  u -= ((u * (1.0 / kTwoPi) + kRound) - kRound) * kTwoPi;
   if (u <= -kPi) u += kTwoPi;
   m_orbit.argLatitude = u;
   m_orbit.inclination = inclination;
@@ -251,47 +235,52 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
 }
 
 int CSGP4_SDP4::StepRevised(double t) {
-  RevisedState& s = *m_revised;
+  ModelState& s = *m_state;
   if (s.initError == 2) return 2;
   SgpCoeffs& c = s.c;
   const SgpConstants& k = s.k;
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
-  if (c.deepSpace)
-    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::RestartWhenInside, em, inclm, m.argpm, m.nodem, m.mm, nm);
+  if (c.deepSpace &&
+      !SgpDeepSecular(c, c.ds, t, ResonanceIntegration::RestartWhenInside, em, inclm, m.argpm, m.nodem, m.mm, nm))
+    return kErrBeyondRange;
   if (nm <= 0.0) return 2;
-  // Near-Earth the mean motion stays n0'', whose semi-major axis is ao, computed by the same pow.
-  double am = (c.deepSpace ? std::pow(k.xke / nm, kTwoThirds) : c.ao) * m.tempa * m.tempa;
+  // Near-Earth the mean motion stays n0'', whose semi-major axis is ao.
+  double am = (c.deepSpace ? SgpDeepSemiMajorAxis(c, k, nm) : c.ao) * m.tempa * m.tempa;
   em -= m.tempe;
   if (em >= 1.0 || em < -0.001 || am < 0.95) return 1;
   if (em < 0.0) em = 1.0e-6;
   double mm = m.mm + c.no * m.templ;
-  double xlm = mm + m.argpm + m.nodem;
-  double nodem = std::fmod(m.nodem, kTwoPi);
-  double argpm = std::fmod(m.argpm, kTwoPi);
-  xlm = std::fmod(xlm, kTwoPi);
-  mm = std::fmod(xlm - argpm - nodem, kTwoPi);
+  double nodem = SgpFmodTwoPi(m.nodem);
+  double argpm = SgpFmodTwoPi(m.argpm);
+  // The mean anomaly reaches the final routine only as part of the mean longitude less the node, which
+  // that routine reduces; the lunar-solar terms use it on its own.
+  if (c.deepSpace) {
+    double xlm = SgpFmodTwoPi(mm + m.argpm + m.nodem);
+    mm = SgpFmodTwoPi(xlm - argpm - nodem);
+  }
 
   double ep = em, xincp = inclm, argpp = argpm, nodep = nodem, mp = mm;
-  double sinip, cosip;
+  const SgpInclination* inc = &c.epochIncl;
+  SgpInclination perturbed;
   if (c.deepSpace) {
-    double terms[5];
+    double terms[5], sinip, cosip;
     SgpDeepPeriodicTerms(c.ds, t, terms);
-    SgpApplyPeriodics(terms, 0.0, ep, xincp, nodep, argpp, mp, true);
+    SgpApplyPeriodics(terms, 0.0, ep, xincp, nodep, argpp, mp, true, c.el.incl, c.sinio, c.cosio, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
+      sinip = -sinip;
       nodep += kPi;
       argpp -= kPi;
     }
     if (ep < 0.0 || ep > 1.0) return 3;
-    sinip = std::sin(xincp);
-    cosip = std::cos(xincp);
-  } else {
-    sinip = c.sinio;
-    cosip = c.cosio;
+    perturbed = SgpInclinationTerms(k, sinip, cosip);
+    inc = &perturbed;
   }
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::Revised, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, node, argp, lat, KeplerSolver::Revised, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, o.ecc, am, em);
   if (o.mrt < 1.0) return 6;
@@ -299,21 +288,23 @@ int CSGP4_SDP4::StepRevised(double t) {
 }
 
 int CSGP4_SDP4::StepClassic(double t) {
-  if (!m_classicReady) return 2;
-  SgpCoeffs& c = *m_classic;
-  SgpConstants k = SgpConstantsFromGlobals();
+  ModelState& s = *m_state;
+  if (!s.ready) return 2;
+  SgpCoeffs& c = s.c;
+  const SgpConstants& k = s.k;
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
   double am;
   if (c.deepSpace) {
-    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::StepBack, em, inclm, m.argpm, m.nodem, m.mm, nm);
+    if (!SgpDeepSecular(c, c.ds, t, ResonanceIntegration::StepBack, em, inclm, m.argpm, m.nodem, m.mm, nm))
+      return kErrBeyondRange;
     if (inclm < 0.0) {
       inclm = -inclm;
       m.nodem += kPi;
       m.argpm -= kPi;
     }
     if (!(nm > 0.0)) return 2;
-    am = std::pow(k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+    am = SgpDeepSemiMajorAxis(c, k, nm) * m.tempa * m.tempa;
   } else {
     am = c.ao * m.tempa * m.tempa;
   }
@@ -324,16 +315,20 @@ int CSGP4_SDP4::StepClassic(double t) {
   if (em < 0.0) em = 1.0e-6;
   double mp = m.mm + c.no * m.templ;
   double ep = em, xincp = inclm, argpp = m.argpm, nodep = m.nodem;
-  double sinip = c.sinio, cosip = c.cosio;
+  const SgpInclination* inc = &c.epochIncl;
+  SgpInclination perturbed;
   if (c.deepSpace) {
-    double terms[5];
+    double terms[5], sinip, cosip;
     SgpDeepPeriodicTerms(c.ds, t, terms);
-    SgpApplyPeriodics(terms, c.el.incl, ep, xincp, nodep, argpp, mp, false);
-    sinip = std::sin(xincp);
-    cosip = std::cos(xincp);
+    SgpApplyPeriodics(terms, c.el.incl, ep, xincp, nodep, argpp, mp, false, c.el.incl, c.sinio, c.cosio, sinip,
+                      cosip);
+    perturbed = SgpInclinationTerms(k, sinip, cosip);
+    inc = &perturbed;
   }
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::Report, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, node, argp, lat, KeplerSolver::Report, o);
   if (code != 0) return code;
   m_deepSpaceFlag = c.deepSpace;
   if (c.deepSpace) {
@@ -346,17 +341,20 @@ int CSGP4_SDP4::StepClassic(double t) {
 }
 
 int CSGP4_SDP4::StepAlternative(double t) {
-  AltState& s = *m_alt;
+  ModelState& s = *m_state;
   SgpCoeffs& c = s.c;
   if (!(c.no > 0.0)) return -2;
   MeanState m = SecularAndDrag(c, t);
   double nm = c.no, em = c.el.ecc, inclm = c.el.incl;
   double a;
   double ep, xincp, argpp, nodep, mp;
+  const SgpInclination* inc = &c.epochIncl;
+  SgpInclination perturbed;
   if (c.deepSpace) {
-    SgpDeepSecular(c, c.ds, t, ResonanceIntegration::Advance, em, inclm, m.argpm, m.nodem, m.mm, nm);
+    if (!SgpDeepSecular(c, c.ds, t, ResonanceIntegration::Advance, em, inclm, m.argpm, m.nodem, m.mm, nm))
+      return -kErrBeyondRange;
     if (!(nm > 0.0)) return -2;
-    a = std::pow(s.k.xke / nm, kTwoThirds) * m.tempa * m.tempa;
+    a = SgpDeepSemiMajorAxis(c, s.k, nm) * m.tempa * m.tempa;
     if (m.tempa < 0.0) a = -a;
     ep = em - m.tempe;
     xincp = inclm;
@@ -371,12 +369,17 @@ int CSGP4_SDP4::StepAlternative(double t) {
       ds.cachedPeriodicsT = t;
       ds.periodicsValid = true;
     }
-    SgpApplyPeriodics(ds.cachedPeriodics, c.el.incl, ep, xincp, nodep, argpp, mp, false);
+    double sinip, cosip;
+    SgpApplyPeriodics(ds.cachedPeriodics, c.el.incl, ep, xincp, nodep, argpp, mp, false, c.el.incl, c.sinio,
+                      c.cosio, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
+      sinip = -sinip;
       nodep += kPi;
       argpp -= kPi;
     }
+    perturbed = SgpInclinationTerms(s.k, sinip, cosip);
+    inc = &perturbed;
   } else {
     a = c.ao * m.tempa * m.tempa;
     if (m.tempa < 0.0) a = -a;
@@ -387,10 +390,10 @@ int CSGP4_SDP4::StepAlternative(double t) {
     nodep = m.nodem;
     mp = m.mm + c.no * m.templ;
   }
-  double sinip = std::sin(xincp), cosip = std::cos(xincp);
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code =
-      SgpFinish(s.k, a, ep, xincp, sinip, cosip, nodep, argpp, mp + argpp + nodep, KeplerSolver::SecondOrder, o);
+  int code = SgpFinish(s.k, a, ep, xincp, *inc, node, argp, lat, KeplerSolver::SecondOrder, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, ep, a, ep);
   return 0;
@@ -399,9 +402,9 @@ int CSGP4_SDP4::StepAlternative(double t) {
 int CSGP4_SDP4::Step(double /*jd*/, double minutes, bool decayRule) {
   int code;
   switch (m_model) {
-    case kSgpClassic: code = StepClassic(minutes); break;
-    case kSgpRevised: code = StepRevised(minutes); break;
-    case kSgpAlternative: code = m_alt ? StepAlternative(minutes) : kErrUnknownModel; break;
+    case kSgpClassic: code = m_state ? StepClassic(minutes) : 2; break;
+    case kSgpRevised: code = m_state ? StepRevised(minutes) : 2; break;
+    case kSgpAlternative: code = m_state ? StepAlternative(minutes) : kErrUnknownModel; break;
     default: return kErrUnknownModel;
   }
   if (code == 0 && !(Finite3(m_pos) && Finite3(m_vel))) code = m_model == kSgpAlternative ? -10 : kErrNotFinite;
@@ -410,7 +413,7 @@ int CSGP4_SDP4::Step(double /*jd*/, double minutes, bool decayRule) {
 }
 
 int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   int code = Step(m_epoch + minutes / 1440.0, minutes, decayRule);
   position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
   velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
@@ -419,7 +422,7 @@ int CSGP4_SDP4::Propagate(double minutes, XYZ& position, XYZ& velocity, bool dec
 }
 
 bool CSGP4_SDP4::Calc(double jd, int selector, const ObserverState* observer, SatCalcResult* result) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   m_lastJd = jd;
   if (Step(jd, (jd - m_epoch) * 1440.0, true) != 0) {
     m_lastGood = false;
@@ -470,11 +473,9 @@ void CSGP4_SDP4::StoreState(const XYZ& p, const XYZ& v) {
   m_pos[0] = p.x;
   m_pos[1] = p.y;
   m_pos[2] = p.z;
-  m_pos[3] = p.Length();
   m_vel[0] = v.x;
   m_vel[1] = v.y;
   m_vel[2] = v.z;
-  m_vel[3] = v.Length();
 }
 
 SatEntryInfo CSGP4_SDP4::GetEntryInfo() const {
@@ -486,39 +487,38 @@ bool CSGP4_SDP4::GetElementLines(const wxString& directory, wxArrayString& lines
 }
 
 bool CSGP4_SDP4::GetSubPoint(double& latitude, double& longitude, double& height) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   if (!m_lastGood) return false;
   XYZ p(m_pos[0], m_pos[1], m_pos[2]);
   return EciToGeodeticDeg(p, m_lastJd, latitude, longitude, height);
 }
 
 void CSGP4_SDP4::GetLastState(XYZ& position, XYZ& velocity, double& jd) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   position = XYZ(m_pos[0], m_pos[1], m_pos[2]);
   velocity = XYZ(m_vel[0], m_vel[1], m_vel[2]);
   jd = m_lastJd;
 }
 
 double CSGP4_SDP4::GetPerigeeNow() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   return m_perigeeNow;
 }
 
 double CSGP4_SDP4::GetApogeeNow() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   return m_apogeeNow;
 }
 
 CSGP4_SDP4::Orbit CSGP4_SDP4::GetOrbit() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   return m_orbit;
 }
 
 void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<SatObjectLock> guard(m_lock);
   o.m_fileName = m_fileName;
-  if (m_revised) o.m_revised.reset(new RevisedState(*m_revised));
-  if (m_alt) o.m_alt.reset(new AltState(*m_alt));
+  if (m_state) o.m_state.reset(new ModelState(*m_state));
   if (m_altElements) {
     o.m_altElements.reset(new double[8]);
     for (int i = 0; i < 8; ++i) o.m_altElements[i] = m_altElements[i];
@@ -549,7 +549,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_perigeeNow = m_perigeeNow;
   o.m_apogeeNow = m_apogeeNow;
   o.m_orbit = m_orbit;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     o.m_pos[i] = m_pos[i];
     o.m_vel[i] = m_vel[i];
   }
@@ -557,8 +557,6 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
   o.m_lastGood = m_lastGood;
   o.m_model = m_model;
   o.m_earthConstants = m_earthConstants;
-  if (m_classic) o.m_classic.reset(new SgpCoeffs(*m_classic));
-  o.m_classicReady = m_classicReady;
 }
 
 std::unique_ptr<CSGP4_SDP4> CSGP4::Clone() const {

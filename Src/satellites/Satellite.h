@@ -7,10 +7,12 @@
 // object carries a lock: the views on the GUI thread and the search workers may compute the same
 // satellite, and each Calc (and each read of the last state) happens under it. A caller that wants a
 // state of its own for a long run makes a copy with Clone().
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -51,6 +53,22 @@ enum SatCalcSelector {
   kCalcLookSunRate = 7,
 };
 
+// The lock of one satellite object. Its critical sections are one propagation or one read of the last
+// state: taking it is one atomic exchange and giving it back a plain store, where a mutex costs two
+// atomic operations and two library calls, a tenth of a near-Earth propagation. A thread that finds it
+// taken yields until it is free.
+class SatObjectLock {
+ public:
+  void lock() {
+    while (m_taken.exchange(true, std::memory_order_acquire))
+      while (m_taken.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { m_taken.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> m_taken{false};
+};
+
 // Propagator variants chosen by the SgpModel setting.
 enum SgpModelVariant { kSgpClassic = 1, kSgpRevised = 2, kSgpAlternative = 3 };
 
@@ -83,7 +101,8 @@ class CSGP4_SDP4 {
 
   // Position (km) and velocity (km/s) at minutes since epoch with the current variant. Returns 0 or
   // the variant's error code (revised: 1-6; classic: 1 eccentricity out of range, 2 no mean motion,
-  // 4 no orbit, 6 decayed; alternative: negative; 10 position not a number; 99 unknown variant).
+  // 4 no orbit, 6 decayed; alternative: negative; 7 (-7) a deep-space set beyond
+  // kSgpDeepSpaceRangeMinutes from its epoch; 10 position not a number; 99 unknown variant).
   // Without decayRule the revised variant gives the theory's own verdict, without the program's
   // rule that a mean perigee below 50 km means decayed.
   int Propagate(double minutes, XYZ& position, XYZ& velocity, bool decayRule = true);
@@ -157,7 +176,7 @@ class CSGP4_SDP4 {
   // One propagation to jd (minutes after the epoch) under the lock: writes position, velocity and
   // orbit; 0 or an error code.
   virtual int Step(double jd, double minutes, bool decayRule);
-  // Position (km) and velocity (km/s) of a step, with their lengths.
+  // Position (km) and velocity (km/s) of a step.
   void StoreState(const XYZ& position, const XYZ& velocity);
 
  private:
@@ -170,16 +189,15 @@ class CSGP4_SDP4 {
 
 
  protected:
-  mutable std::mutex m_lock;
+  mutable SatObjectLock m_lock;
 
   wxString m_fileName;
-  // Revised variant: coefficients with the gravity constants of its Earth model.
-  struct RevisedState;
-  std::unique_ptr<RevisedState> m_revised;
-  // Alternative variant.
-  struct AltState;
-  std::unique_ptr<AltState> m_alt;
-  std::unique_ptr<double[]> m_altElements;  // epoch, BSTAR, i, node, e, argp, M, n
+  // The variant's coefficients with the gravity constants they were made with (the revised variant's
+  // Earth model, else the program-wide values). Made by Init: the database holds tens of thousands of
+  // satellites and carries one variant's state each.
+  struct ModelState;
+  std::unique_ptr<ModelState> m_state;
+  std::unique_ptr<double[]> m_altElements;  // alternative variant: epoch, BSTAR, i, node, e, argp, M, n
 
   bool m_enabled = false;
   bool m_deepSpaceFlag = false;
@@ -207,17 +225,12 @@ class CSGP4_SDP4 {
   double m_perigeeNow = 0;
   double m_apogeeNow = 0;
   Orbit m_orbit{};
-  double m_pos[4] = {0, 0, 0, 0};
-  double m_vel[4] = {0, 0, 0, 0};
+  double m_pos[3] = {0, 0, 0};
+  double m_vel[3] = {0, 0, 0};
   double m_lastJd = 0;
   bool m_lastGood = false;
   int m_model = 1;
   const EarthConstants* m_earthConstants = nullptr;
-
-  // Classic variant.
-  // Made by Init for the classic variant only: the database holds tens of thousands of satellites.
-  std::unique_ptr<SgpCoeffs> m_classic;
-  bool m_classicReady = false;
 };
 
 class CSGP4 : public CSGP4_SDP4 {

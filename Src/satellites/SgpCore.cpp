@@ -14,6 +14,45 @@ constexpr double kTinyOnePlusCos = 1.5e-12;
 // Earth's rotation in radians per minute, as the resonance terms use it.
 constexpr double kRptim = 4.37526908801129966e-3;
 
+// atan x for |x| up to 1/16: the series to x^13, exact to double precision.
+inline double AtanSeries(double x) {
+  const double x2 = x * x;
+  return x * (1.0 - x2 * (1.0 / 3.0 -
+                          x2 * (1.0 / 5.0 -
+                                x2 * (1.0 / 7.0 - x2 * (1.0 / 9.0 - x2 * (1.0 / 11.0 - x2 * (1.0 / 13.0)))))));
+}
+
+// atan of 0, 1/16, ..., 1.
+struct AtanSixteenths {
+  double v[17];
+  AtanSixteenths() {
+    for (int k = 0; k <= 16; ++k) v[k] = std::atan(k / 16.0);
+  }
+};
+const AtanSixteenths kAtanSixteenths;
+
+// atan x at a fraction of the library's cost: the series near 0, where the arguments of a near-circular
+// orbit lie, and up to 1 the nearest sixteenth c's atan plus the series of (x - c) / (1 + x c), which
+// is under 1/32.
+inline double FastAtan(double x) {
+  const double ax = std::fabs(x);
+  if (ax <= 0.0625) return AtanSeries(x);
+  if (!(ax <= 1.0)) return std::atan(x);
+  const int k = static_cast<int>(ax * 16.0 + 0.5);
+  const double c = k * (1.0 / 16.0);
+  const double r = kAtanSixteenths.v[k] + AtanSeries((ax - c) / (1.0 + ax * c));
+  return x < 0.0 ? -r : r;
+}
+
+// atan2(y, x) from FastAtan of the smaller over the larger of |x| and |y|.
+inline double FastAtan2(double y, double x) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (!(ax > 0.0 || ay > 0.0)) return std::atan2(y, x);  // both 0, or not a number
+  double a = ay <= ax ? FastAtan(ay / ax) : 0.5 * kPi - FastAtan(ax / ay);
+  if (x < 0.0) a = kPi - a;
+  return std::signbit(y) ? -a : a;
+}
+
 double LongPeriodCoefficient(double j3oj2, double sinI, double cosI) {
   double d = 1.0 + cosI;
   if (std::fabs(d) <= kTinyOnePlusCos) d = kTinyOnePlusCos;
@@ -155,34 +194,73 @@ void DeepCommonTerms(double epoch1950, double ep, double argpp, double inclp, do
   ds.xh3 = -2.0 * o.s2 * (o.z23 - o.z21);
 }
 
-// Time derivatives of the resonance integrator's mean longitude and mean motion.
-void ResonanceRates(const SgpCoeffs& c, const SgpDeepSpace& ds, double atime, double& xldot, double& xndt,
-                    double& xnddt) {
-  const double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
-  const double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330, g54 = 4.4108898;
-  double xli = ds.xli;
-  xldot = ds.xni + ds.xfact;
+// Sine and cosine of a fixed phase of the resonance terms.
+struct Phase {
+  double s, c;
+  explicit Phase(double angle) : s(std::sin(angle)), c(std::cos(angle)) {}
+};
+
+// sin and cos of (a - phase) from those of a.
+inline void LessPhase(double sa, double ca, const Phase& p, double& s, double& c) {
+  s = sa * p.c - ca * p.s;
+  c = ca * p.c + sa * p.s;
+}
+
+// The phases of the synchronous terms (fasx2, 2 fasx4, 3 fasx6) and of the half-day terms (G22 to
+// G54): every argument of the resonance terms is a multiple of the integrator's longitude, plus or
+// minus a multiple of the argument of perigee, less one of these.
+const Phase kFasx2(0.13130908), kFasx4x2(2.0 * 2.8843198), kFasx6x3(3.0 * 0.37448087);
+const Phase kG22(5.7686396), kG32(0.95240898), kG44(1.8014998), kG52(1.0508330), kG54(4.4108898);
+
+// Time derivatives of the resonance integrator's mean longitude and mean motion at its current state,
+// into ds (kept there until the state moves). Two sines and cosines at most: the arguments are sums
+// of multiples of the longitude and of the argument of perigee.
+void ResonanceRates(const SgpCoeffs& c, SgpDeepSpace& ds) {
+  if (ds.ratesValid) return;
+  double sl, cl;
+  SgpSinCos(ds.xli, sl, cl);
+  const double s2l = 2.0 * sl * cl, c2l = cl * cl - sl * sl;
+  double xndt, xnddt;
+  ds.xldot = ds.xni + ds.xfact;
   if (ds.irez != 2) {
-    xndt = ds.del1 * std::sin(xli - fasx2) + ds.del2 * std::sin(2.0 * (xli - fasx4)) +
-           ds.del3 * std::sin(3.0 * (xli - fasx6));
-    xnddt = ds.del1 * std::cos(xli - fasx2) + 2.0 * ds.del2 * std::cos(2.0 * (xli - fasx4)) +
-            3.0 * ds.del3 * std::cos(3.0 * (xli - fasx6));
+    const double s3l = s2l * cl + c2l * sl, c3l = c2l * cl - s2l * sl;
+    double s1, c1, s2, c2, s3, c3;
+    LessPhase(sl, cl, kFasx2, s1, c1);
+    LessPhase(s2l, c2l, kFasx4x2, s2, c2);
+    LessPhase(s3l, c3l, kFasx6x3, s3, c3);
+    xndt = ds.del1 * s1 + ds.del2 * s2 + ds.del3 * s3;
+    xnddt = ds.del1 * c1 + 2.0 * ds.del2 * c2 + 3.0 * ds.del3 * c3;
   } else {
-    double xomi = c.el.argp + c.argpdot * atime;
-    double x2omi = xomi + xomi;
-    double x2li = xli + xli;
-    xndt = ds.d2201 * std::sin(x2omi + xli - g22) + ds.d2211 * std::sin(xli - g22) +
-           ds.d3210 * std::sin(xomi + xli - g32) + ds.d3222 * std::sin(-xomi + xli - g32) +
-           ds.d4410 * std::sin(x2omi + x2li - g44) + ds.d4422 * std::sin(x2li - g44) +
-           ds.d5220 * std::sin(xomi + xli - g52) + ds.d5232 * std::sin(-xomi + xli - g52) +
-           ds.d5421 * std::sin(xomi + x2li - g54) + ds.d5433 * std::sin(-xomi + x2li - g54);
-    xnddt = ds.d2201 * std::cos(x2omi + xli - g22) + ds.d2211 * std::cos(xli - g22) +
-            ds.d3210 * std::cos(xomi + xli - g32) + ds.d3222 * std::cos(-xomi + xli - g32) +
-            ds.d5220 * std::cos(xomi + xli - g52) + ds.d5232 * std::cos(-xomi + xli - g52) +
-            2.0 * (ds.d4410 * std::cos(x2omi + x2li - g44) + ds.d4422 * std::cos(x2li - g44) +
-                   ds.d5421 * std::cos(xomi + x2li - g54) + ds.d5433 * std::cos(-xomi + x2li - g54));
+    const double xomi = c.el.argp + c.argpdot * ds.atime;
+    double so, co;
+    SgpSinCos(xomi, so, co);
+    const double s2o = 2.0 * so * co, c2o = co * co - so * so;
+    // l + w, l - w, l + 2w, 2l + 2w, 2l + w, 2l - w.
+    const double sLpW = sl * co + cl * so, cLpW = cl * co - sl * so;
+    const double sLmW = sl * co - cl * so, cLmW = cl * co + sl * so;
+    const double sLp2W = sl * c2o + cl * s2o, cLp2W = cl * c2o - sl * s2o;
+    const double s2Lp2W = 2.0 * sLpW * cLpW, c2Lp2W = cLpW * cLpW - sLpW * sLpW;
+    const double s2LpW = s2l * co + c2l * so, c2LpW = c2l * co - s2l * so;
+    const double s2LmW = s2l * co - c2l * so, c2LmW = c2l * co + s2l * so;
+    double s[10], k[10];
+    LessPhase(sLp2W, cLp2W, kG22, s[0], k[0]);    // 2w + l - G22
+    LessPhase(sl, cl, kG22, s[1], k[1]);          // l - G22
+    LessPhase(sLpW, cLpW, kG32, s[2], k[2]);      // w + l - G32
+    LessPhase(sLmW, cLmW, kG32, s[3], k[3]);      // -w + l - G32
+    LessPhase(s2Lp2W, c2Lp2W, kG44, s[4], k[4]);  // 2w + 2l - G44
+    LessPhase(s2l, c2l, kG44, s[5], k[5]);        // 2l - G44
+    LessPhase(sLpW, cLpW, kG52, s[6], k[6]);      // w + l - G52
+    LessPhase(sLmW, cLmW, kG52, s[7], k[7]);      // -w + l - G52
+    LessPhase(s2LpW, c2LpW, kG54, s[8], k[8]);    // w + 2l - G54
+    LessPhase(s2LmW, c2LmW, kG54, s[9], k[9]);    // -w + 2l - G54
+    xndt = ds.d2201 * s[0] + ds.d2211 * s[1] + ds.d3210 * s[2] + ds.d3222 * s[3] + ds.d4410 * s[4] +
+           ds.d4422 * s[5] + ds.d5220 * s[6] + ds.d5232 * s[7] + ds.d5421 * s[8] + ds.d5433 * s[9];
+    xnddt = ds.d2201 * k[0] + ds.d2211 * k[1] + ds.d3210 * k[2] + ds.d3222 * k[3] + ds.d5220 * k[6] +
+            ds.d5232 * k[7] + 2.0 * (ds.d4410 * k[4] + ds.d4422 * k[5] + ds.d5421 * k[8] + ds.d5433 * k[9]);
   }
-  xnddt *= xldot;
+  ds.xndt = xndt;
+  ds.xnddt = xnddt * ds.xldot;
+  ds.ratesValid = true;
 }
 
 }  // namespace
@@ -198,6 +276,27 @@ SgpConstants SgpConstantsFrom(const EarthConstants& rec) {
   k.s = rec.ss;
   k.qoms2t = rec.qzms2t;
   return k;
+}
+
+void SgpAddLargeAngle(double& s, double& c, double d) {
+  double sd, cd;
+  SgpSinCos(d, sd, cd);
+  const double s0 = s;
+  s = s0 * cd + c * sd;
+  c = c * cd - s0 * sd;
+}
+
+SgpInclination SgpInclinationTerms(const SgpConstants& k, double sinI, double cosI) {
+  SgpInclination t;
+  t.sinI = sinI;
+  t.cosI = cosI;
+  t.xlcof = LongPeriodCoefficient(k.j3oj2, sinI, cosI);
+  t.aycof = -0.5 * k.j3oj2 * sinI;
+  const double cosisq = cosI * cosI;
+  t.con41 = 3.0 * cosisq - 1.0;
+  t.x1mth2 = 1.0 - cosisq;
+  t.x7thm1 = 7.0 * cosisq - 1.0;
+  return t;
 }
 
 SgpConstants SgpConstantsFromGlobals() {
@@ -247,8 +346,10 @@ bool SgpRecoverElements(const SgpElements& el, const SgpConstants& k, SgpRecover
   double adel = ak * (1.0 - del * del - del * (1.0 / 3.0 + 134.0 * del * del / 81.0));
   del = d1 / (adel * adel);
   c.no = el.no / (1.0 + del);
+  c.aoFromNo = std::pow(k.xke / c.no, kTwoThirds);
+  c.invNo = 1.0 / c.no;
   if (recovery == SgpRecovery::FromMeanMotion)
-    c.ao = std::pow(k.xke / c.no, kTwoThirds);
+    c.ao = c.aoFromNo;
   else
     c.ao = adel / (1.0 - del);
 
@@ -319,6 +420,7 @@ void SgpCommonInit(const SgpConstants& k, SgpCoeffs& c, bool deepSpace) {
   c.t2cof = 1.5 * c.cc1;
   c.xlcof = LongPeriodCoefficient(k.j3oj2, c.sinio, c.cosio);
   c.aycof = -0.5 * k.j3oj2 * c.sinio;
+  c.epochIncl = SgpInclinationTerms(k, c.sinio, c.cosio);
   double dm = 1.0 + c.eta * std::cos(el.mo);
   c.delmo = dm * dm * dm;
   c.sinmao = std::sin(el.mo);
@@ -477,30 +579,36 @@ void SgpDeepInit(const SgpConstants& k, SgpCoeffs& c, double gsto) {
     ds.xli = ds.xlamo;
     ds.xni = c.no;
     ds.atime = 0.0;
+    ds.ratesValid = false;
   }
   (void)em;
   ds.periodicsValid = false;
   ds.cachedPeriodicsT = 0.0;
 }
 
-void SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
+bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
                     double& inclm, double& argpm, double& nodem, double& mm, double& nm) {
+  if (!(std::fabs(t) <= kSgpDeepSpaceRangeMinutes)) return false;
   const double stepp = 720.0, stepn = -720.0, step2 = 259200.0;
-  double theta = std::fmod(c.gsto + t * kRptim, kTwoPi);
   em += ds.dedt * t;
   inclm += ds.didt * t;
   argpm += ds.domdt * t;
   nodem += ds.dnodt * t;
   mm += ds.dmdt * t;
-  if (ds.irez == 0) return;
+  if (ds.irez == 0) return true;
+  const double theta = SgpFmodTwoPi(c.gsto + t * kRptim);
 
-  double xldot = 0, xndt = 0, xnddt = 0, ft = 0;
+  // Back to the epoch; the rates kept stay good when the integrator stands there already (every
+  // instant within a step of the epoch restarts it).
   auto restart = [&]() {
+    if (ds.atime == 0.0 && ds.xni == c.no && ds.xli == ds.xlamo) return;
     ds.atime = 0.0;
     ds.xni = c.no;
     ds.xli = ds.xlamo;
+    ds.ratesValid = false;
   };
 
+  double xl;
   if (mode == ResonanceIntegration::Advance) {
     if (std::fabs(t - ds.atime) > std::fabs(t)) restart();
     for (;;) {
@@ -508,58 +616,59 @@ void SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceInt
       bool last = true;
       if (step > stepp) { step = stepp; last = false; }
       if (step < stepn) { step = stepn; last = false; }
-      ResonanceRates(c, ds, ds.atime, xldot, xndt, xnddt);
-      double half = 0.5 * step * step;
-      ds.xli += xldot * step + xndt * half;
-      ds.xni += xndt * step + xnddt * half;
+      ResonanceRates(c, ds);
+      const double half = 0.5 * step * step;
+      ds.xli += ds.xldot * step + ds.xndt * half;
+      ds.xni += ds.xndt * step + ds.xnddt * half;
       ds.atime += step;
+      ds.ratesValid = false;
       if (last) break;
     }
     nm = ds.xni;
-    double xl = ds.xli;
-    if (ds.irez != 1)
-      mm = xl - 2.0 * nodem + 2.0 * theta;
-    else
-      mm = xl - nodem - argpm + theta;
-    return;
-  }
-
-  if (mode == ResonanceIntegration::RestartWhenInside) {
-    if (ds.atime == 0.0 || t * ds.atime <= 0.0 || std::fabs(t) < std::fabs(ds.atime)) restart();
+    xl = ds.xli;
   } else {
-    if (ds.atime == 0.0 || (t >= 0.0 && ds.atime < 0.0) || (t < 0.0 && ds.atime >= 0.0)) restart();
-  }
-  for (;;) {
-    ResonanceRates(c, ds, ds.atime, xldot, xndt, xnddt);
-    double delt;
-    if (mode == ResonanceIntegration::StepBack && std::fabs(t) < std::fabs(ds.atime)) {
-      // Past the target: step back toward epoch.
-      delt = t >= 0.0 ? stepn : stepp;
-    } else if (std::fabs(t - ds.atime) >= stepp) {
-      delt = t > 0.0 ? stepp : stepn;
+    if (mode == ResonanceIntegration::RestartWhenInside) {
+      if (ds.atime == 0.0 || t * ds.atime <= 0.0 || std::fabs(t) < std::fabs(ds.atime)) restart();
     } else {
-      ft = t - ds.atime;
-      break;
+      if (ds.atime == 0.0 || (t >= 0.0 && ds.atime < 0.0) || (t < 0.0 && ds.atime >= 0.0)) restart();
     }
-    ds.xli += xldot * delt + xndt * step2;
-    ds.xni += xndt * delt + xnddt * step2;
-    ds.atime += delt;
+    double ft;
+    for (;;) {
+      ResonanceRates(c, ds);
+      double delt;
+      if (mode == ResonanceIntegration::StepBack && std::fabs(t) < std::fabs(ds.atime)) {
+        // Past the target: step back toward epoch.
+        delt = t >= 0.0 ? stepn : stepp;
+      } else if (std::fabs(t - ds.atime) >= stepp) {
+        delt = t > 0.0 ? stepp : stepn;
+      } else {
+        ft = t - ds.atime;
+        break;
+      }
+      ds.xli += ds.xldot * delt + ds.xndt * step2;
+      ds.xni += ds.xndt * delt + ds.xnddt * step2;
+      ds.atime += delt;
+      ds.ratesValid = false;
+    }
+    nm = ds.xni + ds.xndt * ft + ds.xnddt * ft * ft * 0.5;
+    xl = ds.xli + ds.xldot * ft + ds.xndt * ft * ft * 0.5;
   }
-  nm = ds.xni + xndt * ft + xnddt * ft * ft * 0.5;
-  double xl = ds.xli + xldot * ft + xndt * ft * ft * 0.5;
   if (ds.irez != 1)
     mm = xl - 2.0 * nodem + 2.0 * theta;
   else
     mm = xl - nodem - argpm + theta;
+  return true;
 }
 
 void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]) {
   const double zns = 1.19459e-5, zes = 0.01675, znl = 1.5835218e-4, zel = 0.05490;
+  // zf = zm + 2 e sin zm: its sine and cosine follow from those of zm.
   double zm = ds.zmos + zns * t;
-  double zf = zm + 2.0 * zes * std::sin(zm);
-  double sinzf = std::sin(zf);
+  double sinzf, coszf;
+  SgpSinCos(zm, sinzf, coszf);
+  SgpAddAngle(sinzf, coszf, 2.0 * zes * sinzf);
   double f2 = 0.5 * sinzf * sinzf - 0.25;
-  double f3 = -0.5 * sinzf * std::cos(zf);
+  double f3 = -0.5 * sinzf * coszf;
   double ses = ds.se2 * f2 + ds.se3 * f3;
   double sis = ds.si2 * f2 + ds.si3 * f3;
   double sls = ds.sl2 * f2 + ds.sl3 * f3 + ds.sl4 * sinzf;
@@ -567,10 +676,10 @@ void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]) {
   double shs = ds.sh2 * f2 + ds.sh3 * f3;
 
   zm = ds.zmol + znl * t;
-  zf = zm + 2.0 * zel * std::sin(zm);
-  sinzf = std::sin(zf);
+  SgpSinCos(zm, sinzf, coszf);
+  SgpAddAngle(sinzf, coszf, 2.0 * zel * sinzf);
   f2 = 0.5 * sinzf * sinzf - 0.25;
-  f3 = -0.5 * sinzf * std::cos(zf);
+  f3 = -0.5 * sinzf * coszf;
   double sel = ds.ee2 * f2 + ds.e3 * f3;
   double sil = ds.xi2 * f2 + ds.xi3 * f3;
   double sll = ds.xl2 * f2 + ds.xl3 * f3 + ds.xl4 * sinzf;
@@ -585,12 +694,14 @@ void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]) {
 }
 
 void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp, double& nodep,
-                       double& argpp, double& mp, bool lyddaneOnPerturbed) {
+                       double& argpp, double& mp, bool lyddaneOnPerturbed, double refIncl, double sinRef,
+                       double cosRef, double& sinip, double& cosip) {
   double pe = terms[0], pinc = terms[1], pl = terms[2], pgh = terms[3], ph = terms[4];
   inclp += pinc;
   ep += pe;
-  double sinip = std::sin(inclp);
-  double cosip = std::cos(inclp);
+  sinip = sinRef;
+  cosip = cosRef;
+  SgpAddAngle(sinip, cosip, inclp - refIncl);
   double testIncl = lyddaneOnPerturbed ? inclp : lyddaneIncl;
   if (testIncl >= 0.2) {
     ph /= sinip;
@@ -599,65 +710,80 @@ void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, do
     nodep += ph;
     mp += pl;
   } else {
-    double sinop = std::sin(nodep);
-    double cosop = std::cos(nodep);
+    double sinop, cosop;
+    SgpSinCos(nodep, sinop, cosop);
     double alfdp = sinip * sinop;
     double betdp = sinip * cosop;
     double dalf = ph * cosop + pinc * cosip * sinop;
     double dbet = -ph * sinop + pinc * cosip * cosop;
     alfdp += dalf;
     betdp += dbet;
-    nodep = std::fmod(nodep, kTwoPi);
+    nodep = SgpFmodTwoPi(nodep);
     double xls = mp + argpp + cosip * nodep;
     double dls = pl + pgh - pinc * nodep * sinip;
     xls += dls;
+    // The new node is the direction of (betdp, alfdp), kept within pi of the old one: the old one
+    // plus the angle the node vector turned by, found in the old node's frame.
     double xnoh = nodep;
-    nodep = std::atan2(alfdp, betdp);
-    // atan2 gives (-pi, pi]; the old node may lie anywhere in (-2 pi, 2 pi).
-    if (std::fabs(xnoh - nodep) > kPi) {
-      if (nodep < xnoh)
-        nodep += kTwoPi;
-      else
-        nodep -= kTwoPi;
-    }
+    nodep = xnoh + FastAtan2(cosop * alfdp - sinop * betdp, cosop * betdp + sinop * alfdp);
     mp += pl;
     argpp = xls - mp - cosip * nodep;
   }
 }
 
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double sinip, double cosip, double nodep,
-              double argpp, double xl, KeplerSolver solver, SgpOsculating& out) {
-  double aycof = -0.5 * k.j3oj2 * sinip;
-  double xlcof = LongPeriodCoefficient(k.j3oj2, sinip, cosip);
+namespace {
 
-  out.sinargp = std::sin(argpp);
-  out.cosargp = std::cos(argpp);
+// One body for each solver, so that none carries the others' tests.
+template <KeplerSolver solver>
+int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+           const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, SgpOsculating& out) {
+  const double sinip = inc.sinI, cosip = inc.cosI;
+  const double nodep = node.value;
+  // The small corrections of the long-period and short-period terms to the angles follow by rotation.
+  out.sinargp = argp.sin;
+  out.cosargp = argp.cos;
+  double snod = node.sin, cnod = node.cos;
+  double u = SgpFmodTwoPi(lat.value);
+  double sineo1 = lat.sin, coseo1 = lat.cos;
   double axnl = ep * out.cosargp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
-  double aynl = ep * out.sinargp + temp * aycof;
-  double xlt = xl + temp * xlcof * axnl;
+  double aynl = ep * out.sinargp + temp * inc.aycof;
+  double dl = temp * inc.xlcof * axnl;
 
-  if (solver == KeplerSolver::SecondOrder) {
+  if constexpr (solver == KeplerSolver::SecondOrder) {
     if (am < 0.0) return -2;
     if (axnl * axnl + aynl * aynl > 0.999999) return -1;
     if (am * (1.0 - ep) < 1.0 && am * (1.0 + ep) < 1.0) return -3;
     if (am * (1.0 - ep) < 1.0) return -4;
   }
 
-  double u = std::fmod(xlt - nodep, kTwoPi);
-  if (solver == KeplerSolver::Report && u < 0) u += kTwoPi;
-  double eo1 = u;
-  double sineo1 = std::sin(eo1), coseo1 = std::cos(eo1);
-  switch (solver) {
+  u += dl;
+  SgpAddAngle(sineo1, coseo1, dl);
+  if constexpr (solver == KeplerSolver::Report) {
+    if (u < 0) u += kTwoPi;
+  }
+  double eo1 = u;  // sineo1 and coseo1 stay its sine and cosine
+  switch (solver) {  // one case survives in each body
     case KeplerSolver::Revised: {
-      // As published, the sine and cosine used afterwards are those of the last-but-one value.
-      double tem5 = 9999.9;
-      for (int ktr = 1; std::fabs(tem5) >= 1.0e-12 && ktr <= 10; ++ktr) {
-        if (ktr > 1) SgpAddAngle(sineo1, coseo1, tem5);
-        tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
-        tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
-        if (std::fabs(tem5) >= 0.95) tem5 = tem5 > 0.0 ? 0.95 : -0.95;
-        eo1 += tem5;
+      // As published, Newton's steps run until one falls below 1e-12, and the sine and cosine kept are
+      // those of the value before it: the root to 1e-12. Halley's steps (third order) reach it in
+      // fewer passes; a pass ends once the error left, K step^3 with Halley's constant K from
+      // e sin E and e cos E, is below 1e-12 (one pass for a near-circular orbit).
+      for (int ktr = 1; ktr <= 10; ++ktr) {
+        const double den = 1.0 - coseo1 * axnl - sineo1 * aynl;  // 1 - e cos E
+        const double num = u - aynl * coseo1 + axnl * sineo1 - eo1;
+        const double esinE = axnl * sineo1 - aynl * coseo1;
+        const double h = den * den + 0.5 * num * esinE;
+        double step = h > 0.5 * den * den ? num * den / h : num / den;
+        if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
+        if (std::fabs(step) < 1.0e-12) break;
+        eo1 += step;
+        SgpAddAngle(sineo1, coseo1, step);
+        // K = (e sin E)^2 / 4 den^2 + |e cos E| / 6 den, compared times den^2.
+        if (std::fabs(step) < 0.01 &&
+            (0.25 * esinE * esinE + (1.0 / 6.0) * std::fabs(1.0 - den) * den) * step * step * std::fabs(step) <
+                1.0e-12 * den * den)
+          break;
       }
       break;
     }
@@ -704,41 +830,47 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
   if (pl < 0.0) return 4;
 
   double rl = am * (1.0 - ecose);
-  double rdotl = std::sqrt(am) * esine / rl;
-  double rvdotl = std::sqrt(pl) / rl;
+  double invRl = 1.0 / rl;
+  double sqrtAm = std::sqrt(am);
+  double rdotl = sqrtAm * esine * invRl;
+  double rvdotl = std::sqrt(pl) * invRl;
   double betal = std::sqrt(1.0 - el2);
   temp = esine / (1.0 + betal);
-  double sinu = am / rl * (sineo1 - aynl - axnl * temp);
-  double cosu = am / rl * (coseo1 - axnl + aynl * temp);
-  double su = std::atan2(sinu, cosu);
+  double amOverRl = am * invRl;
+  double sinu = amOverRl * (sineo1 - aynl - axnl * temp);
+  double cosu = amOverRl * (coseo1 - axnl + aynl * temp);
+  // The argument of latitude runs ahead of the eccentric longitude by the true anomaly's lead over
+  // the eccentric one, 2 atan(e sin E / (1 + beta - e cos E)): no atan2 needed.
+  double su = eo1 + 2.0 * FastAtan(esine / (1.0 + betal - ecose));
   double sin2u = (cosu + cosu) * sinu;
   double cos2u = 1.0 - 2.0 * sinu * sinu;
   temp = 1.0 / pl;
   double temp1 = 0.5 * k.j2 * temp;
   double temp2 = temp1 * temp;
 
-  double cosisq = cosip * cosip;
-  double con41 = 3.0 * cosisq - 1.0;
-  double x1mth2 = 1.0 - cosisq;
-  double x7thm1 = 7.0 * cosisq - 1.0;
-  double nm = k.xke / (am * std::sqrt(am));
+  // The mean motion over XKE.
+  double nmOverXke = 1.0 / (am * sqrtAm);
 
-  double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-  double dsu = -0.25 * temp2 * x7thm1 * sin2u;
+  double mrt = rl * (1.0 - 1.5 * temp2 * betal * inc.con41) + 0.5 * temp1 * inc.x1mth2 * cos2u;
+  double dsu = -0.25 * temp2 * inc.x7thm1 * sin2u;
   su += dsu;
-  double xnode = nodep + 1.5 * temp2 * cosip * sin2u;
+  double dnode = 1.5 * temp2 * cosip * sin2u;
+  double xnode = nodep + dnode;
   double dinc = 1.5 * temp2 * cosip * sinip * cos2u;
   double xinc = xincp + dinc;
-  double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / k.xke;
-  double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / k.xke;
+  double mvt = rdotl - nmOverXke * temp1 * inc.x1mth2 * sin2u;
+  double rvdot = rvdotl + nmOverXke * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.con41);
 
   // The short-period terms only nudge u and i: their sines and cosines follow from those at hand.
-  double norm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  // sinu and cosu are a sine and a cosine but for rounding: then the first-order term of 1/sqrt is
+  // exact, and a square root and a division leave the path to the position.
+  double sq = sinu * sinu + cosu * cosu;
+  double norm = std::fabs(sq - 1.0) < 1.0e-8 ? 1.5 - 0.5 * sq : 1.0 / std::sqrt(sq);
   double sinsu = sinu * norm, cossu = cosu * norm;
   SgpAddAngle(sinsu, cossu, dsu);
   double sini = sinip, cosi = cosip;
   SgpAddAngle(sini, cosi, dinc);
-  double snod = std::sin(xnode), cnod = std::cos(xnode);
+  SgpAddAngle(snod, cnod, dnode);
   double xmx = -snod * cosi;
   double xmy = cnod * cosi;
   double ux = xmx * sinsu + cnod * cossu;
@@ -763,9 +895,24 @@ int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, double 
   out.cosnode = cnod;
   out.sininc = sini;
   out.cosinc = cosi;
-  if (solver == KeplerSolver::SecondOrder && (std::isnan(out.r[0]) || std::isnan(out.r[1]) || std::isnan(out.r[2])))
-    return -10;
+  if constexpr (solver == KeplerSolver::SecondOrder) {
+    if (std::isnan(out.r[0]) || std::isnan(out.r[1]) || std::isnan(out.r[2])) return -10;
+  }
   out.xnode = xnode;
   out.xinc = xinc;
+  return 0;
+}
+
+}  // namespace
+
+int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+              const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
+              SgpOsculating& out) {
+  switch (solver) {
+    case KeplerSolver::Revised: return Finish<KeplerSolver::Revised>(k, am, ep, xincp, inc, node, argp, lat, out);
+    case KeplerSolver::Report: return Finish<KeplerSolver::Report>(k, am, ep, xincp, inc, node, argp, lat, out);
+    case KeplerSolver::SecondOrder:
+      return Finish<KeplerSolver::SecondOrder>(k, am, ep, xincp, inc, node, argp, lat, out);
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "TestSupport.h"
 #include "astro/AngleMath.h"
@@ -114,29 +115,45 @@ TEST_F(LookAnglesTest, AzimuthAndElevationOfEachDirection) {
   EXPECT_NEAR(sez.z, 1, 1e-9);
 }
 
-// Rates agree with differences of positions one second apart.
+// Rates agree with differences of positions 0.2 s apart, for a fast and two slow satellites. The slow
+// ones show a wrong rate of the frame's turn: one turn per 86400 s instead of the sidereal rate put
+// their elevation rates 3e-6 to 7e-6 degrees per second off. What is left, up to 6e-7, is the
+// propagator's velocity, which is not exactly the derivative of its positions.
 TEST_F(LookAnglesTest, RatesMatchFiniteDifferences) {
-  std::string error;
-  auto sat = MakeSatelliteFromTle("ISS", "1 25544U 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9999",
-                                  "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.50377579432108", 2,
-                                  nullptr, true, error);
-  ASSERT_TRUE(sat) << error;
-  for (double jd : {2460311.06042, 2460311.12778, 2460311.3}) {
-    const double h = 0.5 / 86400.0;
-    ObserverState o0, o1, o2;
-    o0.Set(50, 14, 300, jd - h);
-    o1.Set(50, 14, 300, jd);
-    o2.Set(50, 14, 300, jd + h);
-    SatCalcResult r0, r1, r2;
-    ASSERT_TRUE(sat->Calc(jd - h, 0, &o0, &r0));
-    ASSERT_TRUE(sat->Calc(jd + h, 0, &o2, &r2));
-    ASSERT_TRUE(sat->Calc(jd, 0, &o1, &r1));
-    EXPECT_NEAR(r1.rangeRate, r2.range - r0.range, 1e-3) << jd;
-    // The frame rotation of the rate terms counts one turn per solar day: 0.3 % of the Earth's part.
-    EXPECT_NEAR(r1.elevationRate, r2.elevation - r0.elevation, 2e-4 + 0.003 * std::fabs(r1.elevationRate)) << jd;
-    double move = AngleDiffDeg(r2.azimuth, r0.azimuth) * std::cos(r1.elevation * kDegToRad);
-    double rise = r2.elevation - r0.elevation;
-    EXPECT_NEAR(r1.angularMotion, std::hypot(move, rise), 0.01 * r1.angularMotion + 1e-4) << jd;
+  struct Case {
+    const char* name;
+    const char* line1;
+    const char* line2;
+    std::vector<double> jds;
+  } cases[] = {
+      {"ISS", "1 25544U 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9999",
+       "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.50377579432108", {2460311.06042, 2460311.12778, 2460311.3}},
+      {"MOLNIYA 1-53", "1 13070U 82015A   18019.33649993  .00000405  00000-0 -24669-3 0  9992",
+       "2 13070  62.4528 108.1401 7349782 265.0722  44.8738  2.00563378262951", {2458138.0, 2458138.2, 2458138.45}},
+      {"GEO 10E", "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+       "2 28626   0.0019 286.9433 0000335  13.7918 150.6504  1.00270176  4897", {2453913.0, 2453913.3}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto sat = MakeSatelliteFromTle(c.name, c.line1, c.line2, 2, nullptr, true, error);
+    ASSERT_TRUE(sat) << error;
+    for (double jd : c.jds) {
+      // The two instants as the Julian dates hold them: 0.2 s apart to 1e-4 of it.
+      const double before = jd - 0.1 / 86400.0, after = jd + 0.1 / 86400.0, dt = (after - before) * 86400.0;
+      ObserverState o0, o1, o2;
+      o0.Set(50, 14, 300, before);
+      o1.Set(50, 14, 300, jd);
+      o2.Set(50, 14, 300, after);
+      SatCalcResult r0, r1, r2;
+      ASSERT_TRUE(sat->Calc(before, 0, &o0, &r0));
+      ASSERT_TRUE(sat->Calc(after, 0, &o2, &r2));
+      ASSERT_TRUE(sat->Calc(jd, 0, &o1, &r1));
+      EXPECT_NEAR(r1.rangeRate, (r2.range - r0.range) / dt, 1e-4) << c.name << " " << jd;
+      const double rise = (r2.elevation - r0.elevation) / dt;
+      EXPECT_NEAR(r1.elevationRate, rise, 1e-6 + 1e-5 * std::fabs(r1.elevationRate)) << c.name << " " << jd;
+      double move = AngleDiffDeg(r2.azimuth, r0.azimuth) / dt * std::cos(r1.elevation * kDegToRad);
+      EXPECT_NEAR(r1.angularMotion, std::hypot(move, rise), 0.01 * r1.angularMotion + 1e-4) << c.name << " " << jd;
+    }
   }
 }
 

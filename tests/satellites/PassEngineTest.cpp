@@ -32,8 +32,9 @@ struct FixtureSat {
   std::vector<FixturePass> passes;
 };
 
-std::vector<FixtureSat> ReadFixture() {
-  std::istringstream in(kvtest::ReadFile(kvtest::DataPath("predictions/passes.txt")));
+// A pass table of tools/make_pass_fixture.py's layout under tests/data/.
+std::vector<FixtureSat> ReadFixture(const std::string& file = "predictions/passes.txt") {
+  std::istringstream in(kvtest::ReadFile(kvtest::DataPath(file)));
   std::vector<FixtureSat> sats;
   std::string line;
   while (std::getline(in, line)) {
@@ -75,38 +76,49 @@ class PassDb {
   kvtest::SatDatabaseDir dir;
 };
 
+// Searches the window of a table's satellite in a database of it alone and checks the passes against
+// the table: the same ones in order, each rise and set within a second (0 where the table has 0). Then
+// hands each pass to check with the part of it inside the window.
+void CheckAgainstTable(const FixtureSat& f,
+                       const std::function<void(CSatDatabase&, const CRiseSet&, const FixturePass&, double from,
+                                                double to)>& check) {
+  PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
+  ASSERT_EQ(p.db().GetSatCount(), 1);
+  RiseSetList list;
+  ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
+  ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
+  for (int k = 0; k < list.Count(); ++k) {
+    SCOPED_TRACE(k);
+    const CRiseSet& got = *list.Item(k);
+    const FixturePass& want = f.passes[k];
+    EXPECT_EQ(got.satIndex, 0);
+    EXPECT_EQ(got.passNumber, k);
+    if (want.rise == 0) {
+      EXPECT_EQ(got.start, 0);
+    } else {
+      EXPECT_NEAR(got.start, want.rise, 1 * kSec);
+    }
+    if (want.set == 0) {
+      EXPECT_EQ(got.end, 0);
+    } else {
+      EXPECT_NEAR(got.end, want.set, 1 * kSec);
+    }
+    check(p.db(), got, want, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end);
+  }
+}
+
 TEST(PassEngine, AgreesWithAnIndependentFinder) {
   std::vector<FixtureSat> sats = ReadFixture();
   ASSERT_EQ(sats.size(), 4u);
   bool sawGrazing = false, sawUpAtStart = false, sawUpAtEnd = false;
   for (const FixtureSat& f : sats) {
     SCOPED_TRACE(f.name);
-    PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
-    ASSERT_EQ(p.db().GetSatCount(), 1);
-    RiseSetList list;
-    ASSERT_TRUE(p.db().FindPasses(0, f.start, f.end, list, false, false));
-    ASSERT_EQ(list.Count(), static_cast<int>(f.passes.size()));
-    for (int k = 0; k < list.Count(); ++k) {
-      SCOPED_TRACE(k);
-      const CRiseSet& got = *list.Item(k);
-      const FixturePass& want = f.passes[k];
-      EXPECT_EQ(got.satIndex, 0);
-      EXPECT_EQ(got.passNumber, k);
-      if (want.rise == 0) {
-        EXPECT_EQ(got.start, 0);
-        sawUpAtStart = true;
-      } else {
-        EXPECT_NEAR(got.start, want.rise, 1 * kSec);
-      }
-      if (want.set == 0) {
-        EXPECT_EQ(got.end, 0);
-        sawUpAtEnd = true;
-      } else {
-        EXPECT_NEAR(got.end, want.set, 1 * kSec);
-      }
-      if (!want.hasCulmination) continue;
+    CheckAgainstTable(f, [&](CSatDatabase& db, const CRiseSet&, const FixturePass& want, double from, double to) {
+      sawUpAtStart |= want.rise == 0;
+      sawUpAtEnd |= want.set == 0;
+      if (!want.hasCulmination) return;
       PassDetails d;
-      ASSERT_TRUE(p.db().CalcPassDetails(0, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end, d));
+      ASSERT_TRUE(db.CalcPassDetails(0, from, to, d));
       EXPECT_NEAR(d.maxElevation, want.maxElevation, 0.01);
       // A geostationary satellite's elevation changes by micro-degrees a day: its highest instant is
       // not defined to seconds.
@@ -114,11 +126,97 @@ TEST(PassEngine, AgreesWithAnIndependentFinder) {
         EXPECT_NEAR(d.maxElevationJd, want.culmination, 2 * kSec);
       }
       if (want.maxElevation < 1.0) sawGrazing = true;
-    }
+    });
   }
   EXPECT_TRUE(sawGrazing);
   EXPECT_TRUE(sawUpAtStart);
   EXPECT_TRUE(sawUpAtEnd);
+}
+
+// The instant of the highest elevation between a and b that the program's own calculation gives,
+// found by sampling it: every 10 s, then every 0.1 s around the best sample.
+double SampledCulmination(CSatDatabase& db, int sat, double a, double b) {
+  SatCalcResult r;
+  auto elevation = [&](double jd) {
+    EXPECT_TRUE(db.CalcSatAt(sat, jd, kCalcLook, &r));
+    return r.elevation;
+  };
+  double best = a, bestEl = elevation(a);
+  for (double t = a;; t += 10 * kSec) {
+    const double jd = std::min(t, b);
+    const double el = elevation(jd);
+    if (el > bestEl) bestEl = el, best = jd;
+    if (jd >= b) break;
+  }
+  const double from = std::max(a, best - 10 * kSec), to = std::min(b, best + 10 * kSec);
+  for (double jd = from; jd <= to; jd += 0.1 * kSec) {
+    const double el = elevation(jd);
+    if (el > bestEl) bestEl = el, best = jd;
+  }
+  return best;
+}
+
+// Culminations of a Molniya, a geostationary-transfer orbit and the ISS, each within a second of the
+// highest point of the program's own elevation and of the one found independently
+// (tests/data/predictions/culminations.txt, made by tools/make_culmination_fixture.py). Around the
+// highest point of the slow ones the elevation changes by micro-degrees in seconds: a culmination taken
+// where the elevation rate changes sign, with that rate a few micro-degrees per second off, was 7 to 15
+// seconds early.
+TEST(PassEngine, CulminationsOfEveryOrbitClassWithinASecond) {
+  const std::vector<FixtureSat> sats = ReadFixture("predictions/culminations.txt");
+  ASSERT_EQ(sats.size(), 3u);
+  int checked = 0;
+  for (const FixtureSat& f : sats) {
+    SCOPED_TRACE(f.name);
+    CheckAgainstTable(f, [&](CSatDatabase& db, const CRiseSet&, const FixturePass& want, double from, double to) {
+      if (!want.hasCulmination) return;
+      PassDetails d;
+      ASSERT_TRUE(db.CalcPassDetails(0, from, to, d));
+      EXPECT_NEAR(d.maxElevationJd, SampledCulmination(db, 0, from, to), 1 * kSec);
+      EXPECT_NEAR(d.maxElevationJd, want.culmination, 1 * kSec);
+      EXPECT_NEAR(d.maxElevation, want.maxElevation, 1e-3);
+      ++checked;
+    });
+  }
+  EXPECT_GE(checked, 25);
+}
+
+// Grazing passes: every pass that the program's own calculation puts above the horizon is found,
+// wherever the search starts. The table (tests/data/predictions/grazing.txt, made by
+// tools/make_grazing_fixture.py) holds the passes of the shipped low-orbit sets that culminate below
+// 0.2 degrees within ten days, found independently; among them PRISM's of 2018 January 23 at 6:01:59
+// UT. The orbit-reach test at the two ends of a step alone dropped such a pass from some starts.
+TEST(PassEngine, GrazingPassesAreFoundFromAnyStart) {
+  const std::vector<FixtureSat> sats = ReadFixture("predictions/grazing.txt");
+  std::string elements;
+  for (const FixtureSat& f : sats) elements += f.name + "\n" + f.line1 + "\n" + f.line2 + "\n";
+  PassDb p(elements);
+  ASSERT_EQ(p.db().GetSatCount(), static_cast<int>(sats.size()));
+  bool sawPrism = false;
+  int checked = 0;
+  for (const FixtureSat& f : sats) {
+    SCOPED_TRACE(f.name);
+    int first = 0, last = 0;
+    ASSERT_TRUE(p.db().FindSatRange(std::stoi(f.line1.substr(2, 5)), first, last));
+    for (const FixturePass& want : f.passes) {
+      SCOPED_TRACE(std::to_string(want.rise));
+      ASSERT_GT(want.maxElevation, 0.0);
+      sawPrism |= f.line1.compare(2, 5, "33493") == 0 && std::fabs(want.rise - 2458141.75137) < 10 * kSec;
+      // Three starts at unrelated times before the pass: the steps fall differently around it.
+      for (double before : {7291.0, 3125.5, 1037.25}) {
+        RiseSetList list;
+        ASSERT_TRUE(p.db().FindPasses(first, want.rise - before * kSec, want.set + 300 * kSec, list, false, false));
+        bool found = false;
+        for (int k = 0; k < list.Count(); ++k)
+          found |= std::fabs(list.Item(k)->start - want.rise) < 1 * kSec &&
+                   std::fabs(list.Item(k)->end - want.set) < 1 * kSec;
+        EXPECT_TRUE(found) << "searched from " << before << " s before the rise";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_TRUE(sawPrism);
+  EXPECT_GE(checked, 3 * 21);
 }
 
 TEST(PassEngine, SteppingBackFindsTheRiseOfAPassInProgress) {

@@ -6,9 +6,11 @@
 
 #include "TleTestSupport.h"
 #include "core/AngleConstants.h"
+#include "satellites/EarthModel.h"
 #include "satellites/Keplerian.h"
 #include "satellites/SatFilter.h"
 #include "satellites/Satellite.h"
+#include "satellites/SgpCore.h"
 
 namespace {
 
@@ -226,6 +228,75 @@ TEST_F(PropagatorEdgeTest, ARefusedKeplerianSetHasNoOrbitHeights) {
     sat.Init(1);
     EXPECT_EQ(sat.IsOrbitKnown(), c.known) << c.a << " " << c.e;
     EXPECT_EQ(std::isfinite(sat.GetApogeeAtEpoch()), c.known) << c.a << " " << c.e;
+  }
+}
+
+// A deep-space set is taken no farther than kSgpDeepSpaceRangeMinutes from its epoch. Beyond that the
+// propagation fails at once: the resonance integrator is left exactly where a nearby instant put it
+// (not one step is taken), where before a Julian date of 0 walked it back 3.6e9 minutes in 720-minute
+// steps.
+TEST_F(PropagatorEdgeTest, DeepSpaceSetsFailAtOnceFarFromTheirEpoch) {
+  struct Set {
+    const char* name;
+    const char* line1;
+    const char* line2;
+    int irez;
+  } sets[] = {
+      {"MOLNIYA, half-day resonance", "1 09880U 77021A   06176.56157475  .00000421  00000-0  10000-3 0  9814",
+       "2 09880  64.5968 349.3786 7069051 270.0229  16.3320  2.00813614112380", 2},
+      {"GEO, day resonance", "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+       "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891", 1},
+      {"no resonance", "1 11801U          80230.29629788  .01431103  00000-0  14311-1      13",
+       "2 11801  46.7916 230.4354 7318036  47.4722  10.4117  2.28537848    13", 0},
+  };
+  const double beyond[] = {kSgpDeepSpaceRangeMinutes * 1.001, -kSgpDeepSpaceRangeMinutes * 1.001, -3.6e9, 1.4e11,
+                           std::nan(""), HUGE_VAL};
+  const SgpConstants k = SgpConstantsFrom(*DefaultEarthConstants());
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.name);
+    // The theory's own pieces: out of range nothing moves, in range the integrator walks.
+    std::string error;
+    auto sat = MakeSatelliteFromTle(set.name, set.line1, set.line2, kSgpRevised, nullptr, false, error);
+    ASSERT_TRUE(sat) << error;
+    SgpElements el{sat->GetEpoch(), sat->GetBstar(), sat->GetInclination(), sat->GetNode(),
+                   sat->GetEccentricity(), sat->GetArgPerigee(), sat->GetMeanAnomaly(), sat->GetMeanMotion()};
+    SgpCoeffs c{};
+    SgpRecoverElements(el, k, SgpRecovery::FromMeanMotion, c);
+    SgpCommonInit(k, c, true);
+    SgpDeepInit(k, c, GmstFromJd(el.epochJd));
+    ASSERT_EQ(c.ds.irez, set.irez);
+    for (ResonanceIntegration mode :
+         {ResonanceIntegration::RestartWhenInside, ResonanceIntegration::StepBack, ResonanceIntegration::Advance}) {
+      double e = 0, i = 0, w = 0, n = 0, m = 0, nm = 0;
+      ASSERT_TRUE(SgpDeepSecular(c, c.ds, 5000.0, mode, e, i, w, n, m, nm));
+      const SgpDeepSpace before = c.ds;
+      for (double t : beyond) {
+        double e2 = 1, i2 = 2, w2 = 3, n2 = 4, m2 = 5, nm2 = 6;
+        EXPECT_FALSE(SgpDeepSecular(c, c.ds, t, mode, e2, i2, w2, n2, m2, nm2)) << t;
+        EXPECT_EQ(c.ds.atime, before.atime) << t;
+        EXPECT_EQ(c.ds.xli, before.xli) << t;
+        EXPECT_EQ(c.ds.xni, before.xni) << t;
+        EXPECT_EQ(e2 + i2 + w2 + n2 + m2 + nm2, 21.0) << t;
+      }
+      // Inside, even near the edge, the integration is made (the edge is not the limit of the work).
+      ASSERT_TRUE(SgpDeepSecular(c, c.ds, 0.99 * kSgpDeepSpaceRangeMinutes, mode, e, i, w, n, m, nm));
+      if (set.irez != 0) {
+        EXPECT_GT(std::fabs(c.ds.atime), 0.98 * kSgpDeepSpaceRangeMinutes);
+      }
+    }
+    // The objects of all three variants: an error at Julian dates 0, 10^6 and 10^8, the time dialog's
+    // old extremes, and a result again close to the epoch.
+    for (int model : {kSgpClassic, kSgpRevised, kSgpAlternative}) {
+      SCOPED_TRACE(model);
+      auto s = MakeSatelliteFromTle(set.name, set.line1, set.line2, model, nullptr, false, error);
+      XYZ p0, v0, p, v;
+      ASSERT_EQ(s->Propagate(100.0, p0, v0), 0);
+      for (double t : beyond) EXPECT_EQ(s->Propagate(t, p, v), model == kSgpAlternative ? -7 : 7) << t;
+      SatCalcResult r{};
+      for (double jd : {0.0, 1.0e6, 1.0e8}) EXPECT_FALSE(s->Calc(jd, kCalcSubPoint, nullptr, &r)) << jd;
+      ASSERT_EQ(s->Propagate(100.0, p, v), 0);
+      EXPECT_LT((p - p0).Length(), 1e-6);
+    }
   }
 }
 

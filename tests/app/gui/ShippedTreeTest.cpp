@@ -508,6 +508,14 @@ TEST(ShippedTree, EveryFileIsReadByItsReaderWithoutAMessage) {
   for (const ElementFileProblem& problem : g_satDatabase->GetLoadProblems()) ADD_FAILURE() << problem.Format();
   ASSERT_NE(g_mainFrame->GetNotebook()->GetImageList(), nullptr);
   EXPECT_EQ(g_mainFrame->GetNotebook()->GetImageList()->GetImageCount(), 4);
+  // The shipped settings propagate with the revised model, the one that follows the published
+  // verification listing, although the program's own default stays the classic one.
+  ASSERT_GT(g_satDatabase->GetSatCount(), 0);
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+    if (g_satDatabase->GetSat(i)->GetModel() == kSgpRevised) continue;
+    ADD_FAILURE() << g_satDatabase->GetSatName(i) << " propagates with model " << g_satDatabase->GetSat(i)->GetModel();
+    break;
+  }
 
   // The two large star catalogues are not shipped (users convert their own); the shipped settings
   // switch them on, so a line saying each is absent is what a fresh tree logs, and nothing else.
