@@ -270,7 +270,7 @@ CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
   OnTransitDistanceCheck(none);
 
   Layout();
-  m_list->SetColumnWidth(0, std::max(100, m_list->GetClientSize().GetWidth()));
+  m_list->FitColumn(std::max(100, m_list->GetClientSize().GetWidth()));
   m_list->SetFocus();
   Thaw();
 
@@ -748,6 +748,6 @@ void CGUIPanel::OnTransitDistanceCheck(wxCommandEvent&) {
 
 void CGUIPanel::OnSize(wxSizeEvent& event) {
   if (m_list && m_host && m_host->IsShownForPage())
-    m_list->SetColumnWidth(0, std::max(100, GetClientSize().GetWidth() - 20));
+    m_list->FitColumn(std::max(100, GetClientSize().GetWidth() - 20));
   event.Skip();
 }
