@@ -568,8 +568,6 @@ void CGUIPanel::RequestStopSearch() {
   m_stops->Request();
 }
 
-void CGUIPanel::EndSearchAtOnce() { m_stops->RequestAll(); }
-
 wxString CGUIPanel::BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths) {
   wxString header;
   for (size_t i = 0; i < captions.size(); ++i) {

@@ -159,9 +159,6 @@ class CGUIPanel : public wxPanel {
   // Asks a running search to stop, in whatever phase it is (also before its worker has begun): the
   // stage it is in ends, and it lists what it made so far (SearchStops).
   void RequestStopSearch();
-  // Ends a running search in every stage at once, listing nothing more (the window closes, the
-  // satellites are replaced).
-  void EndSearchAtOnce();
   // A driver holds the page (from the Begin click that started it until the page is given back).
   bool IsBusy() const { return m_busy.load(); }
 
