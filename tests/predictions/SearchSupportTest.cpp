@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,18 +116,15 @@ TEST(TimeOfDay, PassesMeetTheWindowAcrossMidnight) {
 // stages too. Steps: F, D, L enter finding, details, listing; "s" is a click. The flags are
 // finding, details, listing.
 TEST(SearchStopsTest, EachClickEndsTheStageTheSearchIsIn) {
-  struct Case {
-    const char* steps;
-    const char* flags;
-  } cases[] = {
-      {"F", "000"},     {"Fs", "100"},    {"FsD", "100"},    {"FsDs", "110"},  {"FsDsL", "110"},
-      {"FsDsLs", "111"}, {"Fss", "111"},   {"FDs", "010"},    {"FDsLs", "011"}, {"FDLs", "001"},
-      {"s", "100"},     {"FsDss", "111"},
+  // Steps and the flags they leave.
+  const std::pair<const char*, const char*> cases[] = {
+      {"F", "000"},      {"Fs", "100"},  {"FsD", "100"}, {"FsDs", "110"},  {"FsDsL", "110"}, {"FsDsLs", "111"},
+      {"Fss", "111"},    {"FDs", "010"}, {"FDsLs", "011"}, {"FDLs", "001"}, {"s", "100"},     {"FsDss", "111"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.steps);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
     auto stops = std::make_shared<SearchStops>();
-    for (const char* step = c.steps; *step; ++step) {
+    for (const char* step = c.first; *step; ++step) {
       if (*step == 's') stops->Request();
       if (*step == 'F') stops->Enter(SearchStops::kFinding);
       if (*step == 'D') stops->Enter(SearchStops::kDetails);
@@ -135,7 +133,7 @@ TEST(SearchStopsTest, EachClickEndsTheStageTheSearchIsIn) {
     std::string flags;
     for (SearchStops::Stage stage : {SearchStops::kFinding, SearchStops::kDetails, SearchStops::kListing})
       flags += (*stops)[stage].load() ? '1' : '0';
-    EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(flags, c.second);
     // Closing the window ends every stage, and the flag a stage polls is the one shared with it.
     stops->RequestAll();
     EXPECT_TRUE(stops->Flag(SearchStops::kListing)->load());
