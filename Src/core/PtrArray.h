@@ -1,6 +1,7 @@
 #pragma once
 // Growable array of untyped pointers and the typed pointer lists built on it.
 // A PtrArray owns only its block, never the objects its slots point to.
+#include <atomic>
 
 class PtrArray {
  public:
@@ -21,8 +22,13 @@ class PtrArray {
   // and then set count themselves.
   void Alloc(int n);
   void Clear();
-  // Sorts with qsort; cmp receives pointers to two slots. The block shrinks to exactly count slots.
-  void Sort(int (*cmp)(const void*, const void*));
+  // Sorts stably; cmp receives pointers to two slots. The block shrinks to exactly count slots.
+  void Sort(int (*cmp)(const void*, const void*)) { Sort(cmp, nullptr); }
+  // The same, reading the stop between pieces of at most kSortPiece comparisons, so that a long list
+  // never holds its thread long after a stop: once the stop is set the items keep the order they
+  // had, and the result is false.
+  bool Sort(int (*cmp)(const void*, const void*), const std::atomic<bool>* stop);
+  static constexpr int kSortPiece = 4096;
 };
 
 // A typed list of T pointers over a PtrArray. The list owns its items: Clear deletes them (or the one
@@ -41,6 +47,7 @@ class TypedPtrList {
 
   void Add(T* item) { array->Add(item); }
   void Sort(int (*cmp)(const void*, const void*)) { array->Sort(cmp); }
+  bool Sort(int (*cmp)(const void*, const void*), const std::atomic<bool>* stop) { return array->Sort(cmp, stop); }
   int Count() const { return array->count; }
   T* Item(int i) const { return static_cast<T*>(array->items[i]); }
   T* operator[](int i) const { return Item(i); }

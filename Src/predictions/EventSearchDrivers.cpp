@@ -75,10 +75,10 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
                                                                    wxString& header, EventSearchCall search) {
   auto columns = std::make_shared<TableColumnList>();
   header = MakeResultColumns(columnKeys, *columns);
-  // A fresh searcher per search, stopped by the search's own flag; the page keeps it to see it busy,
-  // the worker keeps it alive.
+  // A fresh searcher per search, stopped by the search's own stop of its finding; the page keeps it to
+  // see it busy, the worker keeps it alive.
   auto progress = std::make_shared<ContextProgress>(SearchContext(m_channel, kind));
-  auto searcher = std::make_shared<CEventSearcher>(progress.get(), m_stop);
+  auto searcher = std::make_shared<CEventSearcher>(progress.get(), m_stops->Flag(SearchStops::kFinding));
   m_searcher = searcher;
   return [kind, request, columns, sortKey, stars, searcher, progress, search](SearchContext& context) {
     SearchEventList events;
@@ -94,7 +94,6 @@ std::function<void(SearchContext&)> CGUIPanel::MakeEventSearchBody(SearchKind ki
       }
     }
     // What was found before a stop is listed.
-    context.EnterResultsPhase();
     ListResultEvents(*columns, sortKey, events, context);
   };
 }

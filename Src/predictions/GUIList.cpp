@@ -1,5 +1,7 @@
 #include "predictions/GUIList.h"
 
+#include <algorithm>
+
 #include "core/FileUtils.h"
 
 CGUIList::CGUIList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -7,6 +9,7 @@ CGUIList::CGUIList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
                wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxVSCROLL | wxBORDER_STATIC),
       m_attr(new wxItemAttr) {
   InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
+  m_fixedWidth = GetFont().IsFixedWidth();
 }
 
 const std::vector<BASEITEM*>& CGUIList::Rows() const {
@@ -21,7 +24,37 @@ void CGUIList::Append(CGUIListLine* line) {
   AddItem(line);
   long last = GetAllItemCount() - 1;
   SetItemCount(GetAllItemCount());
+  const int widest = m_widest;
+  NoteWidth(line->text);
+  if (m_widest > widest) FitColumn(m_viewWidth);
   RefreshItem(last);
+}
+
+void CGUIList::NoteWidth(const wxString& text) {
+  // Measuring is slow next to everything else a line costs; with a fixed-width face only a line
+  // longer than every one before can be wider.
+  if (m_fixedWidth && text.length() <= m_longestMeasured) return;
+  m_longestMeasured = std::max(m_longestMeasured, text.length());
+  m_widest = std::max(m_widest, GetTextExtent(text).x);
+}
+
+void CGUIList::MeasureAll() {
+  m_widest = 0;
+  m_longestMeasured = 0;
+  m_fixedWidth = GetFont().IsFixedWidth();
+  for (BASEITEM* item : Model().Shown()) NoteWidth(static_cast<CGUIListLine*>(item)->text);
+}
+
+void CGUIList::FitColumn(int viewWidth) {
+  m_viewWidth = viewWidth;
+  SetColumnWidth(0, std::max(viewWidth, m_widest > 0 ? m_widest + kFitPadding : 0));
+}
+
+bool CGUIList::SetFont(const wxFont& font) {
+  const bool changed = BaseList::SetFont(font);
+  MeasureAll();
+  FitColumn(m_viewWidth);
+  return changed;
 }
 
 CGUIListLine* CGUIList::GetLine(long row) const {
@@ -73,6 +106,8 @@ void CGUIList::DeleteAll() {
   m_shown.clear();
   m_filterActive = false;
   DeleteAllItems();
+  MeasureAll();
+  FitColumn(m_viewWidth);
 }
 
 void CGUIList::SetMarkedBackground(const wxColour& colour) {

@@ -30,8 +30,14 @@ class CGUIList : public BaseList {
 
   void CreateColumns(const wxArrayString&) override {}
 
-  // The list owns the line from now on. Refreshes only the new row; does not scroll.
+  // The list owns the line from now on. Refreshes only the new row; does not scroll. The column grows
+  // to a line wider than it.
   void Append(CGUIListLine* line);
+  // The column is as wide as the view, or as the widest line when that is wider: the list then
+  // scrolls sideways to the end of every line.
+  void FitColumn(int viewWidth);
+  int GetWidestLine() const { return m_widest; }
+  bool SetFont(const wxFont& font) override;
   // The line of a shown row; null outside the rows.
   CGUIListLine* GetLine(long row) const;
   wxString GetLineText(long row) const;
@@ -60,10 +66,18 @@ class CGUIList : public BaseList {
 
  private:
   const std::vector<BASEITEM*>& Rows() const;
+  // Measures the line when it may be wider than the widest so far.
+  void NoteWidth(const wxString& text);
+  void MeasureAll();
 
   std::vector<BASEITEM*> m_shown;
   bool m_filterActive = false;
   wxColour m_plainColour = *wxBLACK;
   wxColour m_background = *wxWHITE;
   std::unique_ptr<wxItemAttr> m_attr;
+  int m_viewWidth = 100;
+  // In pixels, with the list's font; the number of characters of the longest line measured.
+  int m_widest = 0;
+  size_t m_longestMeasured = 0;
+  bool m_fixedWidth = false;
 };

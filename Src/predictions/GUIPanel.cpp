@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "astro/Planet.h"
@@ -35,10 +36,6 @@
 
 namespace {
 wxString Tr(const wxString& key) { return TranslateKey(key); }
-
-// Results are handed to the list in batches, so that the queue carries few events and lines still
-// appear while the results phase runs.
-constexpr size_t kLinesPerBatch = 200;
 
 // One detached worker per search kind; it deletes itself when its body returns.
 class CSearchThread : public wxThread {
@@ -185,16 +182,30 @@ bool SearchChannel::IsDetached() {
   return m_page == nullptr;
 }
 
-bool SearchContext::PageGone() const { return m_channel->IsDetached(); }
+void SearchStops::Enter(Stage stage) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_stage = stage;
+}
+
+void SearchStops::Request() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const bool again = m_flags[m_stage].load();
+  for (int s = m_stage; s < kStageCount; ++s)
+    if (s == m_stage || again) m_flags[s].store(true);
+}
+
+void SearchStops::RequestAll() {
+  for (std::atomic<bool>& flag : m_flags) flag.store(true);
+}
 
 void SearchContext::AddText(const wxString& text) {
   m_channel->Post([text](CGUIPanel& page) { page.AddText(text); });
 }
 
 void SearchContext::AddLines(std::vector<ResultLine> lines) {
-  for (size_t i = 0; i < lines.size(); i += kLinesPerBatch) {
+  for (size_t i = 0; i < lines.size(); i += SearchContext::kLinesPerBatch) {
     auto batch = std::make_shared<std::vector<ResultLine>>(
-        lines.begin() + i, lines.begin() + std::min(lines.size(), i + kLinesPerBatch));
+        lines.begin() + i, lines.begin() + std::min(lines.size(), i + SearchContext::kLinesPerBatch));
     m_channel->Post([batch](CGUIPanel& page) {
       for (ResultLine& l : *batch) {
         wxColour colour;
@@ -209,8 +220,21 @@ void SearchContext::SetStatus(const wxString& text) {
   m_channel->Post([text](CGUIPanel& page) { page.GetHost()->SetSearchStatus(text); });
 }
 
-void SearchContext::EnterResultsPhase() {
+void SearchContext::EnterStage(SearchStops::Stage stage) {
+  m_stops->Enter(stage);
+  if (stage == SearchStops::kFinding || m_inResults) return;
+  m_inResults = true;
   m_channel->Post([](CGUIPanel& page) { page.GetHost()->SetSearchStatus(Tr("list_panel_prepare_string")); });
+}
+
+void SearchContext::ShowResultsProgress(double share) {
+  m_resultsShare = std::max(m_resultsShare, std::min(1.0, share));
+  const int percent = static_cast<int>(m_resultsShare * 100.0);
+  if (percent <= m_shownPercent) return;
+  m_shownPercent = percent;
+  m_channel->Post([percent](CGUIPanel& page) {
+    page.GetHost()->SetSearchStatus(Tr("list_panel_prepare_string") + wxString::Format(" %d%%", percent));
+  });
 }
 
 // ---- Construction ----
@@ -246,7 +270,7 @@ CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
   OnTransitDistanceCheck(none);
 
   Layout();
-  m_list->SetColumnWidth(0, std::max(100, m_list->GetClientSize().GetWidth()));
+  m_list->FitColumn(std::max(100, m_list->GetClientSize().GetWidth()));
   m_list->SetFocus();
   Thaw();
 
@@ -263,8 +287,10 @@ CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
 }
 
 CGUIPanel::~CGUIPanel() {
-  // No worker reaches this page from now on; its queued calls go with the page.
+  // No worker reaches this page from now on; its queued calls go with the page, and a search still
+  // running makes nothing more for it.
   m_channel->Detach();
+  m_stops->RequestAll();
   m_busy = true;
   SaveSettings();
   ClearList();
@@ -537,9 +563,9 @@ bool CGUIPanel::IsSearchRunning() const {
 
 void CGUIPanel::RequestStopSearch() {
   if (!IsSearchRunning() && !m_busy.load()) return;
-  // The search's own flag: its worker, its teams of threads and its results phase all poll it, and
-  // nothing clears it, so a stop asked before the worker has begun is not lost.
-  m_stop->store(true);
+  // The search's own stops: its worker, its teams of threads and its results phase poll them, and
+  // nothing clears them, so a stop asked before the worker has begun is not lost.
+  m_stops->Request();
 }
 
 wxString CGUIPanel::BuildHeaderLine(const wxArrayString& captions, const std::vector<int>& widths) {
@@ -568,7 +594,7 @@ void CGUIPanel::OnBegin(SearchKind kind) {
     RequestStopSearch();
     return;
   }
-  m_stop = std::make_shared<std::atomic<bool>>(false);
+  m_stops = std::make_shared<SearchStops>();
   std::function<void(SearchContext&)> body;
   SearchSpan span;
   wxString header;
@@ -631,23 +657,26 @@ void CGUIPanel::GiveBackPage(SearchKind kind, int foundCount, int headerLength) 
 }
 
 bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)> body, int headerLength) {
-  // The search holds the satellites from the click on, with its own stop flag: a reload, or the
-  // window closing, stops it and waits for it in any phase, also before the worker has begun.
-  std::shared_ptr<SatSearchScope> scope;
+  // The search holds the satellites from the click on, once with each stage's stop: a reload, or the
+  // window closing, ends whichever stage it is in and waits for it, also before the worker has begun.
+  std::vector<std::shared_ptr<SatSearchScope>> scopes;
   if (g_satDatabase) {
-    scope = std::make_shared<SatSearchScope>(*g_satDatabase, m_stop.get());
-    if (!scope->Started()) return false;
+    for (int stage = 0; stage < SearchStops::kStageCount; ++stage) {
+      scopes.push_back(std::make_shared<SatSearchScope>(
+          *g_satDatabase, m_stops->Flag(static_cast<SearchStops::Stage>(stage)).get()));
+      if (!scopes.back()->Started()) return false;
+    }
   }
   std::shared_ptr<SearchChannel> channel = m_channel;
-  // Held by the worker as long as the scope that points to it.
-  std::shared_ptr<std::atomic<bool>> stop = m_stop;
+  // Held by the worker as long as the scopes that point to them.
+  std::shared_ptr<SearchStops> stops = m_stops;
   CSearchThread* thread =
-      MakeThread(kind, [channel, kind, body = std::move(body), scope, stop, headerLength]() mutable {
-        SearchContext context(channel, kind);
+      MakeThread(kind, [channel, kind, body = std::move(body), scopes, stops, headerLength]() mutable {
+        SearchContext context(channel, kind, stops);
         body(context);
         // The page is given back only once the search has let go of the satellites: a Begin on the
         // idle page then never meets this search still holding them.
-        scope.reset();
+        scopes.clear();
         const int found = context.GetFoundCount();
         channel->Post([kind, found, headerLength](CGUIPanel& page) { page.GiveBackPage(kind, found, headerLength); });
       });
@@ -717,6 +746,6 @@ void CGUIPanel::OnTransitDistanceCheck(wxCommandEvent&) {
 
 void CGUIPanel::OnSize(wxSizeEvent& event) {
   if (m_list && m_host && m_host->IsShownForPage())
-    m_list->SetColumnWidth(0, std::max(100, GetClientSize().GetWidth() - 20));
+    m_list->FitColumn(std::max(100, GetClientSize().GetWidth() - 20));
   event.Skip();
 }

@@ -72,27 +72,65 @@ struct ResultLine {
 using EventSearchCall = std::function<void(CEventSearcher&, SearchEventList&)>;
 class SearchEventList;
 
+// The stops of one search, made by its Begin click and shared with its worker. The search goes
+// through stages: it finds, then details what it found (passes only), then sorts and lists it. A
+// stop ends the stage the search is in, and the search goes on with what that stage made: a Stop
+// while finding lists what was found. A stop in a stage already asked to stop (a second click before
+// the search has moved on) ends the later stages as well; closing the window ends every stage.
+// Nothing clears a stop.
+class SearchStops : public std::enable_shared_from_this<SearchStops> {
+ public:
+  enum Stage { kFinding, kDetails, kListing, kStageCount };
+  // The flag the stage polls; it lives as long as the pointer.
+  std::shared_ptr<std::atomic<bool>> Flag(Stage stage) { return {shared_from_this(), &m_flags[stage]}; }
+  std::atomic<bool>& operator[](Stage stage) { return m_flags[stage]; }
+  // The worker moves on to the stage.
+  void Enter(Stage stage);
+  // A click on Stop.
+  void Request();
+  void RequestAll();
+
+ private:
+  std::mutex m_mutex;
+  Stage m_stage = kFinding;
+  std::atomic<bool> m_flags[kStageCount] = {};
+};
+
 // The worker's side of a running search: posts to the page's GUI thread.
 class SearchChannel;
 class SearchContext {
  public:
-  SearchContext(std::shared_ptr<SearchChannel> channel, SearchKind kind) : m_channel(std::move(channel)), m_kind(kind) {}
+  SearchContext(std::shared_ptr<SearchChannel> channel, SearchKind kind,
+                std::shared_ptr<SearchStops> stops = std::make_shared<SearchStops>())
+      : m_channel(std::move(channel)), m_kind(kind), m_stops(std::move(stops)) {}
+  // Lines reach the page in batches of this many: the queue carries few events, and lines still
+  // appear while the results phase runs.
+  static constexpr size_t kLinesPerBatch = 200;
   void AddText(const wxString& text);
   void AddLines(std::vector<ResultLine> lines);
   void SetStatus(const wxString& text);
-  // The results phase: "prepare" shown; the Begin button still stops the search.
-  void EnterResultsPhase();
+  // The search moves on to the stage; the first stage of the results phase shows "prepare" (the
+  // Begin button still stops the search).
+  void EnterStage(SearchStops::Stage stage);
+  // The flag the stage polls.
+  std::atomic<bool>& StopOf(SearchStops::Stage stage) const { return (*m_stops)[stage]; }
+  // The share of the results phase done (0 to 1), shown with "prepare" as a whole percentage each
+  // time that grows; the share shown so far.
+  void ShowResultsProgress(double share);
+  double GetResultsProgress() const { return m_resultsShare; }
   // The number of events listed, for the found message when the worker gives the page back (with
   // the rule and empty lines) after the search has let go of the satellites.
   void Finish(int foundCount) { m_found = foundCount; }
   int GetFoundCount() const { return m_found; }
-  // The page is gone (the window closes): nothing the search still makes would be shown.
-  bool PageGone() const;
   SearchKind GetKind() const { return m_kind; }
 
  private:
   std::shared_ptr<SearchChannel> m_channel;
   SearchKind m_kind;
+  std::shared_ptr<SearchStops> m_stops;
+  bool m_inResults = false;
+  double m_resultsShare = 0;
+  int m_shownPercent = 0;
   int m_found = -1;
 };
 
@@ -118,8 +156,8 @@ class CGUIPanel : public wxPanel {
   // A search computes (the satellite database's or the event searcher's busy flag); from the Begin
   // click that starts it until its worker has let go of the satellites.
   bool IsSearchRunning() const;
-  // Asks a running search to stop, in whatever phase it is (also before its worker has begun); it
-  // lists what it found so far.
+  // Asks a running search to stop, in whatever phase it is (also before its worker has begun): the
+  // stage it is in ends, and it lists what it made so far (SearchStops).
   void RequestStopSearch();
   // A driver holds the page (from the Begin click that started it until the page is given back).
   bool IsBusy() const { return m_busy.load(); }
@@ -197,9 +235,9 @@ class CGUIPanel : public wxPanel {
   int m_firstLine = 0;
   // The event searcher of the running (or last) flare, transit or star search; shared with its worker.
   std::shared_ptr<CEventSearcher> m_searcher;
-  // The stop flag of the running (or last) search, made by its Begin click: every phase of the search
-  // and every thread of its teams polls it, and only a new Begin replaces it.
-  std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+  // The stops of the running (or last) search, made by its Begin click: every stage of the search and
+  // every thread of its teams polls them, and only a new Begin replaces them.
+  std::shared_ptr<SearchStops> m_stops = std::make_shared<SearchStops>();
   std::shared_ptr<SearchChannel> m_channel;
 };
 

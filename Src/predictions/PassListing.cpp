@@ -67,7 +67,7 @@ namespace {
 
 std::vector<VisiblePass> ListPasses(const std::vector<PassCandidate>& passes, const PassListingRequest& r,
                                     const std::function<PassListingSource&(int worker)>& sourceOf, int threads,
-                                    const std::atomic<bool>* cancel) {
+                                    const std::atomic<bool>* cancel, std::function<void(int)> progress) {
   // Each pass has its slot, so that the threads share nothing; the listed ones keep the candidates'
   // order.
   std::vector<VisiblePass> slots(passes.size());
@@ -75,6 +75,7 @@ std::vector<VisiblePass> ListPasses(const std::vector<PassCandidate>& passes, co
   ParallelRun run;
   run.stop = cancel;
   run.threads = threads;
+  run.progress = std::move(progress);
   ParallelFor(static_cast<int>(passes.size()),
               [&](int k, int worker) { listed[k] = ListVisiblePass(passes[k], r, sourceOf(worker), slots[k]); }, run);
   std::vector<VisiblePass> out;
@@ -87,12 +88,12 @@ std::vector<VisiblePass> ListPasses(const std::vector<PassCandidate>& passes, co
 
 std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& passes, const PassListingRequest& r,
                                            PassListingSource& source, const std::atomic<bool>* cancel) {
-  return ListPasses(passes, r, [&source](int) -> PassListingSource& { return source; }, 1, cancel);
+  return ListPasses(passes, r, [&source](int) -> PassListingSource& { return source; }, 1, cancel, nullptr);
 }
 
 std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& passes, const PassListingRequest& r,
                                            const PassListingSourceMaker& makeSource,
-                                           const std::atomic<bool>* cancel) {
+                                           const std::atomic<bool>* cancel, std::function<void(int)> progress) {
   std::vector<std::unique_ptr<PassListingSource>> sources(TeamSize(static_cast<int>(passes.size())));
   // Each thread makes its own source when it first needs one.
   return ListPasses(
@@ -101,5 +102,5 @@ std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& pas
         if (!sources[worker]) sources[worker] = makeSource();
         return *sources[worker];
       },
-      0, cancel);
+      0, cancel, std::move(progress));
 }

@@ -70,8 +70,10 @@ bool ListVisiblePass(const PassCandidate& pass, const PassListingRequest& reques
 std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& passes, const PassListingRequest& request,
                                            PassListingSource& source, const std::atomic<bool>* cancel = nullptr);
 // The same with the passes shared out among a team of threads (ParallelWork.h), each thread with a
-// source of its own from makeSource.
+// source of its own from makeSource; progress (on the calling thread) gets the number of passes
+// looked at so far, now and then and at the end.
 using PassListingSourceMaker = std::function<std::unique_ptr<PassListingSource>()>;
 std::vector<VisiblePass> ListVisiblePasses(const std::vector<PassCandidate>& passes, const PassListingRequest& request,
                                            const PassListingSourceMaker& makeSource,
-                                           const std::atomic<bool>* cancel = nullptr);
+                                           const std::atomic<bool>* cancel = nullptr,
+                                           std::function<void(int looked)> progress = nullptr);

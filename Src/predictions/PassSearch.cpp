@@ -43,6 +43,9 @@ class DatabasePassSource : public PassListingSource {
   CSun m_sun;
 };
 
+// The share of the results phase's progress the details of the passes take; the lines take the rest.
+constexpr double kDetailsShare = 0.8;
+
 PassListingSourceFactory& ListingSourceFactory() {
   static PassListingSourceFactory factory;
   return factory;
@@ -67,13 +70,12 @@ wxString MakeResultColumns(const wxArrayString& keys, TableColumnList& columns) 
   return CGUIPanel::BuildHeaderLine(captions, widths);
 }
 
-void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchEventList& events,
-                      SearchContext& context) {
-  for (int c = 0; c < columns.Count(); ++c)
-    if (columns.Item(c)->GetKey().IsSameAs(sortKey, false)) columns.Item(c)->Sort(events);
-  std::vector<ResultLine> lines;
-  lines.reserve(events.Count());
-  for (int i = 0; i < events.Count() && !context.PageGone(); ++i) {
+int MakeResultLines(TableColumnList& columns, const SearchEventList& events, const std::atomic<bool>* stop,
+                    const std::function<void(std::vector<ResultLine>)>& deliver,
+                    const std::function<void(int made)>& progress) {
+  std::vector<ResultLine> batch;
+  int made = 0;
+  for (int i = 0; i < events.Count() && !(stop && stop->load()); ++i) {
     const CSearchEvent& e = *events.Item(i);
     wxString text;
     for (int c = 0; c < columns.Count(); ++c) {
@@ -81,10 +83,34 @@ void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchE
       text += columns.Item(c)->GetCell() + " ";
     }
     wxColour colour = GetMagnitudeColour(e.satMagnitude, e.lit);
-    lines.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
+    batch.push_back({text, colour.IsOk(), colour.IsOk() ? colour.GetRGB() : 0, std::make_shared<const CSearchEvent>(e)});
+    ++made;
+    if (batch.size() == SearchContext::kLinesPerBatch || i + 1 == events.Count()) {
+      deliver(std::move(batch));
+      batch.clear();
+      if (progress) progress(made);
+    }
   }
-  const int listed = static_cast<int>(lines.size());
-  context.AddLines(std::move(lines));
+  if (!batch.empty()) deliver(std::move(batch));
+  return made;
+}
+
+void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchEventList& events,
+                      SearchContext& context) {
+  context.EnterStage(SearchStops::kListing);
+  const std::atomic<bool>& stop = context.StopOf(SearchStops::kListing);
+  // A stop while sorting leaves nothing ready to list.
+  bool sorted = true;
+  for (int c = 0; c < columns.Count() && sorted; ++c)
+    if (columns.Item(c)->GetKey().IsSameAs(sortKey, false)) sorted = columns.Item(c)->Sort(events, &stop);
+  int listed = 0;
+  if (sorted) {
+    // The lines take what the results phase has left of its progress.
+    const double from = context.GetResultsProgress(), count = std::max(1, events.Count());
+    listed = MakeResultLines(
+        columns, events, &stop, [&](std::vector<ResultLine> lines) { context.AddLines(std::move(lines)); },
+        [&](int made) { context.ShowResultsProgress(from + (1.0 - from) * made / count); });
+  }
   context.Finish(listed);
 }
 
@@ -98,23 +124,26 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
   job.body = [request, columns, factory](SearchContext& context) {
     CSatDatabase& db = *g_satDatabase;
     const PassListingRequest& r = request.listing;
-    std::atomic<bool>& stop = *request.stop;
     RiseSetList passes;
-    db.FindAllPasses(r.start, r.end, passes, request.useFilter, request.source, false, &stop);
-    // The results phase answers the same stop: the passes looked at before it are listed.
-    context.EnterResultsPhase();
+    db.FindAllPasses(r.start, r.end, passes, request.useFilter, request.source, false,
+                     &context.StopOf(SearchStops::kFinding));
+    // The passes found before a stop are detailed and listed; a stop now ends the details, and the
+    // passes looked at before it are listed.
+    context.EnterStage(SearchStops::kDetails);
+    const std::atomic<bool>& stop = context.StopOf(SearchStops::kDetails);
     std::vector<PassCandidate> candidates;
     for (int i = 0; i < passes.Count(); ++i) {
       const CRiseSet* p = passes.Item(i);
       candidates.push_back({p->satIndex, p->start, p->end, p->passNumber});
     }
     passes.Clear();
+    const double count = std::max<size_t>(1, candidates.size());
     std::vector<VisiblePass> visible = ListVisiblePasses(
         candidates, r,
         [&]() -> std::unique_ptr<PassListingSource> {
           return factory ? factory(db, stop) : MakeDatabasePassSource(db);
         },
-        &stop);
+        &stop, [&](int looked) { context.ShowResultsProgress(kDetailsShare * looked / count); });
 
     CObserver observer(request.observerLatitude, request.observerLongitude, request.observerHeight,
                        request.observerTimeZone, wxString());
@@ -177,7 +206,6 @@ bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, S
   request.observerTimeZone = o->Timezone->value;
   o->PassSort->FromControl();
   request.sortKey = o->PassSort->GetSelectedItem();
-  request.stop = m_stop;
 
   PassSearchJob job = MakePassSearchJob(request);
   if (!job.body) return false;

@@ -18,14 +18,12 @@ struct PassSearchRequest {
   wxString sortKey;       // the column that sorts the events (by key, without case)
   // The observer the events keep (degrees, metres, hours).
   double observerLatitude = 0, observerLongitude = 0, observerHeight = 0, observerTimeZone = 0;
-  // Ends the search and its listing; shared with whoever may ask for the stop.
-  std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
 };
 
 class CSatDatabase;
 // The database's satellites and the Sun, as the listing of a pass search computes a pass's details.
 std::unique_ptr<PassListingSource> MakeDatabasePassSource(CSatDatabase& db);
-// Makes each thread's listing source of a pass search (stop: the search's flag). Null restores
+// Makes each thread's listing source of a pass search (stop: the flag of the search's details). Null restores
 // MakeDatabasePassSource; a test may wrap that one to watch the listing.
 using PassListingSourceFactory =
     std::function<std::unique_ptr<PassListingSource>(CSatDatabase& db, const std::atomic<bool>& stop)>;
@@ -42,8 +40,16 @@ class TableColumnList;
 class SearchEventList;
 // The result columns of the given keys (made on the GUI thread); returns the header line.
 wxString MakeResultColumns(const wxArrayString& keys, TableColumnList& columns);
-// On the worker: sorts the events by the column of sortKey, lists one coloured line per event and
-// notes the found count. When the page has gone meanwhile (the window closes),
-// it stops making lines.
+// One coloured line per event, in the events' order, handed to deliver in batches of
+// SearchContext::kLinesPerBatch as they are made, with progress given the number made after each
+// batch. The stop is read before each line: once it is set no further line is made. Returns the
+// number of lines made.
+int MakeResultLines(TableColumnList& columns, const SearchEventList& events, const std::atomic<bool>* stop,
+                    const std::function<void(std::vector<ResultLine>)>& deliver,
+                    const std::function<void(int made)>& progress = nullptr);
+// On the worker, the listing stage of a search: sorts the events by the column of sortKey, lists
+// their lines as they are made and notes the found count (the number of lines listed). A stop of the
+// stage ends it at once: nothing is listed after a stop while sorting, and the lines made before a
+// stop while listing stay.
 void ListResultEvents(TableColumnList& columns, const wxString& sortKey, SearchEventList& events,
                       SearchContext& context);

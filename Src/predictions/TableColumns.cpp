@@ -93,8 +93,8 @@ class CTableColumnOf : public CTableColumn {
   CTableColumnOf(const char* key, const char* format, int width, Cell cell, Compare compare)
       : CTableColumn(key, format, width), m_cellOf(cell), m_compare(compare) {}
   void FillCell(const CSearchEvent& e) override { SetCell(m_cellOf(GetFormat(), e)); }
-  void Sort(SearchEventList& list) override {
-    if (m_compare) list.Sort(m_compare);
+  bool Sort(SearchEventList& list, const std::atomic<bool>* stop) override {
+    return m_compare ? list.Sort(m_compare, stop) : CTableColumn::Sort(list, stop);
   }
 
  protected:
@@ -107,8 +107,8 @@ class CTableColumnStarNameOf : public CTableColumnOf {
  public:
   CTableColumnStarNameOf(const char* key, Cell cell, Compare byName, Compare byConstellation)
       : CTableColumnOf(key, "%-22s", 22, cell, byName), m_byConstellation(byConstellation) {}
-  void Sort(SearchEventList& list) override {
-    list.Sort(StarNamesByConstellation() ? m_byConstellation : m_compare);
+  bool Sort(SearchEventList& list, const std::atomic<bool>* stop) override {
+    return list.Sort(StarNamesByConstellation() ? m_byConstellation : m_compare, stop);
   }
 
  private:

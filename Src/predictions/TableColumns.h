@@ -4,6 +4,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 
 #include "core/PtrArray.h"
@@ -15,7 +16,11 @@ class CTableColumn {
   CTableColumn(const char* key, const char* format, int width);
   virtual ~CTableColumn() = default;
   virtual void FillCell(const CSearchEvent& event) {}
-  virtual void Sort(SearchEventList& list) {}
+  // Sorts by the column's field; a column that does not sort leaves the list as it is. The stop
+  // (when given) ends a long sort early with the list unsorted: false then.
+  virtual bool Sort(SearchEventList& list, const std::atomic<bool>* stop = nullptr) {
+    return !(stop && stop->load());
+  }
 
   const wxString& GetCaption() const { return m_caption; }
   const wxString& GetKey() const { return m_key; }

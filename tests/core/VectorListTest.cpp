@@ -1,8 +1,11 @@
 // The small value types and containers: vectors, point arrays, pointer arrays and owning lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/AngleConstants.h"
 #include "core/PtrArray.h"
@@ -153,6 +156,55 @@ TEST(PtrArrayTest, SortShrinksToCountAndLeavesEmptyArrayAlone) {
   EXPECT_EQ(a.capacity, 5);
   const intptr_t want[] = {1, 7, 10, 20, 30};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(a.items[i], P(want[i]));
+}
+
+// Items are addresses into a table of keys with many equal keys, so that stability shows; the
+// comparator counts its calls and sets the stop at a chosen call.
+std::vector<int> g_keys;
+std::atomic<bool> g_sortStop{false};
+long long g_compares = 0, g_stopAt = -1;
+int CompareKeys(const void* a, const void* b) {
+  if (++g_compares == g_stopAt) g_sortStop = true;
+  const int x = g_keys[reinterpret_cast<intptr_t>(*static_cast<void* const*>(a))];
+  const int y = g_keys[reinterpret_cast<intptr_t>(*static_cast<void* const*>(b))];
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+TEST(PtrArrayTest, SortKeepsEqualItemsInOrderAtEverySize) {
+  for (int n : {1, 2, 255, 256, 257, 1000, 5000, 70000}) {
+    SCOPED_TRACE(n);
+    g_keys.resize(n);
+    for (int i = 0; i < n; ++i) g_keys[i] = (i * 7919) % 97;
+    PtrArray a;
+    std::vector<intptr_t> expected;
+    for (int i = 0; i < n; ++i) a.Add(P(i)), expected.push_back(i);
+    std::stable_sort(expected.begin(), expected.end(), [](intptr_t x, intptr_t y) { return g_keys[x] < g_keys[y]; });
+    g_stopAt = -1;
+    g_sortStop = false;
+    ASSERT_TRUE(a.Sort(CompareKeys, &g_sortStop));
+    ASSERT_EQ(a.count, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(a.items[i], P(expected[i])) << "slot " << i;
+  }
+}
+
+// A stop at any moment of a long sort ends it after at most one more piece of comparisons, and the
+// items keep the order they had (the list owns them: none may be lost or doubled).
+TEST(PtrArrayTest, AStopEndsASortWithinOnePieceAndLeavesTheItemsAsTheyWere) {
+  const int n = 200000;
+  g_keys.resize(n);
+  for (int i = 0; i < n; ++i) g_keys[i] = (i * 7919) % 1009;
+  for (long long stopAt : {0LL, 1LL, 1500LL, 400000LL, 3000000LL}) {
+    SCOPED_TRACE(stopAt);
+    PtrArray a;
+    for (int i = 0; i < n; ++i) a.Add(P(i));
+    g_compares = 0;
+    g_stopAt = stopAt;
+    g_sortStop = stopAt == 0;
+    EXPECT_FALSE(a.Sort(CompareKeys, &g_sortStop));
+    EXPECT_LE(g_compares - stopAt, PtrArray::kSortPiece);
+    ASSERT_EQ(a.count, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(a.items[i], P(i)) << "slot " << i;
+  }
 }
 
 TEST(PtrArrayTest, AllocGivesNullSlotsAndNeverCountsPastCapacity) {

@@ -2,7 +2,12 @@
 
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
+#include "predictions/GUIPanel.h"
 #include "predictions/SearchSupport.h"
+
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +109,35 @@ TEST(TimeOfDay, PassesMeetTheWindowAcrossMidnight) {
   TimeWindow off;
   off.Set(false, "", "");
   EXPECT_TRUE(TimeWindowOverlaps(at(3, 0), at(3, 1), off));
+}
+
+// A click on Stop ends the stage the search is in, and the search goes on with what that stage
+// made; a click in a stage already asked to stop (the search has not moved on yet) ends the later
+// stages too. Steps: F, D, L enter finding, details, listing; "s" is a click. The flags are
+// finding, details, listing.
+TEST(SearchStopsTest, EachClickEndsTheStageTheSearchIsIn) {
+  // Steps and the flags they leave.
+  const std::pair<const char*, const char*> cases[] = {
+      {"F", "000"},      {"Fs", "100"},  {"FsD", "100"}, {"FsDs", "110"},  {"FsDsL", "110"}, {"FsDsLs", "111"},
+      {"Fss", "111"},    {"FDs", "010"}, {"FDsLs", "011"}, {"FDLs", "001"}, {"s", "100"},     {"FsDss", "111"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    auto stops = std::make_shared<SearchStops>();
+    for (const char* step = c.first; *step; ++step) {
+      if (*step == 's') stops->Request();
+      if (*step == 'F') stops->Enter(SearchStops::kFinding);
+      if (*step == 'D') stops->Enter(SearchStops::kDetails);
+      if (*step == 'L') stops->Enter(SearchStops::kListing);
+    }
+    std::string flags;
+    for (SearchStops::Stage stage : {SearchStops::kFinding, SearchStops::kDetails, SearchStops::kListing})
+      flags += (*stops)[stage].load() ? '1' : '0';
+    EXPECT_EQ(flags, c.second);
+    // Closing the window ends every stage, and the flag a stage polls is the one shared with it.
+    stops->RequestAll();
+    EXPECT_TRUE(stops->Flag(SearchStops::kListing)->load());
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 #include "PredictionsTestSupport.h"
 #include "astro/Star.h"
 #include "core/JulianDate.h"
+#include "predictions/PassSearch.h"
 #include "predictions/TableColumns.h"
 #include "settings/ObserverList.h"
 
@@ -149,6 +152,45 @@ TEST_F(TableColumnsTest, EachColumnFormatsAndSorts) {
       for (int n = 0; n < 3; ++n)
         if (list.Item(i)->passNumber == n) order += static_cast<char>('0' + n);
     EXPECT_EQ(order, row.order);
+  }
+}
+
+// Lines are made in the events' order and handed on in batches as they are made; a stop asked while a
+// batch is handed on (a click while the lines reach the list) ends the making before the next line.
+TEST_F(TableColumnsTest, LinesGoOutInBatchesAndAStopEndsThemBeforeTheNextLine) {
+  wxArrayString keys;
+  keys.Add("tc_name");
+  keys.Add("tc_norad");
+  TableColumnList columns;
+  CreateTableColumns(keys, columns);
+  SearchEventList list;
+  const int count = 2 * static_cast<int>(SearchContext::kLinesPerBatch) + 50;
+  for (int i = 0; i < count; ++i) list.Add(new CSearchEvent(*events[i % 3]));
+  for (int stopAfter : {0, 1, 2, 3}) {  // batches handed on before the stop; 0: no stop
+    SCOPED_TRACE(stopAfter);
+    std::atomic<bool> stop{false};
+    std::vector<size_t> batches;
+    std::vector<int> progress;
+    int lines = 0;
+    const int made = MakeResultLines(
+        columns, list, &stop,
+        [&](std::vector<ResultLine> batch) {
+          for (const ResultLine& line : batch) {
+            EXPECT_EQ(line.event->passNumber, lines % 3);
+            EXPECT_FALSE(line.text.empty());
+            ++lines;
+          }
+          batches.push_back(batch.size());
+          if (static_cast<int>(batches.size()) == stopAfter) stop = true;
+        },
+        [&](int made) { progress.push_back(made); });
+    const size_t full = SearchContext::kLinesPerBatch;
+    const std::vector<size_t> whole = {full, full, 50};
+    const std::vector<size_t> expected(whole.begin(), whole.begin() + (stopAfter == 0 ? 3 : std::min(stopAfter, 3)));
+    EXPECT_EQ(batches, expected);
+    EXPECT_EQ(made, lines);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), made);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Holds a search at a known point, whatever the machine's load, so that a test can act on it there:
-// every team of threads a search starts waits before its first piece (HeldTeams), or the listing of
-// a pass search waits in each pass's details until the search's stop is set (HeldListing).
+// every team of threads a search starts waits before its first piece (HeldTeams), a pass search
+// waits after the passes of its first satellite (HeldFinding), or the listing of a pass search waits
+// in each pass's details until the search's stop is set (HeldListing).
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "core/ParallelWork.h"
 #include "predictions/PassSearch.h"
 #include "satellites/SatDatabase.h"
+
+#include <wx/thread.h>
 
 namespace heldsearch {
 
@@ -38,6 +41,29 @@ class HeldTeams {
 
  private:
   WorkThreadCountScope m_threads;
+};
+
+// While it lives, a pass search works on one thread, satellite after satellite, and its first report
+// of progress (made once the first satellite's passes are found) waits until Release: the search is
+// then under way, with passes found and most satellites still to do.
+class HeldFinding : public SatDatabaseUi {
+ public:
+  HeldFinding() : m_threads(1) { SetSatDatabaseUi(this); }
+  ~HeldFinding() override {
+    Release();
+    SetSatDatabaseUi(nullptr);
+  }
+  void SetStatusText(const wxString&) override {
+    if (wxIsMainThread() || reached.exchange(true)) return;
+    while (!m_released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void Release() { m_released = true; }
+  // The search waits (or waited) after its first satellite.
+  std::atomic<bool> reached{false};
+
+ private:
+  WorkThreadCountScope m_threads;
+  std::atomic<bool> m_released{false};
 };
 
 // The listing of a pass search, watched: how many passes' details were asked for, and each request

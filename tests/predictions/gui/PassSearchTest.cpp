@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -312,6 +313,10 @@ void RunEventSearchToItsEnd(PassSearchPage& t, int beginId, const char* startTex
   EXPECT_EQ(starts, 1);
   ASSERT_FALSE(t.host.status.empty());
   EXPECT_TRUE(t.host.status.back().StartsWith(foundText)) << t.host.status.back();
+  // Every line, the header too, can be scrolled to its end.
+  CGUIList* list = page->GetList();
+  for (int i = 0; i < list->GetLineCount(); ++i)
+    EXPECT_LE(list->GetTextExtent(list->GetLineText(i)).x, list->GetColumnWidth(0)) << list->GetLineText(i);
 }
 
 DateTimeFields At(int year, int month, int day, int hour) {
@@ -702,6 +707,34 @@ TEST(SearchStop, AStopDuringTheListingEndsItAndListsThePassesLookedAtBefore) {
   // The whole listing has far more.
   const std::vector<const CSearchEvent*> whole = RunSearch(t, ID_BEGIN_PASSES, false);
   EXPECT_GT(whole.size(), stopped.size() + 50);
+}
+
+// A stop while the passes are being found ends the finding there; the passes found before it are
+// detailed and listed (the results phase shows its progress), and the found count is the number of
+// lines. The whole search finds far more.
+TEST(SearchStop, AStopWhileFindingListsThePassesFoundBeforeIt) {
+  PassSearchPage t("synthetic.txt", Synthetic(300));
+  t.Settings(2024, 4, 10, 0, 1440, 0, 90);
+  CGUIPanel* page = t.page();
+  std::vector<const CSearchEvent*> stopped;
+  {
+    heldsearch::HeldFinding finding;
+    t.ClickBegin();
+    ASSERT_TRUE(RunUntil([&] { return finding.reached.load(); }, 120000));
+    t.ClickBegin();
+    finding.Release();
+    ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 120000));
+    stopped = t.Events();
+  }
+  EXPECT_GT(stopped.size(), 0u);
+  // Only the first satellite was searched.
+  for (const CSearchEvent* e : stopped) EXPECT_EQ(e->satellite, stopped.front()->satellite);
+  EXPECT_EQ(t.host.status.back().ToStdString(), "Passes found: " + std::to_string(stopped.size()));
+  const wxString prepare = g_options->Translate("list_panel_prepare_string");
+  EXPECT_TRUE(std::any_of(t.host.status.begin(), t.host.status.end(),
+                          [&](const wxString& s) { return s.StartsWith(prepare + " ") && s.EndsWith("%"); }));
+  const std::vector<const CSearchEvent*> whole = RunSearch(t, ID_BEGIN_PASSES, false);
+  EXPECT_GT(whole.size(), 10 * stopped.size());
 }
 
 // A search over no time lists no satellite, even those up at that instant; over one minute it lists them.

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "CalcPageTestSupport.h"
 #include "predictions/GUIList.h"
 #include "predictions/SearchSupport.h"
@@ -64,6 +66,35 @@ TEST(ResultList, FindTextKeepsPlainLinesAndMatchesResultLinesWithoutCase) {
   for (const Case& c : cases) {
     w.list->ApplyFilter(c.find);
     EXPECT_EQ(Rows(w.list), c.rows) << "[" << c.find << "]";
+  }
+}
+
+// The column is as wide as the view until a line is wider; then it reaches the end of the widest line
+// (so the list scrolls sideways to it), in a fixed-width face as in a proportional one, and follows a
+// change of face. Cleared, it is the view's width again.
+TEST(ResultList, TheColumnReachesTheEndOfTheWidestLineInAnyFace) {
+  ListWindow w;
+  CGUIList* list = w.list;
+  const int view = 300;
+  list->FitColumn(view);
+  const wxString shortLine = "Transits from A to B";
+  // In a proportional face the line with fewer characters is the wider one.
+  const wxString narrow = wxString('i', 240), wide = wxString('W', 200) + " Site";
+  for (wxFontFamily family : {wxFONTFAMILY_TELETYPE, wxFONTFAMILY_SWISS}) {
+    SCOPED_TRACE(family);
+    list->SetFont(wxFont(14, family, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    list->Append(new CGUIListLine(shortLine, *wxBLACK, nullptr));
+    EXPECT_EQ(list->GetColumnWidth(0), view);
+    list->Append(new CGUIListLine(narrow, *wxBLACK, SomeEvent()));
+    list->Append(new CGUIListLine(wide, *wxBLACK, SomeEvent()));
+    const int widest = std::max(list->GetTextExtent(wide).x, list->GetTextExtent(narrow).x);
+    EXPECT_GE(list->GetColumnWidth(0), widest);
+    EXPECT_LE(list->GetColumnWidth(0), widest + 40);
+    // A larger face widens the column over the lines already listed.
+    list->SetFont(wxFont(20, family, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    EXPECT_GE(list->GetColumnWidth(0), std::max(list->GetTextExtent(wide).x, list->GetTextExtent(narrow).x));
+    list->DeleteAll();
+    EXPECT_EQ(list->GetColumnWidth(0), view);
   }
 }
 
