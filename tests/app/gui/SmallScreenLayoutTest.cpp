@@ -2,9 +2,11 @@
 // dialog's two lists can be brought into view: each is read from where it is drawn, scrolled to when
 // its window scrolls, and found inside the part of the screen its window shows.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
 #include <string>
 #include <vector>
@@ -91,6 +93,21 @@ int WidestText(wxWindow* page, const CControlStorage& items) {
   return widest;
 }
 
+// Where the toolkit has put a scrolled window's sideways scroll bar: true when the bar is shown and
+// lies wholly under the scrolled contents (an overlay bar lies over their lower edge and is drawn
+// only while the pointer moves there).
+bool ScrollBarUnderTheContents(wxWindow* window) {
+  GtkWidget* scrolled = window->GetHandle();
+  if (!GTK_IS_SCROLLED_WINDOW(scrolled)) return false;
+  GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled));
+  GtkWidget* contents = gtk_bin_get_child(GTK_BIN(scrolled));
+  if (!bar || !contents || !gtk_widget_get_mapped(bar)) return false;
+  GtkAllocation b, c;
+  gtk_widget_get_allocation(bar, &b);
+  gtk_widget_get_allocation(contents, &c);
+  return b.height > 0 && b.y >= c.y + c.height;
+}
+
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
@@ -98,15 +115,29 @@ struct SmallScreen : ::testing::Test {
     g_mainFrame->StopTimeRun();
     g_mainFrame->SetSize(0, 0, 1280, 800);
     ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetSize() == wxSize(1280, 800); }));
+    // The pages have been laid out at that size (the tool column takes the frame's right edge).
+    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetNotebook()->GetSize().x < 1260; }));
   }
   void TearDown() override { dir.Close(); }
+
+  // The map page shown and laid out in the notebook's present size (a page hidden while the window
+  // changed size gets the new size when it is shown).
+  CMapPanel* ShowMapPage() {
+    CMapPanel* map = g_mainFrame->GetMapView();
+    if (!map) return nullptr;
+    wxNotebook* pages = g_mainFrame->GetNotebook();
+    pages->SetSelection(pages->FindPage(map));
+    const bool shown = kvtest::WaitUntil([&] {
+      return map->GetDrawWindow()->GetMapWidth() > 100 && map->GetSize().x <= pages->GetSize().x &&
+             map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
+    });
+    return shown ? map : nullptr;
+  }
 };
 
 TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
-  CMapPanel* map = g_mainFrame->GetMapView();
+  CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
-  g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(map));
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return map->GetDrawWindow()->GetMapWidth() > 100; }));
   // The ISS: the shipped frequencies name it.
   int iss = -1;
   for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
@@ -117,8 +148,14 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   ASSERT_NE(bottom, nullptr);
   wxNotebook* book = bottom->GetNotebook();
   ASSERT_EQ(book->GetPageCount(), 4u);
-  // The panel is as wide as the map; what it cannot show it scrolls to.
+  // The panel is as wide as the map; what it cannot show it scrolls to, with a scroll bar drawn in a
+  // place of its own under the contents (one drawn over them shows only while the pointer moves there).
   EXPECT_EQ(bottom->GetSize().x, map->GetDrawWindow()->GetSize().x);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetVirtualSize().x > bottom->GetClientSize().x; }, 5.0))
+      << "the satellite's four columns fit beside the time controls: nothing here scrolls";
+  EXPECT_GE(bottom->GetClientSize().y, bottom->GetSizer()->CalcMin().y) << "the scroll bar covers the contents";
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return ScrollBarUnderTheContents(bottom); }, 5.0))
+      << "no scroll bar is drawn under the contents";
 
   // The satellite page: the identity lines and the four columns, each beside the one before.
   book->SetSelection(0);
@@ -159,6 +196,60 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   EXPECT_TRUE(Reveal(bottom, sunMoon, 0, widest));
   // The time controls come back into view as well.
   EXPECT_TRUE(Reveal(bottom, bottom->GetTimeField(CMapBottomPanel::YEAR)->GetTextCtrl(), 0, 10));
+}
+
+// Without a selected satellite the notebook holds the Sun and Moon page alone; every line of it is
+// whole inside the page and can be brought into view. The window made larger and smaller again, the
+// panel needs no more room than it did (it would, were the width once given to the pages kept as
+// their least width).
+TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole) {
+  CMapPanel* map = ShowMapPage();
+  ASSERT_NE(map, nullptr);
+  map->SelectSatelliteAndRedraw(-1);
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  ASSERT_EQ(bottom->GetNotebook()->GetPageCount(), 1u);
+  wxWindow* sunMoon = bottom->GetSunMoonPage();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return sunMoon->IsShownOnScreen() && sunMoon->GetClientSize().x > 0; }));
+
+  auto expectEveryLineWhole = [&](const std::string& when) {
+    const CSunMoonItems& items = bottom->GetSunMoonItems();
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    for (int i = 0; i < items.GetItemCount(); ++i) {
+      const wxString& text = items.GetItem(i)->text;
+      ASSERT_FALSE(text.empty()) << when << " line " << i;
+      int w = 0, h = 0;
+      sunMoon->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+      EXPECT_LE(w, sunMoon->GetClientSize().x) << when << ": \"" << text << "\" runs off the page";
+      EXPECT_TRUE(Reveal(bottom, sunMoon, 0, w)) << when << ": \"" << text << "\" cannot be brought into view";
+    }
+  };
+  expectEveryLineWhole("at 1280 x 800");
+  kvtest::SaveScreenshot(g_mainFrame, "small_screen_map_sun_and_moon");
+
+  // The panel scrolls only for room its contents need: while it scrolls, the notebook beside the time
+  // controls has no more than its least width.
+  wxNotebook* book = bottom->GetNotebook();
+  auto scrollsOnlyForWhatItShows = [&] {
+    return bottom->GetVirtualSize().x <= bottom->GetClientSize().x ||
+           book->GetSize().x <= book->GetEffectiveMinSize().x;
+  };
+  EXPECT_TRUE(scrollsOnlyForWhatItShows()) << "the notebook is " << book->GetSize().x << " px wide, at least "
+                                           << book->GetEffectiveMinSize().x << ", in a scrolled panel";
+  bottom->Scroll(0, -1);
+  const int needed = bottom->GetVirtualSize().x;
+  const int shown = bottom->GetSize().x;
+  g_mainFrame->SetSize(0, 0, 1560, 960);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetSize().x > shown + 50; }, 10.0)) << bottom->GetSize().x;
+  // A line grows (the Moon's azimuth passes 100 degrees) and the panel is laid out again.
+  sunMoon->InvalidateBestSize();
+  map->SelectSatelliteAndRedraw(-1);
+  g_mainFrame->SetSize(0, 0, 1280, 800);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetSize().x == shown; })) << bottom->GetSize().x;
+  EXPECT_TRUE(kvtest::WaitUntil(
+      [&] { return bottom->GetVirtualSize().x == needed && scrollsOnlyForWhatItShows(); }, 5.0))
+      << "the panel needed " << needed << " px and now needs " << bottom->GetVirtualSize().x << "; the notebook is "
+      << book->GetSize().x << " px wide, at least " << book->GetEffectiveMinSize().x;
+  expectEveryLineWhole("after a larger window");
 }
 
 // Columns of a list as the list shows them: each scrolled to and found inside the list.
