@@ -269,8 +269,10 @@ void ExpectListColumnsReachable(wxListCtrl* list, const std::string& name) {
     if (cell.GetRight() >= width) list->Scroll((cell.GetRight() - width + unit) / unit, -1);
     list->GetSubItemRect(0, c, cell);
     EXPECT_GE(cell.x, 0) << name << " column " << c;
-    // The toolkit's list stops scrolling up to two pixels short of the last column's edge.
-    EXPECT_LT(cell.GetRight(), width + 2) << name << " column " << c;
+    // The list scrolls in whole steps and its range is a whole number of them, so its last column
+    // may stay short of the edge by less than one step (how much depends on the column widths).
+    EXPECT_LT(cell.GetRight(), width + unit) << name << " column " << c << " ends at " << cell.GetRight()
+                                              << " in a list " << width << " px wide";
   }
   list->Scroll(0, -1);
 }
