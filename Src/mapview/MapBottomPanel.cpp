@@ -176,6 +176,16 @@ void CMapBottomPanel::RelayOut() {
   FitContents();
   Layout();
   if (GetParent()) GetParent()->Layout();
+  PlaceNow(*this);
+}
+
+void CMapBottomPanel::Repaint(wxWindow* window) {
+  if (!window) return;
+  window->Refresh();
+  // A paint forced now draws the whole window as the toolkit last placed it: pages added or widened
+  // since would be drawn in their old room, the notebook's new tabs with a negative width. The
+  // layout to come places them and paints them anyway.
+  if (!m_layoutPending) window->Update();
 }
 
 void CMapBottomPanel::LoadCaptions() {
@@ -189,15 +199,9 @@ void CMapBottomPanel::LoadCaptions() {
 void CMapBottomPanel::SetTimeFields(double jd) {
   SetSpinDate(m_fields, m_zoneBox->GetSelection() == 1 ? JdToLocalDateTimeFields(jd) : JdToDateTimeFields(jd));
   m_jd->SetValue(jd);
-  // Painted at once, so that the fields keep pace with a running clock.
-  auto repaint = [](wxWindow* w) {
-    if (!w) return;
-    w->Refresh();
-    w->Update();
-  };
   for (auto& f : m_fields)
-    if (f->ToControl()) repaint(f->GetTextCtrl());
-  if (m_jd->ToControl()) repaint(m_jd->GetTextCtrl());
+    if (f->ToControl()) Repaint(f->GetTextCtrl());
+  if (m_jd->ToControl()) Repaint(m_jd->GetTextCtrl());
 }
 
 double CMapBottomPanel::FieldsToJd(const DateTimeFields& f) const {
@@ -395,8 +399,7 @@ void CMapBottomPanel::UpdateTime(double jd) {
     RelayOut();
     m_layoutPending = false;
   }
-  m_sunMoonPage->Refresh();
-  m_sunMoonPage->Update();
+  Repaint(m_sunMoonPage);
 }
 
 void CMapBottomPanel::UpdateSunMoonPage(double jd) {
@@ -472,8 +475,9 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
     UpdatePhysicalPage(sat, r.illumination, r.range, r.sunAngle);
     UpdateStateVectorPage(sat);
   }
-  m_infoPage->Refresh();
-  m_infoPage->Update();
+  // As wide as its new texts before it is painted with them.
+  if (m_infoPage->FitContents()) m_layoutPending = true;
+  Repaint(m_infoPage);
   m_mirrorPage->UpdateTime(jd);
   m_freqPage->UpdateTime(jd);
 }

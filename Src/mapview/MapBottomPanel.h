@@ -103,6 +103,9 @@ class CMapBottomPanel : public CSideScrollPanel {
   void LoadCaptions();
   // Lays the controls out again after a page changed its minimum size or the pages changed.
   void RelayOut();
+  // Paints the window at once, so that it keeps pace with a running clock; while the panel waits to
+  // be laid out again, with that layout instead.
+  void Repaint(wxWindow* window);
   // The time controls keep their place when the focus goes to a page beyond the shown part.
   bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 

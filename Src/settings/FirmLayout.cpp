@@ -15,6 +15,11 @@ bool LayOutFirmly(wxWindow& window) {
   return true;
 }
 
+void PlaceNow(wxWindow& window) {
+  GtkWidget* top = window.GetHandle() ? gtk_widget_get_toplevel(window.GetHandle()) : nullptr;
+  if (top && gtk_widget_is_toplevel(top) && gtk_widget_get_visible(top)) gtk_container_check_resize(GTK_CONTAINER(top));
+}
+
 CSideScrollPanel::CSideScrollPanel(wxWindow* parent, wxWindowID id, long style)
     : wxScrolled<wxPanel>(parent, id, wxDefaultPosition, wxDefaultSize, style | wxHSCROLL) {
   SetScrollRate(10, 0);

@@ -11,6 +11,11 @@
 // False when the window has no sizer.
 bool LayOutFirmly(wxWindow& window);
 
+// Has the toolkit give the windows of `window`'s top-level window the places and sizes their layout
+// asked for at once, not only before it next draws: a paint forced in between (the status bar forces
+// one with every new text) would draw them where they were, a notebook's new tabs with a negative width.
+void PlaceNow(wxWindow& window);
+
 // A plain panel that lays its sizer out firmly.
 class CFirmPanel : public wxPanel {
  public:

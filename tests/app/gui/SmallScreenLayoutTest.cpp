@@ -8,6 +8,10 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "satellites/SatDatabase.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
+#include "views/ViewHost.h"
 
 namespace {
 
@@ -107,6 +112,45 @@ bool ScrollBarUnderTheContents(wxWindow* window) {
   gtk_widget_get_allocation(contents, &c);
   return b.height > 0 && b.y >= c.y + c.height;
 }
+
+// What the process writes to its error output while the object lives (the toolkit's warnings go there).
+class ErrorOutput {
+ public:
+  ErrorOutput() : m_file(std::tmpfile()) {
+    std::fflush(stderr);
+    if (m_file) m_saved = dup(STDERR_FILENO);
+    if (m_saved >= 0) dup2(fileno(m_file), STDERR_FILENO);
+  }
+  ~ErrorOutput() {
+    Restore();
+    if (m_file) std::fclose(m_file);
+  }
+  // The lines written so far that come from GTK or GLib.
+  std::vector<std::string> ToolkitLines() {
+    Restore();
+    std::vector<std::string> lines;
+    if (!m_file) return lines;
+    std::rewind(m_file);
+    std::string text;
+    for (int c; (c = std::fgetc(m_file)) != EOF;) text += static_cast<char>(c);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  void Restore() {
+    std::fflush(stderr);
+    if (m_saved >= 0) {
+      dup2(m_saved, STDERR_FILENO);
+      close(m_saved);
+      m_saved = -1;
+    }
+  }
+  std::FILE* m_file;
+  int m_saved = -1;
+};
 
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
@@ -250,6 +294,39 @@ TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole)
       << "the panel needed " << needed << " px and now needs " << bottom->GetVirtualSize().x << "; the notebook is "
       << book->GetSize().x << " px wide, at least " << book->GetEffectiveMinSize().x;
   expectEveryLineWhole("after a larger window");
+}
+
+// Selecting a satellite puts three tabs before the Sun and Moon tab, dropping it takes them away; the
+// pages are painted at once, yet never before the toolkit has given the notebook the room for its
+// tabs (it would warn of tabs drawn with a negative width).
+TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
+  CMapPanel* map = ShowMapPage();
+  ASSERT_NE(map, nullptr);
+  int iss = -1;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+    if (g_satDatabase->GetSatNorad(i) == 25544) iss = i;
+  ASSERT_GE(iss, 0);
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  wxNotebook* book = bottom->GetNotebook();
+  map->SelectSatelliteAndRedraw(-1);
+  // The toolkit has placed the notebook where the panel's layout put it.
+  auto settled = [&] {
+    GtkAllocation a;
+    gtk_widget_get_allocation(book->GetHandle(), &a);
+    return book->IsShownOnScreen() && a.width == book->GetSize().x;
+  };
+  ASSERT_TRUE(kvtest::WaitUntil(settled));
+
+  ErrorOutput errors;
+  for (int satellite : {iss, -1, iss, -1}) {
+    map->SelectSatelliteAndRedraw(satellite);
+    ASSERT_EQ(book->GetPageCount(), satellite < 0 ? 1u : 4u);
+    ASSERT_TRUE(kvtest::WaitUntil(settled)) << "satellite " << satellite;
+    // The clock's next tick paints the pages at once again, now in their place.
+    map->OnTimeChanged(GetFrameTime() + 2.0 / 86400.0);
+  }
+  const std::vector<std::string> lines = errors.ToolkitLines();
+  EXPECT_TRUE(lines.empty()) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines.front());
 }
 
 // Columns of a list as the list shows them: each scrolled to and found inside the list.
