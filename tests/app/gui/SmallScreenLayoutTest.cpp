@@ -152,6 +152,13 @@ class ErrorOutput {
   int m_saved = -1;
 };
 
+// The ISS's index in the loaded satellites, -1 when none is loaded.
+int IssIndex() {
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+    if (g_satDatabase->GetSatNorad(i) == 25544) return i;
+  return -1;
+}
+
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
@@ -183,9 +190,7 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
   // The ISS: the shipped frequencies name it.
-  int iss = -1;
-  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == 25544) iss = i;
+  const int iss = IssIndex();
   ASSERT_GE(iss, 0);
   map->SelectSatelliteAndRedraw(iss);
   CMapBottomPanel* bottom = map->GetBottomPanel();
@@ -302,9 +307,7 @@ TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole)
 TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
   CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
-  int iss = -1;
-  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == 25544) iss = i;
+  const int iss = IssIndex();
   ASSERT_GE(iss, 0);
   CMapBottomPanel* bottom = map->GetBottomPanel();
   wxNotebook* book = bottom->GetNotebook();
