@@ -71,13 +71,13 @@ sox -R -D -n -r 22050 -b 16 -c 1 "$out/Sound/M.wav" synth 0.06 sine 1000 fade h 
 sox -R -D -n -r 22050 -b 16 -c 1 "$out/Sound/S.wav" synth 0.35 sine 880 sine 1320 remix - fade h 0.01 0.35 0.15 vol 0.5
 
 # Element sets.
-# The selection loaded at first start: gpredict's "Brightest" category and the Iridium satellites whose
-# flare mirrors the shipped mirror files describe (written for this program, read from data/).
+# The selection loaded at first start: the satellites of gpredict's "Brightest" category that
+# tools/tle/first-start.txt names (the list says by which rule).
 python3 "$root/tools/tle/make_tle.py" \
   --sgp4-ver "$x/python3-sgp4/usr/lib/python3/dist-packages/sgp4/SGP4-VER.TLE" \
   --gpredict "$x/gpredict/usr/share/gpredict/data/satdata/satellites.dat" \
   --visual "$x/gpredict/usr/share/gpredict/data/satdata/visual.cat" \
-  --also "$root/data/Data/flares.dat" "$root/data/Data/iridium_status.dat" --out "$out/tle"
+  --pick "$root/tools/tle/first-start.txt" --out "$out/tle"
 mkdir -p "$out/tle/history"
 python3 "$root/tools/tle/make_history.py" --source "$out/tle/gpredict.txt" --norad 25544 --count 40 --days 3 \
   --out "$out/tle/history/iss-generated-history.txt"

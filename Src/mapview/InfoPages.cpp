@@ -33,10 +33,24 @@ int LinesHeight(const wxWindow* page, const wxFont& font, int lines, int extra) 
   return std::max(200, lines * h + extra);
 }
 
+// Room after the widest text, so that it does not touch the page's edge.
+constexpr int kRightMargin = 10;
+
 }  // namespace
 
+bool CInfoPage::FitContents() {
+  wxWindow* window = ContentsWindow();
+  const int width = ContentsWidth();
+  const wxSize min = window->GetMinSize();
+  if (width <= min.GetWidth()) return false;
+  window->SetMinSize(wxSize(width, min.GetHeight()));
+  // The notebook and the panel around ask their pages again for the room they need.
+  window->InvalidateBestSize();
+  return true;
+}
+
 CSatInfoPanel::CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom)
-    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : CInfoPage(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
       m_bottom(bottom),
       m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
       m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)) {
@@ -69,17 +83,10 @@ int CSatInfoPanel::PlaceItems(wxDC& dc, bool draw) {
   return std::max(identityRight, m_edges[3]);
 }
 
-bool CSatInfoPanel::FitColumns() {
+int CSatInfoPanel::ContentsWidth() {
   wxClientDC dc(this);
   dc.SetFont(m_font);
-  // A little room after the last column, so that it does not touch the page's edge.
-  const int width = PlaceItems(dc, false) + 10;
-  const wxSize min = GetMinSize();
-  if (width <= min.GetWidth()) return false;
-  SetMinSize(wxSize(width, min.GetHeight()));
-  // The notebook and the panel around ask their pages again for the room they need.
-  InvalidateBestSize();
-  return true;
+  return PlaceItems(dc, false) + kRightMargin;
 }
 
 void CSatInfoPanel::OnPaint(wxPaintEvent&) {
@@ -89,11 +96,12 @@ void CSatInfoPanel::OnPaint(wxPaintEvent&) {
 }
 
 AstroPanel::AstroPanel(wxWindow* notebook, CMapBottomPanel* bottom)
-    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : CInfoPage(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
       m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
       m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)),
       m_bottom(bottom) {
-  SetMinSize(wxSize(450, LinesHeight(this, m_font, 14, 0)));
+  // As wide as its longest line (FitContents), which the bottom panel measures after each update.
+  SetMinSize(wxSize(0, LinesHeight(this, m_font, 14, 0)));
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &AstroPanel::OnPaint, this);
   Bind(wxEVT_ERASE_BACKGROUND, &AstroPanel::OnEraseBackground, this);
@@ -106,4 +114,12 @@ void AstroPanel::OnPaint(wxPaintEvent&) {
   PrepareInfoPageDC(dc, m_font, m_background);
   int right = 0, bottom = 0;
   DrawInfoItems(dc, m_bottom->GetSunMoonItems(), 0, 0, right, bottom);
+}
+
+int AstroPanel::ContentsWidth() {
+  wxClientDC dc(this);
+  dc.SetFont(m_font);
+  int right = 0, bottom = 0;
+  DrawInfoItems(dc, m_bottom->GetSunMoonItems(), 0, 0, right, bottom, false);
+  return right + kRightMargin;
 }

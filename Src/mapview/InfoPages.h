@@ -9,7 +9,25 @@
 
 class CMapBottomPanel;
 
-class CSatInfoPanel : public wxPanel {
+// A page of the information notebook. Its minimum width follows what it shows, so that the notebook
+// gives it that room and the panel around scrolls to what it cannot show. The width only grows: the
+// page does not jump while its numbers change.
+class CInfoPage : public wxPanel {
+ public:
+  using wxPanel::wxPanel;
+
+  // Measures the contents as they will be shown next and widens the minimum size of the window that
+  // shows them to hold them; true when it grew (the panel around must then lay itself out again).
+  bool FitContents();
+
+ protected:
+  // The width the contents need now (pixels).
+  virtual int ContentsWidth() = 0;
+  // The window that shows the contents: the page itself, or its control.
+  virtual wxWindow* ContentsWindow() { return this; }
+};
+
+class CSatInfoPanel : public CInfoPage {
  public:
   CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom);
   ~CSatInfoPanel() override;
@@ -19,9 +37,10 @@ class CSatInfoPanel : public wxPanel {
   // Right edges (pixels) of the four columns so far; they only grow until the next reset, so that
   // columns stay put while their texts get shorter.
   int GetColumnEdge(int column) const { return m_edges[column]; }
-  // Measures the items as the next paint will place them and widens the page's minimum size to hold
-  // every column; true when it grew (the panel around must then lay itself out again).
-  bool FitColumns();
+
+ protected:
+  // Every column as the next paint places it.
+  int ContentsWidth() override;
 
  private:
   // Places the identity lines over the four columns, drawing them when asked; returns the width they take.
@@ -35,10 +54,14 @@ class CSatInfoPanel : public wxPanel {
   wxFont m_font;
 };
 
-class AstroPanel : public wxPanel {
+class AstroPanel : public CInfoPage {
  public:
   AstroPanel(wxWindow* notebook, CMapBottomPanel* bottom);
   ~AstroPanel() override;
+
+ protected:
+  // The longest line.
+  int ContentsWidth() override;
 
  private:
   void OnPaint(wxPaintEvent& event);

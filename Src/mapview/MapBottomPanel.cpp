@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -52,7 +51,7 @@ const FieldDef kFields[CMapBottomPanel::FIELD_COUNT] = {
 }  // namespace
 
 CMapBottomPanel::CMapBottomPanel(wxWindow* parent)
-    : wxScrolled<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL) {
+    : CSideScrollPanel(parent) {
   for (int i = 0; i < FIELD_COUNT; ++i) {
     const FieldDef& f = kFields[i];
     m_fields[i] = std::make_unique<CSpinVar>(f.name, "null", f.start, f.minimum, f.maximum, false, f.title);
@@ -66,11 +65,9 @@ CMapBottomPanel::CMapBottomPanel(wxWindow* parent)
   LoadCaptions();
   sizer->SetMinSize(wxSize(0, 240));
   SetSizer(sizer);
-  SetScrollRate(10, 0);
+  FitContents();
   // Laid out at its full width from the start: the toolkit may draw the panel before the map pane has
   // given it its width.
-  FitHeight();
-  FitInside();
   SetSize(GetMinSize());
 
   Bind(wxEVT_RADIOBOX, &CMapBottomPanel::OnRadioBox, this);
@@ -146,7 +143,8 @@ wxSizer* CMapBottomPanel::CreateTimeControls() {
 }
 
 wxSizer* CMapBottomPanel::CreateInfoNotebook() {
-  m_notebookSizer = new wxStaticBoxSizer(wxVERTICAL, this);
+  // The notebook takes what the time controls leave, which must not become its least width.
+  m_notebookSizer = new wxStaticBoxSizer(new CLabelBox(this), wxVERTICAL);
   m_notebook = new wxNotebook(m_notebookSizer->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxBORDER_NONE);
   m_notebookSizer->Add(m_notebook, 1, wxEXPAND);
@@ -163,6 +161,10 @@ wxSizer* CMapBottomPanel::CreateInfoNotebook() {
   m_physicalItems = std::make_unique<CPhysicalItems>();
   m_stateVectorItems = std::make_unique<CStateVectorItems>();
   m_sunMoonItems = std::make_unique<CSunMoonItems>();
+  // Lines without values until the first update, and the page as wide as they are from the start: the
+  // toolkit draws the notebook before that update and cannot draw it narrower than its tab.
+  m_sunMoonItems->ShowUnknown();
+  m_sunMoonPage->FitContents();
 
   m_infoPage->Hide();
   m_mirrorPage->Hide();
@@ -170,18 +172,20 @@ wxSizer* CMapBottomPanel::CreateInfoNotebook() {
   return m_notebookSizer;
 }
 
-void CMapBottomPanel::FitHeight() {
-  // As high as the contents with the sideways scroll bar under them; never so narrow that the scroll
-  // bar itself has no room.
-  const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
-  SetMinSize(wxSize(100, GetSizer()->CalcMin().GetHeight() + scrollBar));
-}
-
 void CMapBottomPanel::RelayOut() {
-  FitHeight();
-  FitInside();
+  FitContents();
   Layout();
   if (GetParent()) GetParent()->Layout();
+  PlaceNow(*this);
+}
+
+void CMapBottomPanel::Repaint(wxWindow* window) {
+  if (!window) return;
+  window->Refresh();
+  // A paint forced now draws the whole window as the toolkit last placed it: pages added or widened
+  // since would be drawn in their old room, the notebook's new tabs with a negative width. The
+  // layout to come places them and paints them anyway.
+  if (!m_layoutPending) window->Update();
 }
 
 void CMapBottomPanel::LoadCaptions() {
@@ -195,15 +199,9 @@ void CMapBottomPanel::LoadCaptions() {
 void CMapBottomPanel::SetTimeFields(double jd) {
   SetSpinDate(m_fields, m_zoneBox->GetSelection() == 1 ? JdToLocalDateTimeFields(jd) : JdToDateTimeFields(jd));
   m_jd->SetValue(jd);
-  // Painted at once, so that the fields keep pace with a running clock.
-  auto repaint = [](wxWindow* w) {
-    if (!w) return;
-    w->Refresh();
-    w->Update();
-  };
   for (auto& f : m_fields)
-    if (f->ToControl()) repaint(f->GetTextCtrl());
-  if (m_jd->ToControl()) repaint(m_jd->GetTextCtrl());
+    if (f->ToControl()) Repaint(f->GetTextCtrl());
+  if (m_jd->ToControl()) Repaint(m_jd->GetTextCtrl());
 }
 
 double CMapBottomPanel::FieldsToJd(const DateTimeFields& f) const {
@@ -391,14 +389,17 @@ void CMapBottomPanel::UpdateTime(double jd) {
   // A reloaded database may no longer hold the satellite: its pages go rather than show another.
   if (IsSelectionStale()) SetSatellite(-1);
   if (m_selected >= 0) UpdateSatellitePages(jd);
-  if (m_selected >= 0 && m_infoPage->FitColumns()) m_layoutPending = true;
+  // Each page shown gets the width of what it shows now; what the panel cannot show it scrolls to.
+  for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<CInfoPage*>(m_notebook->GetPage(i));
+    if (page && page->FitContents()) m_layoutPending = true;
+  }
   if (m_layoutPending) {
     GetSizer()->Show(m_notebookSizer);
     RelayOut();
     m_layoutPending = false;
   }
-  m_sunMoonPage->Refresh();
-  m_sunMoonPage->Update();
+  Repaint(m_sunMoonPage);
 }
 
 void CMapBottomPanel::UpdateSunMoonPage(double jd) {
@@ -474,8 +475,9 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
     UpdatePhysicalPage(sat, r.illumination, r.range, r.sunAngle);
     UpdateStateVectorPage(sat);
   }
-  m_infoPage->Refresh();
-  m_infoPage->Update();
+  // As wide as its new texts before it is painted with them.
+  if (m_infoPage->FitContents()) m_layoutPending = true;
+  Repaint(m_infoPage);
   m_mirrorPage->UpdateTime(jd);
   m_freqPage->UpdateTime(jd);
 }

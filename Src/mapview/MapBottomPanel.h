@@ -10,10 +10,9 @@
 //
 // Narrower than its contents (a small window or the splitter moved far left), the panel scrolls
 // sideways instead of squeezing its controls below the size the toolkit can draw them in.
-#include <wx/panel.h>
-#include <wx/scrolwin.h>
-
 #include <memory>
+
+#include "settings/FirmLayout.h"
 
 class CSatellitePanel;
 class CSGP4_SDP4;
@@ -38,7 +37,7 @@ class wxStaticBoxSizer;
 class wxSpinEvent;
 struct DateTimeFields;
 
-class CMapBottomPanel : public wxScrolled<wxPanel> {
+class CMapBottomPanel : public CSideScrollPanel {
  public:
   enum { kRunId = 13434, kBackId = 13435, kForwardId = 13436 };
   enum Field { YEAR, MONTH, DAY, HOUR, MINUTE, SECOND, MILLISECOND, FIELD_COUNT };
@@ -104,7 +103,9 @@ class CMapBottomPanel : public wxScrolled<wxPanel> {
   void LoadCaptions();
   // Lays the controls out again after a page changed its minimum size or the pages changed.
   void RelayOut();
-  void FitHeight();
+  // Paints the window at once, so that it keeps pace with a running clock; while the panel waits to
+  // be laid out again, with that layout instead.
+  void Repaint(wxWindow* window);
   // The time controls keep their place when the focus goes to a page beyond the shown part.
   bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 

@@ -4,13 +4,18 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "settings/FirmLayout.h"
+
 SatGridPage::SatGridPage(wxWindow* notebook, const wxSize& gridSize)
-    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
-  auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+    : CInfoPage(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
+  // The grid fills the page, which must not become its least width.
+  auto* box = new wxStaticBoxSizer(new CLabelBox(this), wxVERTICAL);
   m_grid = new Grid(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, gridSize, wxWANTS_CHARS);
   m_grid->SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   m_grid->SetLabelFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   m_grid->EnableEditing(false);
+  // At least this size; wider when its columns need it (FitContents).
+  m_grid->SetMinSize(gridSize);
   box->Add(m_grid, 1, wxEXPAND);
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(box, 1, wxEXPAND);
@@ -18,6 +23,13 @@ SatGridPage::SatGridPage(wxWindow* notebook, const wxSize& gridSize)
 }
 
 SatGridPage::~SatGridPage() = default;
+
+int SatGridPage::ContentsWidth() {
+  int width = m_grid->GetRowLabelSize();
+  for (int c = 0; c < m_grid->GetNumberCols(); ++c) width += m_grid->GetColSize(c);
+  // The grid's frame and a vertical scroll bar that takes room of its own.
+  return width + m_grid->GetSize().x - m_grid->GetClientSize().x;
+}
 
 void SatGridPage::RefreshColours() {
   const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);

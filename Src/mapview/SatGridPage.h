@@ -2,13 +2,12 @@
 // What the frequency and flare-mirror pages of the map's information notebook share: a read-only
 // grid in a framed box filling the page, rows rebuilt from the selected satellite's records whose
 // flag is on, and cells of values that were never computed left empty.
-#include <wx/panel.h>
-
 #include <vector>
 
+#include "mapview/InfoPages.h"
 #include "settings/Grid.h"
 
-class SatGridPage : public wxPanel {
+class SatGridPage : public CInfoPage {
  public:
   SatGridPage(wxWindow* notebook, const wxSize& gridSize);
   ~SatGridPage() override;
@@ -19,6 +18,9 @@ class SatGridPage : public wxPanel {
   int GetSatellite() const { return m_satellite; }
 
  protected:
+  // The grid as wide as its row labels and every column.
+  int ContentsWidth() override;
+  wxWindow* ContentsWindow() override { return m_grid; }
   // Empties the rows' "computed" marks and gives the grid `rows` empty rows; the grid keeps no focus
   // that it did not have.
   void ResetRows(int rows);

@@ -123,9 +123,9 @@ void SetColumns(wxWindow* page, wxSizer* first, wxSizer* second, wxSizer* third)
   columns->Add(second, 0, wxRIGHT, kGap);
   columns->Add(third, 1, 0, 0);
   page->SetSizer(columns);
+  if (auto* scrolled = dynamic_cast<CSideScrollPanel*>(page)) scrolled->FitContents();
   // Laid out at its full size from the start: the toolkit may draw the page before the notebook has
   // given it its size.
-  page->FitInside();
   page->SetSize(columns->CalcMin());
 }
 
@@ -302,9 +302,7 @@ void CGUIPanel::BuildLayout() {
   const SearchKind order[kSearchKindCount] = {SearchKind::Approaches, SearchKind::Cross, SearchKind::Passes,
                                               SearchKind::Transits, SearchKind::Flares};
   for (SearchKind kind : order) {
-    auto* page = new wxScrolled<wxPanel>(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL);
-    page->SetScrollRate(10, 0);
+    auto* page = new CSideScrollPanel(m_notebook);
     m_pages[static_cast<int>(kind)] = page;
     m_notebook->AddPage(page, Tr(Info(kind).titleKey), false);
   }

@@ -1,6 +1,10 @@
 #include "settings/FirmLayout.h"
 
+#include <gtk/gtk.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 bool LayOutFirmly(wxWindow& window) {
   wxSizer* sizer = window.GetSizer();
@@ -9,4 +13,54 @@ bool LayOutFirmly(wxWindow& window) {
   size.IncTo(sizer->CalcMin());
   sizer->SetDimension(wxPoint(0, 0), size);
   return true;
+}
+
+void PlaceNow(wxWindow& window) {
+  GtkWidget* top = window.GetHandle() ? gtk_widget_get_toplevel(window.GetHandle()) : nullptr;
+  if (top && gtk_widget_is_toplevel(top) && gtk_widget_get_visible(top)) gtk_container_check_resize(GTK_CONTAINER(top));
+}
+
+CSideScrollPanel::CSideScrollPanel(wxWindow* parent, wxWindowID id, long style)
+    : wxScrolled<wxPanel>(parent, id, wxDefaultPosition, wxDefaultSize, style | wxHSCROLL) {
+  SetScrollRate(10, 0);
+  if (GTK_IS_SCROLLED_WINDOW(GetHandle()))
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), FALSE);
+}
+
+int CSideScrollPanel::GetScrollBarHeight() const {
+  if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
+    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(GetHandle()));
+    int minimum = 0, natural = 0;
+    if (bar) gtk_widget_get_preferred_height(bar, &minimum, &natural);
+    if (natural > 0) return natural;
+  }
+  return std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+}
+
+void CSideScrollPanel::FitContents() {
+  if (!GetSizer()) return;
+  // Never so narrow that the scroll bar itself has no room.
+  SetMinSize(wxSize(100, GetSizer()->CalcMin().GetHeight() + GetScrollBarHeight()));
+  FitInside();
+}
+
+wxSize CSideScrollPanel::DoGetBestSize() const {
+  wxSize best = wxScrolled<wxPanel>::DoGetBestSize();
+  if (wxSizer* sizer = GetSizer()) best.y = sizer->CalcMin().GetHeight() + GetScrollBarHeight();
+  return best;
+}
+
+CLabelBox::CLabelBox(wxWindow* parent, const wxString& label) : wxStaticBox(parent, wxID_ANY, label) {}
+
+wxSize CLabelBox::DoGetBestSize() const {
+  int top = 0, other = 0;
+  GetBordersForSizer(&top, &other);
+  wxSize size(2 * other, top + other);
+  if (!GetLabel().empty()) {
+    const wxSize label = GetTextExtent(GetLabel());
+    // The frame's line runs on a little beside the label.
+    size.x += label.x + 2 * other;
+    size.y = std::max(size.y, label.y + other);
+  }
+  return size;
 }

@@ -4,14 +4,51 @@
 // minimum and cuts the rest off at its edge: a control squeezed below its own minimum is drawn broken
 // by the toolkit, and GTK reports every such control on the error output.
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
 
 // Lays the window's sizer out over the client area, but never smaller than the sizer's minimum.
 // False when the window has no sizer.
 bool LayOutFirmly(wxWindow& window);
+
+// Has the toolkit give the windows of `window`'s top-level window the places and sizes their layout
+// asked for at once, not only before it next draws: a paint forced in between (the status bar forces
+// one with every new text) would draw them where they were, a notebook's new tabs with a negative width.
+void PlaceNow(wxWindow& window);
 
 // A plain panel that lays its sizer out firmly.
 class CFirmPanel : public wxPanel {
  public:
   using wxPanel::wxPanel;
   bool Layout() override { return LayOutFirmly(*this) || wxPanel::Layout(); }
+};
+
+// A panel that scrolls sideways when it is narrower than its contents. Its scroll bar has a place of
+// its own under the contents and stays drawn while there is more to see: the toolkit's overlay bar is
+// drawn only while the pointer moves over it, so nothing would tell that the contents go on.
+class CSideScrollPanel : public wxScrolled<wxPanel> {
+ public:
+  CSideScrollPanel(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxTAB_TRAVERSAL | wxNO_BORDER);
+
+  // Height of the scroll bar under the contents (pixels).
+  int GetScrollBarHeight() const;
+  // After the sizer's contents changed: the minimum height holds them and the scroll bar under them,
+  // and the scrolled area is as wide as they are.
+  void FitContents();
+
+ protected:
+  // As high as the contents with the scroll bar under them (a notebook sizes itself by its pages'
+  // best sizes).
+  wxSize DoGetBestSize() const override;
+};
+
+// A static box whose best size is what its label needs. The toolkit's own is the room its children
+// take now, so a sizer around the box would never again give them less than they once had: a panel
+// made wider once would keep that width when its window is made smaller.
+class CLabelBox : public wxStaticBox {
+ public:
+  CLabelBox(wxWindow* parent, const wxString& label = wxString());
+
+ protected:
+  wxSize DoGetBestSize() const override;
 };

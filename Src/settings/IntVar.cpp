@@ -1,5 +1,6 @@
 #include "settings/IntVar.h"
 
+#include <gtk/gtk.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -69,6 +70,19 @@ wxSizer* CIntVar::CreateRow(wxWindow* parent) {
 
 CSpinCtrl::CSpinCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxSpinButton(parent, id, pos, size, style, "wxSpinButton") {
+  // The toolkit draws a spin button as two buttons as wide as push buttons, which makes a row of date
+  // fields twice as wide as the layouts that hold them were drawn for. Buttons as narrow as their
+  // signs keep them usable; the toolkit then measures the control at that width, so no layout ever
+  // gives it less than it draws.
+  static GtkCssProvider* const narrow = [] {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, "button { min-width: 0; padding-left: 2px; padding-right: 2px; }", -1,
+                                    nullptr);
+    return provider;
+  }();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GetHandle()), GTK_STYLE_PROVIDER(narrow),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  InvalidateBestSize();
   Bind(wxEVT_SPIN_UP, &CSpinCtrl::OnLineUp, this);
   Bind(wxEVT_SPIN_DOWN, &CSpinCtrl::OnLineDown, this);
 }

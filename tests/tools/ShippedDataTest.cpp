@@ -8,6 +8,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -241,9 +242,10 @@ TEST_F(ShippedData, ElementFilesHoldWholeThreeLineSets) {
   EXPECT_EQ(Lines("tle/gpredict.txt").size(), 3u * 979);
 }
 
-// The selection loaded at first start: whole sets of the full file, a number a map can show with
-// their names, and none of the verification sets, whose satellites are test cases.
-TEST_F(ShippedData, TheDefaultSelectionIsAFewBrightSatellitesOfTheFullFile) {
+// The selection loaded at first start: whole sets of the full file, the satellites the short list of
+// tools/tle names and no others, few enough for the map to show their names apart (a map of 560 by
+// 390 pixels in 14-point type), and none of the verification sets, whose satellites are test cases.
+TEST_F(ShippedData, TheDefaultSelectionIsTheNamedShortListOfTheFullFile) {
   auto sets = [](const char* file) {
     std::map<std::string, std::string> byNorad;  // NORAD number -> the three lines
     const std::vector<std::string> lines = Lines(file);
@@ -252,8 +254,19 @@ TEST_F(ShippedData, TheDefaultSelectionIsAFewBrightSatellitesOfTheFullFile) {
     return byNorad;
   };
   const auto chosen = sets("tle/visual.txt"), full = sets("tle/gpredict.txt"), tests = sets("tle/sgp4-verification.txt");
-  EXPECT_GE(chosen.size(), 100u);
-  EXPECT_LE(chosen.size(), 200u);
+  std::set<std::string> listed;  // five-digit NORAD numbers, as the element lines write them
+  std::istringstream list(kvtest::ReadFile(std::string(KV_SOURCE_DIR) + "/tools/tle/first-start.txt"));
+  for (std::string line; std::getline(list, line);) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || !std::isdigit(static_cast<unsigned char>(first[0]))) continue;
+    listed.insert(std::string(5 - std::min<std::size_t>(5, first.size()), '0') + first);
+  }
+  std::set<std::string> shipped;
+  for (const auto& entry : chosen) shipped.insert(entry.first);
+  EXPECT_EQ(shipped, listed) << "tle/visual.txt is not made from tools/tle/first-start.txt";
+  EXPECT_GE(chosen.size(), 20u);
+  EXPECT_LE(chosen.size(), 40u);
   for (const auto& [norad, set] : chosen) {
     auto it = full.find(norad);
     ASSERT_NE(it, full.end()) << norad;

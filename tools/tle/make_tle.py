@@ -5,16 +5,17 @@
                satellites, line 2 carries the test's time span after column 69)
   --gpredict   gpredict's satdata/satellites.dat (sections [NORAD] with NAME, TLE1 and TLE2)
   --visual     gpredict's satdata/visual.cat (its "Brightest" category: a title line, then one NORAD
-               number a line); optional
-  --also       files whose lines start with the NORAD numbers of further satellites for the default
-               selection (the program's flare-mirror files); optional, only with --visual
+               number a line); optional, only with --pick
+  --pick       the short list of the satellites loaded at first start (tools/tle/first-start.txt:
+               a NORAD number at the start of each line, '#' comment lines); only with --visual
   --out        the tle/ folder
 
 Writes sgp4-verification.txt and gpredict.txt: a name line, then lines 1 and 2 of 69 characters,
-for every set whose two lines are well formed (the checksum is checked). With --visual it also writes
-visual.txt, the sets of gpredict.txt whose NORAD numbers the category and the --also files name, in
-gpredict.txt's order: the small selection the program loads at first start. Prints the epoch range
-of each file. Every run over the same inputs writes the same bytes.
+for every set whose two lines are well formed (the checksum is checked). With --visual and --pick it
+also writes visual.txt, the sets of gpredict.txt whose NORAD numbers the list names, in gpredict.txt's
+order: the small selection the program loads at first start. A listed number that the category does
+not name, or that has no set, is an error. Prints the epoch range of each file. Every run over the
+same inputs writes the same bytes.
 """
 import argparse
 import os
@@ -121,6 +122,18 @@ def read_norads(path):
     return numbers
 
 
+def pick_sets(sets, category, picked):
+    """The sets of the picked NORAD numbers, in the sets' order; an error names the picked numbers
+    that the category does not hold or that have no set."""
+    outside = sorted(picked - category)
+    if outside:
+        raise ValueError("not in the category: NORAD %s" % ", ".join(str(n) for n in outside))
+    chosen, missing = select_sets(sets, picked)
+    if missing:
+        raise ValueError("no set in gpredict.txt for NORAD %s" % ", ".join(str(n) for n in missing))
+    return chosen
+
+
 def select_sets(sets, norads):
     """The sets whose NORAD numbers are among norads, in their order, and the numbers without a set."""
     chosen = [s for s in sets if int(s[1][2:7]) in norads]
@@ -150,22 +163,17 @@ def main(argv=None):
     p.add_argument("--sgp4-ver", required=True)
     p.add_argument("--gpredict", required=True)
     p.add_argument("--visual")
-    p.add_argument("--also", nargs="*", default=[])
+    p.add_argument("--pick")
     p.add_argument("--out", required=True)
     args = p.parse_args(argv)
-    if args.also and not args.visual:
-        p.error("--also needs --visual")
+    if bool(args.visual) != bool(args.pick):
+        p.error("--visual and --pick go together")
     try:
         ver, ver_rejected = read_sgp4_ver(args.sgp4_ver)
         gp, gp_rejected = read_gpredict(args.gpredict)
-        visual, missing = None, []
+        visual = None
         if args.visual:
-            wanted = read_norads(args.visual)
-            for path in args.also:
-                wanted |= read_norads(path)
-            visual, missing = select_sets(gp, wanted)
-            if missing:
-                raise ValueError("no set in gpredict.txt for NORAD %s" % ", ".join(str(n) for n in missing))
+            visual = pick_sets(gp, read_norads(args.visual), read_norads(args.pick))
         write_sets(os.path.join(args.out, "sgp4-verification.txt"), ver)
         write_sets(os.path.join(args.out, "gpredict.txt"), gp)
         if visual is not None:

@@ -15,8 +15,10 @@ namespace {
 
 TEST(SearchClose, ClosingTheWindowDuringAListingQuitsAfterThePiecesInHand) {
   apptest::WorkDir dir;
+  // Many satellites for a long listing: the full element file, not the few of a first start.
+  apptest::SetIniField(dir / "Ini/satellites.ini", "LoadTles", "value", "gpredict.txt");
   ASSERT_TRUE(dir.Start());
-  ASSERT_GT(g_satDatabase->GetSatCount(), 50);
+  ASSERT_GT(g_satDatabase->GetSatCount(), 500);
   // Every pass of two days, whatever the Sun, the brightness and the elevation: a long listing.
   DateTimeFields start{};
   start.year = 2024;

@@ -2,10 +2,16 @@
 // dialog's two lists can be brought into view: each is read from where it is drawn, scrolled to when
 // its window scrolls, and found inside the part of the screen its window shows.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,7 @@
 #include "satellites/SatDatabase.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
+#include "views/ViewHost.h"
 
 namespace {
 
@@ -91,6 +98,67 @@ int WidestText(wxWindow* page, const CControlStorage& items) {
   return widest;
 }
 
+// Where the toolkit has put a scrolled window's sideways scroll bar: true when the bar is shown and
+// lies wholly under the scrolled contents (an overlay bar lies over their lower edge and is drawn
+// only while the pointer moves there).
+bool ScrollBarUnderTheContents(wxWindow* window) {
+  GtkWidget* scrolled = window->GetHandle();
+  if (!GTK_IS_SCROLLED_WINDOW(scrolled)) return false;
+  GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled));
+  GtkWidget* contents = gtk_bin_get_child(GTK_BIN(scrolled));
+  if (!bar || !contents || !gtk_widget_get_mapped(bar)) return false;
+  GtkAllocation b, c;
+  gtk_widget_get_allocation(bar, &b);
+  gtk_widget_get_allocation(contents, &c);
+  return b.height > 0 && b.y >= c.y + c.height;
+}
+
+// What the process writes to its error output while the object lives (the toolkit's warnings go there).
+class ErrorOutput {
+ public:
+  ErrorOutput() : m_file(std::tmpfile()) {
+    std::fflush(stderr);
+    if (m_file) m_saved = dup(STDERR_FILENO);
+    if (m_saved >= 0) dup2(fileno(m_file), STDERR_FILENO);
+  }
+  ~ErrorOutput() {
+    Restore();
+    if (m_file) std::fclose(m_file);
+  }
+  // The lines written so far that come from GTK or GLib.
+  std::vector<std::string> ToolkitLines() {
+    Restore();
+    std::vector<std::string> lines;
+    if (!m_file) return lines;
+    std::rewind(m_file);
+    std::string text;
+    for (int c; (c = std::fgetc(m_file)) != EOF;) text += static_cast<char>(c);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  void Restore() {
+    std::fflush(stderr);
+    if (m_saved >= 0) {
+      dup2(m_saved, STDERR_FILENO);
+      close(m_saved);
+      m_saved = -1;
+    }
+  }
+  std::FILE* m_file;
+  int m_saved = -1;
+};
+
+// The ISS's index in the loaded satellites, -1 when none is loaded.
+int IssIndex() {
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+    if (g_satDatabase->GetSatNorad(i) == 25544) return i;
+  return -1;
+}
+
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
@@ -98,27 +166,45 @@ struct SmallScreen : ::testing::Test {
     g_mainFrame->StopTimeRun();
     g_mainFrame->SetSize(0, 0, 1280, 800);
     ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetSize() == wxSize(1280, 800); }));
+    // The pages have been laid out at that size (the tool column takes the frame's right edge).
+    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetNotebook()->GetSize().x < 1260; }));
   }
   void TearDown() override { dir.Close(); }
+
+  // The map page shown and laid out in the notebook's present size (a page hidden while the window
+  // changed size gets the new size when it is shown).
+  CMapPanel* ShowMapPage() {
+    CMapPanel* map = g_mainFrame->GetMapView();
+    if (!map) return nullptr;
+    wxNotebook* pages = g_mainFrame->GetNotebook();
+    pages->SetSelection(pages->FindPage(map));
+    const bool shown = kvtest::WaitUntil([&] {
+      return map->GetDrawWindow()->GetMapWidth() > 100 && map->GetSize().x <= pages->GetSize().x &&
+             map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
+    });
+    return shown ? map : nullptr;
+  }
 };
 
 TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
-  CMapPanel* map = g_mainFrame->GetMapView();
+  CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
-  g_mainFrame->GetNotebook()->SetSelection(g_mainFrame->GetNotebook()->FindPage(map));
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return map->GetDrawWindow()->GetMapWidth() > 100; }));
   // The ISS: the shipped frequencies name it.
-  int iss = -1;
-  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == 25544) iss = i;
+  const int iss = IssIndex();
   ASSERT_GE(iss, 0);
   map->SelectSatelliteAndRedraw(iss);
   CMapBottomPanel* bottom = map->GetBottomPanel();
   ASSERT_NE(bottom, nullptr);
   wxNotebook* book = bottom->GetNotebook();
   ASSERT_EQ(book->GetPageCount(), 4u);
-  // The panel is as wide as the map; what it cannot show it scrolls to.
+  // The panel is as wide as the map; what it cannot show it scrolls to, with a scroll bar drawn in a
+  // place of its own under the contents (one drawn over them shows only while the pointer moves there).
   EXPECT_EQ(bottom->GetSize().x, map->GetDrawWindow()->GetSize().x);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetVirtualSize().x > bottom->GetClientSize().x; }, 5.0))
+      << "the satellite's four columns fit beside the time controls: nothing here scrolls";
+  EXPECT_GE(bottom->GetClientSize().y, bottom->GetSizer()->CalcMin().y) << "the scroll bar covers the contents";
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return ScrollBarUnderTheContents(bottom); }, 5.0))
+      << "no scroll bar is drawn under the contents";
 
   // The satellite page: the identity lines and the four columns, each beside the one before.
   book->SetSelection(0);
@@ -161,6 +247,91 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   EXPECT_TRUE(Reveal(bottom, bottom->GetTimeField(CMapBottomPanel::YEAR)->GetTextCtrl(), 0, 10));
 }
 
+// Without a selected satellite the notebook holds the Sun and Moon page alone; every line of it is
+// whole inside the page and can be brought into view. The window made larger and smaller again, the
+// panel needs no more room than it did (it would, were the width once given to the pages kept as
+// their least width).
+TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole) {
+  CMapPanel* map = ShowMapPage();
+  ASSERT_NE(map, nullptr);
+  map->SelectSatelliteAndRedraw(-1);
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  ASSERT_EQ(bottom->GetNotebook()->GetPageCount(), 1u);
+  wxWindow* sunMoon = bottom->GetSunMoonPage();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return sunMoon->IsShownOnScreen() && sunMoon->GetClientSize().x > 0; }));
+
+  auto expectEveryLineWhole = [&](const std::string& when) {
+    const CSunMoonItems& items = bottom->GetSunMoonItems();
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    for (int i = 0; i < items.GetItemCount(); ++i) {
+      const wxString& text = items.GetItem(i)->text;
+      ASSERT_FALSE(text.empty()) << when << " line " << i;
+      int w = 0, h = 0;
+      sunMoon->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+      EXPECT_LE(w, sunMoon->GetClientSize().x) << when << ": \"" << text << "\" runs off the page";
+      EXPECT_TRUE(Reveal(bottom, sunMoon, 0, w)) << when << ": \"" << text << "\" cannot be brought into view";
+    }
+  };
+  expectEveryLineWhole("at 1280 x 800");
+  kvtest::SaveScreenshot(g_mainFrame, "small_screen_map_sun_and_moon");
+
+  // The panel scrolls only for room its contents need: while it scrolls, the notebook beside the time
+  // controls has no more than its least width.
+  wxNotebook* book = bottom->GetNotebook();
+  auto scrollsOnlyForWhatItShows = [&] {
+    return bottom->GetVirtualSize().x <= bottom->GetClientSize().x ||
+           book->GetSize().x <= book->GetEffectiveMinSize().x;
+  };
+  EXPECT_TRUE(scrollsOnlyForWhatItShows()) << "the notebook is " << book->GetSize().x << " px wide, at least "
+                                           << book->GetEffectiveMinSize().x << ", in a scrolled panel";
+  bottom->Scroll(0, -1);
+  const int needed = bottom->GetVirtualSize().x;
+  const int shown = bottom->GetSize().x;
+  g_mainFrame->SetSize(0, 0, 1560, 960);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetSize().x > shown + 50; }, 10.0)) << bottom->GetSize().x;
+  // A line grows (the Moon's azimuth passes 100 degrees) and the panel is laid out again.
+  sunMoon->InvalidateBestSize();
+  map->SelectSatelliteAndRedraw(-1);
+  g_mainFrame->SetSize(0, 0, 1280, 800);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetSize().x == shown; })) << bottom->GetSize().x;
+  EXPECT_TRUE(kvtest::WaitUntil(
+      [&] { return bottom->GetVirtualSize().x == needed && scrollsOnlyForWhatItShows(); }, 5.0))
+      << "the panel needed " << needed << " px and now needs " << bottom->GetVirtualSize().x << "; the notebook is "
+      << book->GetSize().x << " px wide, at least " << book->GetEffectiveMinSize().x;
+  expectEveryLineWhole("after a larger window");
+}
+
+// Selecting a satellite puts three tabs before the Sun and Moon tab, dropping it takes them away; the
+// pages are painted at once, yet never before the toolkit has given the notebook the room for its
+// tabs (it would warn of tabs drawn with a negative width).
+TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
+  CMapPanel* map = ShowMapPage();
+  ASSERT_NE(map, nullptr);
+  const int iss = IssIndex();
+  ASSERT_GE(iss, 0);
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  wxNotebook* book = bottom->GetNotebook();
+  map->SelectSatelliteAndRedraw(-1);
+  // The toolkit has placed the notebook where the panel's layout put it.
+  auto settled = [&] {
+    GtkAllocation a;
+    gtk_widget_get_allocation(book->GetHandle(), &a);
+    return book->IsShownOnScreen() && a.width == book->GetSize().x;
+  };
+  ASSERT_TRUE(kvtest::WaitUntil(settled));
+
+  ErrorOutput errors;
+  for (int satellite : {iss, -1, iss, -1}) {
+    map->SelectSatelliteAndRedraw(satellite);
+    ASSERT_EQ(book->GetPageCount(), satellite < 0 ? 1u : 4u);
+    ASSERT_TRUE(kvtest::WaitUntil(settled)) << "satellite " << satellite;
+    // The clock's next tick paints the pages at once again, now in their place.
+    map->OnTimeChanged(GetFrameTime() + 2.0 / 86400.0);
+  }
+  const std::vector<std::string> lines = errors.ToolkitLines();
+  EXPECT_TRUE(lines.empty()) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines.front());
+}
+
 // Columns of a list as the list shows them: each scrolled to and found inside the list.
 void ExpectListColumnsReachable(wxListCtrl* list, const std::string& name) {
   ASSERT_GT(list->GetItemCount(), 0) << name;
@@ -178,8 +349,10 @@ void ExpectListColumnsReachable(wxListCtrl* list, const std::string& name) {
     if (cell.GetRight() >= width) list->Scroll((cell.GetRight() - width + unit) / unit, -1);
     list->GetSubItemRect(0, c, cell);
     EXPECT_GE(cell.x, 0) << name << " column " << c;
-    // The toolkit's list stops scrolling up to two pixels short of the last column's edge.
-    EXPECT_LT(cell.GetRight(), width + 2) << name << " column " << c;
+    // The list scrolls in whole steps and its range is a whole number of them, so its last column
+    // may stay short of the edge by less than one step (how much depends on the column widths).
+    EXPECT_LT(cell.GetRight(), width + unit) << name << " column " << c << " ends at " << cell.GetRight()
+                                              << " in a list " << width << " px wide";
   }
   list->Scroll(0, -1);
 }

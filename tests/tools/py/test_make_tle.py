@@ -83,28 +83,40 @@ class MakeTle(unittest.TestCase):
         with open(os.path.join(out, "gpredict.txt"), "rb") as f:
             self.assertEqual(f.read(), first)
 
-    def test_the_default_selection_takes_the_named_sets_in_the_files_order(self):
+    def test_the_default_selection_takes_the_listed_sets_of_the_category_in_the_files_order(self):
         visual = os.path.join(self.dir, "visual.cat")
         with open(visual, "w") as f:
-            f.write("Brightest\n43013\n25544\n")
-        mirrors = os.path.join(self.dir, "flares.dat")
-        with open(mirrors, "w") as f:
-            f.write("// NORAD number, name, angles\n41617 MMA_right 40 240 5 1\n\n25544 MMA_left 40 120 5 1\n")
+            f.write("Brightest\n43013\n25544\n41617\n")
+        pick = os.path.join(self.dir, "first-start.txt")
         out = os.path.join(self.dir, "tle")
-        args = ["--sgp4-ver", self.ver, "--gpredict", self.gp, "--visual", visual, "--out", out]
-        self.assertEqual(m.main(args), 0)
+        args = ["--sgp4-ver", self.ver, "--gpredict", self.gp, "--visual", visual, "--pick", pick, "--out", out]
+
+        def run(listed):
+            with open(pick, "w") as f:
+                f.write(listed)
+            shutil.rmtree(out, ignore_errors=True)
+            return m.main(args)
+
+        # Comment lines and notes after the number; the category's 43013 is not listed.
+        self.assertEqual(run("# satellites of the first start\n\n25544 ISS (ZARYA)  crewed station\n"), 0)
         with open(os.path.join(out, "visual.txt")) as f:
-            lines = f.read().split("\n")
-        # gpredict.txt's order, not the category's.
-        self.assertEqual(lines[:3], ["ISS (ZARYA)", ISS_1, ISS_2])
-        self.assertEqual(lines[3], "NORAD 43013")
-        self.assertEqual(len(lines), 7)
-        # 41617 of the mirror file has no well-formed set: an error, not a silent gap.
-        self.assertEqual(m.main(args + ["--also", mirrors]), 1)
-        self.assertEqual(m.read_norads(mirrors), {41617, 25544})
-        chosen, missing = m.select_sets(m.read_gpredict(self.gp)[0], {25544, 99999})
-        self.assertEqual([s[0] for s in chosen], ["ISS (ZARYA)"])
-        self.assertEqual(missing, [99999])
+            self.assertEqual(f.read().split("\n"), ["ISS (ZARYA)", ISS_1, ISS_2, ""])
+        # gpredict.txt's order, not the list's.
+        self.assertEqual(run("43013\n25544\n"), 0)
+        with open(os.path.join(out, "visual.txt")) as f:
+            self.assertEqual(f.read().split("\n")[::3], ["ISS (ZARYA)", "NORAD 43013", ""])
+        # A listed satellite outside the category, or one without a well-formed set (41617's line 2
+        # is cut short), is an error and writes no selection.
+        for listed in ("25544\n99999\n", "25544\n41617\n"):
+            self.assertEqual(run(listed), 1, listed)
+            self.assertFalse(os.path.exists(os.path.join(out, "visual.txt")), listed)
+        with self.assertRaisesRegex(ValueError, "not in the category: NORAD 99999"):
+            m.pick_sets(m.read_gpredict(self.gp)[0], {25544}, {25544, 99999})
+        with self.assertRaisesRegex(ValueError, "no set in gpredict.txt for NORAD 41617"):
+            m.pick_sets(m.read_gpredict(self.gp)[0], {25544, 41617}, {41617})
+        # The category and the list go together.
+        with self.assertRaises(SystemExit):
+            m.main(args[:6] + ["--out", out])
 
     def test_names_that_would_read_as_element_lines_are_guarded(self):
         cases = [("", "00005", "NORAD 00005"), ("1KUNS-PF", "41617", "#1KUNS-PF"),
