@@ -197,7 +197,9 @@ TEST_F(PropagatorEdgeTest, ARefusedSetHasNoOrbitHeights) {
       EXPECT_EQ(sat->IsOrbitKnown(), known);
       EXPECT_EQ(std::isfinite(sat->GetApogeeAtEpoch()), known) << sat->GetApogeeAtEpoch();
       EXPECT_EQ(std::isfinite(sat->GetPerigeeAtEpoch()), known) << sat->GetPerigeeAtEpoch();
-      if (known) EXPECT_GE(sat->GetApogeeAtEpoch(), sat->GetPerigeeAtEpoch());
+      if (known) {
+        EXPECT_GE(sat->GetApogeeAtEpoch(), sat->GetPerigeeAtEpoch());
+      }
       EXPECT_EQ(sat->Clone()->IsOrbitKnown(), known);
       // Heights that are not a number pass a range, as the filter's rule has it: they can neither
       // be in nor out of it.

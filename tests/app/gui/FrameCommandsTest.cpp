@@ -405,7 +405,9 @@ TEST_F(Commands, APresetListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
     EXPECT_EQ(dir.boxes[0].caption, "Error");
     EXPECT_EQ(dir.boxes[0].text, "Error while writing file Data/fovpresets.dat: Is a directory");
     dir.boxes.clear();
-    if (command == ID_ADD_PRESET) EXPECT_EQ(presets->Count(), 1);
+    if (command == ID_ADD_PRESET) {
+      EXPECT_EQ(presets->Count(), 1);
+    }
   }
   EXPECT_EQ(presets->Count(), 0);
 }
