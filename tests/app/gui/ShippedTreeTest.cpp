@@ -322,8 +322,18 @@ std::vector<Reader> Readers() {
                  std::string problems;
                  const std::vector<std::string> log = Lines(kvtest::ReadFile(kBootLogName));
                  for (size_t i = logBefore; i < log.size(); ++i) problems += "boot log: " + log[i] + "\n";
-                 for (size_t i = 0; i < inis.size(); ++i)
-                   if (!inis[i] || inis[i]->GetLineCount() != linesBefore[i]) problems += "closing added lines\n";
+                 // What closing writes is the shipped line, byte for byte.
+                 const char* shipped[] = {"Ini/ephemeris.ini", "Ini/orbitevolution.ini"};
+                 for (size_t i = 0; i < inis.size(); ++i) {
+                   if (!inis[i] || inis[i]->GetLineCount() != linesBefore[i]) {
+                     problems += std::string(shipped[i]) + ": closing added lines\n";
+                     continue;
+                   }
+                   const std::vector<std::string> lines = Lines(kvtest::ReadFile(shipped[i]));
+                   for (size_t l = 0; l < lines.size() && l < inis[i]->GetLineCount(); ++l)
+                     if (inis[i]->GetLine(l).utf8_string() != lines[l])
+                       problems += std::string(shipped[i]) + " written as: " + inis[i]->GetLine(l).utf8_string() + "\n";
+                 }
                  return problems;
                }});
   r.push_back({"language table", [](const std::string& f) { return InLanguageFolder(f, "lang.dat"); },
