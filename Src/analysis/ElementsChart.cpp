@@ -64,12 +64,11 @@ bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
   } else {
     return false;
   }
+  std::vector<SatFileEntryTLE> tles;
   for (size_t i = 0; i < files.size(); ++i) {
     wxString name = wxFileName(files[i]).GetFullName();
     if (elementType == 0) {
-      std::vector<SatFileEntryTLE> found;
-      if (ReadTleFile(files[i], name, found, norad))
-        for (auto& e : found) entries.emplace_back(new SatFileEntryTLE(e));
+      ReadTleFile(files[i], name, tles, norad);
     } else if (elementType == 1) {
       std::vector<SatFileEntryKep> found;
       if (ReadKepFile(files[i], name, found, norad))
@@ -77,6 +76,9 @@ bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
     }
     if (progress) progress(static_cast<int>(i), static_cast<int>(files.size()));
   }
+  // A set that several files of the folder hold is one point of the history.
+  DropRepeatedSets(tles);
+  for (auto& e : tles) entries.emplace_back(new SatFileEntryTLE(e));
   return true;
 }
 

@@ -83,8 +83,9 @@ CEphemerisDlg::CEphemerisDlg(wxWindow* parent, int satIndex, double jd)
     const wxString files[2] = {"SatEphemerisDlg_onefile", "SatEphemerisDlg_filepersat"};
     m_file = new CRadioVar("EphFile", kSection, 1, false, true, "SatEphemerisDlg_EphFile_radio", files, 2);
   }
-  for (CVar* v : {static_cast<CVar*>(m_duration), static_cast<CVar*>(m_sunEl), static_cast<CVar*>(m_el),
-                  static_cast<CVar*>(m_source), static_cast<CVar*>(m_file)})
+  // The spans loaded themselves when they were made.
+  for (CVar* v : {static_cast<CVar*>(m_sunEl), static_cast<CVar*>(m_el), static_cast<CVar*>(m_source),
+                  static_cast<CVar*>(m_file)})
     if (v && g_options) v->Load(g_options);
   m_date->SetDateTime(JdToLocalDateTimeFields(jd));
   CreateControls();

@@ -473,12 +473,15 @@ bool COptionsDlg::Apply() {
     if (g_satDatabase) g_satDatabase->ShowObserverStatus();
   }
 
-  // 4. A new zone keeps the local clock reading: the instant moves.
+  // 4. A new zone keeps the local clock reading: the instant moves. Real time stays the current
+  // instant, which no zone moves; only its reading changes.
   CDynamicDlg* slider = frame ? frame->GetTimeSlider() : nullptr;
   if (Changed(o.Timezone)) {
-    double moved = LocalDateTimeFieldsToJd(localBefore);
-    if (frame) frame->SetTime(moved);
-    if (slider) slider->SetTime(moved);
+    if (!(frame && frame->IsRealTimeMode())) {
+      double moved = LocalDateTimeFieldsToJd(localBefore);
+      if (frame) frame->SetTime(moved);
+      if (slider) slider->SetTime(moved);
+    }
     if (g_satDatabase) g_satDatabase->ShowTimeZoneStatus();
   }
   // 5.

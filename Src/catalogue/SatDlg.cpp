@@ -41,10 +41,12 @@ SatDlgHost& Host() {
 // Rows of the all list are updated every this many rows while they are added.
 constexpr int kProgressStep = 150;
 
-wxString KeyText(const SatEntryInfo& k) {
-  return k.GetFileName() + wxUniChar(1) + wxString::Format("%d %d ", k.GetNorad(), k.GetElsetNumber()) +
-         k.GetEpochText();
+// The element set, whatever file holds it.
+wxString SetText(const SatEntryInfo& k) {
+  return wxString::Format("%d %d ", k.GetNorad(), k.GetElsetNumber()) + k.GetEpochText();
 }
+
+wxString KeyText(const SatEntryInfo& k) { return k.GetFileName() + wxUniChar(1) + SetText(k); }
 
 void Save(CVar* var) {
   if (var && g_options) var->Save(g_options);
@@ -231,9 +233,16 @@ int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
 }
 
 wxArrayString CSatDlg::CheckedFiles() const {
-  wxArrayString names;
+  // The files loaded already keep their order and the newly ticked ones follow: where two files hold
+  // the same set, the file it is loaded from, and so what the user's list names, stays the same.
+  wxArrayString ticked, names;
   for (unsigned i = 0; i < m_fileList->GetCount(); ++i)
-    if (m_fileList->IsChecked(i)) names.Add(m_fileList->GetString(i));
+    if (m_fileList->IsChecked(i)) ticked.Add(m_fileList->GetString(i));
+  const wxArrayString loaded = g_options && g_options->LoadTles ? g_options->LoadTles->GetItems() : wxArrayString();
+  for (const wxString& n : loaded)
+    if (ticked.Index(n, true) != wxNOT_FOUND && names.Index(n, true) == wxNOT_FOUND) names.Add(n);
+  for (const wxString& n : ticked)
+    if (names.Index(n, true) == wxNOT_FOUND) names.Add(n);
   return names;
 }
 
@@ -282,6 +291,8 @@ void CSatDlg::LoadSatellites() {
         ReadTleFile(path, name, tles, -1);
     }
   }
+  // Listed as the database loads them.
+  DropRepeatedSets(tles);
   const size_t total = tles.size() + keps.size();
   if (total > 0) {
     wxProgressDialog progress(wxString(), "0", static_cast<int>(total), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
@@ -304,10 +315,24 @@ void CSatDlg::LoadSatellites() {
 
   std::unordered_map<wxString, ITEM*> byKey;
   for (ITEM* r : Rows(*m_allList)) byKey.emplace(KeyText(r->key), r);
+  const wxArrayString checked = CheckedFiles();
+  std::unordered_map<wxString, ITEM*> bySet;
   for (int i = 0; i < m_catalog->Count(); ++i) {
     const SatEntryInfo& key = m_catalog->Item(i)->key;
     auto found = byKey.find(KeyText(key));
-    if (found != byKey.end() && !found->second->partner) {
+    ITEM* sameSet = nullptr;
+    // A set of a checked file that is listed once, from the file where it was met first, as the
+    // database loads it.
+    if (found == byKey.end() && checked.Index(key.GetFileName(), true) != wxNOT_FOUND) {
+      if (bySet.empty())
+        for (ITEM* r : Rows(*m_allList)) bySet.emplace(SetText(r->key), r);
+      auto same = bySet.find(SetText(key));
+      if (same != bySet.end()) sameSet = same->second;
+      if (sameSet && sameSet->partner) continue;
+    }
+    if (sameSet) {
+      m_activeList->AddItem(MakeActiveCopy(*sameSet));
+    } else if (found != byKey.end() && !found->second->partner) {
       m_activeList->AddItem(MakeActiveCopy(*found->second));
     } else {
       auto* row = new ITEM(-1, key, wxString(), wxString(), kRowCatalogOnly);

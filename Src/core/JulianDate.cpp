@@ -1,9 +1,10 @@
 #include "core/JulianDate.h"
 
-#include <wx/datetime.h>
-
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 #include "core/CoreSettings.h"
 
@@ -150,16 +151,37 @@ double GetLocalDstHours() {
   return lt.tm_isdst > 0 ? 1.0 : 0.0;
 }
 
+namespace {
+// The Unix epoch, 1970-01-01 00:00 UT.
+constexpr double kUnixEpochJd = 2440587.5;
+
+std::atomic<UtcClockSource> g_utcClock{nullptr};
+
+long long SystemUtcMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+long long NowUtcMs() {
+  UtcClockSource source = g_utcClock.load(std::memory_order_acquire);
+  return source ? source() : SystemUtcMs();
+}
+}  // namespace
+
+void SetUtcClockSource(UtcClockSource source) { g_utcClock.store(source, std::memory_order_release); }
+
 void FillLocalNow(DateTimeFields& f) {
-  wxDateTime now = wxDateTime::UNow();
-  wxDateTime::Tm tm = now.GetTm(wxDateTime::Local);
-  f.year = tm.year;
-  f.month = static_cast<int>(tm.mon) + 1;
-  f.day = tm.mday;
-  f.hour = tm.hour;
-  f.minute = tm.min;
-  f.second = tm.sec;
-  f.millisecond = tm.msec;
+  const long long ms = NowUtcMs();
+  const time_t seconds = static_cast<time_t>(FloorDiv(ms, 1000));
+  struct tm lt;
+  localtime_r(&seconds, &lt);
+  f.year = lt.tm_year + 1900;
+  f.month = lt.tm_mon + 1;
+  f.day = lt.tm_mday;
+  f.hour = lt.tm_hour;
+  f.minute = lt.tm_min;
+  f.second = lt.tm_sec;
+  f.millisecond = static_cast<int>(ms - static_cast<long long>(seconds) * 1000);
 }
 
 DateTimeFields GetLocalNow() {
@@ -168,7 +190,9 @@ DateTimeFields GetLocalNow() {
   return f;
 }
 
-double GetCurrentJd() { return LocalDateTimeFieldsToJd(GetLocalNow()); }
+double GetCurrentJd() { return kUnixEpochJd + static_cast<double>(NowUtcMs()) / kMsPerDay; }
+
+DateTimeFields GetNowInProgramZone() { return JdToLocalDateTimeFields(GetCurrentJd()); }
 
 namespace {
 wxString Layout(const DateTimeFields& f, int layout, bool ms) {

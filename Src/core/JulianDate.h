@@ -51,10 +51,20 @@ double JdDiffSeconds(double jd1, double jd2);
 
 double GetLocalTimeZoneHours();
 double GetLocalDstHours();
+// The computer's clock read in the computer's own zone: for what belongs to this computer (the
+// dates in the names of files it writes), not for the time the program shows.
 void FillLocalNow(DateTimeFields& f);
 DateTimeFields GetLocalNow();
-// The computer's wall clock taken as local time in the program's zone.
+// The current instant: the computer's clock in Universal Time, whatever the Timezone setting. The
+// setting only decides how an instant is shown and how a typed local time is read.
 double GetCurrentJd();
+// The current instant as the program shows it, in the zone of the Timezone setting.
+DateTimeFields GetNowInProgramZone();
+
+// Milliseconds since 1970-01-01 00:00 UT. Tests put a clock of their own in place of the computer's;
+// null restores it.
+using UtcClockSource = long long (*)();
+void SetUtcClockSource(UtcClockSource source);
 
 // Date and time of jd shifted by zone in the DateFormat layout; nineteen hyphens for jd 0, an invalid
 // jd or an unknown layout.

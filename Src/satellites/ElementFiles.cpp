@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "core/TextUtils.h"
 #include "satellites/Keplerian.h"
@@ -59,6 +62,10 @@ std::string_view TrimView(std::string_view s) {
 bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
   return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && m_norad == o.m_norad &&
          m_elsetNumber == o.m_elsetNumber && m_epochText == o.m_epochText;
+}
+
+bool SatEntryInfo::IsSameSet(const SatEntryInfo& o) const {
+  return m_norad == o.m_norad && m_elsetNumber == o.m_elsetNumber && m_epochText == o.m_epochText;
 }
 
 bool SatFileEntry::GetKey(SatEntryInfo& key) const {
@@ -273,6 +280,36 @@ bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vecto
                   int wantedNorad, ElementFileProblems* problems) {
   ParseTleBytes(bytes, fileName, entries, wantedNorad, problems);
   return true;
+}
+
+size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
+  // The entries are neither moved nor changed while the set of seen lines refers to them.
+  using Lines = std::pair<std::string_view, std::string_view>;
+  struct Hash {
+    size_t operator()(const Lines& l) const {
+      const std::hash<std::string_view> h;
+      return h(l.first) * 31u + h(l.second);
+    }
+  };
+  std::unordered_set<Lines, Hash> seen;
+  seen.reserve(entries.size());
+  std::vector<char> repeated(entries.size(), 0);
+  size_t dropped = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (seen.emplace(entries[i].GetLine1Bytes(), entries[i].GetLine2Bytes()).second) continue;
+    repeated[i] = 1;
+    ++dropped;
+  }
+  seen.clear();
+  if (dropped == 0) return 0;
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (repeated[i]) continue;
+    if (kept != i) entries[kept] = std::move(entries[i]);
+    ++kept;
+  }
+  entries.resize(kept);
+  return dropped;
 }
 
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,

@@ -24,6 +24,8 @@ class SatEntryInfo {
 
   // Same file name (case-sensitive), NORAD number, element-set number and epoch text.
   bool IsEqual(const SatEntryInfo& o) const;
+  // Same NORAD number, element-set number and epoch text, in whatever file: the same element set.
+  bool IsSameSet(const SatEntryInfo& o) const;
 
   const wxString& GetFileName() const { return m_fileName; }
   const wxString& GetEpochText() const { return m_epochText; }
@@ -168,6 +170,11 @@ bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vecto
 // The same for the data lines of a Keplerian element table.
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad);
+// The same element set met again, in another file or twice in one (two lines equal to an earlier
+// set's), is the same satellite: the later copies are removed, so that it is loaded, listed and
+// searched once. Sets of the same satellite at other epochs stay, the element history is made of
+// them. Returns how many were removed.
+size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries);
 // True for a Keplerian element table; false for a two-line element file and a file that cannot be
 // opened.
 bool IsKepFile(const wxString& path);

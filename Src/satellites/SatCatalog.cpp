@@ -64,16 +64,23 @@ bool CSatDatabase::RemoveFromCatalog(int i) {
 
 void CSatDatabase::AddCatalogEntry(const SatEntryInfo& key) {
   int index = -1, first, last;
+  SatEntryInfo named = key;
   if (FindSatRange(key.GetNorad(), first, last)) {
-    for (int i = first; i <= last; ++i) {
-      if (GetSat(i)->GetEntryInfo().IsEqual(key)) {
-        index = i;
-        GetSat(i)->SetEnabled(true);
-        break;
+    for (int i = first; i <= last && index < 0; ++i)
+      if (GetSat(i)->GetEntryInfo().IsEqual(key)) index = i;
+    // The set of a loaded file that was loaded once, from the file where it was met first: the entry
+    // names that copy from now on, as the lists show it.
+    if (index < 0 && SatelliteSettings().LoadTles().Index(key.GetFileName(), true) != wxNOT_FOUND) {
+      for (int i = first; i <= last && index < 0; ++i)
+        if (GetSat(i)->GetEntryInfo().IsSameSet(key)) index = i;
+      if (index >= 0) {
+        named = GetSat(index)->GetEntryInfo();
+        if (IsInCatalog(index)) return;
       }
     }
   }
-  m_catalog.Add(new UserSat(key, index));
+  if (index >= 0) GetSat(index)->SetEnabled(true);
+  m_catalog.Add(new UserSat(named, index));
 }
 
 void CSatDatabase::ClearCatalog() { m_catalog.Clear(); }

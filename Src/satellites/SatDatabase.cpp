@@ -227,16 +227,21 @@ bool CSatDatabase::ReloadElements() {
     if (!read) m_problems.push_back(ElementFileProblem{name, 0, "Can't open file " + path});
   }
   std::string reason;
-  for (const SatFileEntryTLE& e : tles) {
-    // The readers only look at a line's first character and length; a set whose columns are broken
-    // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
-    if (!CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason)) {
-      m_problems.Report(e.GetFileName(), e.GetLineNumber(),
-                        [&reason] { return wxString::FromUTF8(reason.c_str()) + "; the set is skipped"; });
-      continue;
-    }
-    AddSatellite(CreateFromTle(e));
-  }
+  // The readers only look at a line's first character and length; a set whose columns are broken
+  // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
+  // Each broken set is reported where it stands, even when another file holds the same lines.
+  tles.erase(std::remove_if(tles.begin(), tles.end(),
+                            [&](const SatFileEntryTLE& e) {
+                              if (CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason))
+                                return false;
+                              m_problems.Report(e.GetFileName(), e.GetLineNumber(), [&reason] {
+                                return wxString::FromUTF8(reason.c_str()) + "; the set is skipped";
+                              });
+                              return true;
+                            }),
+             tles.end());
+  DropRepeatedSets(tles);
+  for (const SatFileEntryTLE& e : tles) AddSatellite(CreateFromTle(e));
   for (const SatFileEntryKep& e : keps) {
     std::unique_ptr<CSGP4_SDP4> sat = CreateFromKep(e);
     if (!sat) {

@@ -1,6 +1,6 @@
 #pragma once
-// The start date and time of a search or an ephemeris, edited in six small fields, with a button
-// that puts in the computer's current date and time. Never stored in an ini file.
+// The start date and time of a search or an ephemeris in the program's zone, edited in six small
+// fields, with a button that puts in the current time. Never stored in an ini file.
 #include "core/JulianDate.h"
 #include "settings/Var.h"
 

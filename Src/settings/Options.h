@@ -358,6 +358,7 @@ class COptions {
   void RegisterCalculationLookSettings();
   void RegisterDownloadSettings();
   void RegisterMeasurementSettings();
+  void StartDatesAtCurrentTime();
   template <class T>
   T* Register(T* var) {
     AddVar(var);

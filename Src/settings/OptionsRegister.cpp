@@ -210,12 +210,12 @@ void COptions::RegisterCommonSettings() {
 
 void COptions::RegisterSearchSettings() {
   const wxString s = "Calculations";
-  // One instant for all five start dates; they are never stored.
-  const DateTimeFields now = GetLocalNow();
+  // The five start dates are never stored; the constructor sets them to the current instant once the
+  // time zone they are read in is known.
   const wxString title = "Options_ActiveSats_radio", select = "Options_select_btn";
   const wxString age = "options_age", window = "options_timewindow", windowTip = "options_timewindow_tooltip";
 
-  PassDate = Register(new CDateVar("PassDate", "", &now, false));
+  PassDate = Register(new CDateVar("PassDate", "", nullptr, false));
   PassDuration = Register(new CCustom3Var("PassDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
   PassSunEl = Register(new CDoubleVar("PassSunEl", s, 0.0, false, "%g"));
   PassSatEl = Register(new CDoubleVar("PassSatEl", s, 0.0, false, "%g"));
@@ -228,7 +228,7 @@ void COptions::RegisterSearchSettings() {
   PassAge = Register(new CDoubleFilterVar("PassAge", s, false, age, "%g"));
   PassTimeWindow = Register(new CTimeFilterVar("PassTimeWindow", s, false, window, windowTip));
 
-  SearchDate = Register(new CDateVar("SearchDate", "", &now, false));
+  SearchDate = Register(new CDateVar("SearchDate", "", nullptr, false));
   SearchSatEl = Register(new CDoubleVar("SearchSatEl", s, 10.0, false, "%g"));
   SearchSatMag = Register(new CDoubleVar("SearchSatMag", s, 0.0, false, "%g"));
   SearchStarMag = Register(new CDoubleVar("SearchStarMag", s, 0.0, false, "%g"));
@@ -246,7 +246,7 @@ void COptions::RegisterSearchSettings() {
   SearchAge = Register(new CDoubleFilterVar("SearchAge", s, false, age, "%g"));
   SearchTimeWindow = Register(new CTimeFilterVar("SearchTimeWindow", s, false, window, windowTip));
 
-  CrossDate = Register(new CDateVar("CrossDate", "", &now, false));
+  CrossDate = Register(new CDateVar("CrossDate", "", nullptr, false));
   CrossSatEl = Register(
       new CDoubleVar("CrossSatEl", s, 10.0, false, "%g", "Options_CrossSatEl_double", "Options_CrossSatEl_tooltip"));
   CrossSatMag = Register(
@@ -284,7 +284,7 @@ void COptions::RegisterSearchSettings() {
   CrossPart = Register(new CDoubleVar("CrossPart", s, 0.1, false, "%g", "options_CrossPart", "options_CrossPart_tooltip"));
   CrossTimeWindow = Register(new CTimeFilterVar("CrossTimeWindow", s, false, window, windowTip));
 
-  TransitDate = Register(new CDateVar("TransitDate", "", &now, false));
+  TransitDate = Register(new CDateVar("TransitDate", "", nullptr, false));
   TransitDuration = Register(new CCustom3Var("TransitDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
   TransitDistance = Register(new CDoubleVar("TransitDistance", s, 0.1, false, "%g"));
   TransitDiskEl = Register(new CDoubleVar("TransitDiskEl", s, 0.0, false, "%g"));
@@ -300,7 +300,7 @@ void COptions::RegisterSearchSettings() {
   TransitAge = Register(new CDoubleFilterVar("TransitAge", s, false, age, "%g"));
   TransitTimeWindow = Register(new CTimeFilterVar("TransitTimeWindow", s, false, window, windowTip));
 
-  FlaresDate = Register(new CDateVar("FlaresDate", "", &now, false));
+  FlaresDate = Register(new CDateVar("FlaresDate", "", nullptr, false));
   FlaresDuration = Register(new CCustom3Var("FlaresDuration", s, 10.0, true, false, "", "", "", nullptr, 0, 0));
   FlaresSunEl = Register(new CDoubleVar("FlaresSunEl", s, 0.0, false, "%g"));
   FlaresSatEl = Register(new CDoubleVar("FlaresSatEl", s, 0.0, false, "%g"));

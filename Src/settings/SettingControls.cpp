@@ -146,7 +146,7 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
     }
     case VAR_DATE: {
       auto* var = static_cast<CDateVar*>(m_var);
-      var->SetDateTime(GetLocalNow());
+      var->SetDateTime(GetNowInProgramZone());
       var->ToControl();
       break;
     }

@@ -141,14 +141,16 @@ TEST_F(ElementFolder, ReadsEveryPlainFileOfTheFolderForOneSatellite) {
   Write(".hidden.txt", history);
   Write("sub/c.txt", history);
   Write("d.kep", kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")));
+  Write("e-copy.txt", history);
   std::vector<std::unique_ptr<SatFileEntry>> entries;
   std::vector<std::pair<int, int>> calls;
   ASSERT_TRUE(ReadElementSets(25544, 0, dir.path(), entries, [&](int i, int n) { calls.emplace_back(i, n); }));
-  // 40 generated sets and the one set of the gpredict file; the hidden file and the subfolder are
-  // not read, the Keplerian table holds no two-line set.
-  EXPECT_EQ(entries.size(), 41u);
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls.back(), std::make_pair(2, 3));
+  // The 40 generated sets: the one set of the gpredict file is one of the history's, and the copy of
+  // the history repeats them all, each still one point. The hidden file and the subfolder are not
+  // read, the Keplerian table holds no two-line set.
+  EXPECT_EQ(entries.size(), 40u);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls.back(), std::make_pair(3, 4));
   for (const auto& e : entries) {
     int norad = 0;
     EXPECT_TRUE(e->GetNorad(norad));

@@ -11,6 +11,7 @@
 #include "app/CommandIds.h"
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
+#include "TestUtcClock.h"
 
 namespace {
 
@@ -224,11 +225,18 @@ class ZoneSettings : public CoreSettingsProvider {
   double hours;
 };
 
-TEST(ClockRealTime, FollowsTheComputerClockReadInTheProgramsTimeZone) {
-  // The computer's wall clock is read as a local time in the program's zone: the stored instant,
-  // shown in that zone, reads what the computer's clock reads.
-  for (double zone : {0.0, 5.5, -8.0}) {
-    ZoneSettings settings(zone);
+TEST(ClockRealTime, RunsAtTheCurrentUniversalTimeWhateverTheProgramsZone) {
+  // A site whose zone is not the computer's: real time is still the current instant, and only its
+  // reading in the program's zone moves with the setting.
+  kvtest::TestUtcClock utc(2026, 12, 13, 0, 28, 11, 0);
+  kvtest::ScopedComputerZone computer("UTC0");
+  const double now = CalendarToJd(2026, 12, 13, 0, 28, 11, 0);
+  struct Case {
+    double zone;
+    int hour, minute;  // what the clock's time reads in that zone
+  } cases[] = {{0.0, 0, 28}, {1.0, 1, 28}, {5.5, 5, 58}, {-8.0, 16, 28}};
+  for (const Case& c : cases) {
+    ZoneSettings settings(c.zone);
     SetCoreSettingsProvider(&settings);
     RecordingView view(1);
     struct Host : FakeHost {
@@ -238,10 +246,15 @@ TEST(ClockRealTime, FollowsTheComputerClockReadInTheProgramsTimeZone) {
     CClock clock(host);
     clock.SetRealTimeRun(true);
     clock.Tick();
+    EXPECT_NEAR(Seconds(clock.GetTime(), now), 0.0, 1e-4) << c.zone;
     DateTimeFields shown = JdToLocalDateTimeFields(clock.GetTime());
-    DateTimeFields wall = GetLocalNow();
-    double diff = Seconds(LocalDateTimeFieldsToJd(wall), LocalDateTimeFieldsToJd(shown));
-    EXPECT_NEAR(diff, 0.0, 2.0) << zone;
+    EXPECT_EQ(shown.hour, c.hour) << c.zone;
+    EXPECT_EQ(shown.minute, c.minute) << c.zone;
+    // The "now" command of a stopped clock takes the same instant.
+    clock.StopTimeRun();
+    clock.SetTime(kT0);
+    clock.SetActualTime();
+    EXPECT_NEAR(Seconds(clock.GetTime(), now), 0.0, 1e-4) << c.zone;
     SetCoreSettingsProvider(nullptr);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
+#include "TestUtcClock.h"
 
 namespace {
 
@@ -283,19 +284,50 @@ TEST(JulianDateTest, Durations) {
   EXPECT_DOUBLE_EQ(JdDiffSeconds(2451544.5, 2451545.0), 43200.0);
 }
 
-TEST(JulianDateTest, CurrentJdIsUniversalTimeWhenTheZoneIsTheComputers) {
-  ScopedSettings settings(1, GetLocalTimeZoneHours() + GetLocalDstHours());
-  // Whole seconds read before and after enclose it, however long the reading takes.
+// The current instant is Universal Time whatever the computer's zone and the program's; the program's
+// zone only decides how it reads, the computer's how the computer's own dates read.
+TEST(JulianDateTest, TheCurrentInstantIsUniversalTimeWhateverTheZones) {
+  kvtest::TestUtcClock clock(2026, 12, 13, 0, 28, 11, 250);
+  struct Case {
+    const char* computerZone;  // TZ text: the offset west of Greenwich
+    double programZone;        // hours east
+    Instant programReads;
+    Instant computerReads;
+  } cases[] = {
+      {"UTC0", 1.0, {2026, 12, 13, 1, 28, 11, 250}, {2026, 12, 13, 0, 28, 11, 250}},
+      {"UTC0", -8.0, {2026, 12, 12, 16, 28, 11, 250}, {2026, 12, 13, 0, 28, 11, 250}},
+      {"IST-5:30", 0.0, {2026, 12, 13, 0, 28, 11, 250}, {2026, 12, 13, 5, 58, 11, 250}},
+      {"IST-5:30", 5.5, {2026, 12, 13, 5, 58, 11, 250}, {2026, 12, 13, 5, 58, 11, 250}},
+      {"PST8", 1.0, {2026, 12, 13, 1, 28, 11, 250}, {2026, 12, 12, 16, 28, 11, 250}},
+  };
+  const double ut = CalendarToJd(2026, 12, 13, 0, 28, 11, 250);
+  auto same = [](const DateTimeFields& f, const Instant& t) {
+    return f.year == t.year && f.month == t.month && f.day == t.day && f.hour == t.hour && f.minute == t.minute &&
+           f.second == t.second && f.millisecond == t.millisecond;
+  };
+  for (const Case& c : cases) {
+    kvtest::ScopedComputerZone computer(c.computerZone);
+    ScopedSettings settings(1, c.programZone);
+    const std::string where = std::string(c.computerZone) + ", program zone " + std::to_string(c.programZone);
+    EXPECT_NEAR((GetCurrentJd() - ut) * 86400.0, 0.0, 1e-4) << where;
+    EXPECT_TRUE(same(GetNowInProgramZone(), c.programReads)) << where;
+    EXPECT_TRUE(same(GetLocalNow(), c.computerReads)) << where;
+    // A typed local time read in the program's zone gives the current instant back.
+    EXPECT_NEAR((LocalDateTimeFieldsToJd(GetNowInProgramZone()) - ut) * 86400.0, 0.0, 1e-4) << where;
+  }
+}
+
+TEST(JulianDateTest, TheComputersClockIsReadInUniversalTime) {
+  // A zone far from any the machine may run in, for the program and for the computer: the reading
+  // still falls between two whole-second reads of the system's UTC clock, however long it takes.
+  kvtest::ScopedComputerZone computer("XYZ-9:45");
+  ScopedSettings settings(1, -11.0);
   const double before = 2440587.5 + static_cast<double>(std::time(nullptr)) / 86400.0;
   const double current = GetCurrentJd();
   const double after = 2440587.5 + static_cast<double>(std::time(nullptr) + 1) / 86400.0;
   EXPECT_GE(current, before - 0.001 / 86400.0);
   EXPECT_LE(current, after + 0.001 / 86400.0);
-  DateTimeFields now = GetLocalNow();
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.millisecond, 0);
-  EXPECT_LE(now.millisecond, 999);
+  EXPECT_DOUBLE_EQ(GetLocalTimeZoneHours(), 9.75);
 }
 
 TEST(JulianDateTest, EveryLayoutWithAndWithoutMilliseconds) {

@@ -53,9 +53,9 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   EXPECT_TRUE(dir.ui.boxes.empty());
 
   // good: ISS, HST; bare: NOAA 18, NOAA 19; broken: ISS, NOAA 18 twice, NOAA 19; crlf: ENVISAT, AQUA;
-  // table: two Keplerian lines.
-  std::vector<int> expected = {20580, 25544, 25544, 27386, 27424, 28654, 28654, 28654,
-                               33591, 33591, 90001, 90002};
+  // table: two Keplerian lines. The ISS, the older NOAA 18 and the NOAA 19 of broken.txt repeat the
+  // lines of sets loaded before them: each of those satellites is there once.
+  std::vector<int> expected = {20580, 25544, 27386, 27424, 28654, 28654, 33591, 90001, 90002};
   EXPECT_EQ(Norads(db), expected);
 
   EXPECT_TRUE(HasProblem(db, "broken.txt", 5, "checksum"));
@@ -72,7 +72,7 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
 
   int first = -1, last = -1;
   ASSERT_TRUE(db.FindSatRange(28654, first, last));
-  EXPECT_EQ(last - first, 2);
+  EXPECT_EQ(last - first, 1);
   for (int i = first; i <= last; ++i) EXPECT_EQ(db.GetSatNorad(i), 28654);
   EXPECT_FALSE(db.FindSatRange(12345, first, last));
 
@@ -333,6 +333,98 @@ TEST(SatCatalogue, RoundTripThroughTheFile) {
   CSatDatabase& again = dir.Make();
   ASSERT_EQ(again.GetCatalogCount(), 4);
   for (int n = 0; n < 4; ++n) EXPECT_EQ(again.GetCatalogItem(n)->FormatLine(), before[n]);
+}
+
+// A set with its name line, built from chosen elements.
+std::string NamedSet(const std::string& name, int norad, const char* epoch, double revPerDay = 15.5) {
+  kvtest::TleFields f;
+  f.norad = norad;
+  f.epoch = epoch;
+  f.revPerDay = revPerDay;
+  std::string l1, l2;
+  kvtest::MakeTle(f, l1, l2);
+  return name + "\n" + l1 + "\n" + l2 + "\n";
+}
+
+// A small selection and the whole file it was taken from: a set met again with the same two lines is
+// one satellite, loaded from the file where it was met first, whatever its name there; other epochs of
+// the same satellite and sets whose lines differ stay.
+struct ElementFilesPair : SatDatabaseDir {
+  ElementFilesPair() {
+    kvtest::WriteFile(*this / "tle/visual.txt", NamedSet("ALPHA", 90001, "26340.50000000") +
+                                                    NamedSet("BRAVO", 90002, "26340.50000000") +
+                                                    NamedSet("DELTA", 90004, "26340.50000000"));
+    kvtest::WriteFile(*this / "tle/full.txt",
+                      NamedSet("ALPHA (MODULE)", 90001, "26340.50000000") + NamedSet("ALPHA (MODULE)", 90001, "26341.50000000") +
+                          NamedSet("CHARLIE", 90003, "26340.50000000") + NamedSet("CHARLIE", 90003, "26340.50000000") +
+                          NamedSet("DELTA", 90004, "26340.50000000", 15.25));
+  }
+  // "<norad> <file> <epoch>" of every loaded satellite, in the database's order.
+  std::vector<std::string> Loaded(const CSatDatabase& db) const {
+    std::vector<std::string> out;
+    for (int i = 0; i < db.GetSatCount(); ++i)
+      out.push_back(std::to_string(db.GetSatNorad(i)) + " " + db.GetSat(i)->GetFileName().utf8_string() + " " +
+                    db.GetSat(i)->GetEpochText().utf8_string().substr(0, 5));
+    return out;
+  }
+};
+
+TEST(SatDatabaseLoad, ASetMetAgainInAnotherFileIsLoadedOnce) {
+  struct Case {
+    std::vector<const char*> files;
+    std::vector<std::string> loaded;
+  } cases[] = {
+      {{"visual.txt"}, {"90001 visual.txt 26340", "90002 visual.txt 26340", "90004 visual.txt 26340"}},
+      // A set twice in one file is one satellite too.
+      {{"full.txt"},
+       {"90001 full.txt 26340", "90001 full.txt 26341", "90003 full.txt 26340", "90004 full.txt 26340"}},
+      {{"visual.txt", "full.txt"},
+       {"90001 visual.txt 26340", "90001 full.txt 26341", "90002 visual.txt 26340", "90003 full.txt 26340",
+        "90004 visual.txt 26340", "90004 full.txt 26340"}},
+      {{"full.txt", "visual.txt"},
+       {"90001 full.txt 26340", "90001 full.txt 26341", "90002 visual.txt 26340", "90003 full.txt 26340",
+        "90004 full.txt 26340", "90004 visual.txt 26340"}},
+  };
+  for (const Case& c : cases) {
+    ElementFilesPair dir;
+    for (const char* f : c.files) dir.settings.files.Add(f);
+    CSatDatabase& db = dir.Make();
+    EXPECT_EQ(dir.Loaded(db), c.loaded) << c.files[0] << " first";
+    EXPECT_TRUE(db.GetLoadProblems().empty()) << c.files[0] << " first";
+  }
+}
+
+TEST(SatCatalogue, AnEntryNamingASetLoadedFromAnotherFileNamesThatCopy) {
+  ElementFilesPair dir;
+  dir.settings.files.Add("visual.txt");
+  dir.settings.files.Add("full.txt");
+  // Chosen while only the whole file was loaded, and once from each file; the last names a set of a
+  // file that is not loaded, and stays as it is.
+  kvtest::WriteFile(dir / "Data/satellites.dat",
+                    "90001 | full.txt | 999 | 26340.50000000\n"
+                    "90002 | visual.txt | 999 | 26340.50000000\n"
+                    "90003 | full.txt | 999 | 26340.50000000\n"
+                    "90002 | full.txt | 999 | 26340.50000000\n"
+                    "90004 | other.txt | 999 | 26340.50000000\n");
+  CSatDatabase& db = dir.Make();
+  std::vector<std::string> entries;
+  for (int n = 0; n < db.GetCatalogCount(); ++n) {
+    const UserSat* entry = db.GetCatalogItem(n);
+    entries.push_back(entry->FormatLine().utf8_string());
+    if (entry->index < 0) continue;
+    EXPECT_TRUE(db.GetSat(entry->index)->GetEntryInfo().IsEqual(entry->key)) << entries.back();
+    EXPECT_TRUE(db.IsInCatalog(entry->index)) << entries.back();
+    EXPECT_TRUE(db.GetSat(entry->index)->IsEnabled()) << entries.back();
+  }
+  EXPECT_EQ(entries, std::vector<std::string>({"90001 | visual.txt | 999 | 26340.50000000",
+                                                "90002 | visual.txt | 999 | 26340.50000000",
+                                                "90003 | full.txt | 999 | 26340.50000000",
+                                                "90004 | other.txt | 999 | 26340.50000000"}));
+  EXPECT_EQ(db.GetCatalogItem(3)->index, -1);
+  // Removing the satellite takes its entry: no second entry keeps it chosen.
+  const int alpha = db.GetCatalogItem(0)->index;
+  EXPECT_TRUE(db.RemoveFromCatalog(alpha));
+  EXPECT_FALSE(db.IsInCatalog(alpha));
 }
 
 TEST(SatCatalogue, AMissingFileIsAnEmptyCatalogue) {

@@ -10,11 +10,13 @@
 #include <sys/resource.h>
 
 #include "SettingsTestUtil.h"
+#include "TestUtcClock.h"
 #include "astro/PlanetObserver.h"
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/IniFile.h"
 #include "settings/IntVar.h"
@@ -158,6 +160,35 @@ TEST(Options, WhatAFirstStartWritesTheNextStartReadsWithoutAWarning) {
   const std::string log = dir.Read("bootlog.txt");
   for (const char* warning : {"Bad value of var", "Failed to find var", "Failed to read var"})
     EXPECT_FALSE(Contains(log, warning)) << warning << " in\n" << log;
+}
+
+TEST(Options, TheSearchStartDatesReadTheCurrentInstantInTheSitesZone) {
+  // The searches read their start dates in the program's zone, so the dates they start with are the
+  // current instant in that zone, whether the site has a zone of its own or takes the computer's.
+  kvtest::TestUtcClock utc(2026, 12, 13, 0, 28, 11, 0);
+  struct Case {
+    const char* computerZone;
+    const char* zoneLine;
+    int day, hour, minute;
+  } cases[] = {
+      {"UTC0", "value=[1.000000] flag=[false]", 13, 1, 28},
+      {"UTC0", "value=[-8.000000] flag=[false]", 12, 16, 28},
+      {"IST-5:30", "value=[0.000000] flag=[true]", 13, 5, 58},
+  };
+  for (const Case& c : cases) {
+    kvtest::ScopedComputerZone computer(c.computerZone);
+    kvtest::OptionsDir dir;
+    dir.Write("Ini/observer.ini", std::string("Timezone flagtitle=[f] ") + c.zoneLine + "\n");
+    COptions& opts = dir.Make();
+    for (CDateVar* date : {opts.PassDate, opts.SearchDate, opts.CrossDate, opts.TransitDate, opts.FlaresDate}) {
+      const DateTimeFields& f = date->dateTime;
+      EXPECT_EQ(std::vector<int>({f.year, f.month, f.day, f.hour, f.minute, f.second}),
+                std::vector<int>({2026, 12, c.day, c.hour, c.minute, 11}))
+          << date->GetName() << " " << c.zoneLine << " " << c.computerZone;
+      EXPECT_NEAR((LocalDateTimeFieldsToJd(f) - utc.Jd()) * 86400.0, 0.0, 1e-3) << date->GetName();
+      EXPECT_TRUE(date->unchanged);
+    }
+  }
 }
 
 TEST(Options, ElementDirectoryKeepsAbsoluteAndDrivePaths) {

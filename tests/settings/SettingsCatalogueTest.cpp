@@ -55,7 +55,10 @@ std::set<std::string> CaptionKeys(const std::string& line) {
   const bool translated = fields["flag"] == "true";
   const bool hasUnits = fields.count("value3") > 0;
   if (translated && fields.count("value2")) {
-    std::istringstream words(hasUnits ? fields["value2"] : fields["value"]);
+    // Items are parted by blanks, or by "|" where an item may hold a blank.
+    std::string items = hasUnits ? fields["value2"] : fields["value"];
+    std::replace(items.begin(), items.end(), '|', ' ');
+    std::istringstream words(items);
     for (std::string w; words >> w;) keys.insert(w);
   }
   return keys;
@@ -65,11 +68,14 @@ TEST(ShippedSettings, EveryLineLoadsCompleteAndIsWrittenBackByteForByte) {
   kvtest::OptionsDir dir(true, "");
   dir.Write("Languages/english/lang.dat", kvtest::ReadFile(kvtest::ShippedPath("Languages/english/lang.dat")));
   // Twelve files of the options object and the satellite filter's, whose lines stay as they are here;
-  // the finder equipment's two lists in the same folder are no settings.
-  std::vector<std::string> files = FilesIn(kvtest::ShippedPath("Ini"), "*.ini");
-  files.erase(std::remove_if(files.begin(), files.end(),
-                             [](const std::string& f) { return f == "eyepieces.ini" || f == "ccds.ini"; }),
-              files.end());
+  // the finder equipment's two lists in the same folder are no settings, and the ephemeris and orbit
+  // evolution dialogs read and write their own two files (their captions are checked below).
+  const std::vector<std::string> all = FilesIn(kvtest::ShippedPath("Ini"), "*.ini");
+  const std::vector<std::string> dialogs = {"ephemeris.ini", "orbitevolution.ini"};
+  std::vector<std::string> files;
+  for (const std::string& f : all)
+    if (f != "eyepieces.ini" && f != "ccds.ini" && std::find(dialogs.begin(), dialogs.end(), f) == dialogs.end())
+      files.push_back(f);
   ASSERT_EQ(files.size(), 13u);
   for (const std::string& f : files) dir.Write("Ini/" + f, kvtest::ReadFile(kvtest::ShippedPath("Ini/" + f)));
   COptions& opts = dir.Make();
@@ -91,7 +97,9 @@ TEST(ShippedSettings, EveryLineLoadsCompleteAndIsWrittenBackByteForByte) {
     EXPECT_EQ(dir.Read("Ini/" + f), kvtest::ReadFile(kvtest::ShippedPath("Ini/" + f))) << f;
 
   std::string missing;
-  for (const std::string& f : files) {
+  std::vector<std::string> captioned = files;
+  captioned.insert(captioned.end(), dialogs.begin(), dialogs.end());
+  for (const std::string& f : captioned) {
     std::istringstream lines(kvtest::ReadFile(kvtest::ShippedPath("Ini/" + f)));
     for (std::string line; std::getline(lines, line);)
       for (const std::string& key : CaptionKeys(line))

@@ -27,6 +27,7 @@
 #include "AppTestSupport.h"
 #include "GuiWait.h"
 #include "TestTicks.h"
+#include "TestUtcClock.h"
 #include "TypedDateCases.h"
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
@@ -245,6 +246,35 @@ TEST_F(OptionsDialog, ANewTimeZoneKeepsTheLocalClockReadingAndMovesTheInstant) {
   EXPECT_EQ(local.minute, 0);
   EXPECT_TRUE(CalcList()->GetLineText(CalcList()->GetLineCount() - 1).Contains("3"));
   EXPECT_NE(ReadAll(dir / "Ini/observer.ini").find("value=[3"), std::string::npos);
+}
+
+TEST_F(OptionsDialog, ASiteInAnotherZoneThanTheComputersLeavesRealTimeOnTheCurrentInstant) {
+  // A computer on Greenwich time, a site an hour east: real time is the current instant, which the
+  // site's zone reads an hour later; it is never the computer's wall clock taken as the site's.
+  kvtest::TestUtcClock utc(2026, 12, 13, 0, 28, 11, 0);
+  kvtest::ScopedComputerZone computer("UTC0");
+  auto* sky = new StandInView(g_mainFrame->GetNotebook(), 1);
+  g_mainFrame->AddViewPage(sky, sky, ShownPage::Sky, "Sky", 1, true);
+  o->Timezone->SetFlag(false);
+  o->Timezone->SetValue(0.0);
+  dialog->FillControls();
+  g_mainFrame->SetRealTimeRun(true);
+  SetText(o->Timezone->GetTextCtrl(), "1");
+  ASSERT_TRUE(dialog->Apply());
+  ASSERT_EQ(o->Timezone->value, 1.0);
+  for (int minutes : {0, 1, 90}) {
+    utc.Set(2026, 12, 13, 0, 28 + minutes, 11, 0);
+    wxTheApp->ProcessIdle();  // a tick of the running clock
+    EXPECT_NEAR((g_mainFrame->GetTime() - utc.Jd()) * 86400.0, 0.0, 1e-3) << minutes;
+    ASSERT_FALSE(sky->told.empty());
+    EXPECT_NEAR((sky->told.back() - utc.Jd()) * 86400.0, 0.0, 1e-3) << minutes;
+  }
+  EXPECT_TRUE(FormatLocalDateTime(g_mainFrame->GetTime()).Contains("02:58:11")) << FormatLocalDateTime(g_mainFrame->GetTime());
+  // The "now" command of a stopped clock, likewise.
+  g_mainFrame->StopTimeRun();
+  g_mainFrame->SetTime(2451545.0);
+  g_mainFrame->SetActualTime();
+  EXPECT_NEAR((g_mainFrame->GetTime() - utc.Jd()) * 86400.0, 0.0, 1e-3);
 }
 
 TEST_F(OptionsDialog, ApplyIsRefusedWhileASearchComputes) {

@@ -27,6 +27,8 @@
 #include "GuiTestSupport.h"
 #include "ViewPages.h"
 #include "GuiWait.h"
+#include "analysis/ElementsChartDlg.h"
+#include "analysis/EphemerisDlg.h"
 #include "app/ToolBar.h"
 #include "astro/AstroEngine.h"
 #include "astro/StarNames.h"
@@ -45,6 +47,7 @@
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/FilterVar.h"
+#include "settings/IniFile.h"
 #include "settings/LangTable.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
@@ -279,7 +282,8 @@ std::vector<Reader> Readers() {
   // The options object's settings and the satellite filter's, which keeps its own.
   r.push_back({"settings",
                [](const std::string& f) {
-                 return Under(f, "Ini/", ".ini") && !Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini"});
+                 return Under(f, "Ini/", ".ini") &&
+                        !Is(f, {"Ini/eyepieces.ini", "Ini/ccds.ini", "Ini/ephemeris.ini", "Ini/orbitevolution.ini"});
                },
                [](const std::string& f) {
                  CSatFilterSettings filter(g_options);
@@ -295,6 +299,42 @@ std::vector<Reader> Readers() {
                  }
                  if (vars == 0) return std::string("no setting reads it");
                  return Expect(problems.empty(), "lines not read: " + problems);
+               }});
+  // The settings of the ephemeris and orbit evolution dialogs, which keep their own. Each of the two
+  // files opens every form of both dialogs, so that either file missing is seen: opening reads every
+  // line without a warning, and closing finds every line it writes already there.
+  r.push_back({"dialog settings", [](const std::string& f) { return Is(f, {"Ini/ephemeris.ini", "Ini/orbitevolution.ini"}); },
+               [](const std::string&) {
+                 if (g_satDatabase->GetSatCount() == 0) return std::string("no satellite to open the dialogs with");
+                 std::vector<CIniFile*> inis = {g_options->GetIniFile("Ephemeris"), g_options->GetIniFile("OrbitEvolution")};
+                 std::vector<size_t> linesBefore;
+                 for (CIniFile* ini : inis) linesBefore.push_back(ini ? ini->GetLineCount() : 0);
+                 const size_t logBefore = Lines(kvtest::ReadFile(kBootLogName)).size();
+                 const std::pair<wxDialog*, int> forms[] = {{new CEphemerisDlg(nullptr, -1, 2461387.5), wxID_OK},
+                                                            {new CEphemerisDlg(nullptr, 0, 2461387.5), wxID_OK},
+                                                            {new ElementsChartDlg(nullptr, 0), ID_CHART_CLOSE}};
+                 for (const auto& [form, closeId] : forms) {
+                   wxCommandEvent close(wxEVT_BUTTON, closeId);
+                   close.SetEventObject(form);
+                   form->GetEventHandler()->ProcessEvent(close);
+                   form->Destroy();
+                 }
+                 std::string problems;
+                 const std::vector<std::string> log = Lines(kvtest::ReadFile(kBootLogName));
+                 for (size_t i = logBefore; i < log.size(); ++i) problems += "boot log: " + log[i] + "\n";
+                 // What closing writes is the shipped line, byte for byte.
+                 const char* shipped[] = {"Ini/ephemeris.ini", "Ini/orbitevolution.ini"};
+                 for (size_t i = 0; i < inis.size(); ++i) {
+                   if (!inis[i] || inis[i]->GetLineCount() != linesBefore[i]) {
+                     problems += std::string(shipped[i]) + ": closing added lines\n";
+                     continue;
+                   }
+                   const std::vector<std::string> lines = Lines(kvtest::ReadFile(shipped[i]));
+                   for (size_t l = 0; l < lines.size() && l < inis[i]->GetLineCount(); ++l)
+                     if (inis[i]->GetLine(l).utf8_string() != lines[l])
+                       problems += std::string(shipped[i]) + " written as: " + inis[i]->GetLine(l).utf8_string() + "\n";
+                 }
+                 return problems;
                }});
   r.push_back({"language table", [](const std::string& f) { return InLanguageFolder(f, "lang.dat"); },
                [](const std::string& f) {

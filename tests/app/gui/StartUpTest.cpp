@@ -132,8 +132,12 @@ TEST(ShutDown, CloseSavesTheStartTimeAndEveryFileThroughTemporaryFiles) {
   ASSERT_TRUE(dir.Start());
   // The inode of a file rewritten in place stays; one replaced by a renamed temporary file changes.
   std::map<std::string, ino_t> before;
+  // The settings of dialogs that this run did not open are not written: they stay as they were.
+  std::map<std::string, std::string> unopened;
+  for (const char* f : {"Ini/ephemeris.ini", "Ini/orbitevolution.ini"}) unopened[dir / f] = kvtest::ReadFile(dir / f);
   for (const auto& entry : fs::directory_iterator(dir / "Ini"))
-    if (entry.path().extension() == ".ini") before[entry.path().string()] = Inode(entry.path());
+    if (entry.path().extension() == ".ini" && !unopened.count(entry.path().string()))
+      before[entry.path().string()] = Inode(entry.path());
   ino_t satListBefore = Inode(satList);
   ASSERT_NE(satListBefore, 0u);
   ASSERT_GE(before.size(), 5u);
@@ -145,6 +149,10 @@ TEST(ShutDown, CloseSavesTheStartTimeAndEveryFileThroughTemporaryFiles) {
   std::string common = kvtest::ReadFile(dir / "Ini/common.ini");
   EXPECT_NE(common.find("InitDate title=[%g] value=[04/07/2031 21:05:09.250]"), std::string::npos) << common;
   for (const auto& [path, inode] : before) EXPECT_NE(Inode(path), inode) << path << " was not replaced";
+  for (const auto& [path, bytes] : unopened) {
+    EXPECT_FALSE(bytes.empty()) << path;
+    EXPECT_EQ(kvtest::ReadFile(path), bytes) << path;
+  }
   EXPECT_NE(Inode(satList), satListBefore);
   // No temporary file is left behind.
   for (const char* folder : {"Ini", "Data"})

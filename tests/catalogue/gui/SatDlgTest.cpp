@@ -132,6 +132,40 @@ TEST(SatDlg, AddingAndRemovingKeepsPartnersAndTheWorkingCatalogue) {
   EXPECT_EQ(dlg.GetActiveList()->GetAllItemCount(), 0);
 }
 
+// A file holding a set of a loaded file again, with the same two lines under another name: ticking it
+// lists the set once, from the file loaded before, and the user's list, chosen from either copy, goes
+// on naming what the database loads.
+TEST(SatDlg, ASetHeldByTwoTickedFilesIsListedAndLoadedOnce) {
+  const std::string hstLines = kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")).substr(
+      kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")).find("\n1 20580"));
+  struct Case {
+    const char* entry;  // the catalogue line of the HST
+  } cases[] = {{kHst}, {"20580 | copy.txt | 999 | 18020.43993022\n"}};
+  for (const Case& c : cases) {
+    CatalogueDir cat(c.entry);
+    cat.dir.Write("tle/copy.txt", "HST COPY" + hstLines);
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    wxCheckListBox* files = dlg.GetFileList();
+    files->Check(files->FindString("copy.txt", true), true);
+    dlg.LoadSatellites();
+    EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 3) << c.entry;
+    EXPECT_EQ(FindAll(dlg, 20580, "copy.txt"), nullptr) << c.entry;
+    EXPECT_EQ(Keys(dlg), "20580/old.txt/999 ") << c.entry;
+
+    kvtest::Press(&dlg, ID_SATDLG_OK);
+    const wxArrayString loaded = cat.options->LoadTles->GetItems();
+    EXPECT_EQ(wxJoin(loaded, '|').utf8_string(), "old.txt|new.txt|copy.txt") << c.entry;
+    int first = -1, last = -1;
+    ASSERT_TRUE(cat.db->FindSatRange(20580, first, last)) << c.entry;
+    EXPECT_EQ(first, last) << c.entry;
+    EXPECT_EQ(cat.db->GetSat(first)->GetFileName().utf8_string(), "old.txt") << c.entry;
+    ASSERT_EQ(cat.db->GetCatalogCount(), 1) << c.entry;
+    EXPECT_EQ(cat.db->GetCatalogItem(0)->index, first) << c.entry;
+    EXPECT_TRUE(cat.db->IsInCatalog(first)) << c.entry;
+    EXPECT_EQ(cat.db->GetCatalogItem(0)->FormatLine().utf8_string() + "\n", kHst) << c.entry;
+  }
+}
+
 TEST(SatDlg, RowMenusOfferWhatCanBeDoneWithTheSelection) {
   CatalogueDir cat(std::string(kHst) + "99999 | gone.txt | 1 | 18001.0\n");
   CSatDlg dlg(nullptr, wxID_ANY, wxString());

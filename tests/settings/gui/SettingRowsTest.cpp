@@ -17,6 +17,7 @@
 
 #include "../SettingsTestUtil.h"
 #include "GuiTestSupport.h"
+#include "TestUtcClock.h"
 #include "core/JulianDate.h"
 #include "core/TextUtils.h"
 #include "settings/BoolChoiceVar.h"
@@ -597,11 +598,16 @@ TEST_F(RowTest, DateFieldsAndTheNowButton) {
   date.GetField(2)->SetValue("28");
   EXPECT_TRUE(date.FromControl());
   EXPECT_EQ(date.dateTime.month, 2);
+  // "Now" puts in the current instant as the site's zone reads it, not the computer's wall clock: an
+  // hour east of a computer on Greenwich time, half an hour before midnight is already next year.
+  kvtest::TestUtcClock utc(2026, 12, 31, 23, 30, 15, 0);
+  kvtest::ScopedComputerZone computer("UTC0");
+  g_options->Timezone->SetValue(1.0);
   date.dateTime.year = 1990;
   Click(date.GetButton(), wxEVT_BUTTON);
-  DateTimeFields now = GetLocalNow();
-  EXPECT_EQ(date.GetField(0)->GetValue(), wxString::Format("%04d", now.year));
-  EXPECT_EQ(date.dateTime.year, now.year);
+  const wxString shown[6] = {"2027", "01", "01", "00", "30", "15"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(date.GetField(i)->GetValue(), shown[i]) << i;
+  EXPECT_NEAR((LocalDateTimeFieldsToJd(date.dateTime) - utc.Jd()) * 86400.0, 0.0, 1e-4);
   Screenshot("date");
 }
 
