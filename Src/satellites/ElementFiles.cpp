@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "satellites/Keplerian.h"
 #include "satellites/TwoLineElements.h"
@@ -318,9 +319,7 @@ wxString ElementFileNameProblem(const wxString& name) {
 }
 
 wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
-  if (directory.empty()) return fileName;
-  if (directory.EndsWith("/")) return directory + fileName;
-  return directory + "/" + fileName;
+  return JoinPath(directory, fileName);
 }
 
 namespace {
