@@ -50,6 +50,23 @@ void FitListColumns(wxListCtrl* list) {
   }
 }
 
+namespace {
+wxRect ScreenArea(wxWindow* window) {
+  wxWindow* parent = window->GetParent() ? window->GetParent() : window;
+  const int display = wxDisplay::GetFromWindow(parent);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+}  // namespace
+
+void MoveOnScreen(wxWindow* window, const wxPoint& where) {
+  const wxRect screen = ScreenArea(window);
+  const wxSize size = window->GetSize();
+  wxPoint at = where;
+  at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
+  at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
+  window->Move(at);
+}
+
 void WidenToShowColumns(wxListCtrl* list) {
   wxWindow* top = wxGetTopLevelParent(list);
   if (!top) return;
@@ -59,12 +76,11 @@ void WidenToShowColumns(wxListCtrl* list) {
   const int needed =
       columns + std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list)) - list->GetClientSize().x;
   if (needed <= 0) return;
-  const int display = wxDisplay::GetFromWindow(top);
-  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+  const wxRect screen = ScreenArea(top);
   wxSize size = top->GetSize();
   size.x = std::min(size.x + needed, screen.width);
   top->SetSize(size);
-  if (top->GetScreenRect().GetRight() > screen.GetRight()) top->Move(screen.GetRight() - size.x, top->GetPosition().y);
+  MoveOnScreen(top, top->GetPosition());
 }
 
 namespace {

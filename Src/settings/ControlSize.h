@@ -15,6 +15,10 @@ Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
   return control;
 }
 
+// Moves a top-level window to `where` (its top left corner), shifted as little as needed to lie
+// whole on the screen that shows its parent.
+void MoveOnScreen(wxWindow* window, const wxPoint& where);
+
 class wxListCtrl;
 class wxString;
 

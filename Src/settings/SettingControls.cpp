@@ -54,7 +54,7 @@ void ShowAndDestroy(wxDialog* dlg) {
 void OpenAngleEditor(wxWindow* parent, AngleEditorDialog::Mode mode, wxTextCtrl* field) {
   if (!field) return;
   AngleEditorDialog dlg(parent, mode, field);
-  dlg.Move(wxGetMousePosition() + wxPoint(0, 10));
+  MoveOnScreen(&dlg, wxGetMousePosition() + wxPoint(0, 10));
   if (dlg.ShowModal() == wxID_OK) dlg.Apply();
 }
 

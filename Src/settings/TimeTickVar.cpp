@@ -143,7 +143,7 @@ bool CTimeTickVar::FromControl() {
 
 wxSizer* CTimeTickVar::CreateRow(wxWindow* parent) {
   SetSettingButtonAction(VAR_TIMETICK, [](CButtonCtrl* button, CVar* var) {
-    TimeTicksDlg dlg(button, &static_cast<CTimeTickVar*>(var)->GetEditSettings());
+    TimeTicksDlg dlg(wxGetTopLevelParent(button), &static_cast<CTimeTickVar*>(var)->GetEditSettings());
     dlg.Centre(wxBOTH);
     dlg.ShowModal();
   });

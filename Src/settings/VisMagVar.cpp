@@ -234,11 +234,12 @@ wxSizer* CVisMagVar::CreateRow(wxWindow* parent) {
   SetSettingButtonAction(VAR_VISMAG, [](CButtonCtrl* button, CVar* var) {
     auto* v = static_cast<CVisMagVar*>(var);
     if (v->GetName() == "SkyVisMag") {
-      VisMagSkyDlg dlg(button, v);
+      // Over the window the button is in, not over the button itself.
+      VisMagSkyDlg dlg(wxGetTopLevelParent(button), v);
       dlg.Centre(wxBOTH);
       dlg.ShowModal();
     } else if (v->GetName() == "ChartVisMag") {
-      VisMagChartDlg dlg(button, v);
+      VisMagChartDlg dlg(wxGetTopLevelParent(button), v);
       dlg.Centre(wxBOTH);
       dlg.ShowModal();
     }

@@ -3,6 +3,7 @@
 // every list column is as wide as its header and its cells, and the dialog fits on the screen.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -51,6 +52,10 @@ void Inspect(wxWindow* window, const std::string& name) {
   const wxSize size = window->GetSize();
   EXPECT_LE(size.x, kScreen.x) << name << " is wider than the screen";
   EXPECT_LE(size.y, kScreen.y) << name << " is taller than the screen";
+  if (window->IsTopLevel()) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(screen.Contains(window->GetScreenRect())) << name << " lies partly off the screen";
+  }
   kvtest::SaveScreenshot(window, "fit_" + name);
 }
 
@@ -58,7 +63,10 @@ void Inspect(wxWindow* window, const std::string& name) {
 // message boxes are answered OK.
 class Inspector : public wxModalDialogHook {
  public:
-  explicit Inspector(std::string name) : m_name(std::move(name)) { Register(); }
+  // With `centredOn`, each dialog must also be shown centred over that window.
+  explicit Inspector(std::string name, wxWindow* centredOn = nullptr) : m_name(std::move(name)), m_centredOn(centredOn) {
+    Register();
+  }
   ~Inspector() override { Unregister(); }
   int seen = 0;
 
@@ -66,7 +74,15 @@ class Inspector : public wxModalDialogHook {
   int Enter(wxDialog* dialog) override {
     if (dynamic_cast<wxMessageDialogBase*>(dialog)) return wxID_OK;
     ++seen;
-    Inspect(dialog, m_name + (seen > 1 ? "_" + std::to_string(seen) : ""));
+    const std::string name = m_name + (seen > 1 ? "_" + std::to_string(seen) : "");
+    Inspect(dialog, name);
+    // An angle's editor opens under the pointer, as a pop-up does.
+    if (m_centredOn && !dynamic_cast<AngleEditorDialog*>(dialog)) {
+      const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+      const wxPoint wanted = m_centredOn->GetScreenRect().GetPosition() + m_centredOn->GetSize() / 2;
+      EXPECT_NEAR(centre.x, wanted.x, 10) << name << " is not centred over its window";
+      EXPECT_NEAR(centre.y, wanted.y, 10) << name << " is not centred over its window";
+    }
     dialog->Hide();
     return wxID_CANCEL;
   }
@@ -74,6 +90,7 @@ class Inspector : public wxModalDialogHook {
 
  private:
   std::string m_name;
+  wxWindow* m_centredOn;
 };
 
 void Command(int id) {
@@ -125,7 +142,7 @@ TEST_F(DialogFit, TheOptionsDialogAndEveryDialogItsButtonsOpen) {
     };
     collect(pages->GetPage(p));
     for (size_t i = 0; i < buttons.size(); ++i) {
-      Inspector inspector(page + "_button" + std::to_string(i));
+      Inspector inspector(page + "_button" + std::to_string(i), options);
       kvtest::Click(buttons[i]);
     }
   }
@@ -201,6 +218,28 @@ TEST_F(DialogFit, TheMainWindowsPages) {
     ShowPage(page);
     Inspect(g_mainFrame, "main_page" + std::to_string(page));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogFit, TheStatusBarShowsASelectedSatellitesLineWhole) {
+  const wxString line =
+      "GPS BIIR-12 (PRN 23) (28361)  El: 44.0°  Az: 62.2°  RA: 10h46m11.9s  Dec: 47°50'02.5\"  Range: 22099 km  "
+      "Height: 20541 km  Magnitude: unknown";
+  wxStatusBar* bar = g_mainFrame->GetStatusBar();
+  for (const wxString& first : {wxString(), wxString("123°45'06\" (123.7517°)")}) {
+    g_mainFrame->SetFrameStatusText(first, 0);
+    g_mainFrame->SetFrameStatusText(line, 1);
+    wxRect middle, left;
+    ASSERT_TRUE(bar->GetFieldRect(1, middle));
+    ASSERT_TRUE(bar->GetFieldRect(0, left));
+    EXPECT_GE(middle.width, bar->GetTextExtent(line).x) << "with \"" << first << "\" in the first field";
+    EXPECT_GE(left.width, first.empty() ? 0 : bar->GetTextExtent(first).x);
+  }
+  g_mainFrame->SetFrameStatusText(wxString(), 0);
+  g_mainFrame->SetFrameStatusText(wxString(), 1);
 }
 
 }  // namespace
