@@ -24,7 +24,7 @@ CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString
                        wxSize(40, -1)),
            0, wxALIGN_CENTER_VERTICAL);
   m_slider = new wxSlider(this, ID_SLIDER, 0, 0, 100, wxDefaultPosition, wxSize(500, 35),
-                          wxSL_HORIZONTAL | wxBORDER_NONE);
+                          wxSL_HORIZONTAL);
   row->Add(m_slider, 1, wxEXPAND);
   row->Add(AtLeastBest(new wxButton(this, ID_SLIDER_FORWARD, ">>", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
                        wxSize(40, -1)),

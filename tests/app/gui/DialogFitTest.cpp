@@ -7,6 +7,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/slider.h>
 
 #include <functional>
 #include <set>
@@ -210,6 +211,35 @@ TEST_F(DialogFit, TheSatelliteDialogs) {
     freqs.Centre();
     Inspect(&freqs, "frequencies");
   }
+}
+
+TEST_F(DialogFit, TheTimeSliderShowsTheRangeItMovesIn) {
+  ShowPage(2);
+  g_mainFrame->ShowTimeSlider();
+  CDynamicDlg* dialog = g_mainFrame->GetTimeSlider();
+  ASSERT_NE(dialog, nullptr);
+  wxSlider* slider = dialog->GetSlider();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return slider->IsShownOnScreen(); }));
+  wxTheApp->ProcessIdle();
+  // The trough runs along the slider's middle: most points there differ from the dialog's face
+  // (the thumb covers only a few of them).
+  const wxSize size = slider->GetClientSize();
+  auto pointsOnTrough = [&] {
+    const wxColour face = kvtest::ScreenColour(slider, wxPoint(size.x / 2, 1));
+    int points = 0;
+    for (int i = 1; i <= 9; ++i) {
+      bool differs = false;
+      for (int y = size.y / 2 - 2; y <= size.y / 2 + 2; ++y)
+        differs |= kvtest::ScreenColour(slider, wxPoint(size.x * i / 10, y)) != face;
+      points += differs;
+    }
+    return points;
+  };
+  dialog->Raise();
+  // Waits for the slider to paint.
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return pointsOnTrough() >= 7; })) << "the slider shows no trough";
+  kvtest::SaveScreenshot(dialog, "time_slider_trough");
+  dialog->Close(true);
 }
 
 // The map page's panels are checked by the map's own layout tests.
