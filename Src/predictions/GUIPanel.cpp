@@ -121,7 +121,7 @@ wxFlexGridSizer* MakeFirstColumnGrid() { return new wxFlexGridSizer(2, 4, 5); }
 // narrow enough for the widest page to fit a 1280-pixel screen; a page that is still too wide (a
 // longer translation, a larger font) scrolls sideways.
 void SetColumns(wxWindow* page, wxSizer* first, wxSizer* second, wxSizer* third) {
-  constexpr int kGap = 10;
+  constexpr int kGap = 8;
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   columns->Add(first, 0, wxRIGHT, kGap);
   columns->Add(second, 0, wxRIGHT, kGap);

@@ -11,7 +11,7 @@
 
 namespace {
 // Room beside the text: the header button's frame and margins, the cell's margins.
-constexpr int kHeaderPadding = 16;
+constexpr int kHeaderPadding = 17;
 constexpr int kCellPadding = 12;
 }  // namespace
 
@@ -85,7 +85,7 @@ void WidenToShowColumns(wxListCtrl* list) {
 
 namespace {
 // Room kept between a box's frame line and its contents on the sides and at the bottom.
-constexpr int kFrameMargin = 3;
+constexpr int kFrameMargin = 2;
 }  // namespace
 
 wxSize CFramedBoxSizer::CalcMin() {

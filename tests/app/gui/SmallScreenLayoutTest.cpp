@@ -178,8 +178,10 @@ void ExpectListColumnsReachable(wxListCtrl* list, const std::string& name) {
     if (cell.GetRight() >= width) list->Scroll((cell.GetRight() - width + unit) / unit, -1);
     list->GetSubItemRect(0, c, cell);
     EXPECT_GE(cell.x, 0) << name << " column " << c;
-    // The toolkit's list stops scrolling up to two pixels short of the last column's edge.
-    EXPECT_LT(cell.GetRight(), width + 2) << name << " column " << c;
+    // The list scrolls in whole steps and its range is a whole number of them, so its last column
+    // may stay short of the edge by less than one step (how much depends on the column widths).
+    EXPECT_LT(cell.GetRight(), width + unit) << name << " column " << c << " ends at " << cell.GetRight()
+                                              << " in a list " << width << " px wide";
   }
   list->Scroll(0, -1);
 }
@@ -211,7 +213,9 @@ TEST_F(SmallScreen, TheCalculationsPageAndEachOfItsSearchPagesFitWithoutScrollin
     for (wxWindow* control : page->GetChildren()) {
       if (!control->IsShown()) continue;
       EXPECT_TRUE(area.Contains(RectIn(control, page)))
-          << book->GetPageText(i) << ": " << control->GetLabel() << " at " << RectIn(control, page).x;
+          << book->GetPageText(i) << ": " << control->GetLabel() << " at " << RectIn(control, page).x << ","
+          << RectIn(control, page).y << " size " << RectIn(control, page).width << "x" << RectIn(control, page).height
+          << " in " << area.width << "x" << area.height;
     }
     // (A notebook page's own position is not relative to the notebook: compare on the screen.)
     EXPECT_TRUE(calc->GetScreenRect().Contains(page->GetScreenRect())) << book->GetPageText(i);
