@@ -21,6 +21,7 @@
 #include "settings/StringVar.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
+#include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(ElementsChartDlg, wxDialog)
   EVT_BUTTON(ID_CHART_PLOT, ElementsChartDlg::OnPlot)
@@ -73,7 +74,9 @@ ElementsChartDlg::ElementsChartDlg(wxWindow* parent, int satIndex)
 
   CreateControls();
   GetSizer()->SetSizeHints(this);
-  SetSize(800, 600);
+  wxSize size = GetMinSize();
+  size.IncTo(wxSize(800, 600));
+  SetSize(size);
   for (CVar* v : m_vars) v->ToControl();
   RefreshUnitChoices();
 }
@@ -87,7 +90,7 @@ ElementsChartDlg::~ElementsChartDlg() {
 
 void ElementsChartDlg::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this, wxString());
   wxWindow* panel = box->GetStaticBox();
   CreatePlotWindow(panel);
   box->Add(m_plot, 1, wxEXPAND);
@@ -108,17 +111,15 @@ void ElementsChartDlg::CreateControls() {
   auto* grid = new wxFlexGridSizer(3, 2, 2);
   grid->Add(m_parameter->CreateLabel(panel), 0, wxALIGN_CENTER_VERTICAL);
   wxChoice* par = m_parameter->CreateChoice(panel);
-  par->SetMinSize(wxSize(250, -1));
+  AtLeastBest(par, wxSize(250, -1));
   grid->Add(par);
-  m_yUnitChoice = new wxChoice(panel, wxID_ANY);
-  m_yUnitChoice->SetMinSize(wxSize(120, -1));
+  m_yUnitChoice = CreateUnitChoice(panel);
   grid->Add(m_yUnitChoice);
   grid->Add(m_argument->CreateLabel(panel), 0, wxALIGN_CENTER_VERTICAL);
   wxChoice* arg = m_argument->CreateChoice(panel);
-  arg->SetMinSize(wxSize(250, -1));
+  AtLeastBest(arg, wxSize(250, -1));
   grid->Add(arg);
-  m_xUnitChoice = new wxChoice(panel, wxID_ANY);
-  m_xUnitChoice->SetMinSize(wxSize(120, -1));
+  m_xUnitChoice = CreateUnitChoice(panel);
   grid->Add(m_xUnitChoice);
   row->Add(grid);
   row->Add(50, 1);
@@ -168,6 +169,18 @@ const KElement* ElementsChartDlg::SelectedParameter() const {
 const KElement* ElementsChartDlg::SelectedArgument() const {
   int i = m_argument->selection - 1;
   return i >= 0 && i < static_cast<int>(m_arguments.size()) ? m_arguments[i] : nullptr;
+}
+
+wxChoice* ElementsChartDlg::CreateUnitChoice(wxWindow* parent) const {
+  // As wide as the widest unit of any element, so no unit is shortened and a change of element
+  // moves nothing.
+  auto* choice = new wxChoice(parent, wxID_ANY);
+  for (const auto& e : m_elements)
+    for (const wxString& key : e->GetUnitKeys())
+      if (!key.empty()) choice->Append(TranslateKey(key));
+  AtLeastBest(choice, wxSize(120, -1));
+  choice->Clear();
+  return choice;
 }
 
 void ElementsChartDlg::FillUnitChoice(wxChoice* choice, const KElement* element, int value) {

@@ -72,6 +72,7 @@ class ElementsChartDlg : public wxDialog, public mpWindowOwner {
  private:
   void CreateControls();
   void CreatePlotWindow(wxWindow* parent);
+  wxChoice* CreateUnitChoice(wxWindow* parent) const;
   void FillUnitChoice(wxChoice* choice, const KElement* element, int value);
   const KElement* SelectedParameter() const;
   const KElement* SelectedArgument() const;

@@ -24,6 +24,7 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "satellites/SatDatabase.h"
+#include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(CEphemerisDlg, wxDialog)
   EVT_BUTTON(ID_EPH_CALC_TABLE, CEphemerisDlg::OnCalcTable)
@@ -145,7 +146,7 @@ wxSizer* CEphemerisDlg::CreateSettingsGrid(wxWindow* p, std::initializer_list<CC
 }
 
 wxSizer* CEphemerisDlg::CreateTablePanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this, wxString());
   wxWindow* p = box->GetStaticBox();
   m_step = MakeStepVar("EphStep", "SatEphemerisDlg_step");
   box->Add(CreateSettingsGrid(p, {m_duration, m_step}));
@@ -169,7 +170,7 @@ wxSizer* CEphemerisDlg::CreateTablePanel() {
 }
 
 wxSizer* CEphemerisDlg::CreateFilesPanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this, wxString());
   wxWindow* p = box->GetStaticBox();
   m_stepLEO = MakeStepVar("EphStepLEO", "SatEphemerisDlg_stepLEO");
   m_stepHEO = MakeStepVar("EphStepHEO", "SatEphemerisDlg_stepHEO");

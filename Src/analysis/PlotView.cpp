@@ -30,6 +30,19 @@ double Magnitude(double a, double b) { return std::max(std::fabs(a), std::fabs(b
 int PlotView::ToPixelX(double x) const { return ClampPixel(ToPixelXd(x)); }
 int PlotView::ToPixelY(double y) const { return ClampPixel(ToPixelYd(y)); }
 
+void PaddedDataRange(double& lo, double& hi, double margin) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+  if (hi == lo) {
+    const double half = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    lo -= half;
+    hi += half;
+    return;
+  }
+  const double pad = (hi - lo) * margin;
+  lo -= pad;
+  hi += pad;
+}
+
 bool PlotView::FitToRange(double xMin, double xMax, double yMin, double yMax, int width, int height) {
   if (!std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) || !std::isfinite(yMax)) return false;
   desiredXMin = xMin;

@@ -20,6 +20,11 @@ constexpr int kPlotPixelLimit = 1 << 28;
 // zero or below become the smallest scale.
 double BoundPlotScale(double scale, double magnitude);
 
+// The range a plot of data spanning [lo, hi] is fitted to: `margin` (a fraction of the span) added on
+// both sides so no point lies on the frame, and a flat span (one sample, a constant series) opened
+// to a tenth of its value on each side (1 about zero), so the value sits mid-plot on a readable scale.
+void PaddedDataRange(double& lo, double& hi, double margin);
+
 struct PlotView {
   double scaleX = 1.0;
   double scaleY = 1.0;

@@ -397,7 +397,12 @@ void mpWindow::GetBoundingBox(double box[4]) const {
 }
 
 void mpWindow::Fit() {
-  if (ComputeBoundingBox()) FitToRange(m_minX, m_maxX, m_minY, m_maxY);
+  if (!ComputeBoundingBox()) return;
+  double x0 = m_minX, x1 = m_maxX, y0 = m_minY, y1 = m_maxY;
+  // Maxima and minima stay clear of the frame; time along x keeps its ends at the edges.
+  PaddedDataRange(x0, x1, 0.0);
+  PaddedDataRange(y0, y1, 0.05);
+  FitToRange(x0, x1, y0, y1);
 }
 
 void mpWindow::RefreshScreenSize() {

@@ -12,6 +12,7 @@
 #include "core/FileUtils.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 const char* const CAboutDlg::kVersion = "2.4.1, 12 December 2026";
 const char* const CAboutDlg::kAddress = "https://www.example.org/kestravon/";
@@ -44,7 +45,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
 }
 
 wxSizer* CAboutDlg::CreateContent() {
-  auto* frame = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* frame = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* box = frame->GetStaticBox();
   wxBitmap picture;
   {

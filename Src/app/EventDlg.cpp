@@ -16,6 +16,7 @@
 #include "settings/Options.h"
 #include "settings/Var.h"
 #include "views/SatellitePanel.h"
+#include "settings/ControlSize.h"
 
 namespace {
 const char* const kFieldTips[6] = {"Common_year_tooltip", "Common_month_tooltip", "Common_day_tooltip",
@@ -40,7 +41,7 @@ CEventDlg::CEventDlg(KestravonFrame* frame, CCountdown::Hooks hooks)
 CEventDlg::~CEventDlg() { m_countdown.Stop(); }
 
 void CEventDlg::BuildLayout() {
-  auto* frameSizer = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* frameSizer = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* box = frameSizer->GetStaticBox();
   m_list = new wxListCtrl(box, ID_EVENT_LIST, wxDefaultPosition, wxSize(300, 400),
                           wxLC_REPORT | wxLC_SINGLE_SEL | wxVSCROLL);
@@ -145,8 +146,7 @@ void CEventDlg::RefillList() {
     m_list->SetItem(row, 1, name);
     m_list->SetItemData(row, i);
   }
-  m_list->SetColumnWidth(0, wxLIST_AUTOSIZE);
-  m_list->SetColumnWidth(1, wxLIST_AUTOSIZE);
+  FitListColumns(m_list);
 }
 
 void CEventDlg::SelectRow(int row) {

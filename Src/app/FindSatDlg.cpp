@@ -11,6 +11,7 @@
 #include "satellites/SatDatabase.h"
 #include "satellites/Satellite.h"
 #include "views/SatellitePanel.h"
+#include "settings/ControlSize.h"
 
 namespace {
 const char* const kColumnKeys[] = {"sc_name", "sc_intdes", "sc_norad", "sc_el", "sc_az"};
@@ -23,6 +24,7 @@ CFindSatDlg::CFindSatDlg(wxWindow* parent, wxWindowID id, const wxString& title,
   SetSize(300, 500);
   m_list->SetNightPalette(g_mainFrame && g_mainFrame->IsNightVision());
   FillList();
+  WidenToShowColumns(m_list);
   Bind(wxEVT_TEXT, &CFindSatDlg::OnFindText, this, ID_FINDSAT_TEXT);
   Bind(wxEVT_TEXT_ENTER, &CFindSatDlg::OnFindText, this, ID_FINDSAT_TEXT);
   Bind(wxEVT_LIST_ITEM_ACTIVATED, &CFindSatDlg::OnItemActivated, this, ID_FINDSAT_LIST);
@@ -43,9 +45,9 @@ wxSizer* CFindSatDlg::CreateContent() {
   m_list = new CSatList(this, ID_FINDSAT_LIST, false, wxDefaultPosition, wxDefaultSize,
                         wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxVSCROLL);
   SetTitle(TranslateKey("findsatdlg_title"));
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this, wxString());
   box->Add(m_list, 1, wxEXPAND | wxALL, 5);
-  m_find = new wxTextCtrl(this, ID_FINDSAT_TEXT, wxString(), wxDefaultPosition, wxSize(90, 23),
+  m_find = new wxTextCtrl(this, ID_FINDSAT_TEXT, wxString(), wxDefaultPosition, wxSize(90, -1),
                           wxTE_PROCESS_ENTER);
   box->Add(m_find, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
   wxArrayString keys;

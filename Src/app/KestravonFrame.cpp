@@ -1,5 +1,6 @@
 #include "app/KestravonFrame.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
@@ -78,7 +79,8 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   CreateStatusBar(3);
   // The time field is as wide as a date and time in the font of this system, at least 125 pixels.
   int timeWidth = GetStatusBar()->GetTextExtent("00.00.0000 00:00:00").GetWidth() + 24;
-  const int widths[3] = {175, -1, timeWidth > 125 ? timeWidth : 125};
+  m_statusTimeWidth = std::max(timeWidth, m_statusTimeWidth);
+  const int widths[3] = {m_statusFirstWidth, -1, m_statusTimeWidth};
   SetStatusWidths(3, widths);
 
   m_notebook = new wxNotebook(this, ID_NOTEBOOK);
@@ -460,7 +462,27 @@ CSatellitePanel* KestravonFrame::GetActiveSatellitePanel() {
 }
 
 void KestravonFrame::SetFrameStatusText(const wxString& text, int field) {
-  if (GetStatusBar() && field >= 0 && field < GetStatusBar()->GetFieldsCount()) SetStatusText(text, field);
+  if (!GetStatusBar() || field < 0 || field >= GetStatusBar()->GetFieldsCount()) return;
+  SetStatusText(text, field);
+  FitStatusFields();
+}
+
+void KestravonFrame::FitStatusFields() {
+  // The first field (a position under the mouse) gives up the room its text does not use, down to
+  // none, so the selected satellite's line in the middle field is shown whole where it can be.
+  constexpr int kFirstWidth = 175, kPadding = 16;
+  wxStatusBar* bar = GetStatusBar();
+  if (!bar || bar->GetFieldsCount() != 3) return;
+  auto needs = [bar](int field) {
+    const wxString text = bar->GetStatusText(field);
+    return text.empty() ? 0 : bar->GetTextExtent(text).x + kPadding;
+  };
+  const int room = bar->GetClientSize().x - m_statusTimeWidth - needs(1);
+  const int first = std::max(std::min(kFirstWidth, room), std::min(kFirstWidth, needs(0)));
+  if (first == m_statusFirstWidth) return;
+  m_statusFirstWidth = first;
+  const int widths[3] = {first, -1, m_statusTimeWidth};
+  SetStatusWidths(3, widths);
 }
 
 wxString KestravonFrame::GetFrameStatusText(int field) const {

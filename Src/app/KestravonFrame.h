@@ -283,6 +283,10 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
+  // The status bar's first and last field widths (the middle field takes the rest).
+  int m_statusFirstWidth = 175;
+  int m_statusTimeWidth = 125;
+  void FitStatusFields();
   std::unique_ptr<CFinderStore> m_finderStore;
   std::unique_ptr<MeasSet> m_measSet;
   std::unique_ptr<CMessageLog> m_messageLog;

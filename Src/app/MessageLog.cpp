@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 
 namespace {
 // An open log alone does not keep the program running once the main window is gone.
@@ -29,6 +30,8 @@ void CMessageLog::Create() {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_text, 1, wxEXPAND);
   m_window->SetSizer(sizer);
+  // Over the middle of the program's window, clear of its menu bar, rather than at the screen's corner.
+  m_window->CentreOnParent();
   // Kept for the next message rather than destroyed.
   m_window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     if (event.CanVeto()) {
@@ -44,7 +47,13 @@ void CMessageLog::Create() {
 void CMessageLog::Add(const wxString& text) {
   if (!m_window) Create();
   // Straight to this window's target: the program's active log target may answer with a modal box.
-  m_target->LogRecord(wxLOG_Message, text, wxLogRecordInfo(__FILE__, __LINE__, __func__, "kestravon"));
+  // A record made here carries no time until it is given one; the window prints it before the text.
+  wxLogRecordInfo info(__FILE__, __LINE__, __func__, "kestravon");
+  info.timestampMS = wxGetUTCTimeMillis().GetValue();
+#if WXWIN_COMPATIBILITY_3_0
+  info.timestamp = static_cast<time_t>(info.timestampMS / 1000);
+#endif
+  m_target->LogRecord(wxLOG_Message, text, info);
   if (!m_window->IsShown()) m_window->ShowWithoutActivating();
 }
 

@@ -33,6 +33,7 @@
 #include "settings/TimeTickVar.h"
 #include "settings/VisMagVar.h"
 #include "views/SatellitePanel.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
@@ -78,7 +79,7 @@ void COptionsDlg::EndDialog(int result) {
 
 wxPanel* COptionsDlg::AddPage(const char* captionKey, wxStaticBoxSizer*& frame) {
   auto* page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-  frame = new wxStaticBoxSizer(wxVERTICAL, page);
+  frame = new CFramedBoxSizer(wxVERTICAL, page);
   frame->Add(350, 10);  // every page at least 350 pixels wide
   page->SetSizer(frame);
   m_notebook->AddPage(page, Tr(captionKey), false);
@@ -103,7 +104,7 @@ void COptionsDlg::AddRows(wxWindow* parent, wxSizer* sizer, std::initializer_lis
 
 wxSizer* COptionsDlg::AddFrame(wxWindow* parent, wxSizer* sizer, std::initializer_list<CVar*> vars,
                                const char* captionKey) {
-  auto* frame = new wxStaticBoxSizer(wxVERTICAL, parent, captionKey ? Tr(captionKey) : wxString());
+  auto* frame = new CFramedBoxSizer(wxVERTICAL, parent, captionKey ? Tr(captionKey) : wxString());
   AddRows(frame->GetStaticBox(), frame, vars);
   sizer->Add(frame, 0, wxEXPAND | wxALL, 3);
   return frame;
@@ -246,7 +247,7 @@ void COptionsDlg::BuildSkyPage() {
   AddFrame(box, left, {o.SkyHorGrid, o.SkyEqGrid, o.SkyHorGridNumbers, o.SkyEqGridNumbers, o.SkyLHA});
   AddFrame(box, right, {o.SkySatColor, o.SkySatMColor, o.SkySatMarkerSize, o.SkySatPointSize, o.SkySatDrawType,
                         o.SkySatBox, o.SkySatTrackColor, o.SkySatTrackShadowColor, o.SkyTrackType, o.SkyTimeTick});
-  auto* view = new wxStaticBoxSizer(wxVERTICAL, box);
+  auto* view = new CFramedBoxSizer(wxVERTICAL, box);
   wxWindow* viewBox = view->GetStaticBox();
   auto* flips = new wxBoxSizer(wxHORIZONTAL);
   auto* flipColumn = new wxBoxSizer(wxVERTICAL);
@@ -303,7 +304,7 @@ void COptionsDlg::BuildCalcPage() {
   AddPage("Options_pageCalc_title", frame);
   wxWindow* box = frame->GetStaticBox();
   AddRows(box, frame, {o.CalcFont, o.CalcBkgColor, o.CalcHlColor});
-  auto* columns = new wxStaticBoxSizer(wxVERTICAL, box, Tr("Options_tableColumns"));
+  auto* columns = new CFramedBoxSizer(wxVERTICAL, box, Tr("Options_tableColumns"));
   auto* grid = new wxFlexGridSizer(2, 5, 5);
   struct Setup {
     const char* caption;

@@ -13,6 +13,7 @@
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/SpinDate.h"
+#include "settings/ControlSize.h"
 
 namespace {
 struct FieldDef {
@@ -58,7 +59,7 @@ void CTimeDlg::SetJulianDate(double jd) { m_jd->SetValue(jd); }
 double CTimeDlg::GetJulianDate() const { return m_jd->value; }
 
 wxSizer* CTimeDlg::CreateInputs() {
-  auto* frame = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* frame = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* box = frame->GetStaticBox();
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   for (int i = 0; i < FIELD_COUNT; ++i) {

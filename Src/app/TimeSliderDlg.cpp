@@ -10,6 +10,7 @@
 #include "core/JulianDate.h"
 #include "settings/DoubleVar.h"
 #include "settings/Options.h"
+#include "settings/ControlSize.h"
 
 double SliderHalfWindowSeconds(double intervalMinutes) {
   if (!(intervalMinutes >= 1.0)) intervalMinutes = 1.0;  // also NaN
@@ -19,12 +20,15 @@ double SliderHalfWindowSeconds(double intervalMinutes) {
 CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString& title)
     : wxDialog(parent, wxID_ANY, wxEmptyString), m_frame(frame), m_title(title) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxButton(this, ID_SLIDER_BACK, "<<", wxDefaultPosition, wxSize(40, 23)), 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(AtLeastBest(new wxButton(this, ID_SLIDER_BACK, "<<", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+                       wxSize(40, -1)),
+           0, wxALIGN_CENTER_VERTICAL);
   m_slider = new wxSlider(this, ID_SLIDER, 0, 0, 100, wxDefaultPosition, wxSize(500, 35),
-                          wxSL_HORIZONTAL | wxBORDER_NONE);
+                          wxSL_HORIZONTAL);
   row->Add(m_slider, 1, wxEXPAND);
-  row->Add(new wxButton(this, ID_SLIDER_FORWARD, ">>", wxDefaultPosition, wxSize(40, 23)), 0,
-           wxALIGN_CENTER_VERTICAL);
+  row->Add(AtLeastBest(new wxButton(this, ID_SLIDER_FORWARD, ">>", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+                       wxSize(40, -1)),
+           0, wxALIGN_CENTER_VERTICAL);
   SetSizerAndFit(row);
 
   Bind(wxEVT_CLOSE_WINDOW, &CDynamicDlg::OnClose, this);

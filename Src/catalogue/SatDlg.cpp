@@ -30,6 +30,7 @@
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ CSatDlg::CSatDlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
     for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i)
       m_catalog->Add(new UserSat(*g_satDatabase->GetCatalogItem(i)));
 
-  auto* content = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* content = new CFramedBoxSizer(wxVERTICAL, this);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   m_splitter = new wxSplitterWindow(content->GetStaticBox(), ID_SATDLG_SPLITTER, wxDefaultPosition, wxSize(200, 100),
                                     wxSP_3D | wxSP_LIVE_UPDATE);

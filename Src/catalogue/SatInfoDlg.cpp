@@ -20,6 +20,7 @@
 #include "satellites/SatelliteSettings.h"
 #include "settings/InfoItem.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 namespace {
 
@@ -159,10 +160,10 @@ CSatInfoDlg::CSatInfoDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style) {
   const wxFont font = MakeFixedPitchFont();
-  auto* outer = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* outer = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* outerBox = outer->GetStaticBox();
   auto textBox = [&](wxWindow* parentBox, wxStaticText*& text) {
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, parentBox);
+    auto* box = new CFramedBoxSizer(wxVERTICAL, parentBox);
     text = new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString());
     text->SetFont(font);
     box->Add(text, 1, wxEXPAND);

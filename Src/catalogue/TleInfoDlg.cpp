@@ -10,6 +10,7 @@
 #include "core/JulianDate.h"
 #include "satellites/SatDatabase.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 TleInfoDlg::TleInfoDlg(wxWindow* parent, const SatFileEntry& entry)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
@@ -26,7 +27,7 @@ TleInfoDlg::TleInfoDlg(wxWindow* parent, const SatFileEntry& entry)
 }
 
 wxSizer* TleInfoDlg::CreateContent() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* inside = box->GetStaticBox();
   m_header = new wxStaticText(inside, wxID_ANY, wxString());
   m_text = new wxTextCtrl(inside, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "core/TextFile.h"
 
 wxString ToSlashes(const wxString& path) {
@@ -34,6 +36,35 @@ wxString JoinPath(const wxString& dirIn, const wxString& nameIn) {
   if (name.empty()) return dir;
   if (dir == "/") return dir + name;
   return dir + "/" + name;
+}
+
+wxString NormalPath(const wxString& pathIn) {
+  const wxString path = ToSlashes(pathIn);
+  if (path.empty()) return path;
+  const bool absolute = path.StartsWith("/");
+  std::vector<wxString> parts;
+  for (const wxString& part : wxSplit(path, '/', '\0')) {
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+      continue;
+    }
+    // Above the root there is nothing to go back to.
+    if (part == ".." && absolute && parts.empty()) continue;
+    parts.push_back(part);
+  }
+  wxString out = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+  if (out.empty()) out = ".";
+  if (path.EndsWith("/") && !out.EndsWith("/")) out += "/";
+  return out;
+}
+
+wxString AbsolutePath(const wxString& path, const wxString& base) {
+  // A name with a drive is kept as it stands.
+  if (path.Contains(":")) return path;
+  const wxString slashed = ToSlashes(path);
+  return NormalPath(IsAbsolutePath(slashed) ? slashed : JoinPath(base, slashed));
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {

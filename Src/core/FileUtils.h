@@ -14,6 +14,11 @@
 wxString JoinPath(const wxString& dir, const wxString& name);
 std::string JoinPath(const std::string& dir, const std::string& name);
 bool IsAbsolutePath(const wxString& path);
+// The path with "/" only, single separators and no "." segments (a ".." takes away the name before
+// it where there is one); the name alone is not touched otherwise, and no file is looked at.
+wxString NormalPath(const wxString& path);
+// `path` as it is when absolute (or with a drive), else joined to `base`; both normalised.
+wxString AbsolutePath(const wxString& path, const wxString& base);
 // "\" to "/".
 wxString ToSlashes(const wxString& path);
 // A path as settings and older files store it, in the form this system uses: "/" for "\", and a

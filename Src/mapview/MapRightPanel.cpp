@@ -23,6 +23,7 @@
 #include "settings/StringVar.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
+#include "settings/ControlSize.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void CMapRightPanel::CreateControls() {
   topSizer->Add(new wxStaticText(top, wxID_ANY, TranslateKey("satdlg_allsat_static")), 0, edges, kBorder);
   m_allList = CreateList(top, kRightAllList);
   topSizer->Add(m_allList, 1, edges, kBorder);
-  m_find = new wxTextCtrl(top, kRightFind, wxString(), wxDefaultPosition, wxSize(170, 22));
+  m_find = new wxTextCtrl(top, kRightFind, wxString(), wxDefaultPosition, wxSize(170, -1));
   m_find->SetToolTip(TranslateKey("Satdlg_find_tooltip"));
   topSizer->Add(m_find, 0, edges, kBorder);
   top->SetSizer(topSizer);
@@ -121,9 +122,7 @@ void CMapRightPanel::CreateControls() {
     controls->Add(g_options->SatsSrcEarth->CreateRadioBox(bottom), 0, wxALIGN_RIGHT);
     m_source = g_options->SatsSrcEarth->GetControl();
   }
-  auto* button = new wxButton(bottom, kRightDatabaseButton, TranslateKey("string_tlebases"), wxDefaultPosition,
-                              wxSize(60, 25));
-  button->SetMinSize(button->GetBestSize());
+  auto* button = AtLeastBest(new wxButton(bottom, kRightDatabaseButton, TranslateKey("string_tlebases")), wxSize(60, -1));
   controls->Add(button, 0, wxALIGN_RIGHT);
   bottomSizer->Add(controls, 0, wxEXPAND);
   bottom->SetSizer(bottomSizer);

@@ -15,6 +15,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
+#include "settings/ControlSize.h"
 
 const char* const kMeasParseErrorText = "There are some errors while parsing data";
 
@@ -88,7 +89,7 @@ MeasInputDlg::MeasInputDlg(wxWindow* parent)
 MeasInputDlg::~MeasInputDlg() = default;
 
 wxSizer* MeasInputDlg::CreateTextPanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this);
   m_text = new wxTextCtrl(box->GetStaticBox(), 1, wxString(), wxDefaultPosition, wxSize(400, 200), wxTE_MULTILINE);
   m_text->SetFont(FixedPitchFont(m_text));
   // Room for a whole observation line.
@@ -158,7 +159,7 @@ MeasInfoDlg::MeasInfoDlg(wxWindow* parent, const MeasRecord& record)
 }
 
 wxSizer* MeasInfoDlg::CreateTextPanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this);
   m_text = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_READONLY);
   m_text->SetFont(FixedPitchFont(m_text));
@@ -205,7 +206,7 @@ MeasOptionsDlg::~MeasOptionsDlg() {
 }
 
 wxSizer* MeasOptionsDlg::CreatePanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this);
   if (!g_options) return box;
   wxWindow* panel = box->GetStaticBox();
   box->Add(g_options->MeasColor->CreateRow(panel), 0, wxBOTTOM, 5);

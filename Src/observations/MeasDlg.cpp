@@ -10,6 +10,7 @@
 #include "observations/MeasDialogs.h"
 #include "settings/Var.h"
 #include "views/ViewHost.h"
+#include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(MeasDlg, wxDialog)
   EVT_BUTTON(wxID_OK, MeasDlg::OnOK)
@@ -53,7 +54,7 @@ MeasDlg* MeasDlg::Open(wxWindow* parent, ViewHost* frame, MeasSet* target) {
 }
 
 wxSizer* MeasDlg::CreateListPanel() {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* panel = box->GetStaticBox();
   m_list = CreateList(panel);
   box->Add(m_list, 1, wxEXPAND | wxBOTTOM, 7);
@@ -74,6 +75,7 @@ MeasList* MeasDlg::CreateList(wxWindow* parent) {
 void MeasDlg::FillList(const MeasSet& set) {
   for (const MeasRecord& record : set.records) m_list->AddItem(new MEASITEM(record));
   m_list->RefreshAll();
+  WidenToShowColumns(m_list);
 }
 
 void MeasDlg::LoadFromFile(const wxString& path) {

@@ -33,6 +33,7 @@
 #include "settings/LangTable.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString Tr(const wxString& key) { return TranslateKey(key); }
@@ -117,7 +118,7 @@ wxFlexGridSizer* MakeFirstColumnGrid() { return new wxFlexGridSizer(2, 4, 5); }
 // narrow enough for the widest page to fit a 1280-pixel screen; a page that is still too wide (a
 // longer translation, a larger font) scrolls sideways.
 void SetColumns(wxWindow* page, wxSizer* first, wxSizer* second, wxSizer* third) {
-  constexpr int kGap = 10;
+  constexpr int kGap = 8;
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   columns->Add(first, 0, wxRIGHT, kGap);
   columns->Add(second, 0, wxRIGHT, kGap);
@@ -308,13 +309,13 @@ void CGUIPanel::BuildLayout() {
   }
 
   m_list = new CGUIList(this, ID_CALC_LIST);
-  m_find = new wxTextCtrl(this, ID_CALC_FIND, wxString(), wxDefaultPosition, wxSize(40, 20),
+  m_find = new wxTextCtrl(this, ID_CALC_FIND, wxString(), wxDefaultPosition, wxSize(40, -1),
                           wxBORDER_STATIC | wxTE_PROCESS_ENTER);
   m_find->SetMaxLength(50);
   m_find->SetToolTip(Tr("TopPanel_find_btn_tooltip"));
-  auto* save = new wxButton(this, ID_CALC_SAVE, Tr("TopPanel_save_btn"), wxDefaultPosition, wxSize(70, 20));
+  auto* save = AtLeastBest(new wxButton(this, ID_CALC_SAVE, Tr("TopPanel_save_btn")), wxSize(70, -1));
   save->SetToolTip(Tr("TopPanel_save_btn_tooltip"));
-  auto* clear = new wxButton(this, ID_CALC_CLEAR, Tr("TopPanel_clear_btn"), wxDefaultPosition, wxSize(70, 20));
+  auto* clear = AtLeastBest(new wxButton(this, ID_CALC_CLEAR, Tr("TopPanel_clear_btn")), wxSize(70, -1));
   clear->SetToolTip(Tr("TopPanel_clear_btn_tooltip"));
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -373,8 +374,8 @@ void CGUIPanel::BuildTransitsPage() {
     first->Add(o->TransitDistance->CreateLabel(p), 0, wxALIGN_CENTER_VERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(o->TransitDistance->CreateTextCtrl(p), 0, 0);
-    m_transitDistanceBox = new wxCheckBox(p, ID_TRANSIT_DISTANCE_BOX, Tr("Options_TransitDistance_check"),
-                                          wxDefaultPosition, wxSize(140, 20));
+    m_transitDistanceBox =
+        AtLeastBest(new wxCheckBox(p, ID_TRANSIT_DISTANCE_BOX, Tr("Options_TransitDistance_check")), wxSize(140, -1));
     m_transitDistanceBox->SetValue(true);
     row->Add(m_transitDistanceBox, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 5);
     first->Add(row, 0, wxEXPAND);

@@ -7,6 +7,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 constexpr const char* kEmptyColumn = "tc_empty";
@@ -22,9 +23,11 @@ CSetupColumnsDlg::CSetupColumnsDlg(wxWindow* parent, CChoiceVar* var, const wxAr
   wxArrayString entries;
   for (const wxString& key : m_selectable) entries.Add(TranslateKey(key));
 
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this);
   for (size_t i = 1; i < m_selectable.size(); ++i) {
-    auto* choice = new wxChoice(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(200, 22), entries);
+    auto* choice =
+        AtLeastBest(new wxChoice(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, entries),
+                    wxSize(200, -1));
     size_t c = i - 1;
     int found = c < m_current.size() ? m_selectable.Index(m_current[c], true) : wxNOT_FOUND;
     // A key this search does not know (or no key) leaves the choice on the empty entry, found by its

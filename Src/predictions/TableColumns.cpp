@@ -175,7 +175,14 @@ const ColumnDef kColumns[] = {
        return Text(f, status.empty() ? wxString(" ") : status);
      },
      nullptr},
-    {"tc_mirrorName", "%-7s", 7, [](const wxString& f, const CSearchEvent& e) { return Text(f, e.GetName()); },
+    // Wide enough for the built-in names ("MMA right", "MMA front"). Names read from the mirror file
+    // carry "_" for their blanks (one word per name there) and are shown as the built-in ones are.
+    {"tc_mirrorName", "%-9s", 9,
+     [](const wxString& f, const CSearchEvent& e) {
+       wxString name = e.GetName();
+       name.Replace("_", " ");
+       return Text(f, name);
+     },
      nullptr},
     {"tc_mirrorAngle", "%5.1f", 5,
      [](const wxString& f, const CSearchEvent& e) {

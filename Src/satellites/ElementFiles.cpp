@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "satellites/Keplerian.h"
 #include "satellites/TwoLineElements.h"
@@ -355,9 +356,7 @@ wxString ElementFileNameProblem(const wxString& name) {
 }
 
 wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
-  if (directory.empty()) return fileName;
-  if (directory.EndsWith("/")) return directory + fileName;
-  return directory + "/" + fileName;
+  return JoinPath(directory, fileName);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/FileUtils.h"
 #include "core/ParallelWork.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
@@ -31,7 +32,7 @@ void SetSatelliteSettingsProvider(const SatelliteSettingsProvider* provider) {
   g_provider.store(provider ? provider : &g_defaults);
 }
 
-wxString SatelliteSettingsProvider::ElsetDirPath() const { return wxGetCwd() + "/tle"; }
+wxString SatelliteSettingsProvider::ElsetDirPath() const { return JoinPath(wxGetCwd(), "tle"); }
 
 void SatelliteSettingsProvider::FormatObserverLatLon(wxString& latitude, wxString& longitude) const {
   double lat = Latitude(), lon = Longitude();

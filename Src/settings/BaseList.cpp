@@ -1,4 +1,5 @@
 #include "settings/BaseList.h"
+#include "settings/ControlSize.h"
 
 #include <wx/anybutton.h>
 #include <wx/dcclient.h>
@@ -101,7 +102,7 @@ void BaseList::FitColumnWidths() {
   dc.SetFont(GetFont());
   const std::vector<int> rows = FitSampleRows();
   for (int c = 0; c < columns; ++c) {
-    int w = dc.GetTextExtent(model_.GetColumn(c)->GetCaption()).x + kFitPadding;
+    int w = ListHeaderWidth(this, model_.GetColumn(c)->GetCaption());
     for (int r : rows) w = std::max(w, dc.GetTextExtent(model_.GetCellText(r, c)).x + kFitPadding);
     SetColumnWidth(c, w);
   }

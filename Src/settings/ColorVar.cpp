@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxColour LowBytes(int r, int g, int b) {
@@ -153,7 +154,7 @@ bool CCustom2Var::ToControl() {
 
 wxSizer* CCustom2Var::CreateRow(wxWindow* parent) {
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
-  auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(box, wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->SetMinSize(box->GetBestSize());
   m_swatch = new ColorBox(box, this);

@@ -10,6 +10,7 @@
 
 #include "core/TextUtils.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 wxSize FieldSize(wxWindow* parent, int chars, const wxSize& minimum) {
   int width = parent->GetTextExtent(wxString('0', chars)).x + 24;
@@ -74,7 +75,7 @@ bool CCustom1Var::ToControl() {
 
 wxSizer* CCustom1Var::CreateRow(wxWindow* parent) {
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
-  auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(box, wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* label = new wxStaticText(box, wxID_ANY, TranslateKey(m_title2));
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, 8, wxSize(75, 22)), 0);
@@ -189,7 +190,7 @@ wxStaticText* CCustom3Var::CreateLabel(wxWindow* parent) {
 wxSizer* CCustom3Var::CreateRow(wxWindow* parent) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   m_choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
-  m_choice->SetMinSize(wxSize(std::max(70, m_choice->GetBestSize().x), -1));
+  AtLeastBest(m_choice, wxSize(70, -1));
   m_choice->Freeze();
   for (const wxString& u : m_units) m_choice->Append(m_translated ? TranslateKey(u) : u);
   m_choice->Thaw();
@@ -253,7 +254,7 @@ bool CCustomSVar::ToControl() {
 
 wxSizer* CCustomSVar::CreateRow(wxWindow* parent, const wxSize& size) {
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
-  auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(box, wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* label = new wxStaticText(box, wxID_ANY, TranslateKey(m_title2));
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(size.x, -1), 0);

@@ -11,6 +11,7 @@
 #include "core/TextUtils.h"
 #include "settings/CustomVar.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString Trimmed(wxString s) {
@@ -127,7 +128,7 @@ wxSizer* FieldWithButton(wxWindow* parent, CVar* var, const wxString& tooltip, c
   text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 10, fieldSize), 0);
   if (!tooltip.empty()) text->SetToolTip(TranslateKey(tooltip));
   button = new CButtonCtrl(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-  button->SetMinSize(wxSize(std::max(25, button->GetBestSize().x), std::max(22, button->GetBestSize().y)));
+  AtLeastBest(button, wxSize(25, 22));
   button->SetVar(var);
   row->Add(text, 0, 0, 0);
   row->Add(button, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "settings/CustomVar.h"
+#include "settings/ControlSize.h"
 
 CIntVar::CIntVar(const wxString& name, const wxString& section, int value, bool inDialog, const wxString& title)
     : m_title(title) {
@@ -130,11 +131,11 @@ bool CSpinVar::ToControl() {
 wxStaticBoxSizer* CSpinVar::CreateSpinBox(wxWindow* parent, const wxSize& textSize, const wxSize& spinSize,
                                           bool editable) {
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title));
-  auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(box, wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->SetMinSize(box->GetBestSize());
   m_spin = new CSpinCtrl(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_spin->SetMinSize(wxSize(std::max(spinSize.x, m_spin->GetBestSize().x), std::max(spinSize.y, m_spin->GetBestSize().y)));
+  AtLeastBest(m_spin, spinSize);
   m_spin->SetRange(m_min, m_max);
   m_spin->SetVar(this);
   // Wide enough for the range's longest number.

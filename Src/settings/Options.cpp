@@ -261,10 +261,8 @@ void COptions::CalcObserverGeocentric() {
 }
 
 wxString COptions::GetElsetDirPath() const {
-  const wxString dir = StoredPath(ElsetDir ? ElsetDir->GetValue() : wxString("./tle"));
   // A drive path is used as it stands; an absolute path names its folder wherever the program runs.
-  if (dir.Contains(":") || IsAbsolutePath(dir)) return dir;
-  return wxGetCwd() + "/" + dir;
+  return AbsolutePath(StoredPath(ElsetDir ? ElsetDir->GetValue() : wxString("./tle")), wxGetCwd());
 }
 
 void COptions::FormatAxis(double angle, const wxString& format, wxString& text, bool dms, const wxString& positive,

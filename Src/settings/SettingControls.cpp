@@ -23,6 +23,7 @@
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "settings/ControlSize.h"
 
 namespace {
 struct Factories {
@@ -53,7 +54,7 @@ void ShowAndDestroy(wxDialog* dlg) {
 void OpenAngleEditor(wxWindow* parent, AngleEditorDialog::Mode mode, wxTextCtrl* field) {
   if (!field) return;
   AngleEditorDialog dlg(parent, mode, field);
-  dlg.Move(wxGetMousePosition() + wxPoint(0, 10));
+  MoveOnScreen(&dlg, wxGetMousePosition() + wxPoint(0, 10));
   if (dlg.ShowModal() == wxID_OK) dlg.Apply();
 }
 
@@ -227,7 +228,7 @@ AngleEditorDialog::AngleEditorDialog(wxWindow* parent, Mode mode, wxTextCtrl* fi
     units[2] = TranslateKey("string_s");
   }
   auto* box = new wxStaticBox(this, wxID_ANY, wxString());
-  auto* fields = new wxStaticBoxSizer(box, wxHORIZONTAL);
+  auto* fields = new CFramedBoxSizer(box, wxHORIZONTAL);
   fields->Add(new wxStaticText(this, wxID_ANY, units[0]), 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
   fields->Add(m_fields[0], 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
   fields->Add(new wxStaticText(this, wxID_ANY, units[1]), 0, wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
@@ -262,8 +263,8 @@ AngleEditorDialog::AngleEditorDialog(wxWindow* parent, Mode mode, wxTextCtrl* fi
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* ok = new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn"));
   auto* cancel = new wxButton(this, wxID_CANCEL, TranslateKey("Common_cancel_btn"));
-  ok->SetMinSize(wxSize(std::max(70, ok->GetBestSize().x), -1));
-  cancel->SetMinSize(wxSize(std::max(70, cancel->GetBestSize().x), -1));
+  AtLeastBest(ok, wxSize(70, -1));
+  AtLeastBest(cancel, wxSize(70, -1));
   buttons->Add(ok, 0, 0, 0);
   buttons->Add(cancel, 0, 0, 0);
   auto* top = new wxBoxSizer(wxVERTICAL);

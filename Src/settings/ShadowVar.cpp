@@ -8,6 +8,7 @@
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString ColourText(const wxColour& c) { return wxString::Format("%d %d %d", c.Red(), c.Green(), c.Blue()); }
@@ -105,7 +106,7 @@ wxStaticText* CCustom5Var::CreateLabel(wxWindow* parent) {
 
 wxSizer* CCustom5Var::CreatePanel(wxWindow* parent) {
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title), wxDefaultPosition, wxDefaultSize, 0);
-  auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(box, wxVERTICAL);
   auto* first = new wxBoxSizer(wxHORIZONTAL);
   first->Add(new wxStaticText(box, wxID_ANY, TranslateKey(m_valueTitle)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, 7, wxSize(75, 22)), 0);

@@ -12,6 +12,7 @@
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 CStringVar::CStringVar(const wxString& name, const wxString& section, const wxString& value, bool inDialog,
                        const wxString& title)
@@ -49,7 +50,8 @@ wxStaticText* CStringVar::CreateLabel(wxWindow* parent) {
 }
 
 wxTextCtrl* CStringVar::CreateTextCtrl(wxWindow* parent, long style, const wxSize& size) {
-  m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, size, style);
+  // The toolkit decides a field's height; a height given for another toolkit cuts the text.
+  m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(size.x, -1), style);
   return m_text;
 }
 
@@ -272,7 +274,7 @@ bool CFontVar::ToControl() {
 
 wxSizer* CFontVar::CreatePanel(wxWindow* parent) {
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey(m_title));
-  auto* frame = new wxStaticBoxSizer(box, wxHORIZONTAL);
+  auto* frame = new CFramedBoxSizer(box, wxHORIZONTAL);
   m_colourBox = new ColorBox(box, this);
   frame->Add(m_colourBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
   auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);

@@ -13,6 +13,7 @@
 #include "settings/ColorVar.h"
 #include "settings/IntVar.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxArrayInt DefaultSteps() {
@@ -142,12 +143,12 @@ bool CTimeTickVar::FromControl() {
 
 wxSizer* CTimeTickVar::CreateRow(wxWindow* parent) {
   SetSettingButtonAction(VAR_TIMETICK, [](CButtonCtrl* button, CVar* var) {
-    TimeTicksDlg dlg(button, &static_cast<CTimeTickVar*>(var)->GetEditSettings());
+    TimeTicksDlg dlg(wxGetTopLevelParent(button), &static_cast<CTimeTickVar*>(var)->GetEditSettings());
     dlg.Centre(wxBOTH);
     dlg.ShowModal();
   });
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey("Options_TrackTime"));
-  auto* sizer = new wxStaticBoxSizer(box, wxHORIZONTAL);
+  auto* sizer = new CFramedBoxSizer(box, wxHORIZONTAL);
   m_check = new wxCheckBox(parent, wxID_ANY, TranslateKey("Options_TrackTime_bool"), wxDefaultPosition, wxDefaultSize, 0);
   sizer->Add(m_check, 0, wxALIGN_CENTER_VERTICAL, 0);
   m_button = new CButtonCtrl(parent, wxID_ANY, TranslateKey("Options_setup_btn"));
@@ -185,7 +186,7 @@ void TimeTicksDlg::CreateControls() {
 }
 
 wxSizer* TimeTicksDlg::CreatePanel() {
-  auto* frame = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 5, 5);
   m_density = new CSpinVar("", "", 0, kTimeTickMinDensity, kTimeTickMaxDensity, true, "TimeTickDlg_dens");
   m_colour = new CColorVar("", "", 0, 0, 0, true, "TimeTickDlg_color");

@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 
@@ -233,17 +234,18 @@ wxSizer* CVisMagVar::CreateRow(wxWindow* parent) {
   SetSettingButtonAction(VAR_VISMAG, [](CButtonCtrl* button, CVar* var) {
     auto* v = static_cast<CVisMagVar*>(var);
     if (v->GetName() == "SkyVisMag") {
-      VisMagSkyDlg dlg(button, v);
+      // Over the window the button is in, not over the button itself.
+      VisMagSkyDlg dlg(wxGetTopLevelParent(button), v);
       dlg.Centre(wxBOTH);
       dlg.ShowModal();
     } else if (v->GetName() == "ChartVisMag") {
-      VisMagChartDlg dlg(button, v);
+      VisMagChartDlg dlg(wxGetTopLevelParent(button), v);
       dlg.Centre(wxBOTH);
       dlg.ShowModal();
     }
   });
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey("Options_VisMag"));
-  auto* sizer = new wxStaticBoxSizer(box, wxVERTICAL);
+  auto* sizer = new CFramedBoxSizer(box, wxVERTICAL);
   m_button = new CButtonCtrl(parent, wxID_ANY, TranslateKey("list_panel_select_btn"));
   m_button->SetVar(this);
   sizer->Add(m_button, 0, 0, 0);
@@ -257,7 +259,7 @@ VisMagDlg::VisMagDlg(wxWindow* parent, CVisMagVar* var)
 
 void VisMagDlg::Build() {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* frame = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  auto* frame = new CFramedBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
   m_grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   m_grid->CreateGrid(0, 2);
   m_grid->SetColLabelSize(20);

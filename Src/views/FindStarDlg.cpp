@@ -20,6 +20,7 @@
 #include "settings/Var.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
@@ -96,7 +97,7 @@ void CFindStarDlg::BuildControls() {
       m_catalogue == Catalogue::kBsc ? "HR" : m_catalogue == Catalogue::kSky2000 ? "SAO" : "TYC";
   const wxString methods[4] = {Tr("sn_common"), Tr("sn_bayer"), Tr("sn_flamsteed"), numberCaption};
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  auto* box = new CFramedBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
 
   m_method = new wxRadioBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 4, methods, 1,
                             wxRA_SPECIFY_COLS);
@@ -113,7 +114,7 @@ void CFindStarDlg::BuildControls() {
       if (i < 2) grid->AddSpacer(0);
     }
     for (int i = 0; i < 3; ++i) {
-      m_tyc[i] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(widths[i], 22));
+      m_tyc[i] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(widths[i], -1));
       grid->Add(m_tyc[i], 0, wxALIGN_CENTER_VERTICAL);
       if (i < 2) {
         auto* dash = new wxStaticText(this, wxID_ANY, "-");

@@ -16,6 +16,7 @@
 #include "views/SatellitePanel.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
+#include "settings/ControlSize.h"
 
 namespace {
 const std::vector<wxString> kEyepieceNumberKeys = {"field"};
@@ -31,7 +32,7 @@ wxString DegreeLabel(const char* key) { return Tr(key) + "," + kDegreeSign; }
 // A panel for one notebook page holding its grid in an unlabelled box.
 wxPanel* GridPage(wxWindow* parent, Grid*& grid) {
   auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-  auto* box = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
+  auto* box = new CFramedBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
   grid = new Grid(panel, wxID_ANY, wxDefaultPosition, wxSize(370, 140), wxWANTS_CHARS);
   box->Add(grid, 1, wxEXPAND);
   panel->SetSizer(box);
@@ -95,7 +96,7 @@ FinderDlg::FinderDlg(wxWindow* parent, const wxString& title, CFinderStore* stor
   m_alignType = new CRadioVar(wxString(), wxString(), 1, false, true, "FinderDlg_alignType", kAlignLabels, 2);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* body = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  auto* body = new CFramedBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
   m_notebook = new wxNotebook(this, wxID_ANY);
   m_notebook->AddPage(GridPage(m_notebook, m_eyepieceGrid), Tr("FinderDlg_panel1"), true);
   m_notebook->AddPage(GridPage(m_notebook, m_ccdGrid), Tr("FinderDlg_panel2"), false);

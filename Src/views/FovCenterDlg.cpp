@@ -15,6 +15,7 @@
 #include "settings/SettingControls.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
@@ -38,7 +39,7 @@ CFovCencterDlg::~CFovCencterDlg() {
 
 void CFovCencterDlg::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+  auto* box = new CFramedBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 4, 8);
   m_firstCaption = new wxStaticText(this, wxID_ANY, Tr("SetFovDlg_el"));
   m_secondCaption = new wxStaticText(this, wxID_ANY, Tr("SetFovDlg_az"));

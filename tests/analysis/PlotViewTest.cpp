@@ -1,6 +1,7 @@
 // The plot window's transform and axis arithmetic, without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -58,6 +59,28 @@ TEST(PlotViewFit, SinglePointGetsUnitScalesCentredOnIt) {
   EXPECT_EQ(v.scaleY, 1.0);
   EXPECT_EQ(v.ToPixelX(42.0), 100 + 250);
   EXPECT_EQ(v.ToPixelY(-7.0), 0 + 200);
+}
+
+TEST(PlotViewFit, DataRangesOpenAroundAFlatSeriesAndKeepClearOfTheFrame) {
+  const struct {
+    double lo, hi, margin, wantLo, wantHi;
+  } cases[] = {
+      {0.00111, 0.00111, 0.05, 0.000999, 0.001221},  // one sample: a tenth of its value each side
+      {-7.0, -7.0, 0.05, -7.7, -6.3},
+      {0.0, 0.0, 0.05, -1.0, 1.0},                    // about zero: one unit each side
+      {0.001, 0.0015, 0.05, 0.000975, 0.001525},      // a series: 5 % of its span each side
+      {2460000.5, 2460400.5, 0.0, 2460000.5, 2460400.5},
+  };
+  for (const auto& c : cases) {
+    double lo = c.lo, hi = c.hi;
+    PaddedDataRange(lo, hi, c.margin);
+    EXPECT_NEAR(lo, c.wantLo, 1e-12 * std::max(1.0, std::fabs(c.wantLo))) << c.lo << " " << c.hi;
+    EXPECT_NEAR(hi, c.wantHi, 1e-12 * std::max(1.0, std::fabs(c.wantHi))) << c.lo << " " << c.hi;
+  }
+  double lo = NAN, hi = 1.0;
+  PaddedDataRange(lo, hi, 0.05);
+  EXPECT_TRUE(std::isnan(lo));
+  EXPECT_EQ(hi, 1.0);
 }
 
 TEST(PlotViewFit, FixedAspectUsesTheSmallerScaleForBoth) {

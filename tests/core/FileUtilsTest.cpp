@@ -54,6 +54,23 @@ TEST(PathTest, JoinWithExactlyOneSeparator) {
   EXPECT_FALSE(IsAbsolutePath("x/y"));
 }
 
+TEST(PathTest, NormalPathsHaveSingleSeparatorsAndNoDotSegments) {
+  const struct {
+    const char* path;
+    const char* normal;
+  } cases[] = {
+      {"/tmp/work/./tle", "/tmp/work/tle"}, {"/tmp//work///tle/", "/tmp/work/tle/"},
+      {"./tle", "tle"},                     {"a/b/../c", "a/c"},
+      {"../x/./y", "../x/y"},               {"/../etc", "/etc"},
+      {".", "."},                           {"tle\\visual.txt", "tle/visual.txt"},
+      {"/", "/"},                           {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalPath(c.path), c.normal) << c.path;
+  EXPECT_EQ(AbsolutePath("./tle", "/tmp/work/"), "/tmp/work/tle");
+  EXPECT_EQ(AbsolutePath("/srv/./tle", "/tmp/work"), "/srv/tle");
+  EXPECT_EQ(AbsolutePath("C:\\tle", "/tmp/work"), "C:\\tle");
+}
+
 TEST(PathTest, StoredPathsInThisSystemsForm) {
   struct Case {
     const char* stored;

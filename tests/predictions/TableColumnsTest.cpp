@@ -108,7 +108,7 @@ TEST_F(TableColumnsTest, EachColumnFormatsAndSorts) {
       {"tc_az", 4, " 100", "201"},
       {"tc_site", 20, "Prague              ", "012"},
       {"tc_status", 6, "    ok", "012"},
-      {"tc_mirrorName", 7, "Vega   ", "012"},
+      {"tc_mirrorName", 9, "Vega     ", "012"},
       {"tc_mirrorAngle", 5, "  5.7", "021"},
       {"tc_crossAngle", 7, "  40   ", "102"},
       {"tc_crossRatio", 8, "0.25    ", "021"},  // caption "Position" is wider than the column
@@ -222,3 +222,20 @@ TEST(TableColumnTexts, EveryKeyOfTheSearchesHasAnEnglishText) {
 }
 
 }  // namespace
+
+TEST_F(TableColumnsTest, MirrorNamesFromTheFileAndBuiltInOnesReadAlikeAndWhole) {
+  wxArrayString keys;
+  keys.Add("tc_mirrorName");
+  TableColumnList columns;
+  CreateTableColumns(keys, columns);
+  ASSERT_EQ(columns.Count(), 1);
+  CTableColumn& column = *columns.Item(0);
+  CObserver site(50, 14, 300, 1, "Prague");
+  for (const char* name : {"MMA_right", "MMA right", "MMA_front", "MMA left"}) {
+    CSearchEvent flare(0, name, 0.0f, -2.0f, true, 0.0, 2460311.2, 0.0, 0.0, &site);
+    column.FillCell(flare);
+    wxString shown = name;
+    shown.Replace("_", " ");
+    EXPECT_EQ(wxString(column.GetCell()).Trim(), shown) << name;
+  }
+}

@@ -199,7 +199,8 @@ TEST(Options, ElementDirectoryKeepsAbsoluteAndDrivePaths) {
     const char* value;
     wxString expected;
   } cases[] = {
-      {"./tle", cwd + "/./tle"},
+      {"./tle", cwd + "/tle"},
+      {"./data/../tle/", cwd + "/tle/"},
       {"tle", cwd + "/tle"},
       {"/srv/elements", "/srv/elements"},
       {"C:\\tle", "C:\\tle"},

@@ -16,6 +16,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
+#include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(CDownloadDlg, wxDialog)
   EVT_BUTTON(kDownloadDlgDownloadId, CDownloadDlg::OnDownload)
@@ -83,7 +84,7 @@ CDownloadDlg::CDownloadDlg(wxWindow* parent, const wxString& title, const wxPoin
 
 wxSizer* CDownloadDlg::CreatePages() {
   COptions& o = *g_options;
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this, wxString());
   wxWindow* boxWindow = box->GetStaticBox();
   notebook_ = new wxNotebook(boxWindow, wxID_ANY);
   notebook_->AddPage(CreatePage(DownloadPage::SpaceTrack, pages_[kSpaceTrack], kDownloadDlgCheckAllSpaceTrackId,

@@ -10,6 +10,7 @@
 
 #include "astro/AngleMath.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 namespace {
 const char* const kAngleFormat = "%.4f";
@@ -88,9 +89,9 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
 wxSizer* LayOutGridEditor(wxDialog* dlg, const wxSize& gridSize, Grid*& grid,
                           std::initializer_list<std::pair<int, const char*>> buttons) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* outer = new wxStaticBoxSizer(new wxStaticBox(dlg, wxID_ANY, wxString()), wxVERTICAL);
+  auto* outer = new CFramedBoxSizer(new wxStaticBox(dlg, wxID_ANY, wxString()), wxVERTICAL);
   auto* panel = new wxPanel(dlg, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-  auto* inner = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
+  auto* inner = new CFramedBoxSizer(new wxStaticBox(panel, wxID_ANY, wxString()), wxVERTICAL);
   grid = new Grid(panel, wxID_ANY, wxDefaultPosition, gridSize, wxWANTS_CHARS);
   inner->Add(grid, 1, wxEXPAND);
   panel->SetSizer(inner);

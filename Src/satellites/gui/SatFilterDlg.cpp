@@ -9,6 +9,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 namespace {
 std::function<void()>& AppliedHook() {
@@ -29,7 +30,7 @@ CSatFilterDlg::CSatFilterDlg(wxWindow* parent, CSatFilterSettings* settings)
 
 void CSatFilterDlg::Build() {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+  auto* box = new CFramedBoxSizer(wxVERTICAL, this, wxString());
   if (m_settings) box->Add(m_settings->CreateRows(box->GetStaticBox()), 0, wxALL, 5);
   top->Add(box, 1, wxALL | wxEXPAND, 5);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -176,10 +176,12 @@ TEST_F(PlotWindowTest, FitUsesTheSeriesBoxAndKeepsTheViewWithoutOne) {
 
   AddSeries({2, 4, 10}, {-1, 3, 1}, *wxBLUE, true, 1, 0);
   plot->Fit();
+  // The series' ends at the sides; its highest and lowest points a twentieth of its span inside the frame.
   EXPECT_DOUBLE_EQ(plot->GetXscl(), (kWidth - kLeft - kRight) / 8.0);
-  EXPECT_DOUBLE_EQ(plot->GetYscl(), (kHeight - kTop - kBottom) / 4.0);
+  EXPECT_DOUBLE_EQ(plot->GetYscl(), (kHeight - kTop - kBottom) / 4.4);
   EXPECT_EQ(plot->GetDesiredXmin(), 2);
-  EXPECT_EQ(plot->GetDesiredYmax(), 3);
+  EXPECT_DOUBLE_EQ(plot->GetDesiredYmax(), 3.2);
+  EXPECT_DOUBLE_EQ(plot->GetDesiredYmin(), -1.2);
 }
 
 TEST_F(PlotWindowTest, UnequalArraysKeepTheOldPoints) {

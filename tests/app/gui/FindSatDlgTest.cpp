@@ -101,7 +101,12 @@ TEST_F(FindSatellite, ListsTheViewsSatellitesAboveTheHorizonWithTheirPlacesInWho
   CFindSatDlg night(g_mainFrame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 500));
   EXPECT_TRUE(night.GetList()->GetNightPalette()) << "the list takes the window's night vision";
   g_mainFrame->SetNightVision(false);
-  EXPECT_EQ(dialog.GetSize(), wxSize(300, 500));
+  // 300 x 500, made wider where the list's columns need it to show each of them whole.
+  EXPECT_EQ(dialog.GetSize().y, 500);
+  EXPECT_GE(dialog.GetSize().x, 300);
+  int columns = 0;
+  for (int c = 0; c < list->GetColumnCount(); ++c) columns += list->GetColumnWidth(c);
+  EXPECT_LE(columns, list->GetClientSize().x) << "a column lies past the list's right edge";
   EXPECT_TRUE(dialog.GetWindowStyle() & wxRESIZE_BORDER);
   EXPECT_FALSE(dialog.GetTitle().empty());
 }
@@ -164,7 +169,8 @@ TEST_F(FindSatellite, TheCommandOpensTheDialogOnlyWhileAViewIsShown) {
   g_mainFrame->GetEventHandler()->ProcessEvent(find);
   ASSERT_EQ(catcher.shown.size(), 1u);
   EXPECT_NE(catcher.shown[0].first, nullptr);
-  EXPECT_EQ(catcher.shown[0].second, wxSize(300, 500));
+  EXPECT_EQ(catcher.shown[0].second.y, 500);
+  EXPECT_GE(catcher.shown[0].second.x, 300);
   EXPECT_EQ(catcher.rows, 0u) << "an empty view gives an empty list";
   g_mainFrame->GetNotebook()->SetSelection(0);
   g_mainFrame->GetEventHandler()->ProcessEvent(find);

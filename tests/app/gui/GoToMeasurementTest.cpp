@@ -2,6 +2,7 @@
 // measurement's instant, and the shown view looks at the measured place; what stops it is written to
 // the message log without a box.
 #include <gtest/gtest.h>
+#include <wx/datetime.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/textfile.h>
@@ -134,18 +135,31 @@ TEST_F(GoToMeasurement, AMeasurementWithoutItsStationOnlyTellsWhichIsMissing) {
       {-1, "The measurement names no observing station"},
       {4711, "Station 4711 is not in STATIONS.IN"},
   };
+  auto secondOfDay = [](const wxDateTime& t) { return t.GetHour() * 3600 + t.GetMinute() * 60 + t.GetSecond(); };
   for (const auto& c : cases) {
     const std::string when = "station " + std::to_string(c.number);
     const size_t before = LogText().length();
+    const int first = secondOfDay(wxDateTime::Now());
     g_mainFrame->GoToMeasurement(Measured(c.number, nullptr, overhead));
+    const int last = secondOfDay(wxDateTime::Now());
     const wxString added = LogText().Mid(before);
     EXPECT_TRUE(added.Contains(c.logged)) << when << ": " << added;
+    // Stamped with the time it was logged at, read as the clock went by around it (and across midnight).
+    unsigned long h = 0, m = 0, s = 0;
+    ASSERT_TRUE(added.Mid(0, 2).ToULong(&h) && added.Mid(3, 2).ToULong(&m) && added.Mid(6, 2).ToULong(&s)) << added;
+    const int stamp = static_cast<int>(h * 3600 + m * 60 + s);
+    const int span = (last - first + 86400) % 86400;
+    EXPECT_LE((stamp - first + 86400) % 86400, span) << when << ": " << added;
     EXPECT_EQ(added.Freq('\n'), 1) << when << ": one message";
     ExpectObserverUntouched(when);
   }
   // The log is a window of its own, shown without a box to answer.
   ASSERT_NE(g_mainFrame->GetMessageLog(), nullptr);
-  EXPECT_TRUE(g_mainFrame->GetMessageLog()->GetWindow()->IsShown());
+  wxFrame* log = g_mainFrame->GetMessageLog()->GetWindow();
+  EXPECT_TRUE(log->IsShown());
+  // Over the program's window, below its menu bar.
+  const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
+  EXPECT_TRUE(client.Contains(log->GetScreenPosition())) << "the log opens outside the window's client area";
   EXPECT_TRUE(dir.boxes.empty());
 }
 

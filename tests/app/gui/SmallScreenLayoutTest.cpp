@@ -384,7 +384,9 @@ TEST_F(SmallScreen, TheCalculationsPageAndEachOfItsSearchPagesFitWithoutScrollin
     for (wxWindow* control : page->GetChildren()) {
       if (!control->IsShown()) continue;
       EXPECT_TRUE(area.Contains(RectIn(control, page)))
-          << book->GetPageText(i) << ": " << control->GetLabel() << " at " << RectIn(control, page).x;
+          << book->GetPageText(i) << ": " << control->GetLabel() << " at " << RectIn(control, page).x << ","
+          << RectIn(control, page).y << " size " << RectIn(control, page).width << "x" << RectIn(control, page).height
+          << " in " << area.width << "x" << area.height;
     }
     // (A notebook page's own position is not relative to the notebook: compare on the screen.)
     EXPECT_TRUE(calc->GetScreenRect().Contains(page->GetScreenRect())) << book->GetPageText(i);

@@ -1,0 +1,48 @@
+#pragma once
+// Pixel sizes written for another toolkit are below what GTK needs to draw a control whole (its
+// buttons, choices and fields are taller): a size given here is a least size, never a cut.
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+// Gives `control` at least `wanted` (a -1 side is left to the toolkit) and never less than its
+// best size; returns the control so it can be passed on where it is made.
+wxWindow* AtLeastBest(wxWindow* control, const wxSize& wanted = wxDefaultSize);
+
+template <class Control>
+Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
+  AtLeastBest(static_cast<wxWindow*>(control), wanted);
+  return control;
+}
+
+// Moves a top-level window to `where` (its top left corner), shifted as little as needed to lie
+// whole on the screen that shows its parent.
+void MoveOnScreen(wxWindow* window, const wxPoint& where);
+
+class wxListCtrl;
+class wxString;
+
+// Width a report list's column needs to show `caption` whole in its header.
+int ListHeaderWidth(wxListCtrl* list, const wxString& caption);
+
+// Each column of a report list made as wide as the wider of its header and its widest cell, so
+// neither is shortened (an empty column keeps its whole header).
+void FitListColumns(wxListCtrl* list);
+
+// Widens the window holding the list, up to the screen's width, until every column is in view.
+void WidenToShowColumns(wxListCtrl* list);
+
+#include <wx/sizer.h>
+
+// A box with a caption and a frame whose contents keep clear of the frame's line. The toolkit draws
+// the line inside the area it hands to the contents, so without this margin every control that
+// reaches a side of the box is drawn under the line (and at a window's edge, cut).
+class CFramedBoxSizer : public wxStaticBoxSizer {
+ public:
+  CFramedBoxSizer(int orient, wxWindow* parent, const wxString& label = wxString())
+      : wxStaticBoxSizer(orient, parent, label) {}
+  CFramedBoxSizer(wxStaticBox* box, int orient) : wxStaticBoxSizer(box, orient) {}
+
+  wxSize CalcMin() override;
+  void RepositionChildren(const wxSize& minSize) override;
+};

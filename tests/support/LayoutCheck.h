@@ -1,0 +1,24 @@
+#pragma once
+// What a person sees cut off in a shown window: a control drawn smaller than the toolkit needs to
+// draw it whole, a control that runs past the edge of the window holding it, a list column whose
+// header or cells are wider than the column.
+#include <string>
+#include <vector>
+
+class wxListCtrl;
+class wxWindow;
+
+namespace kvtest {
+
+// One line per fault among `top` and every window below it that is shown, naming the window by
+// its class and label.
+std::vector<std::string> CutControls(wxWindow* top);
+
+// One line per column of the list whose header caption or widest cell text does not fit it, and,
+// with `allInView`, per column that ends past the list's right edge.
+std::vector<std::string> CutColumns(wxListCtrl* list, bool allInView);
+
+// Both of the above for `top` and every report list below it.
+std::vector<std::string> LayoutFaults(wxWindow* top, bool allColumnsInView);
+
+}  // namespace kvtest
