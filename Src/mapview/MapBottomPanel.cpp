@@ -26,6 +26,7 @@
 #include "satellites/Keplerian.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
+#include "settings/ControlSize.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
 #include "settings/SpinDate.h"
@@ -87,7 +88,7 @@ CMapBottomPanel::~CMapBottomPanel() {
 }
 
 wxSizer* CMapBottomPanel::CreateTimeControls() {
-  auto* frame = new wxStaticBoxSizer(wxVERTICAL, this);
+  auto* frame = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* box = frame->GetStaticBox();
 
   auto* fieldsAndJd = new wxBoxSizer(wxVERTICAL);
@@ -121,11 +122,12 @@ wxSizer* CMapBottomPanel::CreateTimeControls() {
   frame->Add(fieldsAndJd, 0);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_back = new wxButton(box, kBackId, "<<", wxDefaultPosition, wxSize(35, 23));
+  m_back = AtLeastBest(new wxButton(box, kBackId, "<<", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), wxSize(35, 23));
   m_back->SetToolTip(TranslateKey("mainfrm_menu_time_back"));
   m_run = new wxToggleButton(box, kRunId, TranslateKey("DynamicDlg_start_btn"));
   m_run->SetToolTip(TranslateKey("mainfrm_menu_time_simulation"));
-  m_forward = new wxButton(box, kForwardId, ">>", wxDefaultPosition, wxSize(35, 23));
+  m_forward =
+      AtLeastBest(new wxButton(box, kForwardId, ">>", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), wxSize(35, 23));
   m_forward->SetToolTip(TranslateKey("mainfrm_menu_time_forw"));
   buttons->Add(m_back, 0, wxALIGN_CENTER_VERTICAL);
   buttons->Add(m_run, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
@@ -144,7 +146,7 @@ wxSizer* CMapBottomPanel::CreateTimeControls() {
 
 wxSizer* CMapBottomPanel::CreateInfoNotebook() {
   // The notebook takes what the time controls leave, which must not become its least width.
-  m_notebookSizer = new wxStaticBoxSizer(new CLabelBox(this), wxVERTICAL);
+  m_notebookSizer = new CFramedBoxSizer(new CLabelBox(this), wxVERTICAL);
   m_notebook = new wxNotebook(m_notebookSizer->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxBORDER_NONE);
   m_notebookSizer->Add(m_notebook, 1, wxEXPAND);

@@ -4,12 +4,13 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "settings/ControlSize.h"
 #include "settings/FirmLayout.h"
 
 SatGridPage::SatGridPage(wxWindow* notebook, const wxSize& gridSize)
     : CInfoPage(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER) {
   // The grid fills the page, which must not become its least width.
-  auto* box = new wxStaticBoxSizer(new CLabelBox(this), wxVERTICAL);
+  auto* box = new CFramedBoxSizer(new CLabelBox(this), wxVERTICAL);
   m_grid = new Grid(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, gridSize, wxWANTS_CHARS);
   m_grid->SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   m_grid->SetLabelFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));

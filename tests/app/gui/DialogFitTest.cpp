@@ -26,6 +26,9 @@
 #include "app/TimeSliderDlg.h"
 #include "app/EventDlg.h"
 #include "catalogue/SatInfoDlg.h"
+#include "mapview/MapBottomPanel.h"
+#include "mapview/MapDraw.h"
+#include "mapview/MapPanel.h"
 #include "observations/MeasDlg.h"
 #include "observations/Measurement.h"
 #include "satellites/SatDatabase.h"
@@ -242,12 +245,42 @@ TEST_F(DialogFit, TheTimeSliderShowsTheRangeItMovesIn) {
   dialog->Close(true);
 }
 
-// The map page's panels are checked by the map's own layout tests.
 TEST_F(DialogFit, TheMainWindowsPages) {
   for (int page = 0; page < 3; ++page) {
     ShowPage(page);
     Inspect(g_mainFrame, "main_page" + std::to_string(page));
   }
+}
+
+// The map page holds the Sun and Moon page alone without a selected satellite, and the satellite's
+// pages before it with one: each of them is inspected as shown.
+TEST_F(DialogFit, TheMapPageWithAndWithoutASelectedSatellite) {
+  CMapPanel* map = g_mainFrame->GetMapView();
+  ASSERT_NE(map, nullptr);
+  wxNotebook* pages = g_mainFrame->GetNotebook();
+  ShowPage(pages->FindPage(map));
+  // A page hidden while the window changed size takes the new size when it is shown.
+  ASSERT_TRUE(kvtest::WaitUntil([&] {
+    return map->GetDrawWindow()->GetMapWidth() > 100 && map->GetSize().x <= pages->GetSize().x &&
+           map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
+  }));
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  wxNotebook* book = bottom->GetNotebook();
+
+  map->SelectSatelliteAndRedraw(-1);
+  ASSERT_EQ(book->GetPageCount(), 1u);
+  Inspect(g_mainFrame, "map_page");
+
+  const int iss = SatelliteByNorad(25544);
+  ASSERT_GE(iss, 0);
+  map->SelectSatelliteAndRedraw(iss);
+  ASSERT_EQ(book->GetPageCount(), 4u);
+  for (size_t p = 0; p < book->GetPageCount(); ++p) {
+    book->SetSelection(p);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return book->GetPage(p)->IsShownOnScreen(); })) << "page " << p;
+    Inspect(g_mainFrame, "map_page_iss_" + std::to_string(p));
+  }
+  map->SelectSatelliteAndRedraw(-1);
 }
 
 }  // namespace
