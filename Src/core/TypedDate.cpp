@@ -8,9 +8,9 @@
 const char* const kTypedDateMessageKey = "SetTimeDlg_range_msg";
 
 bool IsTypedDateValid(const DateTimeFields& f, TypedYears years) {
-  return f.year >= years.first && f.year <= years.last && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
-         f.day <= DaysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
-         f.second >= 0 && f.second <= 59 && f.millisecond >= 0 && f.millisecond <= 999;
+  return f.year >= years.first && f.year <= years.last &&
+         IsCalendarDateTime(f.year, f.month, f.day, f.hour, f.minute, f.second) && f.millisecond >= 0 &&
+         f.millisecond <= 999;
 }
 
 namespace {
