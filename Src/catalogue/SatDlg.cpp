@@ -281,10 +281,11 @@ void CSatDlg::LoadSatellites() {
   std::vector<SatFileEntryTLE> tles;
   std::vector<SatFileEntryKep> keps;
   const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
+  const wxArrayString checked = CheckedFiles();
   {
     wxProgressDialog progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     progress.SetSize(300, 120);
-    for (const wxString& name : CheckedFiles()) {
+    for (const wxString& name : checked) {
       const wxString path = ElementFilePath(dir, name);
       if (IsKepFile(path))
         ReadKepFile(path, name, keps, -1);
@@ -316,7 +317,6 @@ void CSatDlg::LoadSatellites() {
 
   std::unordered_map<wxString, ITEM*> byKey;
   for (ITEM* r : Rows(*m_allList)) byKey.emplace(KeyText(r->key), r);
-  const wxArrayString checked = CheckedFiles();
   std::unordered_map<wxString, ITEM*> bySet;
   for (int i = 0; i < m_catalog->Count(); ++i) {
     const SatEntryInfo& key = m_catalog->Item(i)->key;

@@ -25,19 +25,22 @@
 namespace {
 
 // One line: the translation of the key as the format of one value. A translation that does not take
-// exactly that value falls back to the built-in format.
+// exactly that value falls back to the built-in format. Lines of values that could not be had (known
+// false) show kUnknownValue in place of every value.
 class InfoLines {
  public:
+  explicit InfoLines(bool known = true) : m_known(known) {}
   void Add(const char* key, double value) {
     const wxString format = TranslateKey(key);
-    if (std::isfinite(value))
+    if (m_known && std::isfinite(value))
       Push(FormatChecked(format, "%.3f", value));
     else
       Push(FormatWithoutValues(FormatMatches(format, "%.3f") ? format : wxString("%.3f"), kUnknownValue));
   }
   void Add(const char* key, int value) { Push(FormatChecked(TranslateKey(key), "%d", value)); }
   void Add(const char* key, const wxString& value) {
-    Push(FormatChecked(TranslateKey(key), "%s", static_cast<const wchar_t*>(value.wc_str())));
+    const wxString shown = m_known ? value : wxString(kUnknownValue);
+    Push(FormatChecked(TranslateKey(key), "%s", static_cast<const wchar_t*>(shown.wc_str())));
   }
   void Push(const wxString& line) {
     m_text += m_started ? "\n" + line : line;
@@ -48,6 +51,7 @@ class InfoLines {
  private:
   wxString m_text;
   bool m_started = false;
+  bool m_known;
 };
 
 }  // namespace
@@ -59,23 +63,20 @@ SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
   // so rather than show the numbers of an empty result.
   const bool computed = ComputeSatInfoValues(sat, jd, v);
   const SatCalcResult& r = v.result;
-  const double unknown = std::nan("");
-  auto number = [&](double x) { return computed ? x : unknown; };
-  auto text = [&](const wxString& x) { return computed ? x : wxString(kUnknownValue); };
 
-  InfoLines pos;
-  pos.Add("si_elevation", number(r.elevation));
-  pos.Add("si_azimuth", number(r.azimuth));
-  pos.Add("si_altitude", number(r.height));
-  pos.Add("si_range", number(r.range));
-  pos.Add("si_latitude", text(v.latitudeText));
-  pos.Add("si_longitude", text(v.longitudeText));
-  pos.Add("si_sso", number(180.0 - r.sunAngle * kRadToDeg));
-  pos.Add("si_RA", text(FormatHourMinSec(v.ra * kRadToDeg)));
-  pos.Add("si_Dec", text(FormatDegMinSec(v.dec * kRadToDeg)));
-  pos.Add("si_RA2000", text(FormatHourMinSec(v.ra2000 * kRadToDeg)));
-  pos.Add("si_Dec2000", text(FormatDegMinSec(v.dec2000 * kRadToDeg)));
-  pos.Add("si_LHA", text(FormatHourMinSec(v.hourAngle * kRadToDeg)));
+  InfoLines pos(computed);
+  pos.Add("si_elevation", r.elevation);
+  pos.Add("si_azimuth", r.azimuth);
+  pos.Add("si_altitude", r.height);
+  pos.Add("si_range", r.range);
+  pos.Add("si_latitude", v.latitudeText);
+  pos.Add("si_longitude", v.longitudeText);
+  pos.Add("si_sso", 180.0 - r.sunAngle * kRadToDeg);
+  pos.Add("si_RA", FormatHourMinSec(v.ra * kRadToDeg));
+  pos.Add("si_Dec", FormatDegMinSec(v.dec * kRadToDeg));
+  pos.Add("si_RA2000", FormatHourMinSec(v.ra2000 * kRadToDeg));
+  pos.Add("si_Dec2000", FormatDegMinSec(v.dec2000 * kRadToDeg));
+  pos.Add("si_LHA", FormatHourMinSec(v.hourAngle * kRadToDeg));
   t.position = pos.Text();
 
   InfoLines orbit;
@@ -139,17 +140,18 @@ SatInfoTexts MakeSatInfoTexts(CSGP4_SDP4& sat, double jd) {
       break;
   }
   if (body != SatBodyShape::kUnknown)
-    size.Add("si_angsize", text(FormatDegMinSecShort(AngularSizeDeg(largest, r.range))));
+    size.Add("si_angsize",
+             computed ? FormatDegMinSecShort(AngularSizeDeg(largest, r.range)) : wxString(kUnknownValue));
   t.brightness = magnitude + "\n" + size.Text();
 
-  InfoLines state;
-  state.Add("si_x", number(position.x));
-  state.Add("si_y", number(position.y));
-  state.Add("si_z", number(position.z));
-  state.Add("si_vx", number(velocity.x));
-  state.Add("si_vy", number(velocity.y));
-  state.Add("si_vz", number(velocity.z));
-  state.Add("si_vw", number(velocity.Length()));
+  InfoLines state(computed);
+  state.Add("si_x", position.x);
+  state.Add("si_y", position.y);
+  state.Add("si_z", position.z);
+  state.Add("si_vx", velocity.x);
+  state.Add("si_vy", velocity.y);
+  state.Add("si_vz", velocity.z);
+  state.Add("si_vw", velocity.Length());
   t.state = state.Text();
 
   sat.GetElementLines(dir, t.elementLines);

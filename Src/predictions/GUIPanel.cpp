@@ -204,17 +204,14 @@ void SearchContext::AddText(const wxString& text) {
 }
 
 void SearchContext::AddLines(std::vector<ResultLine> lines) {
-  for (size_t i = 0; i < lines.size(); i += SearchContext::kLinesPerBatch) {
-    auto batch = std::make_shared<std::vector<ResultLine>>(
-        lines.begin() + i, lines.begin() + std::min(lines.size(), i + SearchContext::kLinesPerBatch));
-    m_channel->Post([batch](CGUIPanel& page) {
-      for (ResultLine& l : *batch) {
-        wxColour colour;
-        if (l.hasColour) colour.SetRGB(static_cast<wxUint32>(l.rgb));
-        page.AddLine(l.text, colour, l.event);
-      }
-    });
-  }
+  auto batch = std::make_shared<std::vector<ResultLine>>(std::move(lines));
+  m_channel->Post([batch](CGUIPanel& page) {
+    for (ResultLine& l : *batch) {
+      wxColour colour;
+      if (l.hasColour) colour.SetRGB(static_cast<wxUint32>(l.rgb));
+      page.AddLine(l.text, colour, l.event);
+    }
+  });
 }
 
 void SearchContext::SetStatus(const wxString& text) {

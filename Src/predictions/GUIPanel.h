@@ -107,6 +107,7 @@ class SearchContext {
   // appear while the results phase runs.
   static constexpr size_t kLinesPerBatch = 200;
   void AddText(const wxString& text);
+  // The lines reach the page in one queued call (MakeResultLines cuts them into batches).
   void AddLines(std::vector<ResultLine> lines);
   void SetStatus(const wxString& text);
   // The search moves on to the stage; the first stage of the results phase shows "prepare" (the
