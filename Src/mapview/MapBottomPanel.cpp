@@ -401,6 +401,8 @@ void CMapBottomPanel::UpdateTime(double jd) {
     RelayOut();
     m_layoutPending = false;
   }
+  // Painted with their new texts once they are as wide as those.
+  if (m_selected >= 0) Repaint(m_infoPage);
   Repaint(m_sunMoonPage);
 }
 
@@ -477,9 +479,6 @@ void CMapBottomPanel::UpdateSatellitePages(double jd) {
     UpdatePhysicalPage(sat, r.illumination, r.range, r.sunAngle);
     UpdateStateVectorPage(sat);
   }
-  // As wide as its new texts before it is painted with them.
-  if (m_infoPage->FitContents()) m_layoutPending = true;
-  Repaint(m_infoPage);
   m_mirrorPage->UpdateTime(jd);
   m_freqPage->UpdateTime(jd);
 }

@@ -79,6 +79,8 @@ class CHud {
   void SetTimeText(const wxString& text) { time = text; }
   void SetFovCenterText(const wxString& text) { fovCenter = text; }
   void SetTargetText(const wxString& text) { target = text; }
+  // The lines as the display shows them, top to bottom.
+  wxString Text() const { return fov + "\n" + time + "\n" + fovCenter + "\n" + visMag + "\n" + target; }
 
   wxString visMag;     // limiting magnitude
   wxString fov;        // field of view and width

@@ -189,9 +189,7 @@ PictureState CSatellitePanel::CapturePicture(double t) const {
   p.viewSize = m_viewSize;
   p.viewerWidth = m_viewerWidth;
   p.viewerHeight = m_viewerHeight;
-  if (m_hud)
-    p.hud = m_hud->fov + "\n" + m_hud->time + "\n" + m_hud->fovCenter + "\n" + m_hud->visMag + "\n" + m_hud->target +
-            (m_hud->visible ? "" : "\n-");
+  if (m_hud) p.hud = m_hud->Text() + (m_hud->visible ? "" : "\n-");
   p.skyColourTime = m_skyColourTime;
   const int points = m_trackPoints->Count();
   p.trackPoints = points;

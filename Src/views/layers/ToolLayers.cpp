@@ -194,8 +194,7 @@ void CGLRenderHud::GLRender(SoGLRenderAction* action) {
   StatePush push(action->getState());
   const PixelSpace space(action->getState());
   PixelMatrices pixels(space);
-  wxString text = hud->fov + "\n" + hud->time + "\n" + hud->fovCenter + "\n" + hud->visMag + "\n";
-  if (!hud->target.empty()) text += hud->target;
+  const wxString text = hud->Text();
   int size = 0;
   double r = 1.0, g = 1.0, b = 1.0;
   owner->GetTextColor(size, r, g, b);
