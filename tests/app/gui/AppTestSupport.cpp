@@ -18,6 +18,7 @@
 #include "app/KestravonApp.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
+#include "satellites/SatDatabase.h"
 #include "settings/Options.h"
 
 namespace apptest {
@@ -70,6 +71,11 @@ void PlaceObserver(double latitude, double longitude, double metres) {
   g_options->SetLongitude(longitude);
   g_options->SetHeight(metres);
   g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+}
+
+int SatelliteIndex(int norad) {
+  int first = -1, last = -1;
+  return g_satDatabase && g_satDatabase->FindSatRange(norad, first, last) ? first : -1;
 }
 
 void RunEventLoopFor(int milliseconds) {

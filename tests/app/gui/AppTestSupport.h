@@ -183,6 +183,9 @@ class BoxesAnswered {
 // Puts the started program's observer there (degrees, metres) and gives its astronomy engine the site.
 void PlaceObserver(double latitude, double longitude, double metres);
 
+// The index of a loaded satellite with that NORAD number; -1 when none is loaded.
+int SatelliteIndex(int norad);
+
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);
 

@@ -102,12 +102,6 @@ void Command(int id) {
   g_mainFrame->GetEventHandler()->ProcessEvent(event);
 }
 
-int SatelliteByNorad(int norad) {
-  for (int i = 0; g_satDatabase && i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == norad) return i;
-  return -1;
-}
-
 struct DialogFit : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
@@ -191,7 +185,7 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
 }
 
 TEST_F(DialogFit, TheSatelliteDialogs) {
-  const int iss = SatelliteByNorad(25544);
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   {
     CSatInfoDlg info(g_mainFrame, wxID_ANY, wxString());
@@ -271,7 +265,7 @@ TEST_F(DialogFit, TheMapPageWithAndWithoutASelectedSatellite) {
   ASSERT_EQ(book->GetPageCount(), 1u);
   Inspect(g_mainFrame, "map_page");
 
-  const int iss = SatelliteByNorad(25544);
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   map->SelectSatelliteAndRedraw(iss);
   ASSERT_EQ(book->GetPageCount(), 4u);

@@ -152,13 +152,6 @@ class ErrorOutput {
   int m_saved = -1;
 };
 
-// The ISS's index in the loaded satellites, -1 when none is loaded.
-int IssIndex() {
-  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == 25544) return i;
-  return -1;
-}
-
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
@@ -190,7 +183,7 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
   // The ISS: the shipped frequencies name it.
-  const int iss = IssIndex();
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   map->SelectSatelliteAndRedraw(iss);
   CMapBottomPanel* bottom = map->GetBottomPanel();
@@ -307,7 +300,7 @@ TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole)
 TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
   CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
-  const int iss = IssIndex();
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   CMapBottomPanel* bottom = map->GetBottomPanel();
   wxNotebook* book = bottom->GetNotebook();
