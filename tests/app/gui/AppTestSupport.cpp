@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "GuiWait.h"
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
 #include "app/KestravonApp.h"
@@ -46,6 +47,13 @@ WorkDir::~WorkDir() {
 }
 
 bool WorkDir::Start() { return KestravonApp::StartUp(); }
+
+bool WorkDir::StartAt(const wxSize& size) {
+  if (!Start()) return false;
+  g_mainFrame->StopTimeRun();
+  g_mainFrame->SetSize(0, 0, size.x, size.y);
+  return kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == size; });
+}
 
 void WorkDir::Close() {
   if (!g_mainFrame) return;

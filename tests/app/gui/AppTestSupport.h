@@ -32,6 +32,9 @@ class WorkDir {
   std::string operator/(const std::string& name) const { return m_dir / name; }
   // Starts the program; true when the main window is up.
   bool Start();
+  // Starts the program with its clock stopped and its main window at the top left corner at that
+  // size; true when the window has taken the size.
+  bool StartAt(const wxSize& size);
   // Closes the main window (as the quit command does) and lets the toolkit destroy it.
   void Close();
   // After a failed start the process would end; the test deletes what was created instead.

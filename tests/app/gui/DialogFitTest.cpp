@@ -105,12 +105,8 @@ void Command(int id) {
 struct DialogFit : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    g_mainFrame->StopTimeRun();
-    g_mainFrame->SetSize(0, 0, kScreen.x, kScreen.y);
-    ASSERT_TRUE(kvtest::WaitUntil([] {
-      return g_mainFrame->GetSize() == kScreen && g_mainFrame->GetStatusBar()->GetSize().x <= kScreen.x;
-    }));
+    ASSERT_TRUE(dir.StartAt(kScreen));
+    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetStatusBar()->GetSize().x <= kScreen.x; }));
   }
   void TearDown() override { dir.Close(); }
   void ShowPage(int page) {

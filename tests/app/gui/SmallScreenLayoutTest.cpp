@@ -155,10 +155,7 @@ class ErrorOutput {
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    g_mainFrame->StopTimeRun();
-    g_mainFrame->SetSize(0, 0, 1280, 800);
-    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetSize() == wxSize(1280, 800); }));
+    ASSERT_TRUE(dir.StartAt(wxSize(1280, 800)));
     // The pages have been laid out at that size (the tool column takes the frame's right edge).
     ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetNotebook()->GetSize().x < 1260; }));
   }
