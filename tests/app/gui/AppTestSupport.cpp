@@ -81,6 +81,11 @@ void PlaceObserver(double latitude, double longitude, double metres) {
   g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
 }
 
+void Command(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  g_mainFrame->GetEventHandler()->ProcessEvent(event);
+}
+
 int SatelliteIndex(int norad) {
   int first = -1, last = -1;
   return g_satDatabase && g_satDatabase->FindSatRange(norad, first, last) ? first : -1;

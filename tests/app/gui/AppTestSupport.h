@@ -186,6 +186,9 @@ class BoxesAnswered {
 // Puts the started program's observer there (degrees, metres) and gives its astronomy engine the site.
 void PlaceObserver(double latitude, double longitude, double metres);
 
+// Sends the main window the menu command `id`, as choosing it in the menu does.
+void Command(int id);
+
 // The index of a loaded satellite with that NORAD number; -1 when none is loaded.
 int SatelliteIndex(int norad);
 

@@ -97,11 +97,6 @@ class Inspector : public wxModalDialogHook {
   wxWindow* m_centredOn;
 };
 
-void Command(int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  g_mainFrame->GetEventHandler()->ProcessEvent(event);
-}
-
 struct DialogFit : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
@@ -155,7 +150,7 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
                                                                  {ID_SAT_EPHEMERIS, "ephemeris"},
                                                                  {ID_SAT_DATABASE, "database"}}) {
     Inspector inspector(c.second);
-    Command(c.first);
+    apptest::Command(c.first);
     EXPECT_EQ(inspector.seen, 1) << c.second;
   }
   g_mainFrame->ShowTimeSlider();
@@ -165,7 +160,7 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
   g_mainFrame->AddEventToTable(g_mainFrame->GetTime(), -1, 0, 0);
   {
     Inspector inspector("event_table");
-    Command(ID_EVENT_TABLE);
+    apptest::Command(ID_EVENT_TABLE);
     EXPECT_EQ(inspector.seen, 1);
   }
   // A loaded measurement fills the date column with its widest text.
