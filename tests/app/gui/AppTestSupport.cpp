@@ -13,11 +13,13 @@
 #include <regex>
 #include <sstream>
 
+#include "GuiWait.h"
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
 #include "app/KestravonApp.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
+#include "satellites/SatDatabase.h"
 #include "settings/Options.h"
 
 namespace apptest {
@@ -46,6 +48,13 @@ WorkDir::~WorkDir() {
 
 bool WorkDir::Start() { return KestravonApp::StartUp(); }
 
+bool WorkDir::StartAt(const wxSize& size) {
+  if (!Start()) return false;
+  g_mainFrame->StopTimeRun();
+  g_mainFrame->SetSize(0, 0, size.x, size.y);
+  return kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == size; });
+}
+
 void WorkDir::Close() {
   if (!g_mainFrame) return;
   g_mainFrame->Close(true);
@@ -70,6 +79,16 @@ void PlaceObserver(double latitude, double longitude, double metres) {
   g_options->SetLongitude(longitude);
   g_options->SetHeight(metres);
   g_astroEngine->SetSettings(MakeAstroSettings(*g_options));
+}
+
+void Command(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  g_mainFrame->GetEventHandler()->ProcessEvent(event);
+}
+
+int SatelliteIndex(int norad) {
+  int first = -1, last = -1;
+  return g_satDatabase && g_satDatabase->FindSatRange(norad, first, last) ? first : -1;
 }
 
 void RunEventLoopFor(int milliseconds) {

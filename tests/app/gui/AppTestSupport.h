@@ -32,6 +32,9 @@ class WorkDir {
   std::string operator/(const std::string& name) const { return m_dir / name; }
   // Starts the program; true when the main window is up.
   bool Start();
+  // Starts the program with its clock stopped and its main window at the top left corner at that
+  // size; true when the window has taken the size.
+  bool StartAt(const wxSize& size);
   // Closes the main window (as the quit command does) and lets the toolkit destroy it.
   void Close();
   // After a failed start the process would end; the test deletes what was created instead.
@@ -182,6 +185,12 @@ class BoxesAnswered {
 
 // Puts the started program's observer there (degrees, metres) and gives its astronomy engine the site.
 void PlaceObserver(double latitude, double longitude, double metres);
+
+// Sends the main window the menu command `id`, as choosing it in the menu does.
+void Command(int id);
+
+// The index of a loaded satellite with that NORAD number; -1 when none is loaded.
+int SatelliteIndex(int norad);
 
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);

@@ -18,11 +18,6 @@
 
 namespace {
 
-void Command(int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  g_mainFrame->GetEventHandler()->ProcessEvent(event);
-}
-
 CSatDlg* OpenDialog() {
   for (wxWindow* w : wxTopLevelWindows)
     if (auto* dlg = dynamic_cast<CSatDlg*>(w); dlg && dlg->IsShown()) return dlg;
@@ -65,7 +60,7 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
     files->Check(files->FindString("gpredict.txt", true), true);
     PressButton(dlg, ID_SATDLG_OK);
   });
-  Command(ID_SAT_DATABASE);
+  apptest::Command(ID_SAT_DATABASE);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(downloadShown);
   EXPECT_EQ(OpenDialog(), nullptr);
@@ -83,7 +78,7 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
       PressButton(dlg, ID_SATDLG_CANCEL);
     }
   });
-  Command(ID_SAT_DATABASE);
+  apptest::Command(ID_SAT_DATABASE);
   wxTheApp->ProcessPendingEvents();
   EXPECT_FALSE(opened);
   g_satDatabase->EndSearch();
@@ -121,7 +116,7 @@ TEST(CatalogueMenu, TheColumnItemChoosesTheListsColumns) {
       dlg->ProcessWindowEvent(columns);
       PressButton(dlg, ID_SATDLG_CANCEL);
     });
-    Command(ID_SAT_DATABASE);
+    apptest::Command(ID_SAT_DATABASE);
     EXPECT_TRUE(chooserSeen);
     const wxArrayString now = g_options->SatColumns->GetItems();
     if (ok) {

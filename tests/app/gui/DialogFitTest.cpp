@@ -97,26 +97,11 @@ class Inspector : public wxModalDialogHook {
   wxWindow* m_centredOn;
 };
 
-void Command(int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  g_mainFrame->GetEventHandler()->ProcessEvent(event);
-}
-
-int SatelliteByNorad(int norad) {
-  for (int i = 0; g_satDatabase && i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == norad) return i;
-  return -1;
-}
-
 struct DialogFit : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    g_mainFrame->StopTimeRun();
-    g_mainFrame->SetSize(0, 0, kScreen.x, kScreen.y);
-    ASSERT_TRUE(kvtest::WaitUntil([] {
-      return g_mainFrame->GetSize() == kScreen && g_mainFrame->GetStatusBar()->GetSize().x <= kScreen.x;
-    }));
+    ASSERT_TRUE(dir.StartAt(kScreen));
+    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetStatusBar()->GetSize().x <= kScreen.x; }));
   }
   void TearDown() override { dir.Close(); }
   void ShowPage(int page) {
@@ -165,7 +150,7 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
                                                                  {ID_SAT_EPHEMERIS, "ephemeris"},
                                                                  {ID_SAT_DATABASE, "database"}}) {
     Inspector inspector(c.second);
-    Command(c.first);
+    apptest::Command(c.first);
     EXPECT_EQ(inspector.seen, 1) << c.second;
   }
   g_mainFrame->ShowTimeSlider();
@@ -175,7 +160,7 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
   g_mainFrame->AddEventToTable(g_mainFrame->GetTime(), -1, 0, 0);
   {
     Inspector inspector("event_table");
-    Command(ID_EVENT_TABLE);
+    apptest::Command(ID_EVENT_TABLE);
     EXPECT_EQ(inspector.seen, 1);
   }
   // A loaded measurement fills the date column with its widest text.
@@ -191,7 +176,7 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
 }
 
 TEST_F(DialogFit, TheSatelliteDialogs) {
-  const int iss = SatelliteByNorad(25544);
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   {
     CSatInfoDlg info(g_mainFrame, wxID_ANY, wxString());
@@ -271,7 +256,7 @@ TEST_F(DialogFit, TheMapPageWithAndWithoutASelectedSatellite) {
   ASSERT_EQ(book->GetPageCount(), 1u);
   Inspect(g_mainFrame, "map_page");
 
-  const int iss = SatelliteByNorad(25544);
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   map->SelectSatelliteAndRedraw(iss);
   ASSERT_EQ(book->GetPageCount(), 4u);

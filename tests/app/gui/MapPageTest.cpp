@@ -39,10 +39,6 @@ struct MapPage : ::testing::Test {
     ASSERT_TRUE(kvtest::WaitUntil([&] { return map->GetDrawWindow()->GetMapWidth() > 100; }));
   }
   void TearDown() override { dir.Close(); }
-  void Command(int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    g_mainFrame->GetEventHandler()->ProcessEvent(event);
-  }
 };
 
 TEST_F(MapPage, IsTheFourthPageAndDrawsTheShippedEarthWithItsSatellites) {
@@ -62,15 +58,15 @@ TEST_F(MapPage, TheRightPanelCommandShowsAndHidesTheListPaneOnlyOnTheMapPage) {
   wxSplitterWindow* splitter = map->GetSplitter();
   ASSERT_TRUE(splitter->IsSplit());
   g_mainFrame->SetCommandCheck(ID_RIGHT_PANEL, false);
-  Command(ID_RIGHT_PANEL);
+  apptest::Command(ID_RIGHT_PANEL);
   EXPECT_FALSE(splitter->IsSplit());
   g_mainFrame->SetCommandCheck(ID_RIGHT_PANEL, true);
-  Command(ID_RIGHT_PANEL);
+  apptest::Command(ID_RIGHT_PANEL);
   EXPECT_TRUE(splitter->IsSplit());
 
   g_mainFrame->GetNotebook()->SetSelection(1);
   g_mainFrame->SetCommandCheck(ID_RIGHT_PANEL, false);
-  Command(ID_RIGHT_PANEL);
+  apptest::Command(ID_RIGHT_PANEL);
   EXPECT_TRUE(splitter->IsSplit());
 }
 

@@ -152,20 +152,10 @@ class ErrorOutput {
   int m_saved = -1;
 };
 
-// The ISS's index in the loaded satellites, -1 when none is loaded.
-int IssIndex() {
-  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-    if (g_satDatabase->GetSatNorad(i) == 25544) return i;
-  return -1;
-}
-
 struct SmallScreen : ::testing::Test {
   apptest::WorkDir dir;
   void SetUp() override {
-    ASSERT_TRUE(dir.Start());
-    g_mainFrame->StopTimeRun();
-    g_mainFrame->SetSize(0, 0, 1280, 800);
-    ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetSize() == wxSize(1280, 800); }));
+    ASSERT_TRUE(dir.StartAt(wxSize(1280, 800)));
     // The pages have been laid out at that size (the tool column takes the frame's right edge).
     ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetNotebook()->GetSize().x < 1260; }));
   }
@@ -190,7 +180,7 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
   // The ISS: the shipped frequencies name it.
-  const int iss = IssIndex();
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   map->SelectSatelliteAndRedraw(iss);
   CMapBottomPanel* bottom = map->GetBottomPanel();
@@ -307,7 +297,7 @@ TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole)
 TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
   CMapPanel* map = ShowMapPage();
   ASSERT_NE(map, nullptr);
-  const int iss = IssIndex();
+  const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);
   CMapBottomPanel* bottom = map->GetBottomPanel();
   wxNotebook* book = bottom->GetNotebook();
