@@ -418,8 +418,6 @@ void SgpCommonInit(const SgpConstants& k, SgpCoeffs& c, bool deepSpace) {
   if (el.ecc > 1.0e-4) c.xmcof = -kTwoThirds * coef * el.bstar / eeta;
   c.nodecf = 3.5 * c.omeosq * xhdot1 * c.cc1;
   c.t2cof = 1.5 * c.cc1;
-  c.xlcof = LongPeriodCoefficient(k.j3oj2, c.sinio, c.cosio);
-  c.aycof = -0.5 * k.j3oj2 * c.sinio;
   c.epochIncl = SgpInclinationTerms(k, c.sinio, c.cosio);
   double dm = 1.0 + c.eta * std::cos(el.mo);
   c.delmo = dm * dm * dm;

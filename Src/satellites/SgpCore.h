@@ -96,7 +96,7 @@ struct SgpCoeffs {
   double cosio, sinio, cosio2, eccsq, omeosq, rteosq, con41, con42, x1mth2, x7thm1;
   double rp;   // perigee radius, Earth radii
   double eta, cc1, cc4, cc5, d2, d3, d4, delmo, sinmao, t2cof, t3cof, t4cof, t5cof;
-  double mdot, argpdot, nodedot, xpidot, nodecf, omgcof, xmcof, xlcof, aycof;
+  double mdot, argpdot, nodedot, xpidot, nodecf, omgcof, xmcof;
   // The final routine's inclination terms at the element set's inclination, which a near-Earth orbit
   // keeps.
   SgpInclination epochIncl;
