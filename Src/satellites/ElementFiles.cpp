@@ -61,8 +61,7 @@ std::string_view TrimView(std::string_view s) {
 }  // namespace
 
 bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
-  return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && m_norad == o.m_norad &&
-         m_elsetNumber == o.m_elsetNumber && m_epochText == o.m_epochText;
+  return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && IsSameSet(o);
 }
 
 bool SatEntryInfo::IsSameSet(const SatEntryInfo& o) const {
