@@ -61,8 +61,7 @@ std::string_view TrimView(std::string_view s) {
 }  // namespace
 
 bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
-  return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && m_norad == o.m_norad &&
-         m_elsetNumber == o.m_elsetNumber && m_epochText == o.m_epochText;
+  return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && IsSameSet(o);
 }
 
 bool SatEntryInfo::IsSameSet(const SatEntryInfo& o) const {
@@ -176,9 +175,10 @@ wxString Quote(std::string_view line) {
   wxString text = DecodeTextLine(line.substr(0, kShown));
   return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
 }
+}  // namespace
 
-void ParseTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
-                   int wantedNorad, ElementFileProblems* problems) {
+bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                  int wantedNorad, ElementFileProblems* problems) {
   std::string name, line1, line2;
   int line1At = 0, line2At = 0;
   auto report = [&](int at, auto makeReason) {
@@ -266,21 +266,13 @@ void ParseTleBytes(const std::string& bytes, const wxString& fileName, std::vect
   }
   reportOrphan();
   reportHeld(false);
+  return true;
 }
-}  // namespace
 
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
-  ParseTleBytes(bytes, fileName, entries, wantedNorad, problems);
-  return true;
-}
-
-bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
-                  int wantedNorad, ElementFileProblems* problems) {
-  ParseTleBytes(bytes, fileName, entries, wantedNorad, problems);
-  return true;
+  return ReadFileBytes(path, bytes) && ReadTleBytes(bytes, fileName, entries, wantedNorad, problems);
 }
 
 size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {

@@ -277,10 +277,8 @@ int CSGP4_SDP4::StepRevised(double t) {
     perturbed = SgpInclinationTerms(k, sinip, cosip);
     inc = &perturbed;
   }
-  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
-  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, *inc, node, argp, lat, KeplerSolver::Revised, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, nodep, argpp, mp, KeplerSolver::Revised, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, o.ecc, am, em);
   if (o.mrt < 1.0) return 6;
@@ -325,10 +323,8 @@ int CSGP4_SDP4::StepClassic(double t) {
     perturbed = SgpInclinationTerms(k, sinip, cosip);
     inc = &perturbed;
   }
-  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
-  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(k, am, ep, xincp, *inc, node, argp, lat, KeplerSolver::Report, o);
+  int code = SgpFinish(k, am, ep, xincp, *inc, nodep, argpp, mp, KeplerSolver::Report, o);
   if (code != 0) return code;
   m_deepSpaceFlag = c.deepSpace;
   if (c.deepSpace) {
@@ -390,10 +386,8 @@ int CSGP4_SDP4::StepAlternative(double t) {
     nodep = m.nodem;
     mp = m.mm + c.no * m.templ;
   }
-  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
-  const SgpAngle lat = SgpAngleOf(mp + argpp);
   SgpOsculating o;
-  int code = SgpFinish(s.k, a, ep, xincp, *inc, node, argp, lat, KeplerSolver::SecondOrder, o);
+  int code = SgpFinish(s.k, a, ep, xincp, *inc, nodep, argpp, mp, KeplerSolver::SecondOrder, o);
   if (code != 0) return code;
   WriteOrbit(o, o.xinc, argpp, ep, a, ep);
   return 0;

@@ -418,8 +418,6 @@ void SgpCommonInit(const SgpConstants& k, SgpCoeffs& c, bool deepSpace) {
   if (el.ecc > 1.0e-4) c.xmcof = -kTwoThirds * coef * el.bstar / eeta;
   c.nodecf = 3.5 * c.omeosq * xhdot1 * c.cc1;
   c.t2cof = 1.5 * c.cc1;
-  c.xlcof = LongPeriodCoefficient(k.j3oj2, c.sinio, c.cosio);
-  c.aycof = -0.5 * k.j3oj2 * c.sinio;
   c.epochIncl = SgpInclinationTerms(k, c.sinio, c.cosio);
   double dm = 1.0 + c.eta * std::cos(el.mo);
   c.delmo = dm * dm * dm;
@@ -733,6 +731,18 @@ void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, do
 
 namespace {
 
+// An angle with its sine and cosine.
+struct SgpAngle {
+  double value, sin, cos;
+};
+
+inline SgpAngle SgpAngleOf(double x) {
+  SgpAngle a;
+  a.value = x;
+  SgpSinCos(x, a.sin, a.cos);
+  return a;
+}
+
 // One body for each solver, so that none carries the others' tests.
 template <KeplerSolver solver>
 int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
@@ -905,9 +915,10 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
 
 }  // namespace
 
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
-              const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
-              SgpOsculating& out) {
+int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
+              double argpp, double mp, KeplerSolver solver, SgpOsculating& out) {
+  const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
+  const SgpAngle lat = SgpAngleOf(mp + argpp);
   switch (solver) {
     case KeplerSolver::Revised: return Finish<KeplerSolver::Revised>(k, am, ep, xincp, inc, node, argp, lat, out);
     case KeplerSolver::Report: return Finish<KeplerSolver::Report>(k, am, ep, xincp, inc, node, argp, lat, out);

@@ -96,7 +96,7 @@ struct SgpCoeffs {
   double cosio, sinio, cosio2, eccsq, omeosq, rteosq, con41, con42, x1mth2, x7thm1;
   double rp;   // perigee radius, Earth radii
   double eta, cc1, cc4, cc5, d2, d3, d4, delmo, sinmao, t2cof, t3cof, t4cof, t5cof;
-  double mdot, argpdot, nodedot, xpidot, nodecf, omgcof, xmcof, xlcof, aycof;
+  double mdot, argpdot, nodedot, xpidot, nodecf, omgcof, xmcof;
   // The final routine's inclination terms at the element set's inclination, which a near-Earth orbit
   // keeps.
   SgpInclination epochIncl;
@@ -168,20 +168,14 @@ struct SgpOsculating {
   double sinsu, cossu, sinnode, cosnode, sininc, cosinc, sinargp, cosargp;
 };
 
-// An angle with its sine and cosine.
-struct SgpAngle {
-  double value, sin, cos;
-};
-
 // Long-period terms, Kepler's equation and short-period terms for the mean elements (am, ep, xincp,
-// node, argp) and the mean argument of latitude lat (M + argp, the mean longitude less the node); inc
-// belongs to xincp. Returns 0, or 4 when the semi-latus rectum is negative. The second-order solver
+// nodep, argpp, mp); the mean argument of latitude mp + argpp stands for the mean longitude less the
+// node. inc belongs to xincp. Returns 0, or 4 when the semi-latus rectum is negative. The second-order solver
 // also screens its input first: -1 when the long-period eccentricity reaches 1, -2 for a negative
 // semi-major axis, -3 when the whole orbit lies inside the Earth, -4 when the perigee does, -10 when
 // the position is not a number.
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
-              const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, KeplerSolver solver,
-              SgpOsculating& out);
+int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
+              double argpp, double mp, KeplerSolver solver, SgpOsculating& out);
 
 // sin(k pi / 32) for k = 0 to 63 (cos(k pi / 32) is entry k + 16), each the double nearest the exact
 // value.
@@ -232,13 +226,6 @@ KV_SGP_INLINE void SgpSinCos(double x, double& s, double& c) {
   const double sk = kSgpSinOf32nds[k], ck = kSgpSinOf32nds[(k + 16u) & 63u];
   s = sk * cr + ck * sr;
   c = ck * cr - sk * sr;
-}
-
-inline SgpAngle SgpAngleOf(double x) {
-  SgpAngle a;
-  a.value = x;
-  SgpSinCos(x, a.sin, a.cos);
-  return a;
 }
 
 // Sine and cosine of a + d from those of a. Most angles of a step are a known angle plus a small
