@@ -25,7 +25,7 @@ struct MeanState {
   double argpm, mm, nodem, tempa, tempe, templ;
 };
 
-MeanState SecularAndDrag(const SgpCoeffs& c, double t) {
+KV_SGP_INLINE MeanState SecularAndDrag(const SgpCoeffs& c, double t) {
   MeanState s;
   double xmdf = c.el.mo + c.mdot * t;
   double argpdf = c.el.argp + c.argpdot * t;
@@ -234,7 +234,7 @@ void CSGP4_SDP4::WriteOrbit(const SgpOsculating& o, double inclination, double a
   m_apogeeNow = (am * (1.0 + em) - 1.0) * g_earthRadius;
 }
 
-int CSGP4_SDP4::StepRevised(double t) {
+KV_SGP_CLONES int CSGP4_SDP4::StepRevised(double t) {
   ModelState& s = *m_state;
   if (s.initError == 2) return 2;
   SgpCoeffs& c = s.c;
@@ -285,7 +285,7 @@ int CSGP4_SDP4::StepRevised(double t) {
   return 0;
 }
 
-int CSGP4_SDP4::StepClassic(double t) {
+KV_SGP_CLONES int CSGP4_SDP4::StepClassic(double t) {
   ModelState& s = *m_state;
   if (!s.ready) return 2;
   SgpCoeffs& c = s.c;
@@ -336,7 +336,7 @@ int CSGP4_SDP4::StepClassic(double t) {
   return 0;
 }
 
-int CSGP4_SDP4::StepAlternative(double t) {
+KV_SGP_CLONES int CSGP4_SDP4::StepAlternative(double t) {
   ModelState& s = *m_state;
   SgpCoeffs& c = s.c;
   if (!(c.no > 0.0)) return -2;

@@ -15,7 +15,7 @@ constexpr double kTinyOnePlusCos = 1.5e-12;
 constexpr double kRptim = 4.37526908801129966e-3;
 
 // atan x for |x| up to 1/16: the series to x^13, exact to double precision.
-inline double AtanSeries(double x) {
+KV_SGP_INLINE double AtanSeries(double x) {
   const double x2 = x * x;
   return x * (1.0 - x2 * (1.0 / 3.0 -
                           x2 * (1.0 / 5.0 -
@@ -34,7 +34,7 @@ const AtanSixteenths kAtanSixteenths;
 // atan x at a fraction of the library's cost: the series near 0, where the arguments of a near-circular
 // orbit lie, and up to 1 the nearest sixteenth c's atan plus the series of (x - c) / (1 + x c), which
 // is under 1/32.
-inline double FastAtan(double x) {
+KV_SGP_INLINE double FastAtan(double x) {
   const double ax = std::fabs(x);
   if (ax <= 0.0625) return AtanSeries(x);
   if (!(ax <= 1.0)) return std::atan(x);
@@ -45,7 +45,7 @@ inline double FastAtan(double x) {
 }
 
 // atan2(y, x) from FastAtan of the smaller over the larger of |x| and |y|.
-inline double FastAtan2(double y, double x) {
+KV_SGP_INLINE double FastAtan2(double y, double x) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   if (!(ax > 0.0 || ay > 0.0)) return std::atan2(y, x);  // both 0, or not a number
   double a = ay <= ax ? FastAtan(ay / ax) : 0.5 * kPi - FastAtan(ax / ay);
@@ -201,7 +201,7 @@ struct Phase {
 };
 
 // sin and cos of (a - phase) from those of a.
-inline void LessPhase(double sa, double ca, const Phase& p, double& s, double& c) {
+KV_SGP_INLINE void LessPhase(double sa, double ca, const Phase& p, double& s, double& c) {
   s = sa * p.c - ca * p.s;
   c = ca * p.c + sa * p.s;
 }
@@ -215,7 +215,7 @@ const Phase kG22(5.7686396), kG32(0.95240898), kG44(1.8014998), kG52(1.0508330),
 // Time derivatives of the resonance integrator's mean longitude and mean motion at its current state,
 // into ds (kept there until the state moves). Two sines and cosines at most: the arguments are sums
 // of multiples of the longitude and of the argument of perigee.
-void ResonanceRates(const SgpCoeffs& c, SgpDeepSpace& ds) {
+KV_SGP_INLINE void ResonanceRates(const SgpCoeffs& c, SgpDeepSpace& ds) {
   if (ds.ratesValid) return;
   double sl, cl;
   SgpSinCos(ds.xli, sl, cl);
@@ -584,7 +584,7 @@ void SgpDeepInit(const SgpConstants& k, SgpCoeffs& c, double gsto) {
   ds.cachedPeriodicsT = 0.0;
 }
 
-bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
+KV_SGP_CLONES bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
                     double& inclm, double& argpm, double& nodem, double& mm, double& nm) {
   if (!(std::fabs(t) <= kSgpDeepSpaceRangeMinutes)) return false;
   const double stepp = 720.0, stepn = -720.0, step2 = 259200.0;
@@ -658,7 +658,7 @@ bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceInt
   return true;
 }
 
-void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]) {
+KV_SGP_CLONES void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]) {
   const double zns = 1.19459e-5, zes = 0.01675, znl = 1.5835218e-4, zel = 0.05490;
   // zf = zm + 2 e sin zm: its sine and cosine follow from those of zm.
   double zm = ds.zmos + zns * t;
@@ -691,7 +691,7 @@ void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]) {
   out[4] = shs + shll - ds.pho;
 }
 
-void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp, double& nodep,
+KV_SGP_CLONES void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp, double& nodep,
                        double& argpp, double& mp, bool lyddaneOnPerturbed, double refIncl, double sinRef,
                        double cosRef, double& sinip, double& cosip) {
   double pe = terms[0], pinc = terms[1], pl = terms[2], pgh = terms[3], ph = terms[4];
@@ -736,7 +736,7 @@ struct SgpAngle {
   double value, sin, cos;
 };
 
-inline SgpAngle SgpAngleOf(double x) {
+KV_SGP_INLINE SgpAngle SgpAngleOf(double x) {
   SgpAngle a;
   a.value = x;
   SgpSinCos(x, a.sin, a.cos);
@@ -745,7 +745,7 @@ inline SgpAngle SgpAngleOf(double x) {
 
 // One body for each solver, so that none carries the others' tests.
 template <KeplerSolver solver>
-int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+KV_SGP_INLINE int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
            const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, SgpOsculating& out) {
   const double sinip = inc.sinI, cosip = inc.cosI;
   const double nodep = node.value;
@@ -767,12 +767,20 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
     if (am * (1.0 - ep) < 1.0) return -4;
   }
 
-  u += dl;
-  SgpAddAngle(sineo1, coseo1, dl);
-  if constexpr (solver == KeplerSolver::Report) {
-    if (u < 0) u += kTwoPi;
+  double eo1;  // sineo1 and coseo1 stay its sine and cosine
+  if constexpr (solver == KeplerSolver::Revised) {
+    // The iteration starts from the mean argument itself, whose sine and cosine are at hand: the
+    // long-period term only moves the target, and the first step takes it in.
+    eo1 = u;
+    u += dl;
+  } else {
+    u += dl;
+    SgpAddAngle(sineo1, coseo1, dl);
+    if constexpr (solver == KeplerSolver::Report) {
+      if (u < 0) u += kTwoPi;
+    }
+    eo1 = u;
   }
-  double eo1 = u;  // sineo1 and coseo1 stay its sine and cosine
   switch (solver) {  // one case survives in each body
     case KeplerSolver::Revised: {
       // As published, Newton's steps run until one falls below 1e-12, and the sine and cosine kept are
@@ -873,10 +881,11 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
 
   // The short-period terms only nudge u and i: their sines and cosines follow from those at hand.
   // sinu and cosu are a sine and a cosine but for rounding: then the first-order term of 1/sqrt is
-  // exact, and a square root and a division leave the path to the position.
+  // exact, and a square root and a division leave the path to the position. The factor goes in at
+  // the end: the rotations below and the position and velocity are linear in the two.
   double sq = sinu * sinu + cosu * cosu;
   double norm = std::fabs(sq - 1.0) < 1.0e-8 ? 1.5 - 0.5 * sq : 1.0 / std::sqrt(sq);
-  double sinsu = sinu * norm, cossu = cosu * norm;
+  double sinsu = sinu, cossu = cosu;
   SgpAddAngle(sinsu, cossu, dsu);
   double sini = sinip, cosi = cosip;
   SgpAddAngle(sini, cosi, dinc);
@@ -890,17 +899,18 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
   double vy = xmy * cossu - snod * sinsu;
   double vz = sini * cossu;
 
-  double rk = mrt * k.radius;
+  double rk = mrt * k.radius * norm;
+  double vk = k.vkmpersec * norm;
   out.r[0] = rk * ux;
   out.r[1] = rk * uy;
   out.r[2] = rk * uz;
-  out.v[0] = (mvt * ux + rvdot * vx) * k.vkmpersec;
-  out.v[1] = (mvt * uy + rvdot * vy) * k.vkmpersec;
-  out.v[2] = (mvt * uz + rvdot * vz) * k.vkmpersec;
+  out.v[0] = (mvt * ux + rvdot * vx) * vk;
+  out.v[1] = (mvt * uy + rvdot * vy) * vk;
+  out.v[2] = (mvt * uz + rvdot * vz) * vk;
   out.mrt = mrt;
   out.su = su;
-  out.sinsu = sinsu;
-  out.cossu = cossu;
+  out.sinsu = sinsu * norm;
+  out.cossu = cossu * norm;
   out.sinnode = snod;
   out.cosnode = cnod;
   out.sininc = sini;
@@ -915,7 +925,7 @@ int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpI
 
 }  // namespace
 
-int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
+KV_SGP_CLONES int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
               double argpp, double mp, KeplerSolver solver, SgpOsculating& out) {
   const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
   const SgpAngle lat = SgpAngleOf(mp + argpp);

@@ -18,6 +18,19 @@
 #define KV_SGP_INLINE inline
 #endif
 
+// The steps are chains of multiply-adds: on a processor with fused multiply-add (x86-64 level 3) they
+// run some 20% faster, and the build's baseline cannot assume one. The step functions are built twice
+// and the loader picks one at start-up; the two agree to the last bits (a fused multiply-add rounds
+// once), within a millimetre over the verification set. Sanitizer builds take the baseline only: the
+// loader's resolver runs before their runtime is set up. KV_SGP_ONE_VERSION builds the baseline alone,
+// which the tests use to check that version on any processor.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12 && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__) && !defined(KV_SGP_ONE_VERSION)
+#define KV_SGP_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define KV_SGP_CLONES
+#endif
+
 // Gravity constants as the propagators read them.
 struct SgpConstants {
   double radius;     // km
@@ -268,7 +281,7 @@ KV_SGP_INLINE double SgpFmodTwoPi(double x) {
 }
 
 // x^(2/3).
-inline double SgpTwoThirdsPower(double x) {
+KV_SGP_INLINE double SgpTwoThirdsPower(double x) {
   const double c = std::cbrt(x);
   return c * c;
 }
@@ -276,7 +289,7 @@ inline double SgpTwoThirdsPower(double x) {
 // The semi-major axis (XKE / nm)^(2/3) of a deep-space mean motion nm. Without resonance nm is the
 // theory's own n0''; with it nm stays within a small fraction of n0'', and the binomial series of
 // (nm / n0'')^(-2/3) to the 9th power (the first term left out below 1e-18) saves the cube root.
-inline double SgpDeepSemiMajorAxis(const SgpCoeffs& c, const SgpConstants& k, double nm) {
+KV_SGP_INLINE double SgpDeepSemiMajorAxis(const SgpCoeffs& c, const SgpConstants& k, double nm) {
   if (nm == c.no) return c.aoFromNo;
   const double d = nm * c.invNo - 1.0;
   if (!(std::fabs(d) <= 1.0 / 64.0)) return SgpTwoThirdsPower(k.xke / nm);
