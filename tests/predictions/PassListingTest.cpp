@@ -187,7 +187,9 @@ class TeamSource : public PassListingSource {
   double Epoch(int) override { return kStart; }
   bool CalcPassDetails(int sat, double, double, PassSummary& d) override {
     if (m_stop && m_stop->load()) ++m_askedAfterStop;
-    if (++m_asked == m_stopAt && m_stop) m_stop->store(true);
+    // Every thread past the mark stops the team, not only the one that reached it: that one may be
+    // held up between its count and its store while the others run on.
+    if (++m_asked >= m_stopAt && m_stop) m_stop->store(true);
     d = Lit(sat % 7, 10 + sat % 80, 10 + sat % 80);  // some too faint, some too low
     return true;
   }
