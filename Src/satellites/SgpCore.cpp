@@ -584,8 +584,8 @@ void SgpDeepInit(const SgpConstants& k, SgpCoeffs& c, double gsto) {
   ds.cachedPeriodicsT = 0.0;
 }
 
-KV_SGP_CLONES bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode, double& em,
-                    double& inclm, double& argpm, double& nodem, double& mm, double& nm) {
+KV_SGP_CLONES bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceIntegration mode,
+                                  double& em, double& inclm, double& argpm, double& nodem, double& mm, double& nm) {
   if (!(std::fabs(t) <= kSgpDeepSpaceRangeMinutes)) return false;
   const double stepp = 720.0, stepn = -720.0, step2 = 259200.0;
   em += ds.dedt * t;
@@ -691,9 +691,9 @@ KV_SGP_CLONES void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double
   out[4] = shs + shll - ds.pho;
 }
 
-KV_SGP_CLONES void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp, double& nodep,
-                       double& argpp, double& mp, bool lyddaneOnPerturbed, double refIncl, double sinRef,
-                       double cosRef, double& sinip, double& cosip) {
+KV_SGP_CLONES void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp,
+                                     double& nodep, double& argpp, double& mp, bool lyddaneOnPerturbed,
+                                     double refIncl, double sinRef, double cosRef, double& sinip, double& cosip) {
   double pe = terms[0], pinc = terms[1], pl = terms[2], pgh = terms[3], ph = terms[4];
   inclp += pinc;
   ep += pe;
@@ -746,7 +746,7 @@ KV_SGP_INLINE SgpAngle SgpAngleOf(double x) {
 // One body for each solver, so that none carries the others' tests.
 template <KeplerSolver solver>
 KV_SGP_INLINE int Finish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
-           const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, SgpOsculating& out) {
+                         const SgpAngle& node, const SgpAngle& argp, const SgpAngle& lat, SgpOsculating& out) {
   const double sinip = inc.sinI, cosip = inc.cosI;
   const double nodep = node.value;
   // The small corrections of the long-period and short-period terms to the angles follow by rotation.
@@ -925,8 +925,8 @@ KV_SGP_INLINE int Finish(const SgpConstants& k, double am, double ep, double xin
 
 }  // namespace
 
-KV_SGP_CLONES int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc, double nodep,
-              double argpp, double mp, KeplerSolver solver, SgpOsculating& out) {
+KV_SGP_CLONES int SgpFinish(const SgpConstants& k, double am, double ep, double xincp, const SgpInclination& inc,
+                            double nodep, double argpp, double mp, KeplerSolver solver, SgpOsculating& out) {
   const SgpAngle node = SgpAngleOf(nodep), argp = SgpAngleOf(argpp);
   const SgpAngle lat = SgpAngleOf(mp + argpp);
   switch (solver) {

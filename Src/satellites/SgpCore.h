@@ -19,11 +19,11 @@
 #endif
 
 // The steps are chains of multiply-adds: on a processor with fused multiply-add (x86-64 level 3) they
-// run some 20% faster, and the build's baseline cannot assume one. The step functions are built twice
-// and the loader picks one at start-up; the two agree to the last bits (a fused multiply-add rounds
-// once), within a millimetre over the verification set. Sanitizer builds take the baseline only: the
-// loader's resolver runs before their runtime is set up. KV_SGP_ONE_VERSION builds the baseline alone,
-// which the tests use to check that version on any processor.
+// run some 10-15% faster, and the build's baseline cannot assume one. The step functions are built
+// twice and the loader picks one at start-up; the two differ only in the last bits (a fused
+// multiply-add rounds once). Sanitizer builds take the baseline alone: the loader's resolver runs
+// before their runtime is set up. KV_SGP_ONE_VERSION builds the baseline alone too, which the tests use
+// to check that version on any processor.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12 && \
     !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__) && !defined(KV_SGP_ONE_VERSION)
 #define KV_SGP_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
