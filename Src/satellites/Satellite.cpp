@@ -266,7 +266,7 @@ KV_SGP_CLONES int CSGP4_SDP4::StepRevised(double t) {
   if (c.deepSpace) {
     double terms[5], sinip, cosip;
     SgpDeepPeriodicTerms(c.ds, t, terms);
-    SgpApplyPeriodics(terms, 0.0, ep, xincp, nodep, argpp, mp, true, c.el.incl, c.sinio, c.cosio, sinip, cosip);
+    SgpApplyPeriodics(c, terms, true, ep, xincp, nodep, argpp, mp, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
       sinip = -sinip;
@@ -318,8 +318,7 @@ KV_SGP_CLONES int CSGP4_SDP4::StepClassic(double t) {
   if (c.deepSpace) {
     double terms[5], sinip, cosip;
     SgpDeepPeriodicTerms(c.ds, t, terms);
-    SgpApplyPeriodics(terms, c.el.incl, ep, xincp, nodep, argpp, mp, false, c.el.incl, c.sinio, c.cosio, sinip,
-                      cosip);
+    SgpApplyPeriodics(c, terms, false, ep, xincp, nodep, argpp, mp, sinip, cosip);
     perturbed = SgpInclinationTerms(k, sinip, cosip);
     inc = &perturbed;
   }
@@ -366,8 +365,7 @@ KV_SGP_CLONES int CSGP4_SDP4::StepAlternative(double t) {
       ds.periodicsValid = true;
     }
     double sinip, cosip;
-    SgpApplyPeriodics(ds.cachedPeriodics, c.el.incl, ep, xincp, nodep, argpp, mp, false, c.el.incl, c.sinio,
-                      c.cosio, sinip, cosip);
+    SgpApplyPeriodics(c, ds.cachedPeriodics, false, ep, xincp, nodep, argpp, mp, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
       sinip = -sinip;

@@ -691,16 +691,17 @@ KV_SGP_CLONES void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double
   out[4] = shs + shll - ds.pho;
 }
 
-KV_SGP_CLONES void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp,
-                                     double& nodep, double& argpp, double& mp, bool lyddaneOnPerturbed,
-                                     double refIncl, double sinRef, double cosRef, double& sinip, double& cosip) {
+KV_SGP_CLONES void SgpApplyPeriodics(const SgpCoeffs& c, const double terms[5], bool lyddaneOnPerturbed,
+                                     double& ep, double& inclp, double& nodep, double& argpp, double& mp,
+                                     double& sinip, double& cosip) {
   double pe = terms[0], pinc = terms[1], pl = terms[2], pgh = terms[3], ph = terms[4];
   inclp += pinc;
   ep += pe;
-  sinip = sinRef;
-  cosip = cosRef;
-  SgpAddAngle(sinip, cosip, inclp - refIncl);
-  double testIncl = lyddaneOnPerturbed ? inclp : lyddaneIncl;
+  // The perturbed inclination stays near the element set's: its sine and cosine follow by rotation.
+  sinip = c.sinio;
+  cosip = c.cosio;
+  SgpAddAngle(sinip, cosip, inclp - c.el.incl);
+  double testIncl = lyddaneOnPerturbed ? inclp : c.el.incl;
   if (testIncl >= 0.2) {
     ph /= sinip;
     pgh -= cosip * ph;

@@ -154,13 +154,12 @@ bool SgpDeepSecular(const SgpCoeffs& c, SgpDeepSpace& ds, double t, ResonanceInt
 // Lunar-solar periodic terms at t (pe, pinc, pl, pgh, ph).
 void SgpDeepPeriodicTerms(const SgpDeepSpace& ds, double t, double out[5]);
 
-// Adds the periodic terms. At inclinations below 0.2 rad (tested on lyddaneIncl) the node and the
-// argument of perigee go through the Lyddane modification; the new node is kept within pi of the old.
-// sinRef and cosRef belong to the inclination refIncl near inclp (the element set's); sinip and cosip
-// come back for the perturbed inclination.
-void SgpApplyPeriodics(const double terms[5], double lyddaneIncl, double& ep, double& inclp, double& nodep,
-                       double& argpp, double& mp, bool lyddaneOnPerturbed, double refIncl, double sinRef,
-                       double cosRef, double& sinip, double& cosip);
+// Adds the periodic terms to the mean elements of c's orbit. At inclinations below 0.2 rad (the
+// perturbed one when lyddaneOnPerturbed, else the element set's) the node and the argument of perigee
+// go through the Lyddane modification; the new node is kept within pi of the old. sinip and cosip come
+// back for the perturbed inclination.
+void SgpApplyPeriodics(const SgpCoeffs& c, const double terms[5], bool lyddaneOnPerturbed, double& ep,
+                       double& inclp, double& nodep, double& argpp, double& mp, double& sinip, double& cosip);
 
 // How Kepler's equation is solved.
 enum class KeplerSolver {
