@@ -178,11 +178,6 @@ void SearchChannel::Detach() {
   m_page = nullptr;
 }
 
-bool SearchChannel::IsDetached() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_page == nullptr;
-}
-
 void SearchStops::Enter(Stage stage) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_stage = stage;

@@ -248,7 +248,6 @@ class SearchChannel {
   explicit SearchChannel(CGUIPanel* page) : m_page(page) {}
   void Post(std::function<void(CGUIPanel&)> fn);
   void Detach();
-  bool IsDetached();
 
  private:
   std::mutex m_mutex;
