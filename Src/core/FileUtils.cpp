@@ -63,8 +63,8 @@ wxString NormalPath(const wxString& pathIn) {
 wxString AbsolutePath(const wxString& path, const wxString& base) {
   // A name with a drive is kept as it stands.
   if (path.Contains(":")) return path;
-  const wxString slashed = ToSlashes(path);
-  return NormalPath(IsAbsolutePath(slashed) ? slashed : JoinPath(base, slashed));
+  // JoinPath keeps an absolute name as it stands.
+  return NormalPath(JoinPath(base, path));
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
