@@ -331,9 +331,7 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
       std::string digits = rest.substr(1) + "0000";
       r.millisecond = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0') + (digits[3] >= '5' ? 1 : 0);
     }
-    if (!IsCalendarDateTime(r.year, r.month, r.day, r.hour, r.minute, r.second) || r.millisecond < 0 ||
-        r.millisecond > 999)
-      return false;
+    if (!IsCalendarDateTime(r)) return false;
   }
   f = r;
   return true;
@@ -342,4 +340,9 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f) {
 bool IsCalendarDateTime(int year, int month, int day, int hour, int minute, int second) {
   return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) && hour >= 0 &&
          hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+bool IsCalendarDateTime(const DateTimeFields& f) {
+  return IsCalendarDateTime(f.year, f.month, f.day, f.hour, f.minute, f.second) && f.millisecond >= 0 &&
+         f.millisecond <= 999;
 }

@@ -83,5 +83,7 @@ bool ParseDateTimeText(const wxString& text, DateTimeFields& f);
 // A day the calendar has (year 1 or later, month 1 to 12, day within its month) at a time of day
 // from 00:00:00 to 23:59:59.
 bool IsCalendarDateTime(int year, int month, int day, int hour, int minute, int second);
+// The same for a set of fields, with a millisecond from 0 to 999.
+bool IsCalendarDateTime(const DateTimeFields& f);
 
 extern const char* const kEmptyDateTimeText;  // nineteen hyphens

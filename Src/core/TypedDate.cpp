@@ -8,9 +8,7 @@
 const char* const kTypedDateMessageKey = "SetTimeDlg_range_msg";
 
 bool IsTypedDateValid(const DateTimeFields& f, TypedYears years) {
-  return f.year >= years.first && f.year <= years.last &&
-         IsCalendarDateTime(f.year, f.month, f.day, f.hour, f.minute, f.second) && f.millisecond >= 0 &&
-         f.millisecond <= 999;
+  return f.year >= years.first && f.year <= years.last && IsCalendarDateTime(f);
 }
 
 namespace {
