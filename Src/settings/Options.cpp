@@ -66,7 +66,6 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
     // The computer's zone is taken at every start; it is not a change to write back.
     Timezone->SetUnchanged();
   }
-  StartDatesAtCurrentTime();
   // The hemisphere letters never change while the program runs: the table is loaded once.
   m_north = Translate("string_north_s");
   m_south = Translate("string_south_s");
@@ -76,11 +75,12 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
   m_constructing = false;
   m_coreSettings.reset(new OptionsCoreSettings(this));
   SetCoreSettingsProvider(m_coreSettings.get());
+  StartDatesAtCurrentTime();
 }
 
 void COptions::StartDatesAtCurrentTime() {
   // One instant for all five, shown in the program's zone as every typed date is read in it.
-  const DateTimeFields now = JdToDateTimeFieldsZone(GetCurrentJd(), Timezone ? Timezone->value : 0.0);
+  const DateTimeFields now = GetNowInProgramZone();
   for (CDateVar* date : {PassDate, SearchDate, CrossDate, TransitDate, FlaresDate}) {
     if (!date) continue;
     date->SetDateTime(now);
