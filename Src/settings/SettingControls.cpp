@@ -30,7 +30,7 @@ struct Factories {
   SettingDialogFactory star;
   SettingDialogFactory sat;
   std::function<wxDialog*(wxWindow*)> satFilter;
-  std::map<int, std::function<void(CButtonCtrl*, CVar*)>> actions;
+  std::map<int, std::function<void(wxWindow*, CVar*)>> actions;
 };
 Factories& GetFactories() {
   static Factories f;
@@ -74,7 +74,7 @@ void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow*)> factory) {
   GetFactories().satFilter = std::move(factory);
 }
 std::function<wxDialog*(wxWindow*)> GetSatFilterDialogFactory() { return GetFactories().satFilter; }
-void SetSettingButtonAction(int kind, std::function<void(CButtonCtrl*, CVar*)> action) {
+void SetSettingButtonAction(int kind, std::function<void(wxWindow*, CVar*)> action) {
   GetFactories().actions[kind] = std::move(action);
 }
 
@@ -153,7 +153,8 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
     }
     default: {
       auto it = GetFactories().actions.find(m_var->GetKind());
-      if (it != GetFactories().actions.end() && it->second) it->second(this, m_var);
+      // An action's dialog opens over the window the button is in, not over the button itself.
+      if (it != GetFactories().actions.end() && it->second) it->second(wxGetTopLevelParent(this), m_var);
       break;
     }
   }

@@ -48,8 +48,8 @@ void SetStarDialogFactory(SettingDialogFactory factory);
 void SetSatDialogFactory(SettingDialogFactory factory);
 void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow* parent)> factory);
 // The click of a button bound to a variable of the given type code (the magnitude-limit tables,
-// the time ticks).
-void SetSettingButtonAction(int kind, std::function<void(CButtonCtrl* button, CVar* var)> action);
+// the time ticks); owner is the window the button is in, for the dialog the action opens.
+void SetSettingButtonAction(int kind, std::function<void(wxWindow* owner, CVar* var)> action);
 std::function<wxDialog*(wxWindow* parent)> GetSatFilterDialogFactory();
 
 // Message boxes of the dialogs below the application that have no host of their own to ask: the

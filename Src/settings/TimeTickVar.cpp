@@ -142,8 +142,8 @@ bool CTimeTickVar::FromControl() {
 }
 
 wxSizer* CTimeTickVar::CreateRow(wxWindow* parent) {
-  SetSettingButtonAction(VAR_TIMETICK, [](CButtonCtrl* button, CVar* var) {
-    TimeTicksDlg dlg(wxGetTopLevelParent(button), &static_cast<CTimeTickVar*>(var)->GetEditSettings());
+  SetSettingButtonAction(VAR_TIMETICK, [](wxWindow* owner, CVar* var) {
+    TimeTicksDlg dlg(owner, &static_cast<CTimeTickVar*>(var)->GetEditSettings());
     dlg.Centre(wxBOTH);
     dlg.ShowModal();
   });

@@ -231,15 +231,14 @@ bool CVisMagVar::Save(COptions* options) {
 }
 
 wxSizer* CVisMagVar::CreateRow(wxWindow* parent) {
-  SetSettingButtonAction(VAR_VISMAG, [](CButtonCtrl* button, CVar* var) {
+  SetSettingButtonAction(VAR_VISMAG, [](wxWindow* owner, CVar* var) {
     auto* v = static_cast<CVisMagVar*>(var);
     if (v->GetName() == "SkyVisMag") {
-      // Over the window the button is in, not over the button itself.
-      VisMagSkyDlg dlg(wxGetTopLevelParent(button), v);
+      VisMagSkyDlg dlg(owner, v);
       dlg.Centre(wxBOTH);
       dlg.ShowModal();
     } else if (v->GetName() == "ChartVisMag") {
-      VisMagChartDlg dlg(wxGetTopLevelParent(button), v);
+      VisMagChartDlg dlg(owner, v);
       dlg.Centre(wxBOTH);
       dlg.ShowModal();
     }
