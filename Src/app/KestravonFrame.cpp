@@ -77,9 +77,9 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   }
 
   CreateStatusBar(3);
-  // The time field is as wide as a date and time in the font of this system, at least 125 pixels.
+  // The time field is as wide as a date and time in the font of this system.
   int timeWidth = GetStatusBar()->GetTextExtent("00.00.0000 00:00:00").GetWidth() + 24;
-  m_statusTimeWidth = std::max(timeWidth, m_statusTimeWidth);
+  m_statusTimeWidth = std::max(timeWidth, kStatusTimeMinWidth);
   const int widths[3] = {m_statusFirstWidth, -1, m_statusTimeWidth};
   SetStatusWidths(3, widths);
 
@@ -470,7 +470,7 @@ void KestravonFrame::SetFrameStatusText(const wxString& text, int field) {
 void KestravonFrame::FitStatusFields() {
   // The first field (a position under the mouse) gives up the room its text does not use, down to
   // none, so the selected satellite's line in the middle field is shown whole where it can be.
-  constexpr int kFirstWidth = 175, kPadding = 16;
+  constexpr int kPadding = 16;
   wxStatusBar* bar = GetStatusBar();
   if (!bar || bar->GetFieldsCount() != 3) return;
   auto needs = [bar](int field) {
@@ -478,7 +478,7 @@ void KestravonFrame::FitStatusFields() {
     return text.empty() ? 0 : bar->GetTextExtent(text).x + kPadding;
   };
   const int room = bar->GetClientSize().x - m_statusTimeWidth - needs(1);
-  const int first = std::max(std::min(kFirstWidth, room), std::min(kFirstWidth, needs(0)));
+  const int first = std::max(std::min(kStatusFirstWidth, room), std::min(kStatusFirstWidth, needs(0)));
   if (first == m_statusFirstWidth) return;
   m_statusFirstWidth = first;
   const int widths[3] = {first, -1, m_statusTimeWidth};

@@ -283,9 +283,11 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   COptionsDlg* m_optionsDlg = nullptr;
   CEventDlg* m_eventDlg = nullptr;
   CDynamicDlg* m_timeSlider = nullptr;  // not owned: it destroys itself when closed
-  // The status bar's first and last field widths (the middle field takes the rest).
-  int m_statusFirstWidth = 175;
-  int m_statusTimeWidth = 125;
+  // The status bar's first and last field widths (the middle field takes the rest): the first at most
+  // kStatusFirstWidth, the time field at least kStatusTimeMinWidth.
+  static constexpr int kStatusFirstWidth = 175, kStatusTimeMinWidth = 125;
+  int m_statusFirstWidth = kStatusFirstWidth;
+  int m_statusTimeWidth = kStatusTimeMinWidth;
   void FitStatusFields();
   std::unique_ptr<CFinderStore> m_finderStore;
   std::unique_ptr<MeasSet> m_measSet;
