@@ -35,8 +35,10 @@ bool LayOutWorkingDirectory(const std::string& work) {
   return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The program's top-level windows that are shown, found by the process id GTK puts on them.
-std::vector<Window> ShownWindowsOf(Display* display, pid_t pid) {
+// The program's titled top-level windows that are shown, found by the process id GTK puts on them. The
+// splash screen has no title: on a busy machine it stays up for seconds before the main window comes,
+// and a close sent to it would leave the main window open.
+std::vector<Window> ShownTitledWindowsOf(Display* display, pid_t pid) {
   std::vector<Window> found;
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
@@ -51,8 +53,11 @@ std::vector<Window> ShownWindowsOf(Display* display, pid_t pid) {
                            &data) == Success &&
         data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+      char* name = nullptr;
+      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+          XFetchName(display, children[i], &name) && name && *name)
         found.push_back(children[i]);
+      if (name) XFree(name);
     }
     if (data) XFree(data);
   }
@@ -101,7 +106,7 @@ TEST(CleanStart, AFreshStartAndANormalQuitPrintNothingFromTheToolkit) {
   int status = 0;
   bool exited = false;
   for (const auto limit = Clock::now() + std::chrono::seconds(120); Clock::now() < limit;) {
-    shown = ShownWindowsOf(display, child);
+    shown = ShownTitledWindowsOf(display, child);
     if (!shown.empty()) break;
     if (waitpid(child, &status, WNOHANG) == child) {
       exited = true;
@@ -119,7 +124,7 @@ TEST(CleanStart, AFreshStartAndANormalQuitPrintNothingFromTheToolkit) {
   // A little time in which the program works through its start; a slow machine only shortens what is
   // seen, it never makes the test fail.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  for (Window w : ShownWindowsOf(display, child)) AskToClose(display, w);
+  for (Window w : ShownTitledWindowsOf(display, child)) AskToClose(display, w);
 
   for (const auto limit = Clock::now() + std::chrono::seconds(120); !exited && Clock::now() < limit;) {
     if (waitpid(child, &status, WNOHANG) == child) {
