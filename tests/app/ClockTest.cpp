@@ -230,7 +230,7 @@ TEST(ClockRealTime, RunsAtTheCurrentUniversalTimeWhateverTheProgramsZone) {
   // reading in the program's zone moves with the setting.
   kvtest::TestUtcClock utc(2026, 12, 13, 0, 28, 11, 0);
   kvtest::ScopedComputerZone computer("UTC0");
-  const double now = CalendarToJd(2026, 12, 13, 0, 28, 11, 0);
+  const double now = utc.Jd();
   struct Case {
     double zone;
     int hour, minute;  // what the clock's time reads in that zone

@@ -3,8 +3,8 @@
 
 #include <erfa.h>
 
+#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <random>
 
@@ -300,7 +300,7 @@ TEST(JulianDateTest, TheCurrentInstantIsUniversalTimeWhateverTheZones) {
       {"IST-5:30", 5.5, {2026, 12, 13, 5, 58, 11, 250}, {2026, 12, 13, 5, 58, 11, 250}},
       {"PST8", 1.0, {2026, 12, 13, 1, 28, 11, 250}, {2026, 12, 12, 16, 28, 11, 250}},
   };
-  const double ut = CalendarToJd(2026, 12, 13, 0, 28, 11, 250);
+  const double ut = clock.Jd();
   auto same = [](const DateTimeFields& f, const Instant& t) {
     return f.year == t.year && f.month == t.month && f.day == t.day && f.hour == t.hour && f.minute == t.minute &&
            f.second == t.second && f.millisecond == t.millisecond;
@@ -319,12 +319,18 @@ TEST(JulianDateTest, TheCurrentInstantIsUniversalTimeWhateverTheZones) {
 
 TEST(JulianDateTest, TheComputersClockIsReadInUniversalTime) {
   // A zone far from any the machine may run in, for the program and for the computer: the reading
-  // still falls between two whole-second reads of the system's UTC clock, however long it takes.
+  // still falls between two reads of the system's UTC clock, however long it takes. The bounds are
+  // read from the clock the program reads, to the millisecond it keeps.
   kvtest::ScopedComputerZone computer("XYZ-9:45");
   ScopedSettings settings(1, -11.0);
-  const double before = 2440587.5 + static_cast<double>(std::time(nullptr)) / 86400.0;
+  auto systemJd = [] {
+    using namespace std::chrono;
+    const long long ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return 2440587.5 + static_cast<double>(ms) / 86400000.0;
+  };
+  const double before = systemJd();
   const double current = GetCurrentJd();
-  const double after = 2440587.5 + static_cast<double>(std::time(nullptr) + 1) / 86400.0;
+  const double after = systemJd();
   EXPECT_GE(current, before - 0.001 / 86400.0);
   EXPECT_LE(current, after + 0.001 / 86400.0);
   EXPECT_DOUBLE_EQ(GetLocalTimeZoneHours(), 9.75);

@@ -26,7 +26,6 @@ class TestUtcClock {
     const double jd = CalendarToJd(year, month, day, hour, minute, second, millisecond);
     Ms() = static_cast<long long>((jd - 2440587.5) * 86400000.0 + (jd >= 2440587.5 ? 0.5 : -0.5));
   }
-  void Advance(long long ms) { Ms() += ms; }
   // The instant the clock stands at.
   double Jd() const { return 2440587.5 + static_cast<double>(Ms().load()) / 86400000.0; }
 

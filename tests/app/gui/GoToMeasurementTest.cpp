@@ -139,9 +139,11 @@ TEST_F(GoToMeasurement, AMeasurementWithoutItsStationOnlyTellsWhichIsMissing) {
   for (const auto& c : cases) {
     const std::string when = "station " + std::to_string(c.number);
     const size_t before = LogText().length();
-    const int first = secondOfDay(wxDateTime::Now());
+    // Read from the millisecond clock the log stamps its lines with: the whole-second clock can lag
+    // it across the turn of a second.
+    const int first = secondOfDay(wxDateTime::UNow());
     g_mainFrame->GoToMeasurement(Measured(c.number, nullptr, overhead));
-    const int last = secondOfDay(wxDateTime::Now());
+    const int last = secondOfDay(wxDateTime::UNow());
     const wxString added = LogText().Mid(before);
     EXPECT_TRUE(added.Contains(c.logged)) << when << ": " << added;
     // Stamped with the time it was logged at, read as the clock went by around it (and across midnight).
