@@ -48,10 +48,11 @@ class HeldTeams {
 // then under way, with passes found and most satellites still to do.
 class HeldFinding : public SatDatabaseUi {
  public:
-  HeldFinding() : m_threads(1) { SetSatDatabaseUi(this); }
+  // The interface it replaces (a fixture's own recorder, say) is put back when it ends.
+  HeldFinding() : m_threads(1), m_previous(&GetSatDatabaseUi()) { SetSatDatabaseUi(this); }
   ~HeldFinding() override {
     Release();
-    SetSatDatabaseUi(nullptr);
+    SetSatDatabaseUi(m_previous);
   }
   void SetStatusText(const wxString&) override {
     if (wxIsMainThread() || reached.exchange(true)) return;
@@ -63,6 +64,7 @@ class HeldFinding : public SatDatabaseUi {
 
  private:
   WorkThreadCountScope m_threads;
+  SatDatabaseUi* m_previous;
   std::atomic<bool> m_released{false};
 };
 
