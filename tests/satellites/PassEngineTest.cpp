@@ -80,8 +80,7 @@ class PassDb {
 // the table: the same ones in order, each rise and set within a second (0 where the table has 0). Then
 // hands each pass to check with the part of it inside the window.
 void CheckAgainstTable(const FixtureSat& f,
-                       const std::function<void(CSatDatabase&, const CRiseSet&, const FixturePass&, double from,
-                                                double to)>& check) {
+                       const std::function<void(CSatDatabase&, const FixturePass&, double from, double to)>& check) {
   PassDb p(f.name + "\n" + f.line1 + "\n" + f.line2 + "\n");
   ASSERT_EQ(p.db().GetSatCount(), 1);
   RiseSetList list;
@@ -103,7 +102,7 @@ void CheckAgainstTable(const FixtureSat& f,
     } else {
       EXPECT_NEAR(got.end, want.set, 1 * kSec);
     }
-    check(p.db(), got, want, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end);
+    check(p.db(), want, got.start == 0 ? f.start : got.start, got.end == 0 ? f.end : got.end);
   }
 }
 
@@ -113,7 +112,7 @@ TEST(PassEngine, AgreesWithAnIndependentFinder) {
   bool sawGrazing = false, sawUpAtStart = false, sawUpAtEnd = false;
   for (const FixtureSat& f : sats) {
     SCOPED_TRACE(f.name);
-    CheckAgainstTable(f, [&](CSatDatabase& db, const CRiseSet&, const FixturePass& want, double from, double to) {
+    CheckAgainstTable(f, [&](CSatDatabase& db, const FixturePass& want, double from, double to) {
       sawUpAtStart |= want.rise == 0;
       sawUpAtEnd |= want.set == 0;
       if (!want.hasCulmination) return;
@@ -168,7 +167,7 @@ TEST(PassEngine, CulminationsOfEveryOrbitClassWithinASecond) {
   int checked = 0;
   for (const FixtureSat& f : sats) {
     SCOPED_TRACE(f.name);
-    CheckAgainstTable(f, [&](CSatDatabase& db, const CRiseSet&, const FixturePass& want, double from, double to) {
+    CheckAgainstTable(f, [&](CSatDatabase& db, const FixturePass& want, double from, double to) {
       if (!want.hasCulmination) return;
       PassDetails d;
       ASSERT_TRUE(db.CalcPassDetails(0, from, to, d));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/notebook.h>
 #include <wx/splash.h>
 #include <wx/timer.h>
 
@@ -19,6 +20,9 @@
 #include "app/KestravonApp.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
+#include "mapview/MapBottomPanel.h"
+#include "mapview/MapDraw.h"
+#include "mapview/MapPanel.h"
 #include "satellites/SatDatabase.h"
 #include "settings/Options.h"
 
@@ -89,6 +93,19 @@ void Command(int id) {
 int SatelliteIndex(int norad) {
   int first = -1, last = -1;
   return g_satDatabase && g_satDatabase->FindSatRange(norad, first, last) ? first : -1;
+}
+
+CMapPanel* ShowMapPage() {
+  CMapPanel* map = g_mainFrame->GetMapView();
+  if (!map) return nullptr;
+  wxNotebook* pages = g_mainFrame->GetNotebook();
+  pages->SetSelection(pages->FindPage(map));
+  const bool shown = kvtest::WaitUntil([&] {
+    return map->IsShownOnScreen() && map->GetDrawWindow()->GetMapWidth() > 100 &&
+           map->GetSize().x <= pages->GetSize().x &&
+           map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
+  });
+  return shown ? map : nullptr;
 }
 
 void RunEventLoopFor(int milliseconds) {

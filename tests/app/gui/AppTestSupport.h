@@ -14,6 +14,8 @@
 #include "app/ViewPanel.h"
 #include "app/KestravonFrame.h"
 
+class CMapPanel;
+
 namespace apptest {
 
 struct Box {
@@ -191,6 +193,11 @@ void Command(int id);
 
 // The index of a loaded satellite with that NORAD number; -1 when none is loaded.
 int SatelliteIndex(int norad);
+
+// The started program's map page shown and laid out in the notebook's present size (a page hidden
+// while the window changed size takes the new size only when it is shown); null when there is no
+// map page or it never settles.
+CMapPanel* ShowMapPage();
 
 // Runs the toolkit's event loop for that long (timers fire, idle events come).
 void RunEventLoopFor(int milliseconds);

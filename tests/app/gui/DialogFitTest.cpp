@@ -27,7 +27,6 @@
 #include "app/EventDlg.h"
 #include "catalogue/SatInfoDlg.h"
 #include "mapview/MapBottomPanel.h"
-#include "mapview/MapDraw.h"
 #include "mapview/MapPanel.h"
 #include "observations/MeasDlg.h"
 #include "observations/Measurement.h"
@@ -240,15 +239,8 @@ TEST_F(DialogFit, TheMainWindowsPages) {
 // The map page holds the Sun and Moon page alone without a selected satellite, and the satellite's
 // pages before it with one: each of them is inspected as shown.
 TEST_F(DialogFit, TheMapPageWithAndWithoutASelectedSatellite) {
-  CMapPanel* map = g_mainFrame->GetMapView();
+  CMapPanel* map = apptest::ShowMapPage();
   ASSERT_NE(map, nullptr);
-  wxNotebook* pages = g_mainFrame->GetNotebook();
-  ShowPage(pages->FindPage(map));
-  // A page hidden while the window changed size takes the new size when it is shown.
-  ASSERT_TRUE(kvtest::WaitUntil([&] {
-    return map->GetDrawWindow()->GetMapWidth() > 100 && map->GetSize().x <= pages->GetSize().x &&
-           map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
-  }));
   CMapBottomPanel* bottom = map->GetBottomPanel();
   wxNotebook* book = bottom->GetNotebook();
 

@@ -13,6 +13,7 @@
 #include "../../views/gui/TestView.h"
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
+#include "LayoutCheck.h"
 #include "app/CommandIds.h"
 #include "app/FindSatDlg.h"
 #include "app/KestravonFrame.h"
@@ -55,15 +56,11 @@ struct FindSatellite : ::testing::Test {
     view = new CandidateView(g_mainFrame->GetNotebook());
     g_mainFrame->AddViewPage(view, view, ShownPage::Sky, "Sky", 1, true);
     g_mainFrame->StopTimeRun();
-    for (int i = 0; i < g_satDatabase->GetSatCount() && others.size() < 4; ++i) {
-      if (g_satDatabase->GetSatNorad(i) == 25544)
-        iss = i;
-      else if (!g_satDatabase->GetSatName(i).Upper().Contains("ISS"))
-        others.push_back(i);
-    }
-    for (int i = 0; iss < 0 && i < g_satDatabase->GetSatCount(); ++i)
-      if (g_satDatabase->GetSatNorad(i) == 25544) iss = i;
+    iss = apptest::SatelliteIndex(25544);
     ASSERT_GE(iss, 0) << "the shipped elements hold the ISS";
+    for (int i = 0; i < g_satDatabase->GetSatCount() && others.size() < 4; ++i)
+      if (g_satDatabase->GetSatNorad(i) != 25544 && !g_satDatabase->GetSatName(i).Upper().Contains("ISS"))
+        others.push_back(i);
     ASSERT_EQ(others.size(), 4u);
   }
   void TearDown() override { asserts.End(); }
@@ -104,9 +101,7 @@ TEST_F(FindSatellite, ListsTheViewsSatellitesAboveTheHorizonWithTheirPlacesInWho
   // 300 x 500, made wider where the list's columns need it to show each of them whole.
   EXPECT_EQ(dialog.GetSize().y, 500);
   EXPECT_GE(dialog.GetSize().x, 300);
-  int columns = 0;
-  for (int c = 0; c < list->GetColumnCount(); ++c) columns += list->GetColumnWidth(c);
-  EXPECT_LE(columns, list->GetClientSize().x) << "a column lies past the list's right edge";
+  for (const std::string& fault : kvtest::CutColumns(list, true)) ADD_FAILURE() << fault;
   EXPECT_TRUE(dialog.GetWindowStyle() & wxRESIZE_BORDER);
   EXPECT_FALSE(dialog.GetTitle().empty());
 }

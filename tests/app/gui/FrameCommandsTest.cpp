@@ -40,6 +40,7 @@
 #include "views/FovCenterDlg.h"
 #include "views/SkyView.h"
 
+using apptest::Command;
 using apptest::WorkDir;
 
 namespace {
@@ -49,15 +50,10 @@ struct DistanceAccess : CSatellitePanel {
   static void Show(CSatellitePanel* view) { view->*(&DistanceAccess::m_distanceShown) = true; }
 };
 
-void Send(int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  g_mainFrame->GetEventHandler()->ProcessEvent(event);
-}
-
 // A check item clicked into that state.
 void Click(int id, bool on) {
   g_mainFrame->GetMenuBar()->Check(id, on);
-  Send(id);
+  Command(id);
 }
 
 bool MenuChecked(int id) { return g_mainFrame->GetMenuBar()->IsChecked(id); }
@@ -170,25 +166,25 @@ TEST_F(Commands, ConstellationFiguresAreRefusedWithoutTheBrightStarCatalogue) {
 TEST_F(Commands, TheLimitingMagnitudeStepsByATenthOnTheShownView) {
   Start();
   const double before = sky->GetLimitingMagnitude();
-  Send(ID_VISMAG_INC);
+  Command(ID_VISMAG_INC);
   EXPECT_NEAR(sky->GetLimitingMagnitude(), before + 0.1, 1e-9);
-  Send(ID_VISMAG_DEC);
-  Send(ID_VISMAG_DEC);
+  Command(ID_VISMAG_DEC);
+  Command(ID_VISMAG_DEC);
   EXPECT_NEAR(sky->GetLimitingMagnitude(), before - 0.1, 1e-9);
 }
 
 TEST_F(Commands, ZoomAndTheInitialViewChangeTheShownViewsFieldOfView) {
   Start();
-  Send(ID_INITIAL_VIEW);
+  Command(ID_INITIAL_VIEW);
   const double initial = sky->GetViewFov();
-  Send(ID_ZOOM_IN);
+  Command(ID_ZOOM_IN);
   const double once = sky->GetViewFov();
   EXPECT_LT(once, initial);
-  Send(ID_ZOOM_IN);
+  Command(ID_ZOOM_IN);
   EXPECT_LT(sky->GetViewFov(), once);
-  Send(ID_ZOOM_OUT);
+  Command(ID_ZOOM_OUT);
   EXPECT_DOUBLE_EQ(sky->GetViewFov(), once);
-  Send(ID_INITIAL_VIEW);
+  Command(ID_INITIAL_VIEW);
   EXPECT_DOUBLE_EQ(sky->GetViewFov(), initial);
 }
 
@@ -199,7 +195,7 @@ TEST_F(Commands, SatelliteSourcesActOnTheShownViewAndTheMapItemsOnlyOnTheMapPage
   } cases[] = {{ID_SKY_SRC_SELECTED, 2}, {ID_SKY_SRC_THIRD, 3}, {ID_SKY_SRC_ALL, 1},
                {ID_MAP_SRC_SELECTED, 2}, {ID_MAP_SRC_THIRD, 3}, {ID_MAP_SRC_ALL, 1}};
   for (const auto& c : cases) {
-    Send(c.id);
+    Command(c.id);
     EXPECT_EQ(chart->GetSatSource(), c.source) << c.id;
   }
   wxMenuBar* bar = g_mainFrame->GetMenuBar();
@@ -207,7 +203,7 @@ TEST_F(Commands, SatelliteSourcesActOnTheShownViewAndTheMapItemsOnlyOnTheMapPage
   EXPECT_FALSE(bar->IsEnabled(ID_MAP_SAT_SOURCE));
   // Without a view nothing happens.
   Show(0);
-  Send(ID_SKY_SRC_SELECTED);
+  Command(ID_SKY_SRC_SELECTED);
   EXPECT_EQ(chart->GetSatSource(), 1);
 }
 
@@ -248,7 +244,7 @@ TEST_F(Commands, SwitchingTheDistanceToolOffHidesTheShownMeasurement) {
 TEST_F(Commands, AnAddedEventIsTheCurrentTimeWithTheViewsCentre) {
   Start();
   sky->LookAt(35.0, 120.0, true);
-  Send(ID_ADD_EVENT);
+  Command(ID_ADD_EVENT);
   const CEventList& events = g_mainFrame->GetEventDialog()->GetEvents();
   ASSERT_EQ(events.Count(), 1);
   EXPECT_EQ(events.At(0).time, g_mainFrame->GetTime());
@@ -263,7 +259,7 @@ TEST_F(Commands, TheClockToolOffersSetTimeAndNowOnTheSkyAndChartPagesOnly) {
   EXPECT_FALSE(tools->GetToolEnabled(ID_CLOCK_TOOL));
   Show(2);
   EXPECT_TRUE(tools->GetToolEnabled(ID_CLOCK_TOOL));
-  Send(ID_CLOCK_TOOL);
+  Command(ID_CLOCK_TOOL);
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0], (std::vector<std::pair<int, wxString>>{{ID_TIME_SET, g_options->Translate("mainfrm_menu_time_set")},
                                                               {ID_TIME_NOW, g_options->Translate("mainfrm_menu_time_actualtime")}}));
@@ -308,7 +304,7 @@ class DialogCatcher : public wxModalDialogHook {
 TEST_F(Commands, TheToolCommandsOpenTheirDialogsAndEachMeasurementCommandOneMore) {
   Start();
   DialogCatcher catcher(wxID_CANCEL);
-  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC, ID_FIND_STAR_SKY2000, ID_FIND_STAR_TYCHO2, ID_FINDER}) Send(id);
+  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC, ID_FIND_STAR_SKY2000, ID_FIND_STAR_TYCHO2, ID_FINDER}) Command(id);
   EXPECT_EQ(catcher.kinds, (std::vector<std::string>{"fov", "star", "star", "star", "finder"}));
   auto measDialogs = [] {
     std::vector<MeasDlg*> found;
@@ -316,8 +312,8 @@ TEST_F(Commands, TheToolCommandsOpenTheirDialogsAndEachMeasurementCommandOneMore
       if (auto* d = dynamic_cast<MeasDlg*>(w)) found.push_back(d);
     return found;
   };
-  Send(ID_MEASUREMENTS);
-  Send(ID_MEASUREMENTS);
+  Command(ID_MEASUREMENTS);
+  Command(ID_MEASUREMENTS);
   const std::vector<MeasDlg*> open = measDialogs();
   ASSERT_EQ(open.size(), 2u);
   for (MeasDlg* d : open) {
@@ -327,7 +323,7 @@ TEST_F(Commands, TheToolCommandsOpenTheirDialogsAndEachMeasurementCommandOneMore
   }
   // Without a view the view's dialogs stay shut.
   Show(0);
-  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC, ID_FIND_STAR_TYCHO2, ID_FINDER}) Send(id);
+  for (int id : {ID_SET_FOV, ID_FIND_STAR_BSC, ID_FIND_STAR_TYCHO2, ID_FINDER}) Command(id);
   EXPECT_EQ(catcher.kinds.size(), 5u);
 }
 
@@ -340,7 +336,7 @@ TEST_F(Commands, TheFindersOkBringsTheShownViewToTheWindowsTime) {
     // Stored in the window only; the view still shows the time before.
     const double later = g_mainFrame->GetTime() + 1.0;
     g_mainFrame->SetTime(later);
-    Send(ID_FINDER);
+    Command(ID_FINDER);
     EXPECT_EQ(catcher.kinds, std::vector<std::string>{"finder"});
     EXPECT_EQ(sky->GetHud()->time == FormatLocalDateTime(later), answer == wxID_OK) << sky->GetHud()->time;
   }
@@ -359,25 +355,25 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   FovPresetList* presets = g_options->GetFovPresets();
   wxMenuBar* bar = g_mainFrame->GetMenuBar();
   ASSERT_GT(presets->Count(), 3);  // as shipped
-  Send(ID_CLEAR_PRESETS);
+  Command(ID_CLEAR_PRESETS);
   EXPECT_EQ(presets->Count(), 0);
   EXPECT_FALSE(bar->IsEnabled(ID_ADD_PRESET)) << "counted before clearing";
   const int sep = wxID_SEPARATOR;
   EXPECT_EQ(FovMenuIds(), (std::vector<int>{ID_SET_FOV, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
   // The field-of-view tool is a preset command too; it pops the submenu up.
-  Send(ID_FOV);
+  Command(ID_FOV);
   EXPECT_TRUE(bar->IsEnabled(ID_ADD_PRESET));
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].size(), 4u);
   EXPECT_EQ(popups[0][2].first, ID_ADD_PRESET);
   for (int n = 1; n <= 3; ++n) {
-    Send(ID_ADD_PRESET);
+    Command(ID_ADD_PRESET);
     EXPECT_EQ(presets->Count(), n);
     EXPECT_TRUE(bar->IsEnabled(ID_ADD_PRESET)) << n;
   }
   EXPECT_EQ(FovMenuIds(), (std::vector<int>{ID_SET_FOV, sep, 10045, 10046, 10047, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
   // A fourth adds nothing and leaves the item disabled.
-  Send(ID_ADD_PRESET);
+  Command(ID_ADD_PRESET);
   EXPECT_EQ(presets->Count(), 3);
   EXPECT_FALSE(bar->IsEnabled(ID_ADD_PRESET));
   // The list is on disk after every change.
@@ -385,7 +381,7 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   wxArrayString messages;
   ASSERT_TRUE(ReadFovPresetFile(ResolvePath("Data/fovpresets.dat"), saved, messages));
   EXPECT_EQ(saved.Count(), 3);
-  Send(ID_CLEAR_PRESETS);
+  Command(ID_CLEAR_PRESETS);
   EXPECT_FALSE(bar->IsEnabled(ID_ADD_PRESET));
   saved.Clear();
   ASSERT_TRUE(ReadFovPresetFile(ResolvePath("Data/fovpresets.dat"), saved, messages));
@@ -396,11 +392,11 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
 TEST_F(Commands, APresetListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
   Start();
   FovPresetList* presets = g_options->GetFovPresets();
-  Send(ID_CLEAR_PRESETS);
+  Command(ID_CLEAR_PRESETS);
   kvtest::FileBlocked blocked(dir / "Data/fovpresets.dat");
   dir.boxes.clear();
   for (int command : {ID_ADD_PRESET, ID_CLEAR_PRESETS}) {
-    Send(command);
+    Command(command);
     ASSERT_EQ(dir.boxes.size(), 1u) << command;
     EXPECT_EQ(dir.boxes[0].caption, "Error");
     EXPECT_EQ(dir.boxes[0].text, "Error while writing file Data/fovpresets.dat: Is a directory");
@@ -415,11 +411,11 @@ TEST_F(Commands, APresetListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
 TEST_F(Commands, APresetTakesTheViewsStateAndGivesBackItsFlipsFieldAndOnlyAnEquatorialMount) {
   Start();
   FovPresetList* presets = g_options->GetFovPresets();
-  Send(ID_CLEAR_PRESETS);
+  Command(ID_CLEAR_PRESETS);
   Click(ID_EQ_MOUNT, false);
   Click(ID_FLIP_VERTICAL, true);
   Click(ID_FLIP_HORIZONTAL, false);
-  Send(ID_ADD_PRESET);
+  Command(ID_ADD_PRESET);
   ASSERT_EQ(presets->Count(), 1);
   const FovPreset* p = presets->Item(0);
   EXPECT_DOUBLE_EQ(p->fov, sky->GetViewFov());
@@ -432,8 +428,8 @@ TEST_F(Commands, APresetTakesTheViewsStateAndGivesBackItsFlipsFieldAndOnlyAnEqua
   Click(ID_EQ_MOUNT, true);
   Click(ID_FLIP_VERTICAL, false);
   Click(ID_FLIP_HORIZONTAL, true);
-  Send(ID_ZOOM_IN);
-  Send(ID_PRESET_FIRST);
+  Command(ID_ZOOM_IN);
+  Command(ID_PRESET_FIRST);
   EXPECT_EQ(sky->GetMountType(), 1);
   EXPECT_TRUE(sky->IsFlipVertical());
   EXPECT_FALSE(sky->IsFlipHorizontal());
@@ -445,11 +441,11 @@ TEST_F(Commands, APresetTakesTheViewsStateAndGivesBackItsFlipsFieldAndOnlyAnEqua
   // An equatorial preset brings the equatorial mount; a preset that is not there does nothing.
   presets->Item(0)->equatorialMount = true;
   Click(ID_EQ_MOUNT, false);
-  Send(ID_PRESET_FIRST);
+  Command(ID_PRESET_FIRST);
   EXPECT_EQ(sky->GetMountType(), 1);
   EXPECT_TRUE(MenuChecked(ID_EQ_MOUNT));
   Click(ID_FLIP_VERTICAL, false);
-  Send(ID_PRESET_FIRST + 1);
+  Command(ID_PRESET_FIRST + 1);
   EXPECT_FALSE(sky->IsFlipVertical());
 }
 
@@ -503,7 +499,7 @@ TEST_F(Commands, NightVisionTwiceOnThenOffGivesBackTheColoursOfBefore) {
   CGUIPanel* page = g_mainFrame->GetCalcPage();
   const std::vector<std::uint32_t> before = Colours();
   ASSERT_FALSE(kvcolours::IsPaletteReplaced());
-  Send(ID_NIGHTVISION);
+  Command(ID_NIGHTVISION);
   EXPECT_TRUE(g_mainFrame->IsNightVision());
   EXPECT_TRUE(kvcolours::IsPaletteReplaced());
   EXPECT_EQ(kvcolours::GetSysColour(kvcolours::kWindowText), kvcolours::PackRgb(192, 48, 48));
@@ -515,7 +511,7 @@ TEST_F(Commands, NightVisionTwiceOnThenOffGivesBackTheColoursOfBefore) {
   EXPECT_TRUE(GetViewHost()->IsNightVision());
   // A second switch on changes nothing; the colours saved are still those of before.
   g_mainFrame->SetNightVision(true);
-  Send(ID_NIGHTVISION);
+  Command(ID_NIGHTVISION);
   EXPECT_FALSE(g_mainFrame->IsNightVision());
   EXPECT_EQ(Colours(), before);
   EXPECT_FALSE(kvcolours::IsPaletteReplaced());

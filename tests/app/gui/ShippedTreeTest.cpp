@@ -314,9 +314,7 @@ std::vector<Reader> Readers() {
                                                             {new CEphemerisDlg(nullptr, 0, 2461387.5), wxID_OK},
                                                             {new ElementsChartDlg(nullptr, 0), ID_CHART_CLOSE}};
                  for (const auto& [form, closeId] : forms) {
-                   wxCommandEvent close(wxEVT_BUTTON, closeId);
-                   close.SetEventObject(form);
-                   form->GetEventHandler()->ProcessEvent(close);
+                   kvtest::Press(form, closeId);
                    form->Destroy();
                  }
                  std::string problems;

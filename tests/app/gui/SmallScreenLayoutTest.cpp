@@ -160,24 +160,10 @@ struct SmallScreen : ::testing::Test {
     ASSERT_TRUE(kvtest::WaitUntil([] { return g_mainFrame->GetNotebook()->GetSize().x < 1260; }));
   }
   void TearDown() override { dir.Close(); }
-
-  // The map page shown and laid out in the notebook's present size (a page hidden while the window
-  // changed size gets the new size when it is shown).
-  CMapPanel* ShowMapPage() {
-    CMapPanel* map = g_mainFrame->GetMapView();
-    if (!map) return nullptr;
-    wxNotebook* pages = g_mainFrame->GetNotebook();
-    pages->SetSelection(pages->FindPage(map));
-    const bool shown = kvtest::WaitUntil([&] {
-      return map->GetDrawWindow()->GetMapWidth() > 100 && map->GetSize().x <= pages->GetSize().x &&
-             map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
-    });
-    return shown ? map : nullptr;
-  }
 };
 
 TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
-  CMapPanel* map = ShowMapPage();
+  CMapPanel* map = apptest::ShowMapPage();
   ASSERT_NE(map, nullptr);
   // The ISS: the shipped frequencies name it.
   const int iss = apptest::SatelliteIndex(25544);
@@ -242,7 +228,7 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
 // panel needs no more room than it did (it would, were the width once given to the pages kept as
 // their least width).
 TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole) {
-  CMapPanel* map = ShowMapPage();
+  CMapPanel* map = apptest::ShowMapPage();
   ASSERT_NE(map, nullptr);
   map->SelectSatelliteAndRedraw(-1);
   CMapBottomPanel* bottom = map->GetBottomPanel();
@@ -295,7 +281,7 @@ TEST_F(SmallScreen, WithoutASelectionEveryLineOfTheSunAndMoonPageCanBeReadWhole)
 // pages are painted at once, yet never before the toolkit has given the notebook the room for its
 // tabs (it would warn of tabs drawn with a negative width).
 TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
-  CMapPanel* map = ShowMapPage();
+  CMapPanel* map = apptest::ShowMapPage();
   ASSERT_NE(map, nullptr);
   const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);

@@ -216,15 +216,11 @@ TEST(BusySearch, CommandsThatChangeItsInputsWaitForItAndClosingStopsItAndWaitsFo
   ASSERT_TRUE(dir.Start());
   int opened = 0;
   g_mainFrame->SetCommandHandler(ID_SAT_DATABASE, [&opened] { ++opened; });
-  auto command = [](int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    g_mainFrame->GetEventHandler()->ProcessEvent(event);
-  };
   ASSERT_TRUE(g_satDatabase->BeginSearch());
-  command(ID_SAT_DATABASE);
+  apptest::Command(ID_SAT_DATABASE);
   EXPECT_EQ(opened, 0);
   g_satDatabase->EndSearch();
-  command(ID_SAT_DATABASE);
+  apptest::Command(ID_SAT_DATABASE);
   EXPECT_EQ(opened, 1);
 
   // A search on a thread of its own, as the pages run them: it holds the satellites and looks at its
@@ -240,7 +236,7 @@ TEST(BusySearch, CommandsThatChangeItsInputsWaitForItAndClosingStopsItAndWaitsFo
     ended = true;
   });
   while (!started) std::this_thread::yield();
-  command(ID_SAT_DATABASE);
+  apptest::Command(ID_SAT_DATABASE);
   EXPECT_EQ(opened, 1);
   // One close stops the search and the window goes: the database, deleted with it, waited for the
   // search to let go of the satellites.

@@ -136,33 +136,31 @@ TEST(SatDlg, AddingAndRemovingKeepsPartnersAndTheWorkingCatalogue) {
 // lists the set once, from the file loaded before, and the user's list, chosen from either copy, goes
 // on naming what the database loads.
 TEST(SatDlg, ASetHeldByTwoTickedFilesIsListedAndLoadedOnce) {
-  const std::string hstLines = kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")).substr(
-      kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")).find("\n1 20580"));
-  struct Case {
-    const char* entry;  // the catalogue line of the HST
-  } cases[] = {{kHst}, {"20580 | copy.txt | 999 | 18020.43993022\n"}};
-  for (const Case& c : cases) {
-    CatalogueDir cat(c.entry);
+  const std::string oldFile = kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt"));
+  const std::string hstLines = oldFile.substr(oldFile.find("\n1 20580"));
+  // The catalogue line of the HST, naming either copy.
+  for (const char* entry : {kHst, "20580 | copy.txt | 999 | 18020.43993022\n"}) {
+    CatalogueDir cat(entry);
     cat.dir.Write("tle/copy.txt", "HST COPY" + hstLines);
     CSatDlg dlg(nullptr, wxID_ANY, wxString());
     wxCheckListBox* files = dlg.GetFileList();
     files->Check(files->FindString("copy.txt", true), true);
     dlg.LoadSatellites();
-    EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 3) << c.entry;
-    EXPECT_EQ(FindAll(dlg, 20580, "copy.txt"), nullptr) << c.entry;
-    EXPECT_EQ(Keys(dlg), "20580/old.txt/999 ") << c.entry;
+    EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 3) << entry;
+    EXPECT_EQ(FindAll(dlg, 20580, "copy.txt"), nullptr) << entry;
+    EXPECT_EQ(Keys(dlg), "20580/old.txt/999 ") << entry;
 
     kvtest::Press(&dlg, ID_SATDLG_OK);
     const wxArrayString loaded = cat.options->LoadTles->GetItems();
-    EXPECT_EQ(wxJoin(loaded, '|').utf8_string(), "old.txt|new.txt|copy.txt") << c.entry;
+    EXPECT_EQ(wxJoin(loaded, '|').utf8_string(), "old.txt|new.txt|copy.txt") << entry;
     int first = -1, last = -1;
-    ASSERT_TRUE(cat.db->FindSatRange(20580, first, last)) << c.entry;
-    EXPECT_EQ(first, last) << c.entry;
-    EXPECT_EQ(cat.db->GetSat(first)->GetFileName().utf8_string(), "old.txt") << c.entry;
-    ASSERT_EQ(cat.db->GetCatalogCount(), 1) << c.entry;
-    EXPECT_EQ(cat.db->GetCatalogItem(0)->index, first) << c.entry;
-    EXPECT_TRUE(cat.db->IsInCatalog(first)) << c.entry;
-    EXPECT_EQ(cat.db->GetCatalogItem(0)->FormatLine().utf8_string() + "\n", kHst) << c.entry;
+    ASSERT_TRUE(cat.db->FindSatRange(20580, first, last)) << entry;
+    EXPECT_EQ(first, last) << entry;
+    EXPECT_EQ(cat.db->GetSat(first)->GetFileName().utf8_string(), "old.txt") << entry;
+    ASSERT_EQ(cat.db->GetCatalogCount(), 1) << entry;
+    EXPECT_EQ(cat.db->GetCatalogItem(0)->index, first) << entry;
+    EXPECT_TRUE(cat.db->IsInCatalog(first)) << entry;
+    EXPECT_EQ(cat.db->GetCatalogItem(0)->FormatLine().utf8_string() + "\n", kHst) << entry;
   }
 }
 
