@@ -21,7 +21,7 @@ import itertools, json, sys, time
 import numpy
 sys.path.insert(0, sys.argv[1])
 from skyfield.api import load, EarthSatellite
-from make_pass_fixture import passes as sampled_passes, site
+from make_pass_fixture import altitude, passes as sampled_passes, site
 
 lines = open(sys.argv[2]).read().splitlines()
 start, end = (float(x) for x in lines[0].split()[2:4])
@@ -36,18 +36,14 @@ for s in sats:
 skyfield_ms = (time.perf_counter() - t0) * 1000.0
 
 
-def altitudes(s, jds):
-    return (s - site).at(ts.ut1_jd(jds)).altaz()[0].degrees
-
-
 def refined(s, jds):
     """find_events' rises and sets are good to seconds only: each is bisected within 10 s of it."""
     a, b = jds - 10.0 / 86400.0, jds + 10.0 / 86400.0
-    fa, fb = altitudes(s, a), altitudes(s, b)
+    fa, fb = altitude(s, ts, a), altitude(s, ts, b)
     bracketed = (fa > 0) != (fb > 0)
     for _ in range(40):
         m = 0.5 * (a + b)
-        fm = altitudes(s, m)
+        fm = altitude(s, ts, m)
         left = (fm > 0) == (fa > 0)
         a, fa, b = numpy.where(left, m, a), numpy.where(left, fm, fa), numpy.where(left, b, m)
     return numpy.where(bracketed, 0.5 * (a + b), jds)
@@ -67,7 +63,7 @@ for s in sats:
         elif k == 2:
             found.append((rise, w))
             rise = 0.0
-    if rise or (not found and altitudes(s, numpy.array([start]))[0] > 0):
+    if rise or (not found and altitude(s, ts, start) > 0):
         found.append((rise, 0.0))
     reference[s.model.satnum] = found
 

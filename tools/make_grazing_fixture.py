@@ -21,7 +21,7 @@ from skyfield.api import load, EarthSatellite
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_culmination_fixture import shipped_sets  # noqa: E402
-from make_pass_fixture import SEC, altitude, refine_crossing, refine_max, site  # noqa: E402
+from make_pass_fixture import SEC, altitude, refine_crossing, refine_max  # noqa: E402
 
 START = 2458139.5  # 2018 January 21, 0h UT
 DAYS = 10.0
@@ -32,7 +32,7 @@ HIGHEST = 0.2  # degrees
 def grazing_passes(sat, ts):
     count = int(DAYS / STEP) + 1
     jds = START + np.arange(count) * STEP
-    alts = (sat - site).at(ts.ut1_jd(jds)).altaz()[0].degrees
+    alts = altitude(sat, ts, jds)
     found = []
     for i in range(1, count - 1):
         if not (alts[i] >= alts[i - 1] and alts[i] > alts[i + 1] and -0.05 < alts[i] < 0.3):
