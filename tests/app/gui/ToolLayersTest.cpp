@@ -67,6 +67,9 @@ double DistanceToPolyline(const Pixel& p, const std::vector<std::pair<double, do
   return best;
 }
 
+// 2026-01-01 0h UT.
+constexpr double kMidnight = 2461041.5;
+
 struct ToolLayers : ::testing::Test {
   WorkDir dir;
   CSatelliteCoinPanel* view = nullptr;
@@ -84,8 +87,11 @@ struct ToolLayers : ::testing::Test {
     ASSERT_NE(view, nullptr);
     book->SetSelection(book->FindPage(view));
     kvtest::WaitUntil([&] { return view->IsShownOnScreen() && view->GetClientSize().GetHeight() > 100; });
-    // A still picture: the clock does not move the sky between two drawings.
+    // A still picture at night at the site (midnight at longitude 0): the clock does not move the sky
+    // between two drawings, and the hour the tests run at cannot bring a daylight sky that tints what
+    // the layers draw.
     if (g_mainFrame->IsTimeRunning()) g_mainFrame->StopTimeRun();
+    g_mainFrame->SetTimeAndRedraw(kMidnight);
     const wxSize size = view->GetClientSize();
     view->SetViewerSize(size.x, size.y);
     view->SetFov(100.0, false);
