@@ -7,6 +7,9 @@
 # it also steps over short dips below the horizon (a Molniya orbit's perigee) and joins two passes, so
 # for a satellite whose lists still differ the reference is made again as tools/make_pass_fixture.py
 # makes it (altitudes every 5 s, each event refined). Exits 1 when the lists differ after that.
+# The ratio depends on which propagator Skyfield runs: the sgp4 module's compiled one or its pure-Python
+# fallback (Debian's python3-sgp4), about 6 times slower. The ratio line names it, and a run on the
+# pure-Python one says what the ratio was against the compiled one.
 # Usage: bench/compare_skyfield_passes.sh BUILD_DIR
 set -e
 build=${1:-build}
@@ -20,6 +23,7 @@ cd "$work"
 import itertools, json, sys, time
 import numpy
 sys.path.insert(0, sys.argv[1])
+from sgp4.api import accelerated
 from skyfield.api import load, EarthSatellite
 from make_pass_fixture import altitude, passes as sampled_passes, site
 
@@ -77,7 +81,12 @@ engine_ms = bench["real_time"]
 print("satellites %d, window %.1f days" % (len(sats), end - start))
 print("pass engine: %.1f ms (%d passes)" % (engine_ms, bench["passes"]))
 print("skyfield find_events: %.1f ms (%d passes)" % (skyfield_ms, sum(len(p) for p in reference.values())))
-print("ratio skyfield / engine: %.1f" % (skyfield_ms / engine_ms))
+print("ratio skyfield / engine: %.1f (one thread each; Skyfield's propagator: %s, sgp4.api.accelerated = %s)"
+      % (skyfield_ms / engine_ms, "compiled" if accelerated else "pure Python", accelerated))
+if not accelerated:
+    print("note: Skyfield ran the pure-Python propagator. The compiled one that a typical installation has\n"
+          "      makes find_events about 6x faster; against it the engine was measured at about 11-12x per core\n"
+          "      and 77-88x on 8 cores (quiet machine, 100 sets x 7 days). This ratio overstates the engine's lead.")
 
 
 def same(a, b):

@@ -1,7 +1,9 @@
 // Propagations per second of the three propagator variants over catalogues of element sets taken
 // from the published verification set: a mixed one (near-Earth and deep-space), near-Earth only and
-// deep-space only. One thread; every satellite is stepped through the same day in 10-minute steps,
-// as the searches do.
+// deep-space only; and over the shipped catalogue (data/tle/gpredict.txt, about a thousand sets, most
+// of them near-Earth), read by the program's own element reader, which is what a user's searches
+// propagate. One thread; every satellite is stepped through the first day after its epoch in 10-minute
+// steps, as the searches do.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "satellites/ElementFiles.h"
 #include "satellites/Satellite.h"
 
 namespace {
@@ -42,9 +45,39 @@ std::vector<std::unique_ptr<CSGP4_SDP4>> LoadCatalogue(Catalogue which, int mode
   return sats;
 }
 
-void Propagate(benchmark::State& state, Catalogue which) {
-  int model = static_cast<int>(state.range(0));
-  auto sats = LoadCatalogue(which, model);
+struct Loaded {
+  std::vector<std::unique_ptr<CSGP4_SDP4>> sats;
+  int deepSpace = 0;
+  int leftOut = 0;  // unreadable, or failing somewhere in the day (decayed before its epoch's day ended)
+};
+
+Loaded LoadShippedCatalogue(int model) {
+  ApplyEarthModel(1, nullptr);
+  Loaded out;
+  std::vector<SatFileEntryTLE> entries;
+  ElementFileProblems problems;
+  if (!ReadTleFile(std::string(KV_DATA_DIR) + "/tle/gpredict.txt", "gpredict.txt", entries, -1, &problems))
+    return out;
+  DropRepeatedSets(entries);
+  for (const SatFileEntryTLE& e : entries) {
+    std::string error;
+    auto sat = MakeSatelliteFromTle(e.GetName().ToStdString(), e.GetLine1Bytes(), e.GetLine2Bytes(), model, nullptr,
+                                    true, error);
+    bool usable = sat != nullptr;
+    XYZ p, v;
+    for (double t = 0.0; usable && t <= 1440.0; t += 10.0) usable = sat->Propagate(t, p, v) == 0;
+    if (!usable) {
+      ++out.leftOut;
+      continue;
+    }
+    if (sat->IsDeepSpaceObject()) ++out.deepSpace;
+    out.sats.push_back(std::move(sat));
+  }
+  out.leftOut += static_cast<int>(problems.CountFor("gpredict.txt"));
+  return out;
+}
+
+void Propagate(benchmark::State& state, std::vector<std::unique_ptr<CSGP4_SDP4>>& sats) {
   if (sats.empty()) {
     state.SkipWithError("no element sets");
     return;
@@ -68,14 +101,27 @@ void Propagate(benchmark::State& state, Catalogue which) {
   state.counters["satellites"] = static_cast<double>(sats.size());
 }
 
-void BM_Mixed(benchmark::State& state) { Propagate(state, kMixed); }
-void BM_NearEarth(benchmark::State& state) { Propagate(state, kNearOnly); }
-void BM_DeepSpace(benchmark::State& state) { Propagate(state, kDeepOnly); }
+void PropagateVerification(benchmark::State& state, Catalogue which) {
+  auto sats = LoadCatalogue(which, static_cast<int>(state.range(0)));
+  Propagate(state, sats);
+}
+
+void BM_Mixed(benchmark::State& state) { PropagateVerification(state, kMixed); }
+void BM_NearEarth(benchmark::State& state) { PropagateVerification(state, kNearOnly); }
+void BM_DeepSpace(benchmark::State& state) { PropagateVerification(state, kDeepOnly); }
+
+void BM_ShippedCatalogue(benchmark::State& state) {
+  Loaded loaded = LoadShippedCatalogue(static_cast<int>(state.range(0)));
+  Propagate(state, loaded.sats);
+  state.counters["deep_space"] = loaded.deepSpace;
+  state.counters["left_out"] = loaded.leftOut;
+}
 
 // Argument: the propagator variant (SgpModel 1, 2, 3).
 BENCHMARK(BM_Mixed)->DenseRange(1, 3);
 BENCHMARK(BM_NearEarth)->DenseRange(1, 3);
 BENCHMARK(BM_DeepSpace)->DenseRange(1, 3);
+BENCHMARK(BM_ShippedCatalogue)->DenseRange(1, 3);
 
 // A full calculation as the views make it: propagation, look angles and the point under the satellite.
 void BM_CalcLookSubPoint(benchmark::State& state) {

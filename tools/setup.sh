@@ -29,7 +29,10 @@ kv_jobs() {
   echo "$n"
 }
 
-# kv_build <build dir> [extra cmake args...]
+# kv_build <build dir> [target...]
+# Configures the whole tree (program, tests, benchmarks, tools) and builds the targets named, or all of
+# them when none is named. The configuration is the same whichever targets are built, so ./run can build
+# the program alone and a later ./test in the same folder goes on with the rest without configuring again.
 kv_build() {
   local dir=$1; shift
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kestravon-ccache}"
@@ -37,8 +40,10 @@ kv_build() {
   # Paths relative to the checkout, so that a second checkout of the same sources reuses the cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KV_ROOT}"
   export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-  cmake -S "$KV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(kv_jobs)"
+  cmake -S "$KV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local targets=()
+  if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+  cmake --build "$dir" --parallel "$(kv_jobs)" "${targets[@]}"
 }
 
 # Lays out the working directory the program runs in: a copy of data/. Files the user changes there
