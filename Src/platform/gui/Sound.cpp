@@ -68,8 +68,9 @@ void TurnOff(const std::string& path, int error) {
     detail = g_libraryError;
   }
   if (!log) return;
-  std::string line = "Sound is off for this run: " + path + " could not be played (" + ca_strerror(error);
-  if (!detail.empty()) line += "; " + detail;
+  std::string line = "Sound is off for this run: " + path + " could not be played (sound service: " +
+                     ca_strerror(error);
+  if (!detail.empty()) line += "; ALSA: " + detail;
   log(line + ")");
 }
 
