@@ -136,6 +136,8 @@ class KEpoch : public KElement {
     return jd;
   }
   double FromOsculating(const OsculatingElements&, double jd) const override { return jd; }
+  // A day either side, in every unit (all are days).
+  double FlatHalfSpan() const override { return 1.0; }
 };
 
 class KApogee : public KElement {

@@ -70,6 +70,10 @@ class KElement {
   // From an osculating record of the state at jd (UT).
   virtual double FromOsculating(const OsculatingElements& rec, double jd) const = 0;
 
+  // How far a chart axis of this quantity opens on each side when every sample has the same value,
+  // in the unit plotted; 0 for a tenth of the value (PaddedDataRange).
+  virtual double FlatHalfSpan() const { return 0.0; }
+
   bool IsArgument() const { return m_argument; }
   const wxString& GetKey() const { return m_key; }
   const std::vector<std::unique_ptr<KUnit>>& GetUnits() const { return m_units; }

@@ -266,6 +266,7 @@ bool ElementsChartDlg::BuildSeries(ChartSeries& series) {
     m_scaleX->SetLabelFormat(series.xUnit->GetFormat());
   }
   if (series.yUnit) m_scaleY->SetLabelFormat(series.yUnit->GetFormat());
+  m_plot->SetFlatHalfSpans(series.xElement->FlatHalfSpan(), series.yElement->FlatHalfSpan());
   const size_t total = entries.size();
   BuildChartSamples(entries, *series.yElement, *series.xElement, series.yUnit, series.xUnit,
                     SatelliteSettings().SgpModel(), g_earthMu,

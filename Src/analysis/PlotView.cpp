@@ -30,10 +30,10 @@ double Magnitude(double a, double b) { return std::max(std::fabs(a), std::fabs(b
 int PlotView::ToPixelX(double x) const { return ClampPixel(ToPixelXd(x)); }
 int PlotView::ToPixelY(double y) const { return ClampPixel(ToPixelYd(y)); }
 
-void PaddedDataRange(double& lo, double& hi, double margin) {
+void PaddedDataRange(double& lo, double& hi, double margin, double flatHalfSpan) {
   if (!std::isfinite(lo) || !std::isfinite(hi)) return;
   if (hi == lo) {
-    const double half = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    const double half = flatHalfSpan > 0.0 ? flatHalfSpan : lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
     lo -= half;
     hi += half;
     return;

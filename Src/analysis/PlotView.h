@@ -22,8 +22,10 @@ double BoundPlotScale(double scale, double magnitude);
 
 // The range a plot of data spanning [lo, hi] is fitted to: `margin` (a fraction of the span) added on
 // both sides so no point lies on the frame, and a flat span (one sample, a constant series) opened
-// to a tenth of its value on each side (1 about zero), so the value sits mid-plot on a readable scale.
-void PaddedDataRange(double& lo, double& hi, double margin);
+// so the value sits mid-plot on a readable scale: by `flatHalfSpan` on each side when that is above
+// 0, else by a tenth of the value (1 about zero). A quantity whose zero is not a natural origin (a
+// date: a tenth of a Julian date is nearly seven centuries) must give its own half-span.
+void PaddedDataRange(double& lo, double& hi, double margin, double flatHalfSpan = 0.0);
 
 struct PlotView {
   double scaleX = 1.0;

@@ -400,8 +400,8 @@ void mpWindow::Fit() {
   if (!ComputeBoundingBox()) return;
   double x0 = m_minX, x1 = m_maxX, y0 = m_minY, y1 = m_maxY;
   // Maxima and minima stay clear of the frame; time along x keeps its ends at the edges.
-  PaddedDataRange(x0, x1, 0.0);
-  PaddedDataRange(y0, y1, 0.05);
+  PaddedDataRange(x0, x1, 0.0, m_flatHalfX);
+  PaddedDataRange(y0, y1, 0.05, m_flatHalfY);
   FitToRange(x0, x1, y0, y1);
 }
 

@@ -214,6 +214,12 @@ class mpWindow : public wxWindow {
 
   // Fits the view to the bounding box of the layers, exactly; keeps the view when no layer has one.
   void Fit() override;
+  // How far Fit opens an axis whose data have no span (one sample, a flat series) on each side, in
+  // data units; 0 (the default) opens it by a tenth of the value (PaddedDataRange).
+  void SetFlatHalfSpans(double x, double y) {
+    m_flatHalfX = x;
+    m_flatHalfY = y;
+  }
   // Without a screen size the client size is taken and the window repainted.
   void FitToRange(double xMin, double xMax, double yMin, double yMax, const int* width = nullptr,
                   const int* height = nullptr);
@@ -297,6 +303,7 @@ class mpWindow : public wxWindow {
   PlotView m_view;
   bool m_hasBox = false;
   double m_minX = -1.0, m_maxX = 1.0, m_minY = -1.0, m_maxY = 1.0;
+  double m_flatHalfX = 0.0, m_flatHalfY = 0.0;
 
   wxColour m_bgColour, m_fgColour, m_axesColour;
   bool m_doubleBuffer = false;

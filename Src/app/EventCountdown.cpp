@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/JulianDate.h"
 #include "platform/gui/Sound.h"
@@ -43,6 +44,8 @@ std::string SoundPath(const char* name) {
 }  // namespace
 
 CCountdown::Hooks CCountdown::DefaultHooks() {
+  // A machine without sound is told about once, in the boot log, not on every tick.
+  kvsound::SetFailureLog([](const std::string& line) { AppendBootLog(wxString::FromUTF8(line)); });
   Hooks hooks;
   hooks.now = [] { return GetCurrentJd(); };
   hooks.playTick = [](const std::string& path) { kvsound::PlayAsync(path); };

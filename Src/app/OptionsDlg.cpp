@@ -664,8 +664,12 @@ void COptionsDlg::OnObserverMenuItem(int id) {
   auto put = [](wxTextCtrl* text, double value) {
     if (text) text->ChangeValue(FormatNumber("%g", value));
   };
-  put(o.Latitude ? o.Latitude->GetTextCtrl() : nullptr, site->latitude);
-  put(o.Longitude ? o.Longitude->GetTextCtrl() : nullptr, site->longitude);
+  // "%g" keeps six digits, which can put a site 50 m off; the angle fields take the site step.
+  auto putAngle = [](CLatLonVar* var, double value) {
+    if (var && var->GetTextCtrl()) var->GetTextCtrl()->ChangeValue(CLatLonVar::SiteText(value));
+  };
+  putAngle(o.Latitude, site->latitude);
+  putAngle(o.Longitude, site->longitude);
   put(o.Height ? o.Height->GetTextCtrl() : nullptr, site->height);
   if (o.Timezone) {
     put(o.Timezone->GetTextCtrl(), site->timezone);

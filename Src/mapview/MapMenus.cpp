@@ -140,8 +140,9 @@ void CMapPanel::OnMenuSetSite(wxCommandEvent& event) {
   if (g_astroEngine) {
     // The engine keeps its own copy of the observer.
     AstroSettings settings = g_astroEngine->GetSettings();
-    settings.latitudeDeg = place[0];
-    settings.longitudeDeg = place[1];
+    // The site as kept (on the step its fields show), not the clicked point.
+    settings.latitudeDeg = o.Latitude ? o.Latitude->value : place[0];
+    settings.longitudeDeg = o.Longitude ? o.Longitude->value : place[1];
     settings.heightM = 0.0;
     g_astroEngine->SetSettings(settings);
     g_astroEngine->ResetStarCaches();

@@ -194,6 +194,12 @@ void SearchStops::RequestAll() {
   for (std::atomic<bool>& flag : m_flags) flag.store(true);
 }
 
+bool SearchStops::AnyRequested() const {
+  for (const std::atomic<bool>& flag : m_flags)
+    if (flag.load()) return true;
+  return false;
+}
+
 void SearchContext::AddText(const wxString& text) {
   m_channel->Post([text](CGUIPanel& page) { page.AddText(text); });
 }
@@ -630,13 +636,16 @@ void CGUIPanel::TakePage(SearchKind kind, const SearchSpan& span, const wxString
   AddText(header);
 }
 
-void CGUIPanel::GiveBackPage(SearchKind kind, int foundCount, int headerLength) {
+void CGUIPanel::GiveBackPage(SearchKind kind, int foundCount, int headerLength, bool stopped) {
   static const char* const foundKeys[kSearchKindCount] = {
       "list_panel_foundapproach_string", "list_panel_foundcross_string", "list_panel_foundpass_string",
       "list_panel_foundtransit_string", "list_panel_foundflare_string"};
-  if (foundCount >= 0)
-    m_host->SetSearchStatus(
-        FormatChecked(Tr(foundKeys[static_cast<int>(kind)]), "Found: %d", foundCount));
+  if (foundCount >= 0) {
+    wxString found = FormatChecked(Tr(foundKeys[static_cast<int>(kind)]), "Found: %d", foundCount);
+    // A stopped search may lack whole satellites; its count must not read like a complete one.
+    if (stopped) found = FormatChecked(Tr("list_panel_stopped_string"), "%s (stopped)", found);
+    m_host->SetSearchStatus(found);
+  }
   AddText(MakeRuleLine(headerLength));
   AddText(wxString());
   EnableTopControls();
@@ -669,7 +678,11 @@ bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)>
         // idle page then never meets this search still holding them.
         scopes.clear();
         const int found = context.GetFoundCount();
-        channel->Post([kind, found, headerLength](CGUIPanel& page) { page.GiveBackPage(kind, found, headerLength); });
+        // Read here, as the search ends: a click once it is over stops nothing.
+        const bool stopped = stops->AnyRequested();
+        channel->Post([kind, found, headerLength, stopped](CGUIPanel& page) {
+          page.GiveBackPage(kind, found, headerLength, stopped);
+        });
       });
   if (thread->Create() != wxTHREAD_NO_ERROR) {
     delete thread;

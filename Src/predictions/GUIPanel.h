@@ -89,6 +89,8 @@ class SearchStops : public std::enable_shared_from_this<SearchStops> {
   // A click on Stop.
   void Request();
   void RequestAll();
+  // True once any stage was asked to stop: what the search found may then be short of the whole.
+  bool AnyRequested() const;
 
  private:
   std::mutex m_mutex;
@@ -193,8 +195,9 @@ class CGUIPanel : public wxPanel {
   void EnableTop(bool on);
   // Takes the page for a driver: top controls off, Begin reads "string_stop", header lines written.
   void TakePage(SearchKind kind, const SearchSpan& span, const wxString& header);
-  // Gives the page back when the worker is done (GUI thread).
-  void GiveBackPage(SearchKind kind, int foundCount, int headerLength);
+  // Gives the page back when the worker is done (GUI thread). A found count of 0 or more is shown
+  // with the kind's found message, which says so when the search was stopped before its end.
+  void GiveBackPage(SearchKind kind, int foundCount, int headerLength, bool stopped = false);
   bool StartWorker(SearchKind kind, std::function<void(SearchContext&)> body, int headerLength);
   // Both refuse the Begin click with one box and return false: the translated key of a value out of
   // bounds, or the setting's own words when its field does not read.

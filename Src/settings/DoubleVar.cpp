@@ -159,14 +159,25 @@ bool CLatLonVar::Parse(const wxString& line) {
   return true;
 }
 
-void CLatLonVar::UpdateValueText() {
-  // The plain "%g" form, with more digits only where six would not give the angle back: the text is
-  // what the options dialog shows and the ini file keeps, and reading it back must not move the site.
-  for (int digits = 6; digits <= 17; ++digits) {
-    m_valueText = FormatNumber(wxString::Format("%%.%dg", digits), value);
-    double back;
-    if (TextToDouble(m_valueText, back) && back == value) return;
+double CLatLonVar::RoundToSiteStep(double degrees) {
+  if (!std::isfinite(degrees)) return degrees;
+  const double rounded = std::round(degrees * 1e6) / 1e6;
+  return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
+}
+
+wxString CLatLonVar::SiteText(double degrees) {
+  // Fixed-point, never an exponent: "%g" would write a millionth as "1e-06".
+  wxString text = FormatNumber("%.6f", RoundToSiteStep(degrees));
+  if (text.Find('.') != wxNOT_FOUND) {
+    while (text.EndsWith("0")) text.RemoveLast();
+    if (text.EndsWith(".")) text.RemoveLast();
   }
+  return text;
+}
+
+void CLatLonVar::UpdateValueText() {
+  SetValue(RoundToSiteStep(value));
+  m_valueText = SiteText(value);
 }
 
 bool CLatLonVar::ApplyValueText(COptions* options) {

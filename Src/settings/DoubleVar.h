@@ -92,8 +92,14 @@ class CLatLonVar : public CVar {
   wxStaticText* CreateLabel(wxWindow* parent);
 
   void SetValue(double value) { Store(this->value, value); }
-  // The value text becomes the value printed with "%g", or with as many more digits as it takes to
-  // read back as the same value.
+  // A site angle to the nearest millionth of a degree (about 0.1 m on the ground): the finest step
+  // the options dialog's field shows whole. Values that are not finite are returned as they are.
+  static double RoundToSiteStep(double degrees);
+  // Plain decimal degrees with at most six decimals and no trailing zeros ("52.1545", "-0.000001",
+  // "0"); for a value on the site step the text reads back as that very value.
+  static wxString SiteText(double degrees);
+  // Puts the value on the site step and makes the value text its SiteText: what the options dialog
+  // shows and the ini file keeps is the value in force.
   void UpdateValueText();
   // The value from the value text; 0 (and false) when the text does not parse.
   bool ApplyValueText(COptions* options);

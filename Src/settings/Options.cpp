@@ -240,8 +240,10 @@ void COptions::SetHeight(double metres) {
 }
 
 void COptions::MoveObserver(double latitude, double longitude, double metres) {
-  SetLatitude(latitude);
-  SetLongitude(longitude);
+  // The site is kept as the options dialog shows it, so that its fields hold the whole text and an
+  // OK there does not move the site again.
+  SetLatitude(CLatLonVar::RoundToSiteStep(latitude));
+  SetLongitude(CLatLonVar::RoundToSiteStep(longitude));
   SetHeight(metres);
   for (CLatLonVar* var : {Latitude, Longitude})
     if (var) var->UpdateValueText();

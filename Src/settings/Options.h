@@ -88,6 +88,7 @@ class COptions {
   // The observer moved by a command of the user's (a found event, a measurement's station, a place on
   // the map): besides the three settings, the texts the options dialog shows follow, and the settings
   // go into their ini buffers, so that the dialog, the program and the next start all have one site.
+  // Latitude and longitude are put on the site step first (CLatLonVar::RoundToSiteStep).
   void MoveObserver(double latitude, double longitude, double metres);
   void SetObserverName(const wxString& name) { m_observerName = name; }
   wxString GetObserverName() const { return m_observerName; }

@@ -64,16 +64,19 @@ TEST(PlotViewFit, SinglePointGetsUnitScalesCentredOnIt) {
 TEST(PlotViewFit, DataRangesOpenAroundAFlatSeriesAndKeepClearOfTheFrame) {
   const struct {
     double lo, hi, margin, wantLo, wantHi;
+    double flatHalf;
   } cases[] = {
-      {0.00111, 0.00111, 0.05, 0.000999, 0.001221},  // one sample: a tenth of its value each side
-      {-7.0, -7.0, 0.05, -7.7, -6.3},
-      {0.0, 0.0, 0.05, -1.0, 1.0},                    // about zero: one unit each side
-      {0.001, 0.0015, 0.05, 0.000975, 0.001525},      // a series: 5 % of its span each side
-      {2460000.5, 2460400.5, 0.0, 2460000.5, 2460400.5},
+      {0.00111, 0.00111, 0.05, 0.000999, 0.001221, 0},  // one sample: a tenth of its value each side
+      {-7.0, -7.0, 0.05, -7.7, -6.3, 0},
+      {0.0, 0.0, 0.05, -1.0, 1.0, 0},                    // about zero: one unit each side
+      {0.001, 0.0015, 0.05, 0.000975, 0.001525, 0},      // a series: 5 % of its span each side
+      {2460000.5, 2460400.5, 0.0, 2460000.5, 2460400.5, 1},
+      {2460000.5, 2460000.5, 0.0, 2459999.5, 2460001.5, 1},  // one date: a day each side
+      {0.0, 0.0, 0.05, -1.0, 1.0, 1},
   };
   for (const auto& c : cases) {
     double lo = c.lo, hi = c.hi;
-    PaddedDataRange(lo, hi, c.margin);
+    PaddedDataRange(lo, hi, c.margin, c.flatHalf);
     EXPECT_NEAR(lo, c.wantLo, 1e-12 * std::max(1.0, std::fabs(c.wantLo))) << c.lo << " " << c.hi;
     EXPECT_NEAR(hi, c.wantHi, 1e-12 * std::max(1.0, std::fabs(c.wantHi))) << c.lo << " " << c.hi;
   }

@@ -142,6 +142,8 @@ TEST(ShippedLanguage, EveryKeyTheCodeNamesHasACaption) {
   // Literals of that shape that are not keys: setting names (their ini keys).
   std::set<std::string> notKeys;
   for (int i = 0; i < opts.GetVarCount(); ++i) notKeys.insert(opts.GetVar(i)->GetName().ToStdString());
+  // And a library function the sound layer looks up by name.
+  notKeys.insert("snd_lib_error_set_handler");
   CLangTable* table = opts.GetLangTable();
   std::string missing;
   for (const auto& key : KeysInSource())

@@ -334,6 +334,47 @@ TEST_F(AnalysisDialogs, PickingShowsTheSamplesElementSet) {
   EXPECT_EQ(services.menus[1], std::vector<int>{ID_CHART_RESET});
 }
 
+// A satellite with one element set: its one sample sits mid-chart on axes that fit what they show, a
+// day either side on a time axis (a tenth of a Julian date would span seven centuries each way).
+TEST_F(AnalysisDialogs, OneElementSetIsChartedOnAxesThatFitIt) {
+  std::istringstream history(kvtest::ReadFile(kvtest::ShippedPath(kHistory)));
+  std::string one, line;
+  for (int i = 0; i < 3 && std::getline(history, line); ++i) one += line + "\n";
+  kvtest::WriteFile(dir / "one.txt", one);
+  const struct {
+    int parameter, xUnit;
+    double yHalf;  // 0: a tenth of the value
+    const char* shot;
+  } cases[] = {
+      {1, 0, 0.0, "orbit_evolution_one_set"},  // inclination against the calendar date
+      {1, 1, 0.0, nullptr},                     // against the plain Julian date
+      {10, 0, 1.0, nullptr},                    // the epoch itself as the value: a time axis too
+  };
+  for (const auto& c : cases) {
+    auto dlg = OpenChart(Iss(), dir / "one.txt", c.parameter);
+    dlg->GetXUnitChoice()->SetSelection(c.xUnit);
+    dlg->Show();
+    Pump();
+    ASSERT_TRUE(dlg->Plot()) << c.parameter;
+    ASSERT_EQ(dlg->GetSeries()[0].samples.size(), 1u);
+    const ChartSample& s = dlg->GetSeries()[0].samples[0];
+    mpWindow* plot = dlg->GetPlotWindow();
+    EXPECT_NEAR(plot->GetDesiredXmin(), s.x - 1.0, 1e-6) << c.parameter << " " << c.xUnit;
+    EXPECT_NEAR(plot->GetDesiredXmax(), s.x + 1.0, 1e-6) << c.parameter << " " << c.xUnit;
+    const double yHalf = c.yHalf > 0 ? c.yHalf : std::fabs(s.y) * 0.1;
+    EXPECT_NEAR(plot->GetDesiredYmin(), s.y - yHalf, 1e-9 * std::fabs(s.y)) << c.parameter;
+    EXPECT_NEAR(plot->GetDesiredYmax(), s.y + yHalf, 1e-9 * std::fabs(s.y)) << c.parameter;
+    // The sample is drawn inside the plot area, not on its frame.
+    const wxSize size = plot->GetClientSize();
+    EXPECT_GT(plot->ToPixelX(s.x), 100 + 50);
+    EXPECT_LT(plot->ToPixelX(s.x), size.x - 50);
+    if (c.shot) {
+      Pump();
+      kvtest::SaveScreenshot(dlg.get(), c.shot);
+    }
+  }
+}
+
 TEST_F(AnalysisDialogs, ChartFailuresAreToldAndSkippedSetsCounted) {
   // Empty and missing paths.
   auto dlg = OpenChart(Iss(), "", 0);

@@ -294,12 +294,12 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
   sites->GetArray().DeleteAll();
   const double lat = o->Latitude->value;
   COptionsDlg::NamePrompt() = [] { return wxString("Hilltop observatory site   "); };
-  SetText(o->Latitude->GetTextCtrl(), "47.25");
+  SetText(o->Latitude->GetTextCtrl(), "47.254321");
   SetText(o->Height->GetTextCtrl(), "900");
   dialog->AddObserver();
   ASSERT_EQ(sites->Count(), 1);
   EXPECT_EQ(sites->Item(0)->GetName(), "Hilltop observatory");  // cut to 20, no blank left at its end
-  EXPECT_EQ(sites->Item(0)->latitude, 47.25);
+  EXPECT_EQ(sites->Item(0)->latitude, 47.254321);
   EXPECT_EQ(sites->Item(0)->height, 900);
   EXPECT_EQ(o->Latitude->value, lat);
   EXPECT_TRUE(o->Latitude->unchanged);
@@ -317,7 +317,7 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
   EXPECT_TRUE(menu->FindItemByPosition(0)->GetItemLabelText().StartsWith("Hilltop observatory"));
   EXPECT_TRUE(menu->IsEnabled(ID_OPT_CLEAR_OBSERVERS));
   dialog->OnObserverMenuItem(ID_OPT_OBSERVER_FIRST);
-  EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), "47.25");
+  EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), "47.254321");  // "%g" would move the site 3 m
   EXPECT_EQ(o->Height->GetTextCtrl()->GetValue(), "900");
   EXPECT_FALSE(o->Timezone->GetCheckBox()->GetValue());
   EXPECT_EQ(o->Latitude->value, lat);  // only Apply takes it

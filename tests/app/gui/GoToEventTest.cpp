@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -165,29 +166,57 @@ TEST_F(GoToEvent, TheComputersTimeZoneIsGivenUpOnlyForANamedSite) {
   }
 }
 
-TEST_F(GoToEvent, TheOptionsDialogThenShowsTheEventsSiteAndItsApplyKeepsIt) {
+// The text of a field is shown whole when the field is at least as wide as the toolkit needs for it.
+bool FitsItsField(wxTextCtrl* field) {
+  return field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x <= field->GetSize().x;
+}
+
+TEST_F(GoToEvent, TheOptionsDialogThenShowsTheEventsSiteWholeAndItsApplyKeepsIt) {
   AddViews();
-  g_options->SetLatitude(12.5);
-  g_mainFrame->GoToEvent(*MakePass(1));
+  // A site found by a search carries whatever digits its arithmetic left; the fields take it to a
+  // millionth of a degree (under 0.1 m on the ground), and that is the site kept.
+  const CObserver computed(-33.85678912345678, -151.21529876543211, 40.0, 10.0, "Pacific");
+  const CObserver edge(0.0000004, -179.99999963, 0.0, 0.0, "Edge");
+  const struct {
+    const CObserver* site;
+    const char *latitude, *longitude, *height;
+  } cases[] = {
+      {&kVictoria, "48.4284", "-123.3656", "23"},  // six digits would show -123.366: 30 m off at the next Apply
+      {&computed, "-33.856789", "-151.215299", "40"},  // the widest text a site can have
+      {&edge, "0", "-180", "0"},
+  };
   COptionsDlg* dialog = g_mainFrame->GetOptionsDialog();
-  dialog->FillControls();
-  EXPECT_EQ(g_options->Latitude->GetTextCtrl()->GetValue(), "48.4284");
-  // Six digits would show -123.366 and move the site by some 30 m at the next Apply.
-  EXPECT_EQ(g_options->Longitude->GetTextCtrl()->GetValue(), "-123.3656");
-  EXPECT_EQ(g_options->Height->GetTextCtrl()->GetValue(), "23");
-  ASSERT_TRUE(dialog->Apply());
-  EXPECT_EQ(g_options->Latitude->value, 48.4284);
-  EXPECT_EQ(g_options->Longitude->value, -123.3656);
-  EXPECT_EQ(g_options->Height->GetValue(), 23.0);
-  EXPECT_EQ(g_options->Timezone->value, -8.0);
-  EXPECT_EQ(g_astroEngine->GetSettings().latitudeDeg, 48.4284);
-  // What the dialog showed is what the next start reads.
-  std::ifstream in(dir / "Ini/observer.ini");
-  std::stringstream file;
-  file << in.rdbuf();
-  for (const char* expected : {"Latitude ", "value=[48.4284]", "value=[-123.3656]", "value=[23.000000]",
-                               "value=[-8.000000] flag=[false]"})
-    EXPECT_NE(file.str().find(expected), std::string::npos) << expected << "\n" << file.str();
+  for (const auto& c : cases) {
+    g_options->SetLatitude(12.5);
+    g_mainFrame->GoToEvent(*MakePass(1, c.site));
+    dialog->FillControls();
+    wxTextCtrl* lat = g_options->Latitude->GetTextCtrl();
+    wxTextCtrl* lon = g_options->Longitude->GetTextCtrl();
+    EXPECT_EQ(lat->GetValue(), c.latitude);
+    EXPECT_EQ(lon->GetValue(), c.longitude);
+    EXPECT_EQ(g_options->Height->GetTextCtrl()->GetValue(), c.height);
+    EXPECT_TRUE(FitsItsField(lat)) << c.latitude << " in " << lat->GetSize().x << " px";
+    EXPECT_TRUE(FitsItsField(lon)) << c.longitude << " in " << lon->GetSize().x << " px";
+    // What is shown is what is kept, within 0.1 m of the event's site.
+    const double keptLat = g_options->Latitude->value, keptLon = g_options->Longitude->value;
+    EXPECT_EQ(CLatLonVar::SiteText(keptLat), c.latitude);
+    EXPECT_EQ(CLatLonVar::SiteText(keptLon), c.longitude);
+    EXPECT_LT(std::fabs(keptLat - c.site->latitude) * 111320.0, 0.1) << c.latitude;
+    EXPECT_LT(std::fabs(keptLon - c.site->longitude) * 111320.0, 0.1) << c.longitude;
+    EXPECT_EQ(g_astroEngine->GetSettings().latitudeDeg, keptLat);
+    // An OK in the dialog does not move the site again.
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(g_options->Latitude->value, keptLat);
+    EXPECT_EQ(g_options->Longitude->value, keptLon);
+    EXPECT_EQ(g_options->Height->GetValue(), c.site->height);
+    EXPECT_EQ(g_options->Timezone->value, c.site->timezone);
+    // What the dialog showed is what the next start reads.
+    std::ifstream in(dir / "Ini/observer.ini");
+    std::stringstream file;
+    file << in.rdbuf();
+    for (const std::string& expected : {std::string("value=[") + c.latitude + "]", std::string("value=[") + c.longitude + "]"})
+      EXPECT_NE(file.str().find(expected), std::string::npos) << expected << "\n" << file.str();
+  }
 }
 
 TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {

@@ -304,12 +304,17 @@ TEST(MapMenus, SettingTheSiteMovesTheObserverThereAtGroundLevelWithoutAName) {
   ASSERT_TRUE(world.Draw()->PixelToLatLon(p.x, p.y, lat, lon));
   world.choose = kMapMenuSetSite;
   world.RightClick(p);
-  EXPECT_DOUBLE_EQ(g_options->Latitude->value, lat);
-  EXPECT_DOUBLE_EQ(g_options->Longitude->value, lon);
+  // The clicked point to a millionth of a degree: the site the options dialog shows whole.
+  const double keptLat = CLatLonVar::RoundToSiteStep(lat), keptLon = CLatLonVar::RoundToSiteStep(lon);
+  EXPECT_NE(keptLat, lat);  // a pixel's place has more digits than that
+  EXPECT_EQ(g_options->Latitude->value, keptLat);
+  EXPECT_EQ(g_options->Longitude->value, keptLon);
+  EXPECT_EQ(g_options->Latitude->GetValueText(), CLatLonVar::SiteText(keptLat));
+  EXPECT_EQ(g_options->Longitude->GetValueText(), CLatLonVar::SiteText(keptLon));
   EXPECT_DOUBLE_EQ(g_options->Height->GetValue(), 0.0);
   EXPECT_EQ(g_options->GetObserverName(), "");
-  EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().latitudeDeg, lat);
-  EXPECT_DOUBLE_EQ(g_astroEngine->GetSettings().longitudeDeg, lon);
+  EXPECT_EQ(g_astroEngine->GetSettings().latitudeDeg, keptLat);
+  EXPECT_EQ(g_astroEngine->GetSettings().longitudeDeg, keptLon);
   // Kept in the settings' file buffer at once.
   CIniFile* observer = g_options->GetIniFile("Observer");
   bool kept = false;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/gui/Sound.h"
@@ -23,6 +24,32 @@ TEST(Sound, FailsQuietlyAndABlockingPlayEndsWhenAsked) {
   // A stop asked before the play: the call comes back.
   std::atomic<bool> stop{true};
   kvsound::PlayBlocking(kvtest::ShippedPath("Sound/S.wav"), &stop);
+}
+
+// A countdown plays many sounds. Whether or not the machine has a device, none of them writes to
+// stderr; without one, the first failure is logged once and no later sound is tried.
+TEST(Sound, RepeatedPlaysKeepStderrEmptyAndAFailureIsLoggedOnce) {
+  std::vector<std::string> logged;
+  kvsound::SetFailureLog([&logged](const std::string& line) { logged.push_back(line); });
+  const bool offBefore = kvsound::IsOff();
+  const std::string tick = kvtest::ShippedPath("Sound/M.wav");
+  testing::internal::CaptureStderr();
+  // A file that is not there says nothing about the machine.
+  EXPECT_EQ(kvsound::PlayAsync(kvtest::ShippedPath("Sound/none.wav")), 0u);
+  EXPECT_EQ(kvsound::IsOff(), offBefore);
+  for (int i = 0; i < 3; ++i) kvsound::Stop(kvsound::PlayAsync(tick));
+  std::atomic<bool> stop{true};
+  kvsound::PlayBlocking(kvtest::ShippedPath("Sound/S.wav"), &stop);
+  const std::string err = testing::internal::GetCapturedStderr();
+  kvsound::SetFailureLog(nullptr);
+  EXPECT_EQ(err, "");
+  if (kvsound::IsOff() && !offBefore) {
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Sound/M.wav"), std::string::npos) << logged[0];
+    EXPECT_EQ(kvsound::PlayAsync(tick), 0u);
+  } else {
+    EXPECT_TRUE(logged.empty()) << logged[0];
+  }
 }
 
 TEST(Sound, TheShippedSoundsAreShortPcmWaveFiles) {

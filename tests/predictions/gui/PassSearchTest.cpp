@@ -501,22 +501,14 @@ class StarData {
   }
   std::unique_ptr<CAstroEngine> engine;
 };
-}  // namespace
 
-TEST(EventSearches, AStarApproachSearchOverASpecialStarListRunsToItsEndAndListsItsApproaches) {
-  PassSearchPage t("synthetic.txt", Synthetic(200));
-  StarData stars(t.dir);
-  ASSERT_NE(g_astroEngine, nullptr);
-  ASSERT_NE(g_astroEngine->GetBSC(), nullptr);
-  ASSERT_TRUE(g_astroEngine->GetBSC()->IsLoaded());
+// A star approach search over the chosen stars: three hours of an April evening at 50N.
+void SetApproachSearch(const std::set<wxString>& chosen) {
   COptions& o = *g_options;
   o.BSCCat->flag = true;
   o.BSCCat->available = true;
   o.SearchCatalog->SetSelection(1);
   o.SearchCatalog->ToControl();
-  // Stars of an April evening sky at 50N, and Polaris, which is always up.
-  const std::set<wxString> chosen = {"HR 424", "HR 1708", "HR 2943", "HR 2990", "HR 3982", "HR 4301", "HR 5191",
-                                     "HR 5340", "HR 7001"};
   wxString list;
   for (const wxString& star : chosen) list += (list.empty() ? "" : ", ") + star;
   o.SearchStarsVec->SetValue(list);
@@ -545,6 +537,21 @@ TEST(EventSearches, AStarApproachSearchOverASpecialStarListRunsToItsEndAndListsI
   o.SearchAge->ToControl();
   o.SearchTimeWindow->Set("", "", false);
   o.SearchTimeWindow->ToControl();
+}
+
+// Stars of an April evening sky at 50N, and Polaris, which is always up.
+const std::set<wxString> kEveningStars = {"HR 424",  "HR 1708", "HR 2943", "HR 2990", "HR 3982",
+                                          "HR 4301", "HR 5191", "HR 5340", "HR 7001"};
+}  // namespace
+
+TEST(EventSearches, AStarApproachSearchOverASpecialStarListRunsToItsEndAndListsItsApproaches) {
+  PassSearchPage t("synthetic.txt", Synthetic(200));
+  StarData stars(t.dir);
+  ASSERT_NE(g_astroEngine, nullptr);
+  ASSERT_NE(g_astroEngine->GetBSC(), nullptr);
+  ASSERT_TRUE(g_astroEngine->GetBSC()->IsLoaded());
+  const std::set<wxString>& chosen = kEveningStars;
+  SetApproachSearch(chosen);
 
   int linesWhileBusy = 0;
   RunEventSearchToItsEnd(t, ID_BEGIN_APPROACHES, "Star approaches from ", "Star approaches found: ", [&] {
@@ -635,13 +642,17 @@ std::vector<const CSearchEvent*> RunSearch(PassSearchPage& t, int beginId, bool 
   return events;
 }
 
+// The found message of a search that was stopped: it may lack whole satellites, and says so.
+std::string StoppedFound(const std::string& found) { return found + " (search stopped: the list may be incomplete)"; }
+
 }  // namespace
 
 // Begin and Stop clicked back to back: the stop holds however soon it comes (the search's threads are
 // held until both clicks are in, so that the machine's load cannot let the search get ahead of the
-// stop). The search ends with nothing searched and the page lists that: no result line, found 0.
-// The same search left to run finds events.
-TEST(SearchStop, BeginAndStopBackToBackEndThePassTransitAndFlareSearchesAtOnce) {
+// stop). The search ends with nothing searched and the page lists that: no result line, found 0, and
+// the found message says the search was stopped. The same search left to run finds events and its
+// found message is the plain count.
+TEST(SearchStop, BeginAndStopBackToBackEndEverySearchAtOnceAndItsFoundLineSaysSo) {
   std::string flareFile;
   const std::string mirrorSats = MirrorSatellites(flareFile);
   struct Case {
@@ -651,7 +662,8 @@ TEST(SearchStop, BeginAndStopBackToBackEndThePassTransitAndFlareSearchesAtOnce) 
   };
   const Case cases[] = {{"passes", ID_BEGIN_PASSES, "Passes found: "},
                         {"transits", ID_BEGIN_TRANSITS, "Transits found: "},
-                        {"flares", ID_BEGIN_FLARES, "Flares found: "}};
+                        {"flares", ID_BEGIN_FLARES, "Flares found: "},
+                        {"star approaches", ID_BEGIN_APPROACHES, "Star approaches found: "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool flares = c.beginId == ID_BEGIN_FLARES;
@@ -660,12 +672,17 @@ TEST(SearchStop, BeginAndStopBackToBackEndThePassTransitAndFlareSearchesAtOnce) 
     if (c.beginId == ID_BEGIN_PASSES) t.Settings(2024, 4, 10, 0, 1440, 0, 90);
     if (c.beginId == ID_BEGIN_TRANSITS) SetTransitSearch(6 * 60, 1);
     if (flares) SetFlareSearch();
+    std::unique_ptr<StarData> stars;
+    if (c.beginId == ID_BEGIN_APPROACHES) {
+      stars.reset(new StarData(t.dir));
+      SetApproachSearch(kEveningStars);
+    }
     CGUIPanel* page = t.page();
     {
       heldsearch::HeldTeams held;
       EXPECT_TRUE(RunSearch(t, c.beginId, true, &held).empty());
     }
-    EXPECT_EQ(t.host.status.back().ToStdString(), std::string(c.foundText) + "0");
+    EXPECT_EQ(t.host.status.back().ToStdString(), StoppedFound(std::string(c.foundText) + "0"));
     CGUIList* list = page->GetList();
     EXPECT_EQ(list->GetLineText(list->GetLineCount() - 1), "");
     EXPECT_TRUE(list->GetLineText(list->GetLineCount() - 2).StartsWith("___"));
@@ -702,7 +719,7 @@ TEST(SearchStop, AStopDuringTheListingEndsItAndListsThePassesLookedAtBefore) {
   // Each thread of the listing's team had at most its one pass in hand.
   EXPECT_LE(asked, team);
   EXPECT_LE(static_cast<int>(stopped.size()), asked);
-  EXPECT_EQ(t.host.status.back().ToStdString(), "Passes found: " + std::to_string(stopped.size()));
+  EXPECT_EQ(t.host.status.back().ToStdString(), StoppedFound("Passes found: " + std::to_string(stopped.size())));
   EXPECT_EQ(begin->GetLabel(), g_options->Translate("PassesPanel_begin_btn"));
   // The whole listing has far more.
   const std::vector<const CSearchEvent*> whole = RunSearch(t, ID_BEGIN_PASSES, false);
@@ -729,7 +746,7 @@ TEST(SearchStop, AStopWhileFindingListsThePassesFoundBeforeIt) {
   EXPECT_GT(stopped.size(), 0u);
   // Only the first satellite was searched.
   for (const CSearchEvent* e : stopped) EXPECT_EQ(e->satellite, stopped.front()->satellite);
-  EXPECT_EQ(t.host.status.back().ToStdString(), "Passes found: " + std::to_string(stopped.size()));
+  EXPECT_EQ(t.host.status.back().ToStdString(), StoppedFound("Passes found: " + std::to_string(stopped.size())));
   const wxString prepare = g_options->Translate("list_panel_prepare_string");
   EXPECT_TRUE(std::any_of(t.host.status.begin(), t.host.status.end(),
                           [&](const wxString& s) { return s.StartsWith(prepare + " ") && s.EndsWith("%"); }));

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -341,21 +342,29 @@ TEST_F(RowTest, LatitudeRow) {
   EXPECT_TRUE(lat.FromControl());
   EXPECT_DOUBLE_EQ(lat.value, -33.5);
   EXPECT_EQ(lat.GetValueText(), "33.5S");
-  // A value set elsewhere is shown as "%g" gives it, with more digits only where six would move it.
+  // A value set elsewhere is kept and shown to a millionth of a degree (under 0.1 m on the ground),
+  // in fixed point, and the text fits the field.
   const struct {
     double value;
     const char* text;
-  } cases[] = {{12.25, "12.25"}, {-33.86, "-33.86"}, {48.4284, "48.4284"}, {-89.123456, "-89.123456"},
-               {50 + 5 / 60.0 + 30 / 3600.0, nullptr}};
+  } cases[] = {{12.25, "12.25"},
+               {-33.86, "-33.86"},
+               {-89.123456, "-89.123456"},
+               {50 + 5 / 60.0 + 30 / 3600.0, "50.091667"},
+               {-89.99999987654321, "-90"},
+               {0.000001, "0.000001"},  // "%g" would write 1e-06
+               {-0.0000004, "0"}};      // not "-0"
   for (const auto& c : cases) {
     lat.SetValue(c.value);
     lat.UpdateValueText();
-    if (c.text) {
-      EXPECT_EQ(lat.GetValueText(), c.text);
-    }
+    EXPECT_EQ(lat.GetValueText(), c.text);
+    EXPECT_LE(std::fabs(lat.value - c.value), 0.5e-6) << c.text;
     double back = 0;
-    EXPECT_TRUE(lat.ParseText(lat.GetValueText(), back)) << lat.GetValueText();
-    EXPECT_EQ(back, c.value) << lat.GetValueText();
+    EXPECT_TRUE(lat.ParseText(lat.GetValueText(), back)) << c.text;
+    EXPECT_EQ(back, lat.value) << c.text;
+    lat.ToControl();
+    wxTextCtrl* field = lat.GetTextCtrl();
+    EXPECT_LE(field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x, field->GetSize().x) << c.text;
   }
   Screenshot("latitude");
 }
