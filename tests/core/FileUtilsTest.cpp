@@ -378,6 +378,44 @@ TEST(BootLogTest, ConcurrentAppendsLoseNothing) {
     }
 }
 
+// A junk file quoted in a message must not make the log a binary file: control characters are
+// written as \xNN (tabs stay), a line break in a message starts a new stamped line.
+TEST(BootLogTest, ControlCharactersAreWrittenEscaped) {
+  kvtest::TempDir dir(true);
+  const struct {
+    wxString message;
+    std::vector<std::string> lines;  // what follows the stamp on each line
+  } cases[] = {
+      {wxString::FromUTF8("bad line [\x01\x02\x1B[31m\x7F]"), {"bad line [\\x01\\x02\\x1B[31m\\x7F]"}},
+      {wxString("nul [") + wxUniChar(0) + "] bell [\a] cr [\r]", {"nul [\\x00] bell [\\x07] cr [\\x0D]"}},
+      {wxString::FromUTF8("tab [\t] M\xC3\xBCnchen [") + wxUniChar(0x85) + "]", {"tab [\t] M\xC3\xBCnchen [\\x85]"}},
+      {"first\nsecond\r\nthird", {"first", "second", "third"}},
+      {wxString("no character [") + wxUniChar(0xD800) + "]", {"no character [\\u{D800}]"}},
+  };
+  for (const auto& c : cases) {
+    ClearBootLog();
+    AppendBootLog(c.message);
+    const std::string text = kvtest::ReadFile("bootlog.txt");
+    EXPECT_TRUE(IsValidUtf8(text)) << text;
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), c.lines.size()) << text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_GE(lines[i].size(), c.lines[i].size() + 1) << lines[i];
+      EXPECT_EQ(lines[i].substr(lines[i].size() - c.lines[i].size() - 1), " " + c.lines[i]);
+      // Every line carries the same stamp.
+      EXPECT_EQ(lines[i].substr(0, lines[i].size() - c.lines[i].size()),
+                lines[0].substr(0, lines[0].size() - c.lines[0].size()));
+      for (char ch : lines[i]) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\t') << lines[i];
+    }
+  }
+  // A log the user protected is left as it is.
+  ASSERT_EQ(chmod("bootlog.txt", 0444), 0);
+  const std::string kept = kvtest::ReadFile("bootlog.txt");
+  AppendBootLog("not written");
+  ClearBootLog();
+  EXPECT_EQ(kvtest::ReadFile("bootlog.txt"), kept);
+}
+
 TEST(BootLogTest, UnwritableLogIsSkippedQuietly) {
   kvtest::TempDir dir(true);
   fs::create_directory("bootlog.txt");  // cannot be opened as a file
