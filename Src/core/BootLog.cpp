@@ -42,7 +42,7 @@ std::string LogLines(const wxString& stamp, const wxString& message) {
 void ClearBootLog() {
   std::lock_guard<std::mutex> lock(g_bootLogMutex);
   struct stat st;
-  if (stat(kBootLogName, &st) != 0 || st.st_size == 0 || IsWriteProtected(kBootLogName)) return;
+  if (stat(kBootLogName, &st) != 0 || st.st_size == 0 || !UserMayWrite(kBootLogName)) return;
   if (FILE* f = std::fopen(kBootLogName, "w")) std::fclose(f);
 }
 
@@ -58,7 +58,9 @@ void AppendBootLogLines(const wxArrayString& messages) {
     const wxString stamp = now.FormatDate() + " " + now.FormatTime() + " ";
     std::string bytes;
     for (const wxString& message : messages) bytes += LogLines(stamp, message);
-    if (IsWriteProtected(kBootLogName)) return;
+    // A log the user protected is left alone; appending needs no right on the folder.
+    struct stat st;
+    if (stat(kBootLogName, &st) == 0 && !UserMayWrite(kBootLogName)) return;
     // Append mode: earlier lines are never rewritten, so none can be lost.
     FILE* f = std::fopen(kBootLogName, "a+");
     if (!f) return;

@@ -127,10 +127,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool MayWriteNow(const std::string& path) {
-  const WriteAccessCheck& check = AccessCheck();
-  return check ? check(path) : MayWrite(path);
-}
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
@@ -148,6 +144,11 @@ bool MayWrite(const std::string& path) {
   if (stat(path.c_str(), &st) != 0) return true;
   if ((st.st_mode & 0222) == 0) return false;
   return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool UserMayWrite(const std::string& path) {
+  const WriteAccessCheck& check = AccessCheck();
+  return check ? check(path) : MayWrite(path);
 }
 
 WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
@@ -188,9 +189,9 @@ bool IsWriteProtected(const wxString& path) {
   std::string target;
   if (!FinalLinkTarget(std::string(ToSlashes(path).utf8_str()), target)) return false;
   struct stat st;
-  if (stat(target.c_str(), &st) == 0 && !MayWriteNow(target)) return true;
+  if (stat(target.c_str(), &st) == 0 && !UserMayWrite(target)) return true;
   const std::string folder = FolderOf(target);
-  return !MayWriteNow(folder.empty() ? "." : folder);
+  return !UserMayWrite(folder.empty() ? "." : folder);
 }
 
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error, int newFileMode) {
@@ -210,11 +211,11 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
   mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : exists ? st.st_mode & 07777 : 0644;
   if (exists && HoldsBytes(target, st, bytes)) {
     // Nothing to write. Only a file that must be kept from other eyes gets its bits.
-    if (newFileMode >= 0 && (st.st_mode & 07777) != mode && MayWriteNow(target)) ::chmod(target.c_str(), mode);
+    if (newFileMode >= 0 && (st.st_mode & 07777) != mode && UserMayWrite(target)) ::chmod(target.c_str(), mode);
     return true;
   }
-  if (exists && !MayWriteNow(target)) return fail("the file is write-protected");
-  if (!MayWriteNow(folder)) return fail("the folder " + folder + " is write-protected");
+  if (exists && !UserMayWrite(target)) return fail("the file is write-protected");
+  if (!UserMayWrite(folder)) return fail("the folder " + folder + " is write-protected");
 
   std::string tmp = target + ".tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
@@ -278,7 +279,7 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
   // Names as bytes: a folder may hold names that are no UTF-8.
   auto sweep = [&removed](const std::string& dir, const std::function<bool(const std::string&)>& wanted,
                           std::vector<std::string>* links) {
-    if (!MayWriteNow(dir)) return;
+    if (!UserMayWrite(dir)) return;
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     std::vector<std::string> doomed;

@@ -59,6 +59,8 @@ using WriteAccessCheck = std::function<bool(const std::string& path)>;
 // plays a file of another user this way); an empty function brings the default back. Gives the
 // check it replaced. Set it only while no other thread writes.
 WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check);
+// The check in force: MayWrite, or the one a test put in its place.
+bool UserMayWrite(const std::string& path);
 // The path a write of `path` goes to: the final target of its symbolic links, or the path itself.
 // False, with the reason, when the links go round in a circle or too deep.
 bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason = nullptr);
