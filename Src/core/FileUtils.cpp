@@ -207,7 +207,8 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
 
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "it is not a plain file");
+  if (exists && !S_ISREG(st.st_mode))
+    return fail(S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : std::string("it is not a plain file"));
   mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : exists ? st.st_mode & 07777 : 0644;
   if (exists && HoldsBytes(target, st, bytes)) {
     // Nothing to write. Only a file that must be kept from other eyes gets its bits.

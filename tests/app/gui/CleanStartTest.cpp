@@ -213,7 +213,8 @@ TEST(CleanStart, AStartAndQuitWithoutAChangeLeavesEveryFileAsItWas) {
   }
   const std::vector<std::string> stale = {work + "/Ini/sky.ini.tmp-Ab12Cd", work + "/Data/flares.dat.tmp-000000",
                                           work + "/tle/visual.txt.tmp-zZ9yY8", base / "mine/common.ini.tmp-QwErTy"};
-  const std::vector<std::string> lookAlikes = {work + "/Data/flares.dat.tmp-keep", work + "/tle/visual.txt.tmp-Ab12Cd.txt",
+  const std::vector<std::string> lookAlikes = {work + "/Data/flares.dat.tmp-keep",
+                                               work + "/tle/visual.txt.tmp-Ab12Cd.txt",
                                                base / "mine/notes.txt.tmp-QwErTy"};
   for (const std::string& path : stale) ASSERT_TRUE(kvtest::WriteFile(path, "half a save"));
   for (const std::string& path : lookAlikes) ASSERT_TRUE(kvtest::WriteFile(path, "the user's"));
@@ -221,7 +222,8 @@ TEST(CleanStart, AStartAndQuitWithoutAChangeLeavesEveryFileAsItWas) {
   ExpectCleanQuit(StartAndQuit(work, base / "stderr-first.txt"));
   for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
   for (const std::string& path : lookAlikes) EXPECT_TRUE(fs::exists(path)) << path;
-  for (const char* file : {"Ini/common.ini", "Data/observer.dat"}) EXPECT_TRUE(fs::is_symlink(work + "/" + file)) << file;
+  for (const char* file : {"Ini/common.ini", "Data/observer.dat"})
+    EXPECT_TRUE(fs::is_symlink(work + "/" + file)) << file;
 
   const std::map<std::string, FileState> before = FilesUnder(work, {"Ini", "Data"});
   const std::map<std::string, FileState> mineBefore = FilesUnder(base.path(), {"mine"});
@@ -237,7 +239,8 @@ TEST(CleanStart, AStartAndQuitWithoutAChangeLeavesEveryFileAsItWas) {
   }
   for (const auto& entry : after) EXPECT_TRUE(before.count(entry.first)) << entry.first << " is new";
   EXPECT_TRUE(FilesUnder(base.path(), {"mine"}) == mineBefore);
-  for (const char* file : {"Ini/common.ini", "Data/observer.dat"}) EXPECT_TRUE(fs::is_symlink(work + "/" + file)) << file;
+  for (const char* file : {"Ini/common.ini", "Data/observer.dat"})
+    EXPECT_TRUE(fs::is_symlink(work + "/" + file)) << file;
 }
 
 }  // namespace
