@@ -127,7 +127,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-
 std::string SystemReason(int error) { return std::strerror(error); }
 
 // Whether the file at `path` holds exactly `bytes`; read only when the sizes agree.
