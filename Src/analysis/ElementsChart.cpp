@@ -57,9 +57,10 @@ bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
     wxDir dir(path);
     if (!dir.IsOpened()) return false;
     wxString name;
-    // Every plain file: "*.*" would skip names without a dot here.
+    // Every plain file ("*.*" would skip names without a dot here) but the temporary ones of a save
+    // cut short.
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
-      files.Add(wxFileName(path, name).GetFullPath());
+      if (!IsAtomicWriteTempName(name)) files.Add(wxFileName(path, name).GetFullPath());
     files.Sort();
   } else {
     return false;

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/log.h>
@@ -15,9 +14,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 #include "analysis/AnalysisServices.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "settings/CustomVar.h"
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
@@ -55,13 +57,16 @@ bool EnsureFolder(wxString& error) {
   return false;
 }
 
-// The file opened for writing or appending; null with the reason when it cannot be.
-std::unique_ptr<wxFFile> OpenOutput(const wxString& path, const char* mode, wxString& error) {
-  wxLogNull quiet;
-  std::unique_ptr<wxFFile> file(new wxFFile(path, mode));
-  if (file->IsOpened()) return file;
+// What a file holds, for a run that adds to it: nothing for a new file; false, with the reason, when
+// it is there and cannot be read (it must not be replaced by the new lines alone).
+bool ReadForAppend(const wxString& path, std::string& bytes, wxString& error) {
+  bytes.clear();
+  struct stat st;
+  if (stat(path.utf8_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) errno = EISDIR;
+  if (!S_ISDIR(st.st_mode) && ReadFileBytes(path, bytes)) return true;
   error = FileError("opening file", path);
-  return nullptr;
+  return false;
 }
 
 bool ValidSatellite(int index) {
@@ -288,11 +293,12 @@ bool CEphemerisDlg::CalcFiles() {
   const double geo = UnitMinutes(m_stepGEO->value, m_stepGEO->unit);
   const double minEl = m_el->value;
   const bool onePerRun = m_file->selection == 1;
-  std::unique_ptr<wxFFile> out;
+  // Every file is written whole through the one writer; the run's file is made at once, empty, so
+  // that its name is taken and a folder that cannot hold it is said before the work.
+  std::string out;
   if (onePerRun) {
     m_lastRunFile = UniqueRunFileName(kFolder, GetLocalNow());
-    out = OpenOutput(m_lastRunFile, "w", error);
-    if (!out) return failed();
+    if (!WriteFileAtomic(m_lastRunFile, std::string(), &error)) return failed();
   }
   const int count = g_satDatabase->GetSatCount();
   std::unique_ptr<wxProgressDialog> progress;
@@ -301,28 +307,13 @@ bool CEphemerisDlg::CalcFiles() {
                                         std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
   const wxString format = TranslateKey("satdlg_prgbar");
   const EphemerisSite site = SiteFromSettings();
-  // A full disk shows in a write or in the flush of the close; the first failure is the one said.
-  wxLogNull quiet;
-  auto write = [&](const wxString& text) {
-    if (!out->Write(text) && error.empty()) error = FileError("writing file", out->GetName());
-  };
-  auto close = [&]() {
-    if (!out->Close()) {
-      if (error.empty()) error = FileError("writing file", out->GetName());
-      // A failed close leaves the stream closed but the object still holding it: it must not be
-      // closed a second time.
-      out->Detach();
-    }
-    out.reset();
-    return error.empty();
-  };
+  auto write = [&](const wxString& text) { out += EncodeUtf8(text); };
   for (int i = 0; i < count; ++i) {
     if (m_source->selection == 2 && !g_satDatabase->IsInCatalog(i)) continue;
     CSGP4_SDP4* sat = g_satDatabase->GetSat(i);
-    if (!onePerRun) {
-      out = OpenOutput(wxString::Format("%s/sat%d.txt", kFolder, sat->GetNoradNumber()), "a", error);
-      if (!out) break;
-    }
+    const wxString satFile = wxString::Format("%s/sat%d.txt", kFolder, sat->GetNoradNumber());
+    // A satellite's file gathers the runs: this one goes behind what it holds.
+    if (!onePerRun && !ReadForAppend(satFile, out, error)) break;
     write(FormatEphemerisHeader(m_date->dateTime, sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()) +
           "\n");
     if (progress && !progress->Update(i, FormatNumber(format, 100.0 * i / count, "%.0f %%"))) break;
@@ -335,10 +326,10 @@ bool CEphemerisDlg::CalcFiles() {
     };
     SampleEphemeris(*sat, site, from, to, m_sunEl->value, cb);
     write("\n");
-    if (!onePerRun && !close()) break;
+    if (!onePerRun && !WriteFileAtomic(satFile, out, &error)) break;
   }
   progress.reset();
-  if (out) close();
+  if (onePerRun) WriteFileAtomic(m_lastRunFile, out, &error);
   return error.empty() || failed();
 }
 

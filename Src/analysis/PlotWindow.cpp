@@ -6,10 +6,14 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "core/FileUtils.h"
 
 namespace {
 // Segments and markers are cut to the window widened by this many pixels before they reach the
@@ -568,7 +572,12 @@ wxBitmap mpWindow::RenderToBitmap(const wxSize& size) {
 }
 
 bool mpWindow::SaveScreenshot(const wxString& fileName, wxBitmapType type, const wxSize& size) {
-  return RenderToBitmap(size).ConvertToImage().SaveFile(fileName, type);
+  // Encoded in memory and written by the one writer, as every file of the program.
+  wxMemoryOutputStream encoded;
+  if (!RenderToBitmap(size).ConvertToImage().SaveFile(encoded, type)) return false;
+  std::string bytes(encoded.GetLength(), '\0');
+  encoded.CopyTo(bytes.data(), bytes.size());
+  return WriteFileAtomic(fileName, bytes);
 }
 
 void mpWindow::OnPaint(wxPaintEvent&) {

@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "app/AppMessages.h"
@@ -68,6 +69,16 @@ wxWindow* ShowSplash() {
   wxYield();
   return splash;
 }
+
+// A save cut short (the program killed, the machine down) leaves its temporary file beside the file
+// it was writing. The folders the program writes into are cleared of them before anything reads them;
+// an element folder would otherwise offer one as an element file.
+void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs) {
+  for (const wxString& dir : dirs)
+    for (const std::string& path : RemoveStaleTempFiles(dir))
+      AppendBootLog("Warning:Removed " + wxString::FromUTF8(path) +
+                    ", the temporary file of a save that was cut short.");
+}
 }  // namespace
 
 bool KestravonApp::OnInit() { return StartUp(); }
@@ -116,7 +127,9 @@ bool KestravonApp::StartUp() {
     }
   } splashGuard;
 
+  RemoveStaleTempFilesIn({ResolvePath("Ini"), ResolvePath("Data")});
   g_options = new COptions();
+  RemoveStaleTempFilesIn({g_options->GetElsetDirPath(), ResolvePath("Ephemeris")});
   wxArrayString messages = g_options->GetMessages();
   if (!messages.empty()) {
     ShowStartupMessages(messages, splash);

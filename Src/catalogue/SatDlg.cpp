@@ -260,8 +260,9 @@ void CSatDlg::FillFileList() {
     }
   }
   wxString name;
+  // A save cut short leaves a temporary file, which is no element file of the user's.
   for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
-    names.Add(name);
+    if (!IsAtomicWriteTempName(name)) names.Add(name);
   // Listed by name so that the user finds a file where he expects it.
   names.Sort();
   const wxArrayString loaded = g_options && g_options->LoadTles ? g_options->LoadTles->GetItems() : wxArrayString();

@@ -6,18 +6,43 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "core/FileUtils.h"
 #include "core/TextFile.h"
 
 const char* const kBootLogName = "bootlog.txt";
 
 namespace {
 std::mutex g_bootLogMutex;
+
+// One message as log lines, each behind the stamp. A line break of the message starts a new line; any
+// other control character (a junk file's bytes quoted in a message, say) is written as \xNN, so that
+// the log stays a text file that every viewer shows whole. Tabs stay; a value that is no character
+// is written as \u{N}, so that the log is valid UTF-8.
+std::string LogLines(const wxString& stamp, const wxString& message) {
+  wxString out = stamp;
+  const size_t n = message.length();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned long c = static_cast<unsigned long>(message[i].GetValue());
+    if (c == '\n' || (c == '\r' && i + 1 < n && message[i + 1] == '\n')) {
+      if (c == '\r') ++i;
+      out += "\n" + stamp;
+    } else if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F)) {
+      out += wxString::Format("\\x%02lX", c);
+    } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+      // No character at all: its UTF-8 would not be valid.
+      out += wxString::Format("\\u{%lX}", c);
+    } else {
+      out += message[i];
+    }
+  }
+  return EncodeUtf8(out + "\n");
 }
+}  // namespace
 
 void ClearBootLog() {
   std::lock_guard<std::mutex> lock(g_bootLogMutex);
   struct stat st;
-  if (stat(kBootLogName, &st) != 0 || st.st_size == 0) return;
+  if (stat(kBootLogName, &st) != 0 || st.st_size == 0 || !UserMayWrite(kBootLogName)) return;
   if (FILE* f = std::fopen(kBootLogName, "w")) std::fclose(f);
 }
 
@@ -32,7 +57,10 @@ void AppendBootLogLines(const wxArrayString& messages) {
     wxDateTime now = wxDateTime::Now();
     const wxString stamp = now.FormatDate() + " " + now.FormatTime() + " ";
     std::string bytes;
-    for (const wxString& message : messages) bytes += EncodeUtf8(stamp + message + "\n");
+    for (const wxString& message : messages) bytes += LogLines(stamp, message);
+    // A log the user protected is left alone; appending needs no right on the folder.
+    struct stat st;
+    if (stat(kBootLogName, &st) == 0 && !UserMayWrite(kBootLogName)) return;
     // Append mode: earlier lines are never rewritten, so none can be lost.
     FILE* f = std::fopen(kBootLogName, "a+");
     if (!f) return;

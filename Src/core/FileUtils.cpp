@@ -3,8 +3,10 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,21 +108,126 @@ wxString ResolvePath(const wxString& pathIn) {
   return current;
 }
 
+namespace {
+
+WriteAccessCheck& AccessCheck() {
+  static WriteAccessCheck check;
+  return check;
+}
+
+// The folder part of a path ("" for a bare name, "/" for a name at the root).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// Whether the file at `path` holds exactly `bytes`; read only when the sizes agree.
+bool HoldsBytes(const std::string& path, const struct stat& st, const std::string& bytes) {
+  if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
+  std::string held;
+  return ReadFileBytes(path, held) && held == bytes;
+}
+
+}  // namespace
+
+bool MayWrite(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return true;
+  if ((st.st_mode & 0222) == 0) return false;
+  return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool UserMayWrite(const std::string& path) {
+  const WriteAccessCheck& check = AccessCheck();
+  return check ? check(path) : MayWrite(path);
+}
+
+WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
+  WriteAccessCheck previous = std::move(AccessCheck());
+  AccessCheck() = std::move(check);
+  return previous;
+}
+
+bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason) {
+  std::string current = path;
+  // The system's own limit on a chain of links.
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = current;
+      return true;
+    }
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n < 0) {
+      if (reason) *reason = SystemReason(errno);
+      return false;
+    }
+    link.resize(static_cast<size_t>(n));
+    if (link.empty()) {
+      if (reason) *reason = SystemReason(ENOENT);
+      return false;
+    }
+    // A relative link is read from the folder that holds the link.
+    const std::string folder = FolderOf(current);
+    current = link.front() == '/' || folder.empty() ? link : std::string(JoinPath(folder, link));
+  }
+  if (reason) *reason = SystemReason(ELOOP);
+  return false;
+}
+
+bool IsWriteProtected(const wxString& path) {
+  std::string target;
+  if (!FinalLinkTarget(std::string(ToSlashes(path).utf8_str()), target)) return false;
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && !UserMayWrite(target)) return true;
+  const std::string folder = FolderOf(target);
+  return !UserMayWrite(folder.empty() ? "." : folder);
+}
+
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error, int newFileMode) {
-  auto fail = [&](const wxString& what) {
-    if (error) *error = "Error while writing file " + path + ": " + what;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = "Error while writing file " + path + ": " + wxString::FromUTF8(what);
     return false;
   };
   // Converted at once: the buffer of a temporary string's conversion dies with the string.
-  const std::string target(ToSlashes(path).utf8_str());
+  const std::string given(ToSlashes(path).utf8_str());
+  std::string target, reason;
+  if (!FinalLinkTarget(given, target, &reason)) return fail(reason);
+  const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
+
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode))
+    return fail(S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : std::string("it is not a plain file"));
+  mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : exists ? st.st_mode & 07777 : 0644;
+  if (exists && HoldsBytes(target, st, bytes)) {
+    // Nothing to write. Only a file that must be kept from other eyes gets its bits.
+    if (newFileMode >= 0 && (st.st_mode & 07777) != mode && UserMayWrite(target)) ::chmod(target.c_str(), mode);
+    return true;
+  }
+  if (exists && !UserMayWrite(target)) return fail("the file is write-protected");
+  if (!UserMayWrite(folder)) return fail("the folder " + folder + " is write-protected");
+
   std::string tmp = target + ".tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail(wxString::FromUTF8(std::strerror(errno)));
-
-  mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : 0644;
-  struct stat st;
-  if (newFileMode < 0 && stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  if (fd < 0) return fail(SystemReason(errno));
   fchmod(fd, mode);
+  // A file of another account written by the superuser stays that account's; elsewhere this fails,
+  // and the file is the writer's as it would be after any save.
+  if (exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Best effort only.
+    }
+  }
 
   size_t written = 0;
   while (written < bytes.size()) {
@@ -130,7 +237,7 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
       int e = errno;
       ::close(fd);
       ::unlink(tmp.c_str());
-      return fail(wxString::FromUTF8(std::strerror(e)));
+      return fail(SystemReason(e));
     }
     written += static_cast<size_t>(n);
   }
@@ -138,14 +245,72 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
   int closeError = ::close(fd) != 0 ? errno : 0;
   if (syncError || closeError) {
     ::unlink(tmp.c_str());
-    return fail(wxString::FromUTF8(std::strerror(syncError ? syncError : closeError)));
+    return fail(SystemReason(syncError ? syncError : closeError));
   }
   if (std::rename(tmp.c_str(), target.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
-    return fail(wxString::FromUTF8(std::strerror(e)));
+    return fail(SystemReason(e));
+  }
+  // The new name itself on disk too, so that a crash does not bring back the old file.
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
   }
   return true;
+}
+
+bool IsAtomicWriteTempName(const std::string& name) {
+  static const std::string kMark = ".tmp-";
+  const size_t kRandom = 6;
+  if (name.size() <= kMark.size() + kRandom) return false;
+  const size_t mark = name.size() - kRandom - kMark.size();
+  if (name.compare(mark, kMark.size(), kMark) != 0) return false;
+  for (size_t i = name.size() - kRandom; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i])) || static_cast<unsigned char>(name[i]) >= 0x80) return false;
+  return true;
+}
+
+bool IsAtomicWriteTempName(const wxString& name) { return IsAtomicWriteTempName(std::string(name.utf8_str())); }
+
+std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
+  std::vector<std::string> removed;
+  // Names as bytes: a folder may hold names that are no UTF-8.
+  auto sweep = [&removed](const std::string& dir, const std::function<bool(const std::string&)>& wanted,
+                          std::vector<std::string>* links) {
+    if (!UserMayWrite(dir)) return;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> doomed;
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      const std::string path = JoinPath(dir, name);
+      struct stat st;
+      if (lstat(path.c_str(), &st) != 0) continue;
+      if (S_ISREG(st.st_mode) && IsAtomicWriteTempName(name) && wanted(name)) doomed.push_back(path);
+      if (links && S_ISLNK(st.st_mode)) links->push_back(path);
+    }
+    closedir(d);
+    for (const std::string& path : doomed)
+      if (::unlink(path.c_str()) == 0) removed.push_back(path);
+  };
+  const std::string dir(ToSlashes(dirName).utf8_str());
+  std::vector<std::string> links;
+  sweep(dir.empty() ? "." : dir, [](const std::string&) { return true; }, &links);
+  // A linked file's temporary files lie beside its target, among files of others: only those that
+  // carry the target's own name go.
+  for (const std::string& link : links) {
+    std::string target;
+    struct stat st;
+    if (!FinalLinkTarget(link, target) || (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) continue;
+    const std::string prefix = NameOf(target) + ".tmp-";
+    const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
+    sweep(folder, [&prefix](const std::string& name) {
+      return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+    }, nullptr);
+  }
+  return removed;
 }
 
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error, int newFileMode) {

@@ -7,7 +7,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // Joins a directory and a name with exactly one "/". An absolute name stays as it is; an empty
 // directory gives the name.
@@ -30,11 +32,47 @@ wxString StoredPath(const wxString& path);
 wxString ResolvePath(const wxString& path);
 
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
-// target, so that the target is either the old file or the complete new one. The new file gets the
-// old file's permission bits (0644 for a new file, or `newFileMode` when given). On failure the old
-// file is untouched and the error text says why.
+// target, so that the target is either the old file or the complete new one. On failure the old file
+// is untouched and the error text says why.
+// - A symbolic link (or a chain of them) is followed to its final target, which is written: the link
+//   stays a link. The temporary file lies beside that target, so the rename stays within one folder.
+// - The new file gets the old file's permission bits (0644 for a new file, or `newFileMode` when
+//   given).
+// - Bytes equal to what the file holds are not written: the call succeeds and the file keeps its
+//   inode, time and links, even where it could not be written.
+// - A file the user may not write (MayWrite), or one in a folder he may not write, is not replaced:
+//   the call fails and says so. Renaming needs only the folder's right, so without this a protected
+//   file would be overwritten.
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error = nullptr,
                      int newFileMode = -1);
 // The lines joined with "\n" (and a final "\n"), UTF-8, written atomically.
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error = nullptr,
                       int newFileMode = -1);
+
+// Whether the user may write an existing file or folder. The system's own answer (access) is always
+// yes for the superuser, so a file or folder without a single write bit counts as protected as well:
+// that is how a user says "leave this alone" to every account alike. A path that does not exist
+// (or cannot be looked at) is not refused here; the write itself then says why it fails.
+bool MayWrite(const std::string& path);
+using WriteAccessCheck = std::function<bool(const std::string& path)>;
+// Puts a check in the place of the one above, for every writer (a test that runs as the superuser
+// plays a file of another user this way); an empty function brings the default back. Gives the
+// check it replaced. Set it only while no other thread writes.
+WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check);
+// The check in force: MayWrite, or the one a test put in its place.
+bool UserMayWrite(const std::string& path);
+// The path a write of `path` goes to: the final target of its symbolic links, or the path itself.
+// False, with the reason, when the links go round in a circle or too deep.
+bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason = nullptr);
+// True when WriteFileAtomic would refuse the path for want of the user's right: its final target
+// exists and may not be written, or the folder the target lies in may not be written.
+bool IsWriteProtected(const wxString& path);
+
+// A temporary file of WriteFileAtomic: "<name>.tmp-" and six letters or digits. One is left only
+// when a save was cut short (the program killed, the machine down).
+bool IsAtomicWriteTempName(const std::string& name);
+bool IsAtomicWriteTempName(const wxString& name);
+// Removes the temporary files of that form from a folder, and those beside the final target of every
+// symbolic link in it that have the target's name. Nothing in a folder the user may not write is
+// touched. Gives the paths removed.
+std::vector<std::string> RemoveStaleTempFiles(const wxString& dir);

@@ -419,7 +419,7 @@ bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText) {
   bool accessible = true;
   if (mode == TextFileAccess::Read || mode == TextFileAccess::ReadWrite) accessible = wxFileName::IsFileReadable(name);
   if (accessible && (mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite))
-    accessible = wxFileName::IsFileWritable(name);
+    accessible = !IsWriteProtected(name);
   if (!accessible || !file.Open()) {
     errorText = "Error while opening file " + name;
     return false;

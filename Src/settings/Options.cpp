@@ -93,8 +93,10 @@ COptions::~COptions() {
   m_vars.Clear();
   for (auto& entry : m_iniFiles) {
     CIniFile* file = entry.second;
+    // At the end of the program a file the user protected keeps what it holds, without a word: he
+    // asked for nothing, and there is nobody left to tell.
     if (file->IsOpened()) {
-      WriteIniFile(file);
+      if (!IsWriteProtected(file->GetName())) WriteIniFile(file);
       file->Close();
     }
     delete file;
@@ -194,8 +196,8 @@ void AppendLine(wxString* to, const wxString& line) {
 
 bool COptions::WriteIniFile(CIniFile* file, wxString* errors) {
   const wxString& name = file->GetName();
-  // A file the user made read-only is read but never written.
-  if (wxFileName::FileExists(name) && !wxFileName::IsFileWritable(name)) return true;
+  // A buffer that holds what the file holds is not written, so only a changed file the user may not
+  // write fails here (and is named to him).
   if (file->Write()) return true;
   wxString error = file->GetWriteError();
   if (error.empty()) error = "Error while writing file " + name;

@@ -75,9 +75,11 @@ class COptions {
   // The buffer of "Ini/<section lower-cased>.ini", opened (and created empty) on first use; null,
   // with "Error while opening file <name>" in the messages, when it cannot be.
   CIniFile* GetIniFile(const wxString& section);
-  // Writes every open buffer whose file may be written. A write that fails leaves the file as it
-  // was; its error is added to the messages and the boot log (and to `error`, one line a file), and
-  // the result is false.
+  // Writes every open buffer to its file: a save the user asked for. A buffer that holds what its file
+  // holds is not written. A write that fails (a changed buffer whose file or folder the user may not
+  // write among them) leaves the file as it was; its error is added to the messages and the boot log
+  // (and to `error`, one line a file), and the result is false. The destructor writes the same way,
+  // but passes over protected files in silence.
   bool FlushIniFiles(wxString* error = nullptr);
   // The same for the buffer of one section; false too when that buffer could not be opened.
   bool FlushIniFile(const wxString& section, wxString* error = nullptr);

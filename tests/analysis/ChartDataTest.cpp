@@ -142,12 +142,13 @@ TEST_F(ElementFolder, ReadsEveryPlainFileOfTheFolderForOneSatellite) {
   Write("sub/c.txt", history);
   Write("d.kep", kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")));
   Write("e-copy.txt", history);
+  Write("e-copy.txt.tmp-Ab12Cd", history);  // a save cut short
   std::vector<std::unique_ptr<SatFileEntry>> entries;
   std::vector<std::pair<int, int>> calls;
   ASSERT_TRUE(ReadElementSets(25544, 0, dir.path(), entries, [&](int i, int n) { calls.emplace_back(i, n); }));
   // The 40 generated sets: the one set of the gpredict file is one of the history's, and the copy of
   // the history repeats them all, each still one point. The hidden file and the subfolder are not
-  // read, the Keplerian table holds no two-line set.
+  // read, nor is the temporary file of a save; the Keplerian table holds no two-line set.
   EXPECT_EQ(entries.size(), 40u);
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls.back(), std::make_pair(3, 4));

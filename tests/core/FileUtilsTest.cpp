@@ -1,7 +1,12 @@
 // Paths, files written through a temporary name, and the boot log.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +18,7 @@
 #include "TestSupport.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +143,190 @@ TEST(AtomicWriteTest, FailureLeavesEverythingAsItWas) {
   EXPECT_FALSE(WriteFileAtomic(wxString::FromUTF8(dir / "no/such.dat"), "new"));  // no error text wanted
 }
 
+struct FileId {
+  ino_t inode = 0;
+  struct timespec mtime {};
+  nlink_t links = 0;
+  mode_t mode = 0;
+};
+
+FileId IdOf(const std::string& path) {
+  struct stat st;
+  FileId id;
+  if (stat(path.c_str(), &st) == 0) id = {st.st_ino, st.st_mtim, st.st_nlink, st.st_mode & 07777};
+  return id;
+}
+
+bool SameFile(const FileId& a, const FileId& b) {
+  return a.inode == b.inode && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec &&
+         a.links == b.links && a.mode == b.mode;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The file's time an hour back, so that a rewrite within the same clock tick still shows.
+void Age(const std::string& path) {
+  struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Gives a path its permission bits back when the test ends, so that the folder can be removed.
+struct ModeRestored {
+  std::string path;
+  mode_t mode;
+  ~ModeRestored() { chmod(path.c_str(), mode); }
+};
+
+TEST(AtomicWriteTest, ALinkStaysALinkAndItsTargetTakesTheChange) {
+  kvtest::TempDir dir;
+  ASSERT_TRUE(kvtest::WriteFile(dir / "elsewhere/observer.dat", "old\n"));
+  ASSERT_EQ(chmod((dir / "elsewhere/observer.dat").c_str(), 0640), 0);
+  fs::create_directory(dir / "Data");
+  // A chain: an absolute link to a relative one, which climbs out of its folder.
+  fs::create_symlink("../elsewhere/observer.dat", dir / "Data/inner.dat");
+  fs::create_symlink(dir / "Data/inner.dat", dir / "Data/observer.dat");
+  wxString error;
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/observer.dat"), "new\n", &error)) << error;
+  EXPECT_TRUE(IsLink(dir / "Data/observer.dat"));
+  EXPECT_TRUE(IsLink(dir / "Data/inner.dat"));
+  EXPECT_EQ(kvtest::ReadFile(dir / "elsewhere/observer.dat"), "new\n");
+  EXPECT_EQ(IdOf(dir / "elsewhere/observer.dat").mode, 0640u);
+  EXPECT_EQ(Entries(dir / "Data"), std::vector<std::string>({"inner.dat", "observer.dat"}));
+  EXPECT_EQ(Entries(dir / "elsewhere"), std::vector<std::string>({"observer.dat"}));
+
+  // A link to a file not made yet makes it where the link points.
+  fs::create_symlink("new/fovpresets.dat", dir / "Data/fovpresets.dat");
+  fs::create_directory(dir / "Data/new");
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/fovpresets.dat"), "x\n", &error)) << error;
+  EXPECT_TRUE(IsLink(dir / "Data/fovpresets.dat"));
+  EXPECT_EQ(kvtest::ReadFile(dir / "Data/new/fovpresets.dat"), "x\n");
+
+  // Links in a circle: refused with the reason, nothing made.
+  fs::create_symlink("b.dat", dir / "Data/a.dat");
+  fs::create_symlink("a.dat", dir / "Data/b.dat");
+  error.clear();
+  EXPECT_FALSE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/a.dat"), "x\n", &error));
+  EXPECT_TRUE(error.Contains("symbolic links")) << error;
+  EXPECT_TRUE(IsLink(dir / "Data/a.dat"));
+}
+
+TEST(AtomicWriteTest, BytesTheFileHoldsAreNotWrittenAgain) {
+  kvtest::TempDir dir;
+  const std::string target = dir / "common.ini";
+  ASSERT_TRUE(kvtest::WriteFile(target, "Language value=[english]\n"));
+  ASSERT_EQ(link(target.c_str(), (dir / "hard.ini").c_str()), 0);
+  Age(target);
+  const FileId before = IdOf(target);
+  wxString error;
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), "Language value=[english]\n", &error)) << error;
+  EXPECT_TRUE(SameFile(IdOf(target), before));
+  // Even a file that may not be written: there is nothing to write.
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  EXPECT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), "Language value=[english]\n", &error)) << error;
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  // An empty file and no file are not the same: writing nothing makes the file.
+  EXPECT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "empty.ini"), "", &error)) << error;
+  EXPECT_TRUE(fs::exists(dir / "empty.ini"));
+  // One byte more is a change.
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), "Language value=[english]\n\n", &error)) << error;
+  EXPECT_NE(IdOf(target).inode, before.inode);
+}
+
+// A protected file or folder keeps what it holds, and the reason is given: as the superuser (where the
+// system grants every write) by the missing write bits, and for any account through the check a test
+// puts in place of the system's.
+TEST(AtomicWriteTest, AFileOrFolderTheUserMayNotWriteIsNotReplaced) {
+  struct Case {
+    const char* what;
+    mode_t fileMode, folderMode;
+    bool refusedByCheck;
+    const char* reason;
+  } cases[] = {
+      {"file without write bits", 0444, 0755, false, "the file is write-protected"},
+      {"folder without write bits", 0644, 0555, false, "is write-protected"},
+      {"file of another account", 0644, 0755, true, "the file is write-protected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::TempDir dir;
+    const std::string folder = dir / "Data";
+    const std::string target = folder + "/observer.dat";
+    ASSERT_TRUE(kvtest::WriteFile(target, "[Home] 1 2 3 4\n"));
+    // The same through a link from a folder the user may write.
+    fs::create_symlink(target, dir / "linked.dat");
+    ASSERT_EQ(chmod(target.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+    ModeRestored restore{folder, 0755};
+    WriteAccessCheck previous;
+    if (c.refusedByCheck)
+      previous = SetWriteAccessCheck([target](const std::string& path) { return path != target && MayWrite(path); });
+    const FileId before = IdOf(target);
+    for (const std::string& path : {target, dir / "linked.dat"}) {
+      wxString error;
+      EXPECT_FALSE(WriteFileAtomic(wxString::FromUTF8(path), "[Away] 5 6 7 8\n", &error)) << path;
+      EXPECT_TRUE(error.StartsWith("Error while writing file " + wxString::FromUTF8(path) + ": ")) << error;
+      EXPECT_TRUE(error.Contains(c.reason)) << error;
+      EXPECT_TRUE(IsWriteProtected(wxString::FromUTF8(path)));
+    }
+    if (c.refusedByCheck) SetWriteAccessCheck(previous);
+    EXPECT_EQ(kvtest::ReadFile(target), "[Home] 1 2 3 4\n");
+    EXPECT_TRUE(SameFile(IdOf(target), before));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>({"observer.dat"}));
+    EXPECT_TRUE(IsLink(dir / "linked.dat"));
+  }
+  // The default check is back: a plain file may be written again.
+  kvtest::TempDir dir;
+  EXPECT_FALSE(IsWriteProtected(wxString::FromUTF8(dir / "new.dat")));
+  EXPECT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "new.dat"), "x"));
+}
+
+TEST(AtomicWriteTest, StaleTemporaryFilesAreRemovedAndLookAlikesKept) {
+  kvtest::TempDir dir;
+  const std::string folder = dir / "tle";
+  const std::vector<std::string> stale = {"visual.txt.tmp-a1B2c3", "common.ini.tmp-XXXXXX", "x.tmp-000000"};
+  const std::vector<std::string> kept = {
+      "visual.txt",            "visual.tmp-a1B2c",        // five letters
+      "visual.txt.tmp-a1B2c3d",                           // seven
+      ".tmp-a1B2c3",                                      // no name before it
+      "visual.txt.tmp_a1B2c3", "visual.txt.TMP-a1B2c3",   // not the mark
+      "visual.txt.tmp-a1B2c!", "visual.txt.tmp-a1B2c3.txt",
+  };
+  for (const std::string& name : stale) ASSERT_TRUE(kvtest::WriteFile(folder + "/" + name, "half a save"));
+  for (const std::string& name : kept) ASSERT_TRUE(kvtest::WriteFile(folder + "/" + name, "the user's"));
+  // A folder of that name is no temporary file of ours.
+  fs::create_directory(folder + "/old.txt.tmp-Zz9Zz9");
+  // A linked file's temporary files lie beside its target; only those of the target's own name go.
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/flares.dat", "mirrors"));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/flares.dat.tmp-Q1w2E3", "half a save"));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/other.dat.tmp-Q1w2E3", "someone else's"));
+  fs::create_symlink(dir / "shared/flares.dat", folder + "/flares.dat");
+
+  std::vector<std::string> removed = RemoveStaleTempFiles(wxString::FromUTF8(folder));
+  std::sort(removed.begin(), removed.end());
+  std::vector<std::string> want = {dir / "shared/flares.dat.tmp-Q1w2E3"};
+  for (const std::string& name : stale) want.push_back(folder + "/" + name);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(removed, want);
+  std::vector<std::string> left = kept;
+  left.push_back("flares.dat");
+  left.push_back("old.txt.tmp-Zz9Zz9");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Entries(folder), left);
+  EXPECT_EQ(Entries(dir / "shared"), std::vector<std::string>({"flares.dat", "other.dat.tmp-Q1w2E3"}));
+  for (const std::string& name : stale) EXPECT_FALSE(IsAtomicWriteTempName(wxString("not") + name + "!"));
+  EXPECT_TRUE(IsAtomicWriteTempName(wxString("visual.txt.tmp-a1B2c3")));
+
+  // In a folder the user protected nothing is touched.
+  ASSERT_TRUE(kvtest::WriteFile(folder + "/visual.txt.tmp-a1B2c3", "half a save"));
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  ModeRestored restore{folder, 0755};
+  EXPECT_TRUE(RemoveStaleTempFiles(wxString::FromUTF8(folder)).empty());
+  EXPECT_TRUE(fs::exists(folder + "/visual.txt.tmp-a1B2c3"));
+}
+
 TEST(BootLogTest, AppendsLinesAndKeepsEarlierOnes) {
   kvtest::TempDir dir(true);
   ASSERT_TRUE(kvtest::WriteFile("bootlog.txt", "earlier line\nand the last one without its end"));
@@ -186,6 +376,44 @@ TEST(BootLogTest, ConcurrentAppendsLoseNothing) {
         if (l.size() >= want.size() && l.compare(l.size() - want.size(), want.size(), want) == 0) ++found;
       EXPECT_EQ(found, 1) << want;
     }
+}
+
+// A junk file quoted in a message must not make the log a binary file: control characters are
+// written as \xNN (tabs stay), a line break in a message starts a new stamped line.
+TEST(BootLogTest, ControlCharactersAreWrittenEscaped) {
+  kvtest::TempDir dir(true);
+  const struct {
+    wxString message;
+    std::vector<std::string> lines;  // what follows the stamp on each line
+  } cases[] = {
+      {wxString::FromUTF8("bad line [\x01\x02\x1B[31m\x7F]"), {"bad line [\\x01\\x02\\x1B[31m\\x7F]"}},
+      {wxString("nul [") + wxUniChar(0) + "] bell [\a] cr [\r]", {"nul [\\x00] bell [\\x07] cr [\\x0D]"}},
+      {wxString::FromUTF8("tab [\t] M\xC3\xBCnchen [") + wxUniChar(0x85) + "]", {"tab [\t] M\xC3\xBCnchen [\\x85]"}},
+      {"first\nsecond\r\nthird", {"first", "second", "third"}},
+      {wxString("no character [") + wxUniChar(0xD800) + "]", {"no character [\\u{D800}]"}},
+  };
+  for (const auto& c : cases) {
+    ClearBootLog();
+    AppendBootLog(c.message);
+    const std::string text = kvtest::ReadFile("bootlog.txt");
+    EXPECT_TRUE(IsValidUtf8(text)) << text;
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), c.lines.size()) << text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_GE(lines[i].size(), c.lines[i].size() + 1) << lines[i];
+      EXPECT_EQ(lines[i].substr(lines[i].size() - c.lines[i].size() - 1), " " + c.lines[i]);
+      // Every line carries the same stamp.
+      EXPECT_EQ(lines[i].substr(0, lines[i].size() - c.lines[i].size()),
+                lines[0].substr(0, lines[0].size() - c.lines[0].size()));
+      for (char ch : lines[i]) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\t') << lines[i];
+    }
+  }
+  // A log the user protected is left as it is.
+  ASSERT_EQ(chmod("bootlog.txt", 0444), 0);
+  const std::string kept = kvtest::ReadFile("bootlog.txt");
+  AppendBootLog("not written");
+  ClearBootLog();
+  EXPECT_EQ(kvtest::ReadFile("bootlog.txt"), kept);
 }
 
 TEST(BootLogTest, UnwritableLogIsSkippedQuietly) {

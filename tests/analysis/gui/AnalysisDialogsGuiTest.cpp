@@ -738,6 +738,12 @@ TEST_F(AnalysisDialogs, AllSatellitesFilesOpenAndParseColumnByColumn) {
     EXPECT_EQ(one, std::vector<int>{norad});
   }
   EXPECT_FALSE(wxFileExists("Ephemeris/sat25544.txt"));
+  // A satellite's file gathers the runs: the next one goes behind the first, whole.
+  const std::string firstRun = kvtest::ReadFile("Ephemeris/sat9880.txt");
+  ASSERT_TRUE(dlg.CalcFiles());
+  const std::string both = kvtest::ReadFile("Ephemeris/sat9880.txt");
+  EXPECT_EQ(both.substr(0, firstRun.size()), firstRun);
+  EXPECT_EQ(ParseEphemerisFile(both, -5, &rows), std::vector<int>({9880, 9880}));
 }
 
 TEST_F(AnalysisDialogs, EphemerisCloseStoresTheSettings) {

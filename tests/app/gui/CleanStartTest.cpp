@@ -1,22 +1,28 @@
 // The program itself, started as a user starts it: a fresh working directory laid out from the shipped
 // tree, the main window shown, then closed through the window system like a click on its close box.
-// The toolkit and its libraries have nothing to complain about on the way.
+// The toolkit and its libraries have nothing to complain about on the way, and a start and quit that
+// changed nothing leaves the user's files as they were.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -84,14 +90,18 @@ bool FromToolkit(const std::string& line) {
   return false;
 }
 
-TEST(CleanStart, AFreshStartAndANormalQuitPrintNothingFromTheToolkit) {
-  kvtest::TempDir base;
-  const std::string work = base / "work";
-  ASSERT_TRUE(LayOutWorkingDirectory(work));
-  const std::string errors = base / "stderr.txt";
+struct ProgramRun {
+  bool exited = false;  // it quit by itself when its windows were closed
+  int status = 0;
+  std::string errors;   // what it printed on its error output
+};
 
+// Starts the program in `work`, waits for its main window, gives it a little time and closes its
+// windows as the user's click on their close boxes does; then waits for it to end.
+ProgramRun StartAndQuit(const std::string& work, const std::string& errors) {
+  ProgramRun run;
   const pid_t child = fork();
-  ASSERT_NE(child, -1);
+  if (child == -1) return run;
   if (child == 0) {
     int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, STDERR_FILENO) < 0 || chdir(work.c_str()) != 0) _exit(127);
@@ -100,54 +110,137 @@ TEST(CleanStart, AFreshStartAndANormalQuitPrintNothingFromTheToolkit) {
   }
 
   Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
+  if (!display) {
+    kill(child, SIGKILL);
+    waitpid(child, &run.status, 0);
+    run.errors = "no X display";
+    return run;
+  }
   // Waits for the main window; the limit only keeps a program that never shows one from hanging.
   std::vector<Window> shown;
-  int status = 0;
-  bool exited = false;
+  bool ended = false;
   for (const auto limit = Clock::now() + std::chrono::seconds(120); Clock::now() < limit;) {
     shown = ShownTitledWindowsOf(display, child);
     if (!shown.empty()) break;
-    if (waitpid(child, &status, WNOHANG) == child) {
-      exited = true;
+    if (waitpid(child, &run.status, WNOHANG) == child) {
+      ended = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ASSERT_FALSE(exited) << "the program ended on its own:\n" << kvtest::ReadFile(errors);
-  if (shown.empty()) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+  if (ended || shown.empty()) {
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &run.status, 0);
+    }
     XCloseDisplay(display);
-    FAIL() << "no window came up:\n" << kvtest::ReadFile(errors);
+    run.errors = (ended ? "the program ended on its own:\n" : "no window came up:\n") + kvtest::ReadFile(errors);
+    return run;
   }
   // A little time in which the program works through its start; a slow machine only shortens what is
   // seen, it never makes the test fail.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   for (Window w : ShownTitledWindowsOf(display, child)) AskToClose(display, w);
 
-  for (const auto limit = Clock::now() + std::chrono::seconds(120); !exited && Clock::now() < limit;) {
-    if (waitpid(child, &status, WNOHANG) == child) {
-      exited = true;
+  for (const auto limit = Clock::now() + std::chrono::seconds(120); Clock::now() < limit;) {
+    if (waitpid(child, &run.status, WNOHANG) == child) {
+      run.exited = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   XCloseDisplay(display);
-  if (!exited) {
+  if (!run.exited) {
     kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    ADD_FAILURE() << "the program did not quit when its window was closed";
-  } else {
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    waitpid(child, &run.status, 0);
   }
+  run.errors = kvtest::ReadFile(errors);
+  return run;
+}
 
-  const std::string text = kvtest::ReadFile(errors);
-  std::istringstream lines(text);
+void ExpectCleanQuit(const ProgramRun& run) {
+  ASSERT_TRUE(run.exited) << "the program did not quit when its window was closed:\n" << run.errors;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "exit status " << run.status;
+}
+
+TEST(CleanStart, AFreshStartAndANormalQuitPrintNothingFromTheToolkit) {
+  kvtest::TempDir base;
+  const std::string work = base / "work";
+  ASSERT_TRUE(LayOutWorkingDirectory(work));
+  const ProgramRun run = StartAndQuit(work, base / "stderr.txt");
+  ExpectCleanQuit(run);
+
+  std::istringstream lines(run.errors);
   std::vector<std::string> toolkit;
   for (std::string line; std::getline(lines, line);)
     if (FromToolkit(line)) toolkit.push_back(line);
-  EXPECT_TRUE(toolkit.empty()) << toolkit.size() << " lines from the toolkit, the whole error output:\n" << text;
+  EXPECT_TRUE(toolkit.empty()) << toolkit.size() << " lines from the toolkit, the whole error output:\n" << run.errors;
+}
+
+// What tells a file that was rewritten from one that was left alone.
+struct FileState {
+  ino_t inode;
+  struct timespec mtime;
+  bool operator==(const FileState& o) const {
+    return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+// Every file under the folders, links followed to the file they name.
+std::map<std::string, FileState> FilesUnder(const std::string& root, const std::vector<std::string>& folders) {
+  std::map<std::string, FileState> files;
+  for (const std::string& folder : folders)
+    for (const auto& entry : fs::recursive_directory_iterator(root + "/" + folder)) {
+      struct stat st;
+      if (stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      files[fs::relative(entry.path(), root).string()] = FileState{st.st_ino, st.st_mtim};
+    }
+  return files;
+}
+
+// A user's settings and site list kept elsewhere and linked into the working directory, and the
+// temporary files of saves that were cut short: a first start settles what it writes, takes the
+// temporary files away and keeps the links; a second start and quit without a change rewrites nothing.
+TEST(CleanStart, AStartAndQuitWithoutAChangeLeavesEveryFileAsItWas) {
+  kvtest::TempDir base;
+  const std::string work = base / "work";
+  ASSERT_TRUE(LayOutWorkingDirectory(work));
+  fs::create_directory(base / "mine");
+  for (const char* file : {"Ini/common.ini", "Data/observer.dat"}) {
+    const std::string target = base / ("mine/" + fs::path(file).filename().string());
+    fs::rename(work + "/" + file, target);
+    fs::create_symlink(target, work + "/" + file);
+  }
+  const std::vector<std::string> stale = {work + "/Ini/sky.ini.tmp-Ab12Cd", work + "/Data/flares.dat.tmp-000000",
+                                          work + "/tle/visual.txt.tmp-zZ9yY8", base / "mine/common.ini.tmp-QwErTy"};
+  const std::vector<std::string> lookAlikes = {work + "/Data/flares.dat.tmp-keep",
+                                               work + "/tle/visual.txt.tmp-Ab12Cd.txt",
+                                               base / "mine/notes.txt.tmp-QwErTy"};
+  for (const std::string& path : stale) ASSERT_TRUE(kvtest::WriteFile(path, "half a save"));
+  for (const std::string& path : lookAlikes) ASSERT_TRUE(kvtest::WriteFile(path, "the user's"));
+
+  ExpectCleanQuit(StartAndQuit(work, base / "stderr-first.txt"));
+  for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const std::string& path : lookAlikes) EXPECT_TRUE(fs::exists(path)) << path;
+  for (const char* file : {"Ini/common.ini", "Data/observer.dat"})
+    EXPECT_TRUE(fs::is_symlink(work + "/" + file)) << file;
+
+  const std::map<std::string, FileState> before = FilesUnder(work, {"Ini", "Data"});
+  const std::map<std::string, FileState> mineBefore = FilesUnder(base.path(), {"mine"});
+  ASSERT_GT(before.size(), 20u);
+  ExpectCleanQuit(StartAndQuit(work, base / "stderr-second.txt"));
+  const std::map<std::string, FileState> after = FilesUnder(work, {"Ini", "Data"});
+  for (const auto& [name, state] : before) {
+    auto it = after.find(name);
+    if (it == after.end())
+      ADD_FAILURE() << name << " is gone";
+    else
+      EXPECT_TRUE(it->second == state) << name << " was written";
+  }
+  for (const auto& entry : after) EXPECT_TRUE(before.count(entry.first)) << entry.first << " is new";
+  EXPECT_TRUE(FilesUnder(base.path(), {"mine"}) == mineBefore);
+  for (const char* file : {"Ini/common.ini", "Data/observer.dat"})
+    EXPECT_TRUE(fs::is_symlink(work + "/" + file)) << file;
 }
 
 }  // namespace

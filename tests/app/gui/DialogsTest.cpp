@@ -14,8 +14,11 @@
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <fstream>
@@ -229,6 +232,40 @@ TEST_F(OptionsDialog, ASiteListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
   ASSERT_EQ(dir.boxes.size(), 3u);  // the question, then the failure
   EXPECT_EQ(dir.boxes[2].text, dir.boxes[0].text);
   EXPECT_EQ(sites->Count(), 0);
+}
+
+// Settings files and a site list the user made read-only: a save he asks for is refused in one box
+// that names only the file holding his change (the others hold what they held, and are not written);
+// the save at quit passes over them without a word; none of them changes.
+TEST_F(OptionsDialog, ProtectedFilesAreNotReplacedAndTheSaveTheUserAskedForSaysWhich) {
+  ASSERT_TRUE(o->FlushIniFiles());  // what the start added to the buffers is on disk
+  std::map<std::string, std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "Ini")) {
+    held[entry.path().string()] = ReadAll(entry.path().string());
+    ASSERT_EQ(chmod(entry.path().c_str(), 0444), 0);
+  }
+  const std::string sites = dir / "Data/observer.dat";
+  held[sites] = ReadAll(sites);
+  ASSERT_EQ(chmod(sites.c_str(), 0444), 0);
+
+  SetText(o->Latitude->GetTextCtrl(), "12.5");
+  EXPECT_FALSE(dialog->Apply());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, "Error while writing file Ini/observer.ini: the file is write-protected");
+  EXPECT_DOUBLE_EQ(o->Latitude->value, 12.5);  // in force for this session
+
+  COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+  dialog->AddObserver();
+  COptionsDlg::NamePrompt() = nullptr;
+  ASSERT_EQ(dir.boxes.size(), 2u);
+  EXPECT_EQ(dir.boxes[1].text, "Error while writing file Data/observer.dat: the file is write-protected");
+
+  const std::string log = ReadAll(dir / "bootlog.txt");
+  dir.Close();
+  EXPECT_EQ(dir.boxes.size(), 2u);
+  EXPECT_EQ(ReadAll(dir / "bootlog.txt"), log);
+  for (const auto& [path, bytes] : held) EXPECT_EQ(ReadAll(path), bytes) << path;
+  for (const auto& entry : held) chmod(entry.first.c_str(), 0644);
 }
 
 TEST_F(OptionsDialog, ANewTimeZoneKeepsTheLocalClockReadingAndMovesTheInstant) {

@@ -124,20 +124,21 @@ TEST(StartUp, PicturesAreFoundUnderEitherFolderNameAndASplashIsNotNeeded) {
   EXPECT_EQ(g_mainFrame->GetNotebook()->GetImageList()->GetImageCount(), 4);
 }
 
-TEST(ShutDown, CloseSavesTheStartTimeAndEveryFileThroughTemporaryFiles) {
+TEST(ShutDown, CloseSavesTheStartTimeAndEveryChangedFileThroughTemporaryFiles) {
   WorkDir dir;
   // A satellite list from an earlier run, so that its replacement shows.
   std::string satList = dir / "Data/satellites.dat";
   std::ofstream(satList) << "";
   ASSERT_TRUE(dir.Start());
-  // The inode of a file rewritten in place stays; one replaced by a renamed temporary file changes.
-  std::map<std::string, ino_t> before;
+  // The inode of a file rewritten in place stays; one replaced by a renamed temporary file changes;
+  // one whose bytes would not change is not written at all.
+  std::map<std::string, std::pair<ino_t, std::string>> before;
   // The settings of dialogs that this run did not open are not written: they stay as they were.
   std::map<std::string, std::string> unopened;
   for (const char* f : {"Ini/ephemeris.ini", "Ini/orbitevolution.ini"}) unopened[dir / f] = kvtest::ReadFile(dir / f);
   for (const auto& entry : fs::directory_iterator(dir / "Ini"))
     if (entry.path().extension() == ".ini" && !unopened.count(entry.path().string()))
-      before[entry.path().string()] = Inode(entry.path());
+      before[entry.path().string()] = {Inode(entry.path()), kvtest::ReadFile(entry.path().string())};
   ino_t satListBefore = Inode(satList);
   ASSERT_NE(satListBefore, 0u);
   ASSERT_GE(before.size(), 5u);
@@ -148,7 +149,16 @@ TEST(ShutDown, CloseSavesTheStartTimeAndEveryFileThroughTemporaryFiles) {
 
   std::string common = kvtest::ReadFile(dir / "Ini/common.ini");
   EXPECT_NE(common.find("InitDate title=[%g] value=[04/07/2031 21:05:09.250]"), std::string::npos) << common;
-  for (const auto& [path, inode] : before) EXPECT_NE(Inode(path), inode) << path << " was not replaced";
+  int replaced = 0;
+  for (const auto& [path, was] : before) {
+    if (kvtest::ReadFile(path) == was.second) {
+      EXPECT_EQ(Inode(path), was.first) << path << " was written with the bytes it held";
+    } else {
+      EXPECT_NE(Inode(path), was.first) << path << " was not replaced";
+      ++replaced;
+    }
+  }
+  EXPECT_GE(replaced, 1);  // common.ini at least
   for (const auto& [path, bytes] : unopened) {
     EXPECT_FALSE(bytes.empty()) << path;
     EXPECT_EQ(kvtest::ReadFile(path), bytes) << path;

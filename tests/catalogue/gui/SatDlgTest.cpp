@@ -336,6 +336,17 @@ TEST(SatDlg, AfterADownloadTheNewFilesAreListed) {
   EXPECT_FALSE(dlg.GetFileList()->IsChecked(dlg.GetFileList()->FindString("stations_2026_12_12.txt", true)));
 }
 
+// A save cut short (a download killed half-way) leaves its temporary file in the element folder: it is
+// no element file and is not offered; a file of the user's that only looks like one is.
+TEST(SatDlg, TemporaryFilesOfASaveAreNotListed) {
+  CatalogueDir cat(kOldIss);
+  cat.dir.Write("tle/visual.txt.tmp-Ab12Cd", "1 25544U 98067A");
+  cat.dir.Write("tle/visual.txt.tmp-notes", kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  EXPECT_EQ(dlg.GetFileList()->FindString("visual.txt.tmp-Ab12Cd", true), wxNOT_FOUND);
+  EXPECT_NE(dlg.GetFileList()->FindString("visual.txt.tmp-notes", true), wxNOT_FOUND);
+}
+
 TEST(SatDlg, ColumnsComeFromTheSettingOrAUsefulSetWhenItNamesNone) {
   const struct {
     const char* columnsLine;

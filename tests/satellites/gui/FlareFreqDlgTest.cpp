@@ -113,9 +113,9 @@ TEST_F(EditorDlgTest, FrequencyEditorShowsEveryDigitAndOkKeepsThem) {
   EXPECT_EQ(dlg.GetReturnCode(), FreqsDlg::kDoneCode);
   ASSERT_EQ(db->GetSatFreqs(iss).size(), 2u);
   EXPECT_EQ(db->GetSatFreqs(iss)[0].value, 145.8125);
-  // Nothing changed: the lines stay as they were written.
+  // Nothing changed: the file is left as it was, not even written again.
   EXPECT_EQ(dir.Read("Data/freqs.dat"), kFreqs);
-  EXPECT_NE(Inode("Data/freqs.dat"), before) << "a new file renamed over the old one";
+  EXPECT_EQ(Inode("Data/freqs.dat"), before) << "the unchanged file was written again";
 }
 
 TEST_F(EditorDlgTest, FrequencyEditorEditsAndRefusesCellsThatAreNoNumber) {
@@ -263,6 +263,8 @@ TEST_F(EditorDlgTest, MirrorEditorCancelAfterApplyKeepsTheApplyAndAFailedWriteKe
   MirrorsDlg dlg(nullptr, iss, 2458139.0);
   for (int button : {MirrorsDlg::kApplyId, MirrorsDlg::kOkId}) {
     boxes.clear();
+    // A change, so that there is something to write.
+    dlg.GetGrid()->SetCellValue(0, Col(*dlg.GetGrid(), "maxangle"), button == MirrorsDlg::kOkId ? "4" : "5");
     WithFullDisk([&] { Press(dlg, button); });
     EXPECT_NE(dlg.GetReturnCode(), MirrorsDlg::kDoneCode) << button;
     ASSERT_EQ(boxes.size(), 1u) << button;
