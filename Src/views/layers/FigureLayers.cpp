@@ -27,17 +27,18 @@ void SetColourBytes(int r, int g, int b) { glColor3f(r / 255.0f, g / 255.0f, b /
 
 void PutVertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
 
-// Consecutive point pairs as one line list, plain and on top of what is drawn.
-void DrawSegments(const XYZArray& points, int r, int g, int b) {
+// Consecutive pairs of directions as one line list, placed as the view projects now, plain and on top
+// of what is drawn.
+void DrawSegments(CSatellitePanel& owner, const HorizontalSegments& points, int r, int g, int b) {
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glLineWidth(1);
   SetColourBytes(r, g, b);
   GLPrimitive lines(GL_LINES);
-  for (int i = 0; i + 1 < points.Count(); i += 2) {
-    lines.Vertex(points[i]);
-    lines.Vertex(points[i + 1]);
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    lines.Vertex(owner.GetSegmentViewPos(points[i]));
+    lines.Vertex(owner.GetSegmentViewPos(points[i + 1]));
   }
 }
 
@@ -60,7 +61,7 @@ void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
   if (owner->IsConstellations()) {
     int r, g, b;
     owner->GetConstellationColor(r, g, b);
-    DrawSegments(owner->GetConstellationSegments(), r, g, b);
+    DrawSegments(*owner, owner->GetConstellationSegments(), r, g, b);
   }
   int r, g, b;
   const bool names = owner->GetConstellationNameColor(r, g, b) && owner->IsConstellations();
@@ -88,7 +89,7 @@ void CGLRenderMilkyway::GLRender(SoGLRenderAction* action) {
   if (owner->IsMilkyWay()) {
     int r, g, b;
     owner->GetMilkyWayColor(r, g, b);
-    DrawSegments(owner->GetMilkyWaySegments(), r, g, b);
+    DrawSegments(*owner, owner->GetMilkyWaySegments(), r, g, b);
   }
 }
 

@@ -258,12 +258,12 @@ TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
          else
            sky->ClearTarget();
        },
-       [&] { return Inside(sky->GetViewTarget()->GetViewPos()); }},
+       [&] { return Inside(sky->GetTargetViewPos()); }},
       {"track's time labels", middle.elevation, middle.azimuth, track,
        [&] {
          const TrackLabelList& labels = sky->GetShownLabels();
          bool any = false;
-         for (int i = 0; i < labels.Count(); ++i) any = any || Inside(labels[i]->viewPos);
+         for (int i = 0; i < labels.Count(); ++i) any = any || Inside(sky->GetLabelViewPos(*labels[i]));
          return any;
        }},
       {"measurement", star->altitude, star->azimuth + 10,
