@@ -256,12 +256,6 @@ struct GroundResources {
 };
 GroundResources g_ground;
 
-constexpr int kGroundHighest = 5;  // degrees
-constexpr double kGroundRadius = 20.0;
-
-// Texture rows: the grass thins out toward the horizon; below 86 degrees down it is one row.
-double GroundTextureRow(double altitude) { return std::pow(std::max((altitude + 86.0) / 98.2, 0.0), 2.5); }
-
 }  // namespace
 
 CGLRenderSurface::CGLRenderSurface(CSatellitePanel* owner) : CGLRenderLayer(owner), m_points(new XYZArray) {}
@@ -276,7 +270,7 @@ std::vector<int> CGLRenderSurface::RowAltitudes(int step) {
   // Down to the nadir: a wide field in the equatorial mount turns a corner of the picture to more
   // than 60 degrees below the horizon, and a ground that stopped short would show the sky there.
   std::vector<int> rows;
-  for (int a = kGroundHighest; a > -90; a -= step) rows.insert(rows.begin(), a);
+  for (int a = ground::kHighestRow; a > -90; a -= step) rows.insert(rows.begin(), a);
   rows.insert(rows.begin(), -90);
   return rows;
 }
@@ -286,7 +280,7 @@ void CGLRenderSurface::BuildPoints() {
   m_points->Clear();
   for (int a : RowAltitudes(m_altitudeStep))
     for (int z = 0; z <= 360; z += m_azimuthStep)
-      m_points->Add(SphericalToXYZ(a * kDegToRad, z * kDegToRad, 0.0, kGroundRadius, m_sign));
+      m_points->Add(SphericalToXYZ(a * kDegToRad, z * kDegToRad, 0.0, ground::kRadius, m_sign));
   ++m_builds;
 }
 
@@ -304,16 +298,16 @@ void CGLRenderSurface::BuildDisplayList() {
   const std::vector<int> rows = RowAltitudes(m_altitudeStep);
   for (size_t i = 0; i + 1 < rows.size() && static_cast<int>(i + 2) * columns <= m_points->Count(); ++i) {
     const double lower = rows[i], upper = rows[i + 1];
-    const double tLower = GroundTextureRow(lower), tUpper = GroundTextureRow(upper);
+    const double tLower = ground::TextureRow(lower), tUpper = ground::TextureRow(upper);
     GLPrimitive strip(GL_QUAD_STRIP);
     for (int j = 0; j < columns; ++j) {
       const double s = static_cast<double>(m_azimuthStep) * j / 360.0;
       const XYZ& p = (*m_points)[i * columns + j];
       const XYZ& q = (*m_points)[(i + 1) * columns + j];
       glTexCoord2d(s, tLower);
-      strip.Vertex(p.x, p.y + 0.2, p.z);
+      strip.Vertex(p.x, p.y + ground::kLift, p.z);
       glTexCoord2d(s, tUpper);
-      strip.Vertex(q.x, q.y + 0.2, q.z);
+      strip.Vertex(q.x, q.y + ground::kLift, q.z);
     }
   }
   glDisable(GL_TEXTURE_2D);
