@@ -180,6 +180,15 @@ void AddLabel(std::vector<PlacedGridLabel>& out, float x, float y, int line, int
 // Inside the window, borders excluded.
 bool Inside(double x, double y, int width, int height) { return x > 0.0 && x < width && y > 0.0 && y < height; }
 
+// A number of a line that crosses the bottom edge. There the circles' numbers (degrees) stand one text
+// line above the edge, the radial lines' (hours, or azimuths) on it: the lines of both kinds cross
+// the bottom edge close together and their numbers would print over each other.
+void AddBorderLabel(std::vector<PlacedGridLabel>& out, float x, float y, int kind, int textSize, int line,
+                    int point) {
+  if (y <= 0.0f && kind == 1) y += static_cast<float>(textSize);
+  AddLabel(out, x, y, line, point);
+}
+
 // Local sidereal time in degrees at the frame time.
 double LocalSiderealDeg(double jd) {
   if (g_astroEngine) return g_astroEngine->CalcLocalSiderealTime(jd) * kRadToDeg;
@@ -575,8 +584,8 @@ void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels
     float a = static_cast<float>(x1), b = static_cast<float>(y1);
     float c = static_cast<float>(x2), d = static_cast<float>(y2);
     if (clipper.Clip(a, b, c, d) != 1) continue;
-    if (!in1) AddLabel(out, a, b, -1, i);
-    if (!in2) AddLabel(out, c, d, -1, i);
+    if (!in1) AddBorderLabel(out, a, b, p.kind, textSize, -1, i);
+    if (!in2) AddBorderLabel(out, c, d, p.kind, textSize, -1, i);
   }
 }
 
@@ -603,8 +612,8 @@ void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, doub
       float a = static_cast<float>(x1), b = static_cast<float>(y1);
       float c = static_cast<float>(x2), d = static_cast<float>(y2);
       if (clipper.Clip(a, b, c, d) != 1) continue;
-      if (!in1) AddLabel(out, a, b, static_cast<int>(l), static_cast<int>(i));
-      if (!in2) AddLabel(out, c, d, static_cast<int>(l), static_cast<int>(i));
+      if (!in1) AddBorderLabel(out, a, b, p.kind, textSize, static_cast<int>(l), static_cast<int>(i));
+      if (!in2) AddBorderLabel(out, c, d, p.kind, textSize, static_cast<int>(l), static_cast<int>(i));
     }
   }
 }
