@@ -372,6 +372,65 @@ TEST_F(SatLayers, TimeLabelsShowInsideTheViewOnlyAndNeedTwo) {
   EXPECT_EQ(text(x, y), 0);
 }
 
+// A time label whose text would run over the selected satellite's box or name starts clear of them,
+// on the nearer side: before the box for one at the satellite itself or just left of it, past the
+// name for one near the name's end. A label away from them stays at its point.
+TEST_F(SatLayers, ATimeLabelStartsClearOfTheSelectedSatellitesNameAndBox) {
+  g_options->SkyFont->SetColour(wxColour(0, 255, 255));
+  sky->ApplyFont();
+  g_options->DrawSatNames->value = true;
+  const HorizontalPoint selected{30, 90};
+  SatViewRecord& record = sky->AddSatellite(selected, 255, 0, 0, true);
+  record.name = new wxString("GPS BIIR-13 (PRN 02)");
+  sky->SetSelectedPlace(selected, record.satIndex);
+  double sx, sy;
+  Pixel(selected, 0.7, sx, sy);
+  // The direction under a pixel, as the view turns it back.
+  auto under = [&](double px, double py) {
+    HorizontalPoint p{0, 0};
+    sky->ScreenToHorizontal(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)), p.altitude,
+                            p.azimuth);
+    return p;
+  };
+  // The name's extent in its colour, with no label drawn yet.
+  Draw();
+  int nameLeft, nameRight;
+  grab->Extent(sx + 150, sy + 6, 150, Cyan, nameLeft, nameRight);
+  ASSERT_GT(nameLeft, sx + 17) << "the name starts past the box";
+  ASSERT_GT(nameRight, nameLeft + 80);
+  const double boxLeft = sx - 17;
+
+  const int beforeBox = static_cast<int>(boxLeft) - 75, pastName = nameRight + 1;
+  struct Case {
+    const char* what;
+    double dx, dy;  // the label's point from the satellite, pixels
+    int from;       // where its text must be found (75 columns from there), and nothing of it over the box or name
+  } cases[] = {
+      {"at the satellite", 0, 0, beforeBox},
+      {"just left of the box", -30, 2, beforeBox},
+      {"near the end of the name", nameRight - 15 - sx, -3, pastName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sky->ClearTrack();
+    sky->AddLabel(under(sx + c.dx, sy + c.dy), true);
+    const HorizontalPoint away = under(sx - 200, sy + 100);
+    sky->AddLabel(away, true);
+    Draw();
+    int left, right;
+    grab->Extent(c.from + 37.5, sy + 6, 37, Magenta, left, right);
+    EXPECT_GE(left, 0) << "no label beside the box and name";
+    EXPECT_EQ(grab->Count((boxLeft + nameRight) / 2, sy, static_cast<int>((nameRight - boxLeft) / 2), 17, Magenta), 0)
+        << "label over the box or the name";
+    double ax, ay;
+    Pixel(away, 0.6, ax, ay);
+    EXPECT_GT(grab->Count(ax + 30, ay + 7, 30, 9, Magenta), 20) << "the label away from them moved";
+  }
+  kvtest::SaveScreenshot(world->frame, "sat_layers_label_clear_of_name");
+  delete record.name;
+  record.name = nullptr;
+}
+
 TEST_F(SatLayers, ALabelOnOrLeftOfTheViewsLeftEdgeIsNotDrawn) {
   double x, y;
   Pixel(30, 90, 0.6, x, y);

@@ -364,8 +364,11 @@ TEST_F(SkyRenderTest, GroundBelowTheHorizonInItsColourRebuiltOnFlips) {
   const Rgb low = frame.At(x, y);
   EXPECT_EQ(low[0], 0);
   EXPECT_EQ(low[2], 0);
-  ASSERT_TRUE(PixelOf(15, 180, 0, x, y));
-  EXPECT_EQ(Brightest(x, y, 3), 0);  // the grass ends 5 degrees above the horizon
+  // Nothing of the ground shows above the horizon, not even a degree up, where its top ring still is.
+  for (double altitude : {15.0, 1.0}) {
+    ASSERT_TRUE(PixelOf(altitude, 180, 0, x, y));
+    EXPECT_EQ(Brightest(x, y, 1), 0) << altitude;
+  }
 
   Draw();
   EXPECT_EQ(ground->GetBuildCount(), 1);
