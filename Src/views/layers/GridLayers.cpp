@@ -703,13 +703,16 @@ void CGLRenderChartLines::DrawHorizon(SoGLRenderAction* action) {
 
 void CGLRenderChartLines::DrawMirrorFits() {
   if (!g_satDatabase) return;
+  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   for (const std::unique_ptr<MirrorFitResult>& fit : g_satDatabase->GetMirrorFits()) {
     double r, g, b;
     fit->GetColour(r, g, b);
     glColor3d(r, g, b);
     glPointSize(5.0f);
+    // Points placed on a chart mirrored otherwise than now are mirrored with it.
+    const double flip = mirror * fit->chartSign;
     GLPrimitive points(GL_POINTS);
-    for (const XYZ& p : fit->points) points.Vertex(p);
+    for (const XYZ& p : fit->points) points.Vertex(flip * p.x, p.y, p.z);
   }
 }
 
