@@ -483,10 +483,11 @@ TEST(SkyGridLabels, CrossingsPassingLinesOnlyInNarrowViewsAndNothingFromBehindTh
   EXPECT_EQ(placed[0].line, 0);
 }
 
-// Both kinds of lines of a grid cross the bottom edge of a view looking up at 57 degrees: their
-// numbers come in two rows there, the circles' (degrees) a text line above the radial lines' (hours
-// of the equatorial grid, azimuths of the horizontal one). The other edges keep their anchors.
-TEST(SkyGridLabels, AtTheBottomEdgeTheCirclesNumbersStandAboveTheRadialLines) {
+// Both kinds of lines of a grid cross the bottom and top edges of a view looking up at 57 degrees:
+// their numbers come in two rows there, the circles' (degrees) a text line further inside than the
+// radial lines' (hours of the equatorial grid, azimuths of the horizontal one). The side edges keep
+// their anchors.
+TEST(SkyGridLabels, AtTheBottomAndTopEdgesTheCirclesNumbersStandALineInsideTheRadialLines) {
   // The sky window's camera turned up to altitude 57 in the west (north to the right).
   const double up = -57.0 * kDegToRad;
   const double n = 1.0, f = 100.0;
@@ -534,23 +535,26 @@ TEST(SkyGridLabels, AtTheBottomEdgeTheCirclesNumbersStandAboveTheRadialLines) {
       BuildSkyHorizontalGrid(hor, lines);
     std::vector<PlacedGridLabel> placed;
     PlaceSkyLabels(lines, window, radius, size, placed);
-    int bottom[3] = {0, 0, 0}, others = 0;
+    const float top = 200.0f - 0.8f * size;  // the clipper pulls the top edge's anchors in by 0.8 sizes
+    int bottom[3] = {0, 0, 0}, atTop[3] = {0, 0, 0}, sides = 0;
     for (const PlacedGridLabel& label : placed) {
       const SkyGridPoint& p = lines[label.line][label.point];
-      const bool onBottom = (p.kind == 1 && label.y == size) || (p.kind == 2 && label.y == 0.0f);
-      if (onBottom) {
+      if ((p.kind == 1 && label.y == size) || (p.kind == 2 && label.y == 0.0f)) {
         ++bottom[p.kind];
-        continue;
+      } else if ((p.kind == 1 && label.y == top - size) || (p.kind == 2 && label.y == top)) {
+        ++atTop[p.kind];
+      } else {
+        // On a side edge (the right one pulled in by 2.1 sizes), never a row off the top or bottom.
+        EXPECT_TRUE(label.x == 0.0f || label.x == 200.0f - 2.1f * size)
+            << "kind " << p.kind << " at " << label.x << "," << label.y;
+        ++sides;
       }
-      // Anywhere else a number stands on the edge its line crosses (or pulled in from the top and
-      // right), never one line up from the bottom.
-      EXPECT_TRUE(label.x == 0.0f || label.x == 200.0f - 2.1f * size || label.y == 200.0f - 0.8f * size)
-          << "kind " << p.kind << " at " << label.x << "," << label.y;
-      ++others;
     }
-    EXPECT_GT(bottom[1], 0) << "no circle crosses the bottom edge";
-    EXPECT_GT(bottom[2], 0) << "no radial line crosses the bottom edge";
-    EXPECT_GT(others, 0);
+    for (int kind : {1, 2}) {
+      EXPECT_GT(bottom[kind], 0) << "no line of kind " << kind << " crosses the bottom edge";
+      EXPECT_GT(atTop[kind], 0) << "no line of kind " << kind << " crosses the top edge";
+    }
+    EXPECT_GT(sides, 0);
   }
 }
 
