@@ -165,6 +165,7 @@ void PredictMatches(CSatDatabase& db, double chartSign, FlareObservationList& li
     if (!ObservationGeometry(db, *obs, g, why)) continue;
     auto fit = std::make_unique<MirrorFitResult>(obs->jd, obs->satIndex, obs->red / 255.0, obs->green / 255.0,
                                                  obs->blue / 255.0);
+    fit->chartSign = chartSign;
     const MirrorGrid& grid = *obs->grid;
     const long size = grid.GetSize(), every = size / 50 + 1;
     for (long i = 0; i < size; ++i) {

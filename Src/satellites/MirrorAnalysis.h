@@ -63,6 +63,7 @@ class MirrorFitResult {
   double jd;
   double red, green, blue;  // 0-1
   std::vector<XYZ> points;  // chart x, y; z = 0
+  double chartSign = 1.0;   // the chart's mirror the points were placed with (-1 mirrored)
 };
 
 using MirrorFitList = std::vector<std::unique_ptr<MirrorFitResult>>;

@@ -78,7 +78,6 @@ struct SatViewRecord {
   double range = 0.0;           // km
   double calcTime = 0.0;        // JD of the last computation; 0 never
   double angularSpeed = 0.0;    // degrees per second as the observer sees it
-  double viewPos[3] = {0, 0, 0};  // scene position of the marker
   unsigned char colour[3] = {0, 0, 0};
   unsigned char colourValid = 0;
   unsigned char visible = 0;    // above the horizon and inside the view

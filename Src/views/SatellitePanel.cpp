@@ -60,8 +60,6 @@ wxEND_EVENT_TABLE()
 CSatellitePanel::CSatellitePanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL),
       m_target(new ViewTarget),
-      m_constellationSegments(new XYZArray),
-      m_milkyWaySegments(new XYZArray),
       m_trackPoints(new TrackPointList),
       m_allLabels(new TrackLabelList),
       m_shownLabels(new TrackLabelList),

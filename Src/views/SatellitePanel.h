@@ -304,18 +304,41 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   SatViewRecord* GetSatRecords() const { return m_satRecords; }
   int GetCandidateCount() const { return m_candidateCount; }
   bool IsSelectedVisible() const { return m_selectedVisible != 0; }
-  const XYZ& GetSelectedViewPos() const { return m_selectedViewPos; }
   const TrackPointList& GetTrackPoints() const { return *m_trackPoints; }
   const TrackLabelList& GetAllLabels() const { return *m_allLabels; }
   const TrackLabelList& GetShownLabels() const { return *m_shownLabels; }
   const wxString& GetRiseText() const { return m_riseText; }
   const wxString& GetSetText() const { return m_setText; }
-  const XYZ& GetRiseMarkPos() const { return m_riseMarkPos; }
-  const XYZ& GetSetMarkPos() const { return m_setMarkPos; }
   bool IsRiseMarkUp() const { return m_riseMarkUp; }
   bool IsSetMarkUp() const { return m_setMarkUp; }
-  const XYZArray& GetConstellationSegments() const { return *m_constellationSegments; }
-  const XYZArray& GetMilkyWaySegments() const { return *m_milkyWaySegments; }
+  // Where the rise and set marks stand on the horizon (or, for a track fixed to the stars, where
+  // their sky places now are), degrees.
+  HorizontalPoint GetRiseMark() const { return m_riseMark; }
+  HorizontalPoint GetSetMark() const { return m_setMark; }
+  const HorizontalSegments& GetConstellationSegments() const { return m_constellationSegments; }
+  const HorizontalSegments& GetMilkyWaySegments() const { return m_milkyWaySegments; }
+
+  // Scene points of what the view keeps, placed with the view's projection of this moment (its
+  // mirror included), at the depths the layers draw them at.
+  XYZ GetSelectedViewPos() { return HorizontalToView(m_selectedPlace.altitude, m_selectedPlace.azimuth, kMarkerDepth); }
+  XYZ GetMarkerViewPos(const SatViewRecord& record) {
+    return HorizontalToView(record.altitude, record.azimuth, kMarkerDepth);
+  }
+  XYZ GetLabelViewPos(const TrackLabel& label) { return HorizontalToView(label.altitude, label.azimuth, kLabelDepth); }
+  XYZ GetRiseMarkPos() { return HorizontalToView(m_riseMark.altitude, m_riseMark.azimuth, kMarkDepth); }
+  XYZ GetSetMarkPos() { return HorizontalToView(m_setMark.altitude, m_setMark.azimuth, kMarkDepth); }
+  XYZ GetSegmentViewPos(const HorizontalPoint& p) { return HorizontalToView(p.altitude, p.azimuth, kSegmentDepth); }
+  // The view target, and the second star of a pair.
+  XYZ GetTargetViewPos();
+  XYZ GetSecondTargetViewPos();
+
+  // Depth offsets of what the view places in the scene.
+  static constexpr double kMarkerDepth = 0.7;   // satellite sprites
+  static constexpr double kLabelDepth = 0.6;    // the track and its time labels
+  static constexpr double kMarkDepth = 5.0;     // rise and set marks
+  static constexpr double kSegmentDepth = 0.25;  // constellation and Milky Way lines
+  static constexpr double kTargetDepth = 0.0;
+  static constexpr double kSecondStarDepth = 0.1;
   CHud* GetHud() const { return m_hud.get(); }
   ViewTarget* GetViewTarget() const { return m_target.get(); }
   CStarsProto* GetStarField() const { return m_starField.get(); }
@@ -361,14 +384,14 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   std::unique_ptr<ViewTarget> m_target;
   double m_bodiesTime = 0.0, m_statusTimeTime = 0.0, m_skyColourTime = 0.0, m_engineTime = 0.0;
   unsigned char m_selectedVisible = 0;
-  XYZ m_selectedViewPos;
+  HorizontalPoint m_selectedPlace{0.0, 0.0};
   wxString m_satStatusText;
-  std::unique_ptr<XYZArray> m_constellationSegments, m_milkyWaySegments;
+  HorizontalSegments m_constellationSegments, m_milkyWaySegments;
   std::unique_ptr<TrackPointList> m_trackPoints;
   std::unique_ptr<TrackLabelList> m_allLabels, m_shownLabels;
   wxString m_riseText, m_setText;
   double m_riseRa = 0.0, m_riseDec = 0.0, m_setRa = 0.0, m_setDec = 0.0;  // radians
-  XYZ m_riseMarkPos, m_setMarkPos;
+  HorizontalPoint m_riseMark{0.0, 0.0}, m_setMark{0.0, 0.0};
   bool m_riseMarkUp = false, m_setMarkUp = false;
   unsigned char m_namesPresent = 0;
   unsigned char m_trackComputed = 0;

@@ -209,9 +209,19 @@ CSky::CSky(C3DPanel* owner) : m_owner(owner) {
 
 CSky::~CSky() = default;
 
+double CSky::FlipSign() const { return m_owner && m_owner->IsFlipHorizontal() ? -1.0 : 1.0; }
+
 void CSky::SetSunPosition(double sunAltitude, double sunAzimuth, double, double) {
-  const double flip = m_owner && m_owner->IsFlipHorizontal() ? -1.0 : 1.0;
-  m_model.SetSun(sunAltitude, sunAzimuth, flip);
+  m_sunAltitude = sunAltitude;
+  m_sunAzimuth = sunAzimuth;
+  m_sunFlip = FlipSign();
+  m_model.SetSun(sunAltitude, sunAzimuth, m_sunFlip);
+}
+
+void CSky::FollowMirror() const {
+  if (m_sunFlip == 0.0 || m_sunFlip == FlipSign()) return;
+  m_sunFlip = FlipSign();
+  m_model.SetSun(m_sunAltitude, m_sunAzimuth, m_sunFlip);
 }
 
 bool CSky::IsDaylightOn() const { return m_owner && m_owner->IsDaylight(); }
@@ -221,6 +231,7 @@ void CSky::GetSkyColor(double x, double y, double z, double& r, double& g, doubl
     r = g = b = luminance = 0.0;
     return;
   }
+  FollowMirror();
   m_model.Colour(x, y, z, r, g, b, luminance);
 }
 
@@ -230,6 +241,9 @@ double CSky::GridIntensity(double averageLuminance) {
 
 void CSky::GLRender(SoGLRenderAction* action) {
   if (!IsDaylightOn()) return;
+  // The grid's colours belong to the pixels of one camera; a flip, a mount or a zoom made without a
+  // refresh has turned the camera since.
+  m_owner->UpdateSkyGrid(false);
   const std::vector<SkyGridRecord>& grid = m_owner->GetSkyGrid();
   const int columns = m_owner->GetSkyGridColumns(), rows = m_owner->GetSkyGridRows();
   if (columns <= 0 || rows <= 0 || grid.size() < static_cast<size_t>(columns) * static_cast<size_t>(rows)) return;

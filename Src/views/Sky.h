@@ -103,7 +103,8 @@ class CSky : public SoFaceSet, public SolarSystemSky {
   explicit CSky(C3DPanel* owner);
 
   // Degrees. Recomputes the adaptation, the Sun's transmission and the sky model. The Moon's place is
-  // accepted but does not light the sky.
+  // accepted but does not light the sky. The Sun's scene direction follows the view's mirror: a view
+  // flipped since is coloured with the Sun placed anew.
   void SetSunPosition(double sunAltitude, double sunAzimuth, double moonAltitude, double moonAzimuth);
   // SolarSystemSky: the owner's daylight switch; zeros while it is off.
   bool IsDaylightOn() const override;
@@ -120,6 +121,12 @@ class CSky : public SoFaceSet, public SolarSystemSky {
   ~CSky() override;
 
  private:
-  SkyModel m_model;
+  double FlipSign() const;
+  // Places the Sun again when the view's mirror changed since it was placed.
+  void FollowMirror() const;
+
+  mutable SkyModel m_model;
   C3DPanel* m_owner;  // the sky view; not owned
+  double m_sunAltitude = 0.0, m_sunAzimuth = 0.0;  // degrees, as last set
+  mutable double m_sunFlip = 0.0;                    // the mirror the model's Sun was placed with; 0 none
 };

@@ -12,13 +12,15 @@ void C3DPanel::UpdateSkyGrid(bool force) {
   const CSolarSystem* solar = GetSolarSystem();
   const double sunAltitude = solar && solar->sun ? solar->sun->altitude : 0.0;
   const bool daylight = IsDaylight();
-  const double inputs[7] = {sunAltitude,
-                            GetViewFov(),
-                            daylight ? 1.0 : 0.0,
-                            m_centerAltitude,
-                            m_centerAzimuth,
-                            static_cast<double>(m_viewerWidth),
-                            static_cast<double>(m_viewerHeight)};
+  // The camera enters whole: a flip or a change of mount turns the picture without moving its centre.
+  double inputs[kGridInputs] = {sunAltitude,
+                                GetViewFov(),
+                                daylight ? 1.0 : 0.0,
+                                m_centerAltitude,
+                                m_centerAzimuth,
+                                static_cast<double>(m_viewerWidth),
+                                static_cast<double>(m_viewerHeight)};
+  std::copy(&m_inverseMatrix[0][0], &m_inverseMatrix[0][0] + 16, inputs + 7);
   // A grid reallocated for an unchanged size holds no colours yet, whatever the inputs say: every
   // filled record's upper vertex is at least one cell up.
   const bool filled = !m_skyGrid.empty() && m_skyGrid.front().upperXY[1] > 0.0;

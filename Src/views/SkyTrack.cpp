@@ -15,9 +15,6 @@
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-// Depth offsets of what the track places in the scene.
-constexpr double kMarkDepth = 5.0;
-constexpr double kLabelDepth = 0.6;
 // The shadow boundary is located to this many seconds.
 constexpr double kShadowPrecision = 0.1;
 
@@ -93,19 +90,19 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
 
   // A mark on the horizon below the satellite's place at jd, with its caption and its fixed sky place.
   auto placeMark = [&](double jd, const char* key, const char* builtin, wxString& text, double& ra, double& dec,
-                       XYZ& position, bool& up) {
+                       HorizontalPoint& mark, bool& up) {
     SatCalcResult at;
     if (!g_satDatabase->CalcSatAt(sat, jd, kCalcLookSun, &at)) return false;
     text = FormatChecked(KeptCaption(key), builtin, FormatLocalTime(jd));
     HorizontalToSky(jd, at.elevation, at.azimuth, ra, dec);
-    position = HorizontalToView(0.0, at.azimuth, kMarkDepth);
+    mark = HorizontalPoint{0.0, at.azimuth};
     up = true;
     return true;
   };
-  if (end != 0.0 && !placeMark(end, "sky_set", "Set %s", m_setText, m_setRa, m_setDec, m_setMarkPos, m_setMarkUp))
+  if (end != 0.0 && !placeMark(end, "sky_set", "Set %s", m_setText, m_setRa, m_setDec, m_setMark, m_setMarkUp))
     return false;
   if (start != 0.0 &&
-      !placeMark(start, "sky_rise", "Rise %s", m_riseText, m_riseRa, m_riseDec, m_riseMarkPos, m_riseMarkUp))
+      !placeMark(start, "sky_rise", "Rise %s", m_riseText, m_riseRa, m_riseDec, m_riseMark, m_riseMarkUp))
     return false;
 
   if (IsTimeTicksOn()) CalcTrackLabels(sat, start, end);
@@ -171,10 +168,10 @@ void CSatellitePanel::UpdateTrackView(double jd) {
   double altitude, azimuth;
   SkyToHorizontal(jd, m_riseRa, m_riseDec, altitude, azimuth);
   m_riseMarkUp = altitude >= 0.0;
-  m_riseMarkPos = HorizontalToView(altitude, azimuth, kMarkDepth);
+  m_riseMark = HorizontalPoint{altitude, azimuth};
   SkyToHorizontal(jd, m_setRa, m_setDec, altitude, azimuth);
   m_setMarkUp = altitude >= 0.0;
-  m_setMarkPos = HorizontalToView(altitude, azimuth, kMarkDepth);
+  m_setMark = HorizontalPoint{altitude, azimuth};
 
   // Each pair is placed from both points' true places, so a track that sinks below the horizon ends
   // at the crossing and one that rises begins there. The point above keeps the crossing: the next
@@ -215,7 +212,8 @@ void CSatellitePanel::UpdateTrackView(double jd) {
     TrackLabel& label = *m_allLabels->Item(i);
     SkyToHorizontal(jd, label.ra, label.dec, altitude, azimuth);
     label.visible = altitude > 0.0;
-    label.viewPos = HorizontalToView(altitude, azimuth, kLabelDepth);
+    label.altitude = altitude;
+    label.azimuth = azimuth;
   }
 }
 
@@ -237,7 +235,8 @@ bool CSatellitePanel::CalcTrackLabels(int satellite, double start, double end) {
     if (IsAboveHorizon(r.elevation, r.azimuth)) {
       TrackLabel* label = new TrackLabel;
       label->satellite = satellite;
-      label->viewPos = HorizontalToView(r.elevation, r.azimuth, kLabelDepth);
+      label->altitude = r.elevation;
+      label->azimuth = r.azimuth;
       label->time = t;
       label->hour = local.hour;
       label->minute = local.minute;
@@ -270,7 +269,8 @@ void CSatellitePanel::SelectShownLabels() {
       if (label.minute == 0) ++hours;
     }
     if (i == 0) continue;
-    XYZ a = labels.Item(i - 1)->viewPos, b = label.viewPos;
+    // Measured between the points the labels are drawn at, as the view places them now.
+    XYZ a = GetLabelViewPos(*labels.Item(i - 1)), b = GetLabelViewPos(label);
     a.Normalize();
     b.Normalize();
     angle += std::acos(std::clamp(a.x * b.x + a.y * b.y + a.z * b.z, -1.0, 1.0));

@@ -162,9 +162,8 @@ int C3DPanel::GetMountType() const { return viewsettings::Radio(g_options ? g_op
 void C3DPanel::SetFlipHorizontal(bool on) {
   const bool changed = on != IsFlipHorizontal();
   viewsettings::StoreBool(g_options ? g_options->SkyFlipHorizontal : nullptr, on);
-  // The sky model keeps the Sun's direction in scene coordinates and the grid its colours per pixel:
-  // both are mirrored now, so the next tick computes the sky again instead of minutes of model time
-  // later.
+  // The tick that follows a flip colours the sky grid for the mirrored picture at once, rather than
+  // minutes of model time later.
   if (changed) m_skyColourTime = 0.0;
 }
 bool C3DPanel::IsFlipHorizontal() const { return viewsettings::Bool(g_options ? g_options->SkyFlipHorizontal : nullptr); }

@@ -84,8 +84,9 @@ class C3DPanel : public CSatelliteCoinPanel {
   int m_gridColumns = 0, m_gridRows = 0;
   int m_cellSize = 50;
   double m_gridLuminance = 0.0;
-  // The inputs of the last grid computation.
-  double m_gridInputs[7] = {};
+  // The inputs of the last grid computation: the Sun, the view and its camera's inverse matrix.
+  static constexpr int kGridInputs = 7 + 16;
+  double m_gridInputs[kGridInputs] = {};
   bool m_gridInputsSet = false;
   // The last camera aim and position that refreshed the view.
   XYZ m_lastTarget, m_lastUp, m_lastPosition;

@@ -134,10 +134,8 @@ void CStarsProto::UpdateStars(double jd, double viewSize, double viewRadius, dou
     double raw;
     if (!CalcStarBrightness(star, rec.alpha, rec.size, raw)) continue;
     star->screenSize = rec.size;
-    const XYZ p = m_owner->HorizontalToView(star->altitude, star->azimuth, 0.3);
-    rec.position[0] = p.x;
-    rec.position[1] = p.y;
-    rec.position[2] = p.z;
+    rec.altitude = star->altitude;
+    rec.azimuth = star->azimuth;
     if (labels) {
       if (star->GetLabel().empty()) star->SetLabel(FormatStarLabel(star));
       rec.label = star->GetLabel();
@@ -215,6 +213,7 @@ namespace {
 const char* const kStarImages[4] = {"Bitmaps/star1.png", "Bitmaps/star2.png", "Bitmaps/star3.png",
                                     "Bitmaps/starsel.png"};
 constexpr int kMarkerTexture = 3;
+constexpr double kStarDepth = 0.3;
 
 }  // namespace
 
@@ -252,13 +251,13 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
   for (int i = 0; i < m_list->Count(); ++i) {
     const VisibleStarRec& rec = (*m_list)[i];
     double x, y;
-    if (!pixels.ProjectInFront(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y)) continue;
+    if (!pixels.ProjectInFront(owner->HorizontalToView(rec.altitude, rec.azimuth, kStarDepth), x, y)) continue;
     glColor3f(rec.alpha * rec.colour[0], rec.alpha * rec.colour[1], rec.alpha * rec.colour[2]);
     DrawSpriteQuad(x, y, rec.size + 1.0);
   }
 
   double x, y, z;
-  if (targetStar && targetStar->altitude > 0.0 && pixels.ProjectInFront(target->GetViewPos(), x, y, z)) {
+  if (targetStar && targetStar->altitude > 0.0 && pixels.ProjectInFront(owner->GetTargetViewPos(), x, y, z)) {
     glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, m_textures[kMarkerTexture]);
     glColor3f(0, 1, 0);
@@ -266,7 +265,7 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
     glEnable(GL_DEPTH_TEST);
     double x2, y2, z2;
     // The line is drawn between pixels: an end behind the eye would turn it round through the centre.
-    if (secondStar && pixels.ProjectInFront(target->GetSecondViewPos(), x2, y2, z2)) {
+    if (secondStar && pixels.ProjectInFront(owner->GetSecondTargetViewPos(), x2, y2, z2)) {
       glDisable(GL_TEXTURE_2D);
       glColor3f(1, 0, 0);
       glLineWidth(1);
@@ -283,7 +282,7 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
     for (int i = 0; i < m_list->Count(); ++i) {
       const VisibleStarRec& rec = (*m_list)[i];
       if (rec.label.empty() || rec.alpha < 1.0f || rec.size < 1.5f) continue;
-      if (!pixels.ProjectInFront(XYZ(rec.position[0], rec.position[1], rec.position[2]), x, y, z)) continue;
+      if (!pixels.ProjectInFront(owner->HorizontalToView(rec.altitude, rec.azimuth, kStarDepth), x, y, z)) continue;
       font->Print(x + 5, y + 5, z, ToGLFontText(rec.label).c_str(), 1.0);
     }
   }

@@ -23,7 +23,8 @@ void StarColourFromBV(double bv, float rgb[3]);
 
 // One drawn star.
 struct VisibleStarRec {
-  double position[3];  // scene coordinates
+  double altitude;     // degrees, where the star was at the update; placed in the scene when drawn
+  double azimuth;
   float alpha;         // brightness factor, at most 1
   float size;          // sprite size, pixels
   float colour[3];     // 0..1

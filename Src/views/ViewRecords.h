@@ -1,6 +1,10 @@
 #pragma once
 // Records a view keeps between ticks and its layers draw: the selected satellite's track and its time
-// labels, line segments in scene coordinates, and the head-up display's texts.
+// labels, the figures' line segments, and the head-up display's texts.
+//
+// What a view keeps is a direction of its sky (altitude and azimuth), never a scene or pixel position:
+// those depend on the view's mirror, mount and zoom of the moment, which may change before the next
+// drawing. The layers place every direction when they draw (CSatellitePanel::HorizontalToView).
 #include <wx/string.h>
 
 #include <vector>
@@ -28,11 +32,20 @@ struct TrackPoint {
   unsigned char boundary = 0;
 };
 
+// A horizontal direction, degrees.
+struct HorizontalPoint {
+  double altitude;
+  double azimuth;
+};
+// Line segments of the sky: consecutive pairs of directions.
+using HorizontalSegments = std::vector<HorizontalPoint>;
+
 // A time label along a track. Hour, minute and second are the program's local time.
 struct TrackLabel {
   int satellite = -1;
   double time = 0.0;  // JD
-  XYZ viewPos;
+  double altitude = 0.0;  // degrees, where the satellite is (or, for a track fixed to the stars, was
+  double azimuth = 0.0;   // last placed) at that time
   int hour = 0, minute = 0, second = 0;
   double ra = 0.0;  // radians, of date
   double dec = 0.0;
@@ -42,7 +55,7 @@ struct TrackLabel {
 // What the step of the shown time labels counts.
 enum TrackLabelUnit { kLabelUnitHours = 1, kLabelUnitMinutes = 2, kLabelUnitSeconds = 3 };
 
-// Growable array of scene points; consecutive pairs are segments. Adding to a full array
+// Growable array of scene points (the ground's); consecutive pairs are segments. Adding to a full array
 // reallocates it to twice the new count; clearing keeps the buffer.
 class XYZArray {
  public:

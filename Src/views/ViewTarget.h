@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "core/XYZ.h"
 
 class STAR;
 class CPlanet;
@@ -21,11 +20,6 @@ class ViewTarget {
 
   void SetName(const wxString& name) { m_name = name; }
   const wxString& GetName() const { return m_name; }
-  void SetViewPos(const XYZ& p) { m_viewPos = p; }
-  const XYZ& GetViewPos() const { return m_viewPos; }
-  void SetSecondViewPos(const XYZ& p) { m_secondViewPos = p; }
-  const XYZ& GetSecondViewPos() const { return m_secondViewPos; }
-
   // Degrees; -90, -90 and magnitude 999 with nothing selected.
   double GetAltitude() const;
   double GetAzimuth() const;
@@ -54,8 +48,6 @@ class ViewTarget {
   std::unique_ptr<STAR> m_secondStar;
   CPlanet* m_body = nullptr;
   std::unique_ptr<MeasRecord> m_measurement;
-  XYZ m_viewPos;
-  XYZ m_secondViewPos;
   wxString m_name;
   double m_measAltitude = 0.0;
   double m_measAzimuth = 0.0;

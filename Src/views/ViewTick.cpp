@@ -41,12 +41,6 @@ constexpr float kMagnitudeNotComputed = -666.0f;
 constexpr double kUnknownMagnitude = 500.0;
 constexpr double kNoTargetMagnitude = 990.0;
 
-// Depth offsets of the layers.
-constexpr double kTargetDepth = 0.0;
-constexpr double kSecondStarDepth = 0.1;
-constexpr double kSegmentDepth = 0.25;
-constexpr double kMarkerDepth = 0.7;
-
 const unsigned char kShadowColour[3] = {100, 100, 255};
 
 // Built-in formats, used when a caption does not take the arguments the code passes.
@@ -311,10 +305,6 @@ void CSatellitePanel::UpdateSatelliteMarkers() {
       ComputeIllumination(record);
       if (!record.colourValid) {
         SetMarkerColour(record);
-        const XYZ p = HorizontalToView(record.altitude, record.azimuth, kMarkerDepth);
-        record.viewPos[0] = p.x;
-        record.viewPos[1] = p.y;
-        record.viewPos[2] = p.z;
         record.colourValid = 1;
       }
       if (IsDrawSatNames()) {
@@ -325,7 +315,7 @@ void CSatellitePanel::UpdateSatelliteMarkers() {
       }
       if (selected) {
         m_selectedVisible = 1;
-        m_selectedViewPos = XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]);
+        m_selectedPlace = HorizontalPoint{record.altitude, record.azimuth};
       }
     } else {
       record.visible = 0;
@@ -422,7 +412,7 @@ void CSatellitePanel::UpdateViewObjects() {
 
 void CSatellitePanel::UpdateConstellationLines(double t) {
   // Segments of an earlier time would stay where the sky was then: without figures there are none.
-  m_constellationSegments->Clear();
+  m_constellationSegments.clear();
   // The figures join BSC stars.
   if (!g_astroEngine || !g_astroEngine->GetBSC() || !g_options || !g_options->BSCCat || !g_options->BSCCat->flag)
     return;
@@ -436,14 +426,14 @@ void CSatellitePanel::UpdateConstellationLines(double t) {
       g_astroEngine->UpdateStar(t, b);
       double h1 = a->altitude, a1 = a->azimuth, h2 = b->altitude, a2 = b->azimuth;
       if (!ClipSegment(h1, a1, h2, a2)) continue;
-      m_constellationSegments->Add(HorizontalToView(h1, a1, kSegmentDepth));
-      m_constellationSegments->Add(HorizontalToView(h2, a2, kSegmentDepth));
+      m_constellationSegments.push_back({h1, a1});
+      m_constellationSegments.push_back({h2, a2});
     }
   }
 }
 
 void CSatellitePanel::UpdateMilkyWayLines(double t) {
-  m_milkyWaySegments->Clear();
+  m_milkyWaySegments.clear();
   if (!g_astroEngine) return;
   for (const std::vector<XYZ>& outline : g_astroEngine->GetMilkyWay()) {
     // Each point holds its right ascension and declination (radians) as x and y.
@@ -452,24 +442,29 @@ void CSatellitePanel::UpdateMilkyWayLines(double t) {
       RaDecToAltAz(t, outline[i].x, outline[i].y, h1, a1);
       RaDecToAltAz(t, outline[i + 1].x, outline[i + 1].y, h2, a2);
       if (!ClipSegment(h1, a1, h2, a2)) continue;
-      m_milkyWaySegments->Add(HorizontalToView(h1, a1, kSegmentDepth));
-      m_milkyWaySegments->Add(HorizontalToView(h2, a2, kSegmentDepth));
+      m_milkyWaySegments.push_back({h1, a1});
+      m_milkyWaySegments.push_back({h2, a2});
     }
   }
 }
 
 // ---- Target, status and head-up texts ----
 
+XYZ CSatellitePanel::GetTargetViewPos() {
+  return HorizontalToView(m_target->GetAltitude(), m_target->GetAzimuth(), kTargetDepth);
+}
+
+XYZ CSatellitePanel::GetSecondTargetViewPos() {
+  const STAR* second = m_target->GetSecondStar();
+  return second ? HorizontalToView(second->altitude, second->azimuth, kSecondStarDepth) : GetTargetViewPos();
+}
+
 void CSatellitePanel::UpdateTargetInfo() {
   if (!m_target) return;
-  STAR* second = m_target->GetSecondStar();
   if (!m_target->GetStar() && !m_target->GetBody() && !m_target->GetMeasurement()) return;
   const double altitude = m_target->GetAltitude();
   const double azimuth = m_target->GetAzimuth();
   const double magnitude = m_target->GetMagnitude();
-  m_target->SetViewPos(HorizontalToView(altitude, azimuth, kTargetDepth));
-  if (m_target->GetStar() && second)
-    m_target->SetSecondViewPos(HorizontalToView(second->altitude, second->azimuth, kSecondStarDepth));
   if (!m_hud) return;
   const wxString caption = ViewCaption("mainfrm_status_star_short");
   wxString text;

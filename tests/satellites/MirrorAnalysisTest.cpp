@@ -198,10 +198,13 @@ TEST(MirrorAnalysis, RecoversTheOrientationOfFlaresThePredictorMade) {
   EXPECT_NEAR(a1, 25.3, 0.1);
   EXPECT_NEAR(a2, 70.6, 0.25);
 
-  // A mirrored chart mirrors the points.
+  // A mirrored chart mirrors the points, and the fit says so: the chart mirrors them again when its
+  // setting changes later.
+  EXPECT_EQ(world.db->GetMirrorFits()[0]->chartSign, 1.0);
   world.settings.invertChart = true;
   world.db->RunMirrorAnalysis("seen.txt", errors);
   ASSERT_EQ(world.db->GetMirrorFits().size(), 3u);
+  EXPECT_EQ(world.db->GetMirrorFits()[0]->chartSign, -1.0);
   double nearestMirrored = 1e9;
   for (const XYZ& p : world.db->GetMirrorFits()[0]->points)
     nearestMirrored = std::min(nearestMirrored, std::hypot(p.x + trueX, p.y - trueY));

@@ -5,6 +5,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -111,6 +113,58 @@ TEST_F(PicturesTest, EveryPictureTheProgramOpensIsShippedInTheFormItIsLoadedAs) 
   EXPECT_EQ(earth.GetHeight(), 1024);
   EXPECT_EQ(moon.GetWidth(), 1024);
   EXPECT_EQ(moon.GetHeight(), 512);
+}
+
+// The sky view's ground maps the grass picture's rows by t = ((a + 86) / 98.2)^2.5 at rows of points
+// 10 degrees apart, the top row at +5 degrees, on a sphere of radius 20 lifted by 0.2; t runs evenly
+// along the straight edge between the -5 and +5 degree rows, which crosses the true horizon at the
+// height of the eye. Every texel row the filter reads for a direction at or above 0 degrees must be
+// transparent, and every row read below half a degree down opaque.
+TEST_F(PicturesTest, TheGrassIsTransparentWhereTheGroundMapsItAboveTheHorizon) {
+  wxLogNull quiet;
+  wxImage grass;
+  ASSERT_TRUE(grass.LoadFile(kvtest::ShippedPath("Bitmaps/grass.png"), wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(grass.HasAlpha());
+  const int h = grass.GetHeight(), w = grass.GetWidth();
+  const double pi = 3.14159265358979323846, deg = pi / 180.0;
+  auto rule = [](double a) { return std::pow(std::max((a + 86.0) / 98.2, 0.0), 2.5); };
+  // Texture row t of the direction at altitude a (degrees) between the rows at -5 and +5.
+  auto textureRow = [&](double a) {
+    const double distance = 20.0 * std::cos(5.0 * deg), low = -20.0 * std::sin(5.0 * deg) + 0.2,
+                 high = 20.0 * std::sin(5.0 * deg) + 0.2;
+    const double f = (distance * std::tan(a * deg) - low) / (high - low);
+    return rule(-5.0) + f * (rule(5.0) - rule(-5.0));
+  };
+  // Least and greatest alpha of the two texel rows the linear filter blends at t (any column), the
+  // first texture row being the picture's bottom row.
+  auto alphas = [&](double t, int& least, int& most) {
+    const double u = t * h - 0.5;
+    least = 255;
+    most = 0;
+    for (int k : {0, 1}) {
+      const int row = ((static_cast<int>(std::floor(u)) + k) % h + h) % h;
+      for (int x = 0; x < w; x += 17) {
+        const int a = grass.GetAlpha(x, h - 1 - row);
+        least = std::min(least, a);
+        most = std::max(most, a);
+      }
+    }
+  };
+  int least, most;
+  for (double a = 0.0; a <= 5.0; a += 0.02) {
+    alphas(textureRow(a), least, most);
+    ASSERT_EQ(most, 0) << "the ground covers the sky at altitude " << a;
+  }
+  for (double a = -0.5; a >= -5.0; a -= 0.02) {
+    alphas(textureRow(a), least, most);
+    ASSERT_EQ(least, 255) << "the ground lets the sky through at altitude " << a;
+  }
+  // Lower rings lie wholly below the horizon, down to the nadir, where the filter wraps round to the
+  // picture's top row.
+  for (double a : {-15.0, -45.0, -85.0, -90.0}) {
+    alphas(rule(a), least, most);
+    EXPECT_EQ(least, 255) << "altitude " << a;
+  }
 }
 
 TEST_F(PicturesTest, CursorRimNeverFadesToTheTransparentBlack) {

@@ -483,6 +483,81 @@ TEST(SkyGridLabels, CrossingsPassingLinesOnlyInNarrowViewsAndNothingFromBehindTh
   EXPECT_EQ(placed[0].line, 0);
 }
 
+// Both kinds of lines of a grid cross the bottom and top edges of a view looking up at 57 degrees:
+// their numbers come in two rows there, the circles' (degrees) a text line further inside than the
+// radial lines' (hours of the equatorial grid, azimuths of the horizontal one). The side edges keep
+// their anchors.
+TEST(SkyGridLabels, AtTheBottomAndTopEdgesTheCirclesNumbersStandALineInsideTheRadialLines) {
+  // The sky window's camera turned up to altitude 57 in the west (north to the right).
+  const double up = -57.0 * kDegToRad;
+  const double n = 1.0, f = 100.0;
+  const double projection[4][4] = {
+      {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -(f + n) / (f - n), -1}, {0, 0, -2 * f * n / (f - n), 0}};
+  const double view[4][4] = {
+      {1, 0, 0, 0}, {0, std::cos(up), std::sin(up), 0}, {0, -std::sin(up), std::cos(up), 0}, {0, 0, 0, 1}};
+  double m[4][4] = {};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 4; ++k) m[r][c] += view[r][k] * projection[k][c];
+  const PixelSpace window(m, 200, 200);
+  const double altitude = 57.0, azimuth = 270.0, radius = 55.0, fov = 90.0;
+  const int size = 10;
+
+  EquatorialGridInput eq = NorthernView(0.0, 0.0, radius, fov);
+  eq.hourAngleMode = true;
+  eq.centreAltitude = altitude;
+  eq.centreAzimuth = azimuth;
+  // The centre's hour angle and declination for the observer at 50 N.
+  const double h = altitude * kDegToRad, A = azimuth * kDegToRad;
+  const double dec = std::asin(std::sin(h) * eq.sinLat + std::cos(h) * std::cos(A) * eq.cosLat);
+  eq.centreDeclination = dec * kRadToDeg;
+  eq.centreLongitude =
+      std::atan2(-std::cos(h) * std::sin(A), (std::sin(dec) * eq.cosLat - std::cos(h) * std::cos(A)) / eq.sinLat) *
+      kRadToDeg;
+  // Check the inverse on the grid's own formulas.
+  double ch, cA;
+  GridEquatorialToHorizontal(eq.centreLongitude, eq.centreDeclination, eq.cosLat, eq.sinLat, ch, cA);
+  ASSERT_NEAR(ch, altitude, 1e-6);
+  ASSERT_NEAR(WrapDegrees(cA), azimuth, 1e-6);
+  HorizontalGridInput hor;
+  hor.fov = fov;
+  hor.viewRadius = radius;
+  hor.centreAltitude = altitude;
+  hor.centreAzimuth = azimuth;
+  hor.collectLabels = true;
+
+  for (bool equatorial : {true, false}) {
+    SCOPED_TRACE(equatorial ? "equatorial grid" : "horizontal grid");
+    SkyGridLineList lines;
+    if (equatorial)
+      BuildSkyEquatorialGrid(eq, lines);
+    else
+      BuildSkyHorizontalGrid(hor, lines);
+    std::vector<PlacedGridLabel> placed;
+    PlaceSkyLabels(lines, window, radius, size, placed);
+    const float top = 200.0f - 0.8f * size;  // the clipper pulls the top edge's anchors in by 0.8 sizes
+    int bottom[3] = {0, 0, 0}, atTop[3] = {0, 0, 0}, sides = 0;
+    for (const PlacedGridLabel& label : placed) {
+      const SkyGridPoint& p = lines[label.line][label.point];
+      if ((p.kind == 1 && label.y == size) || (p.kind == 2 && label.y == 0.0f)) {
+        ++bottom[p.kind];
+      } else if ((p.kind == 1 && label.y == top - size) || (p.kind == 2 && label.y == top)) {
+        ++atTop[p.kind];
+      } else {
+        // On a side edge (the right one pulled in by 2.1 sizes), never a row off the top or bottom.
+        EXPECT_TRUE(label.x == 0.0f || label.x == 200.0f - 2.1f * size)
+            << "kind " << p.kind << " at " << label.x << "," << label.y;
+        ++sides;
+      }
+    }
+    for (int kind : {1, 2}) {
+      EXPECT_GT(bottom[kind], 0) << "no line of kind " << kind << " crosses the bottom edge";
+      EXPECT_GT(atTop[kind], 0) << "no line of kind " << kind << " crosses the top edge";
+    }
+    EXPECT_GT(sides, 0);
+  }
+}
+
 TEST(SkyEquatorialGrid, ParallelsCrossTheWholeViewCircle) {
   // Parallels far from their pole: each one that is cut must run out of the view circle at both
   // ends, so that no line stops inside the window.

@@ -6,8 +6,11 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "views/GroundGeometry.h"
 
 namespace pictures {
 
@@ -199,14 +202,23 @@ Picture Grass() {
     const double k = 0.75 + 0.35 * v + 0.15 * (speck - 0.5);
     return Rgba{0.20 * k, 0.33 * k, 0.11 * k, 1};
   });
-  // Uploaded as RGBA: an image whose alpha is all opaque would be stored without the channel, so
-  // the ground is very slightly translucent.
-  for (int y = 0; y < 256; ++y)
+  // Opaque where the ground lies below the horizon, transparent where the sky view's ground maps the
+  // picture above it (ground::AltitudeAtTextureRow) and in the row that reaches to a tenth of a degree
+  // below it: the texture's filter blends the two rows at the edge into a soft horizon about 0.2
+  // degree wide. The texture's rows run from the picture's bottom (t = 0) up. The rows above the
+  // ground's top row are shown nowhere; the lowest ring, at t = 0, reaches the top row only through
+  // the filter's wrap, so they stay grass.
+  const double topReach = ground::TextureRow(ground::kHighestRow) + 2.0 / 256.0;
+  for (int y = 0; y < 256; ++y) {
+    const double t = (255 - y + 0.5) / 256.0;
+    const double altitude = ground::AltitudeAtTextureRow(t);
+    const double alpha = t > topReach ? 1.0 : std::min(std::max((-0.1 - altitude) / 0.1, 0.0), 1.0);
     for (int x = 0; x < 256; ++x) {
       Rgba c = p.canvas.At(x, y);
-      c.a = 250.0 / 255.0;
+      c.a = alpha;
       p.canvas.Set(x, y, c);
     }
+  }
   return p;
 }
 

@@ -83,7 +83,7 @@ void DrawSelectionRing(CSatellitePanel& view, const PixelSpace& pixels, const Te
   const CPlanet* body = target->GetBody();
   if (!body || !(target->GetAltitude() > 0.0)) return;
   double x, y;
-  if (!pixels.ProjectInFront(target->GetViewPos(), x, y)) return;
+  if (!pixels.ProjectInFront(view.GetTargetViewPos(), x, y)) return;
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBlendFunc(GL_ONE, GL_ONE);

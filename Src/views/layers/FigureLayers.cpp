@@ -27,17 +27,18 @@ void SetColourBytes(int r, int g, int b) { glColor3f(r / 255.0f, g / 255.0f, b /
 
 void PutVertex(const XYZ& p) { glVertex3d(p.x, p.y, p.z); }
 
-// Consecutive point pairs as one line list, plain and on top of what is drawn.
-void DrawSegments(const XYZArray& points, int r, int g, int b) {
+// Consecutive pairs of directions as one line list, placed as the view projects now, plain and on top
+// of what is drawn.
+void DrawSegments(CSatellitePanel& owner, const HorizontalSegments& points, int r, int g, int b) {
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glLineWidth(1);
   SetColourBytes(r, g, b);
   GLPrimitive lines(GL_LINES);
-  for (int i = 0; i + 1 < points.Count(); i += 2) {
-    lines.Vertex(points[i]);
-    lines.Vertex(points[i + 1]);
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    lines.Vertex(owner.GetSegmentViewPos(points[i]));
+    lines.Vertex(owner.GetSegmentViewPos(points[i + 1]));
   }
 }
 
@@ -60,7 +61,7 @@ void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
   if (owner->IsConstellations()) {
     int r, g, b;
     owner->GetConstellationColor(r, g, b);
-    DrawSegments(owner->GetConstellationSegments(), r, g, b);
+    DrawSegments(*owner, owner->GetConstellationSegments(), r, g, b);
   }
   int r, g, b;
   const bool names = owner->GetConstellationNameColor(r, g, b) && owner->IsConstellations();
@@ -88,7 +89,7 @@ void CGLRenderMilkyway::GLRender(SoGLRenderAction* action) {
   if (owner->IsMilkyWay()) {
     int r, g, b;
     owner->GetMilkyWayColor(r, g, b);
-    DrawSegments(owner->GetMilkyWaySegments(), r, g, b);
+    DrawSegments(*owner, owner->GetMilkyWaySegments(), r, g, b);
   }
 }
 
@@ -255,12 +256,6 @@ struct GroundResources {
 };
 GroundResources g_ground;
 
-constexpr int kGroundHighest = 5;  // degrees
-constexpr double kGroundRadius = 20.0;
-
-// Texture rows: the grass thins out toward the horizon; below 86 degrees down it is one row.
-double GroundTextureRow(double altitude) { return std::pow(std::max((altitude + 86.0) / 98.2, 0.0), 2.5); }
-
 }  // namespace
 
 CGLRenderSurface::CGLRenderSurface(CSatellitePanel* owner) : CGLRenderLayer(owner), m_points(new XYZArray) {}
@@ -275,7 +270,7 @@ std::vector<int> CGLRenderSurface::RowAltitudes(int step) {
   // Down to the nadir: a wide field in the equatorial mount turns a corner of the picture to more
   // than 60 degrees below the horizon, and a ground that stopped short would show the sky there.
   std::vector<int> rows;
-  for (int a = kGroundHighest; a > -90; a -= step) rows.insert(rows.begin(), a);
+  for (int a = ground::kHighestRow; a > -90; a -= step) rows.insert(rows.begin(), a);
   rows.insert(rows.begin(), -90);
   return rows;
 }
@@ -285,7 +280,7 @@ void CGLRenderSurface::BuildPoints() {
   m_points->Clear();
   for (int a : RowAltitudes(m_altitudeStep))
     for (int z = 0; z <= 360; z += m_azimuthStep)
-      m_points->Add(SphericalToXYZ(a * kDegToRad, z * kDegToRad, 0.0, kGroundRadius, m_sign));
+      m_points->Add(SphericalToXYZ(a * kDegToRad, z * kDegToRad, 0.0, ground::kRadius, m_sign));
   ++m_builds;
 }
 
@@ -303,16 +298,16 @@ void CGLRenderSurface::BuildDisplayList() {
   const std::vector<int> rows = RowAltitudes(m_altitudeStep);
   for (size_t i = 0; i + 1 < rows.size() && static_cast<int>(i + 2) * columns <= m_points->Count(); ++i) {
     const double lower = rows[i], upper = rows[i + 1];
-    const double tLower = GroundTextureRow(lower), tUpper = GroundTextureRow(upper);
+    const double tLower = ground::TextureRow(lower), tUpper = ground::TextureRow(upper);
     GLPrimitive strip(GL_QUAD_STRIP);
     for (int j = 0; j < columns; ++j) {
       const double s = static_cast<double>(m_azimuthStep) * j / 360.0;
       const XYZ& p = (*m_points)[i * columns + j];
       const XYZ& q = (*m_points)[(i + 1) * columns + j];
       glTexCoord2d(s, tLower);
-      strip.Vertex(p.x, p.y + 0.2, p.z);
+      strip.Vertex(p.x, p.y + ground::kLift, p.z);
       glTexCoord2d(s, tUpper);
-      strip.Vertex(q.x, q.y + 0.2, q.z);
+      strip.Vertex(q.x, q.y + ground::kLift, q.z);
     }
   }
   glDisable(GL_TEXTURE_2D);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "views/GLLayer.h"
+#include "views/GroundGeometry.h"
 
 class CPlanet;
 class XYZArray;
@@ -97,8 +98,8 @@ class CGLRenderSurface : public CGLRenderLayer {
   void BuildDisplayList();
 
   std::unique_ptr<XYZArray> m_points;
-  int m_altitudeStep = 10;  // degrees
-  int m_azimuthStep = 10;   // degrees
+  int m_altitudeStep = ground::kAltitudeStep;  // degrees
+  int m_azimuthStep = ground::kAzimuthStep;    // degrees
   bool m_newList = true;
   double m_colour[3] = {1.0, 0.0, 1.0};
   // The mirror sign the points were built for; 0 before the first build.

@@ -180,6 +180,19 @@ void AddLabel(std::vector<PlacedGridLabel>& out, float x, float y, int line, int
 // Inside the window, borders excluded.
 bool Inside(double x, double y, int width, int height) { return x > 0.0 && x < width && y > 0.0 && y < height; }
 
+// The anchors the clipper gives on the bottom edge and, pulled inside, on the top edge.
+float TopRow(int height, int textSize) { return static_cast<float>(height) - 0.8f * textSize; }
+
+// A number where a line crosses the window's border. Along the bottom and top edges the lines of
+// both kinds cross close together and their numbers would print over each other: there the circles'
+// numbers (degrees) stand one text line further inside than the radial lines' (hours, or azimuths).
+void AddBorderLabel(std::vector<PlacedGridLabel>& out, float x, float y, int kind, int textSize, int height,
+                    int line, int point) {
+  if (kind == 1 && y <= 0.0f) y += static_cast<float>(textSize);
+  else if (kind == 1 && y >= TopRow(height, textSize)) y -= static_cast<float>(textSize);
+  AddLabel(out, x, y, line, point);
+}
+
 // Local sidereal time in degrees at the frame time.
 double LocalSiderealDeg(double jd) {
   if (g_astroEngine) return g_astroEngine->CalcLocalSiderealTime(jd) * kRadToDeg;
@@ -575,8 +588,8 @@ void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels
     float a = static_cast<float>(x1), b = static_cast<float>(y1);
     float c = static_cast<float>(x2), d = static_cast<float>(y2);
     if (clipper.Clip(a, b, c, d) != 1) continue;
-    if (!in1) AddLabel(out, a, b, -1, i);
-    if (!in2) AddLabel(out, c, d, -1, i);
+    if (!in1) AddBorderLabel(out, a, b, p.kind, textSize, H, -1, i);
+    if (!in2) AddBorderLabel(out, c, d, p.kind, textSize, H, -1, i);
   }
 }
 
@@ -603,8 +616,8 @@ void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, doub
       float a = static_cast<float>(x1), b = static_cast<float>(y1);
       float c = static_cast<float>(x2), d = static_cast<float>(y2);
       if (clipper.Clip(a, b, c, d) != 1) continue;
-      if (!in1) AddLabel(out, a, b, static_cast<int>(l), static_cast<int>(i));
-      if (!in2) AddLabel(out, c, d, static_cast<int>(l), static_cast<int>(i));
+      if (!in1) AddBorderLabel(out, a, b, p.kind, textSize, H, static_cast<int>(l), static_cast<int>(i));
+      if (!in2) AddBorderLabel(out, c, d, p.kind, textSize, H, static_cast<int>(l), static_cast<int>(i));
     }
   }
 }
@@ -694,13 +707,16 @@ void CGLRenderChartLines::DrawHorizon(SoGLRenderAction* action) {
 
 void CGLRenderChartLines::DrawMirrorFits() {
   if (!g_satDatabase) return;
+  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   for (const std::unique_ptr<MirrorFitResult>& fit : g_satDatabase->GetMirrorFits()) {
     double r, g, b;
     fit->GetColour(r, g, b);
     glColor3d(r, g, b);
     glPointSize(5.0f);
+    // Points placed on a chart mirrored otherwise than now are mirrored with it.
+    const double flip = mirror * fit->chartSign;
     GLPrimitive points(GL_POINTS);
-    for (const XYZ& p : fit->points) points.Vertex(p);
+    for (const XYZ& p : fit->points) points.Vertex(flip * p.x, p.y, p.z);
   }
 }
 

@@ -4,7 +4,9 @@
 #include <Inventor/misc/SoState.h>
 #include <Inventor/system/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "views/GLTextFont.h"
 #include "views/SatellitePanel.h"
@@ -12,8 +14,9 @@
 
 namespace {
 
-// Depth offset of the track line, in front of the stars and behind the satellites.
-constexpr double kTrackDepth = 0.6;
+// Depth offset of the track line, in front of the stars and behind the satellites; its time labels
+// stand on it.
+constexpr double kTrackDepth = CSatellitePanel::kLabelDepth;
 // Half the side of the selection box, pixels.
 constexpr double kBoxHalfSize = 17.0;
 constexpr double kNameGap = 3.0;  // pixels between the selection box and the name beside it
@@ -27,6 +30,51 @@ void SpriteQuad(double x, double y, double depth, double s, double f) {
   glScaled(f, 1.0, 1.0);
   DrawSpriteQuad(0.0, 0.0, s);
   glPopMatrix();
+}
+
+// A rectangle of the picture, pixels (origin lower left).
+struct PixelRect {
+  double left = 0.0, bottom = 0.0, right = -1.0, top = -1.0;
+  bool Empty() const { return right < left || top < bottom; }
+  bool Overlaps(const PixelRect& o) const {
+    return !Empty() && !o.Empty() && left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+  void Add(const PixelRect& o) {
+    if (o.Empty()) return;
+    if (Empty()) {
+      *this = o;
+      return;
+    }
+    left = std::min(left, o.left);
+    bottom = std::min(bottom, o.bottom);
+    right = std::max(right, o.right);
+    top = std::max(top, o.top);
+  }
+};
+
+// What a text printed at (x, y) covers.
+PixelRect TextRect(GLTextFont& font, double x, double y, const std::string& text) {
+  return PixelRect{x, y - font.Descent(), x + font.Width(text.c_str()), y + font.GetHeight()};
+}
+
+// Where the selected satellite's name starts: past the box around it, where the box does not cross it.
+double SelectedNameX(double x, bool boxed) { return boxed ? x + kBoxHalfSize + kNameGap : x; }
+
+// The selected satellite's box and name as the satellite layer draws them; empty when neither is.
+PixelRect SelectedNameBox(CSatellitePanel* panel, const PixelSpace& pixels, GLTextFont* font) {
+  PixelRect covered;
+  double x, y;
+  if (!panel->IsSelectedVisible() || !pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y)) return covered;
+  const bool boxed = panel->IsSatBox();
+  if (boxed) covered = PixelRect{x - kBoxHalfSize, y - kBoxHalfSize, x + kBoxHalfSize, y + kBoxHalfSize};
+  const SatViewRecord* records = panel->GetSatRecords();
+  if (!font || !records || !IsDrawSatNames()) return covered;
+  for (int i = 0; i < panel->GetCandidateCount(); ++i) {
+    const SatViewRecord& record = records[i];
+    if (record.satIndex != panel->GetSelectedSatellite() || !record.visible || !record.name) continue;
+    covered.Add(TextRect(*font, SelectedNameX(x, boxed), y, ToGLFontText(*record.name)));
+  }
+  return covered;
 }
 
 // Alpha-blended textured drawing over everything drawn before, in pixel coordinates.
@@ -148,7 +196,7 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
     const SatViewRecord& record = records[i];
     if (!record.visible) continue;
     double x, y, depth;
-    if (!pixels.ProjectInFront(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y, depth)) continue;
+    if (!pixels.ProjectInFront(panel->GetMarkerViewPos(record), x, y, depth)) continue;
     glColor3d(record.colour[0] / 255.0, record.colour[1] / 255.0, record.colour[2] / 255.0);
     SpriteQuad(x, y, depth, halfSize, widthFactor);
   }
@@ -162,9 +210,8 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
       const SatViewRecord& record = records[i];
       if (!record.visible || !record.name) continue;
       double x, y;
-      if (!pixels.ProjectInFront(XYZ(record.viewPos[0], record.viewPos[1], record.viewPos[2]), x, y)) continue;
-      // The selected satellite's name starts past the box around it, where the box does not cross it.
-      if (boxed && record.satIndex == panel->GetSelectedSatellite()) x += kBoxHalfSize + kNameGap;
+      if (!pixels.ProjectInFront(panel->GetMarkerViewPos(record), x, y)) continue;
+      if (record.satIndex == panel->GetSelectedSatellite()) x = SelectedNameX(x, boxed);
       font->Print(x, y, 0.0, ToGLFontText(*record.name).c_str(), 1.0);
     }
   }
@@ -201,14 +248,23 @@ void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
   glColor3d(colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
   GLTextFont* font = GetTextFont();
   const bool shortForm = panel->IsTimeTickShort();
+  const PixelRect nameBox = SelectedNameBox(panel, pixels, font);
   for (int i = 0; font && i < labels.Count(); ++i) {
     const TrackLabel& label = *labels[i];
     if (!label.visible) continue;
     double x, y;
-    if (!pixels.ProjectInFront(label.viewPos, x, y)) continue;
+    if (!pixels.ProjectInFront(panel->GetLabelViewPos(label), x, y)) continue;
     // A label on the viewport's edge is not drawn.
     if (x <= 0 || x >= pixels.Width() || y <= 0 || y >= pixels.Height()) continue;
-    font->Print(x, y, 0.0, FormatTimeLabel(label.hour, label.minute, label.second, shortForm).c_str(), 1.0);
+    const std::string text = FormatTimeLabel(label.hour, label.minute, label.second, shortForm);
+    // The label nearest the selected satellite would print over its name: it starts clear of the
+    // name and its box instead, on whichever side is nearer.
+    const PixelRect own = TextRect(*font, x, y, text);
+    if (own.Overlaps(nameBox)) {
+      const double right = nameBox.right + kNameGap, left = nameBox.left - kNameGap - (own.right - own.left);
+      x = right - x <= x - left ? right : left;
+    }
+    font->Print(x, y, 0.0, text.c_str(), 1.0);
   }
   glDisable(GL_TEXTURE_2D);
 }

@@ -279,7 +279,7 @@ void CGLRenderMeas::GLRender(SoGLRenderAction* action) {
   }
 
   double x = 0, y = 0;
-  if (chosen && target->GetAltitude() > 0.0 && space.ProjectInFront(target->GetViewPos(), x, y)) {
+  if (chosen && target->GetAltitude() > 0.0 && space.ProjectInFront(owner->GetTargetViewPos(), x, y)) {
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ringTexture));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "views/GLLayer.h"
+#include "views/ViewRecords.h"
 
 class Eyepiece;
 class CCD;
@@ -14,12 +15,6 @@ class CGLRenderDistance : public CGLRenderLayer {
  public:
   explicit CGLRenderDistance(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
-};
-
-// A horizontal direction, degrees.
-struct HorizontalPoint {
-  double altitude;
-  double azimuth;
 };
 
 class CGLRenderFinder : public CGLRenderLayer {

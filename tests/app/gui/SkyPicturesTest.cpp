@@ -16,17 +16,21 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "ViewPages.h"
+#include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
 #include "astro/StarCatalog.h"
+#include "core/JulianDate.h"
 #include "observations/Measurement.h"
 #include "platform/sowin/SoWinRenderArea.h"
 #include "predictions/SearchEvent.h"
 #include "satellites/PassRecords.h"
 #include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/Options.h"
+#include "settings/StringVar.h"
 #include "settings/TimeTickVar.h"
 #include "views/SkyView.h"
 #include "views/layers/FigureLayers.h"
@@ -195,6 +199,122 @@ TEST_F(SkyPictures, TheTrackStaysDrawnThroughEveryZoomStepOfTheKeysAndTheWheel) 
   }
 }
 
+// The track of a low pass with its time labels and its rise and set captions, flipped left to right
+// with the menu command and back: in every state each label and caption is drawn at its direction as
+// the view projects it then, the labels on the line.
+TEST_F(SkyPictures, TheTracksLabelsAndCaptionsFollowTheLineThroughAFlipAndBack) {
+  g_options->SkySatTrackColor->SetRGB(255, 0, 255);
+  g_options->SkySatTrackShadowColor->SetRGB(255, 0, 255);
+  TimeTickSettings ticks = g_options->SkyTimeTick->GetSettings();
+  ticks.SetColor(wxColour(255, 255, 0));
+  g_options->SkyTimeTick->SetSettings(ticks);
+  g_options->SkyTimeTick->SetActive(true);
+  g_options->SkyFont->SetColour(wxColour(0, 255, 255));
+  sky->ApplyFont();
+  g_options->DrawSatNames->value = false;  // names in the captions' colour would be found as captions
+  sky->SetDaylight(false);
+  sky->SetEqGrid(false);
+  sky->SetHorGrid(false);
+  sky->SetConstellations(false);
+  sky->SetMilkyWay(false);
+  sky->SetMountType(2);
+  sky->SetFlipVertical(false);
+  sky->SetFlipHorizontal(false);
+
+  // A pass whose rise and set lie within 90 degrees of azimuth, so that both captions and the line
+  // between them fit one picture.
+  const int satellite = Satellite("IRIDIUM 42 [-]");
+  ASSERT_GE(satellite, 0);
+  const double epoch = g_satDatabase->GetSatEpoch(satellite);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(satellite, epoch, epoch + 3, passes, false, false));
+  double rise = 0, set = 0, middle = 0;
+  for (int i = 0; i < passes.Count() && rise == 0; ++i) {
+    if (passes[i]->start == 0 || passes[i]->end == 0) continue;
+    SatCalcResult a{}, b{};
+    ASSERT_TRUE(g_satDatabase->CalcSatAt(satellite, passes[i]->start, kCalcLook, &a));
+    ASSERT_TRUE(g_satDatabase->CalcSatAt(satellite, passes[i]->end, kCalcLook, &b));
+    const double span = std::fabs(WrapDegrees(b.azimuth - a.azimuth + 180) - 180);
+    if (span > 90 || span < 30) continue;
+    rise = passes[i]->start;
+    set = passes[i]->end;
+    middle = WrapDegrees(a.azimuth + (WrapDegrees(b.azimuth - a.azimuth + 180) - 180) / 2);
+  }
+  ASSERT_NE(rise, 0) << "no short pass";
+  const double jd = rise + (set - rise) / 3;
+  g_mainFrame->SetTime(jd);
+  sky->SetZoom(100, false);
+  sky->LookAt(30, middle, false);
+  ShowTrack(satellite, rise, set);
+  Tick(jd);
+  ASSERT_GE(sky->GetShownLabels().Count(), 2);
+  ASSERT_TRUE(sky->IsRiseMarkUp() && sky->IsSetMarkUp());
+
+  int size = 10;
+  double r, g, b;
+  sky->GetTextColor(size, r, g, b);
+  auto yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; };
+  auto cyan = [](int r, int g, int b) { return g > 200 && b > 200 && r < 60; };
+  auto inside = [&](double x, double y) {
+    return x > 5 && y > 5 && x < probe->width - 6 * size && y < probe->height - 150;
+  };
+  // Where each label and caption stands in the picture drawn last.
+  auto anchors = [&] {
+    std::vector<std::pair<double, double>> at;
+    const TrackLabelList& labels = sky->GetShownLabels();
+    for (int i = 0; i < labels.Count(); ++i) {
+      at.emplace_back();
+      probe->Project(sky->GetLabelViewPos(*labels[i]), at.back().first, at.back().second);
+    }
+    at.emplace_back();
+    probe->Project(sky->GetRiseMarkPos(), at.back().first, at.back().second);
+    at.emplace_back();
+    probe->Project(sky->GetSetMarkPos(), at.back().first, at.back().second);
+    return at;
+  };
+  std::vector<std::pair<double, double>> unflipped;
+  for (int state = 0; state < 3; ++state) {
+    const bool flipped = state == 1;
+    SCOPED_TRACE(flipped ? "flipped" : state == 0 ? "before the flip" : "flipped back");
+    if (state > 0)
+      DrawnAfter([&] {
+        g_mainFrame->GetMenuBar()->Check(ID_FLIP_HORIZONTAL, flipped);
+        apptest::Command(ID_FLIP_HORIZONTAL);
+      });
+    ASSERT_EQ(sky->IsFlipHorizontal(), flipped);
+    kvtest::SaveScreenshot(sky, "sky_flip_track_" + std::to_string(state));
+    const TrackLabelList& labels = sky->GetShownLabels();
+    const std::vector<std::pair<double, double>> at = anchors();
+    int labelsSeen = 0;
+    for (int i = 0; i < labels.Count(); ++i) {
+      const auto [x, y] = at[i];
+      if (!labels[i]->visible || !inside(x, y)) continue;
+      ++labelsSeen;
+      // The text starts at the label's point on the line and runs to the right.
+      EXPECT_GT(probe->Count(x + 3 * size, y + size / 2, 3 * size, size / 2, yellow), 3 * size)
+          << "label " << i << " at " << x << "," << y;
+      EXPECT_GT(probe->Count(x, y, 6, 6, Magenta), 0) << "label " << i << " is off the line at " << x << "," << y;
+    }
+    EXPECT_GE(labelsSeen, 2);
+    for (int k : {0, 1}) {
+      const wxString& caption = k == 0 ? sky->GetRiseText() : sky->GetSetText();
+      const auto [x, y] = at[labels.Count() + k];
+      ASSERT_TRUE(inside(x, y)) << caption << " at " << x << "," << y;
+      const int half = static_cast<int>(caption.length()) * size / 4;
+      EXPECT_GT(probe->Count(x + half, y + size / 2, half, size / 2, cyan), 3 * size) << caption;
+    }
+    if (state == 0) unflipped = at;
+    // The flip moved them: the checks above found each where its own direction now projects.
+    double moved = 0;
+    for (size_t i = 0; i < at.size(); ++i)
+      moved = std::max(moved, std::hypot(at[i].first - unflipped[i].first, at[i].second - unflipped[i].second));
+    if (flipped)
+      EXPECT_GT(moved, 100);
+    else
+      EXPECT_LT(moved, 1);
+  }
+}
+
 // A target star, the time labels of a pass and a measurement, each seen once in front of the eye and
 // once behind it, where the projection would put a mirror image into the picture.
 TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
@@ -258,12 +378,12 @@ TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
          else
            sky->ClearTarget();
        },
-       [&] { return Inside(sky->GetViewTarget()->GetViewPos()); }},
+       [&] { return Inside(sky->GetTargetViewPos()); }},
       {"track's time labels", middle.elevation, middle.azimuth, track,
        [&] {
          const TrackLabelList& labels = sky->GetShownLabels();
          bool any = false;
-         for (int i = 0; i < labels.Count(); ++i) any = any || Inside(labels[i]->viewPos);
+         for (int i = 0; i < labels.Count(); ++i) any = any || Inside(sky->GetLabelViewPos(*labels[i]));
          return any;
        }},
       {"measurement", star->altitude, star->azimuth + 10,
@@ -378,6 +498,106 @@ TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
   root->removeChild(behind);
   sky->SetFlipHorizontal(false);
   sky->SetFlipVertical(false);
+}
+
+// A bright star one degree up, with the target ring around it, shows over the ground's edge, and the
+// ground changes no pixel at or above the horizon: read right before and right after the ground is
+// drawn, in both mounts and mirrored.
+TEST_F(SkyPictures, AStarOneDegreeUpShowsWithItsRingAndTheGroundCoversNothingAboveTheHorizon) {
+  CGLRenderSurface* ground = sky->GetSurface();
+  ASSERT_NE(ground, nullptr);
+  SoSeparator* root = sky->GetRoot();
+  auto* beforeGround = new kvtest::FrameReadback(sky);
+  root->insertChild(beforeGround, root->findChild(ground));
+  auto* afterGround = new kvtest::FrameReadback(sky);
+  root->insertChild(afterGround, root->findChild(ground) + 1);
+  sky->SetDaylight(false);
+
+  // The first of a few bright stars that crosses one degree of altitude within a day and a half of
+  // the evening of 2024-01-18.
+  STAR* star = nullptr;
+  double jd = 0;
+  const double from = CalendarToJd(2024, 1, 18, 18, 0, 0, 0);
+  for (int hr : {5340, 2491, 1713, 7001}) {
+    STAR* s = g_astroEngine->GetBSC()->FindByHR(hr);
+    ASSERT_NE(s, nullptr);
+    auto above = [&](double t) {
+      g_astroEngine->UpdateStar(t, s);
+      return s->altitude - 1.0;
+    };
+    for (double t = from; t < from + 1.5 && jd == 0; t += 10.0 / 1440) {
+      if ((above(t) < 0) == (above(t + 10.0 / 1440) < 0)) continue;
+      double lo = t, hi = t + 10.0 / 1440;
+      for (int k = 0; k < 40; ++k) ((above(lo) < 0) == (above((lo + hi) / 2) < 0) ? lo : hi) = (lo + hi) / 2;
+      jd = (lo + hi) / 2;
+    }
+    if (jd != 0) {
+      star = s;
+      break;
+    }
+  }
+  ASSERT_NE(star, nullptr);
+  g_mainFrame->SetTime(jd);
+  g_astroEngine->UpdateStar(jd, star);
+  ASSERT_NEAR(star->altitude, 1.0, 1e-3);
+  const double azimuth = star->azimuth;
+  sky->SetTargetStar(*star);
+
+  struct Case {
+    int mount;
+    bool flipped;
+    double fov;
+  } cases[] = {{2, false, 20}, {2, true, 20}, {1, false, 20}, {2, false, 100}, {1, true, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mount " << c.mount << (c.flipped ? ", flipped" : "") << ", fov " << c.fov);
+    sky->SetMountType(c.mount);
+    sky->SetFlipHorizontal(c.flipped);
+    sky->SetZoom(c.fov, false);
+    sky->LookAt(c.fov / 10, azimuth, false);
+    Tick(jd);
+    const std::string shot = "sky_star_one_degree_" + std::to_string(&c - cases);
+    kvtest::SaveScreenshot(sky, shot);
+
+    // The star's light at its place, above the horizon at its own column, and the green ring.
+    double x, y, hx, hy;
+    probe->Project(sky->HorizontalToView(star->altitude, azimuth, 0.3), x, y);
+    probe->Project(sky->HorizontalToView(0.0, azimuth, 0.0), hx, hy);
+    ASSERT_GT(std::hypot(x - hx, y - hy), 2.0) << "the star is not clear of the horizon in this picture";
+    EXPECT_GT(probe->Count(x, y, 2, 2, [](int r, int g, int b) { return r + g + b > 450; }), 0)
+        << "no star at " << x << "," << y;
+    int ring = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+      for (int dx = -30; dx <= 30; ++dx) {
+        const double d = std::hypot(dx, dy);
+        if (d < 15 || d > 27) continue;
+        double altitude, az;
+        sky->ScreenToHorizontal(static_cast<int>(x) + dx, static_cast<int>(y) + dy, altitude, az);
+        if (altitude < 0.15) continue;
+        ring += probe->Count(x + dx, y + dy, 0, 0, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; });
+      }
+    EXPECT_GT(ring, 20) << "no ring above the horizon";
+
+    // Nothing at or above the horizon is changed by the ground.
+    ASSERT_EQ(beforeGround->rgb.size(), afterGround->rgb.size());
+    int above = 0, covered = 0;
+    for (int py = 0; py < afterGround->height; py += 2)
+      for (int px = 0; px < afterGround->width; px += 2) {
+        double altitude, az;
+        sky->ScreenToHorizontal(px, py, altitude, az);
+        if (altitude < 0.15) continue;
+        ++above;
+        const size_t i = (static_cast<size_t>(py) * afterGround->width + px) * 3;
+        if (std::equal(&beforeGround->rgb[i], &beforeGround->rgb[i] + 3, &afterGround->rgb[i])) continue;
+        if (covered++ == 0)
+          ADD_FAILURE() << "pixel " << px << "," << py << " at altitude " << altitude << " changed by the ground";
+      }
+    EXPECT_GT(above, 10000);
+    EXPECT_EQ(covered, 0) << "of " << above << " pixels above the horizon";
+  }
+  root->removeChild(beforeGround);
+  root->removeChild(afterGround);
+  sky->SetFlipHorizontal(false);
+  sky->ClearTarget();
 }
 
 // Keys typed on the display's keyboard (a US layout): the main keyboard's '+' is Shift and '=', whose

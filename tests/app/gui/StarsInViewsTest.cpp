@@ -129,16 +129,18 @@ struct StarsInViews : ::testing::Test {
                             const CCustom2Var* milkyWay, int enoughSegments) {
     struct Figure {
       const char* name;
-      const XYZArray& segments;
+      const HorizontalSegments& segments;
       const CCustom2Var* colour;
       bool middles;
     };
     for (const Figure& f : {Figure{"constellations", view->GetConstellationSegments(), constellations, true},
                             Figure{"Milky Way", view->GetMilkyWaySegments(), milkyWay, false}}) {
       int checked = 0, shown = 0;
-      for (int i = 0; i + 1 < f.segments.Count(); i += 2) {
+      for (size_t i = 0; i + 1 < f.segments.size(); i += 2) {
         int x1, y1, x2, y2;
-        if (!probe.PixelOf(f.segments[i], x1, y1) || !probe.PixelOf(f.segments[i + 1], x2, y2)) continue;
+        if (!probe.PixelOf(view->GetSegmentViewPos(f.segments[i]), x1, y1) ||
+            !probe.PixelOf(view->GetSegmentViewPos(f.segments[i + 1]), x2, y2))
+          continue;
         if (f.middles && std::abs(x2 - x1) + std::abs(y2 - y1) < 30) continue;
         const int x = f.middles ? (x1 + x2) / 2 : x1, y = f.middles ? (y1 + y2) / 2 : y1;
         ++checked;
@@ -264,7 +266,7 @@ TEST_F(StarsInViews, TheTracksRiseAndSetCaptionsStandAtTheirMarks) {
     const char* name;
     double jd;
     bool up;
-    const XYZ& place;
+    XYZ place;
     const wxString& caption;
   };
   for (const Mark& m : {Mark{"rise", rise, sky->IsRiseMarkUp(), sky->GetRiseMarkPos(), sky->GetRiseText()},

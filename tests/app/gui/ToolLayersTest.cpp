@@ -265,7 +265,6 @@ TEST_F(ToolLayers, MeasurementsAboveTheHorizonGetASpriteAndTheSelectedOneARing) 
   // The selected measurement: a ring of 25 pixels each way around the target's place.
   view->SetTargetMeasurement(set->records[1]);
   view->GetViewTarget()->SetMeasurementPlace(45.0, 170.0);
-  view->GetViewTarget()->SetViewPos(view->HorizontalToView(45.0, 170.0, 0.0));
   kvtest::SaveScreenshot(view, "chart_measurement_ring");
   changed = Changed(sprite, Draw());
   ASSERT_FALSE(changed.empty());

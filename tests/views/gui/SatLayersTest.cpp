@@ -33,7 +33,8 @@ class LayerSky : public C3DPanel {
  public:
   explicit LayerSky(wxWindow* parent) : C3DPanel(parent) {}
   static constexpr int kRoom = 8;  // records, whatever the database holds
-  SatViewRecord& AddSatellite(const XYZ& place, unsigned char r, unsigned char g, unsigned char b, bool visible) {
+  SatViewRecord& AddSatellite(const HorizontalPoint& place, unsigned char r, unsigned char g, unsigned char b,
+                              bool visible) {
     if (!m_satRecords) {
       m_satRecordCount = kRoom;
       m_satRecords = new SatViewRecord[m_satRecordCount]();
@@ -41,18 +42,17 @@ class LayerSky : public C3DPanel {
     EXPECT_LT(m_candidateCount, kRoom);
     SatViewRecord& record = m_satRecords[m_candidateCount];
     record.satIndex = m_candidateCount++;
-    record.viewPos[0] = place.x;
-    record.viewPos[1] = place.y;
-    record.viewPos[2] = place.z;
+    record.altitude = place.altitude;
+    record.azimuth = place.azimuth;
     record.colour[0] = r;
     record.colour[1] = g;
     record.colour[2] = b;
     record.visible = visible;
     return record;
   }
-  void SetSelectedPlace(const XYZ& place, int satellite = -1) {
+  void SetSelectedPlace(const HorizontalPoint& place, int satellite = -1) {
     m_selectedVisible = 1;
-    m_selectedViewPos = place;
+    m_selectedPlace = place;
     m_selectedSat = satellite;
   }
   TrackPoint& AddPoint(double altitude, double azimuth) {
@@ -64,10 +64,11 @@ class LayerSky : public C3DPanel {
     return *point;
   }
   // Labels are drawn with a track only.
-  TrackLabel& AddLabel(const XYZ& place, bool shown) {
+  TrackLabel& AddLabel(const HorizontalPoint& place, bool shown) {
     if (m_trackPoints->Count() == 0) AddPoint(-10, 0);
     auto* label = new TrackLabel;
-    label->viewPos = place;
+    label->altitude = place.altitude;
+    label->azimuth = place.azimuth;
     label->hour = 12;
     label->minute = 34;
     label->second = 56;
@@ -156,6 +157,9 @@ struct SatLayers : ::testing::Test {
   void Pixel(double altitude, double azimuth, double depth, double& x, double& y) const {
     grab->Project(sky->HorizontalToView(altitude, azimuth, depth), x, y);
   }
+  void Pixel(const HorizontalPoint& p, double depth, double& x, double& y) const {
+    Pixel(p.altitude, p.azimuth, depth, x, y);
+  }
   CGLRenderSat* SatLayer() const {
     for (int i = 0; i < sky->GetRoot()->getNumChildren(); ++i)
       if (auto* layer = dynamic_cast<CGLRenderSat*>(sky->GetRoot()->getChild(i))) return layer;
@@ -165,20 +169,19 @@ struct SatLayers : ::testing::Test {
 
 TEST_F(SatLayers, VisibleSatellitesAreSpritesInTheirColourWithTheSelectionBoxAroundTheSelected) {
   g_options->DrawSatNames->value = false;
-  const XYZ shown = sky->HorizontalToView(30, 90, 0.7), hidden = sky->HorizontalToView(30, 100, 0.7);
-  const XYZ selected = sky->HorizontalToView(25, 80, 0.7);
+  const HorizontalPoint shown{30, 90}, hidden{30, 100}, selected{25, 80};
   sky->AddSatellite(shown, 255, 0, 0, true);
   sky->AddSatellite(hidden, 255, 0, 0, false);
   sky->SetSelectedPlace(selected);
   Draw();
   kvtest::SaveScreenshot(world->frame, "sat_layers_sprites");
   double x, y;
-  grab->Project(shown, x, y);
+  Pixel(shown, 0.7, x, y);
   EXPECT_GT(grab->Count(x, y, 12, 7, Red), 25);
-  grab->Project(hidden, x, y);
+  Pixel(hidden, 0.7, x, y);
   EXPECT_EQ(grab->Count(x, y, 15, 15, Red), 0);
   // The box picture is four corners of a 34 pixel square: green at the corners, nothing inside.
-  grab->Project(selected, x, y);
+  Pixel(selected, 0.7, x, y);
   EXPECT_GT(grab->Count(x - 14, y + 14, 3, 3, Green), 10);
   EXPECT_GT(grab->Count(x + 14, y - 14, 3, 3, Green), 10);
   EXPECT_EQ(grab->Count(x, y, 8, 8, Green), 0);
@@ -199,7 +202,7 @@ TEST_F(SatLayers, TheDrawTypeAndTheFieldOfViewChooseBetweenTheWideMarkerAndThePo
     g_options->SkySatDrawType->selection = c.drawType;
     sky->SetZoom(c.fov, false);
     sky->LookAt(30, 90, false);
-    if (sky->GetCandidateCount() == 0) sky->AddSatellite(sky->HorizontalToView(30, 90, 0.7), 255, 0, 0, true);
+    if (sky->GetCandidateCount() == 0) sky->AddSatellite({30, 90}, 255, 0, 0, true);
     Draw();
     double x, y;
     grab->Project(sky->HorizontalToView(30, 90, 0.7), x, y);
@@ -217,7 +220,7 @@ TEST_F(SatLayers, TheDrawTypeAndTheFieldOfViewChooseBetweenTheWideMarkerAndThePo
 TEST_F(SatLayers, NamesAreDrawnOnlyWhenAsked) {
   g_options->SkyFont->SetColour(wxColour(255, 0, 255));
   sky->ApplyFont();
-  SatViewRecord& record = sky->AddSatellite(sky->HorizontalToView(30, 90, 0.7), 0, 255, 0, true);
+  SatViewRecord& record = sky->AddSatellite({30, 90}, 0, 255, 0, true);
   record.name = new wxString(L"ISS \u0416");
   for (bool names : {false, true}) {
     SCOPED_TRACE(names);
@@ -243,7 +246,7 @@ TEST_F(SatLayers, TheSelectedSatellitesNameStartsPastItsBox) {
   g_options->SkyFont->SetColour(wxColour(255, 0, 255));
   sky->ApplyFont();
   g_options->DrawSatNames->value = true;
-  const XYZ other = sky->HorizontalToView(35, 85, 0.7), selected = sky->HorizontalToView(25, 85, 0.7);
+  const HorizontalPoint other{35, 85}, selected{25, 85};
   SatViewRecord& a = sky->AddSatellite(other, 255, 0, 0, true);
   SatViewRecord& b = sky->AddSatellite(selected, 255, 0, 0, true);
   a.name = new wxString("NOAA 19");
@@ -252,10 +255,10 @@ TEST_F(SatLayers, TheSelectedSatellitesNameStartsPastItsBox) {
   Draw();
   kvtest::SaveScreenshot(world->frame, "sat_layers_selected_name");
   double x, y;
-  grab->Project(selected, x, y);
+  Pixel(selected, 0.7, x, y);
   EXPECT_EQ(grab->Count(x, y, 17, 17, Magenta), 0) << "letters inside the box";
   EXPECT_GT(grab->Count(x + 50, y + 8, 30, 10, Magenta), 10) << "no name beside the box";
-  grab->Project(other, x, y);
+  Pixel(other, 0.7, x, y);
   EXPECT_GT(grab->Count(x + 9, y + 8, 8, 10, Magenta), 10) << "the other name moved away from its satellite";
   delete a.name;
   delete b.name;
@@ -287,7 +290,7 @@ TEST_F(SatLayers, AMissingPictureCostsOneFrameAndLeavesItsSpriteAPlainQuad) {
     int marker, box, point;
   };
   std::vector<Frame> frames;
-  const XYZ place = sky->HorizontalToView(30, 90, 0.7), boxPlace = sky->HorizontalToView(25, 80, 0.7);
+  const HorizontalPoint place{30, 90}, boxPlace{25, 80};
   Start({"satSel.png"}, [&] {
     sky->AddSatellite(place, 255, 0, 0, true);
     sky->SetSelectedPlace(boxPlace);
@@ -306,10 +309,10 @@ TEST_F(SatLayers, AMissingPictureCostsOneFrameAndLeavesItsSpriteAPlainQuad) {
   EXPECT_GE(frames.back().point, 0);
   EXPECT_EQ(frames.back().box, frames[0].box);
   double x, y;
-  grab->Project(place, x, y);
+  Pixel(place, 0.7, x, y);
   EXPECT_GT(grab->Count(x, y, 12, 7, Red), 25);
   // The box without its picture fills its whole square.
-  grab->Project(boxPlace, x, y);
+  Pixel(boxPlace, 0.7, x, y);
   EXPECT_GT(grab->Count(x, y, 14, 14, Green), 700);
 }
 
@@ -350,8 +353,8 @@ TEST_F(SatLayers, TheTrackIsLitThenInShadowThenDashedAndBreaksAtAClearedPoint) {
 TEST_F(SatLayers, TimeLabelsShowInsideTheViewOnlyAndNeedTwo) {
   double x, y;
   Pixel(30, 90, 0.6, x, y);
-  sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
-  TrackLabel& hidden = sky->AddLabel(sky->HorizontalToView(20, 90, 0.6), true);
+  sky->AddLabel({30, 90}, true);
+  TrackLabel& hidden = sky->AddLabel({20, 90}, true);
   hidden.visible = 0;
   Draw();
   const auto text = [&](double px, double py) { return grab->Count(px + 35, py + 7, 35, 9, Magenta); };
@@ -363,10 +366,69 @@ TEST_F(SatLayers, TimeLabelsShowInsideTheViewOnlyAndNeedTwo) {
 
   // A single shown label draws nothing.
   sky->ClearTrack();
-  sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
-  sky->AddLabel(sky->HorizontalToView(30, 95, 0.6), false);
+  sky->AddLabel({30, 90}, true);
+  sky->AddLabel({30, 95}, false);
   Draw();
   EXPECT_EQ(text(x, y), 0);
+}
+
+// A time label whose text would run over the selected satellite's box or name starts clear of them,
+// on the nearer side: before the box for one at the satellite itself or just left of it, past the
+// name for one near the name's end. A label away from them stays at its point.
+TEST_F(SatLayers, ATimeLabelStartsClearOfTheSelectedSatellitesNameAndBox) {
+  g_options->SkyFont->SetColour(wxColour(0, 255, 255));
+  sky->ApplyFont();
+  g_options->DrawSatNames->value = true;
+  const HorizontalPoint selected{30, 90};
+  SatViewRecord& record = sky->AddSatellite(selected, 255, 0, 0, true);
+  record.name = new wxString("GPS BIIR-13 (PRN 02)");
+  sky->SetSelectedPlace(selected, record.satIndex);
+  double sx, sy;
+  Pixel(selected, 0.7, sx, sy);
+  // The direction under a pixel, as the view turns it back.
+  auto under = [&](double px, double py) {
+    HorizontalPoint p{0, 0};
+    sky->ScreenToHorizontal(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)), p.altitude,
+                            p.azimuth);
+    return p;
+  };
+  // The name's extent in its colour, with no label drawn yet.
+  Draw();
+  int nameLeft, nameRight;
+  grab->Extent(sx + 150, sy + 6, 150, Cyan, nameLeft, nameRight);
+  ASSERT_GT(nameLeft, sx + 17) << "the name starts past the box";
+  ASSERT_GT(nameRight, nameLeft + 80);
+  const double boxLeft = sx - 17;
+
+  const int beforeBox = static_cast<int>(boxLeft) - 75, pastName = nameRight + 1;
+  struct Case {
+    const char* what;
+    double dx, dy;  // the label's point from the satellite, pixels
+    int from;       // where its text must be found (75 columns from there), and nothing of it over the box or name
+  } cases[] = {
+      {"at the satellite", 0, 0, beforeBox},
+      {"just left of the box", -30, 2, beforeBox},
+      {"near the end of the name", nameRight - 15 - sx, -3, pastName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sky->ClearTrack();
+    sky->AddLabel(under(sx + c.dx, sy + c.dy), true);
+    const HorizontalPoint away = under(sx - 200, sy + 100);
+    sky->AddLabel(away, true);
+    Draw();
+    int left, right;
+    grab->Extent(c.from + 37.5, sy + 6, 37, Magenta, left, right);
+    EXPECT_GE(left, 0) << "no label beside the box and name";
+    EXPECT_EQ(grab->Count((boxLeft + nameRight) / 2, sy, static_cast<int>((nameRight - boxLeft) / 2), 17, Magenta), 0)
+        << "label over the box or the name";
+    double ax, ay;
+    Pixel(away, 0.6, ax, ay);
+    EXPECT_GT(grab->Count(ax + 30, ay + 7, 30, 9, Magenta), 20) << "the label away from them moved";
+  }
+  kvtest::SaveScreenshot(world->frame, "sat_layers_label_clear_of_name");
+  delete record.name;
+  record.name = nullptr;
 }
 
 TEST_F(SatLayers, ALabelOnOrLeftOfTheViewsLeftEdgeIsNotDrawn) {
@@ -386,8 +448,8 @@ TEST_F(SatLayers, ALabelOnOrLeftOfTheViewsLeftEdgeIsNotDrawn) {
       Pixel(altitude, azimuth, 0.6, px, py);
       azimuth += (c.px - px) * 0.3 * sky->GetFov() / grab->width;
     }
-    sky->AddLabel(sky->HorizontalToView(altitude, azimuth, 0.6), true);
-    sky->AddLabel(sky->HorizontalToView(30, 90, 0.6), true);
+    sky->AddLabel({altitude, azimuth}, true);
+    sky->AddLabel({30, 90}, true);
     Draw();
     double px, py;
     Pixel(altitude, azimuth, 0.6, px, py);

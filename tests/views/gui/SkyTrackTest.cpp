@@ -293,9 +293,8 @@ TEST_F(SkyTrack, ATrackFixedAgainstTheStarsIsPlacedForTheWindowsTimeAndEndsAtThe
     double h, A;
     engine->RaDecToAltAz(later, label.ra, label.dec, h, A);
     EXPECT_EQ(label.visible != 0, h > 0) << i;
-    XYZ want = view->HorizontalToView(h, A, 0.6);
-    EXPECT_NEAR(label.viewPos.x, want.x, 1e-9);
-    EXPECT_NEAR(label.viewPos.y, want.y, 1e-9);
+    EXPECT_NEAR(label.altitude, h, 1e-9) << i;
+    EXPECT_NEAR(label.azimuth, A, 1e-9) << i;
   }
 }
 
@@ -344,6 +343,9 @@ TEST_F(SkyTrack, LabelsComeAtRoundLocalTimesSpacedByTheLengthOfTheTrack) {
       EXPECT_EQ(label.satellite, 0);
       EXPECT_TRUE(label.visible);
       EXPECT_GT(At(label.time).elevation, 0.0);
+      // It stands where the satellite is then.
+      EXPECT_NEAR(label.altitude, At(label.time).elevation, 1e-9);
+      EXPECT_NEAR(label.azimuth, At(label.time).azimuth, 1e-9);
       const DateTimeFields f = JdToLocalDateTimeFields(label.time);
       EXPECT_EQ(f.millisecond, 0);
       EXPECT_EQ(label.hour, f.hour);
@@ -356,13 +358,15 @@ TEST_F(SkyTrack, LabelsComeAtRoundLocalTimesSpacedByTheLengthOfTheTrack) {
   }
 }
 
-// Made-up labels one second apart from 12:00:00, along a circle 0.05 degree a second.
+// Made-up labels one second apart from 12:00:00, along the horizon 0.05 degree a second (the test
+// view's horizon is a circle of radius 90 of its plane, 0.6 below the labels' depth: the labels seen
+// from its centre are as far apart, to 2e-5 of the spacing).
 void MakeLabels(viewtest::TestView& view, int count, double degreesApart = 0.05) {
   view.ClearTrack();
   for (int i = 0; i < count; ++i) {
     TrackLabel* label = new TrackLabel;
-    const double angle = i * degreesApart * M_PI / 180.0;
-    label->viewPos = XYZ(22 * std::cos(angle), 22 * std::sin(angle), 0.0);
+    label->altitude = 0.0;
+    label->azimuth = i * degreesApart;
     label->hour = 12 + i / 3600;
     label->minute = i / 60 % 60;
     label->second = i % 60;

@@ -46,8 +46,8 @@ class SkyLikeView : public startest_views::StarsView {
   XYZ HorizontalToView(double altitude, double azimuth, double depth) override {
     return SphericalToXYZ(altitude * kDegToRad, azimuth * kDegToRad, 0, 22 - depth, flip ? -1 : 1);
   }
-  XYZArray& Constellations() { return *m_constellationSegments; }
-  XYZArray& MilkyWay() { return *m_milkyWaySegments; }
+  HorizontalSegments& Constellations() { return m_constellationSegments; }
+  HorizontalSegments& MilkyWay() { return m_milkyWaySegments; }
 };
 
 // What the last drawing left in the frame buffer.
@@ -240,7 +240,6 @@ TEST_F(SkyRenderTest, TheSelectionMarkerShowsWithoutStarsAndThePairIsJoined) {
 
   engine->UpdateStar(kSummerNight, Vega());
   view->GetViewTarget()->SetStar(Vega());
-  view->GetViewTarget()->SetViewPos(view->HorizontalToView(Vega()->altitude, Vega()->azimuth, 0));
   Draw();
   int x, y;
   ASSERT_TRUE(PixelOf(Vega()->altitude, Vega()->azimuth, 0, x, y));
@@ -255,7 +254,6 @@ TEST_F(SkyRenderTest, TheSelectionMarkerShowsWithoutStarsAndThePairIsJoined) {
   STAR* deneb = engine->GetBSC()->FindByHR(7924);
   engine->UpdateStar(kSummerNight, deneb);
   view->GetViewTarget()->SetSecondStar(deneb);
-  view->GetViewTarget()->SetSecondViewPos(view->HorizontalToView(deneb->altitude, deneb->azimuth, 0.1));
   Draw();
   SavePicture(frame, "SelectedStarPair");
   int x2, y2;
@@ -275,10 +273,10 @@ TEST_F(SkyRenderTest, TheSelectionMarkerShowsWithoutStarsAndThePairIsJoined) {
 TEST_F(SkyRenderTest, ConstellationAndMilkyWaySegmentsInTheirColours) {
   layers->addChild(new CGLRenderConstellations(view));
   layers->addChild(new CGLRenderMilkyway(view));
-  view->Constellations().Add(view->HorizontalToView(60, 60, 0.25));
-  view->Constellations().Add(view->HorizontalToView(80, 60, 0.25));
-  view->MilkyWay().Add(view->HorizontalToView(70, 70, 0.25));
-  view->MilkyWay().Add(view->HorizontalToView(70, 95, 0.25));
+  view->Constellations().push_back({60, 60});
+  view->Constellations().push_back({80, 60});
+  view->MilkyWay().push_back({70, 70});
+  view->MilkyWay().push_back({70, 95});
   Draw();
   int x, y;
   ASSERT_TRUE(PixelOf(70, 60, 0.25, x, y));
@@ -366,8 +364,11 @@ TEST_F(SkyRenderTest, GroundBelowTheHorizonInItsColourRebuiltOnFlips) {
   const Rgb low = frame.At(x, y);
   EXPECT_EQ(low[0], 0);
   EXPECT_EQ(low[2], 0);
-  ASSERT_TRUE(PixelOf(15, 180, 0, x, y));
-  EXPECT_EQ(Brightest(x, y, 3), 0);  // the grass ends 5 degrees above the horizon
+  // Nothing of the ground shows above the horizon, not even a degree up, where its top ring still is.
+  for (double altitude : {15.0, 1.0}) {
+    ASSERT_TRUE(PixelOf(altitude, 180, 0, x, y));
+    EXPECT_EQ(Brightest(x, y, 1), 0) << altitude;
+  }
 
   Draw();
   EXPECT_EQ(ground->GetBuildCount(), 1);

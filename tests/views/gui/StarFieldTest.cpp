@@ -145,10 +145,8 @@ TEST_F(StarFieldTest, ListsOnlyStarsAboveTheHorizonInTheirPlaceAndColour) {
   const VisibleStarRec* v = Listed(vega);
   ASSERT_NE(v, nullptr);
   EXPECT_GT(vega->altitude, 60.0);
-  const XYZ place = view->HorizontalToView(vega->altitude, vega->azimuth, 0.3);
-  EXPECT_DOUBLE_EQ(v->position[0], place.x);
-  EXPECT_DOUBLE_EQ(v->position[1], place.y);
-  EXPECT_DOUBLE_EQ(v->position[2], place.z);
+  EXPECT_DOUBLE_EQ(v->altitude, vega->altitude);
+  EXPECT_DOUBLE_EQ(v->azimuth, vega->azimuth);
   EXPECT_FLOAT_EQ(v->alpha, 1.0f);
   EXPECT_FLOAT_EQ(v->size, 5.0f);
   EXPECT_FLOAT_EQ(v->colour[0], 200 / 255.0f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "ViewBaseTestSupport.h"
 #include "astro/AngleMath.h"
@@ -167,13 +168,12 @@ TEST(ViewTick, MarkerColoursFollowShadowMagnitudeAndTheColourSwitches) {
     EXPECT_EQ(r.colour[1], c.rgb[1]) << c.shadow << " " << c.magnitude;
     EXPECT_EQ(r.colour[2], c.rgb[2]) << c.shadow << " " << c.magnitude;
   }
-  // The colour and place stay until the satellite is computed again.
+  // The colour stays until the satellite is computed again; the marker stands where the satellite is.
   SatViewRecord& r = s.Record();
   r.shadow = 1.0;
   s.view().UpdateSatelliteMarkers();
   EXPECT_EQ(r.colour[0], 255);
-  const XYZ p = s.view().HorizontalToView(r.altitude, r.azimuth, 0.7);
-  EXPECT_EQ(XYZ(r.viewPos[0], r.viewPos[1], r.viewPos[2]), p);
+  EXPECT_EQ(s.view().GetMarkerViewPos(r), s.view().HorizontalToView(r.altitude, r.azimuth, 0.7));
 }
 
 TEST(ViewTick, ASatelliteIsVisibleAboveTheHorizonInsideTheViewsConeAndAnywhereUpWithARadiusOf90) {
@@ -350,17 +350,23 @@ TEST(ViewTick, FigureSegmentsEndOnOrAboveTheHorizonAndBelowOnesAreLeftOut) {
   for (const auto& figure : g_astroEngine->GetConstellationFigures())
     for (int i = 0; i + 1 < figure->GetStarCount(); i += 2)
       if (!(figure->GetStar(i)->altitude < 0.0 && figure->GetStar(i + 1)->altitude < 0.0)) ++expected;
-  const XYZArray& lines = s.view().GetConstellationSegments();
+  // The segments as the view draws them.
+  auto scene = [&](const HorizontalSegments& segments) {
+    std::vector<XYZ> points;
+    for (const HorizontalPoint& p : segments) points.push_back(s.view().GetSegmentViewPos(p));
+    return points;
+  };
+  const std::vector<XYZ> lines = scene(s.view().GetConstellationSegments());
   ASSERT_GT(expected, 0);
-  EXPECT_EQ(lines.Count(), 2 * expected);
+  EXPECT_EQ(static_cast<int>(lines.size()), 2 * expected);
 
-  for (const XYZArray* segments : {&lines, &s.view().GetMilkyWaySegments()}) {
-    ASSERT_GT(segments->Count(), 0);
-    ASSERT_EQ(segments->Count() % 2, 0);
+  for (const std::vector<XYZ>& segments : {lines, scene(s.view().GetMilkyWaySegments())}) {
+    ASSERT_GT(segments.size(), 0u);
+    ASSERT_EQ(segments.size() % 2, 0u);
     int clipped = 0;
-    for (int i = 0; i < segments->Count(); i += 2) {
-      const XYZ& a = (*segments)[i];
-      const XYZ& b = (*segments)[i + 1];
+    for (size_t i = 0; i < segments.size(); i += 2) {
+      const XYZ& a = segments[i];
+      const XYZ& b = segments[i + 1];
       EXPECT_EQ(a.z, 0.25);
       EXPECT_LE(Radius(a), 90.0 + 1e-9);
       EXPECT_LE(Radius(b), 90.0 + 1e-9);
@@ -408,12 +414,12 @@ TEST(ViewTick, FigureSegmentsEndOnOrAboveTheHorizonAndBelowOnesAreLeftOut) {
 TEST(ViewTick, ConstellationFiguresNeedTheBrightStarCatalogueSwitchedOn) {
   SatelliteUp s;
   s.view().OnTimeChanged(s.t0);
-  EXPECT_GT(s.view().GetConstellationSegments().Count(), 0);
+  EXPECT_GT(s.view().GetConstellationSegments().size(), 0u);
   // Switched off, the figures go rather than stay where the sky was.
   g_options->BSCCat->flag = false;
   s.view().OnTimeChanged(JdPlusSeconds(s.t0, 60.0));
-  EXPECT_EQ(s.view().GetConstellationSegments().Count(), 0);
-  EXPECT_GT(s.view().GetMilkyWaySegments().Count(), 0);
+  EXPECT_EQ(s.view().GetConstellationSegments().size(), 0u);
+  EXPECT_GT(s.view().GetMilkyWaySegments().size(), 0u);
 }
 
 // ---- Target, HUD and pace ----
@@ -427,8 +433,8 @@ TEST(ViewTick, TheTargetIsPlacedAndNamedInTheHeadUpDisplayWithItsMagnitudeWhenIt
   view.OnTimeChanged(s.t0);
   const ViewTarget& target = *view.GetViewTarget();
   g_astroEngine->UpdateStar(s.t0, procyon);
-  EXPECT_EQ(target.GetViewPos(), view.HorizontalToView(target.GetAltitude(), target.GetAzimuth(), 0.0));
-  EXPECT_EQ(target.GetSecondViewPos(), view.HorizontalToView(procyon->altitude, procyon->azimuth, 0.1));
+  EXPECT_EQ(view.GetTargetViewPos(), view.HorizontalToView(target.GetAltitude(), target.GetAzimuth(), 0.0));
+  EXPECT_EQ(view.GetSecondTargetViewPos(), view.HorizontalToView(procyon->altitude, procyon->azimuth, 0.1));
   EXPECT_TRUE(view.GetHud()->target.StartsWith(target.GetName()));
   EXPECT_TRUE(view.GetHud()->target.EndsWith(wxString::Format("Mag:%.1f", target.GetMagnitude())))
       << view.GetHud()->target;
