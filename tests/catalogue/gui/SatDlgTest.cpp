@@ -164,6 +164,32 @@ TEST(SatDlg, ASetHeldByTwoTickedFilesIsListedAndLoadedOnce) {
   }
 }
 
+// A ticked file whose first set has a wrong check digit and whose second has a cut line 2: OK loads
+// the first (its fault is nothing the propagator reads), skips the second and says so in a box.
+TEST(SatDlg, OkLoadsASetWithAWrongCheckDigitAndSaysWhichSetItSkipped) {
+  CatalogueDir cat("");
+  cat.dir.Write("tle/flawed.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/flawed.txt")));
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  wxCheckListBox* files = dlg.GetFileList();
+  files->Check(files->FindString("flawed.txt", true), true);
+  dlg.LoadSatellites();
+  EXPECT_TRUE(cat.boxes.empty());
+  kvtest::Press(&dlg, ID_SATDLG_OK);
+
+  int first = -1, last = -1;
+  ASSERT_TRUE(cat.db->FindSatRange(27386, first, last));
+  EXPECT_EQ(cat.db->GetSatName(first), "WRONG CHECK DIGIT");
+  EXPECT_TRUE(cat.db->FindSatRange(33591, first, last));  // the set after the cut one
+  EXPECT_FALSE(cat.db->FindSatRange(27424, first, last));
+  ASSERT_EQ(cat.boxes.size(), 1u);
+  EXPECT_EQ(cat.boxes[0].style, wxOK | wxICON_WARNING);
+  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6: line 2 of an element set has 60 columns, 69 expected; the "
+                                   "set is skipped"),
+            wxNOT_FOUND)
+      << cat.boxes[0].text;
+  EXPECT_EQ(cat.boxes[0].text.Find("27386"), wxNOT_FOUND) << cat.boxes[0].text;
+}
+
 TEST(SatDlg, RowMenusOfferWhatCanBeDoneWithTheSelection) {
   CatalogueDir cat(std::string(kHst) + "99999 | gone.txt | 1 | 18001.0\n");
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
