@@ -360,6 +360,13 @@ bool IsKepBytes(const std::string& bytes) {
 wxString ElementFileNameProblem(const wxString& name) {
   auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
   if (name.Contains("|")) return "it holds \"|\"";
+  // A name whose bytes on disk are no UTF-8 text comes from the toolkit with stand-ins for the bytes
+  // it could not decode. The settings and the user's list are UTF-8 text and the readers open a name
+  // by its UTF-8 bytes: such a name could be neither kept nor opened.
+  // (Through the converter itself: for a name handed back by a list control, fn_str() was seen to
+  // give the UTF-8 of the stand-ins instead of the bytes.)
+  const wxScopedCharBuffer onDisk = wxConvFileName->cWC2MB(name.wc_str());
+  if (!onDisk.data() || name.utf8_string() != onDisk.data()) return "its name is not UTF-8 text";
   for (wxUniChar c : name)
     if ((c < 0x20 && c != '\t') || c == 0x7F) return "it holds a line break or another control character";
   if (!name.empty() && (isBlank(name[0]) || isBlank(name.Last()))) return "it begins or ends with a blank";

@@ -190,7 +190,8 @@ bool IsKepBytes(const std::string& bytes);
 // Why an element file of this name cannot be loaded, or "" when it can. The list of loaded files is
 // stored with "|" between the names and the user's catalogue keeps a name between bars, each read
 // back with blanks at the ends removed: a name with "|", with a blank at either end or with a line
-// break would come back as another name, and the satellites chosen from it would be lost.
+// break would come back as another name, and the satellites chosen from it would be lost. Both are
+// UTF-8 text, so a name whose bytes are not UTF-8 cannot be kept either.
 wxString ElementFileNameProblem(const wxString& name);
 
 // The element directory and a file name joined with exactly one "/".

@@ -481,11 +481,17 @@ TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
 // blanks at the ends removed: files whose names would not come back are not ticked, with a message.
 TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
   CatalogueDir cat("");
-  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt "})
+  // The last from an old archive: its name is Latin-1 bytes, no UTF-8 text.
+  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt ", "m\xFCnchen.txt"})
     kvtest::WriteFile(cat.dir.Path(std::string("tle/") + name), kvtest::ReadFile(cat.dir.Path("tle/old.txt")));
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
   wxCheckListBox* files = dlg.GetFileList();
-  ASSERT_EQ(files->GetCount(), 5u);
+  ASSERT_EQ(files->GetCount(), 6u);
+  // The name as the list shows it.
+  wxString latin;
+  for (unsigned i = 0; i < files->GetCount(); ++i)
+    if (files->GetString(i).StartsWith("m") && files->GetString(i).EndsWith("nchen.txt")) latin = files->GetString(i);
+  ASSERT_FALSE(latin.empty());
   const int rows = dlg.GetAllList()->GetItemCount();
   const int pipe = files->FindString("a|b.txt", true);
   ASSERT_NE(pipe, wxNOT_FOUND);
@@ -498,14 +504,26 @@ TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
   EXPECT_NE(cat.boxes[0].text.Find("\"a|b.txt\": it holds \"|\""), wxNOT_FOUND) << cat.boxes[0].text;
   EXPECT_EQ(dlg.GetAllList()->GetItemCount(), rows);  // the sets of old.txt and new.txt, as before
 
-  // Ticking every file leaves the three out and names each in one message.
-  cattest::Command(dlg, ID_SATDLG_CHECK_ALL);
+  // The Latin-1 name is refused at the tick with the same box: neither the list of loaded files nor
+  // the user's list (both UTF-8 text) could keep it.
+  const int latinRow = files->FindString(latin, true);
+  files->Check(latinRow, true);
+  files->ProcessWindowEvent(toggled);
+  EXPECT_FALSE(files->IsChecked(latinRow));
   ASSERT_EQ(cat.boxes.size(), 2u);
-  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt "}) {
+  EXPECT_NE(cat.boxes[1].text.Find("nchen.txt\": its name is not UTF-8 text"), wxNOT_FOUND) << cat.boxes[1].text;
+  EXPECT_EQ(dlg.GetAllList()->GetItemCount(), rows);
+
+  // Ticking every file leaves the four out and names each in one message; OK stores the others only.
+  cattest::Command(dlg, ID_SATDLG_CHECK_ALL);
+  ASSERT_EQ(cat.boxes.size(), 3u);
+  for (const wxString& name : {wxString("a|b.txt"), wxString(" lead.txt"), wxString("trail.txt "), latin}) {
     EXPECT_FALSE(files->IsChecked(files->FindString(name, true))) << name;
-    EXPECT_NE(cat.boxes[1].text.Find(wxString("\"") + name + "\""), wxNOT_FOUND) << name;
+    EXPECT_NE(cat.boxes[2].text.Find("\"" + name + "\""), wxNOT_FOUND) << name;
   }
   EXPECT_TRUE(files->IsChecked(files->FindString("old.txt", true)));
+  kvtest::Press(&dlg, ID_SATDLG_OK);
+  EXPECT_EQ(wxJoin(cat.options->LoadTles->GetItems(), '|').utf8_string(), "old.txt|new.txt");
 }
 
 // Filling, sorting, filtering and updating over a large catalogue keep every row (their costs are
