@@ -198,7 +198,8 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
                                                "noaa_2011_03_09.txt", "noaa", kUnpackPlain,
                                                elsetDir_ + "/", true));
     request.GetTolvane().AddJob(DownloadJob("Tolvane - Names", Http("/~tolvane/tles/tolvanenames.zip"),
-                                            "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false));
+                                            "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false,
+                                            DownloadContent::MagnitudeFile));
 
     EventRecorder recorder;
     // Not a speed measure: a run that waited for the stalled server would take its whole minute.
@@ -290,7 +291,8 @@ TEST_F(DownloadRunTest, StoppingAStalledTransferEndsTheRunPromptly) {
   request.GetCelesTrack().AddJob(DownloadJob("Celestrak - Stall", Http("/fault/stall"), "stall_2011_03_09.txt",
                                              "stall", kUnpackPlain, elsetDir_ + "/", true));
   request.GetTolvane().AddJob(DownloadJob("Tolvane - Names", Http("/~tolvane/tles/tolvanenames.zip"),
-                                          "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false));
+                                          "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false,
+                                            DownloadContent::MagnitudeFile));
   EventRecorder recorder;
   wxCurlDownloadThread thread(request, &recorder, 6004);
   ASSERT_EQ(thread.GetStartResult(), kCurlThreadNoError);

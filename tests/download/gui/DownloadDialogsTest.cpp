@@ -268,6 +268,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     const char* fault;  // element-path fault of the server; "refused" points CelesTrak at a dead port
     bool tolvane;       // the first Tolvane row, else the first CelesTrak row
     const char* reason; // part of the line after the file name
+    bool names = false; // the Tolvane magnitude file instead
   } const cases[] = {
       {"404", false, "HTTP status 404"},
       {"302", false, "HTTP status 302"},
@@ -279,9 +280,12 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"htmlpage", false, "holds no element set"},
       {"cutplain", false, "incomplete"},
       {"cutname", false, "incomplete"},
+      // A valid archive whose entry is a page, or an element file, where the magnitude file belongs.
+      {"htmlzip", true, "holds no line of standard magnitudes", true},
+      {"htmlzip", true, "holds no element set", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault);
+    SCOPED_TRACE(std::string(c.fault) + (c.names ? " for the magnitude file" : ""));
     if (std::string(c.fault) == "refused")
       g_options->CelesTrackHost->SetValue(wxString::Format("127.0.0.1:%d", kvtest::UnusedPort()));
     else
@@ -289,10 +293,12 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     const std::string base = c.tolvane ? "classified" : "tle-new";
     WriteFile(Dated(base), "today's good copy");
     WriteFile(elsetDir_ + "/" + base + "_2001_01_01.txt", "an older copy");
+    const std::string names = dir_->Path("Data/tolvanenames");
+    WriteFile(names, LocalServer::Payload("/kept/tolvanenames"));
 
     auto dlg = Open();
     SetCheckBox(g_options->DeleteOld->GetControl(), true);
-    (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(0);
+    (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(c.names ? 2 : 0);
     // Not a speed measure: a failure that waited for the connection's 30-s limit would show here.
     const auto start = Clock::now();
     Press(dlg.get(), kDownloadDlgDownloadId);
@@ -301,7 +307,9 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     ASSERT_EQ(dlg->run.lines.size(), 1u);
     const wxString line = dlg->run.lines[0];
     EXPECT_TRUE(line.StartsWith("Failed - http://")) << line;
-    EXPECT_NE(line.Find(" -> " + DatedFileName(base, today_) + " - "), wxNOT_FOUND) << line;
+    EXPECT_NE(line.Find(" -> " + (c.names ? wxString("tolvanenames") : DatedFileName(base, today_)) + " - "),
+              wxNOT_FOUND)
+        << line;
     EXPECT_NE(line.Find(c.reason), wxNOT_FOUND) << line;
     EXPECT_GT(line.AfterLast('-').Strip(wxString::both).length(), 3u) << "no reason given: " << line;
     EXPECT_EQ(dlg->run.status, "Failed");
@@ -309,6 +317,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     EXPECT_EQ(dlg->run.result, 2);
     EXPECT_EQ(ReadFile(Dated(base)), "today's good copy");
     EXPECT_EQ(ReadFile(elsetDir_ + "/" + base + "_2001_01_01.txt"), "an older copy");
+    EXPECT_EQ(ReadFile(names), LocalServer::Payload("/kept/tolvanenames"));
     server_->SetElementFault("");
     g_options->CelesTrackHost->SetValue(server_->HttpHost());
   }
