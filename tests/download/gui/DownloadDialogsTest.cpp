@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/gauge.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,10 @@ struct RunRecord {
   int ticksWhileRunning = 0;
   int questions = 0;        // times the user was asked whether to stop
   double stopSeconds = -1;  // from the confirmed stop until the dialog had ended
+  std::string screenshot = "transfer_progress";  // name of the picture taken when the run has ended
+  wxArrayString rows;       // the rows the list showed the results on
+  int listWidth = 0;        // of the list, without its scroll bar
+  int widestRow = 0;        // text width of the widest row
 };
 
 // The progress dialog, driven by a timer inside its own modal loop the way a user would: it waits
@@ -75,6 +81,10 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
   void EndModal(int code) override {
     timer_.Stop();
     record_->lines = GetListLines();
+    record_->rows = GetListRows();
+    record_->listWidth = GetList()->GetClientSize().x;
+    for (const wxString& row : record_->rows)
+      record_->widestRow = std::max(record_->widestRow, GetList()->GetTextExtent(row).x);
     record_->status = GetStatusText();
     record_->gauge = GetGauge()->GetValue();
     record_->result = code;
@@ -105,7 +115,7 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
     // The run has ended and its last events were handled on an earlier tick. The worker's events
     // wait in the queue for an idle moment, which a loaded machine may put off for many ticks.
     if (!IsThreadRunning() && !wxTheApp->HasPendingEvents() && ++idleTicks_ >= 3) {
-      kvtest::SaveScreenshot(this, "transfer_progress");
+      kvtest::SaveScreenshot(this, record_->screenshot);
       Close();
     } else if (Seconds() > 60) {
       ADD_FAILURE() << "the run did not end";
@@ -349,15 +359,53 @@ TEST_F(DownloadDialogTest, ARefusedLoginIsListedAndTheOtherServicesStillRun) {
     dlg->GetCelesTrackList()->Check(1);
     Press(dlg.get(), kDownloadDlgDownloadId);
 
-    ASSERT_EQ(dlg->run.lines.size(), 2u);
+    ASSERT_EQ(dlg->run.lines.size(), 3u);
     EXPECT_TRUE(dlg->run.lines[0].StartsWith("Login failed - SpaceTrack - ")) << dlg->run.lines[0];
     EXPECT_NE(dlg->run.lines[0].Find(c.reason), wxNOT_FOUND) << dlg->run.lines[0];
-    EXPECT_TRUE(dlg->run.lines[1].StartsWith("Complete - ")) << dlg->run.lines[1];
+    // The Space-Track job says it was not tried, and why.
+    EXPECT_EQ(dlg->run.lines[1], "Skipped - https://" + server_->HttpsHost() + "/perl/dl.pl?ID=2 -> " +
+                                     DatedFileName("catalog", today_) + " - not tried, as the login failed");
+    EXPECT_TRUE(dlg->run.lines[2].StartsWith("Complete - ")) << dlg->run.lines[2];
     EXPECT_EQ(ReadFile(Dated("catalog")), "kept");
     EXPECT_EQ(ReadFile(Dated("visual")), LocalServer::Payload("/NORAD/elements/visual.txt"));
     EXPECT_EQ(server_->Log().find("/perl/dl.pl"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
   }
+}
+
+// After a failed job the rest of its service's checked rows are not tried: each has a line that says
+// so and why, the next service still runs, and every line is read in the list without scrolling it
+// sideways (the failure's reason included).
+TEST_F(DownloadDialogTest, AFailedJobsServiceSkipsItsOtherRowsAndEachSaysWhy) {
+  server_->SetElementFault("htmlpage", "tle-new");
+  auto dlg = Open();
+  dlg->run.screenshot = "transfer_failed_and_skipped";
+  for (int row : {0, 1, 2, 29}) dlg->GetCelesTrackList()->Check(row);
+  dlg->GetTolvaneList()->Check(2);
+  Press(dlg.get(), kDownloadDlgDownloadId);
+
+  const std::vector<DownloadRow> rows =
+      BuildDownloadRows(DownloadPage::CelesTrack, DownloadSettingsFromOptions(*g_options), today_);
+  auto target = [&rows](int row) { return " - " + rows[row].item.GetUrl() + " -> " + rows[row].item.GetFileName(); };
+  ASSERT_EQ(dlg->run.lines.size(), 5u);
+  EXPECT_EQ(dlg->run.lines[0], "Failed" + target(0) +
+                                   " - The file could not be saved: the received text holds no element set");
+  for (int i : {1, 2, 3})
+    EXPECT_EQ(dlg->run.lines[i], "Skipped" + target(i == 3 ? 29 : i) +
+                                     " - not tried, as \"Celestrak - Last 30 Days Launches\" failed before it");
+  EXPECT_EQ(dlg->run.lines[4], "Complete - http://" + server_->HttpHost() +
+                                   "/~tolvane/tles/tolvanenames.zip -> tolvanenames");
+  EXPECT_EQ(dlg->run.result, 0);  // the last job's
+  for (int row : {1, 2, 29}) EXPECT_FALSE(fs::exists(Dated(rows[row].item.GetBaseName().ToStdString())));
+  const std::string log = server_->Log();
+  EXPECT_EQ(log.find("visual"), std::string::npos) << log;
+
+  // The lines are wrapped onto rows that the list shows whole: the reason ends a row of its own.
+  EXPECT_GT(dlg->run.rows.size(), dlg->run.lines.size());
+  EXPECT_LE(dlg->run.widestRow, dlg->run.listWidth);
+  wxString shown;
+  for (const wxString& row : dlg->run.rows) shown += row.Strip(wxString::leading) + " ";
+  EXPECT_NE(shown.Find("the received text holds no element set"), wxNOT_FOUND) << shown;
 }
 
 TEST_F(DownloadDialogTest, AStalledTransferIsStoppedFromTheProgressDialogAndTheWindowKeepsWorking) {
