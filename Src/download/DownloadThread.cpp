@@ -257,18 +257,19 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
     return fail(wxString::Format("the received element sets are incomplete (line %d: no element set follows it)", last));
   // Sets whose columns are broken are skipped at load (and the user is told); a file of nothing else
   // would load no satellite at all.
-  std::string why;
-  for (const SatFileEntryTLE& set : sets)
+  std::string why, firstWhy;
+  for (const SatFileEntryTLE& set : sets) {
     if (CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), why)) return true;
+    if (firstWhy.empty()) firstWhy = why;
+  }
   return fail(wxString::Format("the received text holds no element set that can be loaded (line %d: %s)",
-                               sets[0].GetLineNumber(), wxString::FromUTF8(why.c_str())));
+                               sets[0].GetLineNumber(), wxString::FromUTF8(firstWhy.c_str())));
 }
 
 bool CheckMagnitudeText(const std::string& text, wxString* reason) {
   SatMagnitudeTable table;
   if (ReadMagnitudeBytes(text, table) > 0) return true;
-  if (reason)
-    *reason = "the received text holds no line of standard magnitudes";
+  if (reason) *reason = "the received text holds no line of standard magnitudes";
   return false;
 }
 

@@ -101,6 +101,12 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
       {"windows line ends and blank lines", kUnpackPlain, "\r\n" + kSet1 + "\r\n\r\n", true, ""},
       // The database loads a set whose only fault is a check digit: so is it saved.
       {"a wrong check digit", kUnpackPlain, WrongCheckDigit(), true, ""},
+      // A file that begins like a Keplerian table is read with the table's reader.
+      {"a Keplerian table", kUnpackPlain, kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")), true,
+       ""},
+      {"a table of lines its reader refuses", kUnpackPlain,
+       "|  NKO  |fl|  name  |\n| 90004|0|SHORT|01022009|120000.00|0.0|0.0|6778.0|92.5|\n", false,
+       "no Keplerian element line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
