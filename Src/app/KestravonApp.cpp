@@ -167,6 +167,9 @@ bool KestravonApp::StartUp() {
   frame->Show(true);
 
   if (g_astroEngine) frame->ApplyStartState();
+  // What the load left out of the element files is said over the window, not only in the boot log.
+  const wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  if (!problems.empty()) ShowAppMessageBox(problems, kStartupCaption, wxOK | wxICON_WARNING, frame);
   return true;
 }
 

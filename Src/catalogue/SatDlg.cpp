@@ -544,6 +544,9 @@ bool CSatDlg::ApplyChanges() {
   g_satDatabase->ClearCatalog();
   for (int i = 0; i < m_catalog->Count(); ++i) g_satDatabase->AddCatalogEntry(m_catalog->Item(i)->key);
   if (Host().afterReload) Host().afterReload();
+  // What the reload left out of the ticked files (broken sets, a file that could not be read).
+  const wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  if (!problems.empty()) Box(problems, wxMessageBoxCaptionStr, wxOK | wxICON_WARNING);
   return true;
 }
 

@@ -12,6 +12,7 @@ wxDEFINE_EVENT(wxCURL_END_PERFORM_EVENT, wxCurlEndPerformEvent);
 wxDEFINE_EVENT(wxCURL_LOGIN_FINISH_EVENT, wxCurlLoginFinishEvent);
 wxDEFINE_EVENT(wxCURL_LOGIN_PERFORM_EVENT, wxCurlLoginPerformEvent);
 wxDEFINE_EVENT(wxCURL_SIZE_QUERY_EVENT, wxCurlSizeEvent);
+wxDEFINE_EVENT(wxCURL_SKIP_PERFORM_EVENT, wxCurlSkipPerformEvent);
 
 void InitCurlGlobal() {
   static std::once_flag once;
@@ -86,6 +87,10 @@ wxCurlBeginPerformEvent::wxCurlBeginPerformEvent(int id, const DownloadJob& job)
 wxCurlEndPerformEvent::wxCurlEndPerformEvent(int id, const wxString& message, long responseCode,
                                              const DownloadJob& job)
     : wxEvent(id, wxCURL_END_PERFORM_EVENT), message_(message), responseCode_(responseCode), job_(job) {}
+
+wxCurlSkipPerformEvent::wxCurlSkipPerformEvent(int id, const DownloadJob& job, Cause cause,
+                                               const wxString& failedCaption)
+    : wxEvent(id, wxCURL_SKIP_PERFORM_EVENT), job_(job), cause_(cause), failedCaption_(failedCaption) {}
 
 wxCurlLoginPerformEvent::wxCurlLoginPerformEvent(int id, const wxString& sourceName)
     : wxEvent(id, wxCURL_LOGIN_PERFORM_EVENT), sourceName_(sourceName) {}
@@ -375,9 +380,11 @@ bool wxCurlBase::RunDownloadSet(const TleDataSet& request, wxCurlBaseThread* thr
   CURLcode result = CURLE_OK;
   if (!request.GetSpaceTrack().GetJobs().empty()) {
     // The login's cookie goes with the later requests of this handle.
-    if (Login(request, thread, &result)) {
-      RunJobs(request.GetSpaceTrack().GetJobs(), request, thread, &result);
-    }
+    const std::vector<DownloadJob>& jobs = request.GetSpaceTrack().GetJobs();
+    if (Login(request, thread, &result))
+      RunJobs(jobs, request, thread, &result);
+    else if (!IsStopResult(result))
+      PostSkipped(jobs.begin(), jobs.end(), wxCurlSkipPerformEvent::kAfterRefusedLogin, wxString());
     if (IsStopResult(result)) return false;
   }
   if (!request.GetCelesTrack().GetJobs().empty()) {
@@ -393,9 +400,16 @@ bool wxCurlBase::RunDownloadSet(const TleDataSet& request, wxCurlBaseThread* thr
   return result == CURLE_OK && failures_ == 0;
 }
 
+void wxCurlBase::PostSkipped(std::vector<DownloadJob>::const_iterator from,
+                             std::vector<DownloadJob>::const_iterator end, wxCurlSkipPerformEvent::Cause cause,
+                             const wxString& failedCaption) {
+  for (; from != end; ++from) Post(wxCurlSkipPerformEvent(eventId_, *from, cause, failedCaption));
+}
+
 void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet& request,
                          wxCurlBaseThread* thread, CURLcode* result) {
-  for (const DownloadJob& job : jobs) {
+  for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+    const DownloadJob& job = *it;
     Post(wxCurlBeginPerformEvent(eventId_, job));
 
     wxCurlDownloadThreadOutputFilter received(thread);
@@ -429,7 +443,12 @@ void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet&
       Post(wxCurlEndPerformEvent(eventId_, message, responseCode_, job));
     }
     if (!saved) ++failures_;
-    if (IsStopResult(*result) || !saved) return;
+    if (IsStopResult(*result)) return;
+    // The rest of the source's list is not tried after a failure; each of its jobs says so.
+    if (!saved) {
+      PostSkipped(it + 1, jobs.end(), wxCurlSkipPerformEvent::kAfterFailedJob, job.GetCaption());
+      return;
+    }
   }
 }
 

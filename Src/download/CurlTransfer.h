@@ -102,6 +102,25 @@ class wxCurlEndPerformEvent : public wxEvent {
   DownloadJob job_;
 };
 
+// A job of the run that was not tried, since what came before it in its source failed: a job (its
+// caption is named) or the source's login.
+class wxCurlSkipPerformEvent : public wxEvent {
+ public:
+  enum Cause { kAfterFailedJob, kAfterRefusedLogin };
+  wxCurlSkipPerformEvent(int id = -1, const DownloadJob& job = DownloadJob(), Cause cause = kAfterFailedJob,
+                         const wxString& failedCaption = wxString());
+  wxEvent* Clone() const override { return new wxCurlSkipPerformEvent(*this); }
+  const DownloadJob& GetJob() const { return job_; }
+  Cause GetCause() const { return cause_; }
+  // The caption of the job that failed (empty after a refused login).
+  const wxString& GetFailedCaption() const { return failedCaption_; }
+
+ private:
+  DownloadJob job_;
+  Cause cause_;
+  wxString failedCaption_;
+};
+
 class wxCurlLoginPerformEvent : public wxEvent {
  public:
   wxCurlLoginPerformEvent(int id = -1, const wxString& sourceName = wxString());
@@ -145,6 +164,7 @@ wxDECLARE_EVENT(wxCURL_END_PERFORM_EVENT, wxCurlEndPerformEvent);
 wxDECLARE_EVENT(wxCURL_LOGIN_FINISH_EVENT, wxCurlLoginFinishEvent);
 wxDECLARE_EVENT(wxCURL_LOGIN_PERFORM_EVENT, wxCurlLoginPerformEvent);
 wxDECLARE_EVENT(wxCURL_SIZE_QUERY_EVENT, wxCurlSizeEvent);
+wxDECLARE_EVENT(wxCURL_SKIP_PERFORM_EVENT, wxCurlSkipPerformEvent);
 
 // ---- Received bytes -----------------------------------------------------------------------------
 
@@ -256,6 +276,9 @@ class wxCurlBase {
   bool RunDownloadSet(const TleDataSet& request, wxCurlBaseThread* thread);
   void RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet& request,
                wxCurlBaseThread* thread, CURLcode* result);
+  // Reports the jobs from `from` on as not tried.
+  void PostSkipped(std::vector<DownloadJob>::const_iterator from, std::vector<DownloadJob>::const_iterator end,
+                   wxCurlSkipPerformEvent::Cause cause, const wxString& failedCaption);
 
  protected:
   bool EventsEnabled() const { return (flags_ & kCurlFlagEvents) && sink_; }

@@ -8,14 +8,15 @@ const char* const kSpaceTrackCookieFile = "spacetrack-cookies";
 
 DownloadJob::DownloadJob(const wxString& caption, const wxString& url, const wxString& fileName,
                          const wxString& baseName, int unpackType, const wxString& directory,
-                         bool deleteOlder)
+                         bool deleteOlder, DownloadContent content)
     : url_(url),
       fileName_(fileName),
       baseName_(baseName),
       caption_(caption),
       directory_(directory),
       unpackType_(unpackType),
-      deleteOlder_(deleteOlder) {}
+      deleteOlder_(deleteOlder),
+      content_(content) {}
 
 wxString DownloadJob::GetPath() const { return JoinPath(directory_, fileName_); }
 
@@ -35,24 +36,26 @@ wxString DatedFileName(const wxString& baseName, const DateTimeFields& date) {
 }
 
 DownloadItem::DownloadItem(const wxString& sourceLabel, const wxString& baseName,
-                           const wxString& directory, const wxString& url, int unpackType, bool dated)
-    : DownloadItem(sourceLabel, baseName, directory, url, unpackType, dated, GetLocalNow()) {}
+                           const wxString& directory, const wxString& url, int unpackType, bool dated,
+                           DownloadContent content)
+    : DownloadItem(sourceLabel, baseName, directory, url, unpackType, dated, GetLocalNow(), content) {}
 
 DownloadItem::DownloadItem(const wxString& sourceLabel, const wxString& baseName,
                            const wxString& directory, const wxString& url, int unpackType, bool dated,
-                           const DateTimeFields& date)
+                           const DateTimeFields& date, DownloadContent content)
     : sourceLabel_(sourceLabel),
       baseName_(baseName),
       fileName_(dated ? DatedFileName(baseName, date) : baseName),
       url_(url),
       directory_(directory),
       unpackType_(unpackType),
-      dated_(dated) {}
+      dated_(dated),
+      content_(content) {}
 
 DownloadJob MakeDownloadJob(const DownloadItem& item, const wxString& rowCaption, bool deleteOld) {
   return DownloadJob(item.GetSourceName() + " - " + rowCaption, item.GetUrl(), item.GetFileName(),
                      item.GetBaseName(), item.GetUnpackType(), item.GetDirectory(),
-                     item.IsDated() && deleteOld);
+                     item.IsDated() && deleteOld, item.GetContent());
 }
 
 wxString ElementDirectoryWithSeparator(const wxString& dir) {
@@ -162,7 +165,7 @@ std::vector<DownloadRow> BuildDownloadRows(DownloadPage page, const DownloadSett
                                    true, date)});
       rows.push_back({"Tolvane - Satellites magnitudes",
                       DownloadItem("Tolvane", "tolvanenames", "Data/", base + "tolvanenames.zip",
-                                   kUnpackZip, false, date)});
+                                   kUnpackZip, false, date, DownloadContent::MagnitudeFile)});
       break;
     }
   }

@@ -15,6 +15,13 @@ enum DownloadUnpackType {
   kUnpackZip = 3,    // the first entry of a zip archive
 };
 
+// What a downloaded file is, and so which of the program's readers must take it before it replaces
+// the file on disk.
+enum class DownloadContent {
+  ElementFile,    // two-line element sets (or a Keplerian table) for the element directory
+  MagnitudeFile,  // the magnitude and name file of the satellite database
+};
+
 // Settings a download run reads. The caller fills it from the options object (section
 // "DownloadDlg" and the element directory) so that this code does not depend on it.
 struct DownloadSettings {
@@ -51,7 +58,8 @@ class DownloadJob {
  public:
   DownloadJob() = default;
   DownloadJob(const wxString& caption, const wxString& url, const wxString& fileName,
-              const wxString& baseName, int unpackType, const wxString& directory, bool deleteOlder);
+              const wxString& baseName, int unpackType, const wxString& directory, bool deleteOlder,
+              DownloadContent content = DownloadContent::ElementFile);
 
   const wxString& GetUrl() const { return url_; }
   const wxString& GetFileName() const { return fileName_; }
@@ -60,6 +68,7 @@ class DownloadJob {
   const wxString& GetDirectory() const { return directory_; }
   int GetUnpackType() const { return unpackType_; }
   bool GetDeleteOlder() const { return deleteOlder_; }
+  DownloadContent GetContent() const { return content_; }
   // The directory joined with the file name.
   wxString GetPath() const;
 
@@ -71,6 +80,7 @@ class DownloadJob {
   wxString directory_;
   int unpackType_ = kUnpackPlain;
   bool deleteOlder_ = false;
+  DownloadContent content_ = DownloadContent::ElementFile;
 };
 
 // An abstract download source. Sources live by value inside a TleDataSet.
@@ -154,9 +164,11 @@ class DownloadItem {
  public:
   // The file name of a dated item takes today's local date.
   DownloadItem(const wxString& sourceLabel, const wxString& baseName, const wxString& directory,
-               const wxString& url, int unpackType, bool dated);
+               const wxString& url, int unpackType, bool dated,
+               DownloadContent content = DownloadContent::ElementFile);
   DownloadItem(const wxString& sourceLabel, const wxString& baseName, const wxString& directory,
-               const wxString& url, int unpackType, bool dated, const DateTimeFields& date);
+               const wxString& url, int unpackType, bool dated, const DateTimeFields& date,
+               DownloadContent content = DownloadContent::ElementFile);
 
   const wxString& GetSourceName() const { return sourceLabel_; }
   const wxString& GetBaseName() const { return baseName_; }
@@ -165,6 +177,7 @@ class DownloadItem {
   const wxString& GetDirectory() const { return directory_; }
   int GetUnpackType() const { return unpackType_; }
   bool IsDated() const { return dated_; }
+  DownloadContent GetContent() const { return content_; }
 
  private:
   wxString sourceLabel_;
@@ -174,6 +187,7 @@ class DownloadItem {
   wxString directory_;
   int unpackType_;
   bool dated_;
+  DownloadContent content_;
 };
 
 // "<base>_YYYY_MM_DD.txt".

@@ -2,6 +2,9 @@
 
 #include "core/FileUtils.h"
 #include "satellites/ElementFiles.h"
+#include "satellites/Keplerian.h"
+#include "satellites/MagnitudeFile.h"
+#include "satellites/TwoLineElements.h"
 
 #include <wx/dir.h>
 #include <wx/log.h>
@@ -223,13 +226,22 @@ bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason)
 }
 
 bool CheckElementSetText(const std::string& text, wxString* reason) {
-  std::vector<SatFileEntryTLE> sets;
-  ElementFileProblems problems;
-  ReadTleBytes(text, wxString(), sets, -1, &problems);
   auto fail = [reason](const wxString& why) {
     if (reason) *reason = why;
     return false;
   };
+  // The database reads a file that looks like a Keplerian table with the table's reader.
+  if (IsKepBytes(text)) {
+    std::vector<SatFileEntryKep> lines;
+    ReadKepBytes(text, wxString(), lines, -1);
+    KepElements elements;
+    for (const SatFileEntryKep& line : lines)
+      if (ParseKepLine(line.GetLine().ToStdString(), elements)) return true;
+    return fail("the received table holds no Keplerian element line that can be read");
+  }
+  std::vector<SatFileEntryTLE> sets;
+  ElementFileProblems problems;
+  ReadTleBytes(text, wxString(), sets, -1, &problems);
   if (sets.empty()) return fail("the received text holds no element set");
   if (!problems.empty())
     return fail(wxString::Format("the received element sets are incomplete (line %d: %s)", problems[0].line,
@@ -243,16 +255,33 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
   const size_t first = end.find_first_not_of(" \t");
   if (end[first] != '2')
     return fail(wxString::Format("the received element sets are incomplete (line %d: no element set follows it)", last));
-  return true;
+  // Sets whose columns are broken are skipped at load (and the user is told); a file of nothing else
+  // would load no satellite at all.
+  std::string why, firstWhy;
+  for (const SatFileEntryTLE& set : sets) {
+    if (CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), why)) return true;
+    if (firstWhy.empty()) firstWhy = why;
+  }
+  return fail(wxString::Format("the received text holds no element set that can be loaded (line %d: %s)",
+                               sets[0].GetLineNumber(), wxString::FromUTF8(firstWhy.c_str())));
+}
+
+bool CheckMagnitudeText(const std::string& text, wxString* reason) {
+  SatMagnitudeTable table;
+  if (ReadMagnitudeBytes(text, table) > 0) return true;
+  if (reason) *reason = "the received text holds no line of standard magnitudes";
+  return false;
 }
 
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason) {
   std::string text;
   if (!Unpack(job, bytes, &text, reason)) return false;
-  // An element file replaces the one of the day (and, with it, the older copies) only when it holds
-  // element sets, every one whole.
-  if (IsDatedCopyName(job.GetFileName(), job.GetBaseName()) && !CheckElementSetText(text, reason)) return false;
-  return SaveBytes(job.GetPath(), text, reason);
+  // A file replaces the one on disk (and an element file, with it, the older copies) only when the
+  // reader that will read it takes it: an element file whole and with a set to load, the magnitude
+  // file with a line of magnitudes.
+  const bool readable = job.GetContent() == DownloadContent::MagnitudeFile ? CheckMagnitudeText(text, reason)
+                                                                           : CheckElementSetText(text, reason);
+  return readable && SaveBytes(job.GetPath(), text, reason);
 }
 
 bool IsDatedCopyName(const wxString& name, const wxString& baseName) {

@@ -74,14 +74,18 @@ class wxCurlDownloadThread : public wxCurlBaseThread {
 };
 
 // Unpacks a job's received bytes as its unpack type says and writes them to the job's file through
-// a temporary name, so that the existing file is replaced only by a complete one. An element file
-// (a dated job) is written only when CheckElementSetText takes it. On failure the reason is set and
-// nothing on disk changes.
+// a temporary name, so that the existing file is replaced only by a complete one. The file is written
+// only when the check of its content takes it (CheckElementSetText for an element file,
+// CheckMagnitudeText for the magnitude file). On failure the reason is set and nothing on disk
+// changes.
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr);
-// Whether a received element file is whole: element sets as the database reads them, at least one,
-// no line broken or left without its partner, and the text ending with the last line of a set (so a
-// body cut short at a line end is refused too). False with the reason otherwise.
+// Whether a received element file is whole: element sets as the database reads them, at least one
+// whose columns let it load, no line broken or left without its partner, and the text ending with the
+// last line of a set (so a body cut short at a line end is refused too). A Keplerian table needs one
+// line that its reader takes. False with the reason otherwise.
 bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);
+// Whether a received magnitude file holds a line that the database's reader of the file takes.
+bool CheckMagnitudeText(const std::string& text, wxString* reason = nullptr);
 // Reads the stream to its end and saves what it gave; false (nothing written) when the stream
 // ends with an error or the file cannot be written.
 bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason = nullptr);

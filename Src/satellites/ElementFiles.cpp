@@ -308,7 +308,11 @@ size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
+  return ReadFileBytes(path, bytes) && ReadKepBytes(bytes, fileName, entries, wantedNorad);
+}
+
+bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
+                  int wantedNorad) {
   TextLineReader reader(bytes);
   std::string_view raw;
   while (reader.Next(raw)) {
@@ -325,26 +329,77 @@ bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<Sat
   return true;
 }
 
-bool IsKepFile(const wxString& path) {
-  std::ifstream in(path.utf8_string(), std::ios::binary);
-  if (!in) return false;
-  std::string first, second;
-  std::getline(in, first);
-  std::getline(in, second);
+namespace {
+// The test on the first two lines of a file, each up to its line feed.
+bool IsKepHead(std::string first, const std::string& second) {
   first.erase(0, ByteOrderMarkLength(first));
   if (!first.empty() && first[0] == '|') return true;
   // "МАССИВ ОРБИТ" in the Windows-1251 code page: the title line of the tables.
   static const char kMarker[] = "\xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2";
   return second.find(kMarker) != std::string::npos;
 }
+}  // namespace
+
+bool IsKepFile(const wxString& path) {
+  std::ifstream in(path.utf8_string(), std::ios::binary);
+  if (!in) return false;
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  return IsKepHead(first, second);
+}
+
+bool IsKepBytes(const std::string& bytes) {
+  const size_t end1 = bytes.find('\n');
+  const std::string first = bytes.substr(0, end1);
+  std::string second;
+  if (end1 != std::string::npos) second = bytes.substr(end1 + 1, bytes.find('\n', end1 + 1) - end1 - 1);
+  return IsKepHead(first, second);
+}
 
 wxString ElementFileNameProblem(const wxString& name) {
   auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
   if (name.Contains("|")) return "it holds \"|\"";
+  // A name whose bytes on disk are no UTF-8 text comes from the toolkit with stand-ins for the bytes
+  // it could not decode. The settings and the user's list are UTF-8 text and the readers open a name
+  // by its UTF-8 bytes: such a name could be neither kept nor opened.
+  // (Through the converter itself: for a name handed back by a list control, fn_str() was seen to
+  // give the UTF-8 of the stand-ins instead of the bytes.)
+  const wxScopedCharBuffer onDisk = wxConvFileName->cWC2MB(name.wc_str());
+  if (!onDisk.data() || name.utf8_string() != onDisk.data()) return "its name is not UTF-8 text";
   for (wxUniChar c : name)
     if ((c < 0x20 && c != '\t') || c == 0x7F) return "it holds a line break or another control character";
   if (!name.empty() && (isBlank(name[0]) || isBlank(name.Last()))) return "it begins or ends with a blank";
   return wxString();
+}
+
+wxArrayString ElementFileProblems::SummaryLines() const {
+  wxArrayString lines;
+  for (const auto& c : m_counts) {
+    const ElementFileProblem* first = nullptr;
+    for (const ElementFileProblem& p : m_listed)
+      if (p.fileName == c.first) {
+        first = &p;
+        break;
+      }
+    if (!first) continue;
+    if (c.second == 1)
+      lines.Add(first->Format());
+    else if (first->line > 0)
+      lines.Add(wxString::Format("%s: %lld problems; the first, line %d: %s", c.first, c.second, first->line,
+                                 first->reason));
+    else
+      lines.Add(wxString::Format("%s: %lld problems; the first: %s", c.first, c.second, first->reason));
+  }
+  return lines;
+}
+
+wxString FormatLoadProblemsMessage(const ElementFileProblems& problems) {
+  if (problems.empty()) return wxString();
+  wxString text = "Not everything in the element files could be loaded:";
+  for (const wxString& line : problems.SummaryLines()) text += "\n" + line;
+  text += wxString::Format("\n\nThe boot log lists up to %d problems of each file.", ElementFileProblems::kListedPerFile);
+  return text;
 }
 
 wxString ElementFilePath(const wxString& directory, const wxString& fileName) {

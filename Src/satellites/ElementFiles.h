@@ -148,6 +148,8 @@ class ElementFileProblems {
   long long CountFor(const wxString& fileName) const;
   // File by file: its listed problems, then one line that gives the number of those not listed.
   wxArrayString FormatLines() const;
+  // One line per file for the user: its problem, or how many it had and the first of them.
+  wxArrayString SummaryLines() const;
 
  private:
   long long& CountOf(const wxString& fileName);
@@ -170,6 +172,10 @@ bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vecto
 // The same for the data lines of a Keplerian element table.
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad);
+bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
+                  int wantedNorad);
+// The message that tells the user what a load left out, file by file (empty when nothing).
+wxString FormatLoadProblemsMessage(const ElementFileProblems& problems);
 // The same element set met again, in another file or twice in one (two lines equal to an earlier
 // set's), is the same satellite: the later copies are removed, so that it is loaded, listed and
 // searched once. Sets of the same satellite at other epochs stay, the element history is made of
@@ -178,11 +184,14 @@ size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries);
 // True for a Keplerian element table; false for a two-line element file and a file that cannot be
 // opened.
 bool IsKepFile(const wxString& path);
+// The same test on the bytes of a file held in memory.
+bool IsKepBytes(const std::string& bytes);
 
 // Why an element file of this name cannot be loaded, or "" when it can. The list of loaded files is
 // stored with "|" between the names and the user's catalogue keeps a name between bars, each read
 // back with blanks at the ends removed: a name with "|", with a blank at either end or with a line
-// break would come back as another name, and the satellites chosen from it would be lost.
+// break would come back as another name, and the satellites chosen from it would be lost. Both are
+// UTF-8 text, so a name whose bytes are not UTF-8 cannot be kept either.
 wxString ElementFileNameProblem(const wxString& name);
 
 // The element directory and a file name joined with exactly one "/".

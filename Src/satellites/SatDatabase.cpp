@@ -228,11 +228,12 @@ bool CSatDatabase::ReloadElements() {
   }
   std::string reason;
   // The readers only look at a line's first character and length; a set whose columns are broken
-  // (a wrong digit in transfer, a cut field) would otherwise become a satellite in a wrong orbit.
+  // (a cut or garbled field) would otherwise become a satellite in a wrong orbit. A wrong check digit
+  // or a line-2 number that differs from line 1 breaks nothing the propagator reads: such a set loads.
   // Each broken set is reported where it stands, even when another file holds the same lines.
   tles.erase(std::remove_if(tles.begin(), tles.end(),
                             [&](const SatFileEntryTLE& e) {
-                              if (CheckTwoLineElementSet(e.GetLine1Bytes(), e.GetLine2Bytes(), true, reason))
+                              if (CheckTwoLineElementColumns(e.GetLine1Bytes(), e.GetLine2Bytes(), reason))
                                 return false;
                               m_problems.Report(e.GetFileName(), e.GetLineNumber(), [&reason] {
                                 return wxString::FromUTF8(reason.c_str()) + "; the set is skipped";

@@ -17,6 +17,7 @@
 #include "core/PtrArray.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
+#include "satellites/MagnitudeFile.h"
 #include "satellites/MirrorAnalysis.h"
 #include "satellites/RadioFreqs.h"
 #include "satellites/EarthModel.h"
@@ -27,14 +28,6 @@
 class CSatDatabase;
 class RiseSetList;
 struct PassDetails;
-
-// Standard magnitude and sizes of one satellite from the magnitude and name file.
-struct SatMagnitudeRecord {
-  int norad = 0;
-  float stdMagnitude = 999.0f;
-  float size1 = -1.0f, size2 = -1.0f, size3 = -1.0f;  // -1 when the file gives none
-  int shape = 0;                                      // one character of the file, 0 when none
-};
 
 // One entry of the user's catalogue: the key of an element set and the index of the loaded satellite
 // that carries it (-1 when none does).
@@ -308,7 +301,7 @@ class CSatDatabase {
   void StopRunningSearches();
 
   std::unordered_map<int, int> m_noradIndex;  // NORAD number -> last index + 1
-  std::unordered_map<int, SatMagnitudeRecord> m_magnitudes;
+  SatMagnitudeTable m_magnitudes;
   std::atomic<bool> m_cancel{false};
   bool m_loaded = true;
   TypedPtrList<CSGP4_SDP4> m_sats;

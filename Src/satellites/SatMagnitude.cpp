@@ -33,10 +33,8 @@ float SizeOf(const wxString& text) {
 
 }  // namespace
 
-bool CSatDatabase::LoadNames(const wxString& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
-  m_magnitudes.clear();
+size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table) {
+  size_t taken = 0;
   for (const std::string& raw : SplitLines(bytes)) {
     wxString line = StdToWxString(raw);
     line.Trim(true).Trim(false);
@@ -53,8 +51,17 @@ bool CSatDatabase::LoadNames(const wxString& path) {
     double mag = 0.0;
     if (!WholeInteger(noradText, rec.norad) || !WholeNumber(magText, mag)) continue;
     rec.stdMagnitude = static_cast<float>(mag);
-    m_magnitudes[rec.norad] = rec;
+    table[rec.norad] = rec;
+    ++taken;
   }
+  return taken;
+}
+
+bool CSatDatabase::LoadNames(const wxString& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  m_magnitudes.clear();
+  ReadMagnitudeBytes(bytes, m_magnitudes);
   return true;
 }
 

@@ -203,8 +203,10 @@ int TleChecksum(const std::string& line) {
   return sum % 10;
 }
 
-bool CheckTwoLineElementSet(const std::string& line1In, const std::string& line2In, bool checkChecksums,
-                            std::string& reason) {
+namespace {
+
+bool CheckSet(const std::string& line1In, const std::string& line2In, bool checkChecksums, bool checkSameNumber,
+              std::string& reason) {
   std::string l[2] = {TrimRight(line1In), TrimRight(line2In)};
   for (int k = 0; k < 2; ++k) {
     std::string no = std::to_string(k + 1);
@@ -258,7 +260,7 @@ bool CheckTwoLineElementSet(const std::string& line1In, const std::string& line2
       return false;
     }
   }
-  if (Cols(l[0], 3, 7) != Cols(l[1], 3, 7)) {
+  if (checkSameNumber && Cols(l[0], 3, 7) != Cols(l[1], 3, 7)) {
     reason = "line 2 carries catalogue number " + Cols(l[1], 3, 7) + ", line 1 " + Cols(l[0], 3, 7);
     return false;
   }
@@ -279,4 +281,15 @@ bool CheckTwoLineElementSet(const std::string& line1In, const std::string& line2
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool CheckTwoLineElementSet(const std::string& line1, const std::string& line2, bool checkChecksums,
+                            std::string& reason) {
+  return CheckSet(line1, line2, checkChecksums, true, reason);
+}
+
+bool CheckTwoLineElementColumns(const std::string& line1, const std::string& line2, std::string& reason) {
+  return CheckSet(line1, line2, false, false, reason);
 }

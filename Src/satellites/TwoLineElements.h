@@ -27,5 +27,10 @@ bool IsDeepSpaceTle(const char* line2);
 bool CheckTwoLineElementSet(const std::string& line1, const std::string& line2, bool checkChecksums,
                             std::string& reason);
 
+// The columns alone, as CheckTwoLineElementSet tests them, without the check digits and without
+// comparing the catalogue numbers of the two lines: what a set needs to be computed at all. A set
+// whose only fault is a check digit or its line-2 number passes.
+bool CheckTwoLineElementColumns(const std::string& line1, const std::string& line2, std::string& reason);
+
 // Modulo-10 checksum of the first 68 columns: digits count their value, '-' counts 1.
 int TleChecksum(const std::string& line);

@@ -198,7 +198,8 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
                                                "noaa_2011_03_09.txt", "noaa", kUnpackPlain,
                                                elsetDir_ + "/", true));
     request.GetTolvane().AddJob(DownloadJob("Tolvane - Names", Http("/~tolvane/tles/tolvanenames.zip"),
-                                            "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false));
+                                            "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false,
+                                            DownloadContent::MagnitudeFile));
 
     EventRecorder recorder;
     // Not a speed measure: a run that waited for the stalled server would take its whole minute.
@@ -210,9 +211,11 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
     ASSERT_NE(end, nullptr);
     EXPECT_NE(end->message.find(c.messagePart), std::string::npos) << end->message;
     EXPECT_EQ(end->code, c.code);
-    EXPECT_EQ(recorder.Sequence(), (std::vector<std::string>{"begin:bad_2011_03_09.txt",
-                                                              "end:bad_2011_03_09.txt",
-                                                              "begin:tolvanenames", "end:tolvanenames"}));
+    EXPECT_EQ(recorder.Sequence(),
+              (std::vector<std::string>{"begin:bad_2011_03_09.txt", "end:bad_2011_03_09.txt",
+                                        "skip:noaa_2011_03_09.txt", "begin:tolvanenames", "end:tolvanenames"}));
+    ASSERT_NE(recorder.Find("skip"), nullptr);
+    EXPECT_EQ(recorder.Find("skip")->message, "Celestrak - Bad");
     EXPECT_EQ(ReadFile(current), "current file");
     EXPECT_EQ(ReadFile(older), "older copy");
     EXPECT_FALSE(fs::exists(elsetDir_ + "/noaa_2011_03_09.txt"));
@@ -245,7 +248,7 @@ TEST_F(DownloadRunTest, AnUntrustedCertificateRefusesTheLoginWithTheTlsError) {
     ASSERT_NE(login, nullptr);
     EXPECT_NE(login->message.find("certificate"), std::string::npos) << login->message;
     EXPECT_EQ(recorder.Sequence(),
-              (std::vector<std::string>{"login:SpaceTrack", "loginfinish:SpaceTrack",
+              (std::vector<std::string>{"login:SpaceTrack", "loginfinish:SpaceTrack", "skip:catalog_2011_03_09.txt",
                                         "begin:noaa_2011_03_09.txt", "end:noaa_2011_03_09.txt"}));
     // The password never reached the server.
     EXPECT_EQ(server_->Log().find("POST"), std::string::npos);
@@ -270,9 +273,15 @@ TEST_F(DownloadRunTest, AWrongPasswordSkipsTheLoginServiceAndTheOthersStillRun) 
 
   EventRecorder recorder;
   EXPECT_EQ(kvtest::RunToEnd(request, recorder), kCurlThreadFailed);
-  EXPECT_EQ(recorder.Sequence(),
-            (std::vector<std::string>{"login:SpaceTrack", "loginfinish:SpaceTrack",
-                                      "begin:int_2011_03_09.txt", "end:int_2011_03_09.txt"}));
+  // Each Space-Track job says that it was not tried.
+  std::vector<std::string> want = {"login:SpaceTrack", "loginfinish:SpaceTrack"};
+  for (const auto& row : BuildDownloadRows(DownloadPage::SpaceTrack, settings, kDay))
+    want.push_back("skip:" + row.item.GetFileName().ToStdString());
+  want.push_back("begin:int_2011_03_09.txt");
+  want.push_back("end:int_2011_03_09.txt");
+  EXPECT_EQ(recorder.Sequence(), want);
+  for (const auto& e : recorder.events)
+    if (e.kind == "skip") EXPECT_EQ(e.message, "after the login") << e.text;
   ASSERT_NE(recorder.Find("loginfinish"), nullptr);
   EXPECT_EQ(recorder.Find("loginfinish")->message, "Login refused (translated on the GUI thread)");
   EXPECT_EQ(ReadFile(elsetDir_ + "/catalog_2011_03_01.txt"), "older catalog");
@@ -290,7 +299,8 @@ TEST_F(DownloadRunTest, StoppingAStalledTransferEndsTheRunPromptly) {
   request.GetCelesTrack().AddJob(DownloadJob("Celestrak - Stall", Http("/fault/stall"), "stall_2011_03_09.txt",
                                              "stall", kUnpackPlain, elsetDir_ + "/", true));
   request.GetTolvane().AddJob(DownloadJob("Tolvane - Names", Http("/~tolvane/tles/tolvanenames.zip"),
-                                          "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false));
+                                          "tolvanenames", "tolvanenames", kUnpackZip, "Data/", false,
+                                            DownloadContent::MagnitudeFile));
   EventRecorder recorder;
   wxCurlDownloadThread thread(request, &recorder, 6004);
   ASSERT_EQ(thread.GetStartResult(), kCurlThreadNoError);

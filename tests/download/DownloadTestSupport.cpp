@@ -46,6 +46,12 @@ EventRecorder::EventRecorder() {
     events.push_back({"end", e.GetJob().GetFileName().ToStdString(), e.GetMessage().utf8_string(),
                       e.GetResponseCode(), e.GetJob().GetUrl().ToStdString()});
   });
+  Bind(wxCURL_SKIP_PERFORM_EVENT, [this](wxCurlSkipPerformEvent& e) {
+    const bool login = e.GetCause() == wxCurlSkipPerformEvent::kAfterRefusedLogin;
+    events.push_back({"skip", e.GetJob().GetFileName().ToStdString(),
+                      login ? std::string("after the login") : e.GetFailedCaption().utf8_string(), 0,
+                      e.GetJob().GetUrl().ToStdString()});
+  });
   Bind(wxCURL_DOWNLOAD_EVENT, [this](wxCurlDownloadEvent& e) {
     events.push_back({"progress", "", "", 0, e.GetUrl().ToStdString()});
   });

@@ -12,9 +12,9 @@
 namespace kvtest {
 
 struct RecordedEvent {
-  std::string kind;  // "login", "loginfinish", "begin", "end", "progress"
+  std::string kind;  // "login", "loginfinish", "begin", "end", "skip", "progress"
   std::string text;  // source name, or the job's file name
-  std::string message;
+  std::string message;  // a skipped job: the failed job's caption, or "after the login"
   long code = 0;
   std::string url;
 };

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace {
@@ -56,6 +57,14 @@ std::string Flip(std::string bytes, size_t at) {
   return bytes;
 }
 
+// kText with its first set's check digit off by one.
+std::string WrongCheckDigit() {
+  std::string t = kText;
+  const size_t end1 = t.find('\n', t.find("\n1 25544"));
+  t[end1 - 1] = t[end1 - 1] == '9' ? '0' : static_cast<char>(t[end1 - 1] + 1);
+  return t;
+}
+
 TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
   const std::string gz = Deflate(kText, 31);
   const std::string zl = Deflate(kText, 15);
@@ -90,6 +99,14 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
       {"cut after a first line", kUnpackPlain, kSet1 + kSet2.substr(0, 74), false, "(line 5: line 1 of an"},
       {"packed junk", kUnpackZlib, Deflate("<html>Maintenance</html>\n", 31), false, "holds no element set"},
       {"windows line ends and blank lines", kUnpackPlain, "\r\n" + kSet1 + "\r\n\r\n", true, ""},
+      // The database loads a set whose only fault is a check digit: so is it saved.
+      {"a wrong check digit", kUnpackPlain, WrongCheckDigit(), true, ""},
+      // A file that begins like a Keplerian table is read with the table's reader.
+      {"a Keplerian table", kUnpackPlain, kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")), true,
+       ""},
+      {"a table of lines its reader refuses", kUnpackPlain,
+       "|  NKO  |fl|  name  |\n| 90004|0|SHORT|01022009|120000.00|0.0|0.0|6778.0|92.5|\n", false,
+       "no Keplerian element line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,13 +128,84 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
   }
 }
 
-TEST(Unpack, AFileThatIsNoElementFileIsSavedAsItCame) {
-  kvtest::TempDir dir;
-  DownloadJob names("Tolvane - Names", "http://h/tolvanenames.zip", "tolvanenames", "tolvanenames", kUnpackZip,
-                    dir.path() + "/", false);
-  const std::string table = "00001 A    mag  3.0\n";
-  EXPECT_TRUE(UnpackAndSave(names, Zip({{"names.txt", table}})));
-  EXPECT_EQ(ReadFile(dir / "tolvanenames"), table);
+// Two lines of the magnitude and name file: NORAD number, name, sizes from column 23, the standard
+// magnitude in columns 37-41.
+const std::string kMagnitudes = "25544 ISS (ZARYA)     30.0 20.0 10.0 -1.3 d\n"
+                                "20580 HST             13.2  4.2  4.2  2.2 c\n";
+
+// The body as the item's unpack type expects it; a zlib item is served both ways.
+std::vector<std::pair<std::string, std::string>> Packed(int unpackType, const std::string& body) {
+  switch (unpackType) {
+    case kUnpackZlib: return {{"gzip", Deflate(body, 31)}, {"zlib", Deflate(body, 15)}};
+    case kUnpackZip: return {{"zip", Zip({{"entry.txt", body}})}};
+    default: return {{"plain", body}};
+  }
+}
+
+size_t Hash(const std::string& path) { return std::hash<std::string>{}(ReadFile(path)); }
+
+// Every item of the three services, packed as it is served: a body that the reader of its file takes
+// replaces the file; a page of the server's, an empty body, or a body with no line that reader takes
+// fails with the reason and leaves the existing file byte for byte.
+TEST(Unpack, EveryItemKeepsItsFileUnlessItsReaderTakesTheBody) {
+  kvtest::TempDir work(true);  // the magnitude file's directory is relative: Data/
+  fs::create_directories(work / "Data");
+  DownloadSettings settings;
+  settings.spaceTrackHost = settings.celesTrackHost = settings.tolvaneHost = "h.example";
+  settings.elementDir = work / "elsets";
+  fs::create_directories(settings.elementDir.ToStdString());
+  const DateTimeFields day = {2011, 3, 0, 9, 10, 0, 0, 0};
+
+  std::string brokenColumns = kSet1;  // 69 columns each, but the epoch is no number
+  brokenColumns.replace(brokenColumns.find("11067.52723380"), 14, "11067.5272XXXX");
+  // The magnitude columns (37-41) hold no number.
+  const std::string noMagnitude = "25544 ISS (ZARYA)     30.0 20.0 10.0  n/a d\n"
+                                  "20580 HST             13.2  4.2  4.2 2.2 x c\n";
+  const std::string html = "<!DOCTYPE html>\n<html><head><title>Moved</title></head>\n<body>Gone.</body></html>\n";
+
+  size_t rows = 0;
+  for (DownloadPage page : {DownloadPage::SpaceTrack, DownloadPage::CelesTrack, DownloadPage::Tolvane}) {
+    for (const DownloadRow& row : BuildDownloadRows(page, settings, day)) {
+      ++rows;
+      const DownloadJob job = MakeDownloadJob(row.item, row.caption, true);
+      // Which reader reads the file follows from where it is written: Data/tolvanenames is the
+      // database's magnitude file, everything else an element file.
+      const bool names = job.GetPath() == "Data/tolvanenames";
+      const std::string good = names ? kMagnitudes : kText;
+      const std::vector<std::pair<const char*, std::string>> bad = {
+          {"an HTML page", html},
+          {"an empty body", ""},
+          {"the other kind of file", names ? kText : kMagnitudes},
+          {"lines the reader cannot take", names ? noMagnitude : brokenColumns},
+      };
+      const std::string target = job.GetPath().ToStdString();
+      const std::string folder = fs::path(target).parent_path().string();
+      for (const auto& [bodyName, body] : bad) {
+        for (const auto& [packing, bytes] : Packed(job.GetUnpackType(), body)) {
+          SCOPED_TRACE(row.caption + ": " + bodyName + " (" + packing + ")");
+          WriteFile(target, "the file as it was\n");
+          const size_t before = Hash(target);
+          wxString reason;
+          EXPECT_FALSE(UnpackAndSave(job, bytes, &reason));
+          EXPECT_NE(reason.Find("holds no"), wxNOT_FOUND) << reason;
+          EXPECT_EQ(Hash(target), before);
+          size_t files = 0;
+          for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
+          EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+          fs::remove(target);
+        }
+      }
+      for (const auto& [packing, bytes] : Packed(job.GetUnpackType(), good)) {
+        SCOPED_TRACE(row.caption + ": its own kind of file (" + packing + ")");
+        WriteFile(target, "the file as it was\n");
+        wxString reason;
+        EXPECT_TRUE(UnpackAndSave(job, bytes, &reason)) << reason;
+        EXPECT_EQ(ReadFile(target), good);
+        fs::remove(target);
+      }
+    }
+  }
+  EXPECT_EQ(rows, 51u);
 }
 
 TEST(Unpack, AMissingDirectoryFailsWithTheReason) {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <csignal>
 #include <thread>
 
@@ -52,23 +54,31 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   ASSERT_TRUE(db.IsLoaded());
   EXPECT_TRUE(dir.ui.boxes.empty());
 
-  // good: ISS, HST; bare: NOAA 18, NOAA 19; broken: ISS, NOAA 18 twice, NOAA 19; crlf: ENVISAT, AQUA;
-  // table: two Keplerian lines. The ISS, the older NOAA 18 and the NOAA 19 of broken.txt repeat the
-  // lines of sets loaded before them: each of those satellites is there once.
-  std::vector<int> expected = {20580, 25544, 27386, 27424, 28654, 28654, 33591, 90001, 90002};
+  // good: ISS, HST; bare: NOAA 18, NOAA 19; broken: ISS, ENVISAT with a wrong check digit, NOAA 18
+  // twice, NOAA 19; crlf: ENVISAT, AQUA; table: two Keplerian lines. The ISS, the older NOAA 18 and the
+  // NOAA 19 of broken.txt repeat the lines of sets loaded before them: each of those satellites is
+  // there once.
+  std::vector<int> expected = {20580, 25544, 27386, 27386, 27424, 28654, 28654, 33591, 90001, 90002};
   EXPECT_EQ(Norads(db), expected);
 
-  EXPECT_TRUE(HasProblem(db, "broken.txt", 5, "checksum"));
   EXPECT_TRUE(HasProblem(db, "broken.txt", 9, "60 columns"));
   EXPECT_TRUE(HasProblem(db, "broken.txt", 11, "not a number"));
   EXPECT_TRUE(HasProblem(db, "table.kep", 4, "Keplerian"));
   EXPECT_TRUE(HasProblem(db, "table.kep", 5, "Keplerian"));
   EXPECT_TRUE(HasProblem(db, "gone.txt", 0, "Can't open file"));
   EXPECT_TRUE(HasProblem(db, "folder.txt", 0, "Can't open file"));
-  EXPECT_EQ(db.GetLoadProblems().size(), 7u);
+  EXPECT_EQ(db.GetLoadProblems().size(), 6u);
   // Each goes to the boot log with its file and line.
   std::string log = kvtest::ReadFile(dir / "bootlog.txt");
-  EXPECT_NE(log.find("broken.txt, line 5: line 1 fails its checksum"), std::string::npos) << log;
+  EXPECT_NE(log.find("broken.txt, line 11: line 2: right ascension of the node"), std::string::npos) << log;
+  // For the user, one line per file: its problem, or their number and the first.
+  EXPECT_EQ(wxJoin(db.GetLoadProblems().SummaryLines(), '\n').utf8_string(),
+            "broken.txt: 2 problems; the first, line 9: line 2 of an element set has 60 columns, 69 expected; the "
+            "set is skipped\n"
+            "gone.txt: Can't open file " + (dir / "tle/gone.txt") + "\n"
+            "folder.txt: Can't open file " + (dir / "tle/folder.txt") + "\n"
+            "table.kep: 2 problems; the first, line 4: not a Keplerian element line (fields missing or not "
+            "numbers); skipped");
 
   int first = -1, last = -1;
   ASSERT_TRUE(db.FindSatRange(28654, first, last));
@@ -76,10 +86,14 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   for (int i = first; i <= last; ++i) EXPECT_EQ(db.GetSatNorad(i), 28654);
   EXPECT_FALSE(db.FindSatRange(12345, first, last));
 
-  // The three-line CR LF file keeps its names without the CR; the Keplerian satellites are CKEP.
+  // The three-line CR LF file keeps its names without the CR; the set with a wrong check digit is
+  // loaded from its file; the Keplerian satellites are CKEP.
   ASSERT_TRUE(db.FindSatRange(27386, first, last));
-  EXPECT_EQ(db.GetSatName(first), "ENVISAT WITH CRLF");
-  EXPECT_EQ(db.GetSat(first)->GetFileName(), "crlf.txt");
+  ASSERT_EQ(last - first, 1);
+  std::map<wxString, wxString> envisat;  // file -> name
+  for (int i = first; i <= last; ++i) envisat[db.GetSat(i)->GetFileName()] = db.GetSatName(i);
+  EXPECT_EQ(envisat["crlf.txt"], "ENVISAT WITH CRLF");
+  EXPECT_EQ(envisat["broken.txt"], "BAD CHECKSUM");
   ASSERT_TRUE(db.FindSatRange(90002, first, last));
   EXPECT_EQ(db.GetSatElementType(first), 1);
   EXPECT_EQ(db.GetSatIntDes(first), "");
@@ -105,11 +119,11 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
   kvtest::TleFields f;
   std::string line1, line2;
   kvtest::MakeTle(f, line1, line2);
-  std::string badSum = line2;
-  badSum[68] = static_cast<char>('0' + (line2[68] - '0' + 1) % 10);
   std::string many, few;
   for (int i = 0; i < 25; ++i) many += line1.substr(0, 60) + "\n";           // cut lines: ignored
-  for (int i = 0; i < 5; ++i) many += line1 + "\n" + badSum + "\n";  // checksums: the sets skipped
+  std::string badColumns = line2;
+  badColumns.replace(8, 8, "  51.6x4");  // the inclination is no number
+  for (int i = 0; i < 5; ++i) many += line1 + "\n" + badColumns + "\n";  // broken columns: the sets skipped
   few = line1.substr(0, 50) + "\n" + line1 + "\n" + line2 + "\n";
   dir.AddFile("many.txt", many);
   dir.AddFile("few.txt", few);
@@ -129,6 +143,48 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
   EXPECT_EQ(logged[ElementFileProblems::kListedPerFile], "Warning:many.txt: 20 more problems not listed (30 in all)");
   EXPECT_EQ(logged.back(), "Warning:few.txt, line 1: line 1 of an element set has 50 columns, 69 expected; the "
                            "line is ignored");
+}
+
+// What the readers pass on to the load: a set whose only fault is a check digit or the number its
+// line 2 carries computes like any other and loads; a set whose columns are broken is skipped with
+// the reason.
+TEST(SatDatabaseLoad, ChecksumsAndTheLineTwoNumberAreNotTestedBrokenColumnsAre) {
+  auto offByOne = [](std::string line) {
+    line[68] = static_cast<char>('0' + (line[68] - '0' + 1) % 10);
+    return line;
+  };
+  const struct {
+    const char* name;
+    std::function<void(std::string&, std::string&)> change;
+    const char* skipped;  // part of the reason; empty: the set loads
+    int line;             // where the reason is reported
+  } cases[] = {
+      {"line 1 check digit", [&](std::string& l1, std::string&) { l1 = offByOne(l1); }, "", 0},
+      {"line 2 check digit", [&](std::string&, std::string& l2) { l2 = offByOne(l2); }, "", 0},
+      {"line 2 carries another number", [](std::string&, std::string& l2) { l2.replace(2, 5, "12345"); }, "", 0},
+      {"line 2 cut", [](std::string&, std::string& l2) { l2.resize(50); }, "50 columns", 3},
+      {"epoch no number", [](std::string& l1, std::string&) { l1.replace(20, 3, "1x6"); }, "epoch day", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SatDatabaseDir dir;
+    kvtest::TleFields f;
+    std::string line1, line2;
+    kvtest::MakeTle(f, line1, line2);
+    c.change(line1, line2);
+    dir.AddFile("one.txt", "SAT\n" + line1 + "\n" + line2 + "\n");
+    CSatDatabase& db = dir.Make();
+    if (*c.skipped) {
+      EXPECT_EQ(db.GetSatCount(), 0);
+      EXPECT_TRUE(HasProblem(db, "one.txt", c.line, c.skipped)) << wxJoin(db.GetLoadProblems().FormatLines(), '\n');
+    } else {
+      ASSERT_EQ(db.GetSatCount(), 1);
+      EXPECT_TRUE(db.GetLoadProblems().empty()) << wxJoin(db.GetLoadProblems().FormatLines(), '\n');
+      EXPECT_EQ(db.GetSatNorad(0), f.norad);
+      SatCalcResult r;
+      EXPECT_TRUE(db.CalcSatAt(0, db.GetSatEpoch(0) + 0.1, kCalcLookSubPoint, &r));
+    }
+  }
 }
 
 TEST(SatDatabaseLoad, AMissingElementDirectoryFailsTheStartWithItsMessage) {

@@ -89,10 +89,13 @@ std::string LocalServer::Log() const { return ReadFile(dir_ + "/requests.log"); 
 
 void LocalServer::ClearLog() const { std::remove((dir_ + "/requests.log").c_str()); }
 
-void LocalServer::SetElementFault(const std::string& mode) const { WriteFile(dir_ + "/element-fault", mode); }
+void LocalServer::SetElementFault(const std::string& mode, const std::string& onlyPathsWith) const {
+  WriteFile(dir_ + "/element-fault", onlyPathsWith.empty() ? mode : mode + "@" + onlyPathsWith);
+}
 
 std::string LocalServer::Payload(const std::string& path) {
-  return "# " + path + "\n" + ReadFile(DataPath("download/elements.txt"));
+  const bool names = path.find("tolvanenames") != std::string::npos;
+  return "# " + path + "\n" + ReadFile(DataPath(names ? "download/tolvanenames.txt" : "download/elements.txt"));
 }
 
 int UnusedPort() {

@@ -30,10 +30,11 @@ class LocalServer {
   // The request log, one line per request.
   std::string Log() const;
   void ClearLog() const;
-  // From now on the CelesTrak and Tolvane element paths answer as the fault route "/fault/<mode>";
-  // an empty mode serves the files again.
-  void SetElementFault(const std::string& mode) const;
-  // The bytes the server sends for an element file path (before any packing).
+  // From now on the CelesTrak and Tolvane element paths (only those holding onlyPathsWith, when it is
+  // given) answer as the fault route "/fault/<mode>"; an empty mode serves the files again.
+  void SetElementFault(const std::string& mode, const std::string& onlyPathsWith = std::string()) const;
+  // The bytes the server sends for a file's path (before any packing): the magnitude file for the
+  // path of its archive, an element file for every other.
   static std::string Payload(const std::string& path);
 
  private:

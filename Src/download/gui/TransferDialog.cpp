@@ -8,8 +8,12 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/time.h>
 
+#include <functional>
+
+#include "core/SafeFormat.h"
 #include "settings/Var.h"
 
 namespace {
@@ -40,6 +44,7 @@ bool wxCurlTransferDialog::Create(const wxString& title, const wxString& message
   Bind(wxCURL_END_PERFORM_EVENT, &wxCurlTransferDialog::OnEndPerform, this, kTransferEventId);
   Bind(wxCURL_LOGIN_PERFORM_EVENT, &wxCurlTransferDialog::OnLoginPerform, this, kTransferEventId);
   Bind(wxCURL_LOGIN_FINISH_EVENT, &wxCurlTransferDialog::OnLoginFinish, this, kTransferEventId);
+  Bind(wxCURL_SKIP_PERFORM_EVENT, &wxCurlTransferDialog::OnSkipPerform, this, kTransferEventId);
   return true;
 }
 
@@ -80,7 +85,8 @@ void wxCurlTransferDialog::CreateControls(const wxString& message) {
   main->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
   main->AddSpacer(5);
-  list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
+  // Tall enough for a failed job's wrapped line and the skipped ones after it.
+  list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 330),
                          wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxVSCROLL);
   list_->AppendColumn(wxString());
   main->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
@@ -143,9 +149,64 @@ bool wxCurlTransferDialog::HandleThreadError(int code, wxCurlBaseThread* thread)
   return ok;
 }
 
+namespace {
+
+// The text broken into rows no wider than `width` pixels as `measure` gives them: at blanks, and
+// within a word (a long URL) only where a word alone is wider. Rows after the first are indented.
+wxArrayString WrapToWidth(const wxString& text, int width, const std::function<int(const wxString&)>& measure) {
+  const wxString indent = "    ";
+  wxArrayString rows;
+  wxString row;
+  auto fits = [&](const wxString& t) { return measure(t) <= width; };
+  size_t i = 0;
+  while (i < text.length()) {
+    // The next word with the blanks before it.
+    size_t end = i;
+    while (end < text.length() && text[end] == ' ') ++end;
+    while (end < text.length() && text[end] != ' ') ++end;
+    wxString piece = text.Mid(i, end - i);
+    if (fits(row + piece)) {
+      row += piece;
+      i = end;
+      continue;
+    }
+    if (!row.empty() && row != indent) {
+      rows.Add(row);
+      row = indent;
+      piece.Trim(false);
+      if (fits(row + piece)) {
+        row += piece;
+        i = end;
+        continue;
+      }
+    } else {
+      piece.Trim(false);
+    }
+    // A word wider than a whole row: as many characters as fit, the rest on the next row.
+    size_t n = 1;
+    while (n < piece.length() && fits(row + piece.Left(n + 1))) ++n;
+    rows.Add(row + piece.Left(n));
+    row = indent;
+    const size_t skipped = (end - i) - piece.length();  // blanks trimmed off the piece
+    i += skipped + n;
+  }
+  if (!row.empty() && row != indent) rows.Add(row);
+  if (rows.empty()) rows.Add(text);
+  return rows;
+}
+
+}  // namespace
+
 void wxCurlTransferDialog::AppendListLine(const wxString& text) {
-  list_->InsertItem(list_->GetItemCount(), text);
+  results_.Add(text);
+  // The room a row has: the list without its scroll bar and the row's margins.
+  const int room = list_->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list_) - 16;
+  const wxArrayString rows =
+      room < 100 ? wxArrayString(1, &text)
+                 : WrapToWidth(text, room, [this](const wxString& t) { return list_->GetTextExtent(t).x; });
+  for (const wxString& row : rows) list_->InsertItem(list_->GetItemCount(), row);
   list_->SetColumnWidth(0, wxLIST_AUTOSIZE);
+  list_->EnsureVisible(list_->GetItemCount() - 1);
 }
 
 bool wxCurlTransferDialog::IsThreadRunning() const { return thread_ && thread_->IsAlive(); }
@@ -155,10 +216,10 @@ wxString wxCurlTransferDialog::GetSourceText() const { return source_->GetLabel(
 wxString wxCurlTransferDialog::GetFileText() const { return file_->GetLabel(); }
 wxString wxCurlTransferDialog::GetUrlText() const { return url_->GetLabel(); }
 
-wxArrayString wxCurlTransferDialog::GetListLines() const {
-  wxArrayString lines;
-  for (long i = 0; i < list_->GetItemCount(); ++i) lines.Add(list_->GetItemText(i));
-  return lines;
+wxArrayString wxCurlTransferDialog::GetListRows() const {
+  wxArrayString rows;
+  for (long i = 0; i < list_->GetItemCount(); ++i) rows.Add(list_->GetItemText(i));
+  return rows;
 }
 
 void wxCurlTransferDialog::OnLoginPerform(wxCurlLoginPerformEvent& event) {
@@ -235,6 +296,16 @@ void wxCurlTransferDialog::OnEndPerform(wxCurlEndPerformEvent& event) {
   }
   AppendListLine(line);
   status_->SetLabel(key);
+}
+
+void wxCurlTransferDialog::OnSkipPerform(wxCurlSkipPerformEvent& event) {
+  const DownloadJob& job = event.GetJob();
+  const wxString why =
+      event.GetCause() == wxCurlSkipPerformEvent::kAfterRefusedLogin
+          ? Tr("DownloadDlg_skippedlogin")
+          : FormatChecked(Tr("DownloadDlg_skippedjob"), "not tried, as \"%s\" failed before it",
+                          event.GetFailedCaption());
+  AppendListLine(Tr("DownloadDlg_skipped") + " - " + job.GetUrl() + " -> " + job.GetFileName() + " - " + why);
 }
 
 bool wxCurlTransferDialog::ConfirmStop() {

@@ -44,6 +44,8 @@ class wxCurlTransferDialog : public wxDialog {
   void EndModal(int code) override;
   // Logs what a thread result code means; false for a failure.
   bool HandleThreadError(int code, wxCurlBaseThread* thread = nullptr);
+  // Appends one result. A result wider than the list is wrapped at blanks onto indented rows, so that
+  // the end of a line (a failure's reason) is read without scrolling sideways.
   void AppendListLine(const wxString& text);
 
   wxCurlBaseThread* GetThread() const { return thread_.get(); }
@@ -55,12 +57,16 @@ class wxCurlTransferDialog : public wxDialog {
   wxString GetSourceText() const;
   wxString GetFileText() const;
   wxString GetUrlText() const;
-  wxArrayString GetListLines() const;
+  // The results, one whole text each; GetListRows gives the rows they were wrapped onto.
+  wxArrayString GetListLines() const { return results_; }
+  wxArrayString GetListRows() const;
+  wxListCtrl* GetList() const { return list_; }
   wxGauge* GetGauge() const { return gauge_; }
 
   // Handlers; the event table calls them.
   void OnBeginPerform(wxCurlBeginPerformEvent& event);
   void OnEndPerform(wxCurlEndPerformEvent& event);
+  void OnSkipPerform(wxCurlSkipPerformEvent& event);
   void OnLoginPerform(wxCurlLoginPerformEvent& event);
   void OnLoginFinish(wxCurlLoginFinishEvent& event);
   void OnCloseButton(wxCommandEvent& event);
@@ -90,6 +96,7 @@ class wxCurlTransferDialog : public wxDialog {
   wxStaticText* message_ = nullptr;
   wxGauge* gauge_ = nullptr;
   wxListCtrl* list_ = nullptr;
+  wxArrayString results_;
   wxStaticText* elapsedTime_ = nullptr;
   wxStaticText* remainingTime_ = nullptr;
   wxStaticText* estimatedTime_ = nullptr;

@@ -113,6 +113,35 @@ TEST(StartUp, TheOptionsMessagesEndTheStartInOneBoxBeforeTheEngine) {
   EXPECT_EQ(g_satDatabase, nullptr);
 }
 
+// A loaded element file with a set whose check digit is wrong and one whose line 2 is cut: the first
+// loads, and the start goes on to the window with a box that names the skipped set.
+TEST(StartUp, WhatTheLoadSkipsIsToldInABoxAndTheWindowOpens) {
+  WorkDir dir;
+  fs::copy_file(kvtest::DataPath("catalogue/flawed.txt"), dir / "tle/flawed.txt");
+  std::string ini = kvtest::ReadFile(dir / "Ini/satellites.ini");
+  const std::string loaded = "LoadTles title=[Options_LoadTles] value=[visual.txt]";
+  ASSERT_NE(ini.find(loaded), std::string::npos);
+  ini.replace(ini.find(loaded), loaded.size(), "LoadTles title=[Options_LoadTles] value=[visual.txt|flawed.txt]");
+  kvtest::WriteFile(dir / "Ini/satellites.ini", ini);
+
+  ASSERT_TRUE(dir.Start());
+  EXPECT_TRUE(g_mainFrame->IsShown());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  const apptest::Box& box = dir.boxes[0];
+  EXPECT_EQ(box.caption, "Kestravon");
+  EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
+  EXPECT_FALSE(box.splashShown);
+  EXPECT_NE(box.text.Find("flawed.txt, line 6: line 2 of an element set has 60 columns, 69 expected; the set is "
+                          "skipped"),
+            wxNOT_FOUND)
+      << box.text;
+  wxArrayString fromFlawed;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+    if (g_satDatabase->GetSat(i)->GetFileName() == "flawed.txt") fromFlawed.Add(g_satDatabase->GetSatName(i));
+  fromFlawed.Sort();
+  EXPECT_EQ(wxJoin(fromFlawed, '|'), "NOAA 19|WRONG CHECK DIGIT");
+}
+
 TEST(StartUp, PicturesAreFoundUnderEitherFolderNameAndASplashIsNotNeeded) {
   WorkDir dir;
   fs::remove(dir / "Bitmaps/splash.jpg");

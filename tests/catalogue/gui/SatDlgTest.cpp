@@ -164,6 +164,32 @@ TEST(SatDlg, ASetHeldByTwoTickedFilesIsListedAndLoadedOnce) {
   }
 }
 
+// A ticked file whose first set has a wrong check digit and whose second has a cut line 2: OK loads
+// the first (its fault is nothing the propagator reads), skips the second and says so in a box.
+TEST(SatDlg, OkLoadsASetWithAWrongCheckDigitAndSaysWhichSetItSkipped) {
+  CatalogueDir cat("");
+  cat.dir.Write("tle/flawed.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/flawed.txt")));
+  CSatDlg dlg(nullptr, wxID_ANY, wxString());
+  wxCheckListBox* files = dlg.GetFileList();
+  files->Check(files->FindString("flawed.txt", true), true);
+  dlg.LoadSatellites();
+  EXPECT_TRUE(cat.boxes.empty());
+  kvtest::Press(&dlg, ID_SATDLG_OK);
+
+  int first = -1, last = -1;
+  ASSERT_TRUE(cat.db->FindSatRange(27386, first, last));
+  EXPECT_EQ(cat.db->GetSatName(first), "WRONG CHECK DIGIT");
+  EXPECT_TRUE(cat.db->FindSatRange(33591, first, last));  // the set after the cut one
+  EXPECT_FALSE(cat.db->FindSatRange(27424, first, last));
+  ASSERT_EQ(cat.boxes.size(), 1u);
+  EXPECT_EQ(cat.boxes[0].style, wxOK | wxICON_WARNING);
+  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6: line 2 of an element set has 60 columns, 69 expected; the "
+                                   "set is skipped"),
+            wxNOT_FOUND)
+      << cat.boxes[0].text;
+  EXPECT_EQ(cat.boxes[0].text.Find("27386"), wxNOT_FOUND) << cat.boxes[0].text;
+}
+
 TEST(SatDlg, RowMenusOfferWhatCanBeDoneWithTheSelection) {
   CatalogueDir cat(std::string(kHst) + "99999 | gone.txt | 1 | 18001.0\n");
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
@@ -466,11 +492,17 @@ TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
 // blanks at the ends removed: files whose names would not come back are not ticked, with a message.
 TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
   CatalogueDir cat("");
-  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt "})
+  // The last from an old archive: its name is Latin-1 bytes, no UTF-8 text.
+  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt ", "m\xFCnchen.txt"})
     kvtest::WriteFile(cat.dir.Path(std::string("tle/") + name), kvtest::ReadFile(cat.dir.Path("tle/old.txt")));
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
   wxCheckListBox* files = dlg.GetFileList();
-  ASSERT_EQ(files->GetCount(), 5u);
+  ASSERT_EQ(files->GetCount(), 6u);
+  // The name as the list shows it.
+  wxString latin;
+  for (unsigned i = 0; i < files->GetCount(); ++i)
+    if (files->GetString(i).StartsWith("m") && files->GetString(i).EndsWith("nchen.txt")) latin = files->GetString(i);
+  ASSERT_FALSE(latin.empty());
   const int rows = dlg.GetAllList()->GetItemCount();
   const int pipe = files->FindString("a|b.txt", true);
   ASSERT_NE(pipe, wxNOT_FOUND);
@@ -483,14 +515,26 @@ TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
   EXPECT_NE(cat.boxes[0].text.Find("\"a|b.txt\": it holds \"|\""), wxNOT_FOUND) << cat.boxes[0].text;
   EXPECT_EQ(dlg.GetAllList()->GetItemCount(), rows);  // the sets of old.txt and new.txt, as before
 
-  // Ticking every file leaves the three out and names each in one message.
-  cattest::Command(dlg, ID_SATDLG_CHECK_ALL);
+  // The Latin-1 name is refused at the tick with the same box: neither the list of loaded files nor
+  // the user's list (both UTF-8 text) could keep it.
+  const int latinRow = files->FindString(latin, true);
+  files->Check(latinRow, true);
+  files->ProcessWindowEvent(toggled);
+  EXPECT_FALSE(files->IsChecked(latinRow));
   ASSERT_EQ(cat.boxes.size(), 2u);
-  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt "}) {
+  EXPECT_NE(cat.boxes[1].text.Find("nchen.txt\": its name is not UTF-8 text"), wxNOT_FOUND) << cat.boxes[1].text;
+  EXPECT_EQ(dlg.GetAllList()->GetItemCount(), rows);
+
+  // Ticking every file leaves the four out and names each in one message; OK stores the others only.
+  cattest::Command(dlg, ID_SATDLG_CHECK_ALL);
+  ASSERT_EQ(cat.boxes.size(), 3u);
+  for (const wxString& name : {wxString("a|b.txt"), wxString(" lead.txt"), wxString("trail.txt "), latin}) {
     EXPECT_FALSE(files->IsChecked(files->FindString(name, true))) << name;
-    EXPECT_NE(cat.boxes[1].text.Find(wxString("\"") + name + "\""), wxNOT_FOUND) << name;
+    EXPECT_NE(cat.boxes[2].text.Find("\"" + name + "\""), wxNOT_FOUND) << name;
   }
   EXPECT_TRUE(files->IsChecked(files->FindString("old.txt", true)));
+  kvtest::Press(&dlg, ID_SATDLG_OK);
+  EXPECT_EQ(wxJoin(cat.options->LoadTles->GetItems(), '|').utf8_string(), "old.txt|new.txt");
 }
 
 // Filling, sorting, filtering and updating over a large catalogue keep every row (their costs are

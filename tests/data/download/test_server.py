@@ -5,7 +5,8 @@ Serves HTTP and HTTPS (with a certificate made here by openssl) on free loopback
 "PORTS <http> <https> <proxy>" once it listens; stops when its standard input closes. Every request is appended to the log file as
 "<port kind> <method> <path> cookie=<Cookie header>".
 While the file "element-fault" in the work directory names a fault route ("404", "stall", ...),
-the CelesTrak and Tolvane element paths answer as that route does.
+the CelesTrak and Tolvane element paths answer as that route does ("<route>@<text>": only the paths
+holding the text).
 """
 import gzip
 import io
@@ -28,19 +29,27 @@ LOG_LOCK = threading.Lock()
 
 with open(FIXTURE, "rb") as f:
     FIXTURE_BYTES = f.read()
+# The magnitude and name file lies beside the element file.
+with open(os.path.join(os.path.dirname(FIXTURE), "tolvanenames.txt"), "rb") as f:
+    NAMES_BYTES = f.read()
 
 
 def payload(path):
-    """The element file served for a path; the tests build the same bytes."""
-    return b"# " + path.encode() + b"\n" + FIXTURE_BYTES
+    """The file served for a path (the magnitude file for its archive, else an element file); the
+    tests build the same bytes."""
+    data = NAMES_BYTES if "tolvanenames" in path else FIXTURE_BYTES
+    return b"# " + path.encode() + b"\n" + data
 
 
-def element_fault():
+def element_fault(path):
+    """The fault route for an element path: the file's "<mode>" for every such path, or
+    "<mode>@<text>" only for the paths that hold the text."""
     try:
         with open(os.path.join(WORK_DIR, "element-fault")) as f:
-            return f.read().strip()
+            mode, _, only = f.read().strip().partition("@")
     except OSError:
         return ""
+    return mode if not only or only in path else ""
 
 
 def log(line):
@@ -110,7 +119,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.proxy_get()
         self.record()
         path = self.path
-        fault = element_fault()
+        fault = element_fault(path)
         if fault and (path.startswith("/NORAD/elements/") or path.startswith("/~tolvane/tles/")):
             path = "/fault/" + fault
         if path.startswith("/perl/dl.pl?ID="):
@@ -159,6 +168,9 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        if path == "/fault/htmlzip":
+            # A whole, valid archive whose entry is a page of the server's.
+            return self.reply(200, zip_bytes([("index.html", b"<!DOCTYPE html>\n<html><body>Moved</body></html>\n")]))
         if path == "/fault/emptyzip":
             return self.reply(200, zip_bytes([]))
         if path == "/fault/cutzip":

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/gauge.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,10 @@ struct RunRecord {
   int ticksWhileRunning = 0;
   int questions = 0;        // times the user was asked whether to stop
   double stopSeconds = -1;  // from the confirmed stop until the dialog had ended
+  std::string screenshot = "transfer_progress";  // name of the picture taken when the run has ended
+  wxArrayString rows;       // the rows the list showed the results on
+  int listWidth = 0;        // of the list, without its scroll bar
+  int widestRow = 0;        // text width of the widest row
 };
 
 // The progress dialog, driven by a timer inside its own modal loop the way a user would: it waits
@@ -75,6 +81,10 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
   void EndModal(int code) override {
     timer_.Stop();
     record_->lines = GetListLines();
+    record_->rows = GetListRows();
+    record_->listWidth = GetList()->GetClientSize().x;
+    for (const wxString& row : record_->rows)
+      record_->widestRow = std::max(record_->widestRow, GetList()->GetTextExtent(row).x);
     record_->status = GetStatusText();
     record_->gauge = GetGauge()->GetValue();
     record_->result = code;
@@ -105,7 +115,7 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
     // The run has ended and its last events were handled on an earlier tick. The worker's events
     // wait in the queue for an idle moment, which a loaded machine may put off for many ticks.
     if (!IsThreadRunning() && !wxTheApp->HasPendingEvents() && ++idleTicks_ >= 3) {
-      kvtest::SaveScreenshot(this, "transfer_progress");
+      kvtest::SaveScreenshot(this, record_->screenshot);
       Close();
     } else if (Seconds() > 60) {
       ADD_FAILURE() << "the run did not end";
@@ -268,6 +278,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     const char* fault;  // element-path fault of the server; "refused" points CelesTrak at a dead port
     bool tolvane;       // the first Tolvane row, else the first CelesTrak row
     const char* reason; // part of the line after the file name
+    bool names = false; // the Tolvane magnitude file instead
   } const cases[] = {
       {"404", false, "HTTP status 404"},
       {"302", false, "HTTP status 302"},
@@ -279,9 +290,12 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"htmlpage", false, "holds no element set"},
       {"cutplain", false, "incomplete"},
       {"cutname", false, "incomplete"},
+      // A valid archive whose entry is a page, or an element file, where the magnitude file belongs.
+      {"htmlzip", true, "holds no line of standard magnitudes", true},
+      {"htmlzip", true, "holds no element set", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault);
+    SCOPED_TRACE(std::string(c.fault) + (c.names ? " for the magnitude file" : ""));
     if (std::string(c.fault) == "refused")
       g_options->CelesTrackHost->SetValue(wxString::Format("127.0.0.1:%d", kvtest::UnusedPort()));
     else
@@ -289,10 +303,12 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     const std::string base = c.tolvane ? "classified" : "tle-new";
     WriteFile(Dated(base), "today's good copy");
     WriteFile(elsetDir_ + "/" + base + "_2001_01_01.txt", "an older copy");
+    const std::string names = dir_->Path("Data/tolvanenames");
+    WriteFile(names, LocalServer::Payload("/kept/tolvanenames"));
 
     auto dlg = Open();
     SetCheckBox(g_options->DeleteOld->GetControl(), true);
-    (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(0);
+    (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(c.names ? 2 : 0);
     // Not a speed measure: a failure that waited for the connection's 30-s limit would show here.
     const auto start = Clock::now();
     Press(dlg.get(), kDownloadDlgDownloadId);
@@ -301,7 +317,9 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     ASSERT_EQ(dlg->run.lines.size(), 1u);
     const wxString line = dlg->run.lines[0];
     EXPECT_TRUE(line.StartsWith("Failed - http://")) << line;
-    EXPECT_NE(line.Find(" -> " + DatedFileName(base, today_) + " - "), wxNOT_FOUND) << line;
+    EXPECT_NE(line.Find(" -> " + (c.names ? wxString("tolvanenames") : DatedFileName(base, today_)) + " - "),
+              wxNOT_FOUND)
+        << line;
     EXPECT_NE(line.Find(c.reason), wxNOT_FOUND) << line;
     EXPECT_GT(line.AfterLast('-').Strip(wxString::both).length(), 3u) << "no reason given: " << line;
     EXPECT_EQ(dlg->run.status, "Failed");
@@ -309,6 +327,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     EXPECT_EQ(dlg->run.result, 2);
     EXPECT_EQ(ReadFile(Dated(base)), "today's good copy");
     EXPECT_EQ(ReadFile(elsetDir_ + "/" + base + "_2001_01_01.txt"), "an older copy");
+    EXPECT_EQ(ReadFile(names), LocalServer::Payload("/kept/tolvanenames"));
     server_->SetElementFault("");
     g_options->CelesTrackHost->SetValue(server_->HttpHost());
   }
@@ -340,15 +359,53 @@ TEST_F(DownloadDialogTest, ARefusedLoginIsListedAndTheOtherServicesStillRun) {
     dlg->GetCelesTrackList()->Check(1);
     Press(dlg.get(), kDownloadDlgDownloadId);
 
-    ASSERT_EQ(dlg->run.lines.size(), 2u);
+    ASSERT_EQ(dlg->run.lines.size(), 3u);
     EXPECT_TRUE(dlg->run.lines[0].StartsWith("Login failed - SpaceTrack - ")) << dlg->run.lines[0];
     EXPECT_NE(dlg->run.lines[0].Find(c.reason), wxNOT_FOUND) << dlg->run.lines[0];
-    EXPECT_TRUE(dlg->run.lines[1].StartsWith("Complete - ")) << dlg->run.lines[1];
+    // The Space-Track job says it was not tried, and why.
+    EXPECT_EQ(dlg->run.lines[1], "Skipped - https://" + server_->HttpsHost() + "/perl/dl.pl?ID=2 -> " +
+                                     DatedFileName("catalog", today_) + " - not tried, as the login failed");
+    EXPECT_TRUE(dlg->run.lines[2].StartsWith("Complete - ")) << dlg->run.lines[2];
     EXPECT_EQ(ReadFile(Dated("catalog")), "kept");
     EXPECT_EQ(ReadFile(Dated("visual")), LocalServer::Payload("/NORAD/elements/visual.txt"));
     EXPECT_EQ(server_->Log().find("/perl/dl.pl"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
   }
+}
+
+// After a failed job the rest of its service's checked rows are not tried: each has a line that says
+// so and why, the next service still runs, and every line is read in the list without scrolling it
+// sideways (the failure's reason included).
+TEST_F(DownloadDialogTest, AFailedJobsServiceSkipsItsOtherRowsAndEachSaysWhy) {
+  server_->SetElementFault("htmlpage", "tle-new");
+  auto dlg = Open();
+  dlg->run.screenshot = "transfer_failed_and_skipped";
+  for (int row : {0, 1, 2, 29}) dlg->GetCelesTrackList()->Check(row);
+  dlg->GetTolvaneList()->Check(2);
+  Press(dlg.get(), kDownloadDlgDownloadId);
+
+  const std::vector<DownloadRow> rows =
+      BuildDownloadRows(DownloadPage::CelesTrack, DownloadSettingsFromOptions(*g_options), today_);
+  auto target = [&rows](int row) { return " - " + rows[row].item.GetUrl() + " -> " + rows[row].item.GetFileName(); };
+  ASSERT_EQ(dlg->run.lines.size(), 5u);
+  EXPECT_EQ(dlg->run.lines[0], "Failed" + target(0) +
+                                   " - The file could not be saved: the received text holds no element set");
+  for (int i : {1, 2, 3})
+    EXPECT_EQ(dlg->run.lines[i], "Skipped" + target(i == 3 ? 29 : i) +
+                                     " - not tried, as \"Celestrak - Last 30 Days Launches\" failed before it");
+  EXPECT_EQ(dlg->run.lines[4], "Complete - http://" + server_->HttpHost() +
+                                   "/~tolvane/tles/tolvanenames.zip -> tolvanenames");
+  EXPECT_EQ(dlg->run.result, 0);  // the last job's
+  for (int row : {1, 2, 29}) EXPECT_FALSE(fs::exists(Dated(rows[row].item.GetBaseName().ToStdString())));
+  const std::string log = server_->Log();
+  EXPECT_EQ(log.find("visual"), std::string::npos) << log;
+
+  // The lines are wrapped onto rows that the list shows whole: the reason ends a row of its own.
+  EXPECT_GT(dlg->run.rows.size(), dlg->run.lines.size());
+  EXPECT_LE(dlg->run.widestRow, dlg->run.listWidth);
+  wxString shown;
+  for (const wxString& row : dlg->run.rows) shown += row.Strip(wxString::leading) + " ";
+  EXPECT_NE(shown.Find("the received text holds no element set"), wxNOT_FOUND) << shown;
 }
 
 TEST_F(DownloadDialogTest, AStalledTransferIsStoppedFromTheProgressDialogAndTheWindowKeepsWorking) {

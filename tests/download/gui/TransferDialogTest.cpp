@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/gauge.h>
+#include <wx/listctrl.h>
 
 #include <memory>
 
@@ -99,6 +100,43 @@ TEST_F(TransferDialogTest, EventsOfARunShowTheJobAndListTheResults) {
   EXPECT_EQ(lines[2],
             "Failed - http://host/NORAD/elements/Weather.txt -> weather_2011_03_09.txt - The server answered "
             "with HTTP status 404");
+}
+
+// A result wider than the list is wrapped onto rows the list shows whole, a word wider than a row (a
+// long URL) within itself; nothing of the text is lost. A skipped job's line names the failure.
+TEST_F(TransferDialogTest, LongResultsAreWrappedToTheListsWidthAndSkippedJobsSayWhy) {
+  auto d = Dialog();
+  const wxString longUrl = "http://host/" + wxString('x', 150) + ".txt";
+  const DownloadJob job("Celestrak - Long", longUrl, "long_2011_03_09.txt", "long", 1, "/tmp/", false);
+  wxCurlEndPerformEvent failed(kTransferEventId,
+                               "The file could not be saved: the received text holds no element set that can be "
+                               "loaded (line 2: line 1: epoch day (columns 21-32) is not a number)",
+                               200, job);
+  d->OnEndPerform(failed);
+  wxCurlSkipPerformEvent afterJob(kTransferEventId, Job(), wxCurlSkipPerformEvent::kAfterFailedJob,
+                                  "Celestrak - Long");
+  d->OnSkipPerform(afterJob);
+  wxCurlSkipPerformEvent afterLogin(kTransferEventId, Job(), wxCurlSkipPerformEvent::kAfterRefusedLogin);
+  d->OnSkipPerform(afterLogin);
+
+  const wxArrayString lines = d->GetListLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Skipped - http://host/NORAD/elements/Weather.txt -> weather_2011_03_09.txt - not tried, as "
+                      "\"Celestrak - Long\" failed before it");
+  EXPECT_EQ(lines[2], "Skipped - http://host/NORAD/elements/Weather.txt -> weather_2011_03_09.txt - not tried, as "
+                      "the login failed");
+  const wxArrayString rows = d->GetListRows();
+  ASSERT_GT(rows.size(), 6u);
+  wxString all, shown;
+  for (const wxString& line : lines) all += line;
+  for (const wxString& row : rows) {
+    EXPECT_FALSE(row.Strip(wxString::both).empty());
+    EXPECT_LE(d->GetList()->GetTextExtent(row).x, d->GetList()->GetClientSize().x) << row;
+    shown += row;
+  }
+  all.Replace(" ", "");
+  shown.Replace(" ", "");
+  EXPECT_EQ(shown, all);
 }
 
 TEST_F(TransferDialogTest, ClosingAfterTheRunEndsWithTheLastJobsResult) {

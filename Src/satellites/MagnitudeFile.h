@@ -1,0 +1,20 @@
+#pragma once
+// The magnitude and name file: standard magnitudes and sizes of satellites by NORAD number, one
+// fixed-column line each.
+#include <string>
+#include <unordered_map>
+
+// Standard magnitude and sizes of one satellite from the magnitude and name file.
+struct SatMagnitudeRecord {
+  int norad = 0;
+  float stdMagnitude = 999.0f;
+  float size1 = -1.0f, size2 = -1.0f, size3 = -1.0f;  // -1 when the file gives none
+  int shape = 0;                                      // one character of the file, 0 when none
+};
+
+using SatMagnitudeTable = std::unordered_map<int, SatMagnitudeRecord>;
+
+// Adds a record for every line of the file's bytes that holds a NORAD number in columns 1-5 and a
+// standard magnitude in columns 37-41 (a later line of a number replaces an earlier one); other lines
+// are skipped. Returns how many lines were taken.
+size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table);
