@@ -36,6 +36,13 @@ int ListHeaderWidth(wxListCtrl* list, const wxString& caption) {
   return width + kHeaderPadding;
 }
 
+void RedrawAtNewWidths(wxListCtrl* list) {
+  // The toolkit's list does not always redraw its header when the widths change while it is shown:
+  // after a click on a button of its dialog the header kept the old widths, a long time running on
+  // under the next column's caption, until something else redrew it.
+  list->Refresh();
+}
+
 void FitListColumns(wxListCtrl* list) {
   wxClientDC dc(list);
   dc.SetFont(list->GetFont());
@@ -48,6 +55,7 @@ void FitListColumns(wxListCtrl* list) {
       width = std::max(width, dc.GetTextExtent(list->GetItemText(row, c)).x + kCellPadding);
     list->SetColumnWidth(c, width);
   }
+  RedrawAtNewWidths(list);
 }
 
 namespace {

@@ -26,8 +26,11 @@ class wxString;
 int ListHeaderWidth(wxListCtrl* list, const wxString& caption);
 
 // Each column of a report list made as wide as the wider of its header and its widest cell, so
-// neither is shortened (an empty column keeps its whole header).
+// neither is shortened (an empty column keeps its whole header), and drawn so.
 void FitListColumns(wxListCtrl* list);
+
+// Redraws a shown report list's header and rows after its column widths changed.
+void RedrawAtNewWidths(wxListCtrl* list);
 
 // Widens the window holding the list, up to the screen's width, until every column is in view.
 void WidenToShowColumns(wxListCtrl* list);
