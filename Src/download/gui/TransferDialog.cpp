@@ -11,6 +11,7 @@
 #include <wx/time.h>
 
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 namespace {
 constexpr int kGaugeRange = 101;
@@ -100,7 +101,7 @@ void wxCurlTransferDialog::CreateControls(const wxString& message) {
 
 int wxCurlTransferDialog::RunModal() {
   if (!(style_ & wxCTDS_AUTO_START)) StartTransfer();
-  CentreOnScreen(wxBOTH);
+  PlaceCentred(this, CentreOver::Screen);
   return ShowModal();
 }
 
