@@ -7,10 +7,11 @@
 #include <wx/window.h>
 
 #include "catalogue/TleInfoDlg.h"
+#include "settings/ControlSize.h"
 
 void AnalysisServices::ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry) {
   TleInfoDlg dialog(parent, entry);
-  dialog.Centre(wxBOTH);
+  PlaceCentred(&dialog);
   dialog.ShowModal();
 }
 
@@ -18,18 +19,29 @@ void AnalysisServices::ShowMessage(const wxString& text) {
   wxMessageBox(text, wxString(), wxOK | wxCENTRE, nullptr);
 }
 
+namespace {
+// The chosen path, or empty when the dialog is left another way.
+template <class Dialog>
+wxString Chosen(Dialog& dialog) {
+  PlaceCentred(&dialog);
+  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+}  // namespace
+
 wxString AnalysisServices::ChooseSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultName,
                                           const wxString& wildcard) {
-  return wxFileSelector(message, wxString(), defaultName, wxString(), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                        parent);
+  wxFileDialog dialog(parent, message, wxString(), defaultName, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  return Chosen(dialog);
 }
 
 wxString AnalysisServices::ChooseOpenFile(wxWindow* parent, const wxString& defaultName) {
-  return wxFileSelector(wxString(), wxString(), defaultName, wxString(), "*", 0, parent);
+  wxFileDialog dialog(parent, wxString(), wxString(), defaultName, "*", wxFD_OPEN);
+  return Chosen(dialog);
 }
 
 wxString AnalysisServices::ChooseDirectory(wxWindow* parent, const wxString& start) {
-  return wxDirSelector(wxString(), start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST, wxDefaultPosition, parent);
+  wxDirDialog dialog(parent, wxString(), start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  return Chosen(dialog);
 }
 
 void AnalysisServices::PopupMenu(wxWindow* window, wxMenu& menu, int x, int y) { window->PopupMenu(&menu, x, y); }

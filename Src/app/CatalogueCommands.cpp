@@ -10,6 +10,7 @@
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 void ShowSatelliteDatabaseDialog(KestravonFrame& frame) {
   wxPoint pos(50, 50);
@@ -21,7 +22,11 @@ void ShowSatelliteDatabaseDialog(KestravonFrame& frame) {
     maximized = g_options->SatDlgMaximized->value;
   }
   CSatDlg dlg(&frame, wxID_ANY, wxString(), pos, size);
-  if (maximized) dlg.Maximize();
+  if (maximized)
+    dlg.Maximize();
+  else
+    // Where the user last left it, but on this screen, which may be smaller than the one it was left on.
+    MoveOnScreen(&dlg, pos);
   dlg.ShowModal();
 }
 
@@ -36,7 +41,7 @@ void InstallCatalogueCommands(KestravonFrame& frame) {
   host.nightVision = [f] { return f->IsNightVision(); };
   host.chooseColumns = [](wxWindow* parent, CChoiceVar* var, const wxArrayString& keys) {
     CSetupColumnsDlg dialog(parent, var, keys);
-    dialog.Centre();
+    PlaceCentred(&dialog);
     return dialog.ShowModal() == wxID_OK;
   };
   host.columnsChanged = [f] {

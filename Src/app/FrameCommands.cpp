@@ -28,6 +28,7 @@
 #include "views/FinderDlg.h"
 #include "views/FovCenterDlg.h"
 #include "views/SatellitePanel.h"
+#include "settings/ControlSize.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ void InstallFrameCommands(KestravonFrame& frame) {
   f->SetCommandHandler(ID_FIND_SAT, [f, view] {
     if (!view()) return;
     CFindSatDlg dialog(f, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 500));
-    dialog.Centre(wxBOTH);
+    PlaceCentred(&dialog);
     dialog.ShowModal();
   });
   const struct {
@@ -369,7 +370,7 @@ void InstallFrameCommands(KestravonFrame& frame) {
   f->SetCommandHandler(ID_MEASUREMENTS, [f] { MeasDlg::Open(f, f, f->GetMeasSet()); });
   f->SetCommandHandler(ID_SAT_FILTER, [f] {
     CSatFilterDlg dialog(f);
-    dialog.Centre(wxBOTH);
+    PlaceCentred(&dialog);
     dialog.ShowModal();
   });
   SetSatFilterAppliedHook(&AfterSatFilterApplied);

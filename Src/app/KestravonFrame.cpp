@@ -40,6 +40,7 @@
 #include "views/ChartView.h"
 #include "views/FinderStore.h"
 #include "views/SkyView.h"
+#include "settings/ControlSize.h"
 
 KestravonFrame* g_mainFrame = nullptr;
 bool g_mainFrameShown = false;
@@ -261,7 +262,7 @@ void KestravonFrame::BindCommands() {
   });
   SetCommandHandler(ID_SAT_EPHEMERIS, [this] {
     CEphemerisDlg dlg(this, -1, GetTime());
-    dlg.CentreOnParent(wxBOTH);
+    PlaceCentred(&dlg);
     dlg.ShowModal();
   });
   InstallCatalogueCommands(*this);
@@ -876,7 +877,7 @@ void KestravonFrame::ShowTimeDialog() {
   dialog.SetFields(f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
   dialog.SetJulianDate(GetTime());
   dialog.CreateLayout();
-  dialog.Centre(wxBOTH);
+  PlaceCentred(&dialog);
   if (dialog.ShowModal() == wxID_OK) ApplyTimeFromDialog(dialog.GetJulianDate());
 }
 
@@ -906,7 +907,8 @@ void KestravonFrame::ShowTimeSlider() {
   wxRect area = page->GetScreenRect();
   wxSize client = m_timeSlider->GetClientSize();
   int statusHeight = GetStatusBar() ? GetStatusBar()->GetSize().GetHeight() : 0;
-  m_timeSlider->Move(area.GetRight() - client.GetWidth(), area.GetBottom() - client.GetHeight() - statusHeight);
+  MoveOnScreen(m_timeSlider,
+               wxPoint(area.GetRight() - client.GetWidth(), area.GetBottom() - client.GetHeight() - statusHeight));
   m_timeSlider->Show();
   SetCommandCheck(ID_TIME_SLIDER, true);
   view->ResetSatellites();
@@ -931,6 +933,7 @@ CEventDlg* KestravonFrame::GetEventDialog() {
 void KestravonFrame::ShowEventTable() {
   CEventDlg* dialog = GetEventDialog();
   dialog->RefillList();
+  PlaceCentred(dialog);
   dialog->ShowModal();
 }
 
@@ -940,6 +943,6 @@ void KestravonFrame::AddEventToTable(double time, int satellite, double viewEl, 
 
 void KestravonFrame::ShowAboutDialog() {
   CAboutDlg dialog(this, wxID_ANY, Tr("mainfrm_menu_about"));
-  dialog.Centre(wxBOTH);
+  PlaceCentred(&dialog);
   dialog.ShowModal();
 }

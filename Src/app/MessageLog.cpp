@@ -1,4 +1,5 @@
 #include "app/MessageLog.h"
+#include "settings/ControlSize.h"
 
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -31,7 +32,7 @@ void CMessageLog::Create() {
   sizer->Add(m_text, 1, wxEXPAND);
   m_window->SetSizer(sizer);
   // Over the middle of the program's window, clear of its menu bar, rather than at the screen's corner.
-  m_window->CentreOnParent();
+  PlaceCentred(m_window);
   // Kept for the next message rather than destroyed.
   m_window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     if (event.CanVeto()) {

@@ -366,7 +366,7 @@ void COptionsDlg::SetupColumns(int buttonId) {
   }
   if (!var) return;
   CSetupColumnsDlg dialog(this, var, keys);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   dialog.ShowModal();
 }
 
@@ -384,7 +384,7 @@ void COptionsDlg::FillControls() {
 
 int COptionsDlg::ShowModalFilled() {
   FillControls();
-  Centre(wxBOTH);
+  PlaceCentred(this);
   return ShowModal();
 }
 
@@ -578,6 +578,7 @@ std::function<wxString()>& COptionsDlg::NamePrompt() {
   static std::function<wxString()> prompt = [] {
     wxTextEntryDialog dialog(nullptr, Tr("options_newobs_static"), Tr("options_newobs_title"), wxEmptyString,
                              wxOK | wxCANCEL | wxCENTRE);
+    PlaceCentred(&dialog, CentreOver::Screen);
     return dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();
   };
   return prompt;

@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "platform/base/TickCount.h"
 #include "platform/gui/SystemColours.h"
+#include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(CToolBar, wxToolBar)
   EVT_IDLE(CToolBar::OnIdle)
@@ -134,7 +135,7 @@ void CToolBar::OnIdle(wxIdleEvent& event) {
   auto* storage = dynamic_cast<CTooltipStorage*>(m_hovered->GetClientData());
   if (!storage) return;
   const wxSize size = CreateTooltipPopup(storage->GetText());
-  m_popup->Move(pointer.x - size.GetWidth() - 5, pointer.y);
+  MoveOnScreen(m_popup, wxPoint(pointer.x - size.GetWidth() - 5, pointer.y));
   m_popup->Show();
   m_shownTick = now;
   m_hoverTick = -1;

@@ -475,7 +475,7 @@ void CSatDlg::ShowInfo(const ITEM& row) {
   sat->Init(g_options && g_options->SgpModel ? g_options->SgpModel->selection : 1);
   CSatInfoDlg dlg(this, wxID_ANY, wxString());
   dlg.SetSatellite(*sat, sat->GetEpoch());
-  dlg.Centre();
+  PlaceCentred(&dlg);
   if (Host().showModal)
     Host().showModal(dlg);
   else
@@ -687,6 +687,7 @@ void CSatDlg::OnCommand(wxCommandEvent& event) {
         chosen = Host().chooseDirectory(this, start);
       } else {
         wxDirDialog chooser(this, wxString(), start);
+        PlaceCentred(&chooser);
         if (chooser.ShowModal() == wxID_OK) chosen = chooser.GetPath();
       }
       if (!chosen.empty()) SetElementDirectory(chosen);
@@ -726,7 +727,7 @@ void CSatDlg::OnCommand(wxCommandEvent& event) {
 bool CSatDlg::RunDownloads() {
   if (Host().runDownloads) return Host().runDownloads(this);
   CDownloadDlg dlg(this);
-  dlg.Centre();
+  PlaceCentred(&dlg);
   dlg.ShowModal();
   return dlg.HasDownloaded();
 }

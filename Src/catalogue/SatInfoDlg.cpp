@@ -171,18 +171,22 @@ CSatInfoDlg::CSatInfoDlg(wxWindow* parent, wxWindowID id, const wxString& title,
     box->Add(text, 1, wxEXPAND);
     return box;
   };
-  outer->Add(textBox(outerBox, m_texts[0]), 0, wxEXPAND);
+  // The boxes keep as far from the outer frame's sides as from each other, and the frame from the
+  // dialog's edges: the last box of the row would otherwise be drawn against both lines.
+  constexpr int kGap = 5;
+  constexpr int kSides = wxLEFT | wxRIGHT;
+  outer->Add(textBox(outerBox, m_texts[0]), 0, wxEXPAND | kSides, kGap);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (int i = 1; i <= 3; ++i) row->Add(textBox(outerBox, m_texts[i]), 0, wxRIGHT, 5);
+  for (int i = 1; i <= 3; ++i) row->Add(textBox(outerBox, m_texts[i]), 0, wxRIGHT, kGap);
   row->Add(textBox(outerBox, m_texts[4]), 0);
-  outer->Add(row, 0, wxEXPAND);
+  outer->Add(row, 0, wxEXPAND | kSides, kGap);
   m_lines = new wxTextCtrl(outerBox, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
   m_lines->SetFont(font);
-  outer->Add(m_lines, 0, wxEXPAND | wxTOP, 5);
+  outer->Add(m_lines, 0, wxEXPAND | kSides | wxTOP, kGap);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(outer, 1, wxEXPAND);
+  top->Add(outer, 1, wxEXPAND | kSides | wxTOP, kGap);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn")), 0, wxALL, 2);

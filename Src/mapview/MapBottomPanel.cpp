@@ -360,6 +360,9 @@ void CMapBottomPanel::SetSatellite(int satellite) {
     m_mirrorPage->Hide();
     m_freqPage->Hide();
     m_notebook->Show();
+    // What the panel was scrolled to showed the pages; left there, the narrower contents would stay
+    // shifted and cut the time controls at the left edge until the user scrolled back.
+    Scroll(0, -1);
   }
   if (satellite >= 0) {
     const CSGP4_SDP4* sat = g_satDatabase->GetSat(satellite);

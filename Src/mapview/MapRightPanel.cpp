@@ -348,7 +348,7 @@ void CMapRightPanel::OnShowSatInfo(wxCommandEvent&) {
   if (satellite < 0) return;
   CSatInfoDlg dialog(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
   dialog.SetSatellite(*g_satDatabase->GetSat(satellite), GetFrameTime());
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -356,7 +356,7 @@ void CMapRightPanel::OnEphemeris(wxCommandEvent&) {
   const int satellite = FirstMenuSatellite();
   if (satellite < 0) return;
   CEphemerisDlg dialog(this, satellite, GetFrameTime());
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -364,7 +364,7 @@ void CMapRightPanel::OnOrbitEvolution(wxCommandEvent&) {
   const int satellite = FirstMenuSatellite();
   if (satellite < 0) return;
   ElementsChartDlg dialog(this, satellite);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 

@@ -48,7 +48,7 @@ MeasDlg::~MeasDlg() = default;
 
 MeasDlg* MeasDlg::Open(wxWindow* parent, ViewHost* frame, MeasSet* target) {
   auto* dialog = new MeasDlg(parent, frame, wxString(), target);
-  dialog->Centre();
+  PlaceCentred(dialog);
   dialog->Show();
   return dialog;
 }
@@ -97,7 +97,7 @@ void MeasDlg::ApplyToSet() {
 
 void MeasDlg::ShowInfo(const MeasRecord& record) {
   MeasInfoDlg dialog(this, record);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowMeasModal(dialog);
 }
 
@@ -153,7 +153,7 @@ void MeasDlg::OnClear(wxCommandEvent&) {
 
 void MeasDlg::OnOptions(wxCommandEvent&) {
   MeasOptionsDlg dialog(this);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowMeasModal(dialog);
 }
 
@@ -176,7 +176,7 @@ void MeasDlg::OnLoadFile(wxCommandEvent&) {
     path = hooks.chooseFile(this);
   } else {
     wxFileDialog dialog(this, TranslateKey("Measdlg_openstr"), wxString(), wxString(), "*.*", wxFD_OPEN);
-    dialog.Centre();
+    PlaceCentred(&dialog);
     if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath();
   }
   if (!path.empty()) LoadFromFile(path);
@@ -184,7 +184,7 @@ void MeasDlg::OnLoadFile(wxCommandEvent&) {
 
 void MeasDlg::OnLoadManual(wxCommandEvent&) {
   MeasInputDlg dialog(this);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   if (ShowMeasModal(dialog) == wxID_OK) FillList(dialog.GetSet());
 }
 

@@ -721,6 +721,7 @@ void CGUIPanel::OnClear(wxCommandEvent&) { ClearList(); }
 void CGUIPanel::OnSave(wxCommandEvent&) {
   wxFileDialog dialog(this, Tr("TopPanel_save_btn"), wxString(), "out.txt", "*.txt",
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  PlaceCentred(&dialog);
   if (dialog.ShowModal() != wxID_OK) return;
   wxString error;
   if (!m_list->SaveToFile(dialog.GetPath(), &error))

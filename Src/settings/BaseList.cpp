@@ -106,6 +106,7 @@ void BaseList::FitColumnWidths() {
     for (int r : rows) w = std::max(w, dc.GetTextExtent(model_.GetCellText(r, c)).x + kFitPadding);
     SetColumnWidth(c, w);
   }
+  RedrawAtNewWidths(this);
 }
 
 void BaseList::FitColumnWidthsFrozen() {

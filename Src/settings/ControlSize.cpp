@@ -1,5 +1,6 @@
 #include "settings/ControlSize.h"
 
+#include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
@@ -8,6 +9,8 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace {
 // Room beside the text: the header button's frame and margins, the cell's margins.
@@ -36,6 +39,13 @@ int ListHeaderWidth(wxListCtrl* list, const wxString& caption) {
   return width + kHeaderPadding;
 }
 
+void RedrawAtNewWidths(wxListCtrl* list) {
+  // The toolkit's list does not always redraw its header when the widths change while it is shown:
+  // after a click on a button of its dialog the header kept the old widths, a long time running on
+  // under the next column's caption, until something else redrew it.
+  list->Refresh();
+}
+
 void FitListColumns(wxListCtrl* list) {
   wxClientDC dc(list);
   dc.SetFont(list->GetFont());
@@ -48,6 +58,7 @@ void FitListColumns(wxListCtrl* list) {
       width = std::max(width, dc.GetTextExtent(list->GetItemText(row, c)).x + kCellPadding);
     list->SetColumnWidth(c, width);
   }
+  RedrawAtNewWidths(list);
 }
 
 namespace {
@@ -56,15 +67,134 @@ wxRect ScreenArea(wxWindow* window) {
   const int display = wxDisplay::GetFromWindow(parent);
   return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
+
+// The window's size, made no larger than the screen where its least size allows.
+wxSize FitToScreen(wxWindow* window, const wxRect& screen) {
+  const wxSize size = window->GetSize();
+  if (size.x <= screen.width && size.y <= screen.height) return size;
+  const wxSize least = window->GetMinSize();
+  wxSize fitted = size;
+  fitted.DecTo(wxSize(std::max(screen.width, least.x), std::max(screen.height, least.y)));
+  window->SetSize(fitted);
+  return window->GetSize();
+}
+
+wxPoint KeptOnScreen(wxPoint at, const wxSize& size, const wxRect& screen) {
+  at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
+  at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
+  return at;
+}
+
+// The top left corner a window of that size is meant to have, before it is kept on the screen.
+using PlaceRule = std::function<wxPoint(wxWindow* window, const wxSize& size)>;
+
+struct Placement {
+  PlaceRule rule;
+  wxPoint at;  // where it was put last
+};
+
+std::map<wxWindow*, Placement>& Placements() {
+  static std::map<wxWindow*, Placement> placements;
+  return placements;
+}
+
+// GTK gives some controls their own font only once their window is on the screen (the fixed-pitch
+// texts of the satellite information), and the window grows to hold them then: measured before, the
+// window would have been placed for a size it does not keep. A window that still stands where it was
+// put and has grown to what its contents ask is placed again by the same rule; one the user has moved
+// or sized is only kept on the screen.
+void OnPlacedWindowSize(wxSizeEvent& event) {
+  event.Skip();
+  auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+  const auto placed = Placements().find(window);
+  if (placed == Placements().end()) return;
+  const wxRect screen = ScreenArea(window);
+  const wxSize size = window->GetSize();
+  const wxPoint now = window->GetPosition();
+  const bool asPut = now == placed->second.at && size == window->GetBestSize();
+  const wxPoint at = KeptOnScreen(asPut ? placed->second.rule(window, size) : now, size, screen);
+  if (at == now) return;
+  window->Move(at);
+  placed->second.at = window->GetPosition();
+}
+
+void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event) {
+  event.Skip();
+  if (event.GetEventObject() == event.GetWindow()) Placements().erase(event.GetWindow());
+}
+
+// A chooser or message box of GTK's own: GTK sizes and places it itself, the file chooser at a size
+// of its own that on a 1280 x 800 screen is taller than the screen (its least size is far smaller).
+// Each time it is given a size and place, one that reaches past the screen's work area is made to fit
+// and moved onto it.
+gboolean KeepGtkWindowOnScreen(GtkWidget* widget, GdkEvent*, gpointer) {
+  GtkWindow* gtkWindow = GTK_WINDOW(widget);
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  GdkWindow* shown = gtk_widget_get_window(widget);
+  GdkMonitor* monitor = shown ? gdk_display_get_monitor_at_window(display, shown) : nullptr;
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return FALSE;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  wxSize size;
+  wxPoint at;
+  gtk_window_get_size(gtkWindow, &size.x, &size.y);
+  gtk_window_get_position(gtkWindow, &at.x, &at.y);
+  const wxRect screen(area.x, area.y, area.width, area.height);
+  wxSize fitted = size;
+  fitted.DecTo(screen.GetSize());
+  if (fitted != size) gtk_window_resize(gtkWindow, fitted.x, fitted.y);
+  const wxPoint kept = KeptOnScreen(at, fitted, screen);
+  if (kept != at) gtk_window_move(gtkWindow, kept.x, kept.y);
+  return FALSE;
+}
+
+bool IsGtkOwnDialog(wxWindow* window) {
+  GtkWidget* widget = window->GetHandle();
+  return widget && (GTK_IS_FILE_CHOOSER(widget) || GTK_IS_COLOR_CHOOSER(widget) || GTK_IS_MESSAGE_DIALOG(widget));
+}
+
+void KeepGtkDialogOnScreen(wxWindow* window) {
+  GtkWidget* widget = window->GetHandle();
+  static const char* const kKept = "kv-kept-on-screen";
+  if (g_object_get_data(G_OBJECT(widget), kKept)) return;
+  g_object_set_data(G_OBJECT(widget), kKept, widget);
+  gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);
+  g_signal_connect(widget, "configure-event", G_CALLBACK(KeepGtkWindowOnScreen), nullptr);
+}
+
+void Place(wxWindow* window, const PlaceRule& rule) {
+  if (IsGtkOwnDialog(window)) {
+    // GTK itself centres it over its parent.
+    KeepGtkDialogOnScreen(window);
+    return;
+  }
+  const wxRect screen = ScreenArea(window);
+  const wxSize size = FitToScreen(window, screen);
+  window->Move(KeptOnScreen(rule(window, size), size, screen));
+  auto& placements = Placements();
+  const bool known = placements.count(window) > 0;
+  placements[window] = Placement{rule, window->GetPosition()};
+  if (known) return;
+  window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);
+  window->Bind(wxEVT_DESTROY, &OnPlacedWindowDestroyed);
+}
+
 }  // namespace
 
 void MoveOnScreen(wxWindow* window, const wxPoint& where) {
-  const wxRect screen = ScreenArea(window);
-  const wxSize size = window->GetSize();
-  wxPoint at = where;
-  at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
-  at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
-  window->Move(at);
+  Place(window, [where](wxWindow*, const wxSize&) { return where; });
+}
+
+void PlaceCentred(wxWindow* window, CentreOver over) {
+  Place(window, [over](wxWindow* w, const wxSize& size) {
+    wxRect around = ScreenArea(w);
+    wxWindow* parent = w->GetParent();
+    // A parent that is not on the screen (hidden, or not yet shown) gives no place to centre on.
+    if (over == CentreOver::Parent && parent && parent->IsShownOnScreen()) around = parent->GetScreenRect();
+    return wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
+  });
 }
 
 void WidenToShowColumns(wxListCtrl* list) {

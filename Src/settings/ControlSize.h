@@ -15,9 +15,23 @@ Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
   return control;
 }
 
+// Every dialog and other top-level window is placed through one of the two below before it is
+// shown: it then lies whole on the screen that shows its parent (the part the desktop's panels leave
+// free). One larger than that screen is first made as small as it (or as its least size allows), and
+// one that grows when it is first shown is placed again for its new size. GTK's own file, folder and
+// colour choosers and message boxes stay where GTK puts them, over their parent, but are made to fit
+// the screen and kept on it.
+
 // Moves a top-level window to `where` (its top left corner), shifted as little as needed to lie
-// whole on the screen that shows its parent.
+// whole on the screen.
 void MoveOnScreen(wxWindow* window, const wxPoint& where);
+
+// Centres a top-level window over its parent (over the screen when asked, or when it has none), then
+// shifts it as little as needed to lie whole on the screen. The toolkit's own centring keeps only the
+// top left corner on the screen: a dialog centred over a panel at the right of the window would
+// reach past the screen's right edge.
+enum class CentreOver { Parent, Screen };
+void PlaceCentred(wxWindow* window, CentreOver over = CentreOver::Parent);
 
 class wxListCtrl;
 class wxString;
@@ -26,8 +40,11 @@ class wxString;
 int ListHeaderWidth(wxListCtrl* list, const wxString& caption);
 
 // Each column of a report list made as wide as the wider of its header and its widest cell, so
-// neither is shortened (an empty column keeps its whole header).
+// neither is shortened (an empty column keeps its whole header), and drawn so.
 void FitListColumns(wxListCtrl* list);
+
+// Redraws a shown report list's header and rows after its column widths changed.
+void RedrawAtNewWidths(wxListCtrl* list);
 
 // Widens the window holding the list, up to the screen's width, until every column is in view.
 void WidenToShowColumns(wxListCtrl* list);

@@ -6,6 +6,7 @@
 
 #include "settings/CustomVar.h"
 #include "settings/SettingControls.h"
+#include "settings/ControlSize.h"
 
 namespace {
 wxString FilterLine(const wxString& name, const wxString& title, const wxString& tooltip, const wxString& min,
@@ -262,7 +263,7 @@ void CFilterEventHandler::OnButton(wxCommandEvent&) {
   if (!factory) return;
   wxDialog* dlg = factory(m_parent);
   if (!dlg) return;
-  dlg->CentreOnParent(wxBOTH);
+  PlaceCentred(dlg);
   dlg->ShowModal();
   dlg->Destroy();
 }

@@ -131,7 +131,9 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
       const wxString& name = m_var->GetName();
       const Factories& f = GetFactories();
       if (name == "ActiveStars" && f.star) {
-        ShowAndDestroy(f.star(this, wxID_ANY, " ", wxDefaultPosition, wxSize(400, 500), wxDEFAULT_DIALOG_STYLE));
+        wxDialog* dlg = f.star(this, wxID_ANY, " ", wxDefaultPosition, wxSize(400, 500), wxDEFAULT_DIALOG_STYLE);
+        if (dlg) PlaceCentred(dlg);
+        ShowAndDestroy(dlg);
       } else if (IsSatSourceName(name) && f.sat && g_options) {
         wxPoint pos = g_options->SatDlgXPos && g_options->SatDlgYPos
                           ? wxPoint(g_options->SatDlgXPos->value, g_options->SatDlgYPos->value)
@@ -140,7 +142,13 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
                           ? wxSize(g_options->SatDlgWidth->value, g_options->SatDlgHeight->value)
                           : wxDefaultSize;
         wxDialog* dlg = f.sat(this, wxID_ANY, g_options->Translate("satdlg_title"), pos, size, wxDEFAULT_DIALOG_STYLE);
-        if (dlg && g_options->SatDlgMaximized && g_options->SatDlgMaximized->value) dlg->Maximize(true);
+        if (dlg && g_options->SatDlgMaximized && g_options->SatDlgMaximized->value)
+          dlg->Maximize(true);
+        else if (dlg && pos == wxDefaultPosition)
+          PlaceCentred(dlg);
+        else if (dlg)
+          // Where the user last left it, but on this screen, which may be smaller than the one it was left on.
+          MoveOnScreen(dlg, pos);
         ShowAndDestroy(dlg);
       }
       break;

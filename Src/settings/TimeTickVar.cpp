@@ -144,7 +144,7 @@ bool CTimeTickVar::FromControl() {
 wxSizer* CTimeTickVar::CreateRow(wxWindow* parent) {
   SetSettingButtonAction(VAR_TIMETICK, [](wxWindow* owner, CVar* var) {
     TimeTicksDlg dlg(owner, &static_cast<CTimeTickVar*>(var)->GetEditSettings());
-    dlg.Centre(wxBOTH);
+    PlaceCentred(&dlg);
     dlg.ShowModal();
   });
   auto* box = new wxStaticBox(parent, wxID_ANY, TranslateKey("Options_TrackTime"));

@@ -235,11 +235,11 @@ wxSizer* CVisMagVar::CreateRow(wxWindow* parent) {
     auto* v = static_cast<CVisMagVar*>(var);
     if (v->GetName() == "SkyVisMag") {
       VisMagSkyDlg dlg(owner, v);
-      dlg.Centre(wxBOTH);
+      PlaceCentred(&dlg);
       dlg.ShowModal();
     } else if (v->GetName() == "ChartVisMag") {
       VisMagChartDlg dlg(owner, v);
-      dlg.Centre(wxBOTH);
+      PlaceCentred(&dlg);
       dlg.ShowModal();
     }
   });

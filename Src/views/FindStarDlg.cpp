@@ -290,6 +290,6 @@ CFindStarDlg::Outcome CFindStarDlg::ShowStar(STAR* star) {
 int RunFindStarDialog(wxWindow* frame, CSatellitePanel* activeView, const wxString& catalogue) {
   if (!activeView) return 0;
   CFindStarDlg dlg(frame, activeView, wxID_ANY, catalogue);
-  dlg.CentreOnScreen();
+  PlaceCentred(&dlg, CentreOver::Screen);
   return dlg.ShowModal();
 }

@@ -206,7 +206,7 @@ void FinderDlg::OnCancel(wxCommandEvent&) { EndModalOrHide(this, kCancelId); }
 int RunFinderDialog(wxWindow* frame, CFinderStore* store, CSatellitePanel* activeView) {
   if (!activeView || !store) return 0;
   FinderDlg dlg(frame, wxString(), store);
-  dlg.CentreOnScreen();
+  PlaceCentred(&dlg, CentreOver::Screen);
   const int code = dlg.ShowModal();
   if (code == FinderDlg::kOkId) UpdateView(activeView);
   return code;

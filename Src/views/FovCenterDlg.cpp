@@ -139,7 +139,7 @@ int RunFovCenterDialog(wxWindow* frame, CSatellitePanel* activeView) {
   dlg.GetSecondValue()->SetValue(activeView->GetCenterAzimuth());
   dlg.GetFovValue()->SetValue(activeView->GetFov());
   dlg.CreateControls();
-  dlg.Centre();
+  PlaceCentred(&dlg);
   const int code = dlg.ShowModal();
   if (code != CFovCencterDlg::kOkId) return code;
   const double elevation = std::max(0.0, dlg.GetFirstValue()->GetValue());

@@ -43,6 +43,7 @@
 #include "views/SatellitePanel.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
+#include "settings/ControlSize.h"
 
 ViewInteractionHooks& GetViewInteractionHooks() {
   static ViewInteractionHooks hooks;
@@ -131,13 +132,16 @@ void AddInfoText(wxDialog& dialog, wxSizer* sizer, const wxString& text) {
   label->SetFont(InfoBoxFont());
   // The toolkit's label wraps long lines at a width of its own choosing and reports the wrapped size
   // as its best one: a box fitted to that cut off the lines at the bottom. Each line needs its whole
-  // width.
+  // width. Once shown, the label measures its text in its own font a pixel wider than the device
+  // context does (each rounds the letters' widths its own way): the width keeps room for that.
+  constexpr int kRounding = 2;
   wxClientDC dc(label);
   dc.SetFont(label->GetFont());
   wxCoord width = 0, height = 0;
   if (!text.empty()) dc.GetMultiLineTextExtent(text, &width, &height);
   const wxSize best = label->GetBestSize();
-  label->SetMinSize(wxSize(std::max(best.x, static_cast<int>(width)), std::max(best.y, static_cast<int>(height))));
+  label->SetMinSize(
+      wxSize(std::max(best.x, static_cast<int>(width) + kRounding), std::max(best.y, static_cast<int>(height))));
   sizer->Add(label, 0, wxEXPAND | wxALL, 15);
 }
 
@@ -379,7 +383,7 @@ void CSatellitePanel::OnMenuSatelliteInfo(wxCommandEvent& event) {
   if (satellite < 0) return;
   CSatInfoDlg dialog(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, kBoxStyle);
   dialog.SetSatellite(*g_satDatabase->GetSat(satellite), GetFrameTime());
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -395,7 +399,7 @@ void CSatellitePanel::OnMenuEphemeris(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
   if (satellite < 0) return;
   CEphemerisDlg dialog(this, satellite, GetFrameTime());
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -425,7 +429,7 @@ void CSatellitePanel::OnMenuStarInfo(wxCommandEvent& event) {
   AddInfoText(dialog, sizer, wxString());
   AddCloseButton(dialog, sizer);
   dialog.SetSizerAndFit(sizer);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -453,7 +457,7 @@ void CSatellitePanel::OnMenuBodyInfo(wxCommandEvent& event) {
   AddInfoText(dialog, sizer, BodyInfoText(*body));
   AddCloseButton(dialog, sizer);
   dialog.SetSizerAndFit(sizer);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -505,7 +509,7 @@ void CSatellitePanel::OnMenuMirrors(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
   if (satellite < 0) return;
   MirrorsDlg dialog(this, satellite, GetFrameTime());
-  dialog.Centre();
+  PlaceCentred(&dialog);
   if (ShowModalDialog(dialog) != kDialogOk) return;
   OnMirrorsChanged();
   TouchScene(true);
@@ -515,7 +519,7 @@ void CSatellitePanel::OnMenuFrequencies(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
   if (satellite < 0) return;
   FreqsDlg dialog(this, satellite);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   if (ShowModalDialog(dialog) == kDialogOk) OnFrequenciesChanged();
 }
 
@@ -523,7 +527,7 @@ void CSatellitePanel::OnMenuOrbitEvolution(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
   if (satellite < 0) return;
   ElementsChartDlg dialog(this, satellite);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 
@@ -531,7 +535,7 @@ void CSatellitePanel::OnMenuMeasurementInfo(wxCommandEvent& event) {
   const MeasRecord* measurement = MenuObject<MeasRecord>(event);
   if (!measurement) return;
   MeasInfoDlg dialog(this, *measurement);
-  dialog.Centre();
+  PlaceCentred(&dialog);
   ShowModalDialog(dialog);
 }
 

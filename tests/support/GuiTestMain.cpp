@@ -1,9 +1,22 @@
 // main() of the GUI test programs: a wx application is running (without a main loop) while the
 // tests create windows and dialogs. Listing the tests needs no display.
+//
+// With KV_TEST_SCREEN=<width>x<height> in the environment the tests run on an X server of that size
+// of their own (Xvfb), not on the display the run has: what must fit a small screen is then checked
+// against a real screen of that size, with the toolkit placing and sizing windows for it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
 
 namespace {
 class TestApp : public wxApp {
@@ -13,6 +26,58 @@ class TestApp : public wxApp {
     return true;
   }
 };
+
+// An X server of the asked size, started for this process and ended with it.
+class OwnScreen {
+ public:
+  ~OwnScreen() {
+    if (m_server <= 0) return;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+  }
+
+  // False, with the reason on the error output, when the size is not WIDTHxHEIGHT or the server does
+  // not come up.
+  bool Start(const std::string& size) {
+    if (!std::regex_match(size, std::regex("[0-9]+x[0-9]+"))) {
+      std::fprintf(stderr, "KV_TEST_SCREEN=%s: expected WIDTHxHEIGHT, such as 1280x800\n", size.c_str());
+      return false;
+    }
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    m_server = fork();
+    if (m_server < 0) return false;
+    if (m_server == 0) {
+      // The server goes when the tests go, however they end.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(ready[0]);
+      if (FILE* quiet = std::fopen("/dev/null", "w")) {
+        dup2(fileno(quiet), STDOUT_FILENO);
+        dup2(fileno(quiet), STDERR_FILENO);
+      }
+      const std::string fd = std::to_string(ready[1]), screen = size + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    // The server writes its display number once it takes clients.
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) {
+      std::fprintf(stderr, "KV_TEST_SCREEN=%s: Xvfb did not start\n", size.c_str());
+      return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    return true;
+  }
+
+ private:
+  pid_t m_server = -1;
+};
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -20,6 +85,8 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  OwnScreen screen;
+  if (const char* size = std::getenv("KV_TEST_SCREEN"); size && *size && !screen.Start(size)) return 1;
   if (!wxEntryStart(argc, argv)) return 1;
   if (!wxTheApp || !wxTheApp->CallOnInit()) return 1;
   int rc = RUN_ALL_TESTS();

@@ -15,6 +15,7 @@
 
 #include "core/SafeFormat.h"
 #include "settings/Var.h"
+#include "settings/ControlSize.h"
 
 namespace {
 constexpr int kGaugeRange = 101;
@@ -106,7 +107,7 @@ void wxCurlTransferDialog::CreateControls(const wxString& message) {
 
 int wxCurlTransferDialog::RunModal() {
   if (!(style_ & wxCTDS_AUTO_START)) StartTransfer();
-  CentreOnScreen(wxBOTH);
+  PlaceCentred(this, CentreOver::Screen);
   return ShowModal();
 }
 

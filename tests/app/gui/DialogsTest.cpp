@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "LayoutCheck.h"
 #include "TestTicks.h"
 #include "TestUtcClock.h"
 #include "TypedDateCases.h"
@@ -44,6 +46,7 @@
 #include "predictions/GUIList.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "satellites/ObserverState.h"
+#include "settings/ControlSize.h"
 #include "satellites/Satellite.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
@@ -798,6 +801,60 @@ TEST_F(EventTable, EventsTypedOrAddedAreListedSortedAndRemoved) {
   EXPECT_EQ(dialog->GetEvents().Count(), 1);
   dialog->ClearEvents();
   EXPECT_EQ(dialog->GetList()->GetItemCount(), 0);
+}
+
+// Each refill sizes both columns to what they hold, also in the shown dialog: a time added there is
+// read whole and does not run on under the satellite's header.
+TEST_F(EventTable, TheColumnsFitWhatTheyHoldAfterEachChangeOfTheShownList) {
+  dialog->Show();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return dialog->GetList()->IsShownOnScreen(); }));
+  wxListCtrl* list = dialog->GetList();
+  const int satellite = static_cast<int>(g_satDatabase->GetSatCount()) - 1;
+  const struct {
+    const char* step;
+    std::function<void()> act;
+  } steps[] = {
+      {"add", [&] {
+         // Clicked as the user clicks it: after an event sent straight to the button the header
+         // was drawn anew anyway.
+         wxWindow* add = dialog->FindWindow(ID_EVENT_ADD);
+         wxUIActionSimulator sim;
+         sim.MouseMove(add->ClientToScreen(wxPoint(add->GetClientSize().x / 2, add->GetClientSize().y / 2)));
+         kvtest::WaitUntil([] { return false; }, 0.1);
+         sim.MouseClick();
+         kvtest::WaitUntil([&] { return list->GetItemCount() > 0; }, 5.0);
+       }},
+      {"a satellite's event", [&] {
+         dialog->AddEvent(g_mainFrame->GetTime() + 0.5, satellite, 10, 20);
+         dialog->RefillList();
+       }},
+      {"remove", [&] {
+         dialog->SelectRow(1);
+         kvtest::Press(dialog, ID_EVENT_REMOVE);
+       }},
+      {"clear", [&] { kvtest::Press(dialog, ID_EVENT_CLEAR); }},
+  };
+  // The header as drawn: the first column's edge is where the second caption starts, so a header left
+  // at the old widths shows that caption's letters short of the edge.
+  wxWindow* header = nullptr;
+  for (wxWindow* child : list->GetChildren())
+    if (!header || child->GetPosition().y < header->GetPosition().y) header = child;
+  ASSERT_NE(header, nullptr);
+  auto headerDrawnAtWidths = [&] {
+    const int edge = list->GetColumnWidth(0);
+    const int y = header->GetClientSize().y / 2;
+    const wxColour face = kvtest::ScreenColour(header, wxPoint(edge - 3, y));
+    for (int x = ListHeaderWidth(list, TranslateKey("EventDlg_header1_static")); x < edge - 3; ++x)
+      if (kvtest::ScreenColour(header, wxPoint(x, y)) != face) return false;
+    return true;
+  };
+  for (const auto& s : steps) {
+    s.act();
+    wxTheApp->ProcessIdle();
+    for (const std::string& fault : kvtest::CutColumns(list, true)) ADD_FAILURE() << s.step << ": " << fault;
+    EXPECT_TRUE(kvtest::WaitUntil(headerDrawnAtWidths, 5.0)) << s.step << ": the header is drawn at other widths";
+  }
+  dialog->Hide();
 }
 
 // The date fields follow the rule of every date field: month 13 is not January of the next year, nor

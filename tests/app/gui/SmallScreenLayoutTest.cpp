@@ -308,6 +308,41 @@ TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
   EXPECT_TRUE(lines.empty()) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines.front());
 }
 
+// Scrolled to the far end of the satellite's pages, the panel goes back to its start when they close
+// (a new filter, a reloaded catalogue, a dropped selection): the time controls and the clock choice are
+// whole again without the user scrolling back.
+TEST_F(SmallScreen, TheBottomPanelScrollsBackToItsStartWhenTheSatellitePagesClose) {
+  CMapPanel* map = apptest::ShowMapPage();
+  ASSERT_NE(map, nullptr);
+  const int iss = apptest::SatelliteIndex(25544);
+  ASSERT_GE(iss, 0);
+  CMapBottomPanel* bottom = map->GetBottomPanel();
+  wxWindow* year = bottom->GetTimeField(CMapBottomPanel::YEAR)->GetTextCtrl();
+  wxWindow* clock = bottom->GetClockModeBox();
+  // The panel's part of the screen holds the whole field.
+  auto whole = [&](wxWindow* w) { return bottom->GetScreenRect().Contains(w->GetScreenRect()); };
+  auto scrolled = [&] {
+    int x = 0;
+    bottom->GetViewStart(&x, nullptr);
+    return x;
+  };
+
+  for (int round = 0; round < 2; ++round) {
+    map->SelectSatelliteAndRedraw(iss);
+    map->OnTimeChanged(GetFrameTime());
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return bottom->GetVirtualSize().x > bottom->GetClientSize().x; }, 5.0));
+    bottom->Scroll(bottom->GetVirtualSize().x, -1);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return !whole(year); })) << "scrolled to the end, the year field is out of view";
+
+    map->SelectSatelliteAndRedraw(-1);
+    map->OnTimeChanged(GetFrameTime() + 1.0 / 86400.0);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return scrolled() == 0 && whole(year) && whole(clock); }))
+        << "round " << round << ": scrolled by " << scrolled() << " units, virtual width "
+        << bottom->GetVirtualSize().x << ", client width " << bottom->GetClientSize().x;
+  }
+  kvtest::SaveScreenshot(g_mainFrame, "small_screen_map_pages_closed");
+}
+
 // Columns of a list as the list shows them: each scrolled to and found inside the list.
 void ExpectListColumnsReachable(wxListCtrl* list, const std::string& name) {
   ASSERT_GT(list->GetItemCount(), 0) << name;
