@@ -449,13 +449,9 @@ TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
   sky->SetDaylight(false);
   ground->SetColour(1, 1, 1);
   auto grass = [](const unsigned char* c) { return c[1] > 40 && c[1] > c[0] && c[1] > c[2]; };
-  // The shipped grass is 98% opaque: what lies behind it may shift a channel by a few steps, while
+  // The grass is opaque below the horizon: a pixel of it is the same over black and over white, while
   // a gap in the ground shows black over black and white over white.
-  auto alike = [](const unsigned char* a, const unsigned char* b) {
-    for (int k = 0; k < 3; ++k)
-      if (std::abs(a[k] - b[k]) > 8) return false;
-    return true;
-  };
+  auto alike = [](const unsigned char* a, const unsigned char* b) { return std::equal(a, a + 3, b); };
   struct Case {
     int mount;
     double elevation, azimuth, fov;
