@@ -653,16 +653,16 @@ void CGLRenderChartLines::GLRender(SoGLRenderAction* action) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_TEXTURE_2D);
-  if (Drawn(g_options->ChartEqGrid)) DrawEquatorialGrid(pixels);
-  if (Drawn(g_options->ChartHorGrid)) DrawHorizontalGrid(pixels);
+  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
+  if (Drawn(g_options->ChartEqGrid)) DrawEquatorialGrid(pixels, mirror);
+  if (Drawn(g_options->ChartHorGrid)) DrawHorizontalGrid(pixels, mirror);
   DrawHorizon(action);
-  DrawMirrorFits();
+  DrawMirrorFits(mirror);
 }
 
-void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
+void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels, double mirror) {
   CSatellitePanel* view = GetOwner();
   SetColour(g_options->ChartEqGrid);
-  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   EquatorialGridInput in = EquatorialInput(*view, Flag(g_options->ChartLHA), mirror);
   in.collectLabels = Flag(g_options->ChartEqGridNumbers) && in.fov < 180.0 && GetTextFont();
   ChartGridGeometry grid;
@@ -676,10 +676,9 @@ void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
   DrawLabels(grid.labels, pixels, TextSize(view), true);
 }
 
-void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels) {
+void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels, double mirror) {
   CSatellitePanel* view = GetOwner();
   SetColour(g_options->ChartHorGrid);
-  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   HorizontalGridInput in = HorizontalInput(*view, mirror);
   in.collectLabels = Flag(g_options->ChartHorGridNumbers) && in.fov < 180.0 && GetTextFont();
   ChartGridGeometry grid;
@@ -714,9 +713,8 @@ void CGLRenderChartLines::DrawHorizon(SoGLRenderAction* action) {
   glLineWidth(1.0f);
 }
 
-void CGLRenderChartLines::DrawMirrorFits() {
+void CGLRenderChartLines::DrawMirrorFits(double mirror) {
   if (!g_satDatabase) return;
-  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   for (const std::unique_ptr<MirrorFitResult>& fit : g_satDatabase->GetMirrorFits()) {
     double r, g, b;
     fit->GetColour(r, g, b);
