@@ -209,7 +209,7 @@ CSky::CSky(C3DPanel* owner) : m_owner(owner) {
 
 CSky::~CSky() = default;
 
-double CSky::FlipSign() const { return m_owner && m_owner->IsFlipHorizontal() ? -1.0 : 1.0; }
+double CSky::FlipSign() const { return m_owner ? m_owner->FlipSign() : 1.0; }
 
 void CSky::SetSunPosition(double sunAltitude, double sunAzimuth, double, double) {
   m_sunAltitude = sunAltitude;

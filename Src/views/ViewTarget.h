@@ -6,7 +6,6 @@
 
 #include <memory>
 
-
 class STAR;
 class CPlanet;
 class MeasRecord;

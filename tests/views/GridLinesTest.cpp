@@ -34,6 +34,17 @@ EquatorialGridInput NorthernView(double centreRa, double centreDec, double radiu
   return in;
 }
 
+// The horizontal grid of a view centred at an altitude and azimuth.
+HorizontalGridInput HorizontalView(double altitude, double azimuth, double radius, double fov, bool labels) {
+  HorizontalGridInput in;
+  in.fov = fov;
+  in.viewRadius = radius;
+  in.centreAltitude = altitude;
+  in.centreAzimuth = azimuth;
+  in.collectLabels = labels;
+  return in;
+}
+
 }  // namespace
 
 TEST(GridLongitudeRange, AlignsOneStepBeyondEachEndAndTakesTheWholeCircleFrom180) {
@@ -229,9 +240,7 @@ TEST(ChartEquatorialGrid, MeaninglessViewsGiveNoLinesAndEndQuickly) {
     SkyGridLineList lines;
     BuildSkyEquatorialGrid(in, lines);
     EXPECT_TRUE(lines.empty());
-    HorizontalGridInput h;
-    h.fov = 30.0;
-    h.viewRadius = v;
+    const HorizontalGridInput h = HorizontalView(0.0, 0.0, v, 30.0, false);
     BuildChartHorizontalGrid(h, grid);
     EXPECT_TRUE(grid.strips.empty());
     BuildSkyHorizontalGrid(h, lines);
@@ -240,12 +249,7 @@ TEST(ChartEquatorialGrid, MeaninglessViewsGiveNoLinesAndEndQuickly) {
 }
 
 TEST(ChartHorizontalGrid, CirclesAtTheirRadiiWithoutTheHorizonAndLinesDownToIt) {
-  HorizontalGridInput in;
-  in.fov = 60.0;
-  in.viewRadius = 40.0;
-  in.centreAltitude = 30.0;
-  in.centreAzimuth = 180.0;
-  in.collectLabels = true;
+  const HorizontalGridInput in = HorizontalView(30.0, 180.0, 40.0, 60.0, true);
   ChartGridGeometry grid;
   BuildChartHorizontalGrid(in, grid);
   std::set<double> circles;
@@ -267,10 +271,7 @@ TEST(ChartHorizontalGrid, CirclesAtTheirRadiiWithoutTheHorizonAndLinesDownToIt) 
 }
 
 TEST(ChartHorizontalGrid, ZenithViewDrawsWholeCirclesWithinTheRadius) {
-  HorizontalGridInput in;
-  in.fov = 100.0;
-  in.viewRadius = 45.0;
-  in.centreAltitude = 90.0;
+  const HorizontalGridInput in = HorizontalView(90.0, 0.0, 45.0, 100.0, false);
   ChartGridGeometry grid;
   BuildChartHorizontalGrid(in, grid);
   // 80, 70, 60 and 50 lie within 45 degrees of the zenith; 40 and lower do not.
@@ -314,11 +315,7 @@ TEST(SkyEquatorialGrid, PointsOnTheSphereAboveTheCutAndHourCirclesNearTheCentre)
 }
 
 TEST(SkyHorizontalGrid, NoHorizonCircleAndAzimuthLinesEveryTwentyDegrees) {
-  HorizontalGridInput in;
-  in.fov = 90.0;
-  in.viewRadius = 60.0;
-  in.centreAltitude = 10.0;
-  in.centreAzimuth = 90.0;
+  const HorizontalGridInput in = HorizontalView(10.0, 90.0, 60.0, 90.0, false);
   SkyGridLineList lines;
   BuildSkyHorizontalGrid(in, lines);
   std::set<double> circles;
@@ -519,12 +516,7 @@ TEST(SkyGridLabels, AtTheBottomAndTopEdgesTheCirclesNumbersStandALineInsideTheRa
   GridEquatorialToHorizontal(eq.centreLongitude, eq.centreDeclination, eq.cosLat, eq.sinLat, ch, cA);
   ASSERT_NEAR(ch, altitude, 1e-6);
   ASSERT_NEAR(WrapDegrees(cA), azimuth, 1e-6);
-  HorizontalGridInput hor;
-  hor.fov = fov;
-  hor.viewRadius = radius;
-  hor.centreAltitude = altitude;
-  hor.centreAzimuth = azimuth;
-  hor.collectLabels = true;
+  const HorizontalGridInput hor = HorizontalView(altitude, azimuth, radius, fov, true);
 
   for (bool equatorial : {true, false}) {
     SCOPED_TRACE(equatorial ? "equatorial grid" : "horizontal grid");

@@ -180,8 +180,17 @@ void AddLabel(std::vector<PlacedGridLabel>& out, float x, float y, int line, int
 // Inside the window, borders excluded.
 bool Inside(double x, double y, int width, int height) { return x > 0.0 && x < width && y > 0.0 && y < height; }
 
-// The anchors the clipper gives on the bottom edge and, pulled inside, on the top edge.
-float TopRow(int height, int textSize) { return static_cast<float>(height) - 0.8f * textSize; }
+// A number where a line leaves the window stands at the border, pulled in along the top edge and the
+// right one (text sizes) so that it reads inside the window.
+constexpr float kTopInset = 0.8f, kRightInset = 2.1f;
+
+LineClipper BorderClipper(int width, int height, int textSize) {
+  return LineClipper(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), kTopInset * textSize,
+                     kRightInset * textSize);
+}
+
+// The row the clipper puts the top edge's anchors on.
+float TopRow(int height, int textSize) { return static_cast<float>(height) - kTopInset * textSize; }
 
 // A number where a line crosses the window's border. Along the bottom and top edges the lines of
 // both kinds cross close together and their numbers would print over each other: there the circles'
@@ -562,7 +571,7 @@ void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels
                       std::vector<PlacedGridLabel>& out) {
   const int W = pixels.Width(), H = pixels.Height();
   if (W <= 0 || H <= 0) return;
-  LineClipper clipper(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), 0.8f * textSize, 2.1f * textSize);
+  LineClipper clipper = BorderClipper(W, H, textSize);
   const int n = static_cast<int>(points.size());
   int lineFirst = -1;
   for (int i = 1; i < n; ++i) {
@@ -597,7 +606,7 @@ void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, doub
                     std::vector<PlacedGridLabel>& out) {
   const int W = pixels.Width(), H = pixels.Height();
   if (W <= 0 || H <= 0) return;
-  LineClipper clipper(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), 0.8f * textSize, 2.1f * textSize);
+  LineClipper clipper = BorderClipper(W, H, textSize);
   for (size_t l = 0; l < lines.size(); ++l) {
     const SkyGridLine& line = lines[l];
     for (size_t i = 0; i + 1 < line.size(); ++i) {
@@ -644,16 +653,16 @@ void CGLRenderChartLines::GLRender(SoGLRenderAction* action) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_TEXTURE_2D);
-  if (Drawn(g_options->ChartEqGrid)) DrawEquatorialGrid(pixels);
-  if (Drawn(g_options->ChartHorGrid)) DrawHorizontalGrid(pixels);
+  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
+  if (Drawn(g_options->ChartEqGrid)) DrawEquatorialGrid(pixels, mirror);
+  if (Drawn(g_options->ChartHorGrid)) DrawHorizontalGrid(pixels, mirror);
   DrawHorizon(action);
-  DrawMirrorFits();
+  DrawMirrorFits(mirror);
 }
 
-void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
+void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels, double mirror) {
   CSatellitePanel* view = GetOwner();
   SetColour(g_options->ChartEqGrid);
-  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   EquatorialGridInput in = EquatorialInput(*view, Flag(g_options->ChartLHA), mirror);
   in.collectLabels = Flag(g_options->ChartEqGridNumbers) && in.fov < 180.0 && GetTextFont();
   ChartGridGeometry grid;
@@ -667,10 +676,9 @@ void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels) {
   DrawLabels(grid.labels, pixels, TextSize(view), true);
 }
 
-void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels) {
+void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels, double mirror) {
   CSatellitePanel* view = GetOwner();
   SetColour(g_options->ChartHorGrid);
-  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   HorizontalGridInput in = HorizontalInput(*view, mirror);
   in.collectLabels = Flag(g_options->ChartHorGridNumbers) && in.fov < 180.0 && GetTextFont();
   ChartGridGeometry grid;
@@ -705,9 +713,8 @@ void CGLRenderChartLines::DrawHorizon(SoGLRenderAction* action) {
   glLineWidth(1.0f);
 }
 
-void CGLRenderChartLines::DrawMirrorFits() {
+void CGLRenderChartLines::DrawMirrorFits(double mirror) {
   if (!g_satDatabase) return;
-  const double mirror = Flag(g_options->ChartInvertMap) ? -1.0 : 1.0;
   for (const std::unique_ptr<MirrorFitResult>& fit : g_satDatabase->GetMirrorFits()) {
     double r, g, b;
     fit->GetColour(r, g, b);

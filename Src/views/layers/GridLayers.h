@@ -132,10 +132,11 @@ class CGLRenderChartLines : public CGLRenderLayer {
   void DrawLabel(float x, float y, const ChartGridPoint& point, bool hours);
 
  private:
-  void DrawEquatorialGrid(const PixelSpace& pixels);
-  void DrawHorizontalGrid(const PixelSpace& pixels);
+  // mirror: -1 for a chart mirrored left to right, else 1.
+  void DrawEquatorialGrid(const PixelSpace& pixels, double mirror);
+  void DrawHorizontalGrid(const PixelSpace& pixels, double mirror);
   void DrawHorizon(SoGLRenderAction* action);
-  void DrawMirrorFits();
+  void DrawMirrorFits(double mirror);
 };
 
 class CGLRenderGrids : public CGLRenderLayer {

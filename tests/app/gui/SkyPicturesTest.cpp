@@ -102,6 +102,16 @@ struct SkyPictures : ::testing::Test {
       sky->OnTimeChanged(jd);
     });
   }
+  // Puts `before` into the sky's scene right before the ground and `after` right after it; false
+  // without a ground.
+  bool AroundTheGround(SoNode* before, SoNode* after) {
+    CGLRenderSurface* ground = sky->GetSurface();
+    if (!ground) return false;
+    SoSeparator* root = sky->GetRoot();
+    root->insertChild(before, root->findChild(ground));
+    root->insertChild(after, root->findChild(ground) + 1);
+    return true;
+  }
   // What the user's hands do, through the canvas that has them.
   void Key(int code) {
     wxWindow* canvas = sky->GetRenderArea()->getWidget();
@@ -430,25 +440,18 @@ TEST_F(SkyPictures, NothingBehindTheEyeIsDrawnMirroredIntoThePicture) {
 // picture is turned: read right after the ground is drawn, with everything before it once
 // black and once white, before the captions and the head-up text go over it.
 TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
-  CGLRenderSurface* ground = sky->GetSurface();
-  ASSERT_NE(ground, nullptr);
-  SoSeparator* root = sky->GetRoot();
   auto* behind = new kvtest::Backdrop(sky);
-  root->insertChild(behind, root->findChild(ground));
   auto* underCaptions = new kvtest::FrameReadback(sky);
-  root->insertChild(underCaptions, root->findChild(ground) + 1);
+  ASSERT_TRUE(AroundTheGround(behind, underCaptions));
+  CGLRenderSurface* ground = sky->GetSurface();
   // In white light the grass is green. The daylight colouring would set the ground's colour from the
   // Sun at every tick.
   sky->SetDaylight(false);
   ground->SetColour(1, 1, 1);
   auto grass = [](const unsigned char* c) { return c[1] > 40 && c[1] > c[0] && c[1] > c[2]; };
-  // The shipped grass is 98% opaque: what lies behind it may shift a channel by a few steps, while
+  // The grass is opaque below the horizon: a pixel of it is the same over black and over white, while
   // a gap in the ground shows black over black and white over white.
-  auto alike = [](const unsigned char* a, const unsigned char* b) {
-    for (int k = 0; k < 3; ++k)
-      if (std::abs(a[k] - b[k]) > 8) return false;
-    return true;
-  };
+  auto alike = [](const unsigned char* a, const unsigned char* b) { return std::equal(a, a + 3, b); };
   struct Case {
     int mount;
     double elevation, azimuth, fov;
@@ -495,7 +498,7 @@ TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
     EXPECT_EQ(bare, 0) << "of " << below << " pixels below the horizon, down to " << lowest << " degrees";
     kvtest::SaveScreenshot(sky, "sky_ground_" + std::to_string(&c - cases));
   }
-  root->removeChild(behind);
+  sky->GetRoot()->removeChild(behind);
   sky->SetFlipHorizontal(false);
   sky->SetFlipVertical(false);
 }
@@ -504,13 +507,9 @@ TEST_F(SkyPictures, TheGroundHidesEveryDirectionBelowTheHorizon) {
 // ground changes no pixel at or above the horizon: read right before and right after the ground is
 // drawn, in both mounts and mirrored.
 TEST_F(SkyPictures, AStarOneDegreeUpShowsWithItsRingAndTheGroundCoversNothingAboveTheHorizon) {
-  CGLRenderSurface* ground = sky->GetSurface();
-  ASSERT_NE(ground, nullptr);
-  SoSeparator* root = sky->GetRoot();
   auto* beforeGround = new kvtest::FrameReadback(sky);
-  root->insertChild(beforeGround, root->findChild(ground));
   auto* afterGround = new kvtest::FrameReadback(sky);
-  root->insertChild(afterGround, root->findChild(ground) + 1);
+  ASSERT_TRUE(AroundTheGround(beforeGround, afterGround));
   sky->SetDaylight(false);
 
   // The first of a few bright stars that crosses one degree of altitude within a day and a half of
@@ -594,8 +593,8 @@ TEST_F(SkyPictures, AStarOneDegreeUpShowsWithItsRingAndTheGroundCoversNothingAbo
     EXPECT_GT(above, 10000);
     EXPECT_EQ(covered, 0) << "of " << above << " pixels above the horizon";
   }
-  root->removeChild(beforeGround);
-  root->removeChild(afterGround);
+  sky->GetRoot()->removeChild(beforeGround);
+  sky->GetRoot()->removeChild(afterGround);
   sky->SetFlipHorizontal(false);
   sky->ClearTarget();
 }
