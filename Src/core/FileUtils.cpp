@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/TextFile.h"
@@ -28,17 +29,6 @@ wxString StoredPath(const wxString& path) {
 }
 
 bool IsAbsolutePath(const wxString& path) { return ToSlashes(path).StartsWith("/"); }
-
-wxString JoinPath(const wxString& dirIn, const wxString& nameIn) {
-  wxString dir = ToSlashes(dirIn);
-  wxString name = ToSlashes(nameIn);
-  if (dir.empty() || name.StartsWith("/")) return name;
-  while (dir.length() > 1 && dir.EndsWith("/")) dir.RemoveLast();
-  while (name.StartsWith("/")) name.Remove(0, 1);
-  if (name.empty()) return dir;
-  if (dir == "/") return dir + name;
-  return dir + "/" + name;
-}
 
 wxString NormalPath(const wxString& pathIn) {
   const wxString path = ToSlashes(pathIn);
@@ -69,9 +59,20 @@ wxString AbsolutePath(const wxString& path, const wxString& base) {
   return NormalPath(JoinPath(base, path));
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  wxString r = JoinPath(wxString::FromUTF8(dir), wxString::FromUTF8(name));
-  return std::string(r.utf8_str());
+// On bytes: a name the system gives need not be UTF-8 text, and a text conversion would lose it.
+std::string JoinPath(const std::string& dirIn, const std::string& nameIn) {
+  std::string dir = dirIn, name = nameIn;
+  std::replace(dir.begin(), dir.end(), '\\', '/');
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (dir.empty() || (!name.empty() && name[0] == '/')) return name;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (name.empty()) return dir;
+  if (dir == "/") return dir + name;
+  return dir + "/" + name;
+}
+
+wxString JoinPath(const wxString& dir, const wxString& name) {
+  return wxString::FromUTF8(JoinPath(std::string(dir.utf8_str()), std::string(name.utf8_str())));
 }
 
 wxString ResolvePath(const wxString& pathIn) {
@@ -178,7 +179,7 @@ bool FinalLinkTarget(const std::string& path, std::string& target, std::string* 
     }
     // A relative link is read from the folder that holds the link.
     const std::string folder = FolderOf(current);
-    current = link.front() == '/' || folder.empty() ? link : std::string(JoinPath(folder, link));
+    current = link.front() == '/' || folder.empty() ? link : JoinPath(folder, link);
   }
   if (reason) *reason = SystemReason(ELOOP);
   return false;
