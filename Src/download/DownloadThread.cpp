@@ -236,7 +236,7 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
     ReadKepBytes(text, wxString(), lines, -1);
     KepElements elements;
     for (const SatFileEntryKep& line : lines)
-      if (ParseKepLine(line.GetLine().ToStdString(), elements)) return true;
+      if (line.Parse(elements)) return true;
     return fail("the received table holds no Keplerian element line that can be read");
   }
   std::vector<SatFileEntryTLE> sets;
