@@ -220,11 +220,6 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
 
 }  // namespace
 
-bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason) {
-  std::string bytes;
-  return ReadStream(in, &bytes, reason) && SaveBytes(path, bytes, reason);
-}
-
 bool CheckElementSetText(const std::string& text, wxString* reason) {
   auto fail = [reason](const wxString& why) {
     if (reason) *reason = why;
