@@ -15,6 +15,7 @@
 #include "astro/AstroEngine.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "download/CurlTransfer.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
@@ -76,7 +77,7 @@ wxWindow* ShowSplash() {
 void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs) {
   for (const wxString& dir : dirs)
     for (const std::string& path : RemoveStaleTempFiles(dir))
-      AppendBootLog("Warning:Removed " + wxString::FromUTF8(path) +
+      AppendBootLog("Warning:Removed " + DecodeTextLine(path) +
                     ", the temporary file of a save that was cut short.");
 }
 }  // namespace

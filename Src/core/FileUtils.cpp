@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/TextFile.h"
@@ -28,17 +29,6 @@ wxString StoredPath(const wxString& path) {
 }
 
 bool IsAbsolutePath(const wxString& path) { return ToSlashes(path).StartsWith("/"); }
-
-wxString JoinPath(const wxString& dirIn, const wxString& nameIn) {
-  wxString dir = ToSlashes(dirIn);
-  wxString name = ToSlashes(nameIn);
-  if (dir.empty() || name.StartsWith("/")) return name;
-  while (dir.length() > 1 && dir.EndsWith("/")) dir.RemoveLast();
-  while (name.StartsWith("/")) name.Remove(0, 1);
-  if (name.empty()) return dir;
-  if (dir == "/") return dir + name;
-  return dir + "/" + name;
-}
 
 wxString NormalPath(const wxString& pathIn) {
   const wxString path = ToSlashes(pathIn);
@@ -69,9 +59,20 @@ wxString AbsolutePath(const wxString& path, const wxString& base) {
   return NormalPath(JoinPath(base, path));
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  wxString r = JoinPath(wxString::FromUTF8(dir), wxString::FromUTF8(name));
-  return std::string(r.utf8_str());
+// On bytes: a name the system gives need not be UTF-8 text, and a text conversion would lose it.
+std::string JoinPath(const std::string& dirIn, const std::string& nameIn) {
+  std::string dir = dirIn, name = nameIn;
+  std::replace(dir.begin(), dir.end(), '\\', '/');
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (dir.empty() || (!name.empty() && name[0] == '/')) return name;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (name.empty()) return dir;
+  if (dir == "/") return dir + name;
+  return dir + "/" + name;
+}
+
+wxString JoinPath(const wxString& dir, const wxString& name) {
+  return wxString::FromUTF8(JoinPath(std::string(dir.utf8_str()), std::string(name.utf8_str())));
 }
 
 wxString ResolvePath(const wxString& pathIn) {
@@ -115,10 +116,10 @@ WriteAccessCheck& AccessCheck() {
   return check;
 }
 
-// The folder part of a path ("" for a bare name, "/" for a name at the root).
+// The folder part of a path ("." for a bare name, "/" for a name at the root).
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
+  if (slash == std::string::npos) return std::string(".");
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
@@ -134,6 +135,15 @@ bool HoldsBytes(const std::string& path, const struct stat& st, const std::strin
   if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
   std::string held;
   return ReadFileBytes(path, held) && held == bytes;
+}
+
+// Why the user may not replace the file at `target` (a final link target) that `exists` or not; empty
+// when he may.
+std::string ProtectionOf(const std::string& target, bool exists) {
+  if (exists && !UserMayWrite(target)) return "the file is write-protected";
+  const std::string folder = FolderOf(target);
+  if (!UserMayWrite(folder)) return "the folder " + folder + " is write-protected";
+  return std::string();
 }
 
 }  // namespace
@@ -177,8 +187,7 @@ bool FinalLinkTarget(const std::string& path, std::string& target, std::string* 
       return false;
     }
     // A relative link is read from the folder that holds the link.
-    const std::string folder = FolderOf(current);
-    current = link.front() == '/' || folder.empty() ? link : std::string(JoinPath(folder, link));
+    current = link.front() == '/' ? link : JoinPath(FolderOf(current), link);
   }
   if (reason) *reason = SystemReason(ELOOP);
   return false;
@@ -188,9 +197,7 @@ bool IsWriteProtected(const wxString& path) {
   std::string target;
   if (!FinalLinkTarget(std::string(ToSlashes(path).utf8_str()), target)) return false;
   struct stat st;
-  if (stat(target.c_str(), &st) == 0 && !UserMayWrite(target)) return true;
-  const std::string folder = FolderOf(target);
-  return !UserMayWrite(folder.empty() ? "." : folder);
+  return !ProtectionOf(target, stat(target.c_str(), &st) == 0).empty();
 }
 
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error, int newFileMode) {
@@ -202,7 +209,6 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
   const std::string given(ToSlashes(path).utf8_str());
   std::string target, reason;
   if (!FinalLinkTarget(given, target, &reason)) return fail(reason);
-  const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
 
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
@@ -214,8 +220,8 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
     if (newFileMode >= 0 && (st.st_mode & 07777) != mode && UserMayWrite(target)) ::chmod(target.c_str(), mode);
     return true;
   }
-  if (exists && !UserMayWrite(target)) return fail("the file is write-protected");
-  if (!UserMayWrite(folder)) return fail("the folder " + folder + " is write-protected");
+  const std::string protection = ProtectionOf(target, exists);
+  if (!protection.empty()) return fail(protection);
 
   std::string tmp = target + ".tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
@@ -253,7 +259,7 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
     return fail(SystemReason(e));
   }
   // The new name itself on disk too, so that a crash does not bring back the old file.
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
@@ -305,8 +311,7 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
     struct stat st;
     if (!FinalLinkTarget(link, target) || (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) continue;
     const std::string prefix = NameOf(target) + ".tmp-";
-    const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
-    sweep(folder, [&prefix](const std::string& name) {
+    sweep(FolderOf(target), [&prefix](const std::string& name) {
       return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
     }, nullptr);
   }

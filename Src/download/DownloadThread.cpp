@@ -220,11 +220,6 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
 
 }  // namespace
 
-bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason) {
-  std::string bytes;
-  return ReadStream(in, &bytes, reason) && SaveBytes(path, bytes, reason);
-}
-
 bool CheckElementSetText(const std::string& text, wxString* reason) {
   auto fail = [reason](const wxString& why) {
     if (reason) *reason = why;
@@ -236,7 +231,7 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
     ReadKepBytes(text, wxString(), lines, -1);
     KepElements elements;
     for (const SatFileEntryKep& line : lines)
-      if (ParseKepLine(line.GetLine().ToStdString(), elements)) return true;
+      if (line.Parse(elements)) return true;
     return fail("the received table holds no Keplerian element line that can be read");
   }
   std::vector<SatFileEntryTLE> sets;

@@ -86,9 +86,6 @@ bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* r
 bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);
 // Whether a received magnitude file holds a line that the database's reader of the file takes.
 bool CheckMagnitudeText(const std::string& text, wxString* reason = nullptr);
-// Reads the stream to its end and saves what it gave; false (nothing written) when the stream
-// ends with an error or the file cannot be written.
-bool SaveStreamToFile(const wxString& path, wxInputStream& in, wxString* reason = nullptr);
 // Inflates a zlib or gzip stream (detected from its header); false unless the stream ends cleanly
 // with its check value.
 bool InflateZlibOrGzip(const std::string& in, std::string* out, wxString* reason = nullptr);

@@ -147,9 +147,13 @@ wxArrayString SatFileEntryTLE::GetLines() const {
   return lines;
 }
 
+// The line's UTF-8, whatever the locale: a name in it (a table's names may be Cyrillic) must not make
+// a conversion to the locale's code page fail, and the line with it.
+bool SatFileEntryKep::Parse(KepElements& out) const { return ParseKepLine(EncodeUtf8(m_line), out); }
+
 bool SatFileEntryKep::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
   KepElements rec;
-  if (!ParseKepLine(m_line.ToStdString(), rec)) return false;
+  if (!Parse(rec)) return false;
   name = wxString::Format("%d", rec.norad);
   designator = FormatKepDesignator(rec.designator);
   key = SatEntryInfo(m_fileName, rec.norad, 0, wxString::FromUTF8(rec.epochText.c_str()), rec.epoch);
@@ -158,7 +162,7 @@ bool SatFileEntryKep::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
 
 bool SatFileEntryKep::GetNorad(int& norad) const {
   KepElements rec;
-  norad = ParseKepLine(m_line.ToStdString(), rec) ? rec.norad : -1;
+  norad = Parse(rec) ? rec.norad : -1;
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include "core/JulianDate.h"
 #include "core/TextFile.h"
 
+struct KepElements;
+
 // The key of one element set. The epoch Julian date is carried along but never compared.
 class SatEntryInfo {
  public:
@@ -106,6 +108,8 @@ class SatFileEntryKep : public SatFileEntry {
   int GetType() const override { return kEntryKep; }
 
   const wxString& GetLine() const { return m_line; }
+  // The line as the table's reader (ParseKepLine) takes it; false when it is no element line.
+  bool Parse(KepElements& out) const;
 
  private:
   wxString m_line;

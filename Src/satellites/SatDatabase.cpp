@@ -181,7 +181,7 @@ std::unique_ptr<CSGP4_SDP4> CSatDatabase::CreateFromTle(const SatFileEntryTLE& e
 
 std::unique_ptr<CSGP4_SDP4> CSatDatabase::CreateFromKep(const SatFileEntryKep& entry) {
   KepElements rec;
-  if (!ParseKepLine(entry.GetLine().ToStdString(), rec)) return nullptr;
+  if (!entry.Parse(rec)) return nullptr;
   std::unique_ptr<CSGP4_SDP4> sat(new CKEP(rec));
   sat->SetFileName(entry.GetFileName());
   return sat;

@@ -56,6 +56,9 @@ TEST(PathTest, JoinWithExactlyOneSeparator) {
     EXPECT_EQ(JoinPath(wxString(c.dir), wxString(c.name)), c.joined) << c.dir << " + " << c.name;
     EXPECT_EQ(JoinPath(std::string(c.dir), std::string(c.name)), c.joined);
   }
+  // Names as the system gives them are bytes, which need not be UTF-8 text.
+  EXPECT_EQ(JoinPath(std::string("old/m\xFCnchen/"), std::string("/a\xE9.txt")), "/a\xE9.txt");
+  EXPECT_EQ(JoinPath(std::string("old/m\xFCnchen//"), std::string("a\xE9.txt")), "old/m\xFCnchen/a\xE9.txt");
   EXPECT_TRUE(IsAbsolutePath("/x"));
   EXPECT_FALSE(IsAbsolutePath("x/y"));
 }
@@ -204,6 +207,15 @@ TEST(AtomicWriteTest, ALinkStaysALinkAndItsTargetTakesTheChange) {
   EXPECT_TRUE(IsLink(dir / "Data/fovpresets.dat"));
   EXPECT_EQ(kvtest::ReadFile(dir / "Data/new/fovpresets.dat"), "x\n");
 
+  // A relative link whose text is no UTF-8 (a folder from an old archive) is followed by its bytes.
+  const std::string latin = dir / "m\xFCnchen";
+  ASSERT_TRUE(kvtest::WriteFile(latin + "/flares.dat", "old\n"));
+  fs::create_symlink("../m\xFCnchen/flares.dat", dir / "Data/flares.dat");
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/flares.dat"), "new\n", &error)) << error;
+  EXPECT_TRUE(IsLink(dir / "Data/flares.dat"));
+  EXPECT_EQ(kvtest::ReadFile(latin + "/flares.dat"), "new\n");
+  EXPECT_EQ(Entries(latin), std::vector<std::string>({"flares.dat"}));
+
   // Links in a circle: refused with the reason, nothing made.
   fs::create_symlink("b.dat", dir / "Data/a.dat");
   fs::create_symlink("a.dat", dir / "Data/b.dat");
@@ -286,7 +298,8 @@ TEST(AtomicWriteTest, AFileOrFolderTheUserMayNotWriteIsNotReplaced) {
 TEST(AtomicWriteTest, StaleTemporaryFilesAreRemovedAndLookAlikesKept) {
   kvtest::TempDir dir;
   const std::string folder = dir / "tle";
-  const std::vector<std::string> stale = {"visual.txt.tmp-a1B2c3", "common.ini.tmp-XXXXXX", "x.tmp-000000"};
+  const std::vector<std::string> stale = {"visual.txt.tmp-a1B2c3", "common.ini.tmp-XXXXXX", "x.tmp-000000",
+                                          "m\xFCnchen.txt.tmp-Zz9Zz9"};  // a name that is no UTF-8
   const std::vector<std::string> kept = {
       "visual.txt",            "visual.tmp-a1B2c",        // five letters
       "visual.txt.tmp-a1B2c3d",                           // seven

@@ -281,7 +281,9 @@ TEST_F(DownloadRunTest, AWrongPasswordSkipsTheLoginServiceAndTheOthersStillRun) 
   want.push_back("end:int_2011_03_09.txt");
   EXPECT_EQ(recorder.Sequence(), want);
   for (const auto& e : recorder.events) {
-    if (e.kind == "skip") EXPECT_EQ(e.message, "after the login") << e.text;
+    if (e.kind == "skip") {
+      EXPECT_EQ(e.message, "after the login") << e.text;
+    }
   }
   ASSERT_NE(recorder.Find("loginfinish"), nullptr);
   EXPECT_EQ(recorder.Find("loginfinish")->message, "Login refused (translated on the GUI thread)");

@@ -104,6 +104,12 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
       // A file that begins like a Keplerian table is read with the table's reader.
       {"a Keplerian table", kUnpackPlain, kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")), true,
        ""},
+      // Its names in the Windows-1251 code page, as such tables have them (title line "МАССИВ ОРБИТ").
+      {"a Keplerian table with Cyrillic names", kUnpackPlain,
+       "KEP\n\xCC\xC0\xD1\xD1\xC8\xC2 \xCE\xD0\xC1\xC8\xD2\n"
+       "| 90001|0|\xCC\xC8\xD0|01022009|123456.25|10.0|0.5|6778.137|92.56|51.6|120.0|0.0010|90.0|45.0|1.0|2.0|x|3.0|"
+       "4.5|y|z|\n",
+       true, ""},
       {"a table of lines its reader refuses", kUnpackPlain,
        "|  NKO  |fl|  name  |\n| 90004|0|SHORT|01022009|120000.00|0.0|0.0|6778.0|92.5|\n", false,
        "no Keplerian element line"},

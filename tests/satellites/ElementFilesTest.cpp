@@ -383,6 +383,17 @@ TEST(KeplerianFileReader, DataLinesBecomeEntries) {
   ASSERT_TRUE(one[0].GetKey(key));
   ASSERT_TRUE(LookupKepEntry(kvtest::DataPath("satellites/elements"), key, found));
   EXPECT_EQ(found.GetLine(), one[0].GetLine());
+
+  // A name outside ASCII (a table's names are often Cyrillic, in the Windows-1251 code page) keeps
+  // nothing of the line from being read, whatever the locale.
+  std::vector<SatFileEntryKep> cyrillic;
+  ASSERT_TRUE(ReadKepBytes("| 90001|0|\xCC\xC8\xD0|01022009|123456.25|10.0|0.5|6778.137|92.56|51.6|120.0|0.0010|90.0|"
+                           "45.0|1.0|2.0|x|3.0|4.5|y|z|\n",
+                           "mir.kep", cyrillic, -1));
+  ASSERT_EQ(cyrillic.size(), 1u);
+  ASSERT_TRUE(cyrillic[0].GetInfo(key, name, designator));
+  EXPECT_EQ(key.GetNorad(), 90001);
+  EXPECT_EQ(key.GetEpochText(), "01022009123456.25");
 }
 
 }  // namespace
