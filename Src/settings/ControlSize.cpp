@@ -120,10 +120,10 @@ void OnPlacedWindowSize(wxSizeEvent& event) {
 
 void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event) {
   event.Skip();
-  if (event.GetEventObject() == event.GetWindow()) Placements().erase(event.GetWindow());
+  Placements().erase(event.GetWindow());
 }
 
-// A chooser or message box of GTK's own: GTK sizes and places it itself, the file chooser at a size
+// A file or folder chooser of GTK's own: GTK sizes and places it itself, the file chooser at a size
 // of its own that on a 1280 x 800 screen is taller than the screen (its least size is far smaller).
 // Each time it is given a size and place, one that reaches past the screen's work area is made to fit
 // and moved onto it.
@@ -152,7 +152,7 @@ gboolean KeepGtkWindowOnScreen(GtkWidget* widget, GdkEvent*, gpointer) {
 
 bool IsGtkOwnDialog(wxWindow* window) {
   GtkWidget* widget = window->GetHandle();
-  return widget && (GTK_IS_FILE_CHOOSER(widget) || GTK_IS_COLOR_CHOOSER(widget) || GTK_IS_MESSAGE_DIALOG(widget));
+  return widget && GTK_IS_FILE_CHOOSER(widget);
 }
 
 void KeepGtkDialogOnScreen(wxWindow* window) {

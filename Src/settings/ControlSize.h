@@ -18,9 +18,9 @@ Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
 // Every dialog and other top-level window is placed through one of the two below before it is
 // shown: it then lies whole on the screen that shows its parent (the part the desktop's panels leave
 // free). One larger than that screen is first made as small as it (or as its least size allows), and
-// one that grows when it is first shown is placed again for its new size. GTK's own file, folder and
-// colour choosers and message boxes stay where GTK puts them, over their parent, but are made to fit
-// the screen and kept on it.
+// one that grows when it is first shown is placed again for its new size, unless the user has moved
+// it. GTK's own file and folder choosers stay where GTK puts them, over their parent, but are made to
+// fit the screen and kept on it.
 
 // Moves a top-level window to `where` (its top left corner), shifted as little as needed to lie
 // whole on the screen.
