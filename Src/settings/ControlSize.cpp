@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -195,6 +196,15 @@ void PlaceCentred(wxWindow* window, CentreOver over) {
     if (over == CentreOver::Parent && parent && parent->IsShownOnScreen()) around = parent->GetScreenRect();
     return wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
   });
+}
+
+void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized) {
+  if (maximized)
+    window->Maximize();
+  else if (where == wxDefaultPosition)
+    PlaceCentred(window);
+  else
+    MoveOnScreen(window, where);
 }
 
 void WidenToShowColumns(wxListCtrl* list) {

@@ -3,6 +3,7 @@
 // buttons, choices and fields are taller): a size given here is a least size, never a cut.
 #include <wx/gdicmn.h>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 // Gives `control` at least `wanted` (a -1 side is left to the toolkit) and never less than its
@@ -32,6 +33,11 @@ void MoveOnScreen(wxWindow* window, const wxPoint& where);
 // reach past the screen's right edge.
 enum class CentreOver { Parent, Screen };
 void PlaceCentred(wxWindow* window, CentreOver over = CentreOver::Parent);
+
+// A window the user places himself, put back as he left it: maximized, or at `where` (its top left
+// corner) but on this screen, which may be smaller than the one it was left on; centred over its
+// parent when it has no place of its own yet (wxDefaultPosition).
+void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized);
 
 class wxListCtrl;
 class wxString;
