@@ -173,7 +173,13 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   }
   const wxRect screen = ScreenArea(window);
   const wxSize size = FitToScreen(window, screen);
-  window->Move(KeptOnScreen(rule(window, size), size, screen));
+  const wxPoint at = KeptOnScreen(rule(window, size), size, screen);
+  window->Move(at);
+  // The toolkit passes a move on to GTK only when it changes the place it has on record: a window made
+  // at the place it is put here (a dialog opened where the user left it) would be left to GTK, which
+  // centres a dialog over its parent when it is first shown.
+  if (GtkWidget* widget = window->GetHandle(); widget && GTK_IS_WINDOW(widget) && !window->IsShown())
+    gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
   auto& placements = Placements();
   const bool known = placements.count(window) > 0;
   placements[window] = Placement{rule, window->GetPosition()};

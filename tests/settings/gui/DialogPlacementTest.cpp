@@ -1,6 +1,7 @@
 // Where the one placement of the program's dialogs puts a dialog, on a real screen: whole on the
 // screen, over its window, and over it again when it grows once shown, unless the user has moved it.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -41,6 +42,14 @@ struct DialogPlacement : ::testing::Test {
     dialog->Destroy();
     frame->Destroy();
     wxTheApp->ProcessIdle();
+  }
+  // Where the window system shows the window (the toolkit's own record may differ); empty while it
+  // is not shown.
+  static wxRect Shown(wxWindow* w) {
+    GdkWindow* shown = w->GetHandle() ? gtk_widget_get_window(w->GetHandle()) : nullptr;
+    GdkRectangle r{0, 0, 0, 0};
+    if (shown && gdk_window_is_visible(shown)) gdk_window_get_frame_extents(shown, &r);
+    return wxRect(r.x, r.y, r.width, r.height);
   }
   wxPoint Centre(wxWindow* w) const { return w->GetScreenRect().GetPosition() + w->GetSize() / 2; }
   // Shown and come to where the window system put it.
@@ -90,6 +99,18 @@ TEST_F(DialogPlacement, AGrowingDialogIsCentredAgainUnlessTheUserMovedIt) {
   }
 }
 
+// A dialog the user left somewhere is made there and put there (the satellite database dialog): it
+// opens there, not where the toolkit would put a dialog of its own accord, over its window.
+TEST_F(DialogPlacement, ADialogMadeWhereItIsToStandOpensThere) {
+  const wxPoint left(30, 40);
+  wxDialog* made = new wxDialog(frame, wxID_ANY, "made there", left, wxSize(300, 200));
+  MoveOnScreen(made, left);
+  made->Show();
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return Shown(made).GetPosition() == left; }))
+      << "shown at " << Shown(made).x << "," << Shown(made).y;
+  made->Destroy();
+}
+
 // Asked to stand past the screen's edge, centred over a window at the edge, or larger than the screen:
 // the dialog lies whole on the screen, as small as the screen where it was larger.
 TEST_F(DialogPlacement, ADialogLiesWhollyOnTheScreenWhereverItIsAskedToStand) {
@@ -114,8 +135,9 @@ TEST_F(DialogPlacement, ADialogLiesWhollyOnTheScreenWhereverItIsAskedToStand) {
     dialog->SetSize(c.size);
     c.place();
     dialog->Show();
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return dialog->IsShownOnScreen(); }));
-    const wxRect shown = dialog->GetScreenRect();
+    // Come to rest where the window system shows it at the size it asked for.
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return Shown(dialog).GetSize() == dialog->GetSize(); }));
+    const wxRect shown = Shown(dialog);
     EXPECT_TRUE(screen.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
     dialog->Hide();
   }
