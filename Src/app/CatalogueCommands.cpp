@@ -22,11 +22,7 @@ void ShowSatelliteDatabaseDialog(KestravonFrame& frame) {
     maximized = g_options->SatDlgMaximized->value;
   }
   CSatDlg dlg(&frame, wxID_ANY, wxString(), pos, size);
-  if (maximized)
-    dlg.Maximize();
-  else
-    // Where the user last left it, but on this screen, which may be smaller than the one it was left on.
-    MoveOnScreen(&dlg, pos);
+  PlaceWhereLeft(&dlg, pos, maximized);
   dlg.ShowModal();
 }
 

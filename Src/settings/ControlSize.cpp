@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -120,10 +121,10 @@ void OnPlacedWindowSize(wxSizeEvent& event) {
 
 void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event) {
   event.Skip();
-  if (event.GetEventObject() == event.GetWindow()) Placements().erase(event.GetWindow());
+  Placements().erase(event.GetWindow());
 }
 
-// A chooser or message box of GTK's own: GTK sizes and places it itself, the file chooser at a size
+// A file or folder chooser of GTK's own: GTK sizes and places it itself, the file chooser at a size
 // of its own that on a 1280 x 800 screen is taller than the screen (its least size is far smaller).
 // Each time it is given a size and place, one that reaches past the screen's work area is made to fit
 // and moved onto it.
@@ -152,7 +153,7 @@ gboolean KeepGtkWindowOnScreen(GtkWidget* widget, GdkEvent*, gpointer) {
 
 bool IsGtkOwnDialog(wxWindow* window) {
   GtkWidget* widget = window->GetHandle();
-  return widget && (GTK_IS_FILE_CHOOSER(widget) || GTK_IS_COLOR_CHOOSER(widget) || GTK_IS_MESSAGE_DIALOG(widget));
+  return widget && GTK_IS_FILE_CHOOSER(widget);
 }
 
 void KeepGtkDialogOnScreen(wxWindow* window) {
@@ -172,7 +173,13 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   }
   const wxRect screen = ScreenArea(window);
   const wxSize size = FitToScreen(window, screen);
-  window->Move(KeptOnScreen(rule(window, size), size, screen));
+  const wxPoint at = KeptOnScreen(rule(window, size), size, screen);
+  window->Move(at);
+  // The toolkit passes a move on to GTK only when it changes the place it has on record: a window made
+  // at the place it is put here (a dialog opened where the user left it) would be left to GTK, which
+  // centres a dialog over its parent when it is first shown.
+  if (GtkWidget* widget = window->GetHandle(); widget && GTK_IS_WINDOW(widget) && !window->IsShown())
+    gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
   auto& placements = Placements();
   const bool known = placements.count(window) > 0;
   placements[window] = Placement{rule, window->GetPosition()};
@@ -195,6 +202,15 @@ void PlaceCentred(wxWindow* window, CentreOver over) {
     if (over == CentreOver::Parent && parent && parent->IsShownOnScreen()) around = parent->GetScreenRect();
     return wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
   });
+}
+
+void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized) {
+  if (maximized)
+    window->Maximize();
+  else if (where == wxDefaultPosition)
+    PlaceCentred(window);
+  else
+    MoveOnScreen(window, where);
 }
 
 void WidenToShowColumns(wxListCtrl* list) {

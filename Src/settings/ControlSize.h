@@ -3,6 +3,7 @@
 // buttons, choices and fields are taller): a size given here is a least size, never a cut.
 #include <wx/gdicmn.h>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 // Gives `control` at least `wanted` (a -1 side is left to the toolkit) and never less than its
@@ -18,9 +19,9 @@ Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
 // Every dialog and other top-level window is placed through one of the two below before it is
 // shown: it then lies whole on the screen that shows its parent (the part the desktop's panels leave
 // free). One larger than that screen is first made as small as it (or as its least size allows), and
-// one that grows when it is first shown is placed again for its new size. GTK's own file, folder and
-// colour choosers and message boxes stay where GTK puts them, over their parent, but are made to fit
-// the screen and kept on it.
+// one that grows when it is first shown is placed again for its new size, unless the user has moved
+// it. GTK's own file and folder choosers stay where GTK puts them, over their parent, but are made to
+// fit the screen and kept on it.
 
 // Moves a top-level window to `where` (its top left corner), shifted as little as needed to lie
 // whole on the screen.
@@ -32,6 +33,11 @@ void MoveOnScreen(wxWindow* window, const wxPoint& where);
 // reach past the screen's right edge.
 enum class CentreOver { Parent, Screen };
 void PlaceCentred(wxWindow* window, CentreOver over = CentreOver::Parent);
+
+// A window the user places himself, put back as he left it: maximized, or at `where` (its top left
+// corner) but on this screen, which may be smaller than the one it was left on; centred over its
+// parent when it has no place of its own yet (wxDefaultPosition).
+void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized);
 
 class wxListCtrl;
 class wxString;

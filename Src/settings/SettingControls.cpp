@@ -142,13 +142,7 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
                           ? wxSize(g_options->SatDlgWidth->value, g_options->SatDlgHeight->value)
                           : wxDefaultSize;
         wxDialog* dlg = f.sat(this, wxID_ANY, g_options->Translate("satdlg_title"), pos, size, wxDEFAULT_DIALOG_STYLE);
-        if (dlg && g_options->SatDlgMaximized && g_options->SatDlgMaximized->value)
-          dlg->Maximize(true);
-        else if (dlg && pos == wxDefaultPosition)
-          PlaceCentred(dlg);
-        else if (dlg)
-          // Where the user last left it, but on this screen, which may be smaller than the one it was left on.
-          MoveOnScreen(dlg, pos);
+        if (dlg) PlaceWhereLeft(dlg, pos, g_options->SatDlgMaximized && g_options->SatDlgMaximized->value);
         ShowAndDestroy(dlg);
       }
       break;

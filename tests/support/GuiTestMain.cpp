@@ -4,7 +4,10 @@
 // With KV_TEST_SCREEN=<width>x<height> in the environment the tests run on an X server of that size
 // of their own (Xvfb), not on the display the run has: what must fit a small screen is then checked
 // against a real screen of that size, with the toolkit placing and sizing windows for it.
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -33,6 +37,13 @@ class OwnScreen {
   ~OwnScreen() {
     if (m_server <= 0) return;
     kill(m_server, SIGTERM);
+    // A server that does not end when asked (a machine too loaded to schedule it) is not waited for
+    // without end: the test program would hang after its last test.
+    for (int waited = 0; waited < 1000; ++waited) {
+      if (waitpid(m_server, nullptr, WNOHANG) != 0) return;
+      usleep(10000);
+    }
+    kill(m_server, SIGKILL);
     waitpid(m_server, nullptr, 0);
   }
 
@@ -45,28 +56,47 @@ class OwnScreen {
     }
     int ready[2];
     if (pipe(ready) != 0) return false;
+    // Everything the child needs is made before the fork: between fork and exec it only makes system
+    // calls, which is safe whatever another thread held at the fork.
+    const std::string fd = std::to_string(ready[1]), screen = size + "x24";
+    const pid_t tests = getpid();
     m_server = fork();
     if (m_server < 0) return false;
     if (m_server == 0) {
-      // The server goes when the tests go, however they end.
+      // The server goes when the tests go, however they end (also when they ended before this line).
       prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != tests) _exit(1);
       close(ready[0]);
-      if (FILE* quiet = std::fopen("/dev/null", "w")) {
-        dup2(fileno(quiet), STDOUT_FILENO);
-        dup2(fileno(quiet), STDERR_FILENO);
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
       }
-      const std::string fd = std::to_string(ready[1]), screen = size + "x24";
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(ready[1]);
-    // The server writes its display number once it takes clients.
+    // The server writes its display number once it takes clients, and the pipe closes when it ends
+    // first. One that does neither is given up on in time, on however busy a machine.
     std::string number;
-    char c;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    bool told = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!told) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd pending{ready[0], POLLIN, 0};
+      const int polled = left.count() > 0 ? poll(&pending, 1, static_cast<int>(left.count())) : 0;
+      if (polled < 0 && errno == EINTR) continue;
+      char c;
+      if (polled <= 0 || read(ready[0], &c, 1) != 1) break;
+      if (c == '\n')
+        told = true;
+      else
+        number += c;
+    }
     close(ready[0]);
-    if (number.empty()) {
+    if (!told || number.empty()) {
       std::fprintf(stderr, "KV_TEST_SCREEN=%s: Xvfb did not start\n", size.c_str());
       return false;
     }

@@ -149,6 +149,10 @@ void WalkLists(wxWindow* w, bool allInView, std::vector<std::string>& faults) {
 }
 }  // namespace
 
+bool ShowsItsTextWhole(wxTextCtrl* field) {
+  return field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x <= field->GetSize().x;
+}
+
 std::vector<std::string> LayoutFaults(wxWindow* top, bool allColumnsInView) {
   std::vector<std::string> faults = CutControls(top);
   WalkLists(top, allColumnsInView, faults);

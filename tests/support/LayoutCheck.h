@@ -6,6 +6,7 @@
 #include <vector>
 
 class wxListCtrl;
+class wxTextCtrl;
 class wxWindow;
 
 namespace kvtest {
@@ -17,6 +18,10 @@ std::vector<std::string> CutControls(wxWindow* top);
 // One line per column of the list whose header caption or widest cell text does not fit it, and,
 // with `allInView`, per column that ends past the list's right edge.
 std::vector<std::string> CutColumns(wxListCtrl* list, bool allInView);
+
+// Whether a one-line field is at least as wide as the toolkit needs to show its whole text (the walks
+// above take a field's text for the user's to scroll through, and check only its height).
+bool ShowsItsTextWhole(wxTextCtrl* field);
 
 // Both of the above for `top` and every report list below it.
 std::vector<std::string> LayoutFaults(wxWindow* top, bool allColumnsInView);

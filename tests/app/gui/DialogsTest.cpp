@@ -822,7 +822,7 @@ TEST_F(EventTable, TheColumnsFitWhatTheyHoldAfterEachChangeOfTheShownList) {
          sim.MouseMove(add->ClientToScreen(wxPoint(add->GetClientSize().x / 2, add->GetClientSize().y / 2)));
          kvtest::WaitUntil([] { return false; }, 0.1);
          sim.MouseClick();
-         kvtest::WaitUntil([&] { return list->GetItemCount() > 0; }, 5.0);
+         EXPECT_TRUE(kvtest::WaitUntil([&] { return list->GetItemCount() > 0; })) << "the click added no event";
        }},
       {"a satellite's event", [&] {
          dialog->AddEvent(g_mainFrame->GetTime() + 0.5, satellite, 10, 20);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "LayoutCheck.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
@@ -166,11 +167,6 @@ TEST_F(GoToEvent, TheComputersTimeZoneIsGivenUpOnlyForANamedSite) {
   }
 }
 
-// The text of a field is shown whole when the field is at least as wide as the toolkit needs for it.
-bool FitsItsField(wxTextCtrl* field) {
-  return field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x <= field->GetSize().x;
-}
-
 TEST_F(GoToEvent, TheOptionsDialogThenShowsTheEventsSiteWholeAndItsApplyKeepsIt) {
   AddViews();
   // A site found by a search carries whatever digits its arithmetic left; the fields take it to a
@@ -195,8 +191,8 @@ TEST_F(GoToEvent, TheOptionsDialogThenShowsTheEventsSiteWholeAndItsApplyKeepsIt)
     EXPECT_EQ(lat->GetValue(), c.latitude);
     EXPECT_EQ(lon->GetValue(), c.longitude);
     EXPECT_EQ(g_options->Height->GetTextCtrl()->GetValue(), c.height);
-    EXPECT_TRUE(FitsItsField(lat)) << c.latitude << " in " << lat->GetSize().x << " px";
-    EXPECT_TRUE(FitsItsField(lon)) << c.longitude << " in " << lon->GetSize().x << " px";
+    EXPECT_TRUE(kvtest::ShowsItsTextWhole(lat)) << c.latitude << " in " << lat->GetSize().x << " px";
+    EXPECT_TRUE(kvtest::ShowsItsTextWhole(lon)) << c.longitude << " in " << lon->GetSize().x << " px";
     // What is shown is what is kept, within 0.1 m of the event's site.
     const double keptLat = g_options->Latitude->value, keptLon = g_options->Longitude->value;
     EXPECT_EQ(CLatLonVar::SiteText(keptLat), c.latitude);

@@ -18,6 +18,7 @@
 
 #include "../SettingsTestUtil.h"
 #include "GuiTestSupport.h"
+#include "LayoutCheck.h"
 #include "TestUtcClock.h"
 #include "core/JulianDate.h"
 #include "core/TextUtils.h"
@@ -364,7 +365,7 @@ TEST_F(RowTest, LatitudeRow) {
     EXPECT_EQ(back, lat.value) << c.text;
     lat.ToControl();
     wxTextCtrl* field = lat.GetTextCtrl();
-    EXPECT_LE(field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x, field->GetSize().x) << c.text;
+    EXPECT_TRUE(kvtest::ShowsItsTextWhole(field)) << c.text << " in " << field->GetSize().x << " px";
   }
   Screenshot("latitude");
 }
