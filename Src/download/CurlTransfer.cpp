@@ -103,9 +103,22 @@ wxCurlSizeEvent::wxCurlSizeEvent(int id, const wxString& url, long long size)
 
 // ---- Received bytes -----------------------------------------------------------------------------
 
+wxString OversizeReason(bool unpacked) {
+  const wxString mb = wxString::Format("%zu MB", kMaxDownloadBytes >> 20);
+  return (unpacked ? "it unpacks to more than " : "the server sent more than ") + mb +
+         ", far more than any file of the element services";
+}
+
 size_t wxCurlDownloadThreadOutputFilter::OnSysWrite(const void* buffer, size_t size) {
   if (thread_ && thread_->TestDestroy()) return static_cast<size_t>(-1);
-  return wxMemoryOutputStream::OnSysWrite(buffer, size);
+  if (size > limit_ - written_) {
+    overLimit_ = true;
+    m_lasterror = wxSTREAM_WRITE_ERROR;
+    return 0;
+  }
+  const size_t n = wxMemoryOutputStream::OnSysWrite(buffer, size);
+  written_ += n;
+  return n;
 }
 
 std::string wxCurlDownloadThreadOutputFilter::GetBytes() const {
@@ -297,6 +310,9 @@ void wxCurlBase::ApplyRunOptions(const TleDataSet& request) {
   curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSec);
   curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedLimit);
   curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedTimeSec);
+  // A reply that announces more than the bound is refused before its body comes; one without a length
+  // is stopped by its output filter when it passes the bound.
+  curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxDownloadBytes));
 }
 
 CURLcode wxCurlBase::Perform() {
@@ -319,6 +335,13 @@ namespace {
 // ended the transfer).
 bool IsStopResult(CURLcode rc) { return rc == CURLE_WRITE_ERROR || rc == CURLE_ABORTED_BY_CALLBACK; }
 
+// A reply past the bound, announced or received, fails with libcurl's own code for it: the filter's
+// refusal shows as a write error, which would otherwise read as a stop request and end the run.
+bool IsOversizeReply(CURLcode* rc, const wxCurlDownloadThreadOutputFilter& reply) {
+  if (reply.IsOverLimit()) *rc = CURLE_FILESIZE_EXCEEDED;
+  return *rc == CURLE_FILESIZE_EXCEEDED;
+}
+
 // "host[:port]" of a URL: the text between "://" and the next "/".
 wxString UrlAuthority(const wxString& url) {
   int start = url.Find("://");
@@ -333,7 +356,7 @@ bool wxCurlBase::Login(const TleDataSet& request, wxCurlBaseThread* thread, CURL
   const SpaceTrackData& source = request.GetSpaceTrack();
   Post(wxCurlLoginPerformEvent(eventId_, source.GetName()));
 
-  wxCurlDownloadThreadOutputFilter reply;  // never refuses: no thread
+  wxCurlDownloadThreadOutputFilter reply;  // never stopped (no thread), but bounded as every reply is
   SetOption(CURLOPT_WRITEFUNCTION, &CurlStreamWriteCallback);
   SetOption(CURLOPT_WRITEDATA, static_cast<void*>(static_cast<wxOutputStream*>(&reply)));
 
@@ -354,6 +377,7 @@ bool wxCurlBase::Login(const TleDataSet& request, wxCurlBaseThread* thread, CURL
   *result = Perform();
   curl_easy_setopt(handle_, CURLOPT_MIMEPOST, static_cast<curl_mime*>(nullptr));
   curl_mime_free(form);
+  const bool oversize = IsOversizeReply(result, reply);
 
   const std::string text = reply.GetBytes();
   if (*result == CURLE_OK && text.find("automatic redirects") != std::string::npos) {
@@ -363,7 +387,9 @@ bool wxCurlBase::Login(const TleDataSet& request, wxCurlBaseThread* thread, CURL
   if (EventsEnabled()) {
     QueryInfo(CURLINFO_RESPONSE_CODE, &responseCode_);
     StoreErrorText(*result);
-    wxString message = *result != CURLE_OK ? FailureText(*result) : request.GetTexts().wrongLogin;
+    wxString message = oversize             ? "The answer to the login was refused: " + OversizeReason(false)
+                       : *result != CURLE_OK ? FailureText(*result)
+                                             : request.GetTexts().wrongLogin;
     Post(wxCurlLoginFinishEvent(eventId_, source.GetName(), message));
   }
   ++failures_;
@@ -421,20 +447,24 @@ void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet&
     *result = Perform();
 
     // Only a complete, successful reply replaces the file; anything else leaves the existing file
-    // and its older copies alone.
+    // and its older copies alone. A body that is not taken says so, so that the user does not look
+    // for a fault of the disk; only a write that failed is one.
     bool saved = false;
     wxString message;
-    if (*result != CURLE_OK || received.GetLastError() != wxSTREAM_NO_ERROR) {
+    if (IsOversizeReply(result, received)) {
+      message = request.GetTexts().fileRefused + ": " + OversizeReason(false);
+    } else if (*result != CURLE_OK || received.GetLastError() != wxSTREAM_NO_ERROR) {
       message = FailureText(*result);
     } else if (!IsResponseOk()) {
       message = wxString::Format("The server answered with HTTP status %ld", responseCode_);
     } else {
       wxString reason;
-      saved = UnpackAndSave(job, received.GetBytes(), &reason);
+      bool refused = false;
+      saved = UnpackAndSave(job, received.GetBytes(), &reason, &refused);
       if (saved) {
         DeleteOlderCopies(job);
       } else {
-        message = request.GetTexts().fileSaveFail;
+        message = refused ? request.GetTexts().fileRefused : request.GetTexts().fileSaveFail;
         if (!reason.empty()) message += ": " + reason;
       }
     }

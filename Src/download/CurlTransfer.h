@@ -168,18 +168,32 @@ wxDECLARE_EVENT(wxCURL_SKIP_PERFORM_EVENT, wxCurlSkipPerformEvent);
 
 // ---- Received bytes -----------------------------------------------------------------------------
 
+// The most bytes a reply, and the file unpacked from it, may hold. The largest file the services
+// publish, the whole public catalogue, is a few megabytes: a reply past this is broken or hostile,
+// and holding it whole in memory could exhaust the machine.
+constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
+// Why a reply is refused when it, or the file it unpacks to, passes kMaxDownloadBytes.
+wxString OversizeReason(bool unpacked);
+
 // A memory stream that refuses further bytes once its thread has been asked to stop, which makes
-// libcurl end the transfer with CURLE_WRITE_ERROR. Without a thread it accepts everything.
+// libcurl end the transfer with CURLE_WRITE_ERROR. Without a thread it is never stopped. It also
+// refuses the bytes that would take it past its limit, and then says so (IsOverLimit), so that an
+// endless reply ends as a refused one rather than filling the memory.
 class wxCurlDownloadThreadOutputFilter : public wxMemoryOutputStream {
  public:
-  explicit wxCurlDownloadThreadOutputFilter(wxCurlBaseThread* thread = nullptr) : thread_(thread) {}
+  explicit wxCurlDownloadThreadOutputFilter(wxCurlBaseThread* thread = nullptr, size_t limit = kMaxDownloadBytes)
+      : thread_(thread), limit_(limit) {}
   std::string GetBytes() const;
+  bool IsOverLimit() const { return overLimit_; }
 
  protected:
   size_t OnSysWrite(const void* buffer, size_t size) override;
 
  private:
   wxCurlBaseThread* thread_;
+  size_t limit_;
+  size_t written_ = 0;
+  bool overLimit_ = false;
 };
 
 // ---- Callbacks ----------------------------------------------------------------------------------

@@ -51,7 +51,8 @@ struct TransferLimits {
 // request, since the translation table is not safe to read from another thread.
 struct DownloadTexts {
   wxString wrongLogin = "Wrong user name or password";
-  wxString fileSaveFail = "The file could not be saved";
+  wxString fileSaveFail = "The file could not be saved";  // the disk did not take it
+  wxString fileRefused = "The received file was refused";  // it did not unpack or read as its file
 };
 
 class DownloadJob {

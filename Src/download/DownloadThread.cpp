@@ -130,61 +130,82 @@ wxThread::ExitCode wxCurlDownloadThread::Entry() {
 // ---- Unpacking and saving -----------------------------------------------------------------------
 
 bool InflateZlibOrGzip(const std::string& in, std::string* out, wxString* reason) {
+  auto fail = [reason](const wxString& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (in.size() > kMaxDownloadBytes) return fail(OversizeReason(false));
   z_stream zs{};
   // 15 window bits + 32: detect a zlib or a gzip header.
-  if (inflateInit2(&zs, 15 + 32) != Z_OK) {
-    if (reason) *reason = "the decompressor could not start";
-    return false;
-  }
+  if (inflateInit2(&zs, 15 + 32) != Z_OK) return fail("the decompressor could not start");
+  auto isGzipStart = [](const Bytef* p, size_t n) { return n >= 2 && p[0] == 0x1f && p[1] == 0x8b; };
+  const bool gzip = isGzipStart(reinterpret_cast<const Bytef*>(in.data()), in.size());
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   zs.avail_in = static_cast<uInt>(in.size());
+  // The output grows a block at a time and is given up at the bound, so a small body that unpacks
+  // to gigabytes never takes more memory than a file may have.
   std::string result;
   char buf[65536];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
+  wxString why;
+  for (;;) {
     zs.next_out = reinterpret_cast<Bytef*>(buf);
     zs.avail_out = sizeof buf;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    result.append(buf, sizeof buf - zs.avail_out);
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // the input ended before the stream did
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    const size_t n = sizeof buf - zs.avail_out;
+    if (n > kMaxDownloadBytes - result.size()) {
+      why = OversizeReason(true);
+      break;
+    }
+    result.append(buf, n);
+    if (rc == Z_OK) continue;
+    if (rc == Z_STREAM_END) {
+      if (zs.avail_in == 0) break;
+      // gzip members may follow one another (joined gzip files are one file); anything else after
+      // the end, or after a zlib stream, is no part of the file.
+      if (!gzip || !isGzipStart(zs.next_in, zs.avail_in)) {
+        why = "the compressed data is followed by bytes that are not part of it";
+        break;
+      }
+      inflateReset(&zs);
+      continue;
+    }
+    // Z_BUF_ERROR: no progress is possible, since the input ended before the stream did.
+    why = rc == Z_BUF_ERROR ? "the compressed data ends before the end of its stream"
+          : rc == Z_MEM_ERROR ? "the decompressor ran out of memory"
+                              : "the compressed data is damaged";
+    break;
   }
   inflateEnd(&zs);
-  if (rc != Z_STREAM_END) {
-    if (reason) {
-      *reason = rc == Z_DATA_ERROR ? "the compressed data is damaged"
-                                   : "the compressed data ends before the end of its stream";
-    }
-    return false;
-  }
+  if (!why.empty()) return fail(why);
   *out = std::move(result);
   return true;
 }
 
 namespace {
 
-// The whole stream; false when it ends with an error rather than at its end.
-bool ReadWhole(wxInputStream& in, std::string* out) {
+// The whole stream, up to kMaxDownloadBytes; false with the reason when it ends with an error rather
+// than at its end, or passes the bound.
+bool ReadStream(wxInputStream& in, std::string* out, wxString* reason) {
   char buf[65536];
   for (;;) {
     in.Read(buf, sizeof buf);
+    if (in.LastRead() > kMaxDownloadBytes - out->size()) {
+      if (reason) *reason = OversizeReason(true);
+      return false;
+    }
     out->append(buf, in.LastRead());
-    wxStreamError e = in.GetLastError();
-    if (e == wxSTREAM_EOF) return true;
-    if (e != wxSTREAM_NO_ERROR) return false;
-    if (in.LastRead() == 0) return in.Eof();
+    const wxStreamError e = in.GetLastError();
+    if (e == wxSTREAM_EOF || (e == wxSTREAM_NO_ERROR && in.LastRead() == 0 && in.Eof())) return true;
+    if (e != wxSTREAM_NO_ERROR || in.LastRead() == 0) break;
   }
+  if (reason) *reason = "the received data is damaged or incomplete";
+  return false;
 }
 
 bool SaveBytes(const wxString& path, const std::string& bytes, wxString* reason) {
   wxString error;
   if (WriteFileAtomic(path, bytes, &error)) return true;
   if (reason) *reason = error;
-  return false;
-}
-
-bool ReadStream(wxInputStream& in, std::string* bytes, wxString* reason) {
-  if (ReadWhole(in, bytes)) return true;
-  if (reason) *reason = "the received data is damaged or incomplete";
   return false;
 }
 
@@ -202,8 +223,21 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
         return false;
       }
       std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-      if (!entry || !zip.OpenEntry(*entry)) {
-        if (reason) *reason = "the zip archive holds no file";
+      if (!entry) {
+        // An archive cut short has lost its directory: that is no empty archive.
+        if (reason)
+          *reason = zip.GetLastError() == wxSTREAM_EOF ? "the zip archive holds no file"
+                                                       : "the zip archive is damaged or incomplete";
+        return false;
+      }
+      // An entry that says it is larger than a file may be is refused before it is unpacked; one
+      // that says less than it holds is stopped at the bound as it is read.
+      if (entry->GetSize() > static_cast<wxFileOffset>(kMaxDownloadBytes)) {
+        if (reason) *reason = OversizeReason(true);
+        return false;
+      }
+      if (!zip.OpenEntry(*entry)) {
+        if (reason) *reason = "the first file of the zip archive cannot be opened";
         return false;
       }
       // The entry's own name does not matter: its data goes under the job's file name. Its
@@ -213,6 +247,10 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
       return ok;
     }
     default:
+      if (bytes.size() > kMaxDownloadBytes) {
+        if (reason) *reason = OversizeReason(false);
+        return false;
+      }
       *out = bytes;
       return true;
   }
@@ -268,7 +306,8 @@ bool CheckMagnitudeText(const std::string& text, wxString* reason) {
   return false;
 }
 
-bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason) {
+bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason, bool* refused) {
+  if (refused) *refused = true;
   std::string text;
   if (!Unpack(job, bytes, &text, reason)) return false;
   // A file replaces the one on disk (and an element file, with it, the older copies) only when the
@@ -276,7 +315,9 @@ bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* r
   // file with a line of magnitudes.
   const bool readable = job.GetContent() == DownloadContent::MagnitudeFile ? CheckMagnitudeText(text, reason)
                                                                            : CheckElementSetText(text, reason);
-  return readable && SaveBytes(job.GetPath(), text, reason);
+  if (!readable) return false;
+  if (refused) *refused = false;
+  return SaveBytes(job.GetPath(), text, reason);
 }
 
 bool IsDatedCopyName(const wxString& name, const wxString& baseName) {

@@ -76,9 +76,12 @@ class wxCurlDownloadThread : public wxCurlBaseThread {
 // Unpacks a job's received bytes as its unpack type says and writes them to the job's file through
 // a temporary name, so that the existing file is replaced only by a complete one. The file is written
 // only when the check of its content takes it (CheckElementSetText for an element file,
-// CheckMagnitudeText for the magnitude file). On failure the reason is set and nothing on disk
-// changes.
-bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr);
+// CheckMagnitudeText for the magnitude file). Neither the bytes nor the file unpacked from them may
+// pass kMaxDownloadBytes. On failure the reason is set and nothing on disk changes; `refused` tells
+// whether the bytes were refused (they did not unpack or read as the job's file) rather than not
+// written.
+bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr,
+                   bool* refused = nullptr);
 // Whether a received element file is whole: element sets as the database reads them, at least one
 // whose columns let it load, no line broken or left without its partner, and the text ending with the
 // last line of a set (so a body cut short at a line end is refused too). A Keplerian table needs one
@@ -86,8 +89,9 @@ bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* r
 bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);
 // Whether a received magnitude file holds a line that the database's reader of the file takes.
 bool CheckMagnitudeText(const std::string& text, wxString* reason = nullptr);
-// Inflates a zlib or gzip stream (detected from its header); false unless the stream ends cleanly
-// with its check value.
+// Inflates a zlib stream, or a gzip stream of one or more members (detected from the header); false
+// unless every member ends cleanly with its check value, nothing but members follows, and the result
+// stays within kMaxDownloadBytes.
 bool InflateZlibOrGzip(const std::string& in, std::string* out, wxString* reason = nullptr);
 // Whether name is "<base>_YYYY_MM_DD.txt".
 bool IsDatedCopyName(const wxString& name, const wxString& baseName);

@@ -89,6 +89,20 @@ TEST(OutputFilter, RefusesBytesOnceItsThreadIsAskedToStop) {
   EXPECT_EQ(CurlStreamWriteCallback(data, 1, 3, nullptr), 0u);
 }
 
+// Bytes up to the limit are kept; the block that would pass it is refused and said to be, so that
+// the transfer ends as an oversize reply, not as a stop.
+TEST(OutputFilter, RefusesTheBlockThatWouldPassItsLimit) {
+  wxCurlDownloadThreadOutputFilter filter(nullptr, 6);
+  char data[] = "abc";
+  auto* out = static_cast<wxOutputStream*>(&filter);
+  EXPECT_EQ(CurlStreamWriteCallback(data, 1, 3, out), 3u);
+  EXPECT_EQ(CurlStreamWriteCallback(data, 1, 3, out), 3u);
+  EXPECT_FALSE(filter.IsOverLimit());
+  EXPECT_NE(CurlStreamWriteCallback(data, 1, 1, out), 1u);
+  EXPECT_TRUE(filter.IsOverLimit());
+  EXPECT_EQ(filter.GetBytes(), "abcabc");
+}
+
 TEST(DownloadThread, ResultCodesAndOneRunPerThreadObject) {
   // A job on a port nobody listens on: the run fails; its end event still arrives.
   TleDataSet request;

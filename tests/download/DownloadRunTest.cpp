@@ -164,15 +164,30 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
   const FaultCase cases[] = {
       {"not found", "/fault/404", kUnpackPlain, "404", 404},
       {"redirect", "/fault/302", kUnpackPlain, "302", 302},
-      {"gzip cut short", "/fault/cutgzip", kUnpackZlib, "ends before", 200},
-      {"error page for gzip", "/fault/garbagegzip", kUnpackZlib, "damaged", 200},
+      {"gzip cut short", "/fault/cutgzip", kUnpackZlib,
+       "The received file was refused: the compressed data ends before", 200},
+      {"error page for gzip", "/fault/garbagegzip", kUnpackZlib,
+       "The received file was refused: the compressed data is damaged", 200},
+      {"gzip followed by a page", "/fault/trailinggzip", kUnpackZlib,
+       "The received file was refused: the compressed data is followed by bytes that are not part of it", 200},
       {"connection closed mid-body", "/fault/shortbody", kUnpackZlib, "closed", 200},
-      {"zip without entry", "/fault/emptyzip", kUnpackZip, "no file", 200},
-      {"zip cut short", "/fault/cutzip", kUnpackZip, "could not be saved", 200},
-      {"zip with bad check value", "/fault/badcrczip", kUnpackZip, "could not be saved", 200},
+      {"zip without entry", "/fault/emptyzip", kUnpackZip,
+       "The received file was refused: the zip archive holds no file", 200},
+      {"zip cut short", "/fault/cutzip", kUnpackZip,
+       "The received file was refused: the zip archive is damaged or incomplete", 200},
+      {"zip with bad check value", "/fault/badcrczip", kUnpackZip,
+       "The received file was refused: the received data is damaged", 200},
       {"stalled body", "/fault/stall", kUnpackPlain, "too slow", 200},
+      // A body past the bound ends as a refused file, not as a stop of the whole run; the length a
+      // server announces is enough.
+      {"endless body", "/fault/endless", kUnpackPlain,
+       "The received file was refused: the server sent more than 64 MB, far more than any file of the element services",
+       200},
+      {"announced length past the bound", "/fault/hugelength", kUnpackPlain,
+       "The received file was refused: the server sent more than 64 MB", 200},
       // A reply that is no element file, or only part of one, is not saved and deletes nothing.
-      {"a page of the server's with status 200", "/fault/htmlpage", kUnpackPlain, "holds no element set", 200},
+      {"a page of the server's with status 200", "/fault/htmlpage", kUnpackPlain,
+       "The received file was refused: the received text holds no element set", 200},
       {"body without length cut inside a set", "/fault/cutplain", kUnpackPlain, "(line 6: line 1 of an element set has",
        200},
       {"body without length cut after a name", "/fault/cutname", kUnpackPlain, "(line 5: no element set follows it)",
@@ -290,6 +305,31 @@ TEST_F(DownloadRunTest, AWrongPasswordSkipsTheLoginServiceAndTheOthersStillRun) 
   EXPECT_EQ(ReadFile(elsetDir_ + "/catalog_2011_03_01.txt"), "older catalog");
   EXPECT_EQ(ReadFile(elsetDir_ + "/int_2011_03_09.txt"), LocalServer::Payload("/~tolvane/tles/inttles.zip"));
   EXPECT_EQ(server_->Log().find("dl.pl"), std::string::npos);
+  RemoveSessionCookieFile();
+}
+
+// An answer to the login that never ends is refused when it passes the bound, like any reply: the
+// login fails with the reason, and the run goes on with the other services.
+TEST_F(DownloadRunTest, AnEndlessAnswerToTheLoginIsRefusedAndTheOtherServicesStillRun) {
+  server_->SetElementFault("endless", "login.pl");
+  DownloadSettings settings = Settings();
+  TleDataSet request = Request(settings);
+  auto rows = BuildDownloadRows(DownloadPage::SpaceTrack, settings, kDay);
+  request.GetSpaceTrack().AddJob(MakeDownloadJob(rows[0].item, rows[0].caption, false));
+  request.GetCelesTrack().AddJob(DownloadJob("Celestrak - NOAA", Http("/NORAD/elements/noaa.txt"),
+                                             "noaa_2011_03_09.txt", "noaa", kUnpackPlain, elsetDir_ + "/", false));
+  EventRecorder recorder;
+  EXPECT_EQ(kvtest::RunToEnd(request, recorder), kCurlThreadFailed);
+  server_->SetElementFault("");
+  const kvtest::RecordedEvent* login = recorder.Find("loginfinish");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->message,
+            "The answer to the login was refused: the server sent more than 64 MB, far more than any file of the "
+            "element services");
+  EXPECT_EQ(recorder.Sequence(),
+            (std::vector<std::string>{"login:SpaceTrack", "loginfinish:SpaceTrack", "skip:catalog_2011_03_09.txt",
+                                      "begin:noaa_2011_03_09.txt", "end:noaa_2011_03_09.txt"}));
+  EXPECT_EQ(ReadFile(elsetDir_ + "/noaa_2011_03_09.txt"), LocalServer::Payload("/NORAD/elements/noaa.txt"));
   RemoveSessionCookieFile();
 }
 

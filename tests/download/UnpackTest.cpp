@@ -8,7 +8,9 @@
 #include <wx/zipstrm.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -219,8 +221,195 @@ TEST(Unpack, AMissingDirectoryFailsWithTheReason) {
   DownloadJob job("Celestrak - Geo", "http://h/geo.txt", "geo_2011_03_09.txt", "geo", kUnpackPlain,
                   dir / "missing/", true);
   wxString reason;
-  EXPECT_FALSE(UnpackAndSave(job, kText, &reason));
+  bool refused = true;
+  EXPECT_FALSE(UnpackAndSave(job, kText, &reason, &refused));
   EXPECT_NE(reason.Find("geo_2011_03_09.txt"), wxNOT_FOUND) << reason;
+  EXPECT_FALSE(refused) << "the body was good: the disk did not take it";
+}
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+// `mib` MiB of zeros as raw deflate data, made without compressing them all: after a full flush the
+// compressor starts afresh, so every further MiB compresses to the same bytes.
+std::string DeflatedZeros(size_t mib) {
+  const std::string zeros(kMiB, '\0');
+  z_stream zs{};
+  deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  auto run = [&zs](const std::string& in, int flush) {
+    std::string out;
+    char buf[65536];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = static_cast<uInt>(in.size());
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buf);
+      zs.avail_out = sizeof buf;
+      deflate(&zs, flush);
+      out.append(buf, sizeof buf - zs.avail_out);
+    } while (zs.avail_out == 0);
+    return out;
+  };
+  const std::string block = run(zeros, Z_FULL_FLUSH);
+  const std::string end = run(std::string(), Z_FINISH);
+  deflateEnd(&zs);
+  std::string out;
+  for (size_t i = 0; i < mib; ++i) out += block;
+  return out + end;
+}
+
+void PutLe(std::string& s, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+uint32_t CrcOfZeros(size_t mib) {
+  const std::string zeros(kMiB, '\0');
+  const uLong one = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), kMiB);
+  uLong crc = crc32(0, nullptr, 0);
+  for (size_t i = 0; i < mib; ++i) crc = crc32_combine(crc, one, kMiB);
+  return static_cast<uint32_t>(crc);
+}
+
+std::string GzipOfZeros(size_t mib) {
+  std::string out("\x1f\x8b\x08\0\0\0\0\0\x02\x03", 10);
+  out += DeflatedZeros(mib);
+  PutLe(out, CrcOfZeros(mib), 4);
+  PutLe(out, static_cast<uint32_t>(mib * kMiB), 4);
+  return out;
+}
+
+std::string ZlibOfZeros(size_t mib) {
+  const std::string zeros(kMiB, '\0');
+  const uLong one = adler32(1, reinterpret_cast<const Bytef*>(zeros.data()), kMiB);
+  uLong adler = adler32(0, nullptr, 0);
+  for (size_t i = 0; i < mib; ++i) adler = adler32_combine(adler, one, kMiB);
+  std::string out = "\x78\xda" + DeflatedZeros(mib);
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xff);
+  return out;
+}
+
+// A zip archive of one deflated entry whose headers give `size` as its unpacked size, whatever the
+// data unpacks to.
+std::string ZipOfDeflated(const std::string& deflated, uint32_t crc, uint32_t size) {
+  const std::string name = "data.txt";
+  auto common = [&](std::string& s) {
+    PutLe(s, 20, 2);      // version needed
+    PutLe(s, 0, 2);       // flags
+    PutLe(s, 8, 2);       // deflated
+    PutLe(s, 0, 2);       // time
+    PutLe(s, 0x21, 2);    // date: 1 January 1980
+    PutLe(s, crc, 4);
+    PutLe(s, static_cast<uint32_t>(deflated.size()), 4);
+    PutLe(s, size, 4);
+    PutLe(s, static_cast<uint32_t>(name.size()), 2);
+    PutLe(s, 0, 2);       // extra field
+  };
+  std::string out;
+  PutLe(out, 0x04034b50, 4);
+  common(out);
+  out += name + deflated;
+  std::string central;
+  PutLe(central, 0x02014b50, 4);
+  PutLe(central, 20, 2);  // made by
+  common(central);
+  PutLe(central, 0, 2);   // comment
+  PutLe(central, 0, 2);   // disk
+  PutLe(central, 0, 2);   // internal attributes
+  PutLe(central, 0, 4);   // external attributes
+  PutLe(central, 0, 4);   // offset of the local header
+  central += name;
+  const uint32_t centralAt = static_cast<uint32_t>(out.size());
+  out += central;
+  PutLe(out, 0x06054b50, 4);
+  PutLe(out, 0, 2);
+  PutLe(out, 0, 2);
+  PutLe(out, 1, 2);
+  PutLe(out, 1, 2);
+  PutLe(out, static_cast<uint32_t>(central.size()), 4);
+  PutLe(out, centralAt, 4);
+  PutLe(out, 0, 2);
+  return out;
+}
+
+// A line of /proc/self/status in bytes ("VmRSS:", "VmHWM:").
+long long StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size())) * 1024;
+  }
+  return -1;
+}
+
+// How far the resident memory of the process rises above where it stood while `run` runs: the peak
+// is first brought down to the memory in use, so that an earlier peak cannot hide this one.
+long long PeakGrowth(const std::function<void()>& run) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long long before = StatusBytes("VmRSS:");
+  run();
+  return StatusBytes("VmHWM:") - before;
+}
+
+// Small bodies that unpack to far more than any file (a gigabyte of zeros in about a megabyte) are
+// given up at the bound, with the reason and without the memory of what they would unpack to; every
+// member of a gzip file is kept, and bytes after the compressed data that are no member are refused.
+// Nothing refused touches the file there.
+TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
+  const size_t bomb = 1024;  // MiB
+  const std::string gz1 = Deflate(kSet1, 31), gz2 = Deflate(kSet2, 31);
+  const std::string deflatedText = Deflate(kText, -15);
+  const uint32_t textCrc = crc32(0, reinterpret_cast<const Bytef*>(kText.data()), static_cast<uInt>(kText.size()));
+  const struct {
+    const char* name;
+    int unpackType;
+    std::string body;
+    const char* reasonPart;  // empty: saved, as kText
+  } cases[] = {
+      {"a gzip bomb", kUnpackZlib, GzipOfZeros(bomb), "unpacks to more than 64 MB"},
+      {"a zlib bomb", kUnpackZlib, ZlibOfZeros(bomb), "unpacks to more than 64 MB"},
+      {"a gzip bomb after a good member", kUnpackZlib, gz1 + GzipOfZeros(bomb), "unpacks to more than 64 MB"},
+      {"a zip bomb", kUnpackZip, ZipOfDeflated(DeflatedZeros(bomb), CrcOfZeros(bomb), bomb * kMiB),
+       "unpacks to more than 64 MB"},
+      {"a zip bomb whose entry claims the size of a small file", kUnpackZip,
+       ZipOfDeflated(DeflatedZeros(bomb), textCrc, static_cast<uint32_t>(kText.size())), "unpacks to more than 64 MB"},
+      {"a zip entry that claims more than the bound", kUnpackZip,
+       ZipOfDeflated(deflatedText, textCrc, 2048u * kMiB), "unpacks to more than 64 MB"},
+      {"a zip entry made by hand", kUnpackZip,
+       ZipOfDeflated(deflatedText, textCrc, static_cast<uint32_t>(kText.size())), ""},
+      {"two gzip members", kUnpackZlib, gz1 + gz2, ""},
+      {"members around an empty one", kUnpackZlib, gz1 + Deflate("", 31) + gz2, ""},
+      {"gzip followed by a page", kUnpackZlib, Deflate(kText, 31) + "<html>Oops</html>", "followed by bytes"},
+      {"gzip followed by zeros", kUnpackZlib, Deflate(kText, 31) + std::string(512, '\0'), "followed by bytes"},
+      {"gzip followed by one byte of a member", kUnpackZlib, Deflate(kText, 31) + "\x1f", "followed by bytes"},
+      {"gzip followed by a zlib stream", kUnpackZlib, gz1 + Deflate(kSet2, 15), "followed by bytes"},
+      {"zlib followed by a gzip member", kUnpackZlib, Deflate(kSet1, 15) + gz2, "followed by bytes"},
+      {"a second member cut short", kUnpackZlib, gz1 + gz2.substr(0, gz2.size() - 6), "ends before"},
+      {"a second member damaged", kUnpackZlib, gz1 + Flip(gz2, gz2.size() - 6), "damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::TempDir dir;
+    const std::string target = dir / "catalog_2011_03_09.txt";
+    WriteFile(target, kSet2);
+    const size_t before = Hash(target);
+    DownloadJob job("Tolvane - Catalog", "http://h/catalog", "catalog_2011_03_09.txt", "catalog", c.unpackType,
+                    dir.path() + "/", true);
+    wxString reason;
+    bool refused = false, saved = false;
+    const long long growth = PeakGrowth([&] { saved = UnpackAndSave(job, c.body, &reason, &refused); });
+    // Unbounded, a bomb's gigabyte would be held whole, and more while it grows.
+    EXPECT_LT(growth, static_cast<long long>(bomb * kMiB / 4)) << "peak memory rose by " << (growth >> 20) << " MiB";
+    if (*c.reasonPart) {
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(refused);
+      EXPECT_NE(reason.Find(c.reasonPart), wxNOT_FOUND) << reason;
+      EXPECT_EQ(Hash(target), before);
+    } else {
+      EXPECT_TRUE(saved) << reason;
+      EXPECT_EQ(ReadFile(target), kText);
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  }
 }
 
 TEST(OlderCopies, OnlyDatedCopiesOfTheSameItemAreNamed) {

@@ -31,7 +31,8 @@ class LocalServer {
   std::string Log() const;
   void ClearLog() const;
   // From now on the CelesTrak and Tolvane element paths (only those holding onlyPathsWith, when it is
-  // given) answer as the fault route "/fault/<mode>"; an empty mode serves the files again.
+  // given) answer as the fault route "/fault/<mode>"; an empty mode serves the files again. The mode
+  // "endless" with "login.pl" makes the login's answer endless.
   void SetElementFault(const std::string& mode, const std::string& onlyPathsWith = std::string()) const;
   // The bytes the server sends for a file's path (before any packing): the magnitude file for the
   // path of its archive, an element file for every other.

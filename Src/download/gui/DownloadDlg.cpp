@@ -219,6 +219,7 @@ void CDownloadDlg::OnDownload(wxCommandEvent&) {
   DownloadTexts texts;
   texts.wrongLogin = TextOr("DownloadDlg_wronglogin", texts.wrongLogin);
   texts.fileSaveFail = TextOr("DownloadDlg_filesavefail", texts.fileSaveFail);
+  texts.fileRefused = TextOr("DownloadDlg_filerefused", texts.fileRefused);
   request.SetTexts(texts);
 
   if (!CollectJobs(pages_[kSpaceTrack], request.GetSpaceTrack())) return;

@@ -277,7 +277,7 @@ void wxCurlTransferDialog::OnEndPerform(wxCurlEndPerformEvent& event) {
   gauge_->SetValue(kGaugeRange);
   transferComplete_ = true;
   const long code = event.GetResponseCode();
-  // A 2xx reply whose body could not be saved (cut short, broken archive) is a failure too.
+  // A 2xx reply whose body was refused (cut short, broken archive) or could not be saved is a failure too.
   resultCode_ = code >= 200 && code <= 299 && event.GetMessage().empty() ? 0 : 2;
   if (speed_) speed_->SetLabel(wxString());
 

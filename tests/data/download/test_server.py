@@ -6,7 +6,7 @@ Serves HTTP and HTTPS (with a certificate made here by openssl) on free loopback
 "<port kind> <method> <path> cookie=<Cookie header>".
 While the file "element-fault" in the work directory names a fault route ("404", "stall", ...),
 the CelesTrak and Tolvane element paths answer as that route does ("<route>@<text>": only the paths
-holding the text).
+holding the text); "endless@login" makes the login's answer endless.
 """
 import gzip
 import io
@@ -94,12 +94,26 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def endless(self, path):
+        """A reply of status 200 without a length whose body never ends, until the client goes."""
+        self.send_response(200)
+        self.end_headers()
+        chunk = payload(path) * 64
+        try:
+            while True:
+                self.wfile.write(chunk)
+        except OSError:
+            pass
+        self.close_connection = True
+
     def do_POST(self):
         self.record()
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
         if self.path != "/perl/login.pl":
             return self.reply(404, b"Not found")
+        if element_fault(self.path) == "endless":
+            return self.endless(self.path)
         msg = BytesParser(policy=policy.default).parsebytes(
             b"Content-Type: " + self.headers["Content-Type"].encode() + b"\r\n\r\n" + body)
         fields = {}
@@ -141,6 +155,21 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/fault/cutgzip":
             data = gzip.compress(payload(path))
             return self.reply(200, data[: len(data) // 2])
+        if path == "/fault/trailinggzip":
+            return self.reply(200, gzip.compress(payload(path)) + b"<html>Service unavailable</html>")
+        if path == "/fault/endless":
+            return self.endless(path)
+        if path == "/fault/hugelength":
+            # A length far past any file's, announced before a body that is not sent.
+            self.send_response(200)
+            self.send_header("Content-Length", str(10 * 2 ** 30))
+            self.end_headers()
+            try:
+                self.wfile.write(payload(path))
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         if path == "/fault/garbagegzip":
             return self.reply(200, b"<html>Service unavailable</html>")
         if path == "/fault/shortbody":

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "../../settings/SettingsTestUtil.h"
 #include "GuiTestSupport.h"
@@ -284,8 +285,9 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"302", false, "HTTP status 302"},
       {"shortbody", false, ""},
       {"refused", false, ""},
-      {"cutzip", true, "could not be saved"},
-      {"emptyzip", true, "could not be saved"},
+      {"cutzip", true, "the zip archive is damaged or incomplete"},
+      {"emptyzip", true, "the zip archive holds no file"},
+      {"endless", false, "the server sent more than 64 MB"},
       // Replies of status 200 that are no element file: shown as failed, nothing replaced or deleted.
       {"htmlpage", false, "holds no element set"},
       {"cutplain", false, "incomplete"},
@@ -294,6 +296,9 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"htmlzip", true, "holds no line of standard magnitudes", true},
       {"htmlzip", true, "holds no element set", false},
   };
+  // What came was refused, rather than not written: the line says so.
+  const std::set<std::string> refusedBodies = {"cutzip", "emptyzip", "endless", "htmlpage", "cutplain", "cutname",
+                                               "htmlzip"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fault) + (c.names ? " for the magnitude file" : ""));
     if (std::string(c.fault) == "refused")
@@ -307,6 +312,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     WriteFile(names, LocalServer::Payload("/kept/tolvanenames"));
 
     auto dlg = Open();
+    dlg->run.screenshot = std::string("transfer_failed_") + c.fault + (c.names ? "_names" : "");
     SetCheckBox(g_options->DeleteOld->GetControl(), true);
     (c.tolvane ? dlg->GetTolvaneList() : dlg->GetCelesTrackList())->Check(c.names ? 2 : 0);
     // Not a speed measure: a failure that waited for the connection's 30-s limit would show here.
@@ -322,6 +328,8 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
         << line;
     EXPECT_NE(line.Find(c.reason), wxNOT_FOUND) << line;
     EXPECT_GT(line.AfterLast('-').Strip(wxString::both).length(), 3u) << "no reason given: " << line;
+    EXPECT_EQ(line.Find(" - The received file was refused: ") != wxNOT_FOUND, refusedBodies.count(c.fault) > 0) << line;
+    EXPECT_EQ(line.Find("could not be saved"), wxNOT_FOUND) << line;
     EXPECT_EQ(dlg->run.status, "Failed");
     EXPECT_EQ(dlg->run.gauge, 101);
     EXPECT_EQ(dlg->run.result, 2);
@@ -389,7 +397,7 @@ TEST_F(DownloadDialogTest, AFailedJobsServiceSkipsItsOtherRowsAndEachSaysWhy) {
   auto target = [&rows](int row) { return " - " + rows[row].item.GetUrl() + " -> " + rows[row].item.GetFileName(); };
   ASSERT_EQ(dlg->run.lines.size(), 5u);
   EXPECT_EQ(dlg->run.lines[0], "Failed" + target(0) +
-                                   " - The file could not be saved: the received text holds no element set");
+                                   " - The received file was refused: the received text holds no element set");
   for (int i : {1, 2, 3})
     EXPECT_EQ(dlg->run.lines[i], "Skipped" + target(i == 3 ? 29 : i) +
                                      " - not tried, as \"Celestrak - Last 30 Days Launches\" failed before it");

@@ -109,7 +109,7 @@ TEST_F(TransferDialogTest, LongResultsAreWrappedToTheListsWidthAndSkippedJobsSay
   const wxString longUrl = "http://host/" + wxString('x', 150) + ".txt";
   const DownloadJob job("Celestrak - Long", longUrl, "long_2011_03_09.txt", "long", 1, "/tmp/", false);
   wxCurlEndPerformEvent failed(kTransferEventId,
-                               "The file could not be saved: the received text holds no element set that can be "
+                               "The received file was refused: the received text holds no element set that can be "
                                "loaded (line 2: line 1: epoch day (columns 21-32) is not a number)",
                                200, job);
   d->OnEndPerform(failed);
