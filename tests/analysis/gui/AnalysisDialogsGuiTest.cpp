@@ -858,14 +858,25 @@ TEST_F(AnalysisDialogs, EphemerisRunsWithoutARowSaySoAndWriteNothing) {
   }
   EXPECT_EQ(kvtest::ReadFile("Ephemeris/sat25544.txt"), "2023 12 31   ISS (ZARYA) #25544 #999\nearlier rows\n\n");
 
-  // With rows found, a satellite without any still leaves its file alone: only the GEO satellite is
-  // above 30 degrees here.
+  // With rows found, a satellite without any still leaves its file alone: the geostationary one,
+  // drifted far from 10 E since its set of 2006, stays low over the site all the while.
+  const std::string geoFile = "2023 12 31   GEO 10E #28626 #2190\nearlier rows\n\n";
+  kvtest::WriteFile("Ephemeris/sat28626.txt", geoFile);
+  for (double jd : {2460311.0, 2460311.125, 2460311.25}) {
+    EphemerisRow row;
+    ASSERT_TRUE(ComputeEphemerisRow(*db->GetSat(IndexOf("GEO 10E")), SiteFromSettings(), jd, row));
+    ASSERT_LT(row.elevation, 30.0);
+  }
   services.messages.clear();
   files.GetSunEl()->GetTextCtrl()->SetValue("90");
   files.GetEl()->GetTextCtrl()->SetValue("30");
+  files.GetFileMode()->GetControl()->SetSelection(1);
   ASSERT_TRUE(files.CalcFiles());
   EXPECT_TRUE(services.messages.empty());
-  EXPECT_EQ(kvtest::ReadFile("Ephemeris/sat25544.txt"), "2023 12 31   ISS (ZARYA) #25544 #999\nearlier rows\n\n");
+  EXPECT_EQ(kvtest::ReadFile("Ephemeris/sat28626.txt"), geoFile);
+  int rows = 0;
+  EXPECT_FALSE(ParseEphemerisFile(kvtest::ReadFile("Ephemeris/sat9880.txt"), 30, &rows).empty());
+  EXPECT_GT(rows, 0);
 
   // The table says it in its box, and a run that is found again fills it.
   CEphemerisDlg table(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
