@@ -10,15 +10,35 @@
 # The ratio depends on which propagator Skyfield runs: the sgp4 module's compiled one or its pure-Python
 # fallback (Debian's python3-sgp4), about 6 times slower. The ratio line names it, and a run on the
 # pure-Python one says what the ratio was against the compiled one.
+# Skyfield, numpy and the sgp4 module come from the Debian package python3-skyfield, installed here
+# when missing (as root, or through sudo without a password); otherwise the script stops saying so.
 # Usage: bench/compare_skyfield_passes.sh BUILD_DIR
 set -e
 build=${1:-build}
+case $build in
+  /*) ;;
+  *) build=$PWD/$build ;;
+esac
+bench=$build/bench/bench_pass_engine
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
+[ -x "$bench" ] || { echo "build bench_pass_engine first (or pass the build folder that holds it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+if ! /usr/bin/python3 -c 'import numpy, sgp4.api, skyfield.api' 2>/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+  echo "==> installing python3-skyfield" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends python3-skyfield; } \
+      > "$work/apt.log" 2>&1 || ! /usr/bin/python3 -c 'import numpy, sgp4.api, skyfield.api' 2>/dev/null; then
+    echo "the Debian package python3-skyfield is needed and could not be installed ($(tail -n 1 "$work/apt.log"))" >&2
+    exit 1
+  fi
+fi
+
 cd "$work"
-"$OLDPWD/$build/bench/bench_pass_engine" --benchmark_filter='BM_PassesOfSatellites/100' \
-  --benchmark_format=json > engine.json
+"$bench" --benchmark_filter='BM_PassesOfSatellites/100' --benchmark_format=json > engine.json
 /usr/bin/python3 - "$tools" pass_engine_work/first100.txt engine.json pass_engine_work/engine_passes.txt <<'PY'
 import itertools, json, sys, time
 import numpy

@@ -146,6 +146,14 @@ bool IsUsableStep(double stepMinutes) {
   return std::isfinite(stepMinutes) && std::trunc(stepMinutes * 60.0 * 1000.0) >= 1.0;
 }
 
+namespace {
+
+// A step that lands this near the end is the end: far below the shortest step (a millisecond) and
+// above the rounding of a Julian date (some 40 microseconds), so the end is never sampled twice.
+constexpr double kSameInstantSeconds = 1e-4;
+
+}  // namespace
+
 void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, double to, double L,
                      const EphemerisCallbacks& cb) {
   SunElevation sun(site);
@@ -155,8 +163,14 @@ void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, do
   double prevT = t, prevE = e;
   bool rising = e > L;
   if (!(t < to)) return;
+  // The step instants are counted from an anchor (the start, a dusk or dawn, or the sample where the
+  // step changed) rather than added up one by one: a sum of thousands of steps drifts by its
+  // rounding, and a sum that fell a hair short of the end wrote the end twice.
+  double anchor = t, stepSeconds = 0;
+  long long steps = 0;
   for (;;) {
     if (cb.progress && !cb.progress(t)) return;
+    bool moved = false;
     // Daylight is crossed in minutes; the exact dusk comes from the bisection below.
     while ((e > L && t < to) || rising) {
       prevT = t;
@@ -164,9 +178,10 @@ void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, do
       prevE = e;
       AddSecondsToJd(t, 60.0);
       e = sun.At(t);
+      moved = true;
     }
     bool last = false;
-    if (t >= to) {
+    if (t >= to || JdDiffSeconds(t, to) < kSameInstantSeconds) {
       last = true;
       t = to;
       if (e > L) return;
@@ -176,6 +191,7 @@ void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, do
       t = FindElevationCrossing(elevation, prevT, t, L);
       rising = prevE < L && L < e;
       e = L;
+      moved = true;
     }
     EphemerisRow row;
     bool computed = ComputeEphemerisRow(sat, site, t, row);
@@ -183,7 +199,15 @@ void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, do
     prevT = t;
     prevE = e;
     if (last) return;
-    AddSecondsToJd(t, cb.stepSeconds(row, computed));
+    // Whole milliseconds, as the step is given; one that does not advance ends the run.
+    const double step = std::trunc(cb.stepSeconds(row, computed) * 1000.0) / 1000.0;
+    if (!(step > 0) || !std::isfinite(step)) return;
+    if (moved || step != stepSeconds) {
+      anchor = t;
+      stepSeconds = step;
+      steps = 0;
+    }
+    t = JdPlusSeconds(anchor, static_cast<double>(++steps) * stepSeconds);
   }
 }
 

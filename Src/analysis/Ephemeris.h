@@ -84,7 +84,9 @@ double UnitMinutes(double value, int unit);
 bool IsUsableStep(double stepMinutes);
 
 // Samples [from, to] while the Sun is at or below sunLimit; each sample's row goes to `sample`
-// (with whether the satellite was computed); `step` gives the next step in seconds from it.
+// (with whether the satellite was computed); `step` gives the next step in seconds from it. The
+// samples lie whole steps after the start (or after a dusk, or the sample where the step changed);
+// the end is sampled once, also when a step lands on it.
 // `progress` (when given) is asked at every pass with the sample time and may stop the run.
 struct EphemerisCallbacks {
   std::function<void(const EphemerisRow& row, bool computed)> sample;

@@ -241,19 +241,21 @@ bool CEphemerisDlg::CalcTable() {
     progress.reset(new wxProgressDialog(wxString(), wxString(), P, nullptr,
                                         wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
   const wxString format = TranslateKey("satdlg_prgbar");
-  int pass = 0, row = 0;
+  int pass = 0, row = 0, found = 0;
+  bool stopped = false;
   EphemerisCallbacks cb;
   cb.progress = [&](double t) {
     if (progress && pass++ % 51 == 0) {
       int pos = static_cast<int>(std::trunc(P - JdDiffSeconds(to, t) / stepSeconds / 50.0));
       pos = std::max(0, std::min(P, pos));
-      return progress->Update(pos, FormatNumber(format, 100.0 * pos / P, "%.0f %%"));
+      stopped = !progress->Update(pos, FormatNumber(format, 100.0 * pos / P, "%.0f %%"));
     }
-    return true;
+    return !stopped;
   };
   cb.stepSeconds = [stepSeconds](const EphemerisRow&, bool) { return stepSeconds; };
   cb.sample = [&](const EphemerisRow& r, bool computed) {
     if (!computed || r.elevation < minEl) return;
+    ++found;
     int col = 0;
     for (int f = 0; f < kEphemerisFieldCount; ++f) {
       if (!m_switches[f]->GetValue()) continue;
@@ -268,6 +270,8 @@ bool CEphemerisDlg::CalcTable() {
   m_grid->EndBatch();
   progress.reset();
   m_grid->AutoSizeColumns();
+  // An empty table alone does not tell a span without a sample from a run that went wrong.
+  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(TranslateKey("SatEphemerisDlg_nothing"));
   return true;
 }
 
@@ -308,6 +312,8 @@ bool CEphemerisDlg::CalcFiles() {
   const wxString format = TranslateKey("satdlg_prgbar");
   const EphemerisSite site = SiteFromSettings();
   auto write = [&](const wxString& text) { out += EncodeUtf8(text); };
+  int found = 0;
+  bool stopped = false;
   for (int i = 0; i < count; ++i) {
     if (m_source->selection == 2 && !g_satDatabase->IsInCatalog(i)) continue;
     CSGP4_SDP4* sat = g_satDatabase->GetSat(i);
@@ -316,21 +322,38 @@ bool CEphemerisDlg::CalcFiles() {
     if (!onePerRun && !ReadForAppend(satFile, out, error)) break;
     write(FormatEphemerisHeader(m_date->dateTime, sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()) +
           "\n");
-    if (progress && !progress->Update(i, FormatNumber(format, 100.0 * i / count, "%.0f %%"))) break;
+    if (progress && !progress->Update(i, FormatNumber(format, 100.0 * i / count, "%.0f %%"))) {
+      stopped = true;
+      break;
+    }
+    int rows = 0;
     EphemerisCallbacks cb;
     cb.sample = [&](const EphemerisRow& r, bool computed) {
-      if (computed && r.elevation >= minEl) write(FormatEphemerisLine(r) + "\n");
+      if (!computed || r.elevation < minEl) return;
+      write(FormatEphemerisLine(r) + "\n");
+      ++rows;
     };
     cb.stepSeconds = [&](const EphemerisRow& r, bool computed) {
       return ChooseClassStep(*sat, r.range, computed, leo, heo, geo) * 60.0;
     };
     SampleEphemeris(*sat, site, from, to, m_sunEl->value, cb);
     write("\n");
-    if (!onePerRun && !WriteFileAtomic(satFile, out, &error)) break;
+    found += rows;
+    // A satellite without a row leaves its file as it was.
+    if (!onePerRun && rows > 0 && !WriteFileAtomic(satFile, out, &error)) break;
   }
   progress.reset();
-  if (onePerRun) WriteFileAtomic(m_lastRunFile, out, &error);
-  return error.empty() || failed();
+  if (onePerRun && found > 0) {
+    WriteFileAtomic(m_lastRunFile, out, &error);
+  } else if (onePerRun) {
+    // The name taken at the start is given back: a run without a row leaves no file.
+    wxLogNull quiet;
+    wxRemoveFile(m_lastRunFile);
+    m_lastRunFile.clear();
+  }
+  if (!error.empty()) return failed();
+  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(TranslateKey("SatEphemerisDlg_nothingfiles"));
+  return true;
 }
 
 bool CEphemerisDlg::SaveTo(const wxString& path, wxString* error) {

@@ -31,7 +31,8 @@ class CEphemerisDlg : public wxDialog {
   ~CEphemerisDlg() override;
 
   // The handlers' work, callable without events. False when a setting does not read back, a step is
-  // refused, or a file cannot be written (CalcFiles then says which and why in a message box).
+  // refused, or a file cannot be written (CalcFiles then says which and why in a message box). A run
+  // that finds no row says so in a box; CalcFiles then writes no file.
   bool CalcTable();
   bool CalcFiles();
   // False when the table is empty, or with the file and the reason in `error` when it cannot be written.

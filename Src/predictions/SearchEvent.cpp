@@ -108,9 +108,11 @@ void CSearchEvent::SetSecondStar(const STAR* s) {
   secondStar = s ? s->Clone() : nullptr;
   delete secondName;
   secondName = nullptr;
+  // The name the first star's column shows (its display name, else its catalogue designation), not
+  // the label: only the sky view's star field gives a star one, and only to the stars it draws.
   if (s) {
-    wxString label = s->GetLabel();
-    secondName = CopyText(&label);
+    wxString text = s->GetName(false);
+    secondName = CopyText(&text);
   }
 }
 

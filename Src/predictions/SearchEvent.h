@@ -26,7 +26,7 @@ class CSearchEvent {
   void SetCulmination(float maxElevation, double jd);
   void SetObserver(const CObserver* observer);
   void SetStar(const STAR* star);
-  // Also replaces the second name by the star's label.
+  // Also replaces the second name by the star's name, given as the first star's (STAR::GetName).
   void SetSecondStar(const STAR* star);
   void SetName(const wxString& name);
 

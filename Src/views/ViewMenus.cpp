@@ -165,7 +165,9 @@ wxString StarInfoText(const STAR& star) {
     if (ref->saoSet) lines.Add(wxString::Format("SAO: %d", ref->sao));
     if (ref->tychoSet) lines.Add(wxString::Format("TYC: %d-%d-%d", ref->tyc1, ref->tyc2, ref->tyc3));
   } else {
-    lines.Add(star.GetLabel());
+    // Only the stars the sky's star field has drawn carry a label; the others say which they are by
+    // their designation.
+    lines.Add(star.GetLabel().empty() ? star.GetName(false) : star.GetLabel());
   }
   wxString text;
   for (const wxString& line : lines) text += line + "\n";

@@ -109,9 +109,7 @@ TEST(EphemerisSampling, RowsAreThePropagatorsLookAnglesAtTheStepInstants) {
   auto rows = Sample(iss, from, to, 90.0, 600.0);
   ASSERT_EQ(rows.size(), 37u);
   for (size_t k = 0; k < rows.size(); ++k) {
-    double t = from;
-    for (size_t i = 0; i < k; ++i) AddSecondsToJd(t, 600.0);
-    if (k + 1 == rows.size()) t = to;
+    const double t = k + 1 == rows.size() ? to : JdPlusSeconds(from, 600.0 * static_cast<double>(k));
     EXPECT_DOUBLE_EQ(rows[k].jd, t);
     ObserverState obs;
     obs.Set(kSite.latitude, kSite.longitude, kSite.height, t);
@@ -161,6 +159,49 @@ TEST(EphemerisSampling, NightOnlyStartsAtDuskAndEndsAtDawn) {
   EXPECT_LT(std::fabs(evening.front().jd - dusk) * 86400.0, 1.0);
   // A span wholly in daylight gives nothing.
   EXPECT_TRUE(Sample(iss, noon, noon + 0.1, limit, 600.0).empty());
+}
+
+// The step instants are the start plus whole steps, however many there are, and the end is sampled
+// once, exactly at the end, whether a step lands on it or not. Added up one by one, steps drifted (0.7 s
+// over an hour of 0.1 s steps) and one falling a hair short of the end wrote the end twice.
+TEST(EphemerisSampling, StepsAreCountedFromTheStartAndTheEndComesOnce) {
+  auto fixture = ReadFixture();
+  CSGP4_SDP4& iss = *fixture["ISS (ZARYA)"].sat;
+  const struct {
+    const char* what;
+    double start, minutes, step;  // step in seconds
+    size_t rows;
+  } cases[] = {
+      {"0.1 s over an hour", 2460311.0, 60, 0.1, 36001},
+      {"1 min over a day", 2460311.0 + 22.0 / 24, 1440, 60, 1441},
+      {"1 min over ten hours", 2460311.5, 600, 60, 601},
+      {"1 h over ten days", 2460311.0, 14400, 3600, 241},
+      {"a day ending on the start", 2460312.0, -1440, 60, 1441},
+      {"7 min over 100 min: the end between two steps", 2460311.0, 100, 420, 16},
+      {"a span shorter than a step", 2460311.0, 5, 600, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    double from, to;
+    EphemerisSpan(c.start, c.minutes, from, to);
+    auto rows = Sample(iss, from, to, 90.0, c.step);
+    EXPECT_EQ(rows.size(), c.rows);
+    if (rows.size() < 2) continue;
+    EXPECT_EQ(rows.front().jd, from);
+    EXPECT_EQ(rows.back().jd, to);
+    size_t drifted = 0, repeated = 0;  // the first row off its instant, the first that reads as the one before
+    for (size_t k = 1; k + 1 < rows.size() && !drifted; ++k)
+      if (std::fabs((rows[k].jd - from) * 86400.0 - static_cast<double>(k) * c.step) > 1e-4) drifted = k;
+    EXPECT_EQ(drifted, 0u) << (rows[drifted].jd - from) * 86400.0;
+    // The last gap is a step or what is left of one, never a sliver; at whole seconds no two rows
+    // read the same.
+    const double lastGap = (rows.back().jd - rows[rows.size() - 2].jd) * 86400.0;
+    EXPECT_GT(lastGap, 0.01);
+    EXPECT_LT(lastGap, c.step + 1e-4);
+    for (size_t k = 1; k < rows.size() && c.step >= 1 && !repeated; ++k)
+      if (FormatEphemerisField(0, rows[k]) == FormatEphemerisField(0, rows[k - 1])) repeated = k;
+    EXPECT_EQ(repeated, 0u) << FormatEphemerisField(0, rows[repeated]);
+  }
 }
 
 TEST(EphemerisSampling, SpansAndSteps) {

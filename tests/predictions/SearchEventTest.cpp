@@ -46,7 +46,8 @@ TEST(SearchEvent, ACopyHoldsEveryFieldAndOwnsItsStarsAndObserver) {
 
   EXPECT_EQ(copy.satellite, 4);
   EXPECT_EQ(copy.GetName(), "Vega");
-  EXPECT_EQ(copy.GetSecondName(), "Deneb");
+  // The second star's name, not its label (with no names loaded here, its designation).
+  EXPECT_EQ(copy.GetSecondName(), "HR: 7924");
   EXPECT_FLOAT_EQ(copy.objectMagnitude, 0.03f);
   EXPECT_FLOAT_EQ(copy.satMagnitude, 2.5f);
   EXPECT_TRUE(copy.lit);

@@ -17,6 +17,7 @@
 #include "core/JulianDate.h"
 #include "predictions/EventSearcher.h"
 #include "predictions/StarLists.h"
+#include "predictions/TableColumns.h"
 #include "satellites/PassEngine.h"
 
 namespace {
@@ -25,6 +26,24 @@ constexpr double kSec = 1.0 / 86400.0;
 
 class StarEvents : public ::testing::Test {
  protected:
+  // A star `offset` degrees above the satellite's place `seconds` after the culmination.
+  struct Placed {
+    int hr;
+    double seconds, offset, magnitude;
+  };
+  virtual std::vector<Placed> Stars() const {
+    return {
+        {1, 0, 0.3, 3.0},   // beside the track at the culmination
+        {2, 0, 3.0, 3.0},   // too far for a limit of 1 degree
+        {3, 0, -0.2, 7.0},  // close but faint
+        // A pair straddling the track 40 s later, half a degree either side of it.
+        {4, 40, 0.5, 4.0},
+        {5, 40, -0.5, 4.5},
+    };
+  }
+  // Shipped files of star names put beside the catalogue; none: every star goes by its designation.
+  virtual std::vector<std::string> NameFiles() const { return {}; }
+
   void SetUp() override {
     sats.reset(new kvtest::GlobalSatellites({"LOW"}));
     const double epoch = sats->db().GetSatEpoch(0);
@@ -39,27 +58,21 @@ class StarEvents : public ::testing::Test {
     }
     ASSERT_NE(culmination, 0);
     sky.reset(new startest::SkyDir);
+    for (const std::string& f : NameFiles()) sky->CopyShipped(f);
     AstroSettings s = startest::Switches(true, false, false);
     s.latitudeDeg = 50;
     s.longitudeDeg = 14;
     s.heightM = 300;
-    SatCalcResult c, later;
-    ASSERT_TRUE(sats->db().CalcSatAt(0, culmination, kCalcLook, &c));
-    ASSERT_TRUE(sats->db().CalcSatAt(0, culmination + 40 * kSec, kCalcLook, &later));
     std::vector<catlayout::BscStar> stars;
     {
       CAstroEngine placer(s);
-      auto at = [&](int hr, double alt, double az, double mag) {
+      for (const Placed& p : Stars()) {
+        SatCalcResult c;
+        ASSERT_TRUE(sats->db().CalcSatAt(0, culmination + p.seconds * kSec, kCalcLook, &c));
         double ra, dec;
-        placer.AltAzToRaDec(culmination, alt, az, ra, dec, true);
-        stars.push_back(startest::Bsc(hr, std::fmod(ra * kRadToDeg + 360, 360), dec * kRadToDeg, mag));
-      };
-      at(1, c.elevation + 0.3, c.azimuth, 3.0);    // beside the track at the culmination
-      at(2, c.elevation + 3.0, c.azimuth, 3.0);    // too far for a limit of 1 degree
-      at(3, c.elevation - 0.2, c.azimuth, 7.0);    // close but faint
-      // A pair straddling the track 40 s later, half a degree either side of it.
-      at(4, later.elevation + 0.5, later.azimuth, 4.0);
-      at(5, later.elevation - 0.5, later.azimuth, 4.5);
+        placer.AltAzToRaDec(culmination, c.elevation + p.offset, c.azimuth, ra, dec, true);
+        stars.push_back(startest::Bsc(p.hr, std::fmod(ra * kRadToDeg + 360, 360), dec * kRadToDeg, p.magnitude));
+      }
     }
     sky->Put("StarCatalogs/BSC/bsc.cat", startest::BscBytes(stars));
     engine.reset(new CAstroEngine(s));
@@ -210,6 +223,57 @@ TEST_F(StarEvents, TheCrossingOfAPairAndItsLimits) {
     s.FindCrossings(q, found);
     EXPECT_EQ(found.Count(), c.count) << c.what;
   }
+}
+
+// Pairs of named stars and of stars known only by their designation, each straddling the track at
+// its own time.
+class NamedPairs : public StarEvents {
+ protected:
+  std::vector<Placed> Stars() const override {
+    return {
+        {7001, -40, 0.5, 3.0}, {7924, -40, -0.5, 3.5},  // Vega and Deneb
+        {2491, 40, 0.5, 3.0},  {9999, 40, -0.5, 3.2},   // Sirius and a star with no names record
+        {3, 80, 0.5, 4.0},     {2, 80, -0.5, 4.5},      // names records without a common name
+    };
+  }
+  std::vector<std::string> NameFiles() const override {
+    return {"StarCatalogs/refs.dat", "StarCatalogs/cons.dat", "Languages/english/starnames.dat",
+            "Languages/english/connames.dat", "Languages/english/alp.dat"};
+  }
+};
+
+// Each crossing's row names both stars of its pair: the second star's column gives that star's name
+// as the first star's column gives the first's, whether the sky view has drawn the stars or not.
+TEST_F(NamedPairs, TheSecondStarColumnNamesTheSecondStarOfEachPair) {
+  SearchRequest r = Request();
+  r.distanceLimit = 1.5;
+  r.crossMagnitudeDifference = 1;
+  CEventSearcher searcher;
+  SearchEventList results;
+  searcher.FindCrossings(r, results);
+  wxArrayString keys;
+  keys.Add("tc_star");
+  keys.Add("tc_star2");
+  TableColumnList columns;
+  CreateTableColumns(keys, columns);
+  ASSERT_EQ(columns.Count(), 2);
+  auto cell = [&](int column, const CSearchEvent& e) {
+    columns.Item(column)->FillCell(e);
+    return std::string(wxString(columns.Item(column)->GetCell()).Trim().utf8_str());
+  };
+  std::set<std::set<std::string>> rows;
+  for (int i = 0; i < results.Count(); ++i) {
+    const CSearchEvent& e = *results.Item(i);
+    const std::string first = cell(0, e), second = cell(1, e);
+    SCOPED_TRACE(first + " / " + second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(e.GetSecondStar()->GetLabel().empty());  // no view has drawn it
+    rows.insert({first, second});
+  }
+  const std::set<std::set<std::string>> expected = {
+      {"Vega", "Deneb"}, {"Sirius", "HR: 9999"}, {"HR:    3", "HR:    2"}};
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(results.Count(), 3);
 }
 
 // A star search on its own thread while a view brings the same catalogue stars to other dates and

@@ -14,6 +14,7 @@
 #include <wx/tokenzr.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <csignal>
@@ -500,9 +501,8 @@ TEST_F(AnalysisDialogs, EphemerisTableRowsAreThePropagatorsLookAngles) {
   wxGrid* grid = dlg.GetGrid();
   ASSERT_EQ(grid->GetNumberRows(), 37);
   CSGP4_SDP4* sat = db->GetSat(iss);
-  double t = 2460311.0;
   for (int row = 0; row < grid->GetNumberRows(); ++row) {
-    if (row == 36) t = 2460311.25;
+    const double t = row == 36 ? 2460311.25 : JdPlusSeconds(2460311.0, 600.0 * row);
     ObserverState obs;
     obs.Set(50.0, 14.0, 300.0, t);
     SatCalcResult r;
@@ -512,7 +512,6 @@ TEST_F(AnalysisDialogs, EphemerisTableRowsAreThePropagatorsLookAngles) {
     EXPECT_EQ(grid->GetCellValue(row, 1), wxString::Format("%08.4f", r.azimuth)) << row;
     EXPECT_EQ(grid->GetCellValue(row, 2), wxString::Format("%08.4f", r.elevation)) << row;
     EXPECT_EQ(grid->GetCellValue(row, 5), wxString::Format("%06d", static_cast<int>(r.range))) << row;
-    AddSecondsToJd(t, 600);
   }
   // Only samples at or above the lowest elevation stay.
   dlg.GetEl()->GetTextCtrl()->SetValue("10");
@@ -731,11 +730,16 @@ TEST_F(AnalysisDialogs, AllSatellitesFilesOpenAndParseColumnByColumn) {
   EXPECT_FALSE(wxFileExists("Ephemeris/sat9880.txt"));
   db->AddToCatalog(IndexOf("MOLNIYA 1-36"));
   db->AddToCatalog(IndexOf("GEO 10E"));
+  // In the days of their sets, every step a row.
+  SetStart(dlg.GetDateVar(), 2006, 6, 25, 18, 0);
+  dlg.GetSunEl()->GetTextCtrl()->SetValue("90");
+  dlg.GetEl()->GetTextCtrl()->SetValue("-90");
   ASSERT_TRUE(dlg.CalcFiles());
   for (int norad : {9880, 28626}) {
     rows = 0;
-    std::vector<int> one = ParseEphemerisFile(kvtest::ReadFile(wxString::Format("Ephemeris/sat%d.txt", norad).ToStdString()), -5, &rows);
+    std::vector<int> one = ParseEphemerisFile(kvtest::ReadFile(wxString::Format("Ephemeris/sat%d.txt", norad).ToStdString()), -90, &rows);
     EXPECT_EQ(one, std::vector<int>{norad});
+    EXPECT_GT(rows, 1) << norad;
   }
   EXPECT_FALSE(wxFileExists("Ephemeris/sat25544.txt"));
   // A satellite's file gathers the runs: the next one goes behind the first, whole.
@@ -743,7 +747,153 @@ TEST_F(AnalysisDialogs, AllSatellitesFilesOpenAndParseColumnByColumn) {
   ASSERT_TRUE(dlg.CalcFiles());
   const std::string both = kvtest::ReadFile("Ephemeris/sat9880.txt");
   EXPECT_EQ(both.substr(0, firstRun.size()), firstRun);
-  EXPECT_EQ(ParseEphemerisFile(both, -5, &rows), std::vector<int>({9880, 9880}));
+  EXPECT_EQ(ParseEphemerisFile(both, -90, &rows), std::vector<int>({9880, 9880}));
+}
+
+// The time texts of each block of an all-satellites file, with the block's NORAD number.
+std::vector<std::pair<int, std::vector<std::string>>> EphemerisTimes(const std::string& bytes) {
+  std::vector<std::pair<int, std::vector<std::string>>> out;
+  std::istringstream in(bytes);
+  std::string line;
+  std::vector<std::string>* block = nullptr;
+  const std::regex header(R"(.+ #(\d+) #\d+)");
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (line.empty()) {
+      block = nullptr;
+    } else if (!block && std::regex_match(line, m, header)) {
+      out.emplace_back(std::stoi(m[1]), std::vector<std::string>());
+      block = &out.back().second;
+    } else if (block) {
+      block->push_back(line.substr(0, 8));
+    }
+  }
+  return out;
+}
+
+// Each instant of the span is written once: a step that lands on the end by rounding gave the end
+// twice, at the end of every block.
+TEST_F(AnalysisDialogs, AllSatellitesExportWritesEachTimeOnce) {
+  CEphemerisDlg dlg(nullptr, -1, 2460311.0);
+  dlg.GetSunEl()->GetTextCtrl()->SetValue("90");  // every step a row
+  dlg.GetEl()->GetTextCtrl()->SetValue("-90");
+  const struct {
+    const char* what;
+    int hour;
+    const char *duration, *step;
+    int durationUnit, stepUnit;
+    size_t rows;
+    const char *first, *last;
+  } cases[] = {
+      {"1 min over a day", 22, "1", "1", 2, 0, 1441, "22 00 00", "22 00 00"},
+      {"1 h over ten days", 0, "10", "1", 2, 1, 241, "00 00 00", "00 00 00"},
+      {"0.3 s over a minute", 12, "1", "0.005", 0, 0, 201, "12 00 00", "12 01 00"},
+      {"7 min over 100 min", 18, "100", "7", 0, 0, 16, "18 00 00", "19 40 00"},
+      {"a span shorter than a step", 18, "5", "10", 0, 0, 2, "18 00 00", "18 05 00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStart(dlg.GetDateVar(), 2024, 1, 1, c.hour, 0);
+    SetNumber(dlg.GetDuration(), c.duration, c.durationUnit);
+    // One step for every orbit, so that each block has the same rows.
+    for (CCustom3Var* v : {dlg.GetStepLEO(), dlg.GetStepHEO(), dlg.GetStepGEO()}) SetNumber(v, c.step, c.stepUnit);
+    ASSERT_TRUE(dlg.CalcFiles()) << (services.messages.empty() ? wxString() : services.messages.back());
+    auto blocks = EphemerisTimes(kvtest::ReadFile(dlg.GetLastRunFile().ToStdString()));
+    ASSERT_EQ(blocks.size(), static_cast<size_t>(db->GetSatCount()));
+    for (const auto& b : blocks) {
+      const std::vector<std::string>& times = b.second;
+      ASSERT_EQ(times.size(), c.rows) << b.first;
+      EXPECT_EQ(times.front(), c.first);
+      EXPECT_EQ(times.back(), c.last);
+      // Steps of a second or more: no row reads as the one before.
+      if (c.stepUnit > 0 || std::atof(c.step) >= 1.0 / 60) {
+        for (size_t k = 1; k < times.size(); ++k) EXPECT_NE(times[k], times[k - 1]) << b.first << " row " << k;
+      }
+    }
+  }
+  EXPECT_TRUE(services.messages.empty());
+}
+
+// A run that finds no row says so, in the box the run reports in, and writes no file: with one file
+// per run none is made, with one file per satellite the files there stay as they were.
+TEST_F(AnalysisDialogs, EphemerisRunsWithoutARowSaySoAndWriteNothing) {
+  wxFileName::Mkdir("Ephemeris", 0777);
+  kvtest::WriteFile("Ephemeris/sat25544.txt", "2023 12 31   ISS (ZARYA) #25544 #999\nearlier rows\n\n");
+  struct stat before;
+  ASSERT_EQ(stat("Ephemeris/sat25544.txt", &before), 0);
+  const std::string nothingFiles = TranslateKey("SatEphemerisDlg_nothingfiles").ToStdString();
+  ASSERT_NE(nothingFiles.find("Nothing was found"), std::string::npos);
+
+  CEphemerisDlg files(nullptr, -1, 2460311.0);
+  SetStart(files.GetDateVar(), 2024, 1, 1, 12, 0);
+  SetNumber(files.GetDuration(), "6", 1);
+  files.GetEl()->GetTextCtrl()->SetValue("-90");
+  const struct {
+    const char* what;
+    const char* sunLimit;  // -90: the Sun is never low enough
+    const char* lowestElevation;
+    int fileMode;  // 0 one file per run, 1 one file per satellite
+  } empty[] = {
+      {"the Sun never low enough, one file per run", "-90", "-90", 0},
+      {"the Sun never low enough, a file per satellite", "-90", "-90", 1},
+      {"no satellite high enough, one file per run", "90", "90.5", 0},
+  };
+  for (const auto& c : empty) {
+    SCOPED_TRACE(c.what);
+    services.messages.clear();
+    files.GetSunEl()->GetTextCtrl()->SetValue(c.sunLimit);
+    files.GetEl()->GetTextCtrl()->SetValue(c.lowestElevation);
+    files.GetFileMode()->GetControl()->SetSelection(c.fileMode);
+    ASSERT_TRUE(files.CalcFiles());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], nothingFiles);
+    EXPECT_TRUE(files.GetLastRunFile().empty());
+    wxArrayString left;
+    wxDir::GetAllFiles("Ephemeris", &left);
+    EXPECT_EQ(left, wxArrayString(1, wxString("Ephemeris/sat25544.txt")));
+    struct stat after;
+    ASSERT_EQ(stat("Ephemeris/sat25544.txt", &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  EXPECT_EQ(kvtest::ReadFile("Ephemeris/sat25544.txt"), "2023 12 31   ISS (ZARYA) #25544 #999\nearlier rows\n\n");
+
+  // With rows found, a satellite without any still leaves its file alone: the geostationary one,
+  // drifted far from 10 E since its set of 2006, stays low over the site all the while.
+  const std::string geoFile = "2023 12 31   GEO 10E #28626 #2190\nearlier rows\n\n";
+  kvtest::WriteFile("Ephemeris/sat28626.txt", geoFile);
+  for (double jd : {2460311.0, 2460311.125, 2460311.25}) {
+    EphemerisRow row;
+    ASSERT_TRUE(ComputeEphemerisRow(*db->GetSat(IndexOf("GEO 10E")), SiteFromSettings(), jd, row));
+    ASSERT_LT(row.elevation, 30.0);
+  }
+  services.messages.clear();
+  files.GetSunEl()->GetTextCtrl()->SetValue("90");
+  files.GetEl()->GetTextCtrl()->SetValue("30");
+  files.GetFileMode()->GetControl()->SetSelection(1);
+  ASSERT_TRUE(files.CalcFiles());
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(kvtest::ReadFile("Ephemeris/sat28626.txt"), geoFile);
+  int rows = 0;
+  EXPECT_FALSE(ParseEphemerisFile(kvtest::ReadFile("Ephemeris/sat9880.txt"), 30, &rows).empty());
+  EXPECT_GT(rows, 0);
+
+  // The table says it in its box, and a run that is found again fills it.
+  CEphemerisDlg table(nullptr, IndexOf("ISS (ZARYA)"), 2460311.0);
+  SetStart(table.GetDateVar(), 2024, 1, 1, 12, 0);
+  SetNumber(table.GetDuration(), "1", 1);
+  SetNumber(table.GetStep(), "10", 0);
+  table.GetSunEl()->GetTextCtrl()->SetValue("-90");
+  table.GetEl()->GetTextCtrl()->SetValue("-90");
+  services.messages.clear();
+  ASSERT_TRUE(table.CalcTable());
+  EXPECT_EQ(table.GetGrid()->GetNumberRows(), 0);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], TranslateKey("SatEphemerisDlg_nothing"));
+  table.GetSunEl()->GetTextCtrl()->SetValue("90");
+  ASSERT_TRUE(table.CalcTable());
+  EXPECT_EQ(table.GetGrid()->GetNumberRows(), 7);
+  EXPECT_EQ(services.messages.size(), 1u);
 }
 
 TEST_F(AnalysisDialogs, EphemerisCloseStoresTheSettings) {

@@ -304,17 +304,22 @@ TEST(StarMenu, TheInformationBoxShowsTheNamesWhenThereAreAnyAndAlwaysThePlace) {
   ViewWorld world(1);
   struct Case {
     int hr;
+    const char* label;  // as the sky's star field gives one to the stars it draws; empty: not drawn
     const char* firstLine;
   };
-  for (const Case& c : {Case{15, "Alpheratz"}, Case{9999, "HR: 15 label"}}) {
+  // A star without names and without a label (one the sky has not drawn, or drawn without names)
+  // still says which it is.
+  for (const Case& c : {Case{15, "HR: 15 label", "Alpheratz"}, Case{9999, "HR: 15 label", "HR: 15 label"},
+                        Case{9999, "", "HR: 9999"}}) {
     SCOPED_TRACE(c.hr);
     ViewFixture f;
     BSCSTAR star = MakeStar(c.hr, 2461000.4);
+    star.SetLabel(c.label);
     SeenBox box(f);
     f.choose = kMenuStarInfo;
     f.view->ShowStarMenu(&star);
     ASSERT_EQ(f.menus.size(), 1u);
-    EXPECT_EQ(f.menus[0].title, "HR: 15 label");
+    EXPECT_EQ(f.menus[0].title, *c.label ? c.label : c.firstLine);
     EXPECT_EQ(f.menus[0].ids, (std::vector<int>{kMenuStarInfo, 0, kMenuCenterStar, 0, kMenuDeselectStar}));
     EXPECT_EQ(box.title, g_options->Translate("StarInfoDlg_title"));
     ASSERT_EQ(box.texts.size(), 2u);
