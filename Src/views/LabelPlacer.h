@@ -29,8 +29,9 @@ struct LabelBox {
 // The importance of a text, the most important first.
 enum class LabelRank {
   SelectedName,   // the selected satellite's name
-  TimeLabel,      // the selected satellite's time labels, the nearest in time first
+  NearTimeLabel,  // the time labels on either side of its present place
   RiseSet,        // the rise and set captions of its track
+  TimeLabel,      // its other time labels, the nearest in time first
   Ruler,          // the distance ruler's reading
   SatelliteName,  // the other satellites' names
   Compass,        // the compass letters on the horizon

@@ -221,15 +221,25 @@ void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
   float colour[3];
   ToColour(c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0, colour);
   const bool shortForm = panel->IsTimeTickShort();
-  // The labels nearest the satellite's present time are the ones the observer reads first: where
-  // labels crowd, they keep their places and the farther ones give way.
+  // The labels nearest the satellite's present time are the ones the observer reads first: the one
+  // on either side of it comes before the rise and set captions, the others after them, and where
+  // labels crowd the farther ones give way.
   const double now = GetFrameTime();
+  int before = -1, after = -1;
+  for (int i = 0; i < labels.Count(); ++i) {
+    if (!labels[i]->visible) continue;
+    if (labels[i]->time <= now)
+      before = i;
+    else if (after < 0)
+      after = i;
+  }
   for (int i = 0; i < labels.Count(); ++i) {
     const TrackLabel& label = *labels[i];
     if (!label.visible) continue;
     double x, y;
     if (!pixels.ProjectInFront(panel->GetLabelViewPos(label), x, y)) continue;
-    SubmitText(pixels, LabelRank::TimeLabel, std::fabs(label.time - now), LabelBox{x, y, x, y},
+    SubmitText(pixels, i == before || i == after ? LabelRank::NearTimeLabel : LabelRank::TimeLabel,
+               std::fabs(label.time - now), LabelBox{x, y, x, y},
                FormatTimeLabel(label.hour, label.minute, label.second, shortForm), colour);
   }
 }

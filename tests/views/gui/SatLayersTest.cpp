@@ -425,7 +425,7 @@ TEST_F(SatLayers, ATimeLabelStandsBesideItsPointClearOfTheSelectedSatellitesName
     // box), and drawn where they were placed.
     int labels = 0;
     for (const PlacedLabel& label : placed) {
-      if (label.request.rank != LabelRank::TimeLabel) continue;
+      if (label.request.rank != LabelRank::TimeLabel && label.request.rank != LabelRank::NearTimeLabel) continue;
       ++labels;
       const LabelBox& box = label.box;
       const LabelBox& point = label.request.anchor;
