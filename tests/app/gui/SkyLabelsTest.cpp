@@ -106,6 +106,29 @@ struct SkyLabels : ::testing::Test {
     return static_cast<int>(std::count_if(Placed().begin(), Placed().end(),
                                           [rank](const PlacedLabel& p) { return p.request.rank == rank; }));
   }
+  // The lowest whole pass under 15 degrees among the shipped satellites on 20 January evening.
+  static bool LowPass(int& chosen, double& rise, double& set) {
+    const double from = LocalTime(20, 17, 0, 0), to = LocalTime(20, 23, 0, 0);
+    double best = 15;
+    chosen = -1;
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+      RiseSetList passes;
+      if (!g_satDatabase->FindPasses(i, from, to, passes, false, true)) continue;
+      for (int k = 0; k < passes.Count(); ++k) {
+        const CRiseSet& p = *passes[k];
+        if (p.start == 0 || p.end == 0 || (p.end - p.start) * 1440 < 4) continue;
+        SatCalcResult r;
+        if (!g_satDatabase->CalcSatAt(i, (p.start + p.end) / 2, kCalcLookSun, &r)) continue;
+        if (r.elevation < best && r.elevation > 3) {
+          best = r.elevation;
+          chosen = i;
+          rise = p.start;
+          set = p.end;
+        }
+      }
+    }
+    return chosen >= 0;
+  }
   const PlacedLabel* FindText(LabelRank rank, const std::string& ending) const {
     for (const PlacedLabel& p : Placed()) {
       const std::string& t = p.request.text;
@@ -118,8 +141,10 @@ struct SkyLabels : ::testing::Test {
   // What every placed text of the last drawing must be: inside the window, above the horizon as the
   // view turns its pixels back, clear of the head-up display and of each other, beside its point; and
   // nothing of a text drawn outside the boxes.
-  void ExpectCleanTexts() {
-    const std::vector<PlacedLabel>& placed = Placed();
+  void ExpectCleanTexts() { ExpectCleanTexts(sky, probe); }
+  static void ExpectCleanTexts(CSatelliteCoinPanel* view, const kvtest::FrameReadback* probe) {
+    const std::vector<PlacedLabel>& placed = view->GetLabelPlacer().GetPlaced();
+    const std::vector<LabelBox>& reserved = view->GetLabelPlacer().GetReserved();
     const int W = probe->width, H = probe->height;
     ASSERT_GT(W, 1000);
     const LabelBox window{0, 0, static_cast<double>(W), static_cast<double>(H)};
@@ -127,15 +152,17 @@ struct SkyLabels : ::testing::Test {
       const LabelBox& b = placed[i].box;
       SCOPED_TRACE(placed[i].request.text);
       EXPECT_TRUE(b.Within(window)) << b.left << "," << b.bottom << " " << b.right << "," << b.top;
-      // A pixel inside each corner, as the view turns it back into the sky.
+      // A pixel inside each corner, as the view turns it back into the sky. (Only the chart writes
+      // some texts, those of points on its horizon, outside the horizon circle.)
       for (double x : {b.left + 1, b.right - 1})
         for (double y : {b.bottom + 1, b.top - 1}) {
+          if (!placed[i].request.stayAbove) continue;
           double altitude = 0, azimuth = 0;
-          sky->ScreenToHorizontal(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), altitude,
+          view->ScreenToHorizontal(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), altitude,
                                   azimuth);
           EXPECT_GT(altitude, 0.0) << "under the ground at " << x << "," << y;
         }
-      for (const LabelBox& r : sky->GetLabelPlacer().GetReserved()) EXPECT_FALSE(b.Overlaps(r));
+      for (const LabelBox& r : reserved) EXPECT_FALSE(b.Overlaps(r));
       for (size_t j = 0; j < i; ++j) EXPECT_FALSE(b.Overlaps(placed[j].box)) << "over " << placed[j].request.text;
       const LabelBox& a = placed[i].request.anchor;
       EXPECT_LE(std::max({b.left - a.right, a.left - b.right, b.bottom - a.top, a.bottom - b.top}),
@@ -154,8 +181,7 @@ struct SkyLabels : ::testing::Test {
         };
         if (std::any_of(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return covers(p.box); }))
           ++inked;
-        else if (!std::any_of(sky->GetLabelPlacer().GetReserved().begin(), sky->GetLabelPlacer().GetReserved().end(),
-                              covers))
+        else if (!std::any_of(reserved.begin(), reserved.end(), covers))
           ++stray;
       }
     EXPECT_EQ(stray, 0) << "text drawn outside every placed box";
@@ -189,27 +215,9 @@ TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
 // A low pass seen along the horizon: its labels crowd near the rise and the set, where the track
 // runs close to the ground; its rise and set captions stand at their marks.
 TEST_F(SkyLabels, ALowPassKeepsItsLabelsAndCaptionsApartAndAboveTheGround) {
-  // The lowest whole pass under 15 degrees among the shipped satellites on 20 January evening.
-  const double from = LocalTime(20, 17, 0, 0), to = LocalTime(20, 23, 0, 0);
   int chosen = -1;
-  double rise = 0, set = 0, best = 15;
-  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
-    RiseSetList passes;
-    if (!g_satDatabase->FindPasses(i, from, to, passes, false, true)) continue;
-    for (int k = 0; k < passes.Count(); ++k) {
-      const CRiseSet& p = *passes[k];
-      if (p.start == 0 || p.end == 0 || (p.end - p.start) * 1440 < 4) continue;
-      SatCalcResult r;
-      if (!g_satDatabase->CalcSatAt(i, (p.start + p.end) / 2, kCalcLookSun, &r)) continue;
-      if (r.elevation < best && r.elevation > 3) {
-        best = r.elevation;
-        chosen = i;
-        rise = p.start;
-        set = p.end;
-      }
-    }
-  }
-  ASSERT_GE(chosen, 0) << "no low pass";
+  double rise = 0, set = 0;
+  ASSERT_TRUE(LowPass(chosen, rise, set)) << "no low pass";
   const double jd = rise + (set - rise) * 0.3;
   Select(chosen, jd);
   const CSearchEvent pass(chosen, g_satDatabase->GetSatName(chosen), -1.0f, 0.0f, true, -1.0, -1.0, rise, set,
@@ -224,6 +232,48 @@ TEST_F(SkyLabels, ALowPassKeepsItsLabelsAndCaptionsApartAndAboveTheGround) {
   ExpectCleanTexts();
   EXPECT_GE(CountPlaced(LabelRank::TimeLabel) + CountPlaced(LabelRank::NearTimeLabel), 3);
   EXPECT_GE(CountPlaced(LabelRank::RiseSet), 1);
+}
+
+// The chart places its texts by the same rule: the low pass over the whole sky, with both grids'
+// numbers and the compass letters outside the horizon circle.
+TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
+  int chosen = -1;
+  double rise = 0, set = 0;
+  ASSERT_TRUE(LowPass(chosen, rise, set)) << "no low pass";
+  COptions& o = *g_options;
+  o.ChartFont->SetColour(wxColour(255, 0, 255));
+  chart->ApplyFont();
+  TimeTickSettings ticks = o.ChartTimeTick->GetSettings();
+  ticks.SetColor(wxColour(255, 0, 255));
+  o.ChartTimeTick->SetSettings(ticks);
+  o.ChartTimeTick->SetActive(true);
+  o.ChartEqGrid->flag = true;
+  o.ChartHorGrid->flag = true;
+  auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
+  const double jd = rise + (set - rise) * 0.3;
+  g_mainFrame->SetSelectedSatellite(chosen);
+  g_mainFrame->SetTrackMode(true);
+  chart->SelectSatellite(chosen);
+  const CSearchEvent pass(chosen, g_satDatabase->GetSatName(chosen), -1.0f, 0.0f, true, -1.0, -1.0, rise, set,
+                          nullptr);
+  ASSERT_TRUE(chart->CalcTrack(&pass));
+  for (double fov : {0.0, 60.0}) {
+    SCOPED_TRACE(fov);
+    if (fov > 0) {
+      SatCalcResult middle;
+      ASSERT_TRUE(g_satDatabase->CalcSatAt(chosen, (rise + set) / 2, kCalcLookSun, &middle));
+      chart->SetFov(fov, false);
+      chart->LookAt(middle.elevation, middle.azimuth, false);
+    }
+    const int before = chartProbe->renders;
+    g_mainFrame->SetTime(jd);
+    chart->ResetCaches();
+    chart->OnTimeChanged(jd);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
+    kvtest::SaveScreenshot(chart, fov > 0 ? "labels_chart_low_pass" : "labels_chart_whole_sky");
+    ExpectCleanTexts(chart, chartProbe);
+    EXPECT_GT(chart->GetLabelPlacer().GetPlaced().size(), 4u);
+  }
 }
 
 // Both grids with their numbers, looking east at 30 degrees, and the first view (level, 100 degrees
