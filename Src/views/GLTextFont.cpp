@@ -256,8 +256,8 @@ bool GLTextFont::Extent(const char* text, double scale, double& left, double& bo
     pen += m_advances[code];
   }
   if (!inked) return false;
-  left = std::min(l, 0.0) * scale;
-  right = std::max(r, pen) * scale;
+  left = l * scale;
+  right = r * scale;
   bottom = b * scale;
   top = t * scale;
   return true;

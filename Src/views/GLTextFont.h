@@ -39,9 +39,9 @@ class GLTextFont {
   // belong in a drawing call, like Print.
   double Width(const char* text);
   int Descent();
-  // What a text printed at the origin covers at `scale`: from the pen's start to its end or the last
-  // glyph's ink, whichever reaches further, and from the lowest to the highest ink of its glyphs.
-  // False, with nothing written, when there is nothing to draw with or the text draws nothing.
+  // What a text printed at the origin covers at `scale`: the box round the ink of its glyphs (a
+  // space at either end takes none). False, with nothing written, when there is nothing to draw
+  // with or the text draws nothing.
   bool Extent(const char* text, double scale, double& left, double& bottom, double& right, double& top);
 
   // Builds the glyphs in the current GL context, releasing earlier ones first. Throws
