@@ -22,6 +22,7 @@
 #include "views/layers/FigureLayers.h"
 #include "views/layers/GridLayers.h"
 #include "views/layers/SatLayers.h"
+#include "views/layers/TextLayers.h"
 #include "views/layers/ToolLayers.h"
 
 namespace {
@@ -82,6 +83,8 @@ void C2DPanel::BuildScene() {
   camera->height = static_cast<float>(m_viewSize);
   SetCamera(camera);
   root->addChild(camera);
+  // The texts of the frame are placed afresh: nothing of the last frame's places is kept.
+  root->addChild(new CGLBeginTexts(this));
 
   root->addChild(new CGLRenderChartLines(this));
   root->addChild(new CGLRenderConstellations(this));
@@ -98,6 +101,8 @@ void C2DPanel::BuildScene() {
   if (viewsettings::DrawHud()) root->addChild(AddHudLayer());
   root->addChild(new CGLRenderFinder(this));
   root->addChild(new CGLRenderMeas(this));
+  // Last, over everything: the texts every layer handed in, in their order of importance.
+  root->addChild(new CGLRenderTexts(this));
   SetSceneReady(true);
 }
 
@@ -113,6 +118,10 @@ void C2DPanel::HorizontalToChart(double altitude, double azimuth, double& x, dou
 
 void C2DPanel::ChartToHorizontal(double x, double y, double& altitude, double& azimuth) const {
   StereographicToHorizontal(x, y, MirrorSign(), altitude, azimuth);
+}
+
+bool C2DPanel::IsPixelAboveHorizon(const XYZ& nearPoint, const XYZ&) const {
+  return std::hypot(nearPoint.x, nearPoint.y) < kHorizonDiameter / 2.0;
 }
 
 XYZ C2DPanel::HorizontalToView(double altitude, double azimuth, double depth) {

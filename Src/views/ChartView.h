@@ -28,6 +28,9 @@ class C2DPanel : public CSatelliteCoinPanel {
   void ResetView(bool refresh) override;
   XYZ HorizontalToView(double altitude, double azimuth, double depth) override;
   bool IsAboveHorizon(double altitude, double) const override { return altitude > 0.0; }
+  // Inside the horizon circle of the chart plane.
+  bool IsPixelAboveHorizon(const XYZ& nearPoint, const XYZ& farPoint) const override;
+  bool KeepsHorizonTextsAbove() const override { return false; }
   void ScreenToHorizontal(int x, int y, double& altitude, double& azimuth) override;
   void LoadViewSettings() override;
   void SaveViewSettings() override;

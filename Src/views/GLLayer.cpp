@@ -1,6 +1,7 @@
 #include "views/GLLayer.h"
 
 #include <GL/gl.h>
+#include <Inventor/SbDPMatrix.h>
 #include <Inventor/SbImage.h>
 #include <Inventor/SbLinear.h>
 #include <Inventor/SbViewportRegion.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/FileUtils.h"
+#include "views/GLTextFont.h"
 #include "views/SatelliteCoinPanel.h"
 
 namespace {
@@ -143,6 +145,35 @@ GLTextFont* CGLRenderLayer::GetTextFont() const {
   return view ? view->GetTextFont() : nullptr;
 }
 
+LabelPlacer* CGLRenderLayer::GetLabelPlacer() const {
+  auto* view = dynamic_cast<CSatelliteCoinPanel*>(m_owner);
+  return view ? &view->GetLabelPlacer() : nullptr;
+}
+
+bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double order, const LabelBox& anchor,
+                                const std::string& text, const float colour[3], double scale, bool stayAbove,
+                                std::vector<LabelSide> sides) {
+  GLTextFont* font = GetTextFont();
+  LabelPlacer* placer = GetLabelPlacer();
+  if (!font || !placer || text.empty()) return false;
+  const double cx = (anchor.left + anchor.right) / 2.0, cy = (anchor.bottom + anchor.top) / 2.0;
+  if (!(cx >= 0.0 && cx <= pixels.Width() && cy >= 0.0 && cy <= pixels.Height())) return false;
+  LabelRequest request;
+  if (!font->Extent(text.c_str(), scale, request.extent.left, request.extent.bottom, request.extent.right,
+                    request.extent.top))
+    return false;
+  request.rank = rank;
+  request.order = order;
+  request.anchor = anchor;
+  request.text = text;
+  for (int i = 0; i < 3; ++i) request.colour[i] = colour[i];
+  request.scale = scale;
+  request.stayAbove = stayAbove;
+  request.sides = std::move(sides);
+  placer->Submit(std::move(request));
+  return true;
+}
+
 // ---- Pixel space ----
 
 PixelSpace::PixelSpace(SoState* state) {
@@ -184,6 +215,22 @@ bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y, double& dept
 bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y) const {
   double depth;
   return ProjectInFront(p, x, y, depth);
+}
+
+bool PixelSpace::Unproject(double x, double y, double depth, XYZ& p) const {
+  if (m_width <= 0 || m_height <= 0) return false;
+  SbDPMatrix m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m[r][c] = m_matrix[r][c];
+  if (m.det4() == 0.0) return false;
+  const SbDPMatrix inverse = m.inverse();
+  const double q[4] = {x / m_width * 2.0 - 1.0, y / m_height * 2.0 - 1.0, depth, 1.0};
+  double out[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out[c] += q[r] * inverse[r][c];
+  if (out[3] == 0.0) return false;
+  p = XYZ(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
+  return true;
 }
 
 void PixelSpace::Begin() const {

@@ -11,9 +11,15 @@
 
 #include "core/XYZ.h"
 
+#include <string>
+#include <vector>
+
+#include "views/LabelPlacer.h"
+
 class CSatellitePanel;
 class CSatelliteCoinPanel;
 class GLTextFont;
+class PixelSpace;
 class SoGLRenderAction;
 class SoState;
 
@@ -30,6 +36,14 @@ class CGLRenderLayer : public SoFaceSet {
   CSatellitePanel* GetOwner() const { return m_owner; }
   // The owner's text font; null when it has none (or is not a scene view).
   GLTextFont* GetTextFont() const;
+  // The owner's placer of the frame's texts; null when it is not a scene view.
+  LabelPlacer* GetLabelPlacer() const;
+  // Hands a text (8-bit, as the font draws it) to the frame's placer, measured with the owner's font
+  // at `scale`, to stand next to `anchor` (pixels). A text whose point lies outside the window (its
+  // border included), or that the font does not draw, is not handed on. False when it was not.
+  bool SubmitText(const PixelSpace& pixels, LabelRank rank, double order, const LabelBox& anchor,
+                  const std::string& text, const float colour[3], double scale = 1.0, bool stayAbove = true,
+                  std::vector<LabelSide> sides = {});
 
  protected:
   ~CGLRenderLayer() override = default;
@@ -53,6 +67,9 @@ class PixelSpace {
   // centre of the picture.
   bool ProjectInFront(const XYZ& p, double& x, double& y, double& depth) const;
   bool ProjectInFront(const XYZ& p, double& x, double& y) const;
+  // The scene point that projects to the pixel (x, y) at the normalised depth (-1 on the near plane,
+  // 1 on the far one); false when the matrix has no inverse.
+  bool Unproject(double x, double y, double depth, XYZ& p) const;
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   const double (*Matrix() const)[4] { return m_matrix; }

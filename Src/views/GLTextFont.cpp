@@ -97,6 +97,7 @@ void GLTextFont::Release() {
   if (m_textures) glDeleteTextures(kCodes, m_textures);
   m_listBase = 0;
   std::fill(std::begin(m_advances), std::end(m_advances), 0.0);
+  std::fill(std::begin(m_ink), std::end(m_ink), Ink());
   m_descent = 0;
   delete[] m_textures;
   m_textures = nullptr;
@@ -193,6 +194,9 @@ void GLTextFont::MakeGlyph(void* facePtr, int code) {
   glEndList();
   m_advances[code] = bitmapGlyph->left + static_cast<double>(face->glyph->advance.x >> 6);
   m_descent = std::max(m_descent, rows - bitmapGlyph->top);
+  if (width > 0 && rows > 0)
+    m_ink[code] = Ink{static_cast<double>(bitmapGlyph->left), static_cast<double>(bitmapGlyph->top - rows),
+                      static_cast<double>(bitmapGlyph->left + width), static_cast<double>(bitmapGlyph->top)};
 }
 
 bool GLTextFont::Ready() {
@@ -227,6 +231,36 @@ double GLTextFont::Width(const char* text) {
   double width = 0.0;
   for (const char* c = text; *c; ++c) width += m_advances[static_cast<unsigned char>(*c)];
   return width;
+}
+
+bool GLTextFont::Extent(const char* text, double scale, double& left, double& bottom, double& right,
+                        double& top) {
+  if (!text || !Ready()) return false;
+  double pen = 0.0, l = 0.0, r = 0.0, b = 0.0, t = 0.0;
+  bool inked = false;
+  for (const char* c = text; *c; ++c) {
+    const unsigned char code = static_cast<unsigned char>(*c);
+    const Ink& ink = m_ink[code];
+    if (ink.bottom <= ink.top) {
+      if (!inked) {
+        l = pen + ink.left;
+        b = ink.bottom;
+        t = ink.top;
+      }
+      l = std::min(l, pen + ink.left);
+      r = std::max(r, pen + ink.right);
+      b = std::min(b, ink.bottom);
+      t = std::max(t, ink.top);
+      inked = true;
+    }
+    pen += m_advances[code];
+  }
+  if (!inked) return false;
+  left = l * scale;
+  right = r * scale;
+  bottom = b * scale;
+  top = t * scale;
+  return true;
 }
 
 int GLTextFont::Descent() { return Ready() ? m_descent : 0; }

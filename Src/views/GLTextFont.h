@@ -39,6 +39,10 @@ class GLTextFont {
   // belong in a drawing call, like Print.
   double Width(const char* text);
   int Descent();
+  // What a text printed at the origin covers at `scale`: the box round the ink of its glyphs (a
+  // space at either end takes none). False, with nothing written, when there is nothing to draw
+  // with or the text draws nothing.
+  bool Extent(const char* text, double scale, double& left, double& bottom, double& right, double& top);
 
   // Builds the glyphs in the current GL context, releasing earlier ones first. Throws
   // std::runtime_error with FreeType's failure; nothing of the failed build is kept.
@@ -61,6 +65,11 @@ class GLTextFont {
   unsigned int* m_textures = nullptr;  // 256 names once built
   unsigned int m_listBase = 0;
   double m_advances[256] = {};  // pen movement of each code's list
+  // Each code's ink relative to the pen where its list starts; bottom above top for a code without.
+  struct Ink {
+    double left = 0.0, bottom = 1.0, right = 0.0, top = 0.0;
+  };
+  Ink m_ink[256];
   int m_descent = 0;
   std::string m_error;
   bool m_errorReported = false;

@@ -10,6 +10,7 @@
 // view's setting variables that the subclass fills (its Sky* or Chart* variables).
 #include <memory>
 
+#include "views/LabelPlacer.h"
 #include "views/SatellitePanel.h"
 
 class SoWinRenderArea;
@@ -95,6 +96,19 @@ class CSatelliteCoinPanel : public CSatellitePanel {
   SoSeparator* GetRoot() const { return m_root; }
   SoCamera* GetCamera() const { return m_camera; }
   GLTextFont* GetTextFont() const { return m_textFont.get(); }
+  // Where the texts of the frame being drawn stand; after a drawing, where those of that frame stood.
+  LabelPlacer& GetLabelPlacer() { return m_labelPlacer; }
+  const LabelPlacer& GetLabelPlacer() const { return m_labelPlacer; }
+  bool HasHudLayer() const { return m_hudLayer != nullptr; }
+  // Whether the scene point `nearPoint` on the near plane, seen toward `farPoint` on the far plane
+  // through the same pixel, shows the sky above the horizon: the sky view looks from its centre, so
+  // the ray's direction decides.
+  virtual bool IsPixelAboveHorizon(const XYZ& nearPoint, const XYZ& farPoint) const {
+    return farPoint.y - nearPoint.y > 0.0;
+  }
+  // Whether the texts of points on the horizon (compass letters, rise and set captions) stand above
+  // it, as on the sky view's ground; the chart writes them outside its horizon circle.
+  virtual bool KeepsHorizonTextsAbove() const { return true; }
   bool AreMatricesValid() const { return m_matricesValid; }
 
   // Getters from the variable table.
@@ -181,6 +195,7 @@ class CSatelliteCoinPanel : public CSatellitePanel {
   SoCamera* m_camera = nullptr;
   SoSeparator* m_root = nullptr;
   std::unique_ptr<GLTextFont> m_textFont;
+  LabelPlacer m_labelPlacer;
   CGLRenderHud* m_hudLayer = nullptr;
   CGLRenderAzimuths* m_azimuthLayer = nullptr;
   CGLRenderSat* m_satLayer = nullptr;

@@ -24,6 +24,7 @@
 #include "views/layers/FigureLayers.h"
 #include "views/layers/GridLayers.h"
 #include "views/layers/SatLayers.h"
+#include "views/layers/TextLayers.h"
 #include "views/layers/ToolLayers.h"
 
 namespace {
@@ -116,6 +117,8 @@ void C3DPanel::BuildScene() {
   camera->position.setValue(0, 0, 0);
   SetCamera(camera);
   root->addChild(camera);
+  // The texts of the frame are placed afresh: nothing of the last frame's places is kept.
+  root->addChild(new CGLBeginTexts(this));
 
   if (viewsettings::DrawSky()) {
     m_sky = new CSky(this);
@@ -150,6 +153,8 @@ void C3DPanel::BuildScene() {
   root->addChild(new CGLRenderDistance(this));
   if (viewsettings::DrawHud()) root->addChild(AddHudLayer());
   root->addChild(new CGLRenderFinder(this));
+  // Last, over everything: the texts every layer handed in, in their order of importance.
+  root->addChild(new CGLRenderTexts(this));
   SetSceneReady(true);
 }
 

@@ -276,14 +276,16 @@ void CGLStarsSet::GLRender(SoGLRenderAction* action) {
     }
   }
 
-  GLTextFont* font = GetTextFont();
-  if (owner->IsStarNames() && font) {
-    glColor3f(1, 1, 1);
+  if (owner->IsStarNames()) {
+    const float white[3] = {1.0f, 1.0f, 1.0f};
     for (int i = 0; i < m_list->Count(); ++i) {
       const VisibleStarRec& rec = (*m_list)[i];
       if (rec.label.empty() || rec.alpha < 1.0f || rec.size < 1.5f) continue;
       if (!pixels.ProjectInFront(owner->HorizontalToView(rec.altitude, rec.azimuth, kStarDepth), x, y, z)) continue;
-      font->Print(x + 5, y + 5, z, ToGLFontText(rec.label).c_str(), 1.0);
+      // Beside the star's disk, not over it; where names crowd, the larger (brighter) stars keep theirs.
+      const double r = rec.size + 1.0;
+      SubmitText(pixels, LabelRank::StarName, -r, LabelBox{x - r, y - r, x + r, y + r}, ToGLFontText(rec.label),
+                 white);
     }
   }
 

@@ -371,7 +371,7 @@ ChartGridPoint At(double x, double y, int kind, double value, double altitude = 
 }  // namespace
 
 TEST(ChartGridLabels, OneNumberWhereALineCrossesTheBorderTwoWhereItPassesThrough) {
-  // Text size 10: numbers are pulled 21 pixels inside the right edge and 8 below the top edge.
+  // The numbers belong to the points where the lines meet the border, on the border itself.
   const ChartGridPointList points = {
       Marker(), At(0, 0, 2, 30), At(15, 0, 2, 30),   // inside to beyond the right edge
       Marker(), At(-15, 2, 2, 60), At(15, 2, 2, 60),  // through the window from left to right
@@ -380,14 +380,14 @@ TEST(ChartGridLabels, OneNumberWhereALineCrossesTheBorderTwoWhereItPassesThrough
       Marker(), At(-5, 15, 2, 150), At(5, 15, 2, 150),  // wholly above the window
   };
   std::vector<PlacedGridLabel> placed;
-  PlaceChartLabels(points, ChartWindow(), 40.0, 10, placed);
+  PlaceChartLabels(points, ChartWindow(), 40.0, placed);
   ASSERT_EQ(placed.size(), 4u);
-  EXPECT_FLOAT_EQ(placed[0].x, 179.0f);
+  EXPECT_FLOAT_EQ(placed[0].x, 200.0f);
   EXPECT_FLOAT_EQ(placed[0].y, 100.0f);
   EXPECT_EQ(placed[0].point, 1);
   EXPECT_FLOAT_EQ(placed[1].x, 0.0f);
   EXPECT_FLOAT_EQ(placed[1].y, 120.0f);
-  EXPECT_FLOAT_EQ(placed[2].x, 179.0f);
+  EXPECT_FLOAT_EQ(placed[2].x, 200.0f);
   EXPECT_FLOAT_EQ(placed[2].y, 120.0f);
   EXPECT_EQ(placed[1].point, 4);
   EXPECT_FLOAT_EQ(placed[3].x, 100.0f);
@@ -398,11 +398,11 @@ TEST(ChartGridLabels, OneNumberWhereALineCrossesTheBorderTwoWhereItPassesThrough
 TEST(ChartGridLabels, SegmentsBelowTheHorizonOrHiddenGetNoNumber) {
   ChartGridPointList points = {Marker(), At(0, 0, 2, 30, 0.0), At(15, 0, 2, 30, -5.0)};
   std::vector<PlacedGridLabel> placed;
-  PlaceChartLabels(points, ChartWindow(), 40.0, 10, placed);
+  PlaceChartLabels(points, ChartWindow(), 40.0, placed);
   EXPECT_TRUE(placed.empty());
   points = {Marker(), At(0, 0, 2, 30), At(15, 0, 2, 30)};
   points[1].visible = 0;
-  PlaceChartLabels(points, ChartWindow(), 40.0, 10, placed);
+  PlaceChartLabels(points, ChartWindow(), 40.0, placed);
   EXPECT_TRUE(placed.empty());
 }
 
@@ -411,20 +411,20 @@ TEST(ChartGridLabels, AWholeCircleClosesOnItsFirstPointARadialLineDoesNot) {
   // to it counts. Only that closing segment leaves the window.
   const ChartGridPointList circle = {Marker(), At(0, 0, 1, 0), At(5, 5, 1, 120), At(15, 0, 1, 360)};
   std::vector<PlacedGridLabel> placed;
-  PlaceChartLabels(circle, ChartWindow(), 40.0, 10, placed);
+  PlaceChartLabels(circle, ChartWindow(), 40.0, placed);
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_EQ(placed[1].point, 3);  // the closing pair, labelled at its clipped first end
-  EXPECT_FLOAT_EQ(placed[1].x, 179.0f);
+  EXPECT_FLOAT_EQ(placed[1].x, 200.0f);
   // A partial circle (ends 200 degrees apart) and a radial line are not closed.
   ChartGridPointList open = circle;
   open[3].value = 200.0;
   placed.clear();
-  PlaceChartLabels(open, ChartWindow(), 40.0, 10, placed);
+  PlaceChartLabels(open, ChartWindow(), 40.0, placed);
   EXPECT_EQ(placed.size(), 1u);
   ChartGridPointList radial = circle;
   for (ChartGridPoint& p : radial) p.kind = p.lineStart ? 0 : 2;
   placed.clear();
-  PlaceChartLabels(radial, ChartWindow(), 40.0, 10, placed);
+  PlaceChartLabels(radial, ChartWindow(), 40.0, placed);
   EXPECT_EQ(placed.size(), 1u);
 }
 
@@ -432,7 +432,7 @@ TEST(ChartGridLabels, AWindowWithoutSizeGetsNoNumbers) {
   const ChartGridPointList points = {Marker(), At(0, 0, 2, 30), At(15, 0, 2, 30)};
   const double m[4][4] = {{0.1, 0, 0, 0}, {0, 0.1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   std::vector<PlacedGridLabel> placed;
-  PlaceChartLabels(points, PixelSpace(m, 0, 0), 40.0, 10, placed);
+  PlaceChartLabels(points, PixelSpace(m, 0, 0), 40.0, placed);
   EXPECT_TRUE(placed.empty());
 }
 
@@ -467,24 +467,23 @@ TEST(SkyGridLabels, CrossingsPassingLinesOnlyInNarrowViewsAndNothingFromBehindTh
       {SkyAt(0, -1, -22), SkyAt(30, -1, -22)},  // below the horizon
   };
   std::vector<PlacedGridLabel> placed;
-  PlaceSkyLabels(lines, SkyWindow(), 20.0, 10, placed);
+  PlaceSkyLabels(lines, SkyWindow(), 20.0, placed);
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0].line, 0);
-  EXPECT_FLOAT_EQ(placed[0].x, 179.0f);
+  EXPECT_FLOAT_EQ(placed[0].x, 200.0f);
   EXPECT_EQ(placed[1].line, 1);
   EXPECT_FLOAT_EQ(placed[1].x, 0.0f);
   EXPECT_EQ(placed[2].line, 1);
   placed.clear();
-  PlaceSkyLabels(lines, SkyWindow(), 30.0, 10, placed);
+  PlaceSkyLabels(lines, SkyWindow(), 30.0, placed);
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0].line, 0);
 }
 
-// Both kinds of lines of a grid cross the bottom and top edges of a view looking up at 57 degrees:
-// their numbers come in two rows there, the circles' (degrees) a text line further inside than the
-// radial lines' (hours of the equatorial grid, azimuths of the horizontal one). The side edges keep
-// their anchors.
-TEST(SkyGridLabels, AtTheBottomAndTopEdgesTheCirclesNumbersStandALineInsideTheRadialLines) {
+// Both kinds of lines of a grid cross every edge of a view looking up at 57 degrees: each number
+// belongs to the point on the border where its line meets it (the text placer puts the text beside
+// it, inside the window), and the point lies on the line's segment that crosses the border.
+TEST(SkyGridLabels, EveryNumberBelongsToWhereItsLineMeetsTheBorder) {
   // The sky window's camera turned up to altitude 57 in the west (north to the right).
   const double up = -57.0 * kDegToRad;
   const double n = 1.0, f = 100.0;
@@ -498,7 +497,6 @@ TEST(SkyGridLabels, AtTheBottomAndTopEdgesTheCirclesNumbersStandALineInsideTheRa
       for (int k = 0; k < 4; ++k) m[r][c] += view[r][k] * projection[k][c];
   const PixelSpace window(m, 200, 200);
   const double altitude = 57.0, azimuth = 270.0, radius = 55.0, fov = 90.0;
-  const int size = 10;
 
   EquatorialGridInput eq = NorthernView(0.0, 0.0, radius, fov);
   eq.hourAngleMode = true;
@@ -526,27 +524,28 @@ TEST(SkyGridLabels, AtTheBottomAndTopEdgesTheCirclesNumbersStandALineInsideTheRa
     else
       BuildSkyHorizontalGrid(hor, lines);
     std::vector<PlacedGridLabel> placed;
-    PlaceSkyLabels(lines, window, radius, size, placed);
-    const float top = 200.0f - 0.8f * size;  // the clipper pulls the top edge's anchors in by 0.8 sizes
-    int bottom[3] = {0, 0, 0}, atTop[3] = {0, 0, 0}, sides = 0;
+    PlaceSkyLabels(lines, window, radius, placed);
+    int edges[3][4] = {};  // by kind: left, right, bottom, top
     for (const PlacedGridLabel& label : placed) {
       const SkyGridPoint& p = lines[label.line][label.point];
-      if ((p.kind == 1 && label.y == size) || (p.kind == 2 && label.y == 0.0f)) {
-        ++bottom[p.kind];
-      } else if ((p.kind == 1 && label.y == top - size) || (p.kind == 2 && label.y == top)) {
-        ++atTop[p.kind];
-      } else {
-        // On a side edge (the right one pulled in by 2.1 sizes), never a row off the top or bottom.
-        EXPECT_TRUE(label.x == 0.0f || label.x == 200.0f - 2.1f * size)
-            << "kind " << p.kind << " at " << label.x << "," << label.y;
-        ++sides;
-      }
+      const SkyGridPoint& q = lines[label.line][label.point + 1];
+      // The point lies between the pixels of the segment's ends.
+      double x1, y1, x2, y2;
+      ASSERT_TRUE(window.ProjectInFront(XYZ(p.x, p.y, p.z), x1, y1));
+      ASSERT_TRUE(window.ProjectInFront(XYZ(q.x, q.y, q.z), x2, y2));
+      EXPECT_GE(label.x, std::min(x1, x2) - 1e-3);
+      EXPECT_LE(label.x, std::max(x1, x2) + 1e-3);
+      EXPECT_GE(label.y, std::min(y1, y2) - 1e-3);
+      EXPECT_LE(label.y, std::max(y1, y2) + 1e-3);
+      const int edge = label.x == 0.0f ? 0 : label.x == 200.0f ? 1 : label.y == 0.0f ? 2 : label.y == 200.0f ? 3 : -1;
+      ASSERT_GE(edge, 0) << "kind " << p.kind << " at " << label.x << "," << label.y << ", off the border";
+      ++edges[p.kind][edge];
     }
     for (int kind : {1, 2}) {
-      EXPECT_GT(bottom[kind], 0) << "no line of kind " << kind << " crosses the bottom edge";
-      EXPECT_GT(atTop[kind], 0) << "no line of kind " << kind << " crosses the top edge";
+      EXPECT_GT(edges[kind][2], 0) << "no line of kind " << kind << " crosses the bottom edge";
+      EXPECT_GT(edges[kind][3], 0) << "no line of kind " << kind << " crosses the top edge";
     }
-    EXPECT_GT(sides, 0);
+    EXPECT_GT(edges[1][0] + edges[1][1] + edges[2][0] + edges[2][1], 0);
   }
 }
 

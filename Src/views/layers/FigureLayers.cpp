@@ -15,6 +15,7 @@
 #include "astro/StarNames.h"
 #include "satellites/ObserverState.h"
 #include "views/GLTextFont.h"
+#include "views/SatelliteCoinPanel.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
 #include "views/ViewRecords.h"
@@ -42,12 +43,7 @@ void DrawSegments(CSatellitePanel& owner, const HorizontalSegments& points, int 
   }
 }
 
-// A caption at a scene point, when the point lies inside the viewport.
-void PrintInside(GLTextFont& font, const PixelSpace& pixels, const XYZ& point, const wxString& text) {
-  double x, y, z;
-  if (!pixels.ProjectInFront(point, x, y, z)) return;
-  if (x > 0 && x < pixels.Width() && y > 0 && y < pixels.Height()) font.Print(x, y, z, ToGLFontText(text).c_str(), 1.0);
-}
+float Unit(int byte) { return static_cast<float>(byte / 255.0); }
 
 }  // namespace
 
@@ -69,15 +65,16 @@ void CGLRenderConstellations::GLRender(SoGLRenderAction* action) {
   GLTextFont* font = GetTextFont();
   if (names && table && font) {
     const PixelSpace pixels(state);
-    const PixelMatrices inPixels(pixels);
-    SetColourBytes(r, g, b);
+    const float colour[3] = {Unit(r), Unit(g), Unit(b)};
     const double jd = GetFrameTime();
     for (int i = 1; i <= table->GetConstellationCount(); ++i) {
       const ConstellationName* c = table->GetConstellation(i);
       if (!c) continue;
       double altitude, azimuth;
       g_astroEngine->RaDecToAltAz(jd, c->labelRa, c->labelDec, altitude, azimuth);
-      if (altitude > 0) PrintInside(*font, pixels, owner->HorizontalToView(altitude, azimuth, 0), c->name);
+      double x, y;
+      if (altitude > 0 && pixels.ProjectInFront(owner->HorizontalToView(altitude, azimuth, 0), x, y))
+        SubmitText(pixels, LabelRank::ConstellationName, i, LabelBox{x, y, x, y}, ToGLFontText(c->name), colour);
     }
   }
 }
@@ -197,48 +194,46 @@ void CGLRenderAzimuths::SetCaptions(const wxString& north, const wxString& east,
   m_captions.Add(west);
 }
 
-void CGLRenderAzimuths::OffsetCaption(double angle, int textSize, int length, double& x, double& y) {
-  if (angle >= 0.0 && angle < 90.0) return;
-  if (angle >= 90.0 && angle <= 180.0) {
-    y -= textSize;
-  } else if (angle > 180.0 && angle <= 270.0) {
-    x -= textSize * length;
-    y -= textSize;
-  } else {
-    x -= textSize * length;
-  }
+LabelSide CGLRenderAzimuths::OutwardSide(double angle) {
+  if (angle >= 0.0 && angle < 90.0) return LabelSide::RightUp;
+  if (angle >= 90.0 && angle <= 180.0) return LabelSide::RightDown;
+  if (angle > 180.0 && angle <= 270.0) return LabelSide::LeftDown;
+  return LabelSide::LeftUp;
 }
 
 void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* owner = GetOwner();
-  GLTextFont* font = GetTextFont();
-  if (!owner || !font) return;
-  SoState* state = action->getState();
-  const StatePush push(state);
-  const PixelSpace pixels(state);
-  const PixelMatrices inPixels(pixels);
+  auto* view = dynamic_cast<CSatelliteCoinPanel*>(owner);
+  if (!owner || !view || !GetTextFont()) return;
+  const PixelSpace pixels(action->getState());
   int size = 0;
-  SetLayerTextColour(owner, size);
+  double r = 1.0, g = 1.0, b = 1.0;
+  owner->GetTextColor(size, r, g, b);
+  const float colour[3] = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
+  // On the sky view's ground the texts of the horizon's points stand above it; on the chart outside
+  // the horizon circle, away from the sky inside it.
+  const bool above = view->KeepsHorizonTextsAbove();
 
-  const double threshold = std::cos((owner->GetViewRadius() * 1.1 + 1.0) * kDegToRad);
   const double rotation = owner->GetChartRotation() * kRadToDeg;
-  const double centreAlt = owner->GetCenterAltitude() * kDegToRad, centreAz = owner->GetCenterAzimuth() * kDegToRad;
   for (int i = 0; i < 4 && i < static_cast<int>(m_captions.GetCount()); ++i) {
     const double azimuth = 90.0 * i;
-    if (AngularSeparationCos(0.0, azimuth * kDegToRad, centreAlt, centreAz) < threshold) continue;
-    double x, y, z;
-    if (!pixels.ProjectInFront(owner->HorizontalToView(0, azimuth, 5), x, y, z)) continue;
-    const std::string text = ToGLFontText(m_captions[i]);
-    OffsetCaption(WrapDegrees(rotation + azimuth), size, static_cast<int>(text.size()), x, y);
-    font->Print(x, y, z, text.c_str(), 1.0);
+    double x, y;
+    if (!pixels.ProjectInFront(owner->HorizontalToView(0, azimuth, 5), x, y)) continue;
+    const std::vector<LabelSide> sides =
+        above ? LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft})
+              : LabelPlacer::Preferring({OutwardSide(WrapDegrees(rotation + azimuth))});
+    SubmitText(pixels, LabelRank::Compass, i, LabelBox{x, y, x, y}, ToGLFontText(m_captions[i]), colour, 1.0, above,
+               sides);
   }
 
   if (owner->GetTrackPoints().Count() > 0) {
-    double x, y, z;
-    if (owner->IsRiseMarkUp() && pixels.ProjectInFront(owner->GetRiseMarkPos(), x, y, z))
-      font->Print(x, y, z, ToGLFontText(owner->GetRiseText()).c_str(), 1.0);
-    if (owner->IsSetMarkUp() && pixels.ProjectInFront(owner->GetSetMarkPos(), x, y, z))
-      font->Print(x, y, z, ToGLFontText(owner->GetSetText()).c_str(), 1.0);
+    double x, y;
+    if (owner->IsRiseMarkUp() && pixels.ProjectInFront(owner->GetRiseMarkPos(), x, y))
+      SubmitText(pixels, LabelRank::RiseSet, 0, LabelBox{x, y, x, y}, ToGLFontText(owner->GetRiseText()), colour, 1.0,
+                 above);
+    if (owner->IsSetMarkUp() && pixels.ProjectInFront(owner->GetSetMarkPos(), x, y))
+      SubmitText(pixels, LabelRank::RiseSet, 1, LabelBox{x, y, x, y}, ToGLFontText(owner->GetSetText()), colour, 1.0,
+                 above);
   }
 }
 

@@ -56,10 +56,9 @@ class CGLRenderAzimuths : public CGLRenderLayer {
   void SetCaptions(const wxString& north, const wxString& east, const wxString& south, const wxString& west);
   void GLRender(SoGLRenderAction* action) override;
 
-  // Moves a compass caption's origin (pixels) so that the caption lies outside the horizon on the
-  // screen: `angle` is the caption's azimuth turned by the chart's rotation (degrees), `textSize` the
-  // font size in pixels and `length` the caption's length in characters.
-  static void OffsetCaption(double angle, int textSize, int length, double& x, double& y);
+  // The side of its point on the horizon where a compass letter of the chart stands outside the
+  // horizon circle: `angle` is the letter's azimuth turned by the chart's rotation (degrees, 0..360).
+  static LabelSide OutwardSide(double angle);
 
  private:
   wxArrayString m_captions;

@@ -180,26 +180,10 @@ void AddLabel(std::vector<PlacedGridLabel>& out, float x, float y, int line, int
 // Inside the window, borders excluded.
 bool Inside(double x, double y, int width, int height) { return x > 0.0 && x < width && y > 0.0 && y < height; }
 
-// A number where a line leaves the window stands at the border, pulled in along the top edge and the
-// right one (text sizes) so that it reads inside the window.
-constexpr float kTopInset = 0.8f, kRightInset = 2.1f;
-
-LineClipper BorderClipper(int width, int height, int textSize) {
-  return LineClipper(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), kTopInset * textSize,
-                     kRightInset * textSize);
-}
-
-// The row the clipper puts the top edge's anchors on.
-float TopRow(int height, int textSize) { return static_cast<float>(height) - kTopInset * textSize; }
-
-// A number where a line crosses the window's border. Along the bottom and top edges the lines of
-// both kinds cross close together and their numbers would print over each other: there the circles'
-// numbers (degrees) stand one text line further inside than the radial lines' (hours, or azimuths).
-void AddBorderLabel(std::vector<PlacedGridLabel>& out, float x, float y, int kind, int textSize, int height,
-                    int line, int point) {
-  if (kind == 1 && y <= 0.0f) y += static_cast<float>(textSize);
-  else if (kind == 1 && y >= TopRow(height, textSize)) y -= static_cast<float>(textSize);
-  AddLabel(out, x, y, line, point);
+// A number belongs where its line meets the window's border: the clipper leaves that point on the
+// border, and the placer puts the text beside it inside the window.
+LineClipper BorderClipper(int width, int height) {
+  return LineClipper(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f);
 }
 
 // Local sidereal time in degrees at the frame time.
@@ -249,19 +233,16 @@ void SetColour(const CCustom2Var* var) {
   glColor3d(r, g, b);
 }
 
-void SetFontColour(const CFontVar* font) {
+void FontColour(const CFontVar* font, float colour[3]) {
   int r = 255, g = 255, b = 255;
   if (font) font->GetRGB(r, g, b);
-  glColor3d(r / 255.0, g / 255.0, b / 255.0);
+  colour[0] = static_cast<float>(r / 255.0);
+  colour[1] = static_cast<float>(g / 255.0);
+  colour[2] = static_cast<float>(b / 255.0);
 }
 
-// The text size of the owner's view font (pixels).
-int TextSize(CSatellitePanel* view) {
-  int size = 10;
-  double r, g, b;
-  view->GetTextColor(size, r, g, b);
-  return size;
-}
+// The grid's numbers are smaller than the view's other texts.
+constexpr double kGridTextScale = 0.8;
 
 // The chart's horizon circle: one display list for the program, made again only when the view
 // draws into another GL context.
@@ -567,11 +548,11 @@ void BuildSkyHorizontalGrid(const HorizontalGridInput& in, SkyGridLineList& line
 
 // ---- Labels ----
 
-void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels, double viewRadius, int textSize,
+void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels, double viewRadius,
                       std::vector<PlacedGridLabel>& out) {
   const int W = pixels.Width(), H = pixels.Height();
   if (W <= 0 || H <= 0) return;
-  LineClipper clipper = BorderClipper(W, H, textSize);
+  LineClipper clipper = BorderClipper(W, H);
   const int n = static_cast<int>(points.size());
   int lineFirst = -1;
   for (int i = 1; i < n; ++i) {
@@ -597,16 +578,16 @@ void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels
     float a = static_cast<float>(x1), b = static_cast<float>(y1);
     float c = static_cast<float>(x2), d = static_cast<float>(y2);
     if (clipper.Clip(a, b, c, d) != 1) continue;
-    if (!in1) AddBorderLabel(out, a, b, p.kind, textSize, H, -1, i);
-    if (!in2) AddBorderLabel(out, c, d, p.kind, textSize, H, -1, i);
+    if (!in1) AddLabel(out, a, b, -1, i);
+    if (!in2) AddLabel(out, c, d, -1, i);
   }
 }
 
-void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, double viewRadius, int textSize,
+void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, double viewRadius,
                     std::vector<PlacedGridLabel>& out) {
   const int W = pixels.Width(), H = pixels.Height();
   if (W <= 0 || H <= 0) return;
-  LineClipper clipper = BorderClipper(W, H, textSize);
+  LineClipper clipper = BorderClipper(W, H);
   for (size_t l = 0; l < lines.size(); ++l) {
     const SkyGridLine& line = lines[l];
     for (size_t i = 0; i + 1 < line.size(); ++i) {
@@ -625,8 +606,8 @@ void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, doub
       float a = static_cast<float>(x1), b = static_cast<float>(y1);
       float c = static_cast<float>(x2), d = static_cast<float>(y2);
       if (clipper.Clip(a, b, c, d) != 1) continue;
-      if (!in1) AddBorderLabel(out, a, b, p.kind, textSize, H, static_cast<int>(l), static_cast<int>(i));
-      if (!in2) AddBorderLabel(out, c, d, p.kind, textSize, H, static_cast<int>(l), static_cast<int>(i));
+      if (!in1) AddLabel(out, a, b, static_cast<int>(l), static_cast<int>(i));
+      if (!in2) AddLabel(out, c, d, static_cast<int>(l), static_cast<int>(i));
     }
   }
 }
@@ -671,9 +652,7 @@ void CGLRenderChartLines::DrawEquatorialGrid(const PixelSpace& pixels, double mi
     GLPrimitive lines(GL_LINES);
     for (const XYZ& p : grid.segments) lines.Vertex(p);
   }
-  if (grid.labels.empty()) return;
-  const PixelMatrices scope(pixels);
-  DrawLabels(grid.labels, pixels, TextSize(view), true);
+  if (!grid.labels.empty()) DrawLabels(grid.labels, pixels, true);
 }
 
 void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels, double mirror) {
@@ -687,9 +666,7 @@ void CGLRenderChartLines::DrawHorizontalGrid(const PixelSpace& pixels, double mi
     GLPrimitive line(GL_LINE_STRIP);
     for (const XYZ& p : strip) line.Vertex(p);
   }
-  if (grid.labels.empty()) return;
-  const PixelMatrices scope(pixels);
-  DrawLabels(grid.labels, pixels, TextSize(view), false);
+  if (!grid.labels.empty()) DrawLabels(grid.labels, pixels, false);
 }
 
 void CGLRenderChartLines::DrawHorizon(SoGLRenderAction* action) {
@@ -727,20 +704,16 @@ void CGLRenderChartLines::DrawMirrorFits(double mirror) {
   }
 }
 
-void CGLRenderChartLines::DrawLabels(const ChartGridPointList& points, const PixelSpace& pixels, int textSize,
-                                     bool hours) {
-  SetFontColour(g_options->ChartFont);
+void CGLRenderChartLines::DrawLabels(const ChartGridPointList& points, const PixelSpace& pixels, bool hours) {
   std::vector<PlacedGridLabel> placed;
-  PlaceChartLabels(points, pixels, GetOwner()->GetViewRadius(), textSize, placed);
-  for (const PlacedGridLabel& label : placed) DrawLabel(label.x, label.y, points[label.point], hours);
-}
-
-void CGLRenderChartLines::DrawLabel(float x, float y, const ChartGridPoint& point, bool hours) {
-  GLTextFont* font = GetTextFont();
-  if (!font) return;
-  const std::string text =
-      FormatGridLabel(point.kind, point.value, point.line, hours, HoursSuffix());
-  font->Print(x, y, 0.0, text.c_str(), 0.8);
+  PlaceChartLabels(points, pixels, GetOwner()->GetViewRadius(), placed);
+  float colour[3];
+  FontColour(g_options->ChartFont, colour);
+  for (const PlacedGridLabel& label : placed) {
+    const ChartGridPoint& p = points[label.point];
+    SubmitText(pixels, LabelRank::GridNumber, 0, LabelBox{label.x, label.y, label.x, label.y},
+               FormatGridLabel(p.kind, p.value, p.line, hours, HoursSuffix()), colour, kGridTextScale);
+  }
 }
 
 // ---- The sky layer ----
@@ -775,9 +748,7 @@ void CGLRenderGrids::DrawEquatorialGrid(const PixelSpace& pixels, double mirror)
   SkyGridLineList lines;
   BuildSkyEquatorialGrid(in, lines);
   DrawSkyLines(lines);
-  if (!(Flag(g_options->SkyEqGridNumbers) && in.fov < 180.0 && GetTextFont())) return;
-  const PixelMatrices scope(pixels);
-  DrawLabels(lines, pixels, TextSize(view), true);
+  if (Flag(g_options->SkyEqGridNumbers) && in.fov < 180.0) DrawLabels(lines, pixels, true);
 }
 
 void CGLRenderGrids::DrawHorizontalGrid(const PixelSpace& pixels, double mirror) {
@@ -788,22 +759,17 @@ void CGLRenderGrids::DrawHorizontalGrid(const PixelSpace& pixels, double mirror)
   SkyGridLineList lines;
   BuildSkyHorizontalGrid(in, lines);
   DrawSkyLines(lines);
-  if (!(Flag(g_options->SkyHorGridNumbers) && in.fov < 180.0 && GetTextFont())) return;
-  const PixelMatrices scope(pixels);
-  DrawLabels(lines, pixels, TextSize(view), false);
+  if (Flag(g_options->SkyHorGridNumbers) && in.fov < 180.0) DrawLabels(lines, pixels, false);
 }
 
-void CGLRenderGrids::DrawLabels(const SkyGridLineList& lines, const PixelSpace& pixels, int textSize, bool hours) {
-  SetFontColour(g_options->SkyFont);
+void CGLRenderGrids::DrawLabels(const SkyGridLineList& lines, const PixelSpace& pixels, bool hours) {
   std::vector<PlacedGridLabel> placed;
-  PlaceSkyLabels(lines, pixels, GetOwner()->GetViewRadius(), textSize, placed);
-  for (const PlacedGridLabel& label : placed) DrawLabel(label.x, label.y, lines[label.line][label.point], hours);
-}
-
-void CGLRenderGrids::DrawLabel(float x, float y, const SkyGridPoint& point, bool hours) {
-  GLTextFont* font = GetTextFont();
-  if (!font) return;
-  const std::string text =
-      FormatGridLabel(point.kind, point.value, point.line, hours, HoursSuffix());
-  font->Print(x, y, 0.0, text.c_str(), 0.8);
+  PlaceSkyLabels(lines, pixels, GetOwner()->GetViewRadius(), placed);
+  float colour[3];
+  FontColour(g_options->SkyFont, colour);
+  for (const PlacedGridLabel& label : placed) {
+    const SkyGridPoint& p = lines[label.line][label.point];
+    SubmitText(pixels, LabelRank::GridNumber, 0, LabelBox{label.x, label.y, label.x, label.y},
+               FormatGridLabel(p.kind, p.value, p.line, hours, HoursSuffix()), colour, kGridTextScale);
+  }
 }

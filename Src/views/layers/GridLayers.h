@@ -67,8 +67,9 @@ struct HorizontalGridInput {
   bool collectLabels = false;
 };
 
-// Where a number goes: pixels (origin lower left) and the label point it shows: points[point] of a
-// chart list, lines[line][point] of a sky list (line is -1 for the chart).
+// Where a number belongs: the point on the window's border where its line leaves or enters the
+// window (pixels, origin lower left), and the label point it shows: points[point] of a chart list,
+// lines[line][point] of a sky list (line is -1 for the chart).
 struct PlacedGridLabel {
   float x = 0.0f, y = 0.0f;
   int line = -1;
@@ -109,13 +110,12 @@ void BuildChartHorizontalGrid(const HorizontalGridInput& in, ChartGridGeometry& 
 void BuildSkyEquatorialGrid(const EquatorialGridInput& in, SkyGridLineList& lines, double* largestHalfWidth = nullptr);
 void BuildSkyHorizontalGrid(const HorizontalGridInput& in, SkyGridLineList& lines, double* largestHalfWidth = nullptr);
 
-// Where the numbers of a chart grid go: at each crossing of a line with the window border (pulled
-// inside the top and right edges by 0.8 and 2.1 text sizes).
-void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels, double viewRadius, int textSize,
+// Where the numbers of a chart grid belong: at each crossing of a line with the window border.
+void PlaceChartLabels(const ChartGridPointList& points, const PixelSpace& pixels, double viewRadius,
                       std::vector<PlacedGridLabel>& out);
 // The same for the sky, pairing the consecutive points of each line; a line passing through the window
 // is numbered at both ends only in a view of radius below 30 degrees.
-void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, double viewRadius, int textSize,
+void PlaceSkyLabels(const SkyGridLineList& lines, const PixelSpace& pixels, double viewRadius,
                     std::vector<PlacedGridLabel>& out);
 
 // The 8-bit text of a number (176 is the degree sign of the text font): a circle shows its line
@@ -128,8 +128,8 @@ class CGLRenderChartLines : public CGLRenderLayer {
   explicit CGLRenderChartLines(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
 
-  void DrawLabels(const ChartGridPointList& points, const PixelSpace& pixels, int textSize, bool hours);
-  void DrawLabel(float x, float y, const ChartGridPoint& point, bool hours);
+  // Hands the numbers to the frame's text placer.
+  void DrawLabels(const ChartGridPointList& points, const PixelSpace& pixels, bool hours);
 
  private:
   // mirror: -1 for a chart mirrored left to right, else 1.
@@ -144,8 +144,8 @@ class CGLRenderGrids : public CGLRenderLayer {
   explicit CGLRenderGrids(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
 
-  void DrawLabels(const SkyGridLineList& lines, const PixelSpace& pixels, int textSize, bool hours);
-  void DrawLabel(float x, float y, const SkyGridPoint& point, bool hours);
+  // Hands the numbers to the frame's text placer.
+  void DrawLabels(const SkyGridLineList& lines, const PixelSpace& pixels, bool hours);
 
  private:
   void DrawEquatorialGrid(const PixelSpace& pixels, double mirror);

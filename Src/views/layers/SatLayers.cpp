@@ -5,6 +5,7 @@
 #include <Inventor/system/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,6 @@ namespace {
 constexpr double kTrackDepth = CSatellitePanel::kLabelDepth;
 // Half the side of the selection box, pixels.
 constexpr double kBoxHalfSize = 17.0;
-constexpr double kNameGap = 3.0;  // pixels between the selection box and the name beside it
 // Views at least this wide (degrees) show the satellites of draw type 3 as markers.
 constexpr double kMarkerFov = 16.0;
 
@@ -32,49 +32,11 @@ void SpriteQuad(double x, double y, double depth, double s, double f) {
   glPopMatrix();
 }
 
-// A rectangle of the picture, pixels (origin lower left).
-struct PixelRect {
-  double left = 0.0, bottom = 0.0, right = -1.0, top = -1.0;
-  bool Empty() const { return right < left || top < bottom; }
-  bool Overlaps(const PixelRect& o) const {
-    return !Empty() && !o.Empty() && left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-  }
-  void Add(const PixelRect& o) {
-    if (o.Empty()) return;
-    if (Empty()) {
-      *this = o;
-      return;
-    }
-    left = std::min(left, o.left);
-    bottom = std::min(bottom, o.bottom);
-    right = std::max(right, o.right);
-    top = std::max(top, o.top);
-  }
-};
-
-// What a text printed at (x, y) covers.
-PixelRect TextRect(GLTextFont& font, double x, double y, const std::string& text) {
-  return PixelRect{x, y - font.Descent(), x + font.Width(text.c_str()), y + font.GetHeight()};
-}
-
-// Where the selected satellite's name starts: past the box around it, where the box does not cross it.
-double SelectedNameX(double x, bool boxed) { return boxed ? x + kBoxHalfSize + kNameGap : x; }
-
-// The selected satellite's box and name as the satellite layer draws them; empty when neither is.
-PixelRect SelectedNameBox(CSatellitePanel* panel, const PixelSpace& pixels, GLTextFont* font) {
-  PixelRect covered;
-  double x, y;
-  if (!panel->IsSelectedVisible() || !pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y)) return covered;
-  const bool boxed = panel->IsSatBox();
-  if (boxed) covered = PixelRect{x - kBoxHalfSize, y - kBoxHalfSize, x + kBoxHalfSize, y + kBoxHalfSize};
-  const SatViewRecord* records = panel->GetSatRecords();
-  if (!font || !records || !IsDrawSatNames()) return covered;
-  for (int i = 0; i < panel->GetCandidateCount(); ++i) {
-    const SatViewRecord& record = records[i];
-    if (record.satIndex != panel->GetSelectedSatellite() || !record.visible || !record.name) continue;
-    covered.Add(TextRect(*font, SelectedNameX(x, boxed), y, ToGLFontText(*record.name)));
-  }
-  return covered;
+// A colour of the view's settings as the placer hands it to the drawing.
+void ToColour(double r, double g, double b, float colour[3]) {
+  colour[0] = static_cast<float>(r);
+  colour[1] = static_cast<float>(g);
+  colour[2] = static_cast<float>(b);
 }
 
 // Alpha-blended textured drawing over everything drawn before, in pixel coordinates.
@@ -202,22 +164,36 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
   }
 
   const bool boxed = panel->IsSelectedVisible() && panel->IsSatBox();
-  GLTextFont* font = GetTextFont();
-  if (font && IsDrawSatNames()) {
+  double x = 0.0, y = 0.0, depth = 0.0;
+  const bool boxShown = boxed && pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y, depth);
+  const LabelBox box{x - kBoxHalfSize, y - kBoxHalfSize, x + kBoxHalfSize, y + kBoxHalfSize};
+  // No text may cross out the box: the selected satellite's own name and the time labels of points
+  // under it stand round it.
+  if (boxShown) {
+    if (LabelPlacer* placer = GetLabelPlacer()) placer->Reserve(box, true);
+  }
+  if (IsDrawSatNames()) {
     int size;
-    SetLayerTextColour(panel, size);
+    double r = 1.0, g = 1.0, b = 1.0;
+    panel->GetTextColor(size, r, g, b);
+    float colour[3];
+    ToColour(r, g, b, colour);
     for (int i = 0; i < count; ++i) {
       const SatViewRecord& record = records[i];
       if (!record.visible || !record.name) continue;
-      double x, y;
-      if (!pixels.ProjectInFront(panel->GetMarkerViewPos(record), x, y)) continue;
-      if (record.satIndex == panel->GetSelectedSatellite()) x = SelectedNameX(x, boxed);
-      font->Print(x, y, 0.0, ToGLFontText(*record.name).c_str(), 1.0);
+      double px, py;
+      if (!pixels.ProjectInFront(panel->GetMarkerViewPos(record), px, py)) continue;
+      const bool selected = record.satIndex == panel->GetSelectedSatellite();
+      LabelBox anchor{px, py, px, py};
+      // The selected satellite's name stands beside its box, where the box does not cross it.
+      if (selected && boxShown)
+        anchor = LabelBox{px - kBoxHalfSize, py - kBoxHalfSize, px + kBoxHalfSize, py + kBoxHalfSize};
+      SubmitText(pixels, selected ? LabelRank::SelectedName : LabelRank::SatelliteName, i, anchor,
+                 ToGLFontText(*record.name), colour);
     }
   }
 
-  double x, y, depth;
-  if (boxed && pixels.ProjectInFront(panel->GetSelectedViewPos(), x, y, depth)) {
+  if (boxShown) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_boxTexture));
     glColor3d(0.0, 1.0, 0.0);
     SpriteQuad(x, y, depth, kBoxHalfSize, 1.0);
@@ -240,31 +216,30 @@ void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {
   CSatellitePanel* panel = GetOwner();
   const TrackLabelList& labels = panel->GetShownLabels();
   if (labels.Count() < 2) return;
-  const StatePush pushed(action->getState());
   const PixelSpace pixels(action->getState());
-  const PixelMatrices inPixels(pixels);
-  BeginPixelSprites();
-  const wxColour colour = panel->GetTimeTickColour();
-  glColor3d(colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
-  GLTextFont* font = GetTextFont();
+  const wxColour c = panel->GetTimeTickColour();
+  float colour[3];
+  ToColour(c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0, colour);
   const bool shortForm = panel->IsTimeTickShort();
-  const PixelRect nameBox = SelectedNameBox(panel, pixels, font);
-  for (int i = 0; font && i < labels.Count(); ++i) {
+  // The labels nearest the satellite's present time are the ones the observer reads first: the one
+  // on either side of it comes before the rise and set captions, the others after them, and where
+  // labels crowd the farther ones give way.
+  const double now = GetFrameTime();
+  int before = -1, after = -1;
+  for (int i = 0; i < labels.Count(); ++i) {
+    if (!labels[i]->visible) continue;
+    if (labels[i]->time <= now)
+      before = i;
+    else if (after < 0)
+      after = i;
+  }
+  for (int i = 0; i < labels.Count(); ++i) {
     const TrackLabel& label = *labels[i];
     if (!label.visible) continue;
     double x, y;
     if (!pixels.ProjectInFront(panel->GetLabelViewPos(label), x, y)) continue;
-    // A label on the viewport's edge is not drawn.
-    if (x <= 0 || x >= pixels.Width() || y <= 0 || y >= pixels.Height()) continue;
-    const std::string text = FormatTimeLabel(label.hour, label.minute, label.second, shortForm);
-    // The label nearest the selected satellite would print over its name: it starts clear of the
-    // name and its box instead, on whichever side is nearer.
-    const PixelRect own = TextRect(*font, x, y, text);
-    if (own.Overlaps(nameBox)) {
-      const double right = nameBox.right + kNameGap, left = nameBox.left - kNameGap - (own.right - own.left);
-      x = right - x <= x - left ? right : left;
-    }
-    font->Print(x, y, 0.0, text.c_str(), 1.0);
+    SubmitText(pixels, i == before || i == after ? LabelRank::NearTimeLabel : LabelRank::TimeLabel,
+               std::fabs(label.time - now), LabelBox{x, y, x, y},
+               FormatTimeLabel(label.hour, label.minute, label.second, shortForm), colour);
   }
-  glDisable(GL_TEXTURE_2D);
 }

@@ -74,12 +74,13 @@ void CGLRenderDistance::GLRender(SoGLRenderAction* action) {
   Vertex(p2);
   glEnd();
 
-  PixelMatrices pixels(space);
   int size = 0;
-  SetLayerTextColour(owner, size);
+  double r = 1.0, g = 1.0, b = 1.0;
+  owner->GetTextColor(size, r, g, b);
+  const float colour[3] = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
   double x = 0, y = 0;
   if (!space.ProjectInFront((p1 + p2) * 0.5, x, y)) return;
-  if (GLTextFont* font = GetTextFont()) font->Print(x, y, 0.0, ToGLFontText(FormatDegMinSecShort(d)).c_str(), 1.0);
+  SubmitText(space, LabelRank::Ruler, 0, LabelBox{x, y, x, y}, ToGLFontText(FormatDegMinSecShort(d)), colour);
 }
 
 // ---- Finder ----
@@ -186,34 +187,48 @@ void CGLRenderFinder::GLRender(SoGLRenderAction* action) {
 
 // ---- Head-up display ----
 
-void CGLRenderHud::GLRender(SoGLRenderAction* action) {
-  CSatellitePanel* owner = GetOwner();
+bool CGLRenderHud::Layout(CSatellitePanel* owner, GLTextFont& font, int height, std::vector<std::string>& lines,
+                          LabelBox& shade) {
+  lines.clear();
   const CHud* hud = owner->GetHud();
-  GLTextFont* font = GetTextFont();
-  if (!hud || !hud->visible || !font) return;
-  StatePush push(action->getState());
-  const PixelSpace space(action->getState());
-  PixelMatrices pixels(space);
-  const wxString text = hud->Text();
+  if (!hud || !hud->visible) return false;
   int size = 0;
   double r = 1.0, g = 1.0, b = 1.0;
   owner->GetTextColor(size, r, g, b);
   // Line by line rather than through the font's formatted print, which would cut a long display at
   // 255 bytes and read a '%' in a name as a conversion.
-  const double spacing = font->GetHeight() / kLineSpacingRatio;
-  const wxArrayString lines = wxSplit(text, '\n', '\0');
-  std::vector<std::string> glyphs;
+  const double spacing = font.GetHeight() / kLineSpacingRatio;
   double width = 0.0;
   size_t used = 0;
-  for (const wxString& line : lines) {
-    glyphs.push_back(ToGLFontText(line));
-    width = std::max(width, font->Width(glyphs.back().c_str()));
-    if (!line.empty()) used = glyphs.size();
+  for (const wxString& line : wxSplit(hud->Text(), '\n', '\0')) {
+    lines.push_back(ToGLFontText(line));
+    width = std::max(width, font.Width(lines.back().c_str()));
+    if (!line.empty()) used = lines.size();
   }
-  if (used > 0 && width > 0.0) {
+  if (used == 0 || !(width > 0.0)) return false;
+  shade = LabelBox{0.0, height - size - (used - 1) * spacing - font.Descent() - kHudMargin, width + kHudMargin,
+                   static_cast<double>(height)};
+  return true;
+}
+
+void CGLRenderHud::GLRender(SoGLRenderAction* action) {
+  CSatellitePanel* owner = GetOwner();
+  GLTextFont* font = GetTextFont();
+  if (!font) return;
+  StatePush push(action->getState());
+  const PixelSpace space(action->getState());
+  std::vector<std::string> glyphs;
+  LabelBox box;
+  const bool shown = Layout(owner, *font, space.Height(), glyphs, box);
+  if (glyphs.empty()) return;
+  PixelMatrices pixels(space);
+  int size = 0;
+  double r = 1.0, g = 1.0, b = 1.0;
+  owner->GetTextColor(size, r, g, b);
+  const double spacing = font->GetHeight() / kLineSpacingRatio;
+  if (shown) {
     // Satellite names, grid numbers and captions may lie under the corner: a shade of the colour
     // farthest from the text's keeps the display readable over them.
-    const double bottom = space.Height() - size - (used - 1) * spacing - font->Descent() - kHudMargin;
     const double shade = RelativeLuminance(r, g, b) > kBlackOrWhite ? 0.0 : 1.0;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
@@ -221,7 +236,7 @@ void CGLRenderHud::GLRender(SoGLRenderAction* action) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4d(shade, shade, shade, kHudShadeAlpha);
-    glRectd(0.0, bottom, width + kHudMargin, space.Height());
+    glRectd(box.left, box.bottom, box.right, box.top);
     glPopAttrib();
   }
   glColor3d(r, g, b);

@@ -42,6 +42,10 @@ class CGLRenderHud : public CGLRenderLayer {
  public:
   explicit CGLRenderHud(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
+  // The lines of the owner's head-up display as the font draws them, and the shade under them in a
+  // view `height` pixels high; false when the display is hidden or shows nothing.
+  static bool Layout(CSatellitePanel* owner, GLTextFont& font, int height, std::vector<std::string>& lines,
+                     LabelBox& shade);
 };
 
 class CGLRenderMeas : public CGLRenderLayer {

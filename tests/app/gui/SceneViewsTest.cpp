@@ -51,6 +51,7 @@
 #include "views/layers/FigureLayers.h"
 #include "views/layers/GridLayers.h"
 #include "views/layers/SatLayers.h"
+#include "views/layers/TextLayers.h"
 #include "views/layers/ToolLayers.h"
 
 using apptest::BoxCatcher;
@@ -128,9 +129,9 @@ bool Is(SoNode* node) {
 using NodeTest = bool (*)(SoNode*);
 
 std::vector<NodeTest> SkyOrder(bool sky, bool surface, bool hud) {
-  std::vector<NodeTest> order = {&Is<SoCallback>,           &Is<SoLightModel>,        &Is<SoPerspectiveCamera>,
-                                 &Is<CGLStarsSet>,          &Is<CGLRenderMeas>,       &Is<CGLRenderSolarSystem>,
-                                 &Is<CGLRenderRealMoon>};
+  std::vector<NodeTest> order = {&Is<SoCallback>,       &Is<SoLightModel>,  &Is<SoPerspectiveCamera>,
+                                 &Is<CGLBeginTexts>,    &Is<CGLStarsSet>,   &Is<CGLRenderMeas>,
+                                 &Is<CGLRenderSolarSystem>, &Is<CGLRenderRealMoon>};
   if (sky) order.push_back(&Is<CSky>);
   for (NodeTest t : {&Is<CGLRenderGrids>, &Is<CGLRenderConstellations>, &Is<CGLRenderMilkyway>,
                      &Is<CGLRenderAntisolar>, &Is<CGLRenderTrack>, &Is<CGLRenderSat>})
@@ -140,6 +141,7 @@ std::vector<NodeTest> SkyOrder(bool sky, bool surface, bool hud) {
   order.push_back(&Is<CGLRenderDistance>);
   if (hud) order.push_back(&Is<CGLRenderHud>);
   order.push_back(&Is<CGLRenderFinder>);
+  order.push_back(&Is<CGLRenderTexts>);
   return order;
 }
 
@@ -147,6 +149,7 @@ std::vector<NodeTest> ChartOrder(bool hud) {
   std::vector<NodeTest> order = {&Is<SoCallback>,
                                  &Is<SoLightModel>,
                                  &Is<SoOrthographicCamera>,
+                                 &Is<CGLBeginTexts>,
                                  &Is<CGLRenderChartLines>,
                                  &Is<CGLRenderConstellations>,
                                  &Is<CGLRenderMilkyway>,
@@ -160,6 +163,7 @@ std::vector<NodeTest> ChartOrder(bool hud) {
   if (hud) order.push_back(&Is<CGLRenderHud>);
   order.push_back(&Is<CGLRenderFinder>);
   order.push_back(&Is<CGLRenderMeas>);
+  order.push_back(&Is<CGLRenderTexts>);
   return order;
 }
 

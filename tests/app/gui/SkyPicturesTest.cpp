@@ -32,6 +32,7 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "settings/TimeTickVar.h"
+#include "views/LabelPlacer.h"
 #include "views/SkyView.h"
 #include "views/layers/FigureLayers.h"
 
@@ -295,23 +296,41 @@ TEST_F(SkyPictures, TheTracksLabelsAndCaptionsFollowTheLineThroughAFlipAndBack) 
     kvtest::SaveScreenshot(sky, "sky_flip_track_" + std::to_string(state));
     const TrackLabelList& labels = sky->GetShownLabels();
     const std::vector<std::pair<double, double>> at = anchors();
+    // Each text the view placed stands beside the point of its label or mark as it projects now, and
+    // its letters are drawn there.
+    const std::vector<PlacedLabel>& placed = sky->GetLabelPlacer().GetPlaced();
+    auto placedAt = [&](LabelRank rank, double x, double y) -> const PlacedLabel* {
+      for (const PlacedLabel& p : placed) {
+        const LabelBox& a = p.request.anchor;
+        if (p.request.rank == rank && std::fabs((a.left + a.right) / 2 - x) < 0.5 &&
+            std::fabs((a.bottom + a.top) / 2 - y) < 0.5)
+          return &p;
+      }
+      return nullptr;
+    };
+    auto drawnIn = [&](const LabelBox& b, const std::function<bool(int, int, int)>& colour) {
+      return probe->Count((b.left + b.right) / 2, (b.bottom + b.top) / 2, static_cast<int>(b.Width() / 2),
+                          static_cast<int>(b.Height() / 2), colour);
+    };
     int labelsSeen = 0;
     for (int i = 0; i < labels.Count(); ++i) {
       const auto [x, y] = at[i];
       if (!labels[i]->visible || !inside(x, y)) continue;
-      ++labelsSeen;
-      // The text starts at the label's point on the line and runs to the right.
-      EXPECT_GT(probe->Count(x + 3 * size, y + size / 2, 3 * size, size / 2, yellow), 3 * size)
-          << "label " << i << " at " << x << "," << y;
       EXPECT_GT(probe->Count(x, y, 6, 6, Magenta), 0) << "label " << i << " is off the line at " << x << "," << y;
+      const PlacedLabel* label = placedAt(LabelRank::TimeLabel, x, y);
+      if (!label) label = placedAt(LabelRank::NearTimeLabel, x, y);
+      if (!label) continue;  // crowded out by a nearer one
+      ++labelsSeen;
+      EXPECT_GT(drawnIn(label->box, yellow), 2 * size) << "label " << i << " at " << x << "," << y;
     }
     EXPECT_GE(labelsSeen, 2);
     for (int k : {0, 1}) {
       const wxString& caption = k == 0 ? sky->GetRiseText() : sky->GetSetText();
       const auto [x, y] = at[labels.Count() + k];
       ASSERT_TRUE(inside(x, y)) << caption << " at " << x << "," << y;
-      const int half = static_cast<int>(caption.length()) * size / 4;
-      EXPECT_GT(probe->Count(x + half, y + size / 2, half, size / 2, cyan), 3 * size) << caption;
+      const PlacedLabel* placedCaption = placedAt(LabelRank::RiseSet, x, y);
+      ASSERT_NE(placedCaption, nullptr) << caption;
+      EXPECT_GT(drawnIn(placedCaption->box, cyan), 3 * size) << caption;
     }
     if (state == 0) unflipped = at;
     // The flip moved them: the checks above found each where its own direction now projects.

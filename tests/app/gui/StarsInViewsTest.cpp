@@ -220,9 +220,9 @@ int TextPixels(const PictureProbe& probe, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-// Looking south: the caption "S" hangs below its point on the horizon, over the ground, with its left
-// edge at the point (a caption between east and south, clockwise, steps down by one text size).
-TEST_F(StarsInViews, TheSouthCaptionHangsBelowItsPointOnTheHorizon) {
+// Looking south: the caption "S" stands over its point on the horizon, in the sky, never on the
+// ground below it.
+TEST_F(StarsInViews, TheSouthCaptionStandsOverItsPointOnTheHorizon) {
   PictureProbe* probe = Show(sky);
   sky->SetMountType(2);
   sky->SetFlipVertical(false);
@@ -235,13 +235,12 @@ TEST_F(StarsInViews, TheSouthCaptionHangsBelowItsPointOnTheHorizon) {
   int size;
   double r, g, b;
   sky->GetTextColor(size, r, g, b);
-  EXPECT_GT(TextPixels(*probe, x, y - size - 2, x + size, y), 5) << "below and right of " << x << "," << y;
-  EXPECT_EQ(TextPixels(*probe, x - size - 2, y + 1, x + size, y + size + 2), 0) << "above";
-  EXPECT_EQ(TextPixels(*probe, x - size - 2, y - size - 2, x - 2, y), 0) << "to the left";
+  EXPECT_GT(TextPixels(*probe, x - size, y + 1, x + size, y + size + 6), 5) << "over " << x << "," << y;
+  EXPECT_EQ(TextPixels(*probe, x - size - 2, y - size - 2, x + size + 2, y - 1), 0) << "below";
 }
 
 // The selected satellite's track of a pass: its rise and set captions stand at their marks on the
-// horizon, reading to the right of them.
+// horizon, over the ground.
 TEST_F(StarsInViews, TheTracksRiseAndSetCaptionsStandAtTheirMarks) {
   PictureProbe* probe = Show(sky);
   ASSERT_GT(g_satDatabase->GetSatCount(), 0);
@@ -280,9 +279,13 @@ TEST_F(StarsInViews, TheTracksRiseAndSetCaptionsStandAtTheirMarks) {
     kvtest::SaveScreenshot(sky, std::string("stars_track_") + m.name);
     int x, y;
     ASSERT_TRUE(probe->PixelOf(m.place, x, y)) << m.name;
+    // Beside the mark, above the horizon: on the right or, when something more important stands
+    // there, on the left.
     const int width = static_cast<int>(m.caption.length()) * size;
-    EXPECT_GT(TextPixels(*probe, x, y, x + width, y + size), 3 * static_cast<int>(m.caption.length())) << m.name;
-    EXPECT_EQ(TextPixels(*probe, x - width, y - 3 * size, x - 2, y - size), 0) << m.name << ": left of and below it";
+    EXPECT_GT(TextPixels(*probe, x - width - 4, y + 1, x + width + 4, y + size + 6),
+              3 * static_cast<int>(m.caption.length()))
+        << m.name;
+    EXPECT_EQ(TextPixels(*probe, x - width, y - 3 * size, x + width, y - 1), 0) << m.name << ": below the horizon";
   }
 }
 

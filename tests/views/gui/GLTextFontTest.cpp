@@ -200,6 +200,49 @@ TEST_F(GLTextFontTest, WidthIsWhereTheNextTextGoesOnAndDescentReachesTheLowestGl
   EXPECT_EQ(descent, 0);
 }
 
+// What a text covers, as the text placer measures it, is where its pixels are drawn: at both scales
+// the views draw with, the picture lies within the measured box and reaches its top, bottom and
+// left and right sides. A text that draws nothing, or a font that cannot be built, measures nothing.
+TEST_F(GLTextFontTest, TheExtentIsWhereTheTextIsDrawn) {
+  GLTextFont font(kvtest::ShippedPath("font.ttf"));
+  const struct {
+    const char* text;
+    double scale;
+  } cases[] = {{"18:54:00", 1.0}, {"Set 18:54:36", 1.0}, {"120\xb0", 0.8}, {"7h", 0.8}, {"jAy", 1.0}, {"N", 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool measured = false;
+    const Image image = Render([&] {
+      measured = font.Extent(c.text, c.scale, left, bottom, right, top);
+      font.Print(20, 60, 0, c.text, c.scale);
+    });
+    ASSERT_TRUE(measured);
+    const Box drawn = image.Bounds();
+    ASSERT_FALSE(drawn.Empty());
+    // Pixel (x, y) covers x..x+1: the drawn pixels lie in the box, blending may leave its last row or
+    // column of coverage unlit.
+    EXPECT_GE(drawn.left, 20 + left - 1);
+    EXPECT_LE(drawn.right + 1, 20 + right + 1);
+    EXPECT_GE(drawn.bottom, 60 + bottom - 1);
+    EXPECT_LE(drawn.top + 1, 60 + top + 1);
+    EXPECT_NEAR(drawn.bottom, 60 + bottom, 1.5);
+    EXPECT_NEAR(drawn.top + 1, 60 + top, 1.5);
+    // The thin ring of a shrunk degree sign stays dim at its rim: the sides are held more loosely.
+    EXPECT_NEAR(drawn.left, 20 + left, 1.5);
+    EXPECT_NEAR(drawn.right + 1, 20 + right, c.scale < 1.0 ? 4.0 : 1.5);
+  }
+  double left = 0, bottom = 0, right = 0, top = 0;
+  bool blank = true, missingFont = true;
+  GLTextFont missing("/nonexistent/font.ttf");
+  Render([&] {
+    blank = font.Extent("  ", 1.0, left, bottom, right, top);
+    missingFont = missing.Extent("Az", 1.0, left, bottom, right, top);
+  });
+  EXPECT_FALSE(blank);
+  EXPECT_FALSE(missingFont);
+}
+
 // Each glyph is the font's own bitmap, pixel for pixel, placed by its bearings on the baseline; one
 // pixel wide glyphs (the exclamation mark at 6 pixels) included.
 TEST_F(GLTextFontTest, GlyphsAreTheFontsBitmapsInPlace) {

@@ -372,10 +372,10 @@ TEST_F(SatLayers, TimeLabelsShowInsideTheViewOnlyAndNeedTwo) {
   EXPECT_EQ(text(x, y), 0);
 }
 
-// A time label whose text would run over the selected satellite's box or name starts clear of them,
-// on the nearer side: before the box for one at the satellite itself or just left of it, past the
-// name for one near the name's end. A label away from them stays at its point.
-TEST_F(SatLayers, ATimeLabelStartsClearOfTheSelectedSatellitesNameAndBox) {
+// A time label whose text would run over the selected satellite's box or name stands on another
+// side of its own point, clear of them: at the satellite itself, just left of the box, near the end
+// of the name. A label away from them keeps its usual place.
+TEST_F(SatLayers, ATimeLabelStandsBesideItsPointClearOfTheSelectedSatellitesNameAndBox) {
   g_options->SkyFont->SetColour(wxColour(0, 255, 255));
   sky->ApplyFont();
   g_options->DrawSatNames->value = true;
@@ -398,30 +398,44 @@ TEST_F(SatLayers, ATimeLabelStartsClearOfTheSelectedSatellitesNameAndBox) {
   grab->Extent(sx + 150, sy + 6, 150, Cyan, nameLeft, nameRight);
   ASSERT_GT(nameLeft, sx + 17) << "the name starts past the box";
   ASSERT_GT(nameRight, nameLeft + 80);
-  const double boxLeft = sx - 17;
-
-  const int beforeBox = static_cast<int>(boxLeft) - 75, pastName = nameRight + 1;
-  struct Case {
+  const struct {
     const char* what;
     double dx, dy;  // the label's point from the satellite, pixels
-    int from;       // where its text must be found (75 columns from there), and nothing of it over the box or name
   } cases[] = {
-      {"at the satellite", 0, 0, beforeBox},
-      {"just left of the box", -30, 2, beforeBox},
-      {"near the end of the name", nameRight - 15 - sx, -3, pastName},
-  };
-  for (const Case& c : cases) {
+      {"at the satellite", 0, 0}, {"just left of the box", -30, 2}, {"near the end of the name", nameRight - 15 - sx, -3}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sky->ClearTrack();
-    sky->AddLabel(under(sx + c.dx, sy + c.dy), true);
+    TrackLabel& near = sky->AddLabel(under(sx + c.dx, sy + c.dy), true);
+    near.time = 1.0;
     const HorizontalPoint away = under(sx - 200, sy + 100);
-    sky->AddLabel(away, true);
+    sky->AddLabel(away, true).time = 2.0;
     Draw();
-    int left, right;
-    grab->Extent(c.from + 37.5, sy + 6, 37, Magenta, left, right);
-    EXPECT_GE(left, 0) << "no label beside the box and name";
-    EXPECT_EQ(grab->Count((boxLeft + nameRight) / 2, sy, static_cast<int>((nameRight - boxLeft) / 2), 17, Magenta), 0)
-        << "label over the box or the name";
+    const std::vector<PlacedLabel>& placed = sky->GetLabelPlacer().GetPlaced();
+    auto magentaIn = [&](const LabelBox& b) {
+      return grab->Count((b.left + b.right) / 2, (b.bottom + b.top) / 2, static_cast<int>(b.Width() / 2),
+                         static_cast<int>(b.Height() / 2), Magenta);
+    };
+    EXPECT_EQ(magentaIn(LabelBox{sx - 17, sy - 17, sx + 17, sy + 17}), 0) << "label over the box";
+    const auto name = std::find_if(placed.begin(), placed.end(),
+                                   [](const PlacedLabel& p) { return p.request.rank == LabelRank::SelectedName; });
+    ASSERT_NE(name, placed.end());
+    EXPECT_EQ(magentaIn(name->box), 0) << "label over the name";
+    // Both labels were placed, each beside its own point (or, for a point under the box, beside the
+    // box), and drawn where they were placed.
+    int labels = 0;
+    for (const PlacedLabel& label : placed) {
+      if (label.request.rank != LabelRank::TimeLabel && label.request.rank != LabelRank::NearTimeLabel) continue;
+      ++labels;
+      const LabelBox& box = label.box;
+      const LabelBox& point = label.request.anchor;
+      EXPECT_LE(std::max({box.left - point.right, point.left - box.right, box.bottom - point.top,
+                          point.bottom - box.top}),
+                LabelPlacer::kGap + 1e-6);
+      EXPECT_FALSE(box.Overlaps(name->box));
+      EXPECT_GT(magentaIn(box), 10);
+    }
+    EXPECT_EQ(labels, 2);
     double ax, ay;
     Pixel(away, 0.6, ax, ay);
     EXPECT_GT(grab->Count(ax + 30, ay + 7, 30, 9, Magenta), 20) << "the label away from them moved";

@@ -66,22 +66,18 @@ TEST(AntisolarPointTest, FarAwayItIsOppositeTheSunAndNearerItRises) {
   EXPECT_LT(lowElevation, elevation - 1.0);
 }
 
-TEST(CompassCaptionTest, CaptionsStepOutOfTheHorizonByTheirQuadrant) {
-  struct Case {
+// On the chart a compass letter stands on the side of its point that lies outside the horizon
+// circle, by the quadrant of its turned azimuth.
+TEST(CompassCaptionTest, ChartLettersStepOutOfTheHorizonByTheirQuadrant) {
+  const struct {
     double angle;
-    double dx, dy;
+    LabelSide side;
+  } cases[] = {
+      {0, LabelSide::RightUp},        {89.99, LabelSide::RightUp},   {90, LabelSide::RightDown},
+      {180, LabelSide::RightDown},    {180.01, LabelSide::LeftDown}, {270, LabelSide::LeftDown},
+      {270.01, LabelSide::LeftUp},    {359.99, LabelSide::LeftUp},
   };
-  // Text size 12, a caption of 5 characters, from (100, 200).
-  const Case cases[] = {
-      {0, 0, 0},     {89.99, 0, 0},    {90, 0, -12},    {180, 0, -12},  {180.01, -60, -12},
-      {270, -60, -12}, {270.01, -60, 0}, {359.99, -60, 0},
-  };
-  for (const Case& c : cases) {
-    double x = 100, y = 200;
-    CGLRenderAzimuths::OffsetCaption(c.angle, 12, 5, x, y);
-    EXPECT_DOUBLE_EQ(x, 100 + c.dx) << c.angle;
-    EXPECT_DOUBLE_EQ(y, 200 + c.dy) << c.angle;
-  }
+  for (const auto& c : cases) EXPECT_EQ(CGLRenderAzimuths::OutwardSide(c.angle), c.side) << c.angle;
 }
 
 TEST(GroundPointsTest, RowsFromTheNadirToJustAboveTheHorizonMirroredWithTheView) {

@@ -1,0 +1,127 @@
+#include "views/LabelPlacer.h"
+
+#include <algorithm>
+#include <numeric>
+
+bool LabelBox::Overlaps(const LabelBox& other, double margin) const {
+  return left - margin < other.right && other.left < right + margin && bottom - margin < other.top &&
+         other.bottom < top + margin;
+}
+
+bool LabelBox::Within(const LabelBox& outer) const {
+  return left >= outer.left && right <= outer.right && bottom >= outer.bottom && top <= outer.top;
+}
+
+const std::vector<LabelSide>& LabelPlacer::UsualSides() {
+  // Beside the point first, where a text reads as belonging to it; the upper half before the lower
+  // one, which near the horizon is the ground's.
+  static const std::vector<LabelSide> sides = {
+      LabelSide::RightUp,    LabelSide::LeftUp,    LabelSide::RightDown,  LabelSide::LeftDown,
+      LabelSide::AboveRight, LabelSide::AboveLeft, LabelSide::BelowRight, LabelSide::BelowLeft,
+      LabelSide::Right,      LabelSide::Left,      LabelSide::Above,      LabelSide::Below,
+  };
+  return sides;
+}
+
+std::vector<LabelSide> LabelPlacer::Preferring(std::initializer_list<LabelSide> first) {
+  std::vector<LabelSide> sides(first);
+  for (LabelSide side : UsualSides())
+    if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
+  return sides;
+}
+
+LabelBox LabelPlacer::Candidate(const LabelBox& anchor, const LabelBox& extent, LabelSide side, double gap,
+                                double& x, double& y) {
+  const double w = extent.Width(), h = extent.Height();
+  const double cx = (anchor.left + anchor.right) / 2.0, cy = (anchor.bottom + anchor.top) / 2.0;
+  double left = 0.0, bottom = 0.0;
+  switch (side) {
+    case LabelSide::RightUp: left = anchor.right + gap; bottom = cy; break;
+    case LabelSide::LeftUp: left = anchor.left - gap - w; bottom = cy; break;
+    case LabelSide::RightDown: left = anchor.right + gap; bottom = cy - h; break;
+    case LabelSide::LeftDown: left = anchor.left - gap - w; bottom = cy - h; break;
+    case LabelSide::AboveRight: left = cx; bottom = anchor.top + gap; break;
+    case LabelSide::AboveLeft: left = cx - w; bottom = anchor.top + gap; break;
+    case LabelSide::BelowRight: left = cx; bottom = anchor.bottom - gap - h; break;
+    case LabelSide::BelowLeft: left = cx - w; bottom = anchor.bottom - gap - h; break;
+    case LabelSide::Right: left = anchor.right + gap; bottom = cy - h / 2.0; break;
+    case LabelSide::Left: left = anchor.left - gap - w; bottom = cy - h / 2.0; break;
+    case LabelSide::Above: left = cx - w / 2.0; bottom = anchor.top + gap; break;
+    case LabelSide::Below: left = cx - w / 2.0; bottom = anchor.bottom - gap - h; break;
+  }
+  x = left - extent.left;
+  y = bottom - extent.bottom;
+  return LabelBox{left, bottom, left + w, bottom + h};
+}
+
+void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon) {
+  m_width = width;
+  m_height = height;
+  m_aboveHorizon = std::move(aboveHorizon);
+  m_requests.clear();
+  m_reserved.clear();
+  m_marks.clear();
+  m_placed.clear();
+}
+
+void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
+  m_reserved.push_back(box);
+  if (mark) m_marks.push_back(box);
+}
+
+void LabelPlacer::Submit(LabelRequest request) { m_requests.push_back(std::move(request)); }
+
+bool LabelPlacer::Fits(const LabelBox& box, bool stayAbove) const {
+  if (!box.Within(LabelBox{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)})) return false;
+  // Both the region above the horizon and the window are convex on the screen (a half-plane in the
+  // sky, a disk on the chart): a box whose corners are all above lies wholly above.
+  if (stayAbove && m_aboveHorizon &&
+      !(m_aboveHorizon(box.left, box.bottom) && m_aboveHorizon(box.right, box.bottom) &&
+        m_aboveHorizon(box.left, box.top) && m_aboveHorizon(box.right, box.top)))
+    return false;
+  for (const LabelBox& r : m_reserved)
+    if (box.Overlaps(r)) return false;
+  for (const PlacedLabel& p : m_placed)
+    if (box.Overlaps(p.box, kSpacing)) return false;
+  return true;
+}
+
+const std::vector<PlacedLabel>& LabelPlacer::Place() {
+  std::vector<size_t> order(m_requests.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const LabelRequest& p = m_requests[a];
+    const LabelRequest& q = m_requests[b];
+    if (p.rank != q.rank) return p.rank < q.rank;
+    return p.order < q.order;
+  });
+  for (size_t i : order) {
+    LabelRequest& request = m_requests[i];
+    if (!(request.extent.Width() > 0.0) || !(request.extent.Height() > 0.0)) continue;
+    for (const LabelBox& mark : m_marks) {
+      const double cx = (request.anchor.left + request.anchor.right) / 2.0;
+      const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
+      if (cx >= mark.left && cx <= mark.right && cy >= mark.bottom && cy <= mark.top) {
+        request.anchor.left = std::min(request.anchor.left, mark.left);
+        request.anchor.bottom = std::min(request.anchor.bottom, mark.bottom);
+        request.anchor.right = std::max(request.anchor.right, mark.right);
+        request.anchor.top = std::max(request.anchor.top, mark.top);
+      }
+    }
+    const std::vector<LabelSide>& sides = request.sides.empty() ? UsualSides() : request.sides;
+    for (LabelSide side : sides) {
+      double x, y;
+      const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+      if (!Fits(box, request.stayAbove)) continue;
+      PlacedLabel placed;
+      placed.request = std::move(request);
+      placed.x = x;
+      placed.y = y;
+      placed.box = box;
+      m_placed.push_back(std::move(placed));
+      break;
+    }
+  }
+  m_requests.clear();
+  return m_placed;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Where the texts of a view's picture stand. Every layer that writes a text (a satellite's name, a
+// time label, a rise or set caption, a compass letter, a grid number, a star's or a constellation's
+// name, the ruler's reading) hands it to the view's one placer for the frame instead of printing it.
+// At the end of the frame the placer puts the texts down in a fixed order of importance: each one
+// next to its point, on the first side of the point where the text lies whole inside the window,
+// above the horizon when it must, and clear of every text placed before it and of the reserved areas
+// (the head-up display, the selection box). A text for which no side fits is left out.
+//
+// Pure geometry in pixels (origin lower left, y up): the horizon is a callback, the text sizes are
+// measured by the caller with the font that draws them.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// A rectangle in pixels. A zero-size box is a point.
+struct LabelBox {
+  double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+
+  double Width() const { return right - left; }
+  double Height() const { return top - bottom; }
+  // True when the two share more than an edge, after this one is grown by `margin` on every side.
+  bool Overlaps(const LabelBox& other, double margin = 0.0) const;
+  // Whole inside `outer`, edges included (false for a box with a coordinate that is not a number).
+  bool Within(const LabelBox& outer) const;
+};
+
+// The importance of a text, the most important first.
+enum class LabelRank {
+  SelectedName,   // the selected satellite's name
+  NearTimeLabel,  // the time labels on either side of its present place
+  RiseSet,        // the rise and set captions of its track
+  TimeLabel,      // its other time labels, the nearest in time first
+  Ruler,          // the distance ruler's reading
+  SatelliteName,  // the other satellites' names
+  Compass,        // the compass letters on the horizon
+  GridNumber,     // the numbers of the grid lines at the window's border
+  StarName,
+  ConstellationName,
+};
+
+// The sides of its point a text may stand on. Up and Down name the half the text takes on a side:
+// RightUp stands right of the point with its lower edge level with it.
+enum class LabelSide {
+  RightUp, LeftUp, RightDown, LeftDown,        // beside the point, above or below its level
+  AboveRight, AboveLeft, BelowRight, BelowLeft,  // over or under the point, starting or ending there
+  Right, Left, Above, Below,                    // centred on the point's level or column
+};
+
+struct LabelRequest {
+  LabelRank rank = LabelRank::GridNumber;
+  double order = 0.0;  // within a rank, the smaller first; equal ones in the order they came
+  // The point the text belongs to, or the box of what it names (the selection box): the text stands
+  // next to it, never over it.
+  LabelBox anchor;
+  // What the text covers relative to its origin (the pen's start on the baseline), as its font
+  // measures it at the scale it is drawn with.
+  LabelBox extent;
+  // The text must lie wholly above the horizon.
+  bool stayAbove = true;
+  // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
+  std::vector<LabelSide> sides;
+
+  // What the drawing needs; the placer does not look at it.
+  std::string text;
+  float colour[3] = {1.0f, 1.0f, 1.0f};
+  double scale = 1.0;
+};
+
+struct PlacedLabel {
+  LabelRequest request;  // its anchor grown to the mark the point lies in, if any
+  double x = 0.0, y = 0.0;  // the origin the text is drawn at
+  LabelBox box;             // what it covers there
+};
+
+class LabelPlacer {
+ public:
+  // Whether a pixel lies above the horizon.
+  using HorizonTest = std::function<bool(double x, double y)>;
+
+  // Pixels between a point and its text.
+  static constexpr double kGap = 3.0;
+  // Pixels kept clear between two texts.
+  static constexpr double kSpacing = 2.0;
+
+  // A new frame: forgets the texts, the reserved areas and the last placement. Without a horizon
+  // test every pixel counts as above the horizon.
+  void Begin(int width, int height, HorizonTest aboveHorizon = {});
+  // An area no text may cover. A mark (the selection box round a satellite) is one that a text of a
+  // point inside it stands beside, since it cannot stand beside the point itself.
+  void Reserve(const LabelBox& box, bool mark = false);
+  void Submit(LabelRequest request);
+  // Places the texts submitted since Begin, the most important first, and returns those that found a
+  // place in that order. The submitted texts are used up; the result stays until the next Begin.
+  const std::vector<PlacedLabel>& Place();
+
+  const std::vector<PlacedLabel>& GetPlaced() const { return m_placed; }
+  const std::vector<LabelBox>& GetReserved() const { return m_reserved; }
+  size_t GetPendingCount() const { return m_requests.size(); }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+
+  // Where a text of `extent` stands on `side` of `anchor`, `gap` pixels from it: the box it covers,
+  // and its origin in x and y.
+  static LabelBox Candidate(const LabelBox& anchor, const LabelBox& extent, LabelSide side, double gap, double& x,
+                            double& y);
+  // The usual order of the sides.
+  static const std::vector<LabelSide>& UsualSides();
+  // The usual order with the given sides moved to its front.
+  static std::vector<LabelSide> Preferring(std::initializer_list<LabelSide> first);
+
+ private:
+  bool Fits(const LabelBox& box, bool stayAbove) const;
+
+  int m_width = 0, m_height = 0;
+  HorizonTest m_aboveHorizon;
+  std::vector<LabelRequest> m_requests;
+  std::vector<LabelBox> m_reserved;
+  std::vector<LabelBox> m_marks;
+  std::vector<PlacedLabel> m_placed;
+};

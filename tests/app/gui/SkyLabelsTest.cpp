@@ -1,0 +1,336 @@
+// The texts of the started program's sky view at 1280 x 800, with the shipped site, mount and
+// elements: wherever the picture is crowded (a low pass's time labels, the grids' numbers at the
+// window's edges, a pass shown from a list), every text that is drawn lies inside the window, above
+// the ground, beside its point and over no other text, and it is drawn where it was placed. With
+// KV_SCREENSHOT_DIR set, each case leaves a picture for a look by eye.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "FrameReadback.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "ViewPages.h"
+#include "app/KestravonFrame.h"
+#include "core/JulianDate.h"
+#include "predictions/SearchEvent.h"
+#include "satellites/PassRecords.h"
+#include "satellites/SatDatabase.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
+#include "settings/Options.h"
+#include "settings/StringVar.h"
+#include "settings/TimeTickVar.h"
+#include "views/LabelPlacer.h"
+#include "views/SkyView.h"
+
+namespace {
+
+bool Magenta(int r, int g, int b) { return r > 100 && b > 100 && g < 60 && std::abs(r - b) < 60; }
+
+// 20 January 2018, the elements' days, in the shipped site's local time.
+double LocalTime(int day, int hour, int minute, int second) {
+  DateTimeFields f;
+  f.year = 2018;
+  f.month = 1;
+  f.day = day;
+  f.hour = hour;
+  f.minute = minute;
+  f.second = second;
+  return LocalDateTimeFieldsToJd(f);
+}
+
+// The program started in a 1280 x 800 window with the shipped settings, its sky page shown with the
+// clock stopped, the time labels on, and every text of the sky (names, labels, captions, letters,
+// grid numbers) in magenta so that the picture shows where texts were drawn.
+struct SkyLabels : ::testing::Test {
+  apptest::WorkDir dir;
+  C3DPanel* sky = nullptr;
+  C2DPanel* chart = nullptr;
+  kvtest::FrameReadback* probe = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.StartAt(wxSize(1280, 800)));
+    sky = apptest::FindViewPage<C3DPanel>();
+    chart = apptest::FindViewPage<C2DPanel>();
+    ASSERT_NE(sky, nullptr);
+    COptions& o = *g_options;
+    o.SkyFont->SetColour(wxColour(255, 0, 255));
+    sky->ApplyFont();
+    TimeTickSettings ticks = o.SkyTimeTick->GetSettings();
+    ticks.SetColor(wxColour(255, 0, 255));
+    o.SkyTimeTick->SetSettings(ticks);
+    o.SkyTimeTick->SetActive(true);
+    o.DrawSatNames->value = true;
+    probe = apptest::ShowStill<kvtest::FrameReadback>(sky);
+  }
+  void TearDown() override { dir.Close(); }
+
+  int Satellite(const char* name) const {
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+      if (g_satDatabase->GetSatName(i).Trim() == name) return i;
+    return -1;
+  }
+  void DrawnAfter(const std::function<void()>& action) {
+    const int before = probe->renders;
+    action();
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; })) << "the view did not draw";
+  }
+  void Tick(double jd) {
+    DrawnAfter([&] {
+      g_mainFrame->SetTime(jd);
+      sky->ResetCaches();
+      sky->OnTimeChanged(jd);
+    });
+  }
+  // The satellite chosen at `jd` as the user chooses it with the track on: the window's selection,
+  // and the view's, which computes the pass.
+  void Select(int satellite, double jd) {
+    g_mainFrame->SetSelectedSatellite(satellite);
+    g_mainFrame->SetTrackMode(true);
+    Tick(jd);
+    sky->SelectSatellite(satellite);
+    Tick(jd);
+  }
+  void Look(double elevation, double azimuth, double fov) {
+    sky->SetZoom(fov, false);
+    sky->LookAt(elevation, azimuth, false);
+  }
+  const std::vector<PlacedLabel>& Placed() const { return sky->GetLabelPlacer().GetPlaced(); }
+  int CountPlaced(LabelRank rank) const {
+    return static_cast<int>(std::count_if(Placed().begin(), Placed().end(),
+                                          [rank](const PlacedLabel& p) { return p.request.rank == rank; }));
+  }
+  // The lowest whole pass under 15 degrees among the shipped satellites on 20 January evening.
+  static bool LowPass(int& chosen, double& rise, double& set) {
+    const double from = LocalTime(20, 17, 0, 0), to = LocalTime(20, 23, 0, 0);
+    double best = 15;
+    chosen = -1;
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+      RiseSetList passes;
+      if (!g_satDatabase->FindPasses(i, from, to, passes, false, true)) continue;
+      for (int k = 0; k < passes.Count(); ++k) {
+        const CRiseSet& p = *passes[k];
+        if (p.start == 0 || p.end == 0 || (p.end - p.start) * 1440 < 4) continue;
+        SatCalcResult r;
+        if (!g_satDatabase->CalcSatAt(i, (p.start + p.end) / 2, kCalcLookSun, &r)) continue;
+        if (r.elevation < best && r.elevation > 3) {
+          best = r.elevation;
+          chosen = i;
+          rise = p.start;
+          set = p.end;
+        }
+      }
+    }
+    return chosen >= 0;
+  }
+  const PlacedLabel* FindText(LabelRank rank, const std::string& ending) const {
+    for (const PlacedLabel& p : Placed()) {
+      const std::string& t = p.request.text;
+      if (p.request.rank == rank && t.size() >= ending.size() && t.compare(t.size() - ending.size(), ending.size(), ending) == 0)
+        return &p;
+    }
+    return nullptr;
+  }
+
+  // What every placed text of the last drawing must be: inside the window, above the horizon as the
+  // view turns its pixels back, clear of the head-up display and of each other, beside its point; and
+  // nothing of a text drawn outside the boxes.
+  void ExpectCleanTexts() { ExpectCleanTexts(sky, probe); }
+  static void ExpectCleanTexts(CSatelliteCoinPanel* view, const kvtest::FrameReadback* probe) {
+    const std::vector<PlacedLabel>& placed = view->GetLabelPlacer().GetPlaced();
+    const std::vector<LabelBox>& reserved = view->GetLabelPlacer().GetReserved();
+    const int W = probe->width, H = probe->height;
+    ASSERT_GT(W, 1000);
+    const LabelBox window{0, 0, static_cast<double>(W), static_cast<double>(H)};
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const LabelBox& b = placed[i].box;
+      SCOPED_TRACE(placed[i].request.text);
+      EXPECT_TRUE(b.Within(window)) << b.left << "," << b.bottom << " " << b.right << "," << b.top;
+      // A pixel inside each corner, as the view turns it back into the sky. (Only the chart writes
+      // some texts, those of points on its horizon, outside the horizon circle.)
+      for (double x : {b.left + 1, b.right - 1})
+        for (double y : {b.bottom + 1, b.top - 1}) {
+          if (!placed[i].request.stayAbove) continue;
+          double altitude = 0, azimuth = 0;
+          view->ScreenToHorizontal(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), altitude,
+                                  azimuth);
+          EXPECT_GT(altitude, 0.0) << "under the ground at " << x << "," << y;
+        }
+      for (const LabelBox& r : reserved) EXPECT_FALSE(b.Overlaps(r));
+      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(b.Overlaps(placed[j].box)) << "over " << placed[j].request.text;
+      const LabelBox& a = placed[i].request.anchor;
+      EXPECT_LE(std::max({b.left - a.right, a.left - b.right, b.bottom - a.top, a.bottom - b.top}),
+                LabelPlacer::kGap + 1e-6)
+          << "away from its point";
+    }
+    // Every magenta pixel belongs to a placed text (or to the head-up display, written in the same
+    // font): the boxes are what the font draws.
+    int stray = 0, inked = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const unsigned char* c = &probe->rgb[(static_cast<size_t>(y) * W + x) * 3];
+        if (!Magenta(c[0], c[1], c[2])) continue;
+        auto covers = [&](const LabelBox& b) {
+          return x + 1 >= b.left && x <= b.right + 1 && y + 1 >= b.bottom && y <= b.top + 1;
+        };
+        if (std::any_of(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return covers(p.box); }))
+          ++inked;
+        else if (!std::any_of(reserved.begin(), reserved.end(), covers))
+          ++stray;
+      }
+    EXPECT_EQ(stray, 0) << "text drawn outside every placed box";
+    if (!placed.empty()) {
+      EXPECT_GT(inked, 0);
+    }
+  }
+};
+
+// The shipped ARIANE 40+ R/B pass of 20 January at 18:53:25, seen at 18:54:30 in the shipped view:
+// the labels of 18:54 and 18:55 next to the satellite are drawn, above the ground, beside the name.
+TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
+  const int ariane = Satellite("ARIANE 40+ R/B");
+  ASSERT_GE(ariane, 0);
+  const double jd = LocalTime(20, 18, 54, 30);
+  Select(ariane, jd);
+  ASSERT_TRUE(sky->IsTrackComputed());
+  // Turned to the satellite as the user would, the view as shipped otherwise.
+  DrawnAfter([&] { sky->CenterOnSatellite(ariane, jd, true); });
+  Tick(jd);
+  ASSERT_TRUE(sky->IsSelectedVisible());
+  kvtest::SaveScreenshot(sky, "labels_ariane");
+  ExpectCleanTexts();
+  EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
+  // The two on either side of the satellite's place are the near ones, placed before anything else
+  // but its name.
+  EXPECT_NE(FindText(LabelRank::NearTimeLabel, "18:54:00"), nullptr);
+  EXPECT_NE(FindText(LabelRank::NearTimeLabel, "18:55:00"), nullptr);
+}
+
+// A low pass seen along the horizon: its labels crowd near the rise and the set, where the track
+// runs close to the ground; its rise and set captions stand at their marks.
+TEST_F(SkyLabels, ALowPassKeepsItsLabelsAndCaptionsApartAndAboveTheGround) {
+  int chosen = -1;
+  double rise = 0, set = 0;
+  ASSERT_TRUE(LowPass(chosen, rise, set)) << "no low pass";
+  const double jd = rise + (set - rise) * 0.3;
+  Select(chosen, jd);
+  const CSearchEvent pass(chosen, g_satDatabase->GetSatName(chosen), -1.0f, 0.0f, true, -1.0, -1.0, rise, set,
+                          nullptr);
+  ASSERT_TRUE(sky->CalcTrack(&pass));
+  // Looking along the middle of the pass, low, wide enough to hold it all.
+  SatCalcResult middle;
+  ASSERT_TRUE(g_satDatabase->CalcSatAt(chosen, (rise + set) / 2, kCalcLookSun, &middle));
+  Look(12, middle.azimuth, 100);
+  Tick(jd);
+  kvtest::SaveScreenshot(sky, "labels_low_pass");
+  ExpectCleanTexts();
+  EXPECT_GE(CountPlaced(LabelRank::TimeLabel) + CountPlaced(LabelRank::NearTimeLabel), 3);
+  EXPECT_GE(CountPlaced(LabelRank::RiseSet), 1);
+}
+
+// The chart places its texts by the same rule: the low pass over the whole sky, with both grids'
+// numbers and the compass letters outside the horizon circle.
+TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
+  int chosen = -1;
+  double rise = 0, set = 0;
+  ASSERT_TRUE(LowPass(chosen, rise, set)) << "no low pass";
+  COptions& o = *g_options;
+  o.ChartFont->SetColour(wxColour(255, 0, 255));
+  chart->ApplyFont();
+  TimeTickSettings ticks = o.ChartTimeTick->GetSettings();
+  ticks.SetColor(wxColour(255, 0, 255));
+  o.ChartTimeTick->SetSettings(ticks);
+  o.ChartTimeTick->SetActive(true);
+  o.ChartEqGrid->flag = true;
+  o.ChartHorGrid->flag = true;
+  auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
+  const double jd = rise + (set - rise) * 0.3;
+  g_mainFrame->SetSelectedSatellite(chosen);
+  g_mainFrame->SetTrackMode(true);
+  chart->SelectSatellite(chosen);
+  const CSearchEvent pass(chosen, g_satDatabase->GetSatName(chosen), -1.0f, 0.0f, true, -1.0, -1.0, rise, set,
+                          nullptr);
+  ASSERT_TRUE(chart->CalcTrack(&pass));
+  for (double fov : {0.0, 60.0}) {
+    SCOPED_TRACE(fov);
+    if (fov > 0) {
+      SatCalcResult middle;
+      ASSERT_TRUE(g_satDatabase->CalcSatAt(chosen, (rise + set) / 2, kCalcLookSun, &middle));
+      chart->SetFov(fov, false);
+      chart->LookAt(middle.elevation, middle.azimuth, false);
+    }
+    const int before = chartProbe->renders;
+    g_mainFrame->SetTime(jd);
+    chart->ResetCaches();
+    chart->OnTimeChanged(jd);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
+    kvtest::SaveScreenshot(chart, fov > 0 ? "labels_chart_low_pass" : "labels_chart_whole_sky");
+    ExpectCleanTexts(chart, chartProbe);
+    EXPECT_GT(chart->GetLabelPlacer().GetPlaced().size(), 4u);
+  }
+}
+
+// Both grids with their numbers, looking east at 30 degrees, and the first view (level, 100 degrees
+// wide) with the horizontal grid: the numbers at the edges keep their units and their places apart,
+// and the line through the centre has its number.
+TEST_F(SkyLabels, GridNumbersAtTheEdgesKeepTheirUnitsAndTheirPlacesApart) {
+  COptions& o = *g_options;
+  o.SkyEqGrid->flag = true;
+  o.SkyHorGrid->flag = true;
+  o.SkyEqGridNumbers->value = true;
+  o.SkyHorGridNumbers->value = true;
+  const double jd = LocalTime(20, 19, 0, 0);
+  Look(30, 90, 100);
+  Tick(jd);
+  kvtest::SaveScreenshot(sky, "labels_grids_east");
+  ExpectCleanTexts();
+  int numbers = 0;
+  for (const PlacedLabel& p : Placed()) {
+    if (p.request.rank != LabelRank::GridNumber) continue;
+    ++numbers;
+    const std::string& t = p.request.text;
+    EXPECT_TRUE(t.back() == '\xB0' || t.back() == 'h') << t << ": no unit";
+  }
+  EXPECT_GT(numbers, 10);
+
+  o.SkyEqGrid->flag = false;
+  Look(0, 180, 100);
+  Tick(jd);
+  kvtest::SaveScreenshot(sky, "labels_first_view");
+  ExpectCleanTexts();
+  EXPECT_NE(FindText(LabelRank::GridNumber, "180\xB0"), nullptr) << "the centre's azimuth line has no number";
+}
+
+// A pass shown from a result list centres the satellite at the event's time: its name, its time
+// labels and its rise caption do not print over each other.
+TEST_F(SkyLabels, APassShownFromAListKeepsTheNameOffTheRiseCaption) {
+  const int ariane = Satellite("ARIANE 40+ R/B");
+  ASSERT_GE(ariane, 0);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(ariane, LocalTime(20, 18, 0, 0), LocalTime(20, 20, 0, 0), passes, false, true));
+  ASSERT_GT(passes.Count(), 0);
+  const double rise = passes[0]->start, set = passes[0]->end;
+  ASSERT_NE(rise, 0.0);
+  const CSearchEvent pass(ariane, g_satDatabase->GetSatName(ariane), -1.0f, 0.0f, true, -1.0, rise + 20.0 / 86400,
+                          rise, set, nullptr);
+  g_mainFrame->GoToEvent(pass);
+  // The page the window turned to shows the event's time; the sky is then shown at it as the clock
+  // would show it.
+  apptest::RunEventLoopFor(300);
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  book->SetSelection(book->FindPage(sky));
+  g_mainFrame->StopTimeRun();
+  Tick(g_mainFrame->GetTime());
+  ASSERT_TRUE(sky->IsSelectedVisible());
+  kvtest::SaveScreenshot(sky, "labels_go_to_pass");
+  ExpectCleanTexts();
+  EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
+}
+
+}  // namespace

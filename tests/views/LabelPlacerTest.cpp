@@ -1,0 +1,193 @@
+// The placing of a view's texts: each beside its point, whole inside the window, above the horizon
+// when it must be, clear of the reserved areas and of the texts placed before it, in the order of
+// importance; a text that fits nowhere is left out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "views/LabelPlacer.h"
+
+namespace {
+
+// A 200 x 100 window whose horizon is the row y = 20: the sky above it.
+constexpr int kWidth = 200, kHeight = 100;
+constexpr double kHorizon = 20.0;
+bool AboveHorizon(double, double y) { return y > kHorizon; }
+
+// A text 40 pixels wide, reaching 10 above its baseline and 2 below it.
+LabelRequest Text(double x, double y, LabelRank rank = LabelRank::TimeLabel, double order = 0.0,
+                  const std::string& name = "") {
+  LabelRequest r;
+  r.rank = rank;
+  r.order = order;
+  r.anchor = LabelBox{x, y, x, y};
+  r.extent = LabelBox{0.0, -2.0, 40.0, 10.0};
+  r.text = name;
+  return r;
+}
+
+void ExpectBox(const LabelBox& box, double left, double bottom) {
+  EXPECT_DOUBLE_EQ(box.left, left);
+  EXPECT_DOUBLE_EQ(box.bottom, bottom);
+  EXPECT_DOUBLE_EQ(box.right, left + 40.0);
+  EXPECT_DOUBLE_EQ(box.top, bottom + 12.0);
+}
+
+TEST(LabelPlacer, EachSideStandsBesideTheAnchorAndTheOriginCarriesTheTextsOwnExtent) {
+  // A 10 x 6 box around (50, 50); gap 3.
+  const LabelBox anchor{45.0, 47.0, 55.0, 53.0};
+  const LabelBox extent{-1.0, -2.0, 39.0, 10.0};
+  const struct {
+    LabelSide side;
+    double left, bottom;
+  } cases[] = {
+      {LabelSide::RightUp, 58, 50},    {LabelSide::LeftUp, 2, 50},      {LabelSide::RightDown, 58, 38},
+      {LabelSide::LeftDown, 2, 38},    {LabelSide::AboveRight, 50, 56}, {LabelSide::AboveLeft, 10, 56},
+      {LabelSide::BelowRight, 50, 32}, {LabelSide::BelowLeft, 10, 32}, {LabelSide::Right, 58, 44},
+      {LabelSide::Left, 2, 44},        {LabelSide::Above, 30, 56},      {LabelSide::Below, 30, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.side));
+    double x, y;
+    const LabelBox box = LabelPlacer::Candidate(anchor, extent, c.side, 3.0, x, y);
+    ExpectBox(box, c.left, c.bottom);
+    EXPECT_FALSE(box.Overlaps(anchor)) << "over its own point";
+    // The text drawn at the origin covers the box.
+    EXPECT_DOUBLE_EQ(x + extent.left, box.left);
+    EXPECT_DOUBLE_EQ(y + extent.bottom, box.bottom);
+  }
+}
+
+// One text at a time in an empty window with the horizon: where it goes, or that it is left out.
+TEST(LabelPlacer, ATextTakesTheFirstSideThatIsInsideTheWindowAndAboveTheHorizon) {
+  const struct {
+    const char* what;
+    double x, y;
+    bool stayAbove;
+    bool placed;
+    double left, bottom;
+  } cases[] = {
+      {"in the open: right of the point, above its level", 50, 50, true, true, 53, 50},
+      {"at the right edge: left of it", 190, 50, true, true, 147, 50},
+      {"at the top edge: right of it, below its level", 50, 95, true, true, 53, 83},
+      {"in the top right corner: left of it, below", 200, 100, true, true, 157, 88},
+      {"on the left border: right of it", 0, 60, true, true, 3, 60},
+      {"just above the horizon: never down into the ground", 60, 22, true, true, 63, 22},
+      {"on the horizon: lifted off it", 60, kHorizon, true, true, 60, kHorizon + 3},
+      {"under the ground: left out", 60, 15, true, false, 0, 0},
+      {"under the ground, allowed there: beside its point", 60, 15, false, true, 63, 15},
+      {"near the bottom edge but allowed below the horizon", 60, 1, false, true, 63, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight, AboveHorizon);
+    LabelRequest r = Text(c.x, c.y);
+    r.stayAbove = c.stayAbove;
+    placer.Submit(r);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_EQ(placed.size(), c.placed ? 1u : 0u);
+    if (c.placed) ExpectBox(placed[0].box, c.left, c.bottom);
+  }
+}
+
+TEST(LabelPlacer, AnImmeasurableTextOrAPointThatIsNotANumberIsLeftOut) {
+  LabelPlacer placer;
+  placer.Begin(kWidth, kHeight, AboveHorizon);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  placer.Submit(Text(nan, 50));
+  LabelRequest empty = Text(50, 50);
+  empty.extent = LabelBox{0.0, 0.0, 0.0, 0.0};
+  placer.Submit(empty);
+  EXPECT_TRUE(placer.Place().empty());
+  EXPECT_EQ(placer.GetPendingCount(), 0u);
+}
+
+// The more important text keeps the first side whatever order the texts came in; within a rank the
+// smaller order goes first, and equal ones keep the order they came in. A reserved area is never
+// covered, and a text with no side left is dropped.
+TEST(LabelPlacer, TheMoreImportantTextChoosesFirstAndCrowdedTextsGiveWay) {
+  LabelPlacer placer;
+  placer.Begin(kWidth, kHeight, AboveHorizon);
+  placer.Submit(Text(100, 60, LabelRank::GridNumber, 0, "grid"));
+  placer.Submit(Text(100, 60, LabelRank::TimeLabel, 5.0, "far label"));
+  placer.Submit(Text(100, 60, LabelRank::TimeLabel, 1.0, "near label"));
+  placer.Submit(Text(100, 60, LabelRank::SelectedName, 9.0, "name"));
+  const std::vector<PlacedLabel>& placed = placer.Place();
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[0].request.text, "name");
+  ExpectBox(placed[0].box, 103, 60);  // right, above the level
+  EXPECT_EQ(placed[1].request.text, "near label");
+  ExpectBox(placed[1].box, 57, 60);  // left, above
+  // Below the level on either side would touch the two above it (the spacing keeps texts apart), and
+  // over the point would cross them: under the point, starting at it.
+  EXPECT_EQ(placed[2].request.text, "far label");
+  ExpectBox(placed[2].box, 100, 45);
+  // No side is left for the grid's number.
+
+  // The head-up display's corner: a text whose sides all reach into it is left out; one beside it
+  // goes round it.
+  placer.Begin(kWidth, kHeight, AboveHorizon);
+  placer.Reserve(LabelBox{0.0, 60.0, 120.0, 100.0});
+  placer.Submit(Text(60, 80, LabelRank::Compass, 0, "under"));
+  placer.Submit(Text(130, 66, LabelRank::Compass, 1, "beside"));
+  const std::vector<PlacedLabel>& rest = placer.Place();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].request.text, "beside");
+  ExpectBox(rest[0].box, 133, 66);
+
+  // A point under a mark (the selection box) is labelled beside the mark; a plain reserved area
+  // leaves it out.
+  for (bool mark : {true, false}) {
+    SCOPED_TRACE(mark);
+    placer.Begin(kWidth, kHeight, AboveHorizon);
+    placer.Reserve(LabelBox{80.0, 40.0, 114.0, 74.0}, mark);
+    placer.Submit(Text(100, 55));
+    const std::vector<PlacedLabel>& marked = placer.Place();
+    ASSERT_EQ(marked.size(), mark ? 1u : 0u);
+    if (mark) ExpectBox(marked[0].box, 117, 57);
+  }
+}
+
+// Many texts on a crowded stretch near the horizon, as a low track's time labels are: whatever is
+// placed lies inside the window, above the horizon, beside its point and clear of all the others by
+// the spacing; the most important one is always placed.
+TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> along(0.0, kWidth), height(kHorizon - 5.0, kHorizon + 30.0);
+  std::uniform_int_distribution<int> rank(0, static_cast<int>(LabelRank::ConstellationName));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight, AboveHorizon);
+    placer.Reserve(LabelBox{0.0, 80.0, 60.0, 100.0});
+    placer.Submit(Text(100, 40, LabelRank::SelectedName, 0, "selected"));
+    for (int i = 0; i < 60; ++i)
+      placer.Submit(Text(along(random), height(random), static_cast<LabelRank>(rank(random)), i));
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_FALSE(placed.empty());
+    EXPECT_EQ(placed[0].request.text, "selected");
+    EXPECT_GT(placed.size(), 5u);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const LabelBox& b = placed[i].box;
+      EXPECT_TRUE(b.Within(LabelBox{0, 0, kWidth, kHeight}));
+      EXPECT_GT(b.bottom, kHorizon);
+      EXPECT_FALSE(b.Overlaps(LabelBox{0.0, 80.0, 60.0, 100.0}));
+      // Beside its point: the gap away from it at most, on one side or the other.
+      const LabelBox& a = placed[i].request.anchor;
+      const double dx = std::max({b.left - a.right, a.left - b.right, 0.0});
+      const double dy = std::max({b.bottom - a.top, a.bottom - b.top, 0.0});
+      EXPECT_LE(std::max(dx, dy), LabelPlacer::kGap + 1e-9);
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(b.Overlaps(placed[j].box, LabelPlacer::kSpacing)) << i << " over " << j;
+      if (i > 0) {
+        EXPECT_LE(placed[i - 1].request.rank, placed[i].request.rank);
+      }
+    }
+  }
+}
+
+}  // namespace
