@@ -254,6 +254,7 @@ class CMapPanel : public CSatellitePanel {
   void OnMenuSetSite(wxCommandEvent& event);
 
   void OnSize(wxSizeEvent& event);
+  void OnSashPositionChanging(wxSplitterEvent& event);
   void OnSashPositionChanged(wxSplitterEvent& event);
   void OnUnsplit(wxSplitterEvent& event);
   void OnLeftDown(wxMouseEvent& event);

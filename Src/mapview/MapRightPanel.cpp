@@ -1,8 +1,10 @@
 #include "mapview/MapRightPanel.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -24,11 +26,15 @@
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "settings/FirmLayout.h"
 
 namespace {
 
 constexpr int kBorder = 2;          // pixels round the lists and their captions
 constexpr int kMinPaneHeight = 120;
+constexpr int kFindWidth = 170;
+// Rows of a list that its pane keeps however far the sash between the lists is moved (under the header).
+constexpr int kLeastListRows = 1;
 
 bool IsSatellite(int index) { return g_satDatabase && index >= 0 && index < g_satDatabase->GetSatCount(); }
 
@@ -55,7 +61,7 @@ bool ComputesNow(int index, double& elevation) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CMapRightPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(CMapRightPanel, wxScrolled<wxPanel>)
   EVT_SIZE(CMapRightPanel::OnSize)
   EVT_TEXT(kRightFind, CMapRightPanel::OnFindText)
   EVT_MENU(kRightMenuInfo, CMapRightPanel::OnShowSatInfo)
@@ -77,9 +83,17 @@ wxBEGIN_EVENT_TABLE(CMapRightPanel, wxPanel)
 wxEND_EVENT_TABLE()
 
 CMapRightPanel::CMapRightPanel(wxWindow* parent, CMapPanel* map)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 210), wxTAB_TRAVERSAL | wxNO_BORDER), m_map(map) {
+    : wxScrolled<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 210),
+                          wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL),
+      m_map(map) {
+  SetScrollRate(10, 10);
+  KeepScrollBarsBesideContents(*this);
   CreateControls();
   GetSizer()->Fit(this);
+  // The sizes given at creation are where the panel and its splitter start, not their least sizes:
+  // the pane around gives the panel what it has, and the panel scrolls to what its controls need.
+  SetMinSize(wxDefaultSize);
+  m_splitter->SetMinSize(wxDefaultSize);
 }
 
 CMapRightPanel::~CMapRightPanel() {
@@ -92,6 +106,9 @@ CSatList* CMapRightPanel::CreateList(wxWindow* parent, int id) {
   auto* list =
       new CSatList(parent, id, false, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxVSCROLL);
   list->CreateColumns(ColumnKeys());
+  // A list scrolls to its rows and columns itself: its least size is not all of them (the toolkit's
+  // best size is every column side by side), or the panel would scroll to a list it could show.
+  list->SetMinSize(wxSize(kFindWidth, (kLeastListRows + 1) * list->GetCharHeight() * 3 / 2));
   return list;
 }
 
@@ -107,7 +124,7 @@ void CMapRightPanel::CreateControls() {
   topSizer->Add(new wxStaticText(top, wxID_ANY, TranslateKey("satdlg_allsat_static")), 0, edges, kBorder);
   m_allList = CreateList(top, kRightAllList);
   topSizer->Add(m_allList, 1, edges, kBorder);
-  m_find = new wxTextCtrl(top, kRightFind, wxString(), wxDefaultPosition, wxSize(170, -1));
+  m_find = new wxTextCtrl(top, kRightFind, wxString(), wxDefaultPosition, wxSize(kFindWidth, -1));
   m_find->SetToolTip(TranslateKey("Satdlg_find_tooltip"));
   topSizer->Add(m_find, 0, edges, kBorder);
   top->SetSizer(topSizer);
@@ -127,9 +144,27 @@ void CMapRightPanel::CreateControls() {
   bottomSizer->Add(controls, 0, wxEXPAND);
   bottom->SetSizer(bottomSizer);
 
+  // However far the sash is moved, neither pane becomes too low for its controls.
+  m_splitter->SetMinimumPaneSize(
+      std::max({kMinPaneHeight, topSizer->CalcMin().GetHeight(), bottomSizer->CalcMin().GetHeight()}));
   m_splitter->SplitHorizontally(top, bottom);
   SetSizer(sizer);
   if (g_options && g_options->SatsSrcEarth) g_options->SatsSrcEarth->ToControl();
+}
+
+int CMapRightPanel::GetLeastWidth() const {
+  int bar = 0, beside = 0;
+  if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(GetHandle());
+    int minimum = 0, natural = 0;
+    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(scrolled))
+      gtk_widget_get_preferred_width(sideways, &bar, &natural);
+    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(scrolled))
+      gtk_widget_get_preferred_width(upright, &minimum, &beside);
+  }
+  if (bar <= 0) bar = 3 * wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this);
+  if (beside <= 0) beside = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+  return std::max(bar, 0) + std::max(beside, 0);
 }
 
 // ---- The lists ----
