@@ -281,6 +281,8 @@ void CMapPanel::ClearTrack() {
 
 void CMapPanel::OnSize(wxSizeEvent& event) {
   event.Skip();
+  // The splitter fits the sash into the new size by itself: that move is not the user's.
+  m_sashDragged = false;
   const ViewHost* host = GetViewHost();
   const wxSize size = GetClientSize();
   if (!host || !host->IsMainWindowShown() || size.GetWidth() <= 0 || size.GetHeight() <= 0 || !g_options ||
@@ -293,6 +295,8 @@ void CMapPanel::OnSize(wxSizeEvent& event) {
 }
 
 void CMapPanel::OnSashPositionChanging(wxSplitterEvent& event) {
+  // The splitter asks this only while the user drags the sash.
+  if (event.GetEventObject() == m_splitter) m_sashDragged = true;
   // Dragged to the left edge, the splitter would take the map away and leave the lists: the map stays
   // at its least width instead. (Dragged to the right edge, the lists go, as they should.) The
   // splitter takes a new position only from an event that was handled, not passed on.
@@ -307,8 +311,9 @@ void CMapPanel::OnSashPositionChanged(wxSplitterEvent& event) {
   event.Skip();
   const int width = GetClientSize().GetWidth();
   if (!g_options || !g_options->MapHorSplitter || !m_constructed || event.GetEventObject() != m_splitter ||
-      width <= 0)
+      width <= 0 || !m_sashDragged)
     return;
+  m_sashDragged = false;
   g_options->MapHorSplitter->SetValue(static_cast<double>(event.GetSashPosition()) / width);
   g_options->MapHorSplitter->Save(g_options);
 }

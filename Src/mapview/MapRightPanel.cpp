@@ -77,6 +77,7 @@ wxBEGIN_EVENT_TABLE(CMapRightPanel, wxScrolled<wxPanel>)
   EVT_LIST_ITEM_RIGHT_CLICK(kRightActiveList, CMapRightPanel::OnActiveListRightClick)
   EVT_MENU(kRightMenuAddToActive, CMapRightPanel::OnAddToActive)
   EVT_MENU(kRightMenuRemoveFromActive, CMapRightPanel::OnRemoveFromActive)
+  EVT_SPLITTER_SASH_POS_CHANGING(kRightSplitter, CMapRightPanel::OnSashPosChanging)
   EVT_SPLITTER_SASH_POS_CHANGED(kRightSplitter, CMapRightPanel::OnSashPosChanged)
   EVT_BUTTON(kRightDatabaseButton, CMapRightPanel::OnElementBases)
   EVT_RADIOBOX(wxID_ANY, CMapRightPanel::OnSatSource)
@@ -290,17 +291,26 @@ void CMapRightPanel::RefreshMap() {
 
 void CMapRightPanel::OnSize(wxSizeEvent& event) {
   event.Skip();
+  // The splitter fits the sash into the new size by itself: that move is not the user's.
+  m_sashDragged = false;
   const int h = GetClientSize().GetHeight();
   if (!g_options || !g_options->MapVerSplitter || !m_map->IsConstructed() || h == 0 || !m_splitter) return;
   m_splitter->SetSashPosition(static_cast<int>(h * g_options->MapVerSplitter->GetValue()));
+}
+
+void CMapRightPanel::OnSashPosChanging(wxSplitterEvent& event) {
+  event.Skip();
+  // The splitter asks this only while the user drags the sash.
+  if (event.GetEventObject() == m_splitter) m_sashDragged = true;
 }
 
 void CMapRightPanel::OnSashPosChanged(wxSplitterEvent& event) {
   event.Skip();
   const int h = GetClientSize().GetHeight();
   if (!g_options || !g_options->MapVerSplitter || !m_map->IsConstructed() || h == 0 ||
-      event.GetEventObject() != m_splitter)
+      event.GetEventObject() != m_splitter || !m_sashDragged)
     return;
+  m_sashDragged = false;
   g_options->MapVerSplitter->SetValue(static_cast<double>(m_splitter->GetSashPosition()) / h);
   g_options->MapVerSplitter->Save(g_options);
 }

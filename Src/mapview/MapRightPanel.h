@@ -90,6 +90,7 @@ class CMapRightPanel : public wxScrolled<wxPanel> {
   void OnActiveListRightClick(wxListEvent& event);
   void OnAddToActive(wxCommandEvent& event);
   void OnRemoveFromActive(wxCommandEvent& event);
+  void OnSashPosChanging(wxSplitterEvent& event);
   void OnSashPosChanged(wxSplitterEvent& event);
   void OnElementBases(wxCommandEvent& event);
   void OnSatSource(wxCommandEvent& event);
@@ -103,6 +104,9 @@ class CMapRightPanel : public wxScrolled<wxPanel> {
   wxTextCtrl* m_find = nullptr;
   wxRadioBox* m_source = nullptr;
   std::vector<ITEM*> m_menuRows;
+  // The user drags the sash between the lists: its next position is stored (the splitter's own moves
+  // are not).
+  bool m_sashDragged = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -379,4 +379,22 @@ TEST_F(MapFit, TheSashDraggedToAnEdgeKeepsTheMapAndHidesTheLists) {
   EXPECT_TRUE(map->GetDrawWindow()->IsShownOnScreen());
 }
 
+// A window made very small for a moment (as a window manager does while it restores a maximised
+// window) has the splitter move the sash by itself to keep the lists' least width: that move is not
+// the user's, and the sash comes back to the shipped share of the width with the window's size.
+TEST_F(MapFit, ASashTheSplitterMovesItselfIsNotTakenForTheUsers) {
+  const double shipped = g_options->MapHorSplitter->GetValue();
+  for (const wxSize& size : {wxSize(228, 20), wxSize(300, 1), wxSize(150, 400)}) {
+    g_mainFrame->SetSize(0, 0, size.x, size.y);
+    kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == size; }, 5.0);
+    Settle(map);
+    g_mainFrame->SetSize(0, 0, kScreen.x, kScreen.y);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return map->GetClientSize().x > 1000; }));
+    Settle(map);
+    EXPECT_EQ(g_options->MapHorSplitter->GetValue(), shipped) << size.x << " x " << size.y;
+    EXPECT_NEAR(map->GetSplitter()->GetSashPosition(), shipped * map->GetClientSize().x, 2)
+        << size.x << " x " << size.y;
+  }
+}
+
 }  // namespace
