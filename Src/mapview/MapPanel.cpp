@@ -94,7 +94,7 @@ CMapPanel::CMapPanel(wxWindow* parent) : CSatellitePanel(parent) {
   m_listPane->SetSizer(right);
 
   // Neither pane so narrow that its panel cannot draw the scroll bar that leads to what it cuts off.
-  m_splitter->SetMinimumPaneSize(std::max(m_bottom->GetMinSize().GetWidth(), m_right->GetLeastWidth()));
+  m_splitter->SetMinimumPaneSize(std::max(m_bottom->GetMinSize().GetWidth(), m_right->GetLeastSize().GetWidth()));
 
   UpdateSatelliteLists(true);
   GetSizer()->Fit(this);

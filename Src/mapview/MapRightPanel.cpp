@@ -93,7 +93,7 @@ CMapRightPanel::CMapRightPanel(wxWindow* parent, CMapPanel* map)
   GetSizer()->Fit(this);
   // The sizes given at creation are where the panel and its splitter start, not their least sizes:
   // the pane around gives the panel what it has, and the panel scrolls to what its controls need.
-  SetMinSize(wxDefaultSize);
+  SetMinSize(GetLeastSize());
   m_splitter->SetMinSize(wxDefaultSize);
 }
 
@@ -153,19 +153,26 @@ void CMapRightPanel::CreateControls() {
   if (g_options && g_options->SatsSrcEarth) g_options->SatsSrcEarth->ToControl();
 }
 
-int CMapRightPanel::GetLeastWidth() const {
-  int bar = 0, beside = 0;
+wxSize CMapRightPanel::GetLeastSize() const {
+  // Least length and thickness of the sideways and the upright bar.
+  int length[2] = {0, 0}, thickness[2] = {0, 0};
   if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
     GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(GetHandle());
-    int minimum = 0, natural = 0;
-    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(scrolled))
-      gtk_widget_get_preferred_width(sideways, &bar, &natural);
-    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(scrolled))
-      gtk_widget_get_preferred_width(upright, &minimum, &beside);
+    int natural = 0;
+    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(scrolled)) {
+      gtk_widget_get_preferred_width(sideways, &length[0], &natural);
+      gtk_widget_get_preferred_height(sideways, &natural, &thickness[0]);
+    }
+    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(scrolled)) {
+      gtk_widget_get_preferred_height(upright, &length[1], &natural);
+      gtk_widget_get_preferred_width(upright, &natural, &thickness[1]);
+    }
   }
-  if (bar <= 0) bar = 3 * wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this);
-  if (beside <= 0) beside = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-  return std::max(bar, 0) + std::max(beside, 0);
+  if (length[0] <= 0) length[0] = 3 * wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this);
+  if (length[1] <= 0) length[1] = 3 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y, this);
+  if (thickness[0] <= 0) thickness[0] = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+  if (thickness[1] <= 0) thickness[1] = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+  return wxSize(std::max(0, length[0]) + std::max(0, thickness[1]), std::max(0, length[1]) + std::max(0, thickness[0]));
 }
 
 // ---- The lists ----

@@ -55,9 +55,9 @@ class CMapRightPanel : public wxScrolled<wxPanel> {
   // The active copies of the rows leave the active list; the catalogue follows.
   void RemoveFromActive(const std::vector<ITEM*>& rows);
 
-  // The narrowest the panel draws its scroll bars in (pixels): the sideways bar's least length beside
-  // the upright bar.
-  int GetLeastWidth() const;
+  // The least size the panel draws its scroll bars in (pixels): each bar's least length beside the
+  // other bar. The panel is never made smaller (the toolkit would draw the bars broken and warn).
+  wxSize GetLeastSize() const;
 
   CSatList* GetAllList() const { return m_allList; }
   CSatList* GetActiveList() const { return m_activeList; }
