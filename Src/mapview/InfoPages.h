@@ -1,8 +1,8 @@
 #pragma once
 // The two owner-drawn pages of the map's information notebook: the selected satellite's page (the
 // identity lines over four groups of lines: place, orbit, brightness and size, state vector) and the
-// Sun and Moon page. Both draw the bottom panel's item storages, which the panel fills, in the night palette
-// while the main window's night vision is on.
+// Sun and Moon page. Both draw the bottom panel's item storages, which the panel fills, in the night
+// palette while the main window's night vision is on.
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>

@@ -201,8 +201,11 @@ std::string HiddenTabs(wxNotebook* book) {
 // Runs the toolkit until the map page's panels keep their sizes.
 void Settle(CMapPanel* map) {
   auto sizes = [&] {
-    return std::vector<wxSize>{map->GetSize(), map->GetBottomPanel()->GetSize(), map->GetBottomPanel()->GetVirtualSize(),
-                               map->GetRightPanel()->GetSize(), map->GetRightPanel()->GetVirtualSize(),
+    return std::vector<wxSize>{map->GetSize(),
+                               map->GetBottomPanel()->GetSize(),
+                               map->GetBottomPanel()->GetVirtualSize(),
+                               map->GetRightPanel()->GetSize(),
+                               map->GetRightPanel()->GetVirtualSize(),
                                map->GetDrawWindow()->GetSize()};
   };
   std::vector<wxSize> last = sizes();
@@ -280,7 +283,8 @@ TEST_F(MapFit, AtTheShippedSplitEveryPanelShowsAllItHoldsWithoutAScrollBar) {
     EXPECT_EQ(HiddenTabs(book), "") << when << ": tabs not shown whole";
     for (wxWindow* control : {static_cast<wxWindow*>(right->GetSourceBox()),
                               right->FindWindow(kRightDatabaseButton), static_cast<wxWindow*>(right->GetFindBox())})
-      EXPECT_TRUE(WhollySeen(control)) << when << ": " << Describe(control) << " is cut off at " << Text(SeenRect(control));
+      EXPECT_TRUE(WhollySeen(control)) << when << ": " << Describe(control) << " is cut off at "
+                                       << Text(SeenRect(control));
     ExpectNothingCutOff(map, when);
   };
 
