@@ -26,15 +26,29 @@ void PrepareInfoPageDC(wxDC& dc, const wxFont& font, const wxColour& background)
   dc.Clear();
 }
 
-// Height (pixels) of `lines` lines of text in the font, and at least the page's 200 pixels.
-int LinesHeight(const wxWindow* page, const wxFont& font, int lines, int extra) {
+// Height (pixels) of one line of text in the font.
+int LineHeight(const wxWindow* page, const wxFont& font) {
   int w = 0, h = 0;
   page->GetTextExtent("Ag", &w, &h, nullptr, nullptr, &font);
-  return std::max(200, lines * h + extra);
+  return h;
+}
+
+// Height (pixels) of `lines` lines of text in the font, and at least the page's 200 pixels.
+int LinesHeight(const wxWindow* page, const wxFont& font, int lines, int extra) {
+  return std::max(200, lines * LineHeight(page, font) + extra);
+}
+
+// Height (pixels) of the shown lines of a storage.
+int GroupHeight(wxDC& dc, const CControlStorage& items) {
+  int right = 0, bottom = 0;
+  DrawInfoItems(dc, items, 0, 0, right, bottom, false);
+  return bottom;
 }
 
 // Room after the widest text, so that it does not touch the page's edge.
 constexpr int kRightMargin = 10;
+// Room between the identity lines and the groups, between two groups of a column and between columns.
+constexpr int kGap = 10;
 
 }  // namespace
 
@@ -54,8 +68,13 @@ CSatInfoPanel::CSatInfoPanel(wxWindow* notebook, CMapBottomPanel* bottom)
       m_bottom(bottom),
       m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
       m_font(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)) {
-  // The four identity lines, the gap and the ten lines of the place column.
-  SetMinSize(wxSize(0, LinesHeight(this, m_font, 14, 10)));
+  // The identity lines, and under them the place group beside the orbit group over the most lines the
+  // brightness and size group shows.
+  const int line = LineHeight(this, m_font);
+  const int identity = bottom->GetIdentityItems().GetItemCount() * line;
+  const int place = bottom->GetPositionItems().GetItemCount() * line;
+  const int orbitAndBody = (bottom->GetElementItems().GetItemCount() + CPhysicalItems::kMostShown) * line + kGap;
+  SetMinSize(wxSize(0, std::max(200, identity + kGap + std::max(place, orbitAndBody) + kGap / 2)));
   // The paint handler covers the whole client area.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSatInfoPanel::OnPaint, this);
@@ -70,17 +89,31 @@ void CSatInfoPanel::ResetColumns() { std::fill(std::begin(m_edges), std::end(m_e
 int CSatInfoPanel::PlaceItems(wxDC& dc, bool draw) {
   int right = 0, bottom = 0;
   DrawInfoItems(dc, m_bottom->GetIdentityItems(), 0, 0, right, bottom, draw);
+  m_placed[IDENTITY] = wxRect(0, 0, right, bottom);
   const int identityRight = right;
-  const int top = bottom + 10;
-  const CControlStorage* columns[4] = {&m_bottom->GetPositionItems(), &m_bottom->GetElementItems(),
-                                       &m_bottom->GetPhysicalItems(), &m_bottom->GetStateVectorItems()};
-  int x = 0;
+  const int top = bottom + kGap;
+  // The page as laid out, or the height it asks for while it has none yet.
+  const int height = std::max(GetClientSize().y, GetMinSize().y);
+  const CControlStorage* groups[4] = {&m_bottom->GetPositionItems(), &m_bottom->GetElementItems(),
+                                      &m_bottom->GetPhysicalItems(), &m_bottom->GetStateVectorItems()};
+  int x = 0, y = top, widest = 0;
   for (int c = 0; c < 4; ++c) {
-    DrawInfoItems(dc, *columns[c], x, top, right, bottom, draw);
+    if (y > top) {
+      if (y + kGap + GroupHeight(dc, *groups[c]) <= height) {
+        y += kGap;
+      } else {
+        // Right of every group so far, which all lie in this column or left of it.
+        x = widest + kGap;
+        y = top;
+      }
+    }
+    DrawInfoItems(dc, *groups[c], x, y, right, bottom, draw);
+    m_placed[POSITION + c] = bottom > 0 ? wxRect(x, y, right - x, bottom - y) : wxRect(x, y, 0, 0);
     m_edges[c] = std::max(m_edges[c], right);
-    x = m_edges[c] + 10;
+    widest = std::max(widest, m_edges[c]);
+    if (bottom > 0) y = bottom;
   }
-  return std::max(identityRight, m_edges[3]);
+  return std::max(identityRight, widest);
 }
 
 int CSatInfoPanel::ContentsWidth() {

@@ -34,6 +34,9 @@ class CElementItems : public CControlStorage {
 // satellite's shape are shown.
 class CPhysicalItems : public CControlStorage {
  public:
+  // The magnitude and, for a sphere, a cylinder or a box, at most four lines about the body.
+  static constexpr int kMostShown = 5;
+
   CPhysicalItems();
   StorageItem *magnitude, *form, *length, *width, *depth, *diameter, *angularSize;
 };

@@ -151,22 +151,31 @@ wxSizer* CMapBottomPanel::CreateInfoNotebook() {
                               wxBORDER_NONE);
   m_notebookSizer->Add(m_notebook, 1, wxEXPAND);
 
-  m_infoPage = new CSatInfoPanel(m_notebook, this);
-  m_mirrorPage = new CSatMirrorPanel(m_notebook);
-  m_freqPage = new CSatFreqPanel(m_notebook);
-  m_sunMoonPage = new AstroPanel(m_notebook, this);
-  m_notebook->AddPage(m_sunMoonPage, TranslateKey("Sainfopanel_p0"), false);
-
+  // The storages first: the pages take their heights from the lines they will draw.
   m_identityItems = std::make_unique<CIdentityItems>();
   m_positionItems = std::make_unique<CTimeControls>();
   m_elementItems = std::make_unique<CElementItems>();
   m_physicalItems = std::make_unique<CPhysicalItems>();
   m_stateVectorItems = std::make_unique<CStateVectorItems>();
   m_sunMoonItems = std::make_unique<CSunMoonItems>();
+
+  m_infoPage = new CSatInfoPanel(m_notebook, this);
+  m_mirrorPage = new CSatMirrorPanel(m_notebook);
+  m_freqPage = new CSatFreqPanel(m_notebook);
+  m_sunMoonPage = new AstroPanel(m_notebook, this);
+  m_notebook->AddPage(m_sunMoonPage, TranslateKey("Sainfopanel_p0"), false);
+
   // Lines without values until the first update, and the page as wide as they are from the start: the
   // toolkit draws the notebook before that update and cannot draw it narrower than its tab.
   m_sunMoonItems->ShowUnknown();
   m_sunMoonPage->FitContents();
+
+  // Every page as high as the highest: the map above does not change its size whenever a satellite's
+  // pages come or go.
+  wxWindow* pages[] = {m_infoPage, m_mirrorPage, m_freqPage, m_sunMoonPage};
+  int height = 0;
+  for (wxWindow* page : pages) height = std::max(height, page->GetEffectiveMinSize().GetHeight());
+  for (wxWindow* page : pages) page->SetMinSize(wxSize(page->GetMinSize().GetWidth(), height));
 
   m_infoPage->Hide();
   m_mirrorPage->Hide();

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
+
 #include "astro/SunMoonLow.h"
 #include "core/FileUtils.h"
 #include "core/JulianDate.h"
@@ -46,6 +48,7 @@ double HorizontalSplit() {
 
 wxBEGIN_EVENT_TABLE(CMapPanel, CSatellitePanel)
   EVT_SIZE(CMapPanel::OnSize)
+  EVT_SPLITTER_SASH_POS_CHANGING(kMapSplitterId, CMapPanel::OnSashPositionChanging)
   EVT_SPLITTER_SASH_POS_CHANGED(kMapSplitterId, CMapPanel::OnSashPositionChanged)
   EVT_SPLITTER_UNSPLIT(kMapSplitterId, CMapPanel::OnUnsplit)
   EVT_LEFT_DOWN(CMapPanel::OnLeftDown)
@@ -89,6 +92,9 @@ CMapPanel::CMapPanel(wxWindow* parent) : CSatellitePanel(parent) {
   auto* right = new wxBoxSizer(wxVERTICAL);
   right->Add(m_right, 1, wxEXPAND);
   m_listPane->SetSizer(right);
+
+  // Neither pane so narrow that its panel cannot draw the scroll bar that leads to what it cuts off.
+  m_splitter->SetMinimumPaneSize(std::max(m_bottom->GetMinSize().GetWidth(), m_right->GetLeastSize().GetWidth()));
 
   UpdateSatelliteLists(true);
   GetSizer()->Fit(this);
@@ -275,6 +281,8 @@ void CMapPanel::ClearTrack() {
 
 void CMapPanel::OnSize(wxSizeEvent& event) {
   event.Skip();
+  // The splitter fits the sash into the new size by itself: that move is not the user's.
+  m_sashDragged = false;
   const ViewHost* host = GetViewHost();
   const wxSize size = GetClientSize();
   if (!host || !host->IsMainWindowShown() || size.GetWidth() <= 0 || size.GetHeight() <= 0 || !g_options ||
@@ -286,12 +294,26 @@ void CMapPanel::OnSize(wxSizeEvent& event) {
   m_constructed = true;
 }
 
+void CMapPanel::OnSashPositionChanging(wxSplitterEvent& event) {
+  // The splitter asks this only while the user drags the sash.
+  if (event.GetEventObject() == m_splitter) m_sashDragged = true;
+  // Dragged to the left edge, the splitter would take the map away and leave the lists: the map stays
+  // at its least width instead. (Dragged to the right edge, the lists go, as they should.) The
+  // splitter takes a new position only from an event that was handled, not passed on.
+  if (event.GetEventObject() == m_splitter && event.GetSashPosition() <= 0) {
+    event.SetSashPosition(m_splitter->GetMinimumPaneSize());
+    return;
+  }
+  event.Skip();
+}
+
 void CMapPanel::OnSashPositionChanged(wxSplitterEvent& event) {
   event.Skip();
   const int width = GetClientSize().GetWidth();
   if (!g_options || !g_options->MapHorSplitter || !m_constructed || event.GetEventObject() != m_splitter ||
-      width <= 0)
+      width <= 0 || !m_sashDragged)
     return;
+  m_sashDragged = false;
   g_options->MapHorSplitter->SetValue(static_cast<double>(event.GetSashPosition()) / width);
   g_options->MapHorSplitter->Save(g_options);
 }

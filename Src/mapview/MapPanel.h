@@ -254,6 +254,7 @@ class CMapPanel : public CSatellitePanel {
   void OnMenuSetSite(wxCommandEvent& event);
 
   void OnSize(wxSizeEvent& event);
+  void OnSashPositionChanging(wxSplitterEvent& event);
   void OnSashPositionChanged(wxSplitterEvent& event);
   void OnUnsplit(wxSplitterEvent& event);
   void OnLeftDown(wxMouseEvent& event);
@@ -263,6 +264,8 @@ class CMapPanel : public CSatellitePanel {
   std::vector<GroundFootprint> m_footprints;
   double m_timeTextTime = 0.0;
   bool m_constructed = false;
+  // The user drags the sash: its next position is stored (the splitter's own moves are not).
+  bool m_sashDragged = false;
   CMapDraw* m_draw = nullptr;
   CMapBottomPanel* m_bottom = nullptr;
   CMapRightPanel* m_right = nullptr;

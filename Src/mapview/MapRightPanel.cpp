@@ -1,8 +1,10 @@
 #include "mapview/MapRightPanel.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -24,11 +26,15 @@
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "settings/FirmLayout.h"
 
 namespace {
 
 constexpr int kBorder = 2;          // pixels round the lists and their captions
 constexpr int kMinPaneHeight = 120;
+constexpr int kFindWidth = 170;
+// Rows of a list that its pane keeps however far the sash between the lists is moved (under the header).
+constexpr int kLeastListRows = 1;
 
 bool IsSatellite(int index) { return g_satDatabase && index >= 0 && index < g_satDatabase->GetSatCount(); }
 
@@ -55,7 +61,7 @@ bool ComputesNow(int index, double& elevation) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CMapRightPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(CMapRightPanel, wxScrolled<wxPanel>)
   EVT_SIZE(CMapRightPanel::OnSize)
   EVT_TEXT(kRightFind, CMapRightPanel::OnFindText)
   EVT_MENU(kRightMenuInfo, CMapRightPanel::OnShowSatInfo)
@@ -71,15 +77,24 @@ wxBEGIN_EVENT_TABLE(CMapRightPanel, wxPanel)
   EVT_LIST_ITEM_RIGHT_CLICK(kRightActiveList, CMapRightPanel::OnActiveListRightClick)
   EVT_MENU(kRightMenuAddToActive, CMapRightPanel::OnAddToActive)
   EVT_MENU(kRightMenuRemoveFromActive, CMapRightPanel::OnRemoveFromActive)
+  EVT_SPLITTER_SASH_POS_CHANGING(kRightSplitter, CMapRightPanel::OnSashPosChanging)
   EVT_SPLITTER_SASH_POS_CHANGED(kRightSplitter, CMapRightPanel::OnSashPosChanged)
   EVT_BUTTON(kRightDatabaseButton, CMapRightPanel::OnElementBases)
   EVT_RADIOBOX(wxID_ANY, CMapRightPanel::OnSatSource)
 wxEND_EVENT_TABLE()
 
 CMapRightPanel::CMapRightPanel(wxWindow* parent, CMapPanel* map)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 210), wxTAB_TRAVERSAL | wxNO_BORDER), m_map(map) {
+    : wxScrolled<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 210),
+                          wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL),
+      m_map(map) {
+  SetScrollRate(10, 10);
+  KeepScrollBarsBesideContents(*this);
   CreateControls();
   GetSizer()->Fit(this);
+  // The sizes given at creation are where the panel and its splitter start, not their least sizes:
+  // the pane around gives the panel what it has, and the panel scrolls to what its controls need.
+  SetMinSize(GetLeastSize());
+  m_splitter->SetMinSize(wxDefaultSize);
 }
 
 CMapRightPanel::~CMapRightPanel() {
@@ -92,6 +107,9 @@ CSatList* CMapRightPanel::CreateList(wxWindow* parent, int id) {
   auto* list =
       new CSatList(parent, id, false, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxVSCROLL);
   list->CreateColumns(ColumnKeys());
+  // A list scrolls to its rows and columns itself: its least size is not all of them (the toolkit's
+  // best size is every column side by side), or the panel would scroll to a list it could show.
+  list->SetMinSize(wxSize(kFindWidth, (kLeastListRows + 1) * list->GetCharHeight() * 3 / 2));
   return list;
 }
 
@@ -107,7 +125,7 @@ void CMapRightPanel::CreateControls() {
   topSizer->Add(new wxStaticText(top, wxID_ANY, TranslateKey("satdlg_allsat_static")), 0, edges, kBorder);
   m_allList = CreateList(top, kRightAllList);
   topSizer->Add(m_allList, 1, edges, kBorder);
-  m_find = new wxTextCtrl(top, kRightFind, wxString(), wxDefaultPosition, wxSize(170, -1));
+  m_find = new wxTextCtrl(top, kRightFind, wxString(), wxDefaultPosition, wxSize(kFindWidth, -1));
   m_find->SetToolTip(TranslateKey("Satdlg_find_tooltip"));
   topSizer->Add(m_find, 0, edges, kBorder);
   top->SetSizer(topSizer);
@@ -127,9 +145,34 @@ void CMapRightPanel::CreateControls() {
   bottomSizer->Add(controls, 0, wxEXPAND);
   bottom->SetSizer(bottomSizer);
 
+  // However far the sash is moved, neither pane becomes too low for its controls.
+  m_splitter->SetMinimumPaneSize(
+      std::max({kMinPaneHeight, topSizer->CalcMin().GetHeight(), bottomSizer->CalcMin().GetHeight()}));
   m_splitter->SplitHorizontally(top, bottom);
   SetSizer(sizer);
   if (g_options && g_options->SatsSrcEarth) g_options->SatsSrcEarth->ToControl();
+}
+
+wxSize CMapRightPanel::GetLeastSize() const {
+  // Least length and thickness of the sideways and the upright bar.
+  int length[2] = {0, 0}, thickness[2] = {0, 0};
+  if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(GetHandle());
+    int natural = 0;
+    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(scrolled)) {
+      gtk_widget_get_preferred_width(sideways, &length[0], &natural);
+      gtk_widget_get_preferred_height(sideways, &natural, &thickness[0]);
+    }
+    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(scrolled)) {
+      gtk_widget_get_preferred_height(upright, &length[1], &natural);
+      gtk_widget_get_preferred_width(upright, &natural, &thickness[1]);
+    }
+  }
+  if (length[0] <= 0) length[0] = 3 * wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this);
+  if (length[1] <= 0) length[1] = 3 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y, this);
+  if (thickness[0] <= 0) thickness[0] = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+  if (thickness[1] <= 0) thickness[1] = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+  return wxSize(std::max(0, length[0]) + std::max(0, thickness[1]), std::max(0, length[1]) + std::max(0, thickness[0]));
 }
 
 // ---- The lists ----
@@ -255,17 +298,26 @@ void CMapRightPanel::RefreshMap() {
 
 void CMapRightPanel::OnSize(wxSizeEvent& event) {
   event.Skip();
+  // The splitter fits the sash into the new size by itself: that move is not the user's.
+  m_sashDragged = false;
   const int h = GetClientSize().GetHeight();
   if (!g_options || !g_options->MapVerSplitter || !m_map->IsConstructed() || h == 0 || !m_splitter) return;
   m_splitter->SetSashPosition(static_cast<int>(h * g_options->MapVerSplitter->GetValue()));
+}
+
+void CMapRightPanel::OnSashPosChanging(wxSplitterEvent& event) {
+  event.Skip();
+  // The splitter asks this only while the user drags the sash.
+  if (event.GetEventObject() == m_splitter) m_sashDragged = true;
 }
 
 void CMapRightPanel::OnSashPosChanged(wxSplitterEvent& event) {
   event.Skip();
   const int h = GetClientSize().GetHeight();
   if (!g_options || !g_options->MapVerSplitter || !m_map->IsConstructed() || h == 0 ||
-      event.GetEventObject() != m_splitter)
+      event.GetEventObject() != m_splitter || !m_sashDragged)
     return;
+  m_sashDragged = false;
   g_options->MapVerSplitter->SetValue(static_cast<double>(m_splitter->GetSashPosition()) / h);
   g_options->MapVerSplitter->Save(g_options);
 }

@@ -3,7 +3,11 @@
 // below, a find box over the first list, the map's satellite-source choice and the button of the
 // satellite database dialog. A row of the first list and its copy in the second point at each other
 // as partners. Adding and removing rewrites the database's catalogue at once.
+//
+// Smaller than its controls need (a small window, the map's sash moved far right, the sash between
+// the lists moved far down), the panel scrolls to them instead of cutting them off at its edge.
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <vector>
 
@@ -33,7 +37,7 @@ enum MapRightPanelId {
   kRightSplitter = 30314,
 };
 
-class CMapRightPanel : public wxPanel {
+class CMapRightPanel : public wxScrolled<wxPanel> {
  public:
   CMapRightPanel(wxWindow* parent, CMapPanel* map);
   ~CMapRightPanel() override;
@@ -50,6 +54,10 @@ class CMapRightPanel : public wxPanel {
   void AddToActive(const std::vector<ITEM*>& rows);
   // The active copies of the rows leave the active list; the catalogue follows.
   void RemoveFromActive(const std::vector<ITEM*>& rows);
+
+  // The least size the panel draws its scroll bars in (pixels): each bar's least length beside the
+  // other bar. The panel is never made smaller (the toolkit would draw the bars broken and warn).
+  wxSize GetLeastSize() const;
 
   CSatList* GetAllList() const { return m_allList; }
   CSatList* GetActiveList() const { return m_activeList; }
@@ -82,6 +90,7 @@ class CMapRightPanel : public wxPanel {
   void OnActiveListRightClick(wxListEvent& event);
   void OnAddToActive(wxCommandEvent& event);
   void OnRemoveFromActive(wxCommandEvent& event);
+  void OnSashPosChanging(wxSplitterEvent& event);
   void OnSashPosChanged(wxSplitterEvent& event);
   void OnElementBases(wxCommandEvent& event);
   void OnSatSource(wxCommandEvent& event);
@@ -95,6 +104,9 @@ class CMapRightPanel : public wxPanel {
   wxTextCtrl* m_find = nullptr;
   wxRadioBox* m_source = nullptr;
   std::vector<ITEM*> m_menuRows;
+  // The user drags the sash between the lists: its next position is stored (the splitter's own moves
+  // are not).
+  bool m_sashDragged = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -20,11 +20,15 @@ void PlaceNow(wxWindow& window) {
   if (top && gtk_widget_is_toplevel(top) && gtk_widget_get_visible(top)) gtk_container_check_resize(GTK_CONTAINER(top));
 }
 
+void KeepScrollBarsBesideContents(wxWindow& scrolled) {
+  if (GTK_IS_SCROLLED_WINDOW(scrolled.GetHandle()))
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled.GetHandle()), FALSE);
+}
+
 CSideScrollPanel::CSideScrollPanel(wxWindow* parent, wxWindowID id, long style)
     : wxScrolled<wxPanel>(parent, id, wxDefaultPosition, wxDefaultSize, style | wxHSCROLL) {
   SetScrollRate(10, 0);
-  if (GTK_IS_SCROLLED_WINDOW(GetHandle()))
-    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), FALSE);
+  KeepScrollBarsBesideContents(*this);
 }
 
 int CSideScrollPanel::GetScrollBarHeight() const {

@@ -16,6 +16,11 @@ bool LayOutFirmly(wxWindow& window);
 // one with every new text) would draw them where they were, a notebook's new tabs with a negative width.
 void PlaceNow(wxWindow& window);
 
+// The scroll bars of a scrolled window get a place of their own beside its contents and stay drawn
+// while there is more to see: the toolkit's overlay bars are drawn over the contents, and only while
+// the pointer moves over them, so nothing would tell that the contents go on.
+void KeepScrollBarsBesideContents(wxWindow& scrolled);
+
 // A plain panel that lays its sizer out firmly.
 class CFirmPanel : public wxPanel {
  public:
@@ -23,9 +28,8 @@ class CFirmPanel : public wxPanel {
   bool Layout() override { return LayOutFirmly(*this) || wxPanel::Layout(); }
 };
 
-// A panel that scrolls sideways when it is narrower than its contents. Its scroll bar has a place of
-// its own under the contents and stays drawn while there is more to see: the toolkit's overlay bar is
-// drawn only while the pointer moves over it, so nothing would tell that the contents go on.
+// A panel that scrolls sideways when it is narrower than its contents, its scroll bar under them
+// (KeepScrollBarsBesideContents).
 class CSideScrollPanel : public wxScrolled<wxPanel> {
  public:
   CSideScrollPanel(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxTAB_TRAVERSAL | wxNO_BORDER);

@@ -1,6 +1,7 @@
-// On a 1280 x 800 screen every column of the map's information pages and of the satellite database
-// dialog's two lists can be brought into view: each is read from where it is drawn, scrolled to when
-// its window scrolls, and found inside the part of the screen its window shows.
+// On a 1280 x 800 screen every column of the satellite database dialog's two lists, and on a smaller
+// window every group of lines and every grid column of the map's information pages, can be brought
+// into view: each is read from where it is drawn, scrolled to when its window scrolls, and found
+// inside the part of the screen its window shows.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/listctrl.h>
@@ -162,8 +163,20 @@ struct SmallScreen : ::testing::Test {
   void TearDown() override { dir.Close(); }
 };
 
-TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
+// The map page of a window smaller than the screen, where the information pages no longer fit beside
+// the time controls.
+CMapPanel* ShowMapPageOnASmallerWindow() {
   CMapPanel* map = apptest::ShowMapPage();
+  if (!map) return nullptr;
+  g_mainFrame->SetSize(0, 0, 900, 700);
+  const bool small = kvtest::WaitUntil([&] {
+    return map->GetSize().x < 820 && map->GetBottomPanel()->GetSize().x == map->GetDrawWindow()->GetSize().x;
+  });
+  return small ? map : nullptr;
+}
+
+TEST_F(SmallScreen, OnASmallerWindowEveryPartOfTheMapsInformationPagesCanBeBroughtIntoView) {
+  CMapPanel* map = ShowMapPageOnASmallerWindow();
   ASSERT_NE(map, nullptr);
   // The ISS: the shipped frequencies name it.
   const int iss = apptest::SatelliteIndex(25544);
@@ -182,18 +195,18 @@ TEST_F(SmallScreen, EveryColumnOfTheMapsInformationPagesCanBeBroughtIntoView) {
   EXPECT_TRUE(kvtest::WaitUntil([&] { return ScrollBarUnderTheContents(bottom); }, 5.0))
       << "no scroll bar is drawn under the contents";
 
-  // The satellite page: the identity lines and the four columns, each beside the one before.
+  // The satellite page: the identity lines and the four groups under them.
   book->SetSelection(0);
   CSatInfoPanel* info = bottom->GetInfoPage();
-  ASSERT_TRUE(kvtest::WaitUntil(
-      [&] { return info->IsShownOnScreen() && info->GetClientSize().x > 100 && info->GetColumnEdge(3) > 0; }));
-  int left = 0;
-  for (int c = 0; c < 4; ++c) {
-    const int right = info->GetColumnEdge(c);
-    EXPECT_GT(right, left) << "column " << c;
-    EXPECT_LE(right, info->GetClientSize().x) << "column " << c << " runs off the page";
-    EXPECT_TRUE(Reveal(bottom, info, left, right)) << "column " << c;
-    left = right + 10;
+  ASSERT_TRUE(kvtest::WaitUntil([&] {
+    return info->IsShownOnScreen() && info->GetClientSize().x > 100 &&
+           !info->GetGroupRect(CSatInfoPanel::STATE_VECTOR).IsEmpty();
+  }));
+  for (int g = 0; g < CSatInfoPanel::GROUP_COUNT; ++g) {
+    const wxRect r = info->GetGroupRect(CSatInfoPanel::Group(g));
+    EXPECT_FALSE(r.IsEmpty()) << "group " << g;
+    EXPECT_LE(r.GetRight(), info->GetClientSize().x) << "group " << g << " runs off the page";
+    EXPECT_TRUE(Reveal(bottom, info, r.GetLeft(), r.GetRight())) << "group " << g;
   }
   EXPECT_LE(WidestText(info, bottom->GetIdentityItems()), info->GetClientSize().x);
   kvtest::SaveScreenshot(g_mainFrame, "small_screen_map_satellite_page");
@@ -312,7 +325,7 @@ TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
 // (a new filter, a reloaded catalogue, a dropped selection): the time controls and the clock choice are
 // whole again without the user scrolling back.
 TEST_F(SmallScreen, TheBottomPanelScrollsBackToItsStartWhenTheSatellitePagesClose) {
-  CMapPanel* map = apptest::ShowMapPage();
+  CMapPanel* map = ShowMapPageOnASmallerWindow();
   ASSERT_NE(map, nullptr);
   const int iss = apptest::SatelliteIndex(25544);
   ASSERT_GE(iss, 0);

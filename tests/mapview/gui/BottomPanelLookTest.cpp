@@ -1,5 +1,5 @@
 // How the bottom panel looks: the owner-drawn pages take the night palette while night vision is on
-// and their own colours otherwise, the columns of the satellite page do not overlap, and pictures of
+// and their own colours otherwise, the groups of the satellite page do not overlap, and pictures of
 // the panel's pages for a look by eye (with KV_SCREENSHOT_DIR set).
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
@@ -45,20 +45,35 @@ TEST(BottomPanelLook, NightVisionRepaintsThePagesInTheNightPalette) {
   }
 }
 
-TEST(BottomPanelLook, TheSatellitePagesColumnsStandApartAndStayPut) {
+// The identity lines and the four groups under them lie inside the page, none over another or
+// touching it; later times never move a group left or up (its lines only push the columns right of it
+// further right), and a new satellite lays the columns out anew.
+TEST(BottomPanelLook, TheSatellitePagesGroupsStandApartAndStayPut) {
   BottomWorld w;
   w.panel->SetSatellite(w.Index(25544));
   w.panel->UpdateTime(w.Time());
   CSatInfoPanel* page = w.panel->GetInfoPage();
   page->Refresh();
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return page->GetColumnEdge(0) > 0; })) << "the page was never painted";
+  auto rect = [&](int g) { return page->GetGroupRect(CSatInfoPanel::Group(g)); };
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return !rect(CSatInfoPanel::STATE_VECTOR).IsEmpty(); }))
+      << "the page was never painted";
+  wxRect placed[CSatInfoPanel::GROUP_COUNT];
+  for (int g = 0; g < CSatInfoPanel::GROUP_COUNT; ++g) {
+    placed[g] = rect(g);
+    EXPECT_FALSE(placed[g].IsEmpty()) << g;
+    EXPECT_TRUE(wxRect(page->GetClientSize()).Contains(placed[g])) << g << " runs off the page";
+    for (int h = 0; h < g; ++h)
+      EXPECT_FALSE(wxRect(placed[g]).Inflate(4).Intersects(placed[h])) << "groups " << h << " and " << g << " touch";
+  }
   int edges[4];
   for (int c = 0; c < 4; ++c) edges[c] = page->GetColumnEdge(c);
-  for (int c = 1; c < 4; ++c) EXPECT_GT(edges[c], edges[c - 1] + 10) << c;
-  // Later times (shorter texts or not) never pull a column to the left; a new satellite starts over.
   for (int minute = 1; minute < 30; minute += 7) {
     w.panel->UpdateTime(w.Time() + minute / 1440.0);
     kvtest::WaitUntil([] { return false; }, 0.05);
+    for (int g = 0; g < CSatInfoPanel::GROUP_COUNT; ++g) {
+      EXPECT_GE(rect(g).x, placed[g].x) << g;
+      EXPECT_EQ(rect(g).y, placed[g].y) << g;
+    }
     for (int c = 0; c < 4; ++c) EXPECT_GE(page->GetColumnEdge(c), edges[c]) << c;
   }
   w.panel->SetSatellite(w.Index(20580));

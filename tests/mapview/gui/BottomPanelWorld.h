@@ -131,7 +131,8 @@ class BottomWorld {
       boxes.push_back(text);
       return wxOK;
     };
-    frame = new wxFrame(nullptr, wxID_ANY, "Map", wxDefaultPosition, wxSize(1200, 330));
+    // As high as the map view makes the panel, which asks for the height of its tallest page.
+    frame = new wxFrame(nullptr, wxID_ANY, "Map", wxDefaultPosition, wxSize(1200, 400));
     map = new MapStandIn(frame);
     panel = new CMapBottomPanel(map);
     map->bottom = panel;

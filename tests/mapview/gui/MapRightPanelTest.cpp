@@ -268,10 +268,20 @@ TEST_F(Panel, TheSashKeepsItsShareOfTheHeightAndNightVisionReachesBothLists) {
   wxSplitterWindow* splitter = panel->GetSplitter();
   ASSERT_TRUE(
       kvtest::WaitUntil([&] { return splitter->GetSashPosition() == panel->GetClientSize().GetHeight() / 2; }));
+  // Dragged: the splitter asks while it is dragged, then tells.
   splitter->SetSashPosition(300);
-  wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
-  splitter->GetEventHandler()->ProcessEvent(moved);
+  for (wxEventType type : {wxEVT_SPLITTER_SASH_POS_CHANGING, wxEVT_SPLITTER_SASH_POS_CHANGED}) {
+    wxSplitterEvent moved(type, splitter);
+    moved.SetSashPosition(300);
+    splitter->GetEventHandler()->ProcessEvent(moved);
+  }
   EXPECT_NEAR(g_options->MapVerSplitter->GetValue(), 300.0 / panel->GetClientSize().GetHeight(), 1e-9);
+  // The splitter's own move (its panes fitted into a panel too low for the sash) is not stored.
+  const double stored = g_options->MapVerSplitter->GetValue();
+  panel->SetSize(wxSize(400, 280));
+  panel->SendSizeEvent();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return splitter->GetSashPosition() < 200; })) << splitter->GetSashPosition();
+  EXPECT_EQ(g_options->MapVerSplitter->GetValue(), stored);
 
   // Night vision darkens the rows and the empty area under them alike; by day that area is light.
   auto emptyArea = [](CSatList* list) {

@@ -427,16 +427,20 @@ TEST(MapPanes, TheListPaneTogglesAndTheSashesAreKept) {
   world.map->ShowListPanel(false);
   EXPECT_FALSE(splitter->IsSplit());
 
-  // A resize puts the sash at the fraction; a move by hand stores the new one at once.
+  // A resize puts the sash at the fraction; a move by hand (the splitter asks while it is dragged,
+  // then tells) stores the new one at once.
   g_options->MapHorSplitter->SetValue(0.6);
   world.map->ShowListPanel(true);
   world.frame->SetSize(wxSize(1000, 700));
   ASSERT_TRUE(kvtest::WaitUntil([&] {
     return std::abs(splitter->GetSashPosition() - static_cast<int>(0.6 * world.map->GetClientSize().GetWidth())) <= 2;
   }));
-  wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
-  moved.SetSashPosition(world.map->GetClientSize().GetWidth() / 4);
-  splitter->GetEventHandler()->ProcessEvent(moved);
+  const int quarter = world.map->GetClientSize().GetWidth() / 4;
+  for (wxEventType type : {wxEVT_SPLITTER_SASH_POS_CHANGING, wxEVT_SPLITTER_SASH_POS_CHANGED}) {
+    wxSplitterEvent moved(type, splitter);
+    moved.SetSashPosition(quarter);
+    splitter->GetEventHandler()->ProcessEvent(moved);
+  }
   EXPECT_NEAR(g_options->MapHorSplitter->GetValue(), 0.25, 0.01);
 
   // Dragged to the edge the pane goes, and the window's check mark with it.
