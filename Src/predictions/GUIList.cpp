@@ -9,7 +9,13 @@ CGUIList::CGUIList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
                wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxVSCROLL | wxBORDER_STATIC),
       m_attr(new wxItemAttr) {
   InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
-  m_fixedWidth = GetFont().IsFixedWidth();
+  m_fixedWidth = HasFixedWidthFace();
+}
+
+bool CGUIList::HasFixedWidthFace() const {
+  // Measured, not taken from the font's family: a font asked for as fixed-width is drawn in whatever
+  // face the machine finds for it, which may be a proportional one.
+  return GetTextExtent("iiiiiiii").x == GetTextExtent("MMMMMMMM").x;
 }
 
 const std::vector<BASEITEM*>& CGUIList::Rows() const {
@@ -41,7 +47,7 @@ void CGUIList::NoteWidth(const wxString& text) {
 void CGUIList::MeasureAll() {
   m_widest = 0;
   m_longestMeasured = 0;
-  m_fixedWidth = GetFont().IsFixedWidth();
+  m_fixedWidth = HasFixedWidthFace();
   for (BASEITEM* item : Model().Shown()) NoteWidth(static_cast<CGUIListLine*>(item)->text);
 }
 

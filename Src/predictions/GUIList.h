@@ -69,6 +69,8 @@ class CGUIList : public BaseList {
   // Measures the line when it may be wider than the widest so far.
   void NoteWidth(const wxString& text);
   void MeasureAll();
+  // Whether the list's font is drawn in a face whose letters are all as wide.
+  bool HasFixedWidthFace() const;
 
   std::vector<BASEITEM*> m_shown;
   bool m_filterActive = false;

@@ -13,7 +13,11 @@
 #include "settings/ControlSize.h"
 
 wxSize FieldSize(wxWindow* parent, int chars, const wxSize& minimum) {
-  int width = parent->GetTextExtent(wxString('0', chars)).x + 24;
+  return FieldSize(parent, wxString('0', chars), minimum);
+}
+
+wxSize FieldSize(wxWindow* parent, const wxString& widest, const wxSize& minimum) {
+  int width = parent->GetTextExtent(widest).x + 24;
   return wxSize(std::max(minimum.x, width), -1);
 }
 

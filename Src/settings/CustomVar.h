@@ -120,3 +120,5 @@ class CCustomSVar : public CVar {
 // Size for a text field of `chars` characters that is at least `minimum` (pixel sizes made for
 // other toolkits are minimums here; the toolkit decides the height).
 wxSize FieldSize(wxWindow* parent, int chars, const wxSize& minimum);
+// The same for a field that shows `widest` whole, in whatever face the field is drawn.
+wxSize FieldSize(wxWindow* parent, const wxString& widest, const wxSize& minimum);

@@ -122,10 +122,10 @@ wxStaticText* CDoubleDegVar::CreateLabel(wxWindow* parent) {
 
 namespace {
 // A field and the small button after it that opens the field's editor.
-wxSizer* FieldWithButton(wxWindow* parent, CVar* var, const wxString& tooltip, const wxSize& fieldSize,
-                         const wxString& label, wxTextCtrl*& text, CButtonCtrl*& button) {
+wxSizer* FieldWithButton(wxWindow* parent, CVar* var, const wxString& tooltip, const wxString& widest,
+                         const wxSize& fieldSize, const wxString& label, wxTextCtrl*& text, CButtonCtrl*& button) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 10, fieldSize), 0);
+  text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, widest, fieldSize), 0);
   if (!tooltip.empty()) text->SetToolTip(TranslateKey(tooltip));
   button = new CButtonCtrl(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   AtLeastBest(button, wxSize(25, 22));
@@ -137,7 +137,7 @@ wxSizer* FieldWithButton(wxWindow* parent, CVar* var, const wxString& tooltip, c
 }  // namespace
 
 wxSizer* CDoubleDegVar::CreateRow(wxWindow* parent) {
-  return FieldWithButton(parent, this, m_tooltip, wxSize(75, 22), UnitLabel(), m_text, m_button);
+  return FieldWithButton(parent, this, m_tooltip, wxString('0', 10), wxSize(75, 22), UnitLabel(), m_text, m_button);
 }
 
 CLatLonVar::CLatLonVar(const wxString& name, const wxString& section, double value, int axis, bool inDialog)
@@ -260,5 +260,7 @@ wxStaticText* CLatLonVar::CreateLabel(wxWindow* parent) {
 }
 
 wxSizer* CLatLonVar::CreateRow(wxWindow* parent) {
-  return FieldWithButton(parent, this, m_tooltip, wxSize(85, 22), kDegreeSign, m_text, m_button);
+  // The widest site text: a sign, three whole degrees and six decimals. In a face whose sign and point
+  // are as wide as its digits that is wider than ten digits.
+  return FieldWithButton(parent, this, m_tooltip, "-000.000000", wxSize(85, 22), kDegreeSign, m_text, m_button);
 }

@@ -132,13 +132,17 @@ void AddInfoText(wxDialog& dialog, wxSizer* sizer, const wxString& text) {
   label->SetFont(InfoBoxFont());
   // The toolkit's label wraps long lines at a width of its own choosing and reports the wrapped size
   // as its best one: a box fitted to that cut off the lines at the bottom. Each line needs its whole
-  // width. Once shown, the label measures its text in its own font a pixel wider than the device
-  // context does (each rounds the letters' widths its own way): the width keeps room for that.
+  // width. Nor is its best size measured in its own font yet: GTK gives the label that font only once
+  // the box is on the screen, and until then measures it in the desktop's, which may be smaller (an
+  // empty label one line of the desktop's face high, where the box's face needs more). The text is
+  // measured here in the label's font, whatever face that turns out to be, an empty one as one line
+  // of it. Once shown, the label measures its text a pixel wider than the device context does (each
+  // rounds the letters' widths its own way): the width keeps room for that.
   constexpr int kRounding = 2;
   wxClientDC dc(label);
   dc.SetFont(label->GetFont());
   wxCoord width = 0, height = 0;
-  if (!text.empty()) dc.GetMultiLineTextExtent(text, &width, &height);
+  dc.GetMultiLineTextExtent(text, &width, &height);
   const wxSize best = label->GetBestSize();
   label->SetMinSize(
       wxSize(std::max(best.x, static_cast<int>(width) + kRounding), std::max(best.y, static_cast<int>(height))));

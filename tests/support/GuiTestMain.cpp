@@ -4,6 +4,11 @@
 // With KV_TEST_SCREEN=<width>x<height> in the environment the tests run on an X server of that size
 // of their own (Xvfb), not on the display the run has: what must fit a small screen is then checked
 // against a real screen of that size, with the toolkit placing and sizing windows for it.
+//
+// The tests, and the program they start, see only the faces of the packages the project installs
+// (the fontconfig file beside the tests in the build folder), so that they measure the same texts
+// the same on every machine. KV_TEST_FONTCONFIG_FILE=<file> names another fontconfig file, to try
+// the windows with other faces.
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -115,6 +120,8 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  const char* fonts = std::getenv("KV_TEST_FONTCONFIG_FILE");
+  setenv("FONTCONFIG_FILE", fonts && *fonts ? fonts : KV_PROJECT_FONTS_CONF, 1);
   OwnScreen screen;
   if (const char* size = std::getenv("KV_TEST_SCREEN"); size && *size && !screen.Start(size)) return 1;
   if (!wxEntryStart(argc, argv)) return 1;

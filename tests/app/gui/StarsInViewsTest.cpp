@@ -205,7 +205,9 @@ TEST_F(StarsInViews, ADaylightSkyHidesTheStarsUntilDaylightIsSwitchedOff) {
   EXPECT_EQ(sky->GetStarField()->GetVisibleStars().Count(), 0);
   sky->SetDaylight(false);
   Tick(sky, probe, noon);
-  EXPECT_GT(sky->GetStarField()->GetVisibleStars().Count(), 300);
+  // The field holds some 300 bright stars; how many exactly depends on the view's shape, which the
+  // screen and the faces of the window's texts decide (276 in a view of 922 x 682, 319 in 1818 x 994).
+  EXPECT_GT(sky->GetStarField()->GetVisibleStars().Count(), 200);
 }
 
 // The number of pixels lit in the view font's grey within a box.

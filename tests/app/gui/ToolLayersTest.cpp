@@ -226,10 +226,16 @@ TEST_F(ToolLayers, DistanceRulerJoinsItsEndsOnceTheyArePartedByAnArcSecond) {
   const auto a = ToPixel(60.0, 240.0), b = ToPixel(40.0, 150.0);
   const double midX = (a.first + b.first) / 2, midY = (a.second + b.second) / 2;
   ASSERT_FALSE(changed.empty());
+  // An end point is a square of 3 x 3 pixels round the end, wherever within its pixel the end falls:
+  // pixels whose centres lie up to 1.5 pixels either way, counted by their lower left corners.
+  auto atEnd = [](const Pixel& p, const std::pair<double, double>& end) {
+    return std::fabs(p.x - end.first) <= 2.0 && std::fabs(p.y - end.second) <= 2.0;
+  };
   int off = 0;
   for (const Pixel& p : changed) {
     // The line, its end points, or the angle written from the midpoint on.
-    const bool onLine = DistanceToSegment(p.x, p.y, a.first, a.second, b.first, b.second) <= 2.5;
+    const bool onLine =
+        DistanceToSegment(p.x, p.y, a.first, a.second, b.first, b.second) <= 2.5 || atEnd(p, a) || atEnd(p, b);
     const bool text = p.x >= midX - 2 && p.x <= midX + 200 && std::fabs(p.y - midY) <= 40;
     off += !onLine && !text;
   }

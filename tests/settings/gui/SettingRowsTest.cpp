@@ -370,6 +370,25 @@ TEST_F(RowTest, LatitudeRow) {
   Screenshot("latitude");
 }
 
+// The widest site text (a sign, three whole degrees, six decimals) fits its field in a face whose sign
+// and point are narrower than its digits and in one where all are as wide.
+TEST_F(RowTest, ASiteFieldShowsTheWidestSiteWholeInAnyFace) {
+  for (wxFontFamily family : {wxFONTFAMILY_DEFAULT, wxFONTFAMILY_TELETYPE}) {
+    SCOPED_TRACE(family == wxFONTFAMILY_TELETYPE ? "fixed-width face" : "the desktop's face");
+    dlg_->SetFont(wxFont(wxFontInfo(11).Family(family)));
+    CLatLonVar lon("Longitude", "Observer", 0, CLatLonVar::kLongitude, true);
+    Place(lon.CreateRow(dlg_));
+    lon.SetValue(-151.215299);
+    lon.UpdateValueText();
+    lon.ToControl();
+    wxTextCtrl* field = lon.GetTextCtrl();
+    ASSERT_EQ(field->GetValue(), "-151.215299");
+    EXPECT_TRUE(kvtest::ShowsItsTextWhole(field)) << "in " << field->GetSize().x << " px";
+    lon.ForgetControls();
+    sizer_->Clear(true);
+  }
+}
+
 TEST_F(RowTest, StringRadioAndFont) {
   CStringVar s("Proxy", "DownloadDlg", "[::1]:3128", true, "title_key");
   Place(s.CreateRow(dlg_, 0, 150, 22));
