@@ -73,7 +73,7 @@ wxWindow* ShowSplash() {
 
 // A save cut short (the program killed, the machine down) leaves its temporary file beside the file
 // it was writing. The folders the program writes into are cleared of them before anything reads them;
-// an element folder would otherwise offer one as an element file.
+// one that another running copy of the program is writing is left to it.
 void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs) {
   for (const wxString& dir : dirs)
     for (const std::string& path : RemoveStaleTempFiles(dir))

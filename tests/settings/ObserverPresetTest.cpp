@@ -20,7 +20,7 @@ bool Has(const wxArrayString& texts, const std::string& start) {
 
 bool TempFilesLeft(const std::string& dir) {
   wxArrayString left;
-  wxDir::GetAllFiles(dir, &left, "*.tmp-*");
+  wxDir::GetAllFiles(dir, &left, ".kestravon-*");
   return !left.empty();
 }
 
