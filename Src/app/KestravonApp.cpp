@@ -80,6 +80,16 @@ void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs) {
       AppendBootLog("Warning:Removed " + DecodeTextLine(path) +
                     ", the temporary file of a save that was cut short.");
 }
+
+// The files of the user's that were there at start and could not be read (a mode that lets him write
+// but not read, say): each line names the file and the reason.
+wxString FormatUnreadFilesMessage(const wxArrayString& errors) {
+  if (errors.empty()) return wxString();
+  wxString text = "These files could not be read. They are left as they are, and nothing is saved into them "
+                  "until the program is started again with them readable:";
+  for (const wxString& e : errors) text += "\n" + e;
+  return text;
+}
 }  // namespace
 
 bool KestravonApp::OnInit() { return StartUp(); }
@@ -168,8 +178,13 @@ bool KestravonApp::StartUp() {
   frame->Show(true);
 
   if (g_astroEngine) frame->ApplyStartState();
-  // What the load left out of the element files is said over the window, not only in the boot log.
-  const wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  // What the load left out of the element files, and the files that are there and could not be read,
+  // are said over the window, not only in the boot log.
+  wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  wxArrayString unread = g_options->GetUnreadFiles();
+  for (const wxString& file : g_satDatabase->GetUnreadFiles()) unread.Add(file);
+  const wxString unreadText = FormatUnreadFilesMessage(unread);
+  if (!unreadText.empty()) problems += (problems.empty() ? "" : "\n\n") + unreadText;
   if (!problems.empty()) ShowAppMessageBox(problems, kStartupCaption, wxOK | wxICON_WARNING, frame);
   return true;
 }

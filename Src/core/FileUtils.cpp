@@ -107,6 +107,11 @@ WriteAccessCheck& AccessCheck() {
   return check;
 }
 
+ReadAccessCheck& ReadCheck() {
+  static ReadAccessCheck check;
+  return check;
+}
+
 // The folder part of a path ("." for a bare name, "/" for a name at the root).
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -203,6 +208,17 @@ WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
   WriteAccessCheck previous = std::move(AccessCheck());
   AccessCheck() = std::move(check);
   return previous;
+}
+
+ReadAccessCheck SetReadAccessCheck(ReadAccessCheck check) {
+  ReadAccessCheck previous = std::move(ReadCheck());
+  ReadCheck() = std::move(check);
+  return previous;
+}
+
+bool UserMayRead(const std::string& path) {
+  const ReadAccessCheck& check = ReadCheck();
+  return !check || check(path);
 }
 
 bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason) {

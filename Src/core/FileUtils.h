@@ -67,6 +67,15 @@ bool UserMayWrite(const std::string& path);
 // The path a write of `path` goes to: the final target of its symbolic links, or the path itself.
 // False, with the reason, when the links go round in a circle or too deep.
 bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason = nullptr);
+using ReadAccessCheck = std::function<bool(const std::string& path)>;
+// Puts a check of the user's right to read an existing file in the place of the system's, for every
+// reader (ReadFileBytes and all that read through it): a path it refuses reads as a file the user may
+// not read. A test that runs as the superuser, who reads everything, plays a file of mode 0200 this
+// way. An empty function brings the system's answer back. Gives the check it replaced. Set it only
+// while no other thread reads.
+ReadAccessCheck SetReadAccessCheck(ReadAccessCheck check);
+// False only where such a check is in force and refuses the path.
+bool UserMayRead(const std::string& path);
 // True when WriteFileAtomic would refuse the path for want of the user's right: its final target
 // exists and may not be written, or the folder the target lies in may not be written.
 bool IsWriteProtected(const wxString& path);

@@ -1,6 +1,7 @@
-// Every file the program saves for the user, saved where the user has protected it or has put a link
-// in its place: a protected file (or folder) keeps its bytes and the save says so, naming the file; a
-// link stays a link and its target takes the change; nothing is left behind either way.
+// Every file the program saves for the user, saved where the user has protected it, cannot read it or
+// has put a link in its place: a protected or unreadable file (or folder) keeps its bytes and the save
+// says so, naming the file; a link stays a link and its target takes the change; nothing is left
+// behind either way.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -186,6 +187,31 @@ TEST(SaveTargets, AProtectedFileOrFolderKeepsItsBytesAndTheSaveNamesIt) {
       EXPECT_EQ(dir.Read(w.file), before);
       EXPECT_EQ(Entries(folder), entries);
     }
+}
+
+// A file that is there and cannot be read (mode 0200, played for the superuser by the read check) is
+// never replaced by what the program holds without it: the save fails and names the file and why, and
+// the save at quit passes over it.
+TEST(SaveTargets, AFileThatDoesNotReadKeepsItsBytesAndTheSaveNamesIt) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.file);
+    kvtest::OptionsDir dir;
+    if (w.prepare) w.prepare(dir);
+    const std::string target = dir.Path(w.file);
+    if (!fs::exists(target)) dir.Write(w.file, "# the user's own line\n");
+    const std::string before = dir.Read(w.file);
+    const std::string folder = target.substr(0, target.rfind('/'));
+    const std::vector<std::string> entries = Entries(folder);
+    {
+      kvtest::UnreadableFile unreadable(target);
+      wxString error;
+      EXPECT_FALSE(w.save(dir, error));
+      EXPECT_EQ(error, wxString("Error while opening file ") + w.file + ": Permission denied");
+      dir.Close();
+    }
+    EXPECT_EQ(dir.Read(w.file), before);
+    EXPECT_EQ(Entries(folder), entries);
+  }
 }
 
 TEST(SaveTargets, ALinkStaysALinkAndItsTargetTakesTheChange) {

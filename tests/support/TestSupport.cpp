@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +52,22 @@ void FileBlocked::Release() {
   fs::remove_all(path_, ec);
   if (existed_) WriteFile(path_, bytes_);
 }
+
+UnreadableFile::UnreadableFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) throw std::runtime_error("no file " + path);
+  const dev_t dev = st.st_dev;
+  const ino_t ino = st.st_ino;
+  ReadAccessCheck before = SetReadAccessCheck(nullptr);
+  previous_ = before;
+  SetReadAccessCheck([dev, ino, before](const std::string& p) {
+    struct stat at;
+    if (stat(p.c_str(), &at) == 0 && at.st_dev == dev && at.st_ino == ino) return false;
+    return !before || before(p);
+  });
+}
+
+UnreadableFile::~UnreadableFile() { SetReadAccessCheck(previous_); }
 
 TempDir::TempDir(bool chdir) {
   std::string tmpl = (fs::temp_directory_path() / "kvtest-XXXXXX").string();

@@ -269,7 +269,7 @@ TEST(SatDlg, AListThatCannotBeWrittenIsSaidAndTheDialogStaysOpen) {
     kvtest::Press(&dlg, ID_SATDLG_OK);
     ASSERT_EQ(cat.boxes.size(), 1u);
     EXPECT_EQ(cat.boxes[0].caption, "Error");
-    EXPECT_EQ(cat.boxes[0].text, "Error while writing file Data/satellites.dat: Is a directory");
+    EXPECT_EQ(cat.boxes[0].text, "Error while opening file Data/satellites.dat: Is a directory");
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_EQ(dlg.GetWorkingCatalog().Count(), 1);
   }
