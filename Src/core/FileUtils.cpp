@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/TextFile.h"
@@ -139,8 +140,8 @@ std::string ProtectionOf(const std::string& target, bool exists) {
 
 // The temporary files are named after the program and hidden: a user's own file does not look like
 // one, and the name is short enough to lie beside a target of the longest name the system takes.
-const std::string kTempPrefix = ".kestravon-";
-const std::string kTempSuffix = ".tmp";
+constexpr std::string_view kTempPrefix = ".kestravon-";
+constexpr std::string_view kTempSuffix = ".tmp";
 constexpr size_t kTempRandom = 6;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -157,7 +158,7 @@ bool LockFile(int fd, int how) {
 // longer the one under its name is given up for another.
 int MakeLockedTempFile(const std::string& folder, std::string& tmp, int& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tmp = JoinPath(folder, kTempPrefix + std::string(kTempRandom, 'X') + kTempSuffix);
+    tmp = JoinPath(folder, std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix));
     const int fd = ::mkostemps(tmp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
       error = errno;
