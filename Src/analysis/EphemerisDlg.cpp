@@ -61,11 +61,9 @@ bool EnsureFolder(wxString& error) {
 // it is there and cannot be read (it must not be replaced by the new lines alone).
 bool ReadForAppend(const wxString& path, std::string& bytes, wxString& error) {
   bytes.clear();
-  struct stat st;
-  if (stat(path.utf8_str(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode)) errno = EISDIR;
-  if (!S_ISDIR(st.st_mode) && ReadFileBytes(path, bytes)) return true;
-  error = FileError("opening file", path);
+  std::string reason;
+  if (ReadFileBytes(path, bytes, &reason) || reason.empty()) return true;
+  error = ReadErrorText(path, reason);
   return false;
 }
 

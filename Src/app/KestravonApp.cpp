@@ -73,12 +73,22 @@ wxWindow* ShowSplash() {
 
 // A save cut short (the program killed, the machine down) leaves its temporary file beside the file
 // it was writing. The folders the program writes into are cleared of them before anything reads them;
-// an element folder would otherwise offer one as an element file.
+// one that another running copy of the program is writing is left to it.
 void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs) {
   for (const wxString& dir : dirs)
     for (const std::string& path : RemoveStaleTempFiles(dir))
       AppendBootLog("Warning:Removed " + DecodeTextLine(path) +
                     ", the temporary file of a save that was cut short.");
+}
+
+// The files of the user's that were there at start and could not be read (a mode that lets him write
+// but not read, say): each line names the file and the reason.
+wxString FormatUnreadFilesMessage(const wxArrayString& errors) {
+  if (errors.empty()) return wxString();
+  wxString text = "These files could not be read. They are left as they are, and nothing is saved into them "
+                  "until the program is started again with them readable:";
+  for (const wxString& e : errors) text += "\n" + e;
+  return text;
 }
 }  // namespace
 
@@ -168,8 +178,13 @@ bool KestravonApp::StartUp() {
   frame->Show(true);
 
   if (g_astroEngine) frame->ApplyStartState();
-  // What the load left out of the element files is said over the window, not only in the boot log.
-  const wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  // What the load left out of the element files, and the files that are there and could not be read,
+  // are said over the window, not only in the boot log.
+  wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  wxArrayString unread = g_options->GetUnreadFiles();
+  for (const wxString& file : g_satDatabase->GetUnreadFiles()) unread.Add(file);
+  const wxString unreadText = FormatUnreadFilesMessage(unread);
+  if (!unreadText.empty()) problems += (problems.empty() ? "" : "\n\n") + unreadText;
   if (!problems.empty()) ShowAppMessageBox(problems, kStartupCaption, wxOK | wxICON_WARNING, frame);
   return true;
 }

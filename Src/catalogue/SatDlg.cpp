@@ -70,8 +70,8 @@ void SetSatDlgHost(SatDlgHost host) { Host() = std::move(host); }
 SatDlgHost& GetSatDlgHost() { return Host(); }
 
 wxString ElsetDirSetting(const wxString& chosen, const wxString& workingDir) {
-  wxString path = ToSlashes(chosen);
-  wxString cwd = ToSlashes(workingDir);
+  wxString path = chosen;
+  wxString cwd = workingDir;
   while (cwd.length() > 1 && cwd.EndsWith("/")) cwd.RemoveLast();
   if (path == cwd) {
     path = "./";

@@ -8,30 +8,25 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/TextFile.h"
 
-wxString ToSlashes(const wxString& path) {
-  wxString p = path;
-  p.Replace("\\", "/");
-  return p;
-}
-
 wxString StoredPath(const wxString& path) {
   if (path.Contains(":")) return path;
-  if (path.StartsWith("\\") && !path.StartsWith("\\\\")) return ToSlashes(path.Mid(1));
-  return ToSlashes(path);
+  if (path.StartsWith("\\") && !path.StartsWith("\\\\")) return path.Mid(1);
+  return path;
 }
 
-bool IsAbsolutePath(const wxString& path) { return ToSlashes(path).StartsWith("/"); }
+bool IsAbsolutePath(const wxString& path) { return path.StartsWith("/"); }
 
-wxString NormalPath(const wxString& pathIn) {
-  const wxString path = ToSlashes(pathIn);
+wxString NormalPath(const wxString& path) {
   if (path.empty()) return path;
   const bool absolute = path.StartsWith("/");
   std::vector<wxString> parts;
@@ -60,10 +55,8 @@ wxString AbsolutePath(const wxString& path, const wxString& base) {
 }
 
 // On bytes: a name the system gives need not be UTF-8 text, and a text conversion would lose it.
-std::string JoinPath(const std::string& dirIn, const std::string& nameIn) {
-  std::string dir = dirIn, name = nameIn;
-  std::replace(dir.begin(), dir.end(), '\\', '/');
-  std::replace(name.begin(), name.end(), '\\', '/');
+std::string JoinPath(const std::string& dirIn, const std::string& name) {
+  std::string dir = dirIn;
   if (dir.empty() || (!name.empty() && name[0] == '/')) return name;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (name.empty()) return dir;
@@ -75,8 +68,7 @@ wxString JoinPath(const wxString& dir, const wxString& name) {
   return wxString::FromUTF8(JoinPath(std::string(dir.utf8_str()), std::string(name.utf8_str())));
 }
 
-wxString ResolvePath(const wxString& pathIn) {
-  wxString path = ToSlashes(pathIn);
+wxString ResolvePath(const wxString& path) {
   if (path.empty() || wxFileName::Exists(path)) return path;
   bool absolute = path.StartsWith("/");
   wxArrayString parts = wxSplit(path, '/', '\0');
@@ -116,16 +108,16 @@ WriteAccessCheck& AccessCheck() {
   return check;
 }
 
+ReadAccessCheck& ReadCheck() {
+  static ReadAccessCheck check;
+  return check;
+}
+
 // The folder part of a path ("." for a bare name, "/" for a name at the root).
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return std::string(".");
   return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -146,6 +138,59 @@ std::string ProtectionOf(const std::string& target, bool exists) {
   return std::string();
 }
 
+// The temporary files are named after the program and hidden: a user's own file does not look like
+// one, and the name is short enough to lie beside a target of the longest name the system takes.
+constexpr std::string_view kTempPrefix = ".kestravon-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempRandom = 6;
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool LockFile(int fd, int how) {
+  for (;;) {
+    if (::flock(fd, how) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Makes a temporary file in the folder and locks it for as long as it stays open. The sweep of
+// another copy of the program may take a file between its making and its lock; a file that is no
+// longer the one under its name is given up for another.
+int MakeLockedTempFile(const std::string& folder, std::string& tmp, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmp = JoinPath(folder, std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix));
+    const int fd = ::mkostemps(tmp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+      error = errno;
+      return -1;
+    }
+    // A file system without locks gets an unlocked file; the sweep cannot lock it either and so
+    // leaves it.
+    if (!LockFile(fd, LOCK_EX)) return fd;
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 && SameFile(held, named)) return fd;
+    ::close(fd);
+  }
+  error = EEXIST;
+  return -1;
+}
+
+// Removes a temporary file that nobody holds locked. A file that cannot be opened or locked is left:
+// it may be a live one.
+bool RemoveUnlockedTempFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A save of a file the user may write but not read makes its temporary file that way too.
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat held, named;
+  if (LockFile(fd, LOCK_EX | LOCK_NB) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+      ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+    removed = ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
 }  // namespace
 
 bool MayWrite(const std::string& path) {
@@ -164,6 +209,17 @@ WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
   WriteAccessCheck previous = std::move(AccessCheck());
   AccessCheck() = std::move(check);
   return previous;
+}
+
+ReadAccessCheck SetReadAccessCheck(ReadAccessCheck check) {
+  ReadAccessCheck previous = std::move(ReadCheck());
+  ReadCheck() = std::move(check);
+  return previous;
+}
+
+bool UserMayRead(const std::string& path) {
+  const ReadAccessCheck& check = ReadCheck();
+  return !check || check(path);
 }
 
 bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason) {
@@ -195,7 +251,7 @@ bool FinalLinkTarget(const std::string& path, std::string& target, std::string* 
 
 bool IsWriteProtected(const wxString& path) {
   std::string target;
-  if (!FinalLinkTarget(std::string(ToSlashes(path).utf8_str()), target)) return false;
+  if (!FinalLinkTarget(std::string(path.utf8_str()), target)) return false;
   struct stat st;
   return !ProtectionOf(target, stat(target.c_str(), &st) == 0).empty();
 }
@@ -206,7 +262,7 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
     return false;
   };
   // Converted at once: the buffer of a temporary string's conversion dies with the string.
-  const std::string given(ToSlashes(path).utf8_str());
+  const std::string given(path.utf8_str());
   std::string target, reason;
   if (!FinalLinkTarget(given, target, &reason)) return fail(reason);
 
@@ -223,9 +279,10 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
   const std::string protection = ProtectionOf(target, exists);
   if (!protection.empty()) return fail(protection);
 
-  std::string tmp = target + ".tmp-XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail(SystemReason(errno));
+  std::string tmp;
+  int makeError = 0;
+  int fd = MakeLockedTempFile(FolderOf(target), tmp, makeError);
+  if (fd < 0) return fail(SystemReason(makeError));
   fchmod(fd, mode);
   // A file of another account written by the superuser stays that account's; elsewhere this fails,
   // and the file is the writer's as it would be after any save.
@@ -241,23 +298,28 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
     if (n < 0) {
       if (errno == EINTR) continue;
       int e = errno;
-      ::close(fd);
       ::unlink(tmp.c_str());
+      ::close(fd);
       return fail(SystemReason(e));
     }
     written += static_cast<size_t>(n);
   }
-  int syncError = ::fsync(fd) != 0 ? errno : 0;
-  int closeError = ::close(fd) != 0 ? errno : 0;
-  if (syncError || closeError) {
+  if (::fsync(fd) != 0) {
+    const int e = errno;
     ::unlink(tmp.c_str());
-    return fail(SystemReason(syncError ? syncError : closeError));
+    ::close(fd);
+    return fail(SystemReason(e));
   }
+  // Renamed while still open, and so locked: a sweep never finds the file under its temporary name
+  // unlocked before it takes the target's place.
   if (std::rename(tmp.c_str(), target.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
+    ::close(fd);
     return fail(SystemReason(e));
   }
+  // The data reached the disk with the sync: the close can lose nothing now.
+  ::close(fd);
   // The new name itself on disk too, so that a crash does not bring back the old file.
   int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -268,13 +330,13 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
 }
 
 bool IsAtomicWriteTempName(const std::string& name) {
-  static const std::string kMark = ".tmp-";
-  const size_t kRandom = 6;
-  if (name.size() <= kMark.size() + kRandom) return false;
-  const size_t mark = name.size() - kRandom - kMark.size();
-  if (name.compare(mark, kMark.size(), kMark) != 0) return false;
-  for (size_t i = name.size() - kRandom; i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i])) || static_cast<unsigned char>(name[i]) >= 0x80) return false;
+  if (name.size() != kTempPrefix.size() + kTempRandom + kTempSuffix.size()) return false;
+  if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) return false;
+  if (name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0) return false;
+  for (size_t i = kTempPrefix.size(); i < kTempPrefix.size() + kTempRandom; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80 || !std::isalnum(c)) return false;
+  }
   return true;
 }
 
@@ -283,8 +345,7 @@ bool IsAtomicWriteTempName(const wxString& name) { return IsAtomicWriteTempName(
 std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
   std::vector<std::string> removed;
   // Names as bytes: a folder may hold names that are no UTF-8.
-  auto sweep = [&removed](const std::string& dir, const std::function<bool(const std::string&)>& wanted,
-                          std::vector<std::string>* links) {
+  auto sweep = [&removed](const std::string& dir, std::vector<std::string>* links) {
     if (!UserMayWrite(dir)) return;
     DIR* d = opendir(dir.c_str());
     if (!d) return;
@@ -294,26 +355,22 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
       const std::string path = JoinPath(dir, name);
       struct stat st;
       if (lstat(path.c_str(), &st) != 0) continue;
-      if (S_ISREG(st.st_mode) && IsAtomicWriteTempName(name) && wanted(name)) doomed.push_back(path);
+      if (S_ISREG(st.st_mode) && IsAtomicWriteTempName(name)) doomed.push_back(path);
       if (links && S_ISLNK(st.st_mode)) links->push_back(path);
     }
     closedir(d);
     for (const std::string& path : doomed)
-      if (::unlink(path.c_str()) == 0) removed.push_back(path);
+      if (RemoveUnlockedTempFile(path)) removed.push_back(path);
   };
-  const std::string dir(ToSlashes(dirName).utf8_str());
+  const std::string dir(dirName.utf8_str());
   std::vector<std::string> links;
-  sweep(dir.empty() ? "." : dir, [](const std::string&) { return true; }, &links);
-  // A linked file's temporary files lie beside its target, among files of others: only those that
-  // carry the target's own name go.
+  sweep(dir.empty() ? "." : dir, &links);
+  // A linked file's temporary files lie beside its target.
   for (const std::string& link : links) {
     std::string target;
     struct stat st;
     if (!FinalLinkTarget(link, target) || (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) continue;
-    const std::string prefix = NameOf(target) + ".tmp-";
-    sweep(FolderOf(target), [&prefix](const std::string& name) {
-      return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
-    }, nullptr);
+    sweep(FolderOf(target), nullptr);
   }
   return removed;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Paths and safe file writing.
 //
-// Paths use "/" only. A name given with "\" (older files and settings) is read with "/". File names
+// Paths use "/" only; a "\" is a byte of a name like any other (a file may be called "a\b.txt"). Only
+// a path as settings and older files store it gives a leading "\" a meaning (StoredPath). File names
 // are case-sensitive here, yet the program's data folders are addressed with differing case
 // ("bitmaps/" and "Bitmaps/"): ResolvePath finds the one that exists.
 #include <wx/arrstr.h>
@@ -21,11 +22,9 @@ bool IsAbsolutePath(const wxString& path);
 wxString NormalPath(const wxString& path);
 // `path` as it is when absolute (or with a drive), else joined to `base`; both normalised.
 wxString AbsolutePath(const wxString& path, const wxString& base);
-// "\" to "/".
-wxString ToSlashes(const wxString& path);
-// A path as settings and older files store it, in the form this system uses: "/" for "\", and a
-// leading single "\" (a folder on the working directory's drive, as in "\tle") taken relative to
-// the working directory instead of the root. A name with a drive ("c:") stays as it is.
+// A path as settings and older files store it, in the form this system uses: a leading single "\" (a
+// folder on the working directory's drive, as in "\tle") is taken relative to the working directory
+// instead of the root. A name with a drive ("c:") stays as it is; any other "\" is part of a name.
 wxString StoredPath(const wxString& path);
 // The existing path that matches with every component compared without regard to case, preferring
 // an exact match; the path itself (with slashes) when nothing matches.
@@ -34,6 +33,10 @@ wxString ResolvePath(const wxString& path);
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that the target is either the old file or the complete new one. On failure the old file
 // is untouched and the error text says why.
+// - The temporary file is hidden and named after the program, not after the target, so that any
+//   name the file system takes can be saved and no file of the user's is mistaken for one
+//   (IsAtomicWriteTempName). It is locked while it lives: the start-up sweep of another running
+//   copy of the program leaves it alone.
 // - A symbolic link (or a chain of them) is followed to its final target, which is written: the link
 //   stays a link. The temporary file lies beside that target, so the rename stays within one folder.
 // - The new file gets the old file's permission bits (0644 for a new file, or `newFileMode` when
@@ -64,15 +67,25 @@ bool UserMayWrite(const std::string& path);
 // The path a write of `path` goes to: the final target of its symbolic links, or the path itself.
 // False, with the reason, when the links go round in a circle or too deep.
 bool FinalLinkTarget(const std::string& path, std::string& target, std::string* reason = nullptr);
+using ReadAccessCheck = std::function<bool(const std::string& path)>;
+// Puts a check of the user's right to read an existing file in the place of the system's, for every
+// reader (ReadFileBytes and all that read through it): a path it refuses reads as a file the user may
+// not read. A test that runs as the superuser, who reads everything, plays a file of mode 0200 this
+// way. An empty function brings the system's answer back. Gives the check it replaced. Set it only
+// while no other thread reads.
+ReadAccessCheck SetReadAccessCheck(ReadAccessCheck check);
+// False only where such a check is in force and refuses the path.
+bool UserMayRead(const std::string& path);
 // True when WriteFileAtomic would refuse the path for want of the user's right: its final target
 // exists and may not be written, or the folder the target lies in may not be written.
 bool IsWriteProtected(const wxString& path);
 
-// A temporary file of WriteFileAtomic: "<name>.tmp-" and six letters or digits. One is left only
+// A temporary file of WriteFileAtomic: ".kestravon-", six letters or digits, ".tmp". One is left only
 // when a save was cut short (the program killed, the machine down).
 bool IsAtomicWriteTempName(const std::string& name);
 bool IsAtomicWriteTempName(const wxString& name);
-// Removes the temporary files of that form from a folder, and those beside the final target of every
-// symbolic link in it that have the target's name. Nothing in a folder the user may not write is
-// touched. Gives the paths removed.
+// Removes the temporary files of that form from a folder, and from the folder of the final target of
+// every symbolic link in it, but not one that a running writer holds locked (another copy of the
+// program saving meanwhile). Nothing in a folder the user may not write is touched. Gives the paths
+// removed.
 std::vector<std::string> RemoveStaleTempFiles(const wxString& dir);

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,14 +13,32 @@
 
 #include "core/FileUtils.h"
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  // A folder opens on some systems and then reads as nothing.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+  auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
     return false;
+  };
+  if (reason) reason->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // No file of that name is no failure to read: the file is simply new.
+    if (errno == ENOENT) return false;
+    return fail(std::strerror(errno));
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return fail(std::strerror(e));
+  }
+  // A folder opens on some systems and then reads as nothing.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a plain file");
+  }
+  if (!UserMayRead(path)) {
+    ::close(fd);
+    return fail(std::strerror(EACCES));
   }
   std::string out;
   out.resize(static_cast<size_t>(st.st_size));
@@ -29,8 +48,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     ssize_t n = ::read(fd, &out[got], out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int e = errno;
       ::close(fd);
-      return false;
+      return fail(std::strerror(e));
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
@@ -41,7 +61,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   return true;
 }
 
-bool ReadFileBytes(const wxString& path, std::string& bytes) { return ReadFileBytes(path.utf8_string(), bytes); }
+bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason) {
+  return ReadFileBytes(path.utf8_string(), bytes, reason);
+}
 
 size_t ByteOrderMarkLength(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
@@ -164,8 +186,12 @@ bool CTextFile::Open(const wxString& name) {
 
 bool CTextFile::Open() {
   Close();
-  std::string bytes;
-  if (!ReadFileBytes(m_name, bytes)) return false;
+  m_readError.clear();
+  std::string bytes, reason;
+  if (!ReadFileBytes(m_name, bytes, &reason)) {
+    if (!reason.empty()) m_readError = ReadErrorText(m_name, reason);
+    return false;
+  }
   SetBytes(bytes);
   return true;
 }
@@ -272,6 +298,11 @@ std::string CTextFile::ToBytes() const { return Join(Render()); }
 
 bool CTextFile::Write() {
   m_writeError.clear();
+  // What the file holds is not known: lines made without it would replace it.
+  if (!m_readError.empty()) {
+    m_writeError = m_readError;
+    return false;
+  }
   std::vector<StoredLine> lines = Render();
   if (!WriteFileAtomic(m_name, Join(lines), &m_writeError, m_fileMode)) return false;
   // What is on disk now is what the next write compares with.
@@ -286,12 +317,18 @@ wxArrayString ReadTextFileLines(const wxString& fileName) {
   return lines;
 }
 
-bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines) {
+bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines, wxString* readError) {
   lines.clear();
   CTextFile file(fileName);
-  if (!file.Open()) return false;
+  const bool read = file.Open();
+  if (readError) *readError = file.GetReadError();
+  if (!read) return false;
   lines = file.GetLines();
   return true;
+}
+
+wxString ReadErrorText(const wxString& path, const std::string& reason) {
+  return "Error while opening file " + path + ": " + wxString::FromUTF8(reason);
 }
 
 std::vector<std::string> ReadTextFileLines(const std::string& fileName) {
@@ -396,7 +433,11 @@ void MergeRecords(CTextFile& file, const wxArrayString& header, const std::vecto
 bool RewriteRecordFile(const wxString& path, const wxArrayString& header, const std::vector<TextRecord>& records,
                        const TextRecordReader& reader, bool blankAfterGroup, wxString* error, int newFileMode) {
   CTextFile file(path);
-  file.Open();  // a missing file is simply new
+  // A missing file is simply new; one that is there and cannot be read keeps what it holds.
+  if (!file.Open() && !file.GetReadError().empty()) {
+    if (error) *error = file.GetReadError();
+    return false;
+  }
   MergeRecords(file, header, records, reader, blankAfterGroup);
   file.SetFileMode(newFileMode);
   if (file.Write()) return true;
@@ -416,12 +457,13 @@ bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText) {
       return false;
     }
   }
-  bool accessible = true;
-  if (mode == TextFileAccess::Read || mode == TextFileAccess::ReadWrite) accessible = wxFileName::IsFileReadable(name);
-  if (accessible && (mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite))
-    accessible = !IsWriteProtected(name);
-  if (!accessible || !file.Open()) {
+  if ((mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite) && IsWriteProtected(name)) {
     errorText = "Error while opening file " + name;
+    return false;
+  }
+  // Every mode loads the lines: a file that cannot be read is said with the reason.
+  if (!file.Open()) {
+    errorText = file.GetReadError().empty() ? "Error while opening file " + name : file.GetReadError();
     return false;
   }
   return true;

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
-// The whole file; false when it is not a regular file or cannot be read.
-bool ReadFileBytes(const wxString& path, std::string& bytes);
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The whole file; false when it is not a regular file or cannot be read. `reason`, when given, then
+// says why, and is left empty only when no file of that name exists: a file that is missing is new,
+// one that is there and cannot be read must not be replaced by what the program makes without it.
+bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason = nullptr);
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason = nullptr);
 
 // 3 when the bytes begin with a UTF-8 byte-order mark, else 0.
 size_t ByteOrderMarkLength(std::string_view bytes);
@@ -66,14 +68,19 @@ class CTextFile {
   const wxString& GetName() const { return m_name; }
   void SetName(const wxString& name) { m_name = name; }
 
-  // Reads the named file. False, with no lines, when it cannot be read.
+  // Reads the named file. False, with no lines, when it cannot be read; GetReadError then says why,
+  // unless the file does not exist.
   bool Open();
   bool Open(const wxString& name);
   // Takes the lines from bytes as though the file held them.
   void SetBytes(std::string_view bytes);
   bool IsOpened() const { return m_opened; }
-  // Forgets the lines and what the file held.
+  // Forgets the lines and what the file held (not that the last Open failed to read it).
   void Close();
+  // "Error while opening file <name>: <reason>" when the last Open found the file and could not read
+  // it; empty after a good read or when the file did not exist. While it is set Write refuses, with
+  // this text: lines made without knowing what the file holds must not replace it.
+  const wxString& GetReadError() const { return m_readError; }
 
   size_t GetLineCount() const { return m_lines.size(); }
   const wxString& GetLine(size_t i) const { return m_lines[i]; }
@@ -113,6 +120,7 @@ class CTextFile {
   std::vector<wxString> m_storedText;
   std::string m_defaultEnd = "\n";
   bool m_byteOrderMark = false;
+  wxString m_readError;
   wxString m_writeError;
   int m_fileMode = -1;
 };
@@ -121,8 +129,11 @@ class CTextFile {
 wxArrayString ReadTextFileLines(const wxString& fileName);
 // The same as UTF-8 texts.
 std::vector<std::string> ReadTextFileLines(const std::string& fileName);
-// False, with no lines, when the file cannot be read.
-bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines);
+// False, with no lines, when the file cannot be read. `readError`, when given, gets the text of
+// CTextFile::GetReadError: empty when the file is missing.
+bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines, wxString* readError = nullptr);
+// "Error while opening file <path>: <reason>".
+wxString ReadErrorText(const wxString& path, const std::string& reason);
 
 // One record of a file of records: a line the program writes from its data, and the group it belongs
 // to (the records of one satellite, say), whose records stand together in the file.
@@ -143,12 +154,14 @@ using TextRecordReader = std::function<bool(const wxString& line, wxString& grou
 void MergeRecords(CTextFile& file, const wxArrayString& header, const std::vector<TextRecord>& records,
                   const TextRecordReader& reader, bool blankAfterGroup);
 // MergeRecords on the file at path, written atomically; a missing file is created. False, with the
-// reason in error, when the write fails.
+// reason in error, when the file is there and cannot be read (it is then not written) or when the
+// write fails.
 bool RewriteRecordFile(const wxString& path, const wxArrayString& header, const std::vector<TextRecord>& records,
                        const TextRecordReader& reader, bool blankAfterGroup, wxString* error = nullptr,
                        int newFileMode = -1);
 
 enum class TextFileAccess { Read, Write, ReadWrite };
 // Opens (creating it empty when missing) and loads a text file. On failure the error text is
-// "Error while opening file " and the name.
+// "Error while opening file " and the name, followed by ": " and the reason when the file is there and
+// cannot be read.
 bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText);

@@ -59,7 +59,7 @@ DownloadJob MakeDownloadJob(const DownloadItem& item, const wxString& rowCaption
 }
 
 wxString ElementDirectoryWithSeparator(const wxString& dir) {
-  wxString d = ToSlashes(dir);
+  wxString d = dir;
   if (!d.EndsWith("/")) d += "/";
   return d;
 }

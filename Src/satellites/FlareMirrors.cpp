@@ -156,7 +156,9 @@ void CMirrorFlare::Update(int satIndex, double jd) {
   SatelliteSettings().FormatLatLon(lat, Normalize180(lon), "%g", flarelat, flarelon);
 }
 
-bool LoadMirrorFile(const wxString& path, MirrorTable& table) { return LoadNoradTableFile(path, table); }
+bool LoadMirrorFile(const wxString& path, MirrorTable& table, wxString* readError) {
+  return LoadNoradTableFile(path, table, readError);
+}
 
 bool SaveMirrorFile(const wxString& path, const MirrorTable& table, wxString* error) {
   return SaveNoradTableFile(path, table, [](const CMirror& mirror) { return mirror.saved; }, error);

@@ -80,8 +80,8 @@ class CMirrorFlare : public CMirror {
 using MirrorTable = std::map<int, std::vector<CMirror>>;
 
 // Empty lines, comment lines and lines that do not read are skipped. False (table unchanged) when the
-// file cannot be read.
-bool LoadMirrorFile(const wxString& path, MirrorTable& table);
+// file cannot be read; `readError` then says why when the file is there.
+bool LoadMirrorFile(const wxString& path, MirrorTable& table, wxString* readError = nullptr);
 // Writes the saved mirrors into the file as SaveNoradTableFile does (satellites/NoradTableFile.h):
 // comments and unchanged lines stay as they stand. False (old file kept) on failure, with the file and
 // the reason in `error`.

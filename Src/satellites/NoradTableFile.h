@@ -12,11 +12,12 @@
 #include "core/TextUtils.h"
 
 // Empty lines, comment lines and lines that do not read are skipped. False (table unchanged) when the
-// file cannot be read.
+// file cannot be read; `readError` then says why when the file is there (ReadTextFileLines).
 template <typename Item>
-bool LoadNoradTableFile(const wxString& path, std::map<int, std::vector<Item>>& table) {
+bool LoadNoradTableFile(const wxString& path, std::map<int, std::vector<Item>>& table,
+                        wxString* readError = nullptr) {
   wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return false;
+  if (!ReadTextFileLines(path, lines, readError)) return false;
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;

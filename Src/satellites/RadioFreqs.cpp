@@ -48,7 +48,9 @@ bool CFreqDop::CalcDoppler(int satIndex, double jd) {
   return true;
 }
 
-bool LoadFreqFile(const wxString& path, FreqTable& table) { return LoadNoradTableFile(path, table); }
+bool LoadFreqFile(const wxString& path, FreqTable& table, wxString* readError) {
+  return LoadNoradTableFile(path, table, readError);
+}
 
 bool SaveFreqFile(const wxString& path, const FreqTable& table, wxString* error) {
   return SaveNoradTableFile(path, table, [](const CFreq&) { return true; }, error);

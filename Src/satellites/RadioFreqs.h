@@ -51,8 +51,8 @@ class CFreqDop : public CFreq {
 using FreqTable = std::map<int, std::vector<CFreq>>;
 
 // Empty and comment lines and lines that do not read are skipped. False (table unchanged) when the
-// file cannot be read.
-bool LoadFreqFile(const wxString& path, FreqTable& table);
+// file cannot be read; `readError` then says why when the file is there.
+bool LoadFreqFile(const wxString& path, FreqTable& table, wxString* readError = nullptr);
 // Writes the frequencies into the file as SaveNoradTableFile does (satellites/NoradTableFile.h):
 // comments and unchanged lines stay as they stand. False (old file kept) on failure, with the file and
 // the reason in `error`.

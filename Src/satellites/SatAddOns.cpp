@@ -12,12 +12,12 @@ void SatDatabaseAddOns::Load() {
   iridium.loaded = iridium.Load();
   LoadMirrors();
   freqs.clear();
-  LoadFreqFile(kFreqPath, freqs);
+  LoadFreqFile(kFreqPath, freqs, &freqsReadError);
 }
 
 void SatDatabaseAddOns::LoadMirrors() {
   mirrors.clear();
-  LoadMirrorFile(kMirrorPath, mirrors);
+  LoadMirrorFile(kMirrorPath, mirrors, &mirrorsReadError);
   if (iridium.loaded) {
     const std::vector<CMirror> builtIn = BuiltInIridiumMirrors();
     for (const IridiumStatusList::Entry& e : iridium.entries) {
@@ -42,9 +42,30 @@ bool CSatDatabase::LoadMirrors() {
   return true;
 }
 
-bool CSatDatabase::SaveMirrors(wxString* error) { return SaveMirrorFile(kMirrorPath, m_addOns->mirrors, error); }
+namespace {
+// A table whose file was there and did not read lacks that file's records: written, it would drop them.
+bool Unsaved(const wxString& readError, wxString* error) {
+  if (error) *error = readError;
+  return false;
+}
+}  // namespace
 
-bool CSatDatabase::SaveFreqs(wxString* error) { return SaveFreqFile(kFreqPath, m_addOns->freqs, error); }
+bool CSatDatabase::SaveMirrors(wxString* error) {
+  if (!m_addOns->mirrorsReadError.empty()) return Unsaved(m_addOns->mirrorsReadError, error);
+  return SaveMirrorFile(kMirrorPath, m_addOns->mirrors, error);
+}
+
+bool CSatDatabase::SaveFreqs(wxString* error) {
+  if (!m_addOns->freqsReadError.empty()) return Unsaved(m_addOns->freqsReadError, error);
+  return SaveFreqFile(kFreqPath, m_addOns->freqs, error);
+}
+
+wxArrayString CSatDatabase::GetUnreadFiles() const {
+  wxArrayString unread;
+  for (const wxString& e : {m_catalogReadError, m_addOns->mirrorsReadError, m_addOns->freqsReadError})
+    if (!e.empty()) unread.Add(e);
+  return unread;
+}
 
 void CSatDatabase::RunMirrorAnalysis(const wxString& fileName, wxArrayString& errors,
                                      MirrorAnalysisProgress* progress) {

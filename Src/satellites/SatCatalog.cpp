@@ -87,7 +87,10 @@ void CSatDatabase::ClearCatalog() { m_catalog.Clear(); }
 
 bool CSatDatabase::LoadCatalog(const wxString& path) {
   wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return true;
+  if (!ReadTextFileLines(path, lines, &m_catalogReadError)) {
+    if (!m_catalogReadError.empty()) AppendBootLog("Error:" + m_catalogReadError);
+    return true;
+  }
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
@@ -109,8 +112,10 @@ bool CSatDatabase::SaveCatalog(const wxString& path, wxString* reason) {
     text = UserSat(key, -1).FormatLine();
     return true;
   };
-  wxString error;
-  if (RewriteRecordFile(path, wxArrayString(1, &kCatalogHeader), entries, read, false, &error)) return true;
+  // The catalogue lacks the entries of a file that did not read: written, it would lose them.
+  wxString error = m_catalogReadError;
+  if (error.empty() && RewriteRecordFile(path, wxArrayString(1, &kCatalogHeader), entries, read, false, &error))
+    return true;
   AppendBootLog("Error:" + error);
   if (reason) *reason += reason->empty() ? error : "\n" + error;
   return false;

@@ -145,6 +145,9 @@ class SatDatabaseAddOns {
   IridiumStatusList iridium{wxString()};  // empty until Load
   FreqTable freqs;
   MirrorFitList mirrorFits;
+  // Why the mirror and frequency files, there at the last load, could not be read; empty when they
+  // read or were missing.
+  wxString mirrorsReadError, freqsReadError;
 };
 void SetSatDatabaseAddOnsFactory(std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)> factory);
 
@@ -211,7 +214,7 @@ class CSatDatabase {
   // Data/flares.dat, then the built-in mirrors of each satellite of the Iridium status list. True.
   bool LoadMirrors();
   // The saved mirrors to Data/flares.dat; false (old file kept, the file and the reason in `error`)
-  // when it cannot be written.
+  // when it cannot be written, or when it was there and could not be read at the last load.
   bool SaveMirrors(wxString* error = nullptr);
   // Radio frequencies by NORAD number, as the mirrors.
   std::vector<CFreq>& GetSatFreqs(int i) { return GetFreqsForNorad(GetSatNorad(i)); }
@@ -238,8 +241,12 @@ class CSatDatabase {
   UserSat* GetCatalogItem(int n) const { return m_catalog.Item(n); }
   bool LoadCatalog(const wxString& path = kCatalogPath);
   // Written to a temporary file and renamed over the old one; false (old file kept, boot-log line,
-  // the file and the reason appended to `error` as a line) when that fails.
+  // the file and the reason appended to `error` as a line) when that fails, and while the file was
+  // there and could not be read by LoadCatalog.
   bool SaveCatalog(const wxString& path = kCatalogPath, wxString* error = nullptr);
+  // The files this database writes back (the catalogue, the mirrors, the frequencies) that were there
+  // and could not be read, one "Error while opening file ...: reason" each. They are kept as they are.
+  wxArrayString GetUnreadFiles() const;
   void UpdateCatalogToNewest();
   static const char* const kCatalogPath;
 
@@ -307,6 +314,7 @@ class CSatDatabase {
   TypedPtrList<CSGP4_SDP4> m_sats;
   ObserverState m_workObserver;
   UserSatList m_catalog;
+  wxString m_catalogReadError;
   EarthConstants m_earthConstants{};
   std::unique_ptr<CSatelliteFilter> m_filter;
   std::unique_ptr<SatDatabaseAddOns> m_addOns;

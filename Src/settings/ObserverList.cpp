@@ -90,7 +90,10 @@ bool CObserverList::Load() {
   m_messages.clear();
   const wxString path = ResolvePath(FileName());
   wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return false;
+  if (!ReadTextFileLines(path, lines, &m_readError)) {
+    if (!m_readError.empty()) AppendBootLog("Error:" + m_readError);
+    return false;
+  }
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
@@ -108,8 +111,11 @@ bool CObserverList::Load() {
 bool CObserverList::Save(wxString* error) {
   std::vector<TextRecord> sites;
   for (int i = 0; i < m_sites.Count(); ++i) sites.push_back(TextRecord{wxString(), FormatSite(*m_sites.Item(i))});
-  wxString why;
-  if (RewriteRecordFile(ResolvePath(FileName()), wxArrayString(1, &kObserverHeaderText), sites, ReadSiteRecord, false,
+  // The list lacks the sites of a file that did not read, even once the file reads again: written,
+  // it would drop them.
+  wxString why = m_readError;
+  if (why.empty() &&
+      RewriteRecordFile(ResolvePath(FileName()), wxArrayString(1, &kObserverHeaderText), sites, ReadSiteRecord, false,
                         &why))
     return true;
   if (error) *error = why;
@@ -117,9 +123,9 @@ bool CObserverList::Save(wxString* error) {
   return false;
 }
 
-bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages) {
+bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages, wxString* readError) {
   wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return false;
+  if (!ReadTextFileLines(path, lines, readError)) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
@@ -144,15 +150,26 @@ int COptions::LoadFovPresets() {
   m_fovPresets->Clear();
   m_fovPresetMessages.clear();
   const wxString path = ResolvePath("Data/fovpresets.dat");
-  if (!ReadFovPresetFile(path, *m_fovPresets, m_fovPresetMessages)) return 0;
+  if (!ReadFovPresetFile(path, *m_fovPresets, m_fovPresetMessages, &m_fovPresetReadError)) {
+    if (!m_fovPresetReadError.empty()) AppendBootLog("Error:" + m_fovPresetReadError);
+    return 0;
+  }
   return ReadTextFileLines(path).empty() ? 0 : 1;
 }
 
 bool COptions::SaveFovPresets(wxString* reason) {
-  wxString error;
-  if (SaveFovPresetFile(ResolvePath("Data/fovpresets.dat"), *m_fovPresets, &error)) return true;
+  // The presets of a file that did not read are not in the list: written, it would lose them.
+  wxString error = m_fovPresetReadError;
+  if (error.empty() && SaveFovPresetFile(ResolvePath("Data/fovpresets.dat"), *m_fovPresets, &error)) return true;
   AddMessage(error);
   AppendBootLog("Error:" + error);
   if (reason) *reason = error;
   return false;
+}
+
+wxArrayString COptions::GetUnreadFiles() const {
+  wxArrayString unread;
+  if (m_observers && !m_observers->GetReadError().empty()) unread.Add(m_observers->GetReadError());
+  if (!m_fovPresetReadError.empty()) unread.Add(m_fovPresetReadError);
+  return unread;
 }

@@ -39,8 +39,12 @@ class CObserverList {
   // Replaces the list by the file's sites; false when the file does not open.
   bool Load();
   // Writes the list into the file: comments and lines that make no site stay, and a site read from a
-// line keeps that line as it stands. False, with the reason in `error` when given, when it cannot.
+// line keeps that line as it stands. False, with the reason in `error` when given, when it cannot,
+// and always after a Load that found the file and could not read it (GetReadError).
   bool Save(wxString* error = nullptr);
+  // Why the last Load could not read the file ("Error while opening file ...: reason"); empty when it
+  // read or the file did not exist.
+  const wxString& GetReadError() const { return m_readError; }
   ObserverArray& GetArray() { return m_sites; }
   int Count() const { return m_sites.Count(); }
   CObserver* Item(int index) const { return m_sites.Item(index); }
@@ -52,6 +56,7 @@ class CObserverList {
  private:
   ObserverArray m_sites;
   wxArrayString m_messages;
+  wxString m_readError;
 };
 
 struct FovPreset {
@@ -68,8 +73,9 @@ class FovPresetList : public TypedPtrList<FovPreset> {
 };
 
 // The preset file's entries; `messages` gets one "line N: ..." text per skipped line. False when
-// the file does not open.
-bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages);
+// the file does not open; `readError` then says why when the file is there (ReadTextFileLines).
+bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages,
+                       wxString* readError = nullptr);
 // Writes the presets, one "%.4f true|false true|false true|false" line each, into the preset file;
 // comments and lines the program does not read stay, and a preset read from a line keeps that line.
 // False, with the reason in error, when the file cannot be written.

@@ -209,8 +209,16 @@ bool COptions::WriteIniFile(CIniFile* file, wxString* errors) {
 
 bool COptions::FlushIniFiles(wxString* error) {
   bool ok = true;
-  for (auto& entry : m_iniFiles)
-    if (entry.second->IsOpened() && !WriteIniFile(entry.second, error)) ok = false;
+  for (auto& entry : m_iniFiles) {
+    CIniFile* file = entry.second;
+    if (file->IsOpened()) {
+      if (!WriteIniFile(file, error)) ok = false;
+    } else if (!file->GetReadError().empty()) {
+      // The file is there and did not read: what was set in its section is not saved.
+      AppendLine(error, file->GetReadError());
+      ok = false;
+    }
+  }
   return ok;
 }
 
@@ -218,7 +226,10 @@ bool COptions::FlushIniFile(const wxString& section, wxString* error) {
   auto it = m_iniFiles.find(section.Lower());
   if (it != m_iniFiles.end() && it->second->IsOpened()) return WriteIniFile(it->second, error);
   // GetIniFile has already said why the buffer is not open; the caller's save is lost all the same.
-  AppendLine(error, "Error while opening file " + JoinPath(ResolvePath("Ini"), section.Lower() + ".ini"));
+  if (it != m_iniFiles.end() && !it->second->GetReadError().empty())
+    AppendLine(error, it->second->GetReadError());
+  else
+    AppendLine(error, "Error while opening file " + JoinPath(ResolvePath("Ini"), section.Lower() + ".ini"));
   return false;
 }
 

@@ -78,8 +78,9 @@ class COptions {
   // Writes every open buffer to its file: a save the user asked for. A buffer that holds what its file
   // holds is not written. A write that fails (a changed buffer whose file or folder the user may not
   // write among them) leaves the file as it was; its error is added to the messages and the boot log
-  // (and to `error`, one line a file), and the result is false. The destructor writes the same way,
-  // but passes over protected files in silence.
+  // (and to `error`, one line a file), and the result is false. A buffer whose file is there and did
+  // not read is never written; it too makes the result false and is named in `error`. The destructor
+  // writes the same way, but passes over protected files in silence.
   bool FlushIniFiles(wxString* error = nullptr);
   // The same for the buffer of one section; false too when that buffer could not be opened.
   bool FlushIniFile(const wxString& section, wxString* error = nullptr);
@@ -110,8 +111,11 @@ class COptions {
   int LoadFovPresets();
   const wxArrayString& GetFovPresetMessages() const { return m_fovPresetMessages; }
   // Rewrites the preset file; on failure the error is in the messages (and in `error`) and the
-  // result is false.
+  // result is false. A preset file that was there and did not read is never rewritten.
   bool SaveFovPresets(wxString* error = nullptr);
+  // The site and preset files that were there and could not be read, one "Error while opening file
+  // ...: reason" each. They are kept as they are.
+  wxArrayString GetUnreadFiles() const;
 
   // For the window that owns the non-dialog settings of a section (the calculations page): each of
   // them whose control reads is saved into the section's buffer, then every variable of the
@@ -379,6 +383,7 @@ class COptions {
   VarList m_vars;
   std::unique_ptr<CObserverList> m_observers;
   wxArrayString m_fovPresetMessages;
+  wxString m_fovPresetReadError;
   std::unique_ptr<CLangTable> m_langTable;
   std::map<wxString, CIniFile*> m_iniFiles;
   mutable std::mutex m_messagesMutex;

@@ -142,7 +142,7 @@ TEST_F(ElementFolder, ReadsEveryPlainFileOfTheFolderForOneSatellite) {
   Write("sub/c.txt", history);
   Write("d.kep", kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep")));
   Write("e-copy.txt", history);
-  Write("e-copy.txt.tmp-Ab12Cd", history);  // a save cut short
+  Write(".kestravon-Ab12Cd.tmp", history);  // a save cut short
   std::vector<std::unique_ptr<SatFileEntry>> entries;
   std::vector<std::pair<int, int>> calls;
   ASSERT_TRUE(ReadElementSets(25544, 0, dir.path(), entries, [&](int i, int n) { calls.emplace_back(i, n); }));

@@ -1,6 +1,7 @@
-// Every file the program saves for the user, saved where the user has protected it or has put a link
-// in its place: a protected file (or folder) keeps its bytes and the save says so, naming the file; a
-// link stays a link and its target takes the change; nothing is left behind either way.
+// Every file the program saves for the user, saved where the user has protected it, cannot read it or
+// has put a link in its place: a protected or unreadable file (or folder) keeps its bytes and the save
+// says so, naming the file; a link stays a link and its target takes the change; nothing is left
+// behind either way.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,84 @@ TEST(SaveTargets, AProtectedFileOrFolderKeepsItsBytesAndTheSaveNamesIt) {
       EXPECT_EQ(dir.Read(w.file), before);
       EXPECT_EQ(Entries(folder), entries);
     }
+}
+
+// A file that is there and cannot be read (mode 0200, played for the superuser by the read check) is
+// never replaced by what the program holds without it: the save fails and names the file and why, and
+// the save at quit passes over it.
+TEST(SaveTargets, AFileThatDoesNotReadKeepsItsBytesAndTheSaveNamesIt) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.file);
+    kvtest::OptionsDir dir;
+    if (w.prepare) w.prepare(dir);
+    const std::string target = dir.Path(w.file);
+    if (!fs::exists(target)) dir.Write(w.file, "# the user's own line\n");
+    const std::string before = dir.Read(w.file);
+    const std::string folder = target.substr(0, target.rfind('/'));
+    const std::vector<std::string> entries = Entries(folder);
+    {
+      kvtest::UnreadableFile unreadable(target);
+      wxString error;
+      EXPECT_FALSE(w.save(dir, error));
+      EXPECT_EQ(error, wxString("Error while opening file ") + w.file + ": Permission denied");
+      dir.Close();
+    }
+    EXPECT_EQ(dir.Read(w.file), before);
+    EXPECT_EQ(Entries(folder), entries);
+  }
+}
+
+// A list loaded while its file did not read lacks that file's entries: a save of it, even once the file
+// reads again, would drop them. No save of that run writes the file; each says why.
+TEST(SaveTargets, AListWhoseFileDidNotReadIsNotSavedEvenOnceTheFileReads) {
+  kvtest::OptionsDir dir;
+  dir.Write("tle/.keep", "");
+  dir.Write("Data/.keep", "");
+  {
+    COptions& options = dir.Make();
+    options.GetObserverList()->GetArray().Add(new CObserver(47.5, 8.5, 400, 1, "Home"));
+    ASSERT_TRUE(options.GetObserverList()->Save());
+    options.GetFovPresets()->Add(new FovPreset);
+    ASSERT_TRUE(options.SaveFovPresets());
+    CSatDatabase db;
+    db.AddCatalogEntry(SatEntryInfo("visual.txt", 25544, 999, "24001.5", 2460311.0));
+    db.GetMirrorsForNorad(25544).push_back(CMirror("MMA", 0.5, 1, 0.1, true));
+    db.GetFreqsForNorad(7530).push_back(CFreq("Beacon", 145.8));
+    ASSERT_TRUE(db.SaveMirrors());
+    ASSERT_TRUE(db.SaveFreqs());
+    dir.Close();
+  }
+  const std::vector<std::string> files = {"Data/observer.dat", "Data/fovpresets.dat", "Data/satellites.dat",
+                                          "Data/flares.dat", "Data/freqs.dat"};
+  std::vector<std::string> held;
+  for (const std::string& f : files) held.push_back(dir.Read(f));
+  for (const std::string& bytes : held) ASSERT_FALSE(bytes.empty());
+
+  std::unique_ptr<CSatDatabase> db;
+  {
+    std::vector<std::unique_ptr<kvtest::UnreadableFile>> unreadable;
+    for (const std::string& f : files) unreadable.push_back(std::make_unique<kvtest::UnreadableFile>(dir.Path(f)));
+    COptions& options = dir.Make();
+    EXPECT_EQ(options.GetUnreadFiles().size(), 2u);
+    db = std::make_unique<CSatDatabase>();
+    EXPECT_EQ(db->GetUnreadFiles().size(), 3u);
+  }
+  COptions& options = *g_options;
+  const std::vector<std::function<bool(wxString&)>> saves = {
+      [&](wxString& e) { return options.GetObserverList()->Save(&e); },
+      [&](wxString& e) { return options.SaveFovPresets(&e); },
+      [&](wxString& e) { return db->SaveCatalog(CSatDatabase::kCatalogPath, &e); },
+      [&](wxString& e) { return db->SaveMirrors(&e); },
+      [&](wxString& e) { return db->SaveFreqs(&e); },
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    wxString error;
+    EXPECT_FALSE(saves[i](error)) << files[i];
+    EXPECT_EQ(error, "Error while opening file " + files[i] + ": Permission denied");
+  }
+  db.reset();
+  dir.Close();
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(dir.Read(files[i]), held[i]) << files[i];
 }
 
 TEST(SaveTargets, ALinkStaysALinkAndItsTargetTakesTheChange) {

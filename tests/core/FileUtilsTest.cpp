@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 
 #include <filesystem>
@@ -49,8 +52,9 @@ TEST(PathTest, JoinWithExactlyOneSeparator) {
       {"tle", "visual.txt", "tle/visual.txt"}, {"tle/", "visual.txt", "tle/visual.txt"},
       {"tle//", "/x", "/x"},                   {"./tle", "a/b.txt", "./tle/a/b.txt"},
       {"", "Ini/sky.ini", "Ini/sky.ini"},      {"/", "etc", "/etc"},
-      {"dir", "/abs/file", "/abs/file"},       {"C\\data", "tle\\a.txt", "C/data/tle/a.txt"},
-      {"dir", "", "dir"},
+      {"dir", "/abs/file", "/abs/file"},       {"dir", "", "dir"},
+      // A backslash is a byte of a name, never a separator.
+      {"C\\data", "tle\\a.txt", "C\\data/tle\\a.txt"}, {"x\\", "\\b", "x\\/\\b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JoinPath(wxString(c.dir), wxString(c.name)), c.joined) << c.dir << " + " << c.name;
@@ -71,13 +75,16 @@ TEST(PathTest, NormalPathsHaveSingleSeparatorsAndNoDotSegments) {
       {"/tmp/work/./tle", "/tmp/work/tle"}, {"/tmp//work///tle/", "/tmp/work/tle/"},
       {"./tle", "tle"},                     {"a/b/../c", "a/c"},
       {"../x/./y", "../x/y"},               {"/../etc", "/etc"},
-      {".", "."},                           {"tle\\visual.txt", "tle/visual.txt"},
-      {"/", "/"},                           {"", ""},
+      {".", "."},                           {"tle\\visual.txt", "tle\\visual.txt"},
+      {"a\\..\\b/./c", "a\\..\\b/c"},           {"/", "/"},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(NormalPath(c.path), c.normal) << c.path;
   EXPECT_EQ(AbsolutePath("./tle", "/tmp/work/"), "/tmp/work/tle");
   EXPECT_EQ(AbsolutePath("/srv/./tle", "/tmp/work"), "/srv/tle");
   EXPECT_EQ(AbsolutePath("C:\\tle", "/tmp/work"), "C:\\tle");
+  EXPECT_EQ(AbsolutePath("\\tle", "/tmp/work"), "/tmp/work/\\tle");  // no stored path: a name
+  EXPECT_FALSE(IsAbsolutePath("\\x"));
 }
 
 TEST(PathTest, StoredPathsInThisSystemsForm) {
@@ -86,12 +93,14 @@ TEST(PathTest, StoredPathsInThisSystemsForm) {
     const char* path;
   } cases[] = {
       {"\\tle", "tle"},  // the working directory's drive: relative to the working directory
-      {"\\elements\\2024\\", "elements/2024/"},
+      {"\\", ""},
+      // Only that leading backslash means anything; every other one is part of a name.
+      {"\\elements\\2024\\", "elements\\2024\\"},
+      {"tle\\old", "tle\\old"},
+      {"\\\\server\\share", "\\\\server\\share"},
       {"./tle", "./tle"},
-      {"tle\\old", "tle/old"},
       {"/srv/tle", "/srv/tle"},
-      {"\\\\server\\share", "//server/share"},  // a network path stays absolute
-      {"C:\\tle", "C:\\tle"},                  // a drive path is left as it is
+      {"C:\\tle", "C:\\tle"},  // a drive path is left as it is
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(StoredPath(c.stored), c.path) << c.stored;
@@ -103,7 +112,10 @@ TEST(PathTest, ResolvesFoldersWhateverTheirCase) {
   const wxString root = wxString::FromUTF8(dir.path());
   EXPECT_EQ(ResolvePath(root + "/bitmaps/splash.jpg"), root + "/Bitmaps/splash.jpg");
   EXPECT_EQ(ResolvePath(root + "/BITMAPS/SPLASH.JPG"), root + "/Bitmaps/splash.jpg");
-  EXPECT_EQ(ResolvePath(root + "\\Bitmaps\\splash.jpg"), root + "/Bitmaps/splash.jpg");
+  // A backslash is part of a name: "Bitmaps\\splash.jpg" is a file of its own beside the folder.
+  ASSERT_TRUE(kvtest::WriteFile(dir / "Bitmaps\\splash.jpg", "y"));
+  EXPECT_EQ(ResolvePath(root + "/bitmaps\\SPLASH.jpg"), root + "/Bitmaps\\splash.jpg");
+  EXPECT_EQ(ResolvePath(root + "/bitmaps\\missing.jpg"), root + "/bitmaps\\missing.jpg");
   // Nothing matches: the path as given, with slashes.
   EXPECT_EQ(ResolvePath(root + "/bitmaps/missing.jpg"), root + "/bitmaps/missing.jpg");
 }
@@ -216,6 +228,20 @@ TEST(AtomicWriteTest, ALinkStaysALinkAndItsTargetTakesTheChange) {
   EXPECT_EQ(kvtest::ReadFile(latin + "/flares.dat"), "new\n");
   EXPECT_EQ(Entries(latin), std::vector<std::string>({"flares.dat"}));
 
+  // A backslash in a link's text is part of the name it points at: the file "x\\sites.dat" takes the
+  // change, not "sites.dat" in the folder "x".
+  ASSERT_TRUE(kvtest::WriteFile(dir / "Data/x\\sites.dat", "old\n"));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "Data/x/sites.dat", "another file\n"));
+  fs::create_symlink("x\\sites.dat", dir / "Data/sites.dat");
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/sites.dat"), "new\n", &error)) << error;
+  EXPECT_TRUE(IsLink(dir / "Data/sites.dat"));
+  EXPECT_EQ(kvtest::ReadFile(dir / "Data/x\\sites.dat"), "new\n");
+  // The same for a name given with one.
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/x\\sites.dat"), "newer\n", &error)) << error;
+  EXPECT_EQ(kvtest::ReadFile(dir / "Data/x\\sites.dat"), "newer\n");
+  EXPECT_EQ(kvtest::ReadFile(dir / "Data/x/sites.dat"), "another file\n");
+  EXPECT_EQ(Entries(dir / "Data/x"), std::vector<std::string>({"sites.dat"}));
+
   // Links in a circle: refused with the reason, nothing made.
   fs::create_symlink("b.dat", dir / "Data/a.dat");
   fs::create_symlink("a.dat", dir / "Data/b.dat");
@@ -295,49 +321,146 @@ TEST(AtomicWriteTest, AFileOrFolderTheUserMayNotWriteIsNotReplaced) {
   EXPECT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "new.dat"), "x"));
 }
 
-TEST(AtomicWriteTest, StaleTemporaryFilesAreRemovedAndLookAlikesKept) {
+// Any name the file system takes can be saved: the temporary name does not grow with the target's.
+TEST(AtomicWriteTest, ANameOfTheLongestLengthTheSystemTakesIsSaved) {
+  kvtest::TempDir dir;
+  std::string accented;
+  for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";  // 250 bytes, 125 letters
+  const std::vector<std::string> names = {std::string(246, 'n') + ".dat", std::string(251, 'n') + ".dat",
+                                          accented + ".dat", std::string(255, 'x')};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    const wxString path = wxString::FromUTF8(dir / name);
+    wxString error;
+    ASSERT_TRUE(WriteFileAtomic(path, "first\n", &error)) << error;
+    ASSERT_TRUE(WriteFileAtomic(path, "second\n", &error)) << error;
+    EXPECT_EQ(kvtest::ReadFile(dir / name), "second\n");
+  }
+  // Through a link as well.
+  fs::create_symlink(names.back(), dir / "short.dat");
+  wxString error;
+  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "short.dat"), "third\n", &error)) << error;
+  EXPECT_EQ(kvtest::ReadFile(dir / names.back()), "third\n");
+  // One byte past the system's limit the system's own reason is given.
+  EXPECT_FALSE(WriteFileAtomic(wxString::FromUTF8(dir / std::string(256, 'x')), "x\n", &error));
+  EXPECT_TRUE(error.EndsWith(": File name too long")) << error;
+  std::vector<std::string> want = names;
+  want.push_back("short.dat");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Entries(dir.path()), want);
+}
+
+// The start-up sweep takes only what is surely the program's own: hidden files named after it, of one
+// exact form. The user's files that look like temporary files of some kind are kept, and so are the
+// temporary files of the older form, which cannot be told from them.
+TEST(AtomicWriteTest, StaleTemporaryFilesAreRemovedAndTheUsersFilesKept) {
   kvtest::TempDir dir;
   const std::string folder = dir / "tle";
-  const std::vector<std::string> stale = {"visual.txt.tmp-a1B2c3", "common.ini.tmp-XXXXXX", "x.tmp-000000",
-                                          "m\xFCnchen.txt.tmp-Zz9Zz9"};  // a name that is no UTF-8
+  const std::vector<std::string> stale = {".kestravon-a1B2c3.tmp", ".kestravon-XXXXXX.tmp", ".kestravon-000000.tmp"};
   const std::vector<std::string> kept = {
-      "visual.txt",            "visual.tmp-a1B2c",        // five letters
-      "visual.txt.tmp-a1B2c3d",                           // seven
-      ".tmp-a1B2c3",                                      // no name before it
-      "visual.txt.tmp_a1B2c3", "visual.txt.TMP-a1B2c3",   // not the mark
-      "visual.txt.tmp-a1B2c!", "visual.txt.tmp-a1B2c3.txt",
+      "visual.txt",
+      "visual.txt.tmp-backup",  // a copy the user made
+      "visual.txt.tmp-a1B2c3",  "m\xFCnchen.txt.tmp-Zz9Zz9",  // the older form
+      ".kestravon-a1B2c.tmp",   ".kestravon-a1B2c3d.tmp",     // five letters, seven
+      ".kestravon-a1B2c!.tmp",  ".kestravon-a1B2c\xE9.tmp",   ".kestravon-a1B2c3.tmp.txt",
+      ".kestravon-a1B2c3.TMP",  ".Kestravon-a1B2c3.tmp",      "kestravon-a1B2c3.tmp",
+      "x\\.kestravon-a1B2c3.tmp",  // a backslash is part of the name
   };
   for (const std::string& name : stale) ASSERT_TRUE(kvtest::WriteFile(folder + "/" + name, "half a save"));
   for (const std::string& name : kept) ASSERT_TRUE(kvtest::WriteFile(folder + "/" + name, "the user's"));
-  // A folder of that name is no temporary file of ours.
-  fs::create_directory(folder + "/old.txt.tmp-Zz9Zz9");
-  // A linked file's temporary files lie beside its target; only those of the target's own name go.
-  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/flares.dat", "mirrors"));
-  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/flares.dat.tmp-Q1w2E3", "half a save"));
-  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/other.dat.tmp-Q1w2E3", "someone else's"));
-  fs::create_symlink(dir / "shared/flares.dat", folder + "/flares.dat");
+  // A folder or a link of that name is no temporary file of ours.
+  fs::create_directory(folder + "/.kestravon-Zz9Zz9.tmp");
+  fs::create_symlink("visual.txt", folder + "/.kestravon-Yy8Yy8.tmp");
+  // A linked file's temporary files lie beside its target: here in a folder whose name holds a
+  // backslash, which is not the folder "x" in "shared".
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared\\x/flares.dat", "mirrors"));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared\\x/.kestravon-Q1w2E3.tmp", "half a save"));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared\\x/flares.dat.tmp-Q1w2E3", "someone else's"));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "shared/x/.kestravon-Q1w2E3.tmp", "another folder's"));
+  fs::create_symlink("../shared\\x/flares.dat", folder + "/flares.dat");
 
   std::vector<std::string> removed = RemoveStaleTempFiles(wxString::FromUTF8(folder));
   std::sort(removed.begin(), removed.end());
-  std::vector<std::string> want = {dir / "shared/flares.dat.tmp-Q1w2E3"};
+  std::vector<std::string> want = {folder + "/../shared\\x/.kestravon-Q1w2E3.tmp"};
   for (const std::string& name : stale) want.push_back(folder + "/" + name);
   std::sort(want.begin(), want.end());
   EXPECT_EQ(removed, want);
   std::vector<std::string> left = kept;
-  left.push_back("flares.dat");
-  left.push_back("old.txt.tmp-Zz9Zz9");
+  for (const char* name : {"flares.dat", ".kestravon-Zz9Zz9.tmp", ".kestravon-Yy8Yy8.tmp"}) left.push_back(name);
   std::sort(left.begin(), left.end());
   EXPECT_EQ(Entries(folder), left);
-  EXPECT_EQ(Entries(dir / "shared"), std::vector<std::string>({"flares.dat", "other.dat.tmp-Q1w2E3"}));
-  for (const std::string& name : stale) EXPECT_FALSE(IsAtomicWriteTempName(wxString("not") + name + "!"));
-  EXPECT_TRUE(IsAtomicWriteTempName(wxString("visual.txt.tmp-a1B2c3")));
+  EXPECT_EQ(Entries(dir / "shared\\x"), std::vector<std::string>({"flares.dat", "flares.dat.tmp-Q1w2E3"}));
+  EXPECT_EQ(Entries(dir / "shared/x"), std::vector<std::string>({".kestravon-Q1w2E3.tmp"}));
+  for (const std::string& name : stale) EXPECT_TRUE(IsAtomicWriteTempName(wxString::FromUTF8(name))) << name;
+  for (const std::string& name : kept) EXPECT_FALSE(IsAtomicWriteTempName(name)) << name;
 
   // In a folder the user protected nothing is touched.
-  ASSERT_TRUE(kvtest::WriteFile(folder + "/visual.txt.tmp-a1B2c3", "half a save"));
+  ASSERT_TRUE(kvtest::WriteFile(folder + "/" + stale[0], "half a save"));
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   ModeRestored restore{folder, 0755};
   EXPECT_TRUE(RemoveStaleTempFiles(wxString::FromUTF8(folder)).empty());
-  EXPECT_TRUE(fs::exists(folder + "/visual.txt.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(folder + "/" + stale[0]));
+}
+
+// Another copy of the program that is saving while this one starts holds its temporary file locked:
+// the sweep leaves it. Once that copy is gone without finishing (killed, say), the file is stale.
+TEST(AtomicWriteTest, TheTemporaryFileAnotherRunningCopyIsWritingIsKept) {
+  kvtest::TempDir dir;
+  const std::string live = dir / ".kestravon-Ab12Cd.tmp";
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t copy = fork();
+  ASSERT_GE(copy, 0);
+  if (copy == 0) {
+    // The other copy: system calls only, in a child of a process that may run threads. It holds no
+    // write end of the pipe it waits on, so that the test's close ends the wait.
+    close(done[1]);
+    close(ready[0]);
+    const int fd = ::open(live.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    char answer = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1) _exit(1);
+    // Until the test closes its end of the pipe.
+    while (read(done[0], &answer, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_TRUE(RemoveStaleTempFiles(wxString::FromUTF8(dir.path())).empty());
+  EXPECT_TRUE(fs::exists(live));
+
+  close(done[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(copy, &status, 0), copy);
+  EXPECT_EQ(RemoveStaleTempFiles(wxString::FromUTF8(dir.path())), std::vector<std::string>({live}));
+  EXPECT_FALSE(fs::exists(live));
+}
+
+// A sweep that runs while saves are under way (another copy starting meanwhile) never costs a save:
+// a temporary file is locked from its making to its rename.
+TEST(AtomicWriteTest, ASweepMeanwhileNeverCostsASave) {
+  kvtest::TempDir dir;
+  const wxString target = wxString::FromUTF8(dir / "observer.dat");
+  std::atomic<bool> saving{true};
+  std::thread sweeper([&] {
+    while (saving.load()) RemoveStaleTempFiles(wxString::FromUTF8(dir.path()));
+  });
+  int failed = 0;
+  wxString firstError;
+  for (int i = 0; i < 200; ++i) {
+    wxString error;
+    if (!WriteFileAtomic(target, "save " + std::to_string(i) + "\n", &error) && failed++ == 0) firstError = error;
+  }
+  saving.store(false);
+  sweeper.join();
+  EXPECT_EQ(failed, 0) << firstError;
+  EXPECT_EQ(kvtest::ReadFile(dir / "observer.dat"), "save 199\n");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"observer.dat"}));
 }
 
 TEST(BootLogTest, AppendsLinesAndKeepsEarlierOnes) {

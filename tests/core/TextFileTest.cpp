@@ -184,4 +184,62 @@ TEST(TextFile, OpenTextFileCreatesMissingFilesAndReportsFailures) {
   EXPECT_EQ(error, "Error while opening file " + missingDir);
 }
 
+// A file that is there and cannot be read is never replaced, by any writer that reads first: what it
+// would write lacks what the file holds. A missing file is only new, and is made.
+TEST(TextFile, AFileThatIsThereAndDoesNotReadIsNeverReplaced) {
+  kvtest::TempDir dir;
+  const std::string path = dir / "records.dat";
+  const std::string held = "# head\na 1\nb 7\n";
+  ASSERT_TRUE(kvtest::WriteFile(path, held));
+  const wxString name = wxString::FromUTF8(path);
+  const wxString why = "Error while opening file " + name + ": Permission denied";
+  const std::vector<TextRecord> records = {{"c", "c 5"}};
+  {
+    kvtest::UnreadableFile unreadable(path);
+    std::string bytes, reason;
+    EXPECT_FALSE(ReadFileBytes(path, bytes, &reason));
+    EXPECT_EQ(reason, "Permission denied");
+    wxArrayString lines;
+    wxString error;
+    EXPECT_FALSE(ReadTextFileLines(name, lines, &error));
+    EXPECT_EQ(error, why);
+
+    error.clear();
+    EXPECT_FALSE(RewriteRecordFile(name, wxArrayString(), records, ReadRecord, true, &error));
+    EXPECT_EQ(error, why);
+    CTextFile opened(name);
+    EXPECT_FALSE(OpenTextFile(opened, TextFileAccess::ReadWrite, error));
+    EXPECT_EQ(error, why);
+    // A text file whose read failed refuses to be written, with the reason of that read, even after
+    // its lines were forgotten and made anew.
+    CTextFile file(name);
+    EXPECT_FALSE(file.Open());
+    EXPECT_EQ(file.GetReadError(), why);
+    file.AddLine("c 5");
+    EXPECT_FALSE(file.Write());
+    EXPECT_EQ(file.GetWriteError(), why);
+    file.Close();
+    file.AddLine("c 5");
+    EXPECT_FALSE(file.Write());
+  }
+  EXPECT_EQ(kvtest::ReadFile(path), held);
+  // Readable again, the same writer merges into what the file holds.
+  EXPECT_TRUE(RewriteRecordFile(name, wxArrayString(), {{"a", "a 1"}, {"b", "b 7"}, {"c", "c 5"}}, ReadRecord, true));
+  EXPECT_EQ(kvtest::ReadFile(path), held + "\nc 5\n\n");
+
+  // No file of that name: nothing is read and there is no reason; the writer makes it.
+  std::string bytes, reason = "stale";
+  EXPECT_FALSE(ReadFileBytes(dir / "new.dat", bytes, &reason));
+  EXPECT_EQ(reason, "");
+  wxArrayString header;
+  header.Add("# header");
+  wxString error;
+  EXPECT_TRUE(RewriteRecordFile(wxString::FromUTF8(dir / "new.dat"), header, records, ReadRecord, true, &error))
+      << error;
+  EXPECT_EQ(kvtest::ReadFile(dir / "new.dat"), "# header\nc 5\n\n");
+  // A folder in the file's place is there and is no file.
+  EXPECT_FALSE(ReadFileBytes(dir.path(), bytes, &reason));
+  EXPECT_EQ(reason, "Is a directory");
+}
+
 }  // namespace

@@ -20,7 +20,7 @@ bool Has(const wxArrayString& texts, const std::string& start) {
 
 bool TempFilesLeft(const std::string& dir) {
   wxArrayString left;
-  wxDir::GetAllFiles(dir, &left, "*.tmp-*");
+  wxDir::GetAllFiles(dir, &left, ".kestravon-*");
   return !left.empty();
 }
 
@@ -94,12 +94,12 @@ TEST(ObserverSites, AFailedWriteIsReportedAndLeavesWhatWasThere) {
   COptions& opts = dir.Make();
   EXPECT_EQ(opts.GetObserverList()->Count(), 0) << "no file: no sites, no message";
   EXPECT_TRUE(opts.GetMessages().empty());
-  // A folder where the file should be: the rename cannot replace it.
+  // A folder where the file should be: it does not read as a file, and is not replaced.
   ASSERT_TRUE(wxFileName::Mkdir(dir.Path("Data/observer.dat"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
   opts.GetObserverList()->GetArray().Add(new CObserver(1, 2, 3, 4, "A"));
   wxString error;
   EXPECT_FALSE(opts.GetObserverList()->Save(&error));
-  EXPECT_TRUE(error.StartsWith("Error while writing file Data/observer.dat")) << error;
+  EXPECT_EQ(error, "Error while opening file Data/observer.dat: Is a directory");
   EXPECT_TRUE(wxDirExists(dir.Path("Data/observer.dat")));
   EXPECT_FALSE(TempFilesLeft(dir.Path("Data")));
 }
@@ -165,7 +165,7 @@ TEST(FovPresets, AFailedWriteGoesToTheMessages) {
   opts.GetFovPresets()->Add(new FovPreset);
   EXPECT_FALSE(opts.SaveFovPresets());
   bool reported = false;
-  for (const wxString& m : opts.GetMessages()) reported |= m.StartsWith("Error while writing file Data/fovpresets.dat");
+  for (const wxString& m : opts.GetMessages()) reported |= m == "Error while opening file Data/fovpresets.dat: Is a directory";
   EXPECT_TRUE(reported);
 }
 

@@ -206,7 +206,8 @@ TEST(Options, ElementDirectoryKeepsAbsoluteAndDrivePaths) {
       {"C:\\tle", "C:\\tle"},
       // An older setting: a folder on the working directory's drive.
       {"\\tle", cwd + "/tle"},
-      {"\\elements\\2024", cwd + "/elements/2024"},
+      // Only its leading backslash means that: any other is part of a folder's name.
+      {"\\elements\\2024", cwd + "/elements\\2024"},
   };
   for (const Case& c : cases) {
     opts.ElsetDir->SetValue(c.value);
@@ -323,7 +324,7 @@ TEST(OptionsFiles, AFailedWriteLeavesTheOldFileAndIsReported) {
   EXPECT_TRUE(reported);
   EXPECT_TRUE(Contains(dir.Read("bootlog.txt"), "Error while writing file Ini/satellites.ini"));
   wxArrayString leftovers;
-  wxDir::GetAllFiles(dir.Path("Ini"), &leftovers, "*.tmp-*");
+  wxDir::GetAllFiles(dir.Path("Ini"), &leftovers, ".kestravon-*");
   EXPECT_TRUE(leftovers.empty());
   // The next flush, with room again, writes the whole new line.
   ASSERT_TRUE(opts.FlushIniFiles());

@@ -1,11 +1,17 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +54,41 @@ void FileBlocked::Release() {
   std::error_code ec;
   fs::remove_all(path_, ec);
   if (existed_) WriteFile(path_, bytes_);
+}
+
+namespace {
+// The files refused while any UnreadableFile lives, and the check that was in force before the first.
+struct Unreadable {
+  std::vector<std::pair<unsigned long long, unsigned long long>> files;
+  ReadAccessCheck before;
+};
+Unreadable& UnreadableFiles() {
+  static Unreadable unreadable;
+  return unreadable;
+}
+}  // namespace
+
+UnreadableFile::UnreadableFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) throw std::runtime_error("no file " + path);
+  id_ = {st.st_dev, st.st_ino};
+  Unreadable& u = UnreadableFiles();
+  if (u.files.empty())
+    u.before = SetReadAccessCheck([](const std::string& p) {
+      const Unreadable& now = UnreadableFiles();
+      struct stat at;
+      if (stat(p.c_str(), &at) == 0)
+        for (const auto& file : now.files)
+          if (file.first == at.st_dev && file.second == at.st_ino) return false;
+      return !now.before || now.before(p);
+    });
+  u.files.push_back(id_);
+}
+
+UnreadableFile::~UnreadableFile() {
+  Unreadable& u = UnreadableFiles();
+  u.files.erase(std::find(u.files.begin(), u.files.end(), id_));
+  if (u.files.empty()) SetReadAccessCheck(std::move(u.before));
 }
 
 TempDir::TempDir(bool chdir) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: fixture paths and throw-away working directories.
 #include <string>
+#include <utility>
 
 namespace kvtest {
 
@@ -28,6 +29,22 @@ class FileBlocked {
   std::string path_;
   std::string bytes_;
   bool existed_ = false, blocked_ = false;
+};
+
+// While the object lives the program's readers take the file for one the user may not read, as a
+// file of mode 0200 is to any account but the superuser's (who reads everything, and runs the tests
+// on CI): the read check (SetReadAccessCheck) refuses it, known by its inode wherever a path to it
+// leads. The test's own ReadFile still reads it. Several may live at once and go in any order; the
+// check in force before the first comes back when the last goes.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const std::string& path);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+ private:
+  std::pair<unsigned long long, unsigned long long> id_;
 };
 
 // A fresh empty directory, removed with everything in it when the object goes. With chdir the

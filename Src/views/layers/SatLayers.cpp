@@ -128,9 +128,9 @@ std::string FormatTimeLabel(int hour, int minute, int second, bool shortForm) {
 }
 
 bool CGLRenderSat::LoadTextures() {
-  if (m_markerTexture == -1 && !LoadOverlayTexture("bitmaps\\sat.png", m_markerTexture, true)) return false;
-  if (m_boxTexture == -1 && !LoadOverlayTexture("bitmaps\\satSel.png", m_boxTexture, true)) return false;
-  if (m_pointTexture == -1 && !LoadOverlayTexture("bitmaps\\satP.png", m_pointTexture, true)) return false;
+  if (m_markerTexture == -1 && !LoadOverlayTexture("Bitmaps/sat.png", m_markerTexture, true)) return false;
+  if (m_boxTexture == -1 && !LoadOverlayTexture("Bitmaps/satSel.png", m_boxTexture, true)) return false;
+  if (m_pointTexture == -1 && !LoadOverlayTexture("Bitmaps/satP.png", m_pointTexture, true)) return false;
   return true;
 }
 

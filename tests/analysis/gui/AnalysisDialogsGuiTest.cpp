@@ -939,11 +939,26 @@ TEST_F(AnalysisDialogs, ExportsThatCannotBeWrittenAreSaid) {
   files.GetSunEl()->GetTextCtrl()->SetValue("90");
   files.GetEl()->GetTextCtrl()->SetValue("-90");
   files.GetFileMode()->GetControl()->SetSelection(1);  // a file per satellite
+  // A satellite's file from an earlier run that is there and cannot be read (mode 0200, played for the
+  // superuser by the read check): the run would replace it by its own lines alone.
+  std::unique_ptr<kvtest::UnreadableFile> unreadable;
+  const std::string earlier = "an earlier run's lines\n";
   const struct {
     const char* what;
     std::function<void()> block, unblock;
     const char* message;
   } cases[] = {
+      {"a satellite's file that does not read",
+       [&] {
+         kvtest::WriteFile("Ephemeris/sat9880.txt", earlier);
+         unreadable = std::make_unique<kvtest::UnreadableFile>("Ephemeris/sat9880.txt");
+       },
+       [&] {
+         unreadable.reset();
+         EXPECT_EQ(kvtest::ReadFile("Ephemeris/sat9880.txt"), earlier);
+         std::remove("Ephemeris/sat9880.txt");
+       },
+       "Error while opening file Ephemeris/sat9880.txt: Permission denied"},
       {"a file where the folder goes",
        [] {
          wxFileName::Rmdir("Ephemeris", wxPATH_RMDIR_RECURSIVE);

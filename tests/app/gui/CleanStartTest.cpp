@@ -211,11 +211,13 @@ TEST(CleanStart, AStartAndQuitWithoutAChangeLeavesEveryFileAsItWas) {
     fs::rename(work + "/" + file, target);
     fs::create_symlink(target, work + "/" + file);
   }
-  const std::vector<std::string> stale = {work + "/Ini/sky.ini.tmp-Ab12Cd", work + "/Data/flares.dat.tmp-000000",
-                                          work + "/tle/visual.txt.tmp-zZ9yY8", base / "mine/common.ini.tmp-QwErTy"};
-  const std::vector<std::string> lookAlikes = {work + "/Data/flares.dat.tmp-keep",
-                                               work + "/tle/visual.txt.tmp-Ab12Cd.txt",
-                                               base / "mine/notes.txt.tmp-QwErTy"};
+  const std::vector<std::string> stale = {work + "/Ini/.kestravon-Ab12Cd.tmp", work + "/Data/.kestravon-000000.tmp",
+                                          work + "/tle/.kestravon-zZ9yY8.tmp", base / "mine/.kestravon-QwErTy.tmp"};
+  // The user's own files, among them a copy of an element file and temporary files of the older
+  // form, which cannot be told from such copies.
+  const std::vector<std::string> lookAlikes = {
+      work + "/Data/flares.dat.tmp-keep", work + "/tle/visual.txt.tmp-backup", work + "/Ini/sky.ini.tmp-Ab12Cd",
+      work + "/tle/.kestravon-Ab12Cd.tmp.txt", base / "mine/notes.txt.tmp-QwErTy"};
   for (const std::string& path : stale) ASSERT_TRUE(kvtest::WriteFile(path, "half a save"));
   for (const std::string& path : lookAlikes) ASSERT_TRUE(kvtest::WriteFile(path, "the user's"));
 

@@ -228,7 +228,7 @@ TEST_F(OptionsDialog, ASiteListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
   dialog->AddObserver();
   COptionsDlg::NamePrompt() = nullptr;
   ASSERT_EQ(dir.boxes.size(), 1u);
-  EXPECT_EQ(dir.boxes[0].text, "Error while writing file Data/observer.dat: Is a directory");
+  EXPECT_EQ(dir.boxes[0].text, "Error while opening file Data/observer.dat: Is a directory");
   EXPECT_EQ(sites->Count(), 1);
   dir.answer = wxYES;
   dialog->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);

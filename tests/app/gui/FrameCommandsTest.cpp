@@ -399,7 +399,7 @@ TEST_F(Commands, APresetListThatCannotBeWrittenIsSaidAndKeptForTheSession) {
     Command(command);
     ASSERT_EQ(dir.boxes.size(), 1u) << command;
     EXPECT_EQ(dir.boxes[0].caption, "Error");
-    EXPECT_EQ(dir.boxes[0].text, "Error while writing file Data/fovpresets.dat: Is a directory");
+    EXPECT_EQ(dir.boxes[0].text, "Error while opening file Data/fovpresets.dat: Is a directory");
     dir.boxes.clear();
     if (command == ID_ADD_PRESET) {
       EXPECT_EQ(presets->Count(), 1);

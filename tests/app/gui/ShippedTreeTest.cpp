@@ -159,10 +159,10 @@ std::string LoadTexturePicture(const std::string& relative) {
   return Expect(components >= 1 && components <= 4, "has an unusable number of components");
 }
 
-// A satellite sprite under the name the sprite layer asks for ("bitmaps\" and the file name), read as
+// A satellite sprite under the name the sprite layer asks for ("Bitmaps/" and the file name), read as
 // the scene's image reader reads it: the layer uploads it with its alpha channel.
 std::string SpriteProblem(const std::string& relative) {
-  const wxString asked = "bitmaps\\" + wxString::FromUTF8(FileName(relative));
+  const wxString asked = "Bitmaps/" + wxString::FromUTF8(FileName(relative));
   const wxString path = ResolvePath(asked);
   if (path != wxString::FromUTF8(relative)) return "the layer's name resolves to " + path.utf8_string();
   int components = 0;

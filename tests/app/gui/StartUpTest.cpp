@@ -15,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
 #include "predictions/GUIList.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
@@ -140,6 +141,66 @@ TEST(StartUp, WhatTheLoadSkipsIsToldInABoxAndTheWindowOpens) {
     if (g_satDatabase->GetSat(i)->GetFileName() == "flawed.txt") fromFlawed.Add(g_satDatabase->GetSatName(i));
   fromFlawed.Sort();
   EXPECT_EQ(wxJoin(fromFlawed, '|'), "NOAA 19|WRONG CHECK DIGIT");
+}
+
+// A site list and a satellite list that are there and cannot be read (mode 0200, played for the
+// superuser by the read check): the start says so over the window, naming each file and why; adding a
+// site is refused in a box instead of replacing the saved sites with the new one; a quit leaves both
+// files as they were.
+TEST(StartUp, FilesThatDoNotReadAreToldAndNeverReplaced) {
+  WorkDir dir;
+  const std::map<std::string, std::string> held = {
+      {dir / "Data/observer.dat",
+       "#[ [name] ] [latitude] [longitude] [height] [timezone]\n[Home] 47.5 8.5 400 1\n[Hill] 47.6 8.6 800 1\n"
+       "[Lake] 47.2 8.8 410 1\n[Town] 47.4 8.5 420 1\n[Farm] 47.3 8.4 500 1\n"},
+      {dir / "Data/satellites.dat", "#[norad number] [filename] [element] [epoch]\n25544 | visual.txt | 999 | 18018.5\n"},
+  };
+  for (const auto& [path, bytes] : held) ASSERT_TRUE(kvtest::WriteFile(path, bytes));
+  {
+    kvtest::UnreadableFile sites(dir / "Data/observer.dat"), satellites(dir / "Data/satellites.dat");
+    ASSERT_TRUE(dir.Start());
+    EXPECT_TRUE(g_mainFrame->IsShown());
+    ASSERT_EQ(dir.boxes.size(), 1u);
+    EXPECT_EQ(dir.boxes[0].caption, "Kestravon");
+    EXPECT_EQ(dir.boxes[0].style, wxOK | wxICON_WARNING);
+    EXPECT_FALSE(dir.boxes[0].splashShown);
+    EXPECT_EQ(dir.boxes[0].text,
+              "These files could not be read. They are left as they are, and nothing is saved into them until the "
+              "program is started again with them readable:\n"
+              "Error while opening file Data/observer.dat: Permission denied\n"
+              "Error while opening file Data/satellites.dat: Permission denied");
+
+    COptionsDlg* dialog = g_mainFrame->GetOptionsDialog();
+    dialog->FillControls();
+    COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+    dialog->AddObserver();
+    COptionsDlg::NamePrompt() = nullptr;
+    ASSERT_EQ(dir.boxes.size(), 2u);
+    EXPECT_EQ(dir.boxes[1].caption, "Error");
+    EXPECT_EQ(dir.boxes[1].style & wxICON_ERROR, wxICON_ERROR);
+    EXPECT_EQ(dir.boxes[1].text, "Error while opening file Data/observer.dat: Permission denied");
+    dir.Close();
+  }
+  EXPECT_EQ(dir.boxes.size(), 2u);
+  for (const auto& [path, bytes] : held) EXPECT_EQ(kvtest::ReadFile(path), bytes) << path;
+  const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
+  EXPECT_NE(log.find("Error while opening file Data/observer.dat: Permission denied"), std::string::npos) << log;
+}
+
+// A settings file that is there and cannot be read ends the start as every settings problem does,
+// its line naming the file and why; the options object's end does not write it.
+TEST(StartUp, ASettingsFileThatDoesNotReadEndsTheStartAndIsNotWritten) {
+  WorkDir dir;
+  const std::string sky = kvtest::ReadFile(dir / "Ini/sky.ini");
+  {
+    kvtest::UnreadableFile unreadable(dir / "Ini/sky.ini");
+    EXPECT_FALSE(dir.Start());
+    ASSERT_EQ(dir.boxes.size(), 1u);
+    EXPECT_NE(dir.boxes[0].text.Find("Error while opening file Ini/sky.ini: Permission denied\n"), wxNOT_FOUND)
+        << dir.boxes[0].text;
+    dir.CleanUpFailedStart();
+  }
+  EXPECT_EQ(kvtest::ReadFile(dir / "Ini/sky.ini"), sky);
 }
 
 TEST(StartUp, PicturesAreFoundUnderEitherFolderNameAndASplashIsNotNeeded) {

@@ -269,7 +269,7 @@ TEST(SatDlg, AListThatCannotBeWrittenIsSaidAndTheDialogStaysOpen) {
     kvtest::Press(&dlg, ID_SATDLG_OK);
     ASSERT_EQ(cat.boxes.size(), 1u);
     EXPECT_EQ(cat.boxes[0].caption, "Error");
-    EXPECT_EQ(cat.boxes[0].text, "Error while writing file Data/satellites.dat: Is a directory");
+    EXPECT_EQ(cat.boxes[0].text, "Error while opening file Data/satellites.dat: Is a directory");
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_EQ(dlg.GetWorkingCatalog().Count(), 1);
   }
@@ -363,14 +363,16 @@ TEST(SatDlg, AfterADownloadTheNewFilesAreListed) {
 }
 
 // A save cut short (a download killed half-way) leaves its temporary file in the element folder: it is
-// no element file and is not offered; a file of the user's that only looks like one is.
+// no element file and is not offered; files of the user's that only look like one are.
 TEST(SatDlg, TemporaryFilesOfASaveAreNotListed) {
   CatalogueDir cat(kOldIss);
-  cat.dir.Write("tle/visual.txt.tmp-Ab12Cd", "1 25544U 98067A");
-  cat.dir.Write("tle/visual.txt.tmp-notes", kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));
+  cat.dir.Write("tle/.kestravon-Ab12Cd.tmp", "1 25544U 98067A");
+  for (const char* name : {"visual.txt.tmp-notes", "visual.txt.tmp-backup", "kestravon-Ab12Cd.tmp"})
+    cat.dir.Write(std::string("tle/") + name, kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt")));
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
-  EXPECT_EQ(dlg.GetFileList()->FindString("visual.txt.tmp-Ab12Cd", true), wxNOT_FOUND);
-  EXPECT_NE(dlg.GetFileList()->FindString("visual.txt.tmp-notes", true), wxNOT_FOUND);
+  EXPECT_EQ(dlg.GetFileList()->FindString(".kestravon-Ab12Cd.tmp", true), wxNOT_FOUND);
+  for (const char* name : {"visual.txt.tmp-notes", "visual.txt.tmp-backup", "kestravon-Ab12Cd.tmp"})
+    EXPECT_NE(dlg.GetFileList()->FindString(name, true), wxNOT_FOUND) << name;
 }
 
 TEST(SatDlg, ColumnsComeFromTheSettingOrAUsefulSetWhenItNamesNone) {
