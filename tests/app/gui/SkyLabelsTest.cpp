@@ -1,8 +1,9 @@
 // The texts of the started program's sky view at 1280 x 800, with the shipped site, mount and
 // elements: wherever the picture is crowded (a low pass's time labels, the grids' numbers at the
 // window's edges, a pass shown from a list), every text that is drawn lies inside the window, above
-// the ground, beside its point and over no other text, and it is drawn where it was placed. With
-// KV_SCREENSHOT_DIR set, each case leaves a picture for a look by eye.
+// the ground, beside its point, over no other text and at least a space of its font from any text
+// beside it, and it is drawn where it was placed. With KV_SCREENSHOT_DIR set, each case leaves a
+// picture for a look by eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
