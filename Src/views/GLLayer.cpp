@@ -168,6 +168,7 @@ bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double
   request.text = text;
   for (int i = 0; i < 3; ++i) request.colour[i] = colour[i];
   request.scale = scale;
+  request.wordSpace = font->WordSpace(scale);
   request.stayAbove = stayAbove;
   request.sides = std::move(sides);
   placer->Submit(std::move(request));

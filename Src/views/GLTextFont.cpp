@@ -263,6 +263,16 @@ bool GLTextFont::Extent(const char* text, double scale, double& left, double& bo
   return true;
 }
 
+double GLTextFont::WordSpace(double scale) {
+  if (!Ready()) return 0.0;
+  const double space = m_advances[static_cast<unsigned char>(' ')];
+  if (!(space > 0.0)) return m_heightF / 4.0 * scale;
+  const Ink& digit = m_ink[static_cast<unsigned char>('0')];
+  const double bearings =
+      digit.bottom <= digit.top ? m_advances[static_cast<unsigned char>('0')] - (digit.right - digit.left) : 0.0;
+  return (space + std::max(bearings, 0.0)) * scale;
+}
+
 int GLTextFont::Descent() { return Ready() ? m_descent : 0; }
 
 void GLTextFont::Printf(double x, double y, const char* format, ...) {

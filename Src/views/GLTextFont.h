@@ -43,6 +43,10 @@ class GLTextFont {
   // space at either end takes none). False, with nothing written, when there is nothing to draw
   // with or the text draws nothing.
   bool Extent(const char* text, double scale, double& left, double& bottom, double& right, double& top);
+  // The gap a space leaves between the ink of two words at `scale`: the space's advance and the side
+  // bearings of a digit on either side of it (the texts the views place mostly begin and end with
+  // one), a quarter of the height for a font without a space; 0 when there is nothing to draw with.
+  double WordSpace(double scale);
 
   // Builds the glyphs in the current GL context, releasing earlier ones first. Throws
   // std::runtime_error with FreeType's failure; nothing of the failed build is kept.

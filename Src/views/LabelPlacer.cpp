@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-bool LabelBox::Overlaps(const LabelBox& other, double margin) const {
-  return left - margin < other.right && other.left < right + margin && bottom - margin < other.top &&
-         other.bottom < top + margin;
+bool LabelBox::Overlaps(const LabelBox& other, double across, double along) const {
+  return left - across < other.right && other.left < right + across && bottom - along < other.top &&
+         other.bottom < top + along;
 }
 
 bool LabelBox::Within(const LabelBox& outer) const {
@@ -71,7 +71,8 @@ void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
 
 void LabelPlacer::Submit(LabelRequest request) { m_requests.push_back(std::move(request)); }
 
-bool LabelPlacer::Fits(const LabelBox& box, bool stayAbove) const {
+bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request) const {
+  const bool stayAbove = request.stayAbove;
   if (!box.Within(LabelBox{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)})) return false;
   // Both the region above the horizon and the window are convex on the screen (a half-plane in the
   // sky, a disk on the chart): a box whose corners are all above lies wholly above.
@@ -82,7 +83,7 @@ bool LabelPlacer::Fits(const LabelBox& box, bool stayAbove) const {
   for (const LabelBox& r : m_reserved)
     if (box.Overlaps(r)) return false;
   for (const PlacedLabel& p : m_placed)
-    if (box.Overlaps(p.box, kSpacing)) return false;
+    if (box.Overlaps(p.box, std::max({kSpacing, request.wordSpace, p.request.wordSpace}), kSpacing)) return false;
   return true;
 }
 
@@ -112,7 +113,7 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     for (LabelSide side : sides) {
       double x, y;
       const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
-      if (!Fits(box, request.stayAbove)) continue;
+      if (!Fits(box, request)) continue;
       PlacedLabel placed;
       placed.request = std::move(request);
       placed.x = x;

@@ -4,8 +4,9 @@
 // name, the ruler's reading) hands it to the view's one placer for the frame instead of printing it.
 // At the end of the frame the placer puts the texts down in a fixed order of importance: each one
 // next to its point, on the first side of the point where the text lies whole inside the window,
-// above the horizon when it must, and clear of every text placed before it and of the reserved areas
-// (the head-up display, the selection box). A text for which no side fits is left out.
+// above the horizon when it must, and clear of every text placed before it (by a space of its font
+// beside it, by a few pixels above or below it) and of the reserved areas (the head-up display, the
+// selection box). A text for which no side fits is left out.
 //
 // Pure geometry in pixels (origin lower left, y up): the horizon is a callback, the text sizes are
 // measured by the caller with the font that draws them.
@@ -21,7 +22,9 @@ struct LabelBox {
   double Width() const { return right - left; }
   double Height() const { return top - bottom; }
   // True when the two share more than an edge, after this one is grown by `margin` on every side.
-  bool Overlaps(const LabelBox& other, double margin = 0.0) const;
+  bool Overlaps(const LabelBox& other, double margin = 0.0) const { return Overlaps(other, margin, margin); }
+  // The same with `across` added on the left and right and `along` at the top and bottom.
+  bool Overlaps(const LabelBox& other, double across, double along) const;
   // Whole inside `outer`, edges included (false for a box with a coordinate that is not a number).
   bool Within(const LabelBox& outer) const;
 };
@@ -57,6 +60,10 @@ struct LabelRequest {
   // What the text covers relative to its origin (the pen's start on the baseline), as its font
   // measures it at the scale it is drawn with.
   LabelBox extent;
+  // Pixels kept clear between this text and another one beside it on its row: the gap a space
+  // leaves between two words in the text's font at its scale, so that two texts side by side never
+  // read as one. Between rows the placer's own spacing applies.
+  double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
   // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
@@ -81,7 +88,8 @@ class LabelPlacer {
 
   // Pixels between a point and its text.
   static constexpr double kGap = 3.0;
-  // Pixels kept clear between two texts.
+  // Pixels kept clear between two texts: between two rows, and at least this much beside each other
+  // (where their word spaces ask for more, the larger of the two).
   static constexpr double kSpacing = 2.0;
 
   // A new frame: forgets the texts, the reserved areas and the last placement. Without a horizon
@@ -111,7 +119,7 @@ class LabelPlacer {
   static std::vector<LabelSide> Preferring(std::initializer_list<LabelSide> first);
 
  private:
-  bool Fits(const LabelBox& box, bool stayAbove) const;
+  bool Fits(const LabelBox& box, const LabelRequest& request) const;
 
   int m_width = 0, m_height = 0;
   HorizonTest m_aboveHorizon;

@@ -3,6 +3,7 @@
 // importance; a text that fits nowhere is left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -152,6 +153,45 @@ TEST(LabelPlacer, TheMoreImportantTextChoosesFirstAndCrowdedTextsGiveWay) {
   }
 }
 
+// Two texts beside each other on one row keep the larger of their word spaces apart (the placer's
+// spacing at least), so that they never read as one; rows one above the other need only the
+// spacing. A text too close on its first side goes to the next one that keeps the distance.
+TEST(LabelPlacer, TextsSideBySideKeepAWordSpaceApartAndRowsTheSpacing) {
+  // The first text stands right of (50, 50): 53..93 along, 50..62 up.
+  const struct {
+    const char* what;
+    double firstSpace, secondSpace;
+    double x, y;  // the second text's point
+    double left, bottom;
+  } cases[] = {
+      {"no word space: the spacing is enough", 0, 0, 92, 50, 95, 50},
+      {"no word space, a pixel closer: under its point", 0, 0, 91, 50, 91, 35},
+      {"the first's word space, met", 5, 0, 95, 50, 98, 50},
+      {"the first's word space, a pixel short", 5, 0, 94, 50, 94, 35},
+      {"the second's word space counts as well", 0, 5, 94, 50, 94, 35},
+      {"the larger of the two", 3, 6, 95, 50, 95, 35},
+      {"the larger of the two, met", 6, 3, 96, 50, 99, 50},
+      {"a row below, the spacing apart: the word space does not apply", 6, 6, 50, 36, 53, 36},
+      {"a row below, a pixel closer: beside the first, a word space away", 5, 5, 50, 37, 7, 37},
+      {"a row below, closer, too little room beside: under the first", 7, 7, 50, 37, 53, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight);
+    LabelRequest first = Text(50, 50, LabelRank::SelectedName, 0, "first");
+    first.wordSpace = c.firstSpace;
+    LabelRequest second = Text(c.x, c.y, LabelRank::TimeLabel, 0, "second");
+    second.wordSpace = c.secondSpace;
+    placer.Submit(second);
+    placer.Submit(first);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_EQ(placed.size(), 2u);
+    ExpectBox(placed[0].box, 53, 50);
+    ExpectBox(placed[1].box, c.left, c.bottom);
+  }
+}
+
 // Many texts on a crowded stretch near the horizon, as a low track's time labels are: whatever is
 // placed lies inside the window, above the horizon, beside its point and clear of all the others by
 // the spacing; the most important one is always placed.
@@ -159,14 +199,18 @@ TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> along(0.0, kWidth), height(kHorizon - 5.0, kHorizon + 30.0);
   std::uniform_int_distribution<int> rank(0, static_cast<int>(LabelRank::ConstellationName));
+  std::uniform_real_distribution<double> wordSpace(0.0, 8.0);
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     LabelPlacer placer;
     placer.Begin(kWidth, kHeight, AboveHorizon);
     placer.Reserve(LabelBox{0.0, 80.0, 60.0, 100.0});
     placer.Submit(Text(100, 40, LabelRank::SelectedName, 0, "selected"));
-    for (int i = 0; i < 60; ++i)
-      placer.Submit(Text(along(random), height(random), static_cast<LabelRank>(rank(random)), i));
+    for (int i = 0; i < 60; ++i) {
+      LabelRequest r = Text(along(random), height(random), static_cast<LabelRank>(rank(random)), i);
+      r.wordSpace = wordSpace(random);
+      placer.Submit(r);
+    }
     const std::vector<PlacedLabel>& placed = placer.Place();
     ASSERT_FALSE(placed.empty());
     EXPECT_EQ(placed[0].request.text, "selected");
@@ -181,8 +225,16 @@ TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
       const double dx = std::max({b.left - a.right, a.left - b.right, 0.0});
       const double dy = std::max({b.bottom - a.top, a.bottom - b.top, 0.0});
       EXPECT_LE(std::max(dx, dy), LabelPlacer::kGap + 1e-9);
-      for (size_t j = 0; j < i; ++j)
-        EXPECT_FALSE(b.Overlaps(placed[j].box, LabelPlacer::kSpacing)) << i << " over " << j;
+      // Apart from every other text: by the spacing between rows, or beside it by the larger word
+      // space.
+      for (size_t j = 0; j < i; ++j) {
+        const LabelBox& o = placed[j].box;
+        const double across = std::max(b.left - o.right, o.left - b.right);
+        const double along = std::max(b.bottom - o.top, o.bottom - b.top);
+        const double space =
+            std::max({LabelPlacer::kSpacing, placed[i].request.wordSpace, placed[j].request.wordSpace});
+        EXPECT_TRUE(across >= space - 1e-9 || along >= LabelPlacer::kSpacing - 1e-9) << i << " next to " << j;
+      }
       if (i > 0) {
         EXPECT_LE(placed[i - 1].request.rank, placed[i].request.rank);
       }

@@ -1,8 +1,9 @@
 // The texts of the started program's sky view at 1280 x 800, with the shipped site, mount and
 // elements: wherever the picture is crowded (a low pass's time labels, the grids' numbers at the
 // window's edges, a pass shown from a list), every text that is drawn lies inside the window, above
-// the ground, beside its point and over no other text, and it is drawn where it was placed. With
-// KV_SCREENSHOT_DIR set, each case leaves a picture for a look by eye.
+// the ground, beside its point, over no other text and at least a space of its font from any text
+// beside it, and it is drawn where it was placed. With KV_SCREENSHOT_DIR set, each case leaves a
+// picture for a look by eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,12 +27,20 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "settings/TimeTickVar.h"
+#include "views/GLTextFont.h"
 #include "views/LabelPlacer.h"
 #include "views/SkyView.h"
 
 namespace {
 
 bool Magenta(int r, int g, int b) { return r > 100 && b > 100 && g < 60 && std::abs(r - b) < 60; }
+bool Yellow(int r, int g, int b) { return r > 200 && g > 200 && b < 100; }
+
+// The track of the selected satellite in yellow, lit or in the shadow, so that the picture tells it
+// from the white grid lines.
+void YellowTrack(CColorVar* lit, CColorVar* shadow) {
+  for (CColorVar* colour : {lit, shadow}) colour->SetColour(wxColour(255, 255, 0));
+}
 
 // 20 January 2018, the elements' days, in the shipped site's local time.
 double LocalTime(int day, int hour, int minute, int second) {
@@ -46,8 +55,8 @@ double LocalTime(int day, int hour, int minute, int second) {
 }
 
 // The program started in a 1280 x 800 window with the shipped settings, its sky page shown with the
-// clock stopped, the time labels on, and every text of the sky (names, labels, captions, letters,
-// grid numbers) in magenta so that the picture shows where texts were drawn.
+// clock stopped, the time labels on, every text of the sky (names, labels, captions, letters, grid
+// numbers) in magenta so that the picture shows where texts were drawn, and the track in yellow.
 struct SkyLabels : ::testing::Test {
   apptest::WorkDir dir;
   C3DPanel* sky = nullptr;
@@ -67,6 +76,7 @@ struct SkyLabels : ::testing::Test {
     o.SkyTimeTick->SetSettings(ticks);
     o.SkyTimeTick->SetActive(true);
     o.DrawSatNames->value = true;
+    YellowTrack(o.SkySatTrackColor, o.SkySatTrackShadowColor);
     probe = apptest::ShowStill<kvtest::FrameReadback>(sky);
   }
   void TearDown() override { dir.Close(); }
@@ -147,6 +157,9 @@ struct SkyLabels : ::testing::Test {
     const std::vector<LabelBox>& reserved = view->GetLabelPlacer().GetReserved();
     const int W = probe->width, H = probe->height;
     ASSERT_GT(W, 1000);
+    GLTextFont* font = view->GetTextFont();
+    ASSERT_NE(font, nullptr);
+    ASSERT_GT(font->Width(" "), 0.0);
     const LabelBox window{0, 0, static_cast<double>(W), static_cast<double>(H)};
     for (size_t i = 0; i < placed.size(); ++i) {
       const LabelBox& b = placed[i].box;
@@ -163,7 +176,17 @@ struct SkyLabels : ::testing::Test {
           EXPECT_GT(altitude, 0.0) << "under the ground at " << x << "," << y;
         }
       for (const LabelBox& r : reserved) EXPECT_FALSE(b.Overlaps(r));
-      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(b.Overlaps(placed[j].box)) << "over " << placed[j].request.text;
+      // Two texts never read as one: beside each other on a row they stand at least a space of
+      // their font apart, one above the other the placer's spacing.
+      for (size_t j = 0; j < i; ++j) {
+        const LabelBox& o = placed[j].box;
+        const double across = std::max(b.left - o.right, o.left - b.right);
+        const double along = std::max(b.bottom - o.top, o.bottom - b.top);
+        const double space = font->Width(" ") * std::max(placed[i].request.scale, placed[j].request.scale);
+        EXPECT_TRUE(across >= space || along >= LabelPlacer::kSpacing)
+            << "next to " << placed[j].request.text << ": " << across << " px beside it, " << along
+            << " px above or below it";
+      }
       const LabelBox& a = placed[i].request.anchor;
       EXPECT_LE(std::max({b.left - a.right, a.left - b.right, b.bottom - a.top, a.bottom - b.top}),
                 LabelPlacer::kGap + 1e-6)
@@ -189,6 +212,22 @@ struct SkyLabels : ::testing::Test {
       EXPECT_GT(inked, 0);
     }
   }
+
+  // The track runs through the point of every time label drawn (one whose point lies under the
+  // selection box stands beside the box).
+  void ExpectTrackAtTimeLabels() { ExpectTrackAtTimeLabels(sky, probe); }
+  static void ExpectTrackAtTimeLabels(CSatelliteCoinPanel* view, const kvtest::FrameReadback* probe) {
+    int labels = 0;
+    for (const PlacedLabel& p : view->GetLabelPlacer().GetPlaced()) {
+      const LabelBox& a = p.request.anchor;
+      if ((p.request.rank != LabelRank::TimeLabel && p.request.rank != LabelRank::NearTimeLabel) || a.Width() > 0)
+        continue;
+      ++labels;
+      EXPECT_GT(probe->Count(a.left, a.bottom, 2, 2, Yellow), 0)
+          << "no track at the point of " << p.request.text << " (" << a.left << "," << a.bottom << ")";
+    }
+    EXPECT_GT(labels, 0);
+  }
 };
 
 // The shipped ARIANE 40+ R/B pass of 20 January at 18:53:25, seen at 18:54:30 in the shipped view:
@@ -205,6 +244,7 @@ TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
   ASSERT_TRUE(sky->IsSelectedVisible());
   kvtest::SaveScreenshot(sky, "labels_ariane");
   ExpectCleanTexts();
+  ExpectTrackAtTimeLabels();
   EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
   // The two on either side of the satellite's place are the near ones, placed before anything else
   // but its name.
@@ -230,12 +270,14 @@ TEST_F(SkyLabels, ALowPassKeepsItsLabelsAndCaptionsApartAndAboveTheGround) {
   Tick(jd);
   kvtest::SaveScreenshot(sky, "labels_low_pass");
   ExpectCleanTexts();
+  ExpectTrackAtTimeLabels();
   EXPECT_GE(CountPlaced(LabelRank::TimeLabel) + CountPlaced(LabelRank::NearTimeLabel), 3);
   EXPECT_GE(CountPlaced(LabelRank::RiseSet), 1);
 }
 
 // The chart places its texts by the same rule: the low pass over the whole sky, with both grids'
-// numbers and the compass letters outside the horizon circle.
+// numbers and the compass letters outside the horizon circle. Its track is drawn through the time
+// labels' points (in yellow here: in its shipped white it is one more line among the grids').
 TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
   int chosen = -1;
   double rise = 0, set = 0;
@@ -249,6 +291,7 @@ TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
   o.ChartTimeTick->SetActive(true);
   o.ChartEqGrid->flag = true;
   o.ChartHorGrid->flag = true;
+  YellowTrack(o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
   auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
   const double jd = rise + (set - rise) * 0.3;
   g_mainFrame->SetSelectedSatellite(chosen);
@@ -272,6 +315,7 @@ TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
     ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
     kvtest::SaveScreenshot(chart, fov > 0 ? "labels_chart_low_pass" : "labels_chart_whole_sky");
     ExpectCleanTexts(chart, chartProbe);
+    ExpectTrackAtTimeLabels(chart, chartProbe);
     EXPECT_GT(chart->GetLabelPlacer().GetPlaced().size(), 4u);
   }
 }

@@ -243,6 +243,44 @@ TEST_F(GLTextFontTest, TheExtentIsWhereTheTextIsDrawn) {
   EXPECT_FALSE(missingFont);
 }
 
+// Texts placed side by side are kept a word space apart: the gap a space leaves between the ink of
+// two numbers, measured on "0 0" as drawn, at two sizes of the face and at both scales the views
+// draw with; nothing without a font.
+TEST_F(GLTextFontTest, TheWordSpaceIsTheGapASpaceLeavesBetweenTwoNumbers) {
+  GLTextFont font(kvtest::ShippedPath("font.ttf"));
+  for (int height : {14, 28}) {
+    font.SetHeight(height);
+    for (double scale : {1.0, 0.8}) {
+      SCOPED_TRACE(testing::Message() << height << " px at " << scale);
+      double space = 0, advance = 0;
+      const Image image = Render([&] {
+        space = font.WordSpace(scale);
+        advance = font.Width(" ") * scale;
+        font.Print(20, 60, 0, "0 0", scale);
+      });
+      // The widest run of black columns between the first inked column and the last one.
+      std::vector<bool> lit(kWidth, false);
+      for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight && !lit[x]; ++y) lit[x] = image.Red(x, y) > 0;
+      const int first = static_cast<int>(std::find(lit.begin(), lit.end(), true) - lit.begin());
+      const int last = kWidth - 1 - static_cast<int>(std::find(lit.rbegin(), lit.rend(), true) - lit.rbegin());
+      ASSERT_LT(first, last);
+      int gap = 0, run = 0;
+      for (int x = first; x <= last; ++x) {
+        run = lit[x] ? 0 : run + 1;
+        gap = std::max(gap, run);
+      }
+      // Shrunk, the gap falls on whole pixels.
+      EXPECT_NEAR(space, gap, 1.0);
+      EXPECT_GT(space, advance) << "less than the space's own advance";
+    }
+  }
+  GLTextFont missing("/nonexistent/font.ttf");
+  double none = -1;
+  Render([&] { none = missing.WordSpace(1.0); });
+  EXPECT_EQ(none, 0.0);
+}
+
 // Each glyph is the font's own bitmap, pixel for pixel, placed by its bearings on the baseline; one
 // pixel wide glyphs (the exclamation mark at 6 pixels) included.
 TEST_F(GLTextFontTest, GlyphsAreTheFontsBitmapsInPlace) {
