@@ -183,8 +183,8 @@ TEST(SatDlg, OkLoadsASetWithAWrongCheckDigitAndSaysWhichSetItSkipped) {
   EXPECT_FALSE(cat.db->FindSatRange(27424, first, last));
   ASSERT_EQ(cat.boxes.size(), 1u);
   EXPECT_EQ(cat.boxes[0].style, wxOK | wxICON_WARNING);
-  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6: line 2 of an element set has 60 columns, 69 expected; the "
-                                   "set is skipped"),
+  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6, column 61: line 2 of an element set has 60 columns, 69 "
+                                   "expected; the set is skipped"),
             wxNOT_FOUND)
       << cat.boxes[0].text;
   EXPECT_EQ(cat.boxes[0].text.Find("27386"), wxNOT_FOUND) << cat.boxes[0].text;
