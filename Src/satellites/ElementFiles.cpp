@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 #include <unordered_set>
@@ -246,9 +247,11 @@ ElementFileProblem Describe(const TleNote& n, const wxString& fileName) {
 }
 
 // ReadTleBytes, and whether the last line that is not empty completes no element set; endProblem
-// then says why.
+// then says why. A set is appended only when keep (if given) takes it, asked as soon as the set is
+// complete, so that what it reports comes in the order of the file's lines.
 void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
-                 int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem) {
+                 int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem,
+                 const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
   std::string name, line1, line2;
   int line1At = 0, line2At = 0;
   TleNote lastNote;
@@ -332,7 +335,7 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
         entry.GetNorad(norad);
         take = norad == wantedNorad;
       }
-      if (take) entries.push_back(std::move(entry));
+      if (take && (!keep || keep(entry))) entries.push_back(std::move(entry));
       name.clear();
       line1.clear();
       line2.clear();
@@ -511,25 +514,19 @@ ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString
     result.kept = kept - from;
     return result;
   }
-  const size_t from = tles.size();
-  ReadTleSets(bytes, fileName, tles, -1, &problems, &result.endsEarly, &result.endProblem);
   // The reader only looks at a line's first character and length; a set whose columns are broken
   // (a cut or garbled field) would otherwise become a satellite in a wrong orbit. A wrong check digit
   // or a line-2 number that differs from line 1 breaks nothing the propagator reads: such a set loads.
-  size_t kept = from;
   TleFault fault;
-  for (size_t i = from; i < tles.size(); ++i) {
+  auto columnsHold = [&](const SatFileEntryTLE& set) {
     ++result.found;
-    if (CheckTwoLineElementColumns(tles[i].GetLine1Bytes(), tles[i].GetLine2Bytes(), fault)) {
-      if (kept != i) tles[kept] = std::move(tles[i]);
-      ++kept;
-      continue;
-    }
-    skipped(tles[i].GetLineNumberOf(fault.line), fault.firstColumn, fault.lastColumn, fault.text,
-            "; the set is skipped");
-  }
-  tles.resize(kept);
-  result.kept = kept - from;
+    if (CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), fault)) return true;
+    skipped(set.GetLineNumberOf(fault.line), fault.firstColumn, fault.lastColumn, fault.text, "; the set is skipped");
+    return false;
+  };
+  const size_t from = tles.size();
+  ReadTleSets(bytes, fileName, tles, -1, &problems, &result.endsEarly, &result.endProblem, columnsHold);
+  result.kept = tles.size() - from;
   return result;
 }
 

@@ -150,6 +150,28 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
                            "expected; the line is ignored");
 }
 
+// The user is told of a file's first problem: the first of its lines, whichever kind of fault it is.
+TEST(SatDatabaseLoad, AFilesProblemsAreListedInTheOrderOfItsLines) {
+  SatDatabaseDir dir;
+  kvtest::TleFields f;
+  std::string line1, line2;
+  kvtest::MakeTle(f, line1, line2);
+  std::string badNode = line2;
+  badNode.replace(17, 8, "  8x.000");
+  dir.AddFile("order.txt", "A\n" + line1 + "\n" + badNode + "\nB\n" + line1.substr(0, 40) + "\n" + line1 + "\n" +
+                               line2 + "\nEND\n");
+  CSatDatabase& db = dir.Make();
+  EXPECT_EQ(db.GetSatCount(), 1);
+  std::vector<int> lines;
+  for (const ElementFileProblem& p : db.GetLoadProblems()) lines.push_back(p.line);
+  EXPECT_EQ(lines, std::vector<int>({3, 5, 8}));
+  ASSERT_EQ(db.GetLoadProblems().SummaryLines().size(), 1u);
+  const wxString summary = db.GetLoadProblems().SummaryLines()[0];
+  EXPECT_TRUE(summary.StartsWith("order.txt: 3 problems; the first, line 3, columns 18-25: right ascension of the node "
+                                 "is not a number"))
+      << summary;
+}
+
 // What the readers pass on to the load: a set whose only fault is a check digit or the number its
 // line 2 carries computes like any other and loads; a set whose columns are broken is skipped with
 // the reason.
