@@ -153,7 +153,6 @@ bool ParseKepLine(const std::string& line, KepElements& out, KepFault* fault) {
   // number, and every position after them would be no number at all.
   if (!(v[8] > 0.0)) return fail(8, "must be above 0 km");
   if (!(v[12] >= 0.0 && v[12] < 1.0)) return fail(12, "must be at least 0 and below 1");
-  if (!(v[9] > 0.0)) return fail(9, "must be above 0 minutes");
   rec.designator = 0;
   rec.epoch = DateTimeFieldsToJd(when);
   rec.field6 = v[6] * kDegToRad;

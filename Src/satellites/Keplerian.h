@@ -59,8 +59,9 @@ struct KepFault {
 // A data line of a table: first character '|' and not the header "|  NKO".
 bool IsKepDataLine(const std::string& line);
 // False unless the line is a data line of at least 22 fields whose number fields each hold one
-// number (blanks around it aside) and name an orbit: a semi-major axis above 0, an eccentricity from 0
-// up to below 1, a period above 0, finite values. With fault given, says why when it is false.
+// finite number (blanks around it aside) and name an orbit: a semi-major axis above 0 and an
+// eccentricity from 0 up to below 1. (The period is not needed: the orbit comes from the semi-major
+// axis; a satellite without one gets no mean motion.) With fault given, says why when it is false.
 bool ParseKepLine(const std::string& line, KepElements& out, KepFault* fault = nullptr);
 // Position (km) and velocity (km/s) at jd by the J2 theory; nothing when the record says not to
 // propagate.

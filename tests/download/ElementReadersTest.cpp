@@ -191,7 +191,8 @@ TEST(ElementReaders, KeplerianValuesNoOrbitHasAreRefusedAtTheCheckAndTheLoad) {
       {12, "-0.001", "field 12 (eccentricity) must be at least 0 and below 1"},
       {12, "0,0010", "field 12 (eccentricity) is not a number: \"0,0010\""},
       {12, "0.95", ""},
-      {9, "0", "field 9 (period) must be above 0 minutes: \"0\""},
+      {9, "0", ""},  // the orbit comes from the semi-major axis; the satellite has no mean motion
+      {9, "92,56", "field 9 (period) is not a number: \"92,56\""},
       {1, "2147483648", "field 1 (NORAD number) is not a whole number: \"2147483648\""},
       {1, "90001x", "field 1 (NORAD number) is not a whole number"},
       {10, "-1e308", ""},
