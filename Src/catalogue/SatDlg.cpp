@@ -745,7 +745,8 @@ void CSatDlg::UncheckUnusableFiles() {
     const wxString problem = ElementFileNameProblem(name);
     if (problem.empty()) continue;
     m_fileList->Check(i, false);
-    refused += "\n\"" + name + "\": " + problem;
+    // A control character of the name (a line break) is shown as \xNN, not acted on.
+    refused += "\n\"" + EscapeControlCharacters(name) + "\": " + problem;
   }
   if (!refused.empty())
     Box("These element files cannot be loaded; rename them to load them:" + refused, wxMessageBoxCaptionStr,

@@ -21,19 +21,16 @@ std::mutex g_bootLogMutex;
 std::string LogLines(const wxString& stamp, const wxString& message) {
   wxString out = stamp;
   const size_t n = message.length();
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned long c = static_cast<unsigned long>(message[i].GetValue());
-    if (c == '\n' || (c == '\r' && i + 1 < n && message[i + 1] == '\n')) {
-      if (c == '\r') ++i;
-      out += "\n" + stamp;
-    } else if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F)) {
-      out += wxString::Format("\\x%02lX", c);
-    } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-      // No character at all: its UTF-8 would not be valid.
-      out += wxString::Format("\\u{%lX}", c);
-    } else {
-      out += message[i];
-    }
+  size_t start = 0;
+  for (size_t i = 0; i <= n; ++i) {
+    const bool lineFeed = i < n && message[i] == '\n';
+    const bool crLf = i + 1 < n && message[i] == '\r' && message[i + 1] == '\n';
+    if (i < n && !lineFeed && !crLf) continue;
+    out += EscapeControlCharacters(message.Mid(start, i - start), true);
+    if (i == n) break;
+    if (crLf) ++i;
+    out += "\n" + stamp;
+    start = i + 1;
   }
   return EncodeUtf8(out + "\n");
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/FileUtils.h"
@@ -147,6 +148,97 @@ std::string EncodeUtf8(const wxString& text) {
       out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+  }
+  return out;
+}
+
+bool IsControlCharacter(unsigned long c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+namespace {
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendEscapedByte(std::string& out, unsigned char b) {
+  out += "\\x";
+  out += kHex[b >> 4];
+  out += kHex[b & 0x0F];
+}
+
+// Escapes up to maxChars characters of bytes into out; the number of bytes used.
+size_t EscapeInto(std::string& out, std::string_view bytes, size_t maxChars) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  for (size_t shown = 0; i < n && shown < maxChars; ++shown) {
+    const size_t len = Utf8SequenceLength(p + i, n - i);
+    if (len == 0) {
+      AppendEscapedByte(out, p[i]);
+      ++i;
+      continue;
+    }
+    // The C1 controls are the only control characters of more than one byte (C2 80 to C2 9F).
+    const bool control = len == 1 ? IsControlCharacter(p[i]) : (p[i] == 0xC2 && p[i + 1] <= 0x9F);
+    for (size_t k = 0; k < len; ++k) {
+      if (control)
+        AppendEscapedByte(out, p[i + k]);
+      else
+        out += static_cast<char>(p[i + k]);
+    }
+    i += len;
+  }
+  return i;
+}
+}  // namespace
+
+std::string EscapeTextBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  EscapeInto(out, bytes, bytes.size());
+  return out;
+}
+
+std::string QuoteTextBytes(std::string_view bytes, size_t maxChars) {
+  std::string out = "\"";
+  const size_t used = EscapeInto(out, bytes, maxChars);
+  return out + (used < bytes.size() ? "...\"" : "\"");
+}
+
+int TextColumnOf(std::string_view line, size_t byteOffset) {
+  byteOffset = std::min(byteOffset, line.size());
+  if (!IsValidUtf8(line)) return static_cast<int>(byteOffset) + 1;
+  int column = 1;
+  for (size_t i = 0; i < byteOffset; ++i)
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+std::string_view TextColumns(std::string_view line, int first, int last) {
+  if (first < 1 || last < first) return std::string_view();
+  const bool utf8 = IsValidUtf8(line);
+  // Byte offset of the start of the character of a column (the line's end beyond it).
+  auto offsetOf = [&](int column) {
+    if (!utf8) return std::min(line.size(), static_cast<size_t>(column - 1));
+    int seen = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+      if (++seen == column) return i;
+    }
+    return line.size();
+  };
+  const size_t from = offsetOf(first), to = offsetOf(last + 1);
+  return line.substr(from, to - from);
+}
+
+wxString EscapeControlCharacters(const wxString& text, bool keepTabs) {
+  wxString out;
+  out.reserve(text.length());
+  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+    const unsigned long c = static_cast<unsigned long>((*it).GetValue());
+    if (IsControlCharacter(c) && !(keepTabs && c == '\t'))
+      out += wxString::Format("\\x%02lX", c);
+    else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+      out += wxString::Format("\\u{%lX}", c);
+    else
+      out += *it;
   }
   return out;
 }

@@ -34,6 +34,30 @@ wxString DecodeTextLine(std::string_view bytes);
 // UTF-8 bytes of a text, NUL characters included.
 std::string EncodeUtf8(const wxString& text);
 
+// Text that a message quotes from a file. The file may hold anything: bytes that are no UTF-8, a NUL,
+// terminal escapes. On its way to a box, a list or the boot log such a text must neither empty the
+// message (the toolkit's conversion of invalid UTF-8 gives nothing) nor cut it (a NUL ends a C text),
+// and what the user reads must tell the bytes apart. So a quotation shows every character that is
+// not a control character as it is and writes everything else as \xNN.
+//
+// True for the characters written as \xNN: the C0 controls, DEL and the C1 controls.
+bool IsControlCharacter(unsigned long c);
+// The bytes with each byte of a control character, and each byte that is no part of a well-formed
+// UTF-8 character, written as \xNN. The result is UTF-8 without control characters.
+std::string EscapeTextBytes(std::string_view bytes);
+// The first maxChars characters of the bytes (an escaped byte counts as one), escaped, in double
+// quotes, with "..." before the closing quote when more followed.
+std::string QuoteTextBytes(std::string_view bytes, size_t maxChars = 40);
+// The 1-based column of a line where the byte at byteOffset stands, counted in the characters the
+// line shows when decoded (DecodeTextLine): UTF-8 characters when the line is UTF-8, else bytes.
+int TextColumnOf(std::string_view line, size_t byteOffset);
+// The bytes of characters first..last (1-based, inclusive, clipped to the line) of a line, the
+// characters counted as TextColumnOf counts them.
+std::string_view TextColumns(std::string_view line, int first, int last);
+// The same for a text already decoded: control characters as \xNN, a value that is no character (a
+// lone surrogate, beyond U+10FFFF) as \u{N}. Tabs stay when keepTabs is set.
+wxString EscapeControlCharacters(const wxString& text, bool keepTabs = false);
+
 // Walks the lines of a file's bytes without copying them. A leading byte-order mark is skipped; a
 // final line end adds no line. The bytes must outlive the reader.
 class TextLineReader {

@@ -42,7 +42,8 @@ bool ParseLongWhole(const std::string& s, long& value) {
   value = v;
   if (end == p) return false;
   if (errno == ERANGE) return false;
-  return *end == '\0';
+  // The whole text: a NUL byte inside it ends the number, not the text.
+  return end == p + s.size();
 }
 
 // Locale-independent strtod: skips leading white space, accepts an optional sign.
@@ -250,6 +251,11 @@ wxString FormatHourMinSec(double degrees) {
   const HourUnits& u = GetHourUnits();
   return wxString::Format("%02d%s%02d%s%04.1f%s", p.d, wxString::FromUTF8(u.h), p.m, wxString::FromUTF8(u.m), p.s,
                           wxString::FromUTF8(u.s));
+}
+
+std::string FormatColumns(int first, int last) {
+  if (last <= first) return "column " + std::to_string(first);
+  return "columns " + std::to_string(first) + "-" + std::to_string(last);
 }
 
 wxString StdToWxString(const std::string& s) {

@@ -39,6 +39,9 @@ bool WholeTextToDouble(const wxString& text, double& out);
 bool ParseColumnInt(const wxString& line, int firstColumn, int lastColumn, int& out);
 bool ParseColumnDouble(const wxString& line, int firstColumn, int lastColumn, double& out);
 
+// "column 5" or "columns 3-7" (1-based, inclusive), as messages about a line name the place.
+std::string FormatColumns(int first, int last);
+
 // "//", "#" or ";" at the very first character.
 bool IsCommentLine(const wxString& line);
 wxString JoinStrings(const wxArrayString& items, const wxString& separator);

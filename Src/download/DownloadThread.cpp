@@ -1,6 +1,7 @@
 #include "download/DownloadThread.h"
 
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/Keplerian.h"
 #include "satellites/MagnitudeFile.h"
@@ -263,46 +264,38 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
     if (reason) *reason = why;
     return false;
   };
-  // The database reads a file that looks like a Keplerian table with the table's reader.
-  if (IsKepBytes(text)) {
-    std::vector<SatFileEntryKep> lines;
-    ReadKepBytes(text, wxString(), lines, -1);
-    KepElements elements;
-    for (const SatFileEntryKep& line : lines)
-      if (line.Parse(elements)) return true;
-    return fail("the received table holds no Keplerian element line that can be read");
-  }
+  auto where = [](const ElementFileProblem& p) { return p.Where() + ": " + p.reason; };
+  // The body is read as the database reads an element file when it loads it: it is saved when that
+  // load would keep a satellite of it, unless the text ends where no element set does. A body cut
+  // short at a line end (after a name, or after a set's first line) loses the sets after the cut
+  // without a broken line: the file on disk is worth more than the part.
   std::vector<SatFileEntryTLE> sets;
+  std::vector<SatFileEntryKep> lines;
   ElementFileProblems problems;
-  ReadTleBytes(text, wxString(), sets, -1, &problems);
-  if (sets.empty()) return fail("the received text holds no element set");
-  if (!problems.empty())
-    return fail(wxString::Format("the received element sets are incomplete (line %d: %s)", problems[0].line,
-                                 problems[0].reason));
-  // A body cut short at a line end loses the sets after the cut without a broken line: the text
-  // must end with the second line of a set.
-  const std::vector<std::string> lines = SplitLines(text);
-  int last = static_cast<int>(lines.size());
-  while (last > 0 && lines[last - 1].find_first_not_of(" \t") == std::string::npos) --last;
-  const std::string& end = lines[last - 1];
-  const size_t first = end.find_first_not_of(" \t");
-  if (end[first] != '2')
-    return fail(wxString::Format("the received element sets are incomplete (line %d: no element set follows it)", last));
-  // Sets whose columns are broken are skipped at load (and the user is told); a file of nothing else
-  // would load no satellite at all.
-  std::string why, firstWhy;
-  for (const SatFileEntryTLE& set : sets) {
-    if (CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), why)) return true;
-    if (firstWhy.empty()) firstWhy = why;
+  const ElementFileReading read = ReadElementFileBytes(text, wxString(), sets, lines, problems);
+  if (read.table) {
+    if (read.kept > 0) return true;
+    if (read.found == 0) return fail("the received table holds no Keplerian element line");
+    return fail("the received table holds no Keplerian element line that can be read (" + where(read.firstSkipped) +
+                ")");
   }
-  return fail(wxString::Format("the received text holds no element set that can be loaded (line %d: %s)",
-                               sets[0].GetLineNumber(), wxString::FromUTF8(firstWhy.c_str())));
+  if (read.found == 0) return fail("the received text holds no element set");
+  if (read.endsEarly) return fail("the received element sets are incomplete (" + where(read.endProblem) + ")");
+  if (read.kept > 0) return true;
+  return fail("the received text holds no element set that can be loaded (" + where(read.firstSkipped) + ")");
 }
 
 bool CheckMagnitudeText(const std::string& text, wxString* reason) {
   SatMagnitudeTable table;
-  if (ReadMagnitudeBytes(text, table) > 0) return true;
-  if (reason) *reason = "the received text holds no line of standard magnitudes";
+  MagnitudeLineFault first;
+  if (ReadMagnitudeBytes(text, table, &first) > 0) return true;
+  if (reason) {
+    *reason = "the received text holds no line of standard magnitudes";
+    if (first.line > 0)
+      *reason += wxString::Format(" (line %d, ", first.line) +
+                 wxString::FromAscii(FormatColumns(first.firstColumn, first.lastColumn).c_str()) + ": " +
+                 StdToWxString(first.text) + ")";
+  }
   return false;
 }
 

@@ -82,10 +82,12 @@ class wxCurlDownloadThread : public wxCurlBaseThread {
 // written.
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr,
                    bool* refused = nullptr);
-// Whether a received element file is whole: element sets as the database reads them, at least one
-// whose columns let it load, no line broken or left without its partner, and the text ending with the
-// last line of a set (so a body cut short at a line end is refused too). A Keplerian table needs one
-// line that its reader takes. False with the reason otherwise.
+// Whether a received element file may replace the one on disk: read exactly as the database reads an
+// element file when it loads it (ReadElementFileBytes), the load would keep at least one satellite of
+// it, and a text of two-line sets ends with a line that completes a set (a body cut short, even at a
+// line end, is refused). What the load skips of it (a broken set, a table line of values no orbit
+// has) does not refuse the rest. False with the reason, which names the line and the columns,
+// otherwise.
 bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);
 // Whether a received magnitude file holds a line that the database's reader of the file takes.
 bool CheckMagnitudeText(const std::string& text, wxString* reason = nullptr);

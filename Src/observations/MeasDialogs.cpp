@@ -62,7 +62,8 @@ int ShowMeasModal(wxDialog& dialog) {
 
 void LogMeasMessages(const wxArrayString& messages) {
   const size_t shown = std::min(messages.size(), kMostLoggedMessages);
-  for (size_t i = 0; i < shown; ++i) wxLogMessage("%s", messages[i]);
+  // The messages quote the file's lines: their control characters are written as \xNN.
+  for (size_t i = 0; i < shown; ++i) wxLogMessage("%s", EscapeControlCharacters(messages[i]));
   if (messages.size() > shown) wxLogMessage("... and %lu more messages", static_cast<unsigned long>(messages.size() - shown));
   wxLogError("%s", kMeasParseErrorText);
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -19,7 +19,11 @@ namespace {
 
 constexpr int kTleLineLength = 69;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// Blanks at the ends of a line, and all a line may hold to count as empty: besides white space, the
+// NUL bytes that pad a file a crash left behind and the end-of-file mark (Ctrl-Z) of old editors.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0' || c == '\x1A';
+}
 
 // Columns first..last (1-based, inclusive) of a line, clipped to the line, trailing blanks removed.
 std::string Cols(const std::string& line, int first, int last) {
@@ -73,8 +77,15 @@ bool SatFileEntry::GetKey(SatEntryInfo& key) const {
   return GetInfo(key, name, designator);
 }
 
+wxString ElementFileProblem::Where() const {
+  if (line <= 0) return wxString();
+  wxString where = wxString::Format("line %d", line);
+  if (firstColumn > 0) where += ", " + wxString::FromAscii(FormatColumns(firstColumn, lastColumn).c_str());
+  return where;
+}
+
 wxString ElementFileProblem::Format() const {
-  if (line > 0) return wxString::Format("%s, line %d: %s", fileName, line, reason);
+  if (line > 0) return fileName + ", " + Where() + ": " + reason;
   return fileName + ": " + reason;
 }
 
@@ -133,6 +144,8 @@ bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
   return true;
 }
 
+int SatFileEntryTLE::GetLineNumberOf(int setLine) const { return setLine == 2 ? m_line2Number : m_line1Number; }
+
 bool SatFileEntryTLE::GetNorad(int& norad) const {
   int v = 0;
   if (WholeNumber(Cols(m_line1, 3, 7), v)) norad = v;
@@ -147,16 +160,16 @@ wxArrayString SatFileEntryTLE::GetLines() const {
   return lines;
 }
 
-// The line's UTF-8, whatever the locale: a name in it (a table's names may be Cyrillic) must not make
+// The line's bytes, whatever the locale: a name in it (a table's names may be Cyrillic) must not make
 // a conversion to the locale's code page fail, and the line with it.
-bool SatFileEntryKep::Parse(KepElements& out) const { return ParseKepLine(EncodeUtf8(m_line), out); }
+bool SatFileEntryKep::Parse(KepElements& out, KepFault* fault) const { return ParseKepLine(m_line, out, fault); }
 
 bool SatFileEntryKep::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
   KepElements rec;
   if (!Parse(rec)) return false;
   name = wxString::Format("%d", rec.norad);
   designator = FormatKepDesignator(rec.designator);
-  key = SatEntryInfo(m_fileName, rec.norad, 0, wxString::FromUTF8(rec.epochText.c_str()), rec.epoch);
+  key = SatEntryInfo(m_fileName, rec.norad, 0, DecodeTextLine(rec.epochText), rec.epoch);
   return true;
 }
 
@@ -168,101 +181,160 @@ bool SatFileEntryKep::GetNorad(int& norad) const {
 
 wxArrayString SatFileEntryKep::GetLines() const {
   wxArrayString lines;
-  lines.Add(m_line);
+  lines.Add(GetLine());
   return lines;
 }
 
 namespace {
-// A line's text for the user: cut to a length that fits a message.
-wxString Quote(std::string_view line) {
-  constexpr size_t kShown = 40;
-  wxString text = DecodeTextLine(line.substr(0, kShown));
-  return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
-}
-}  // namespace
 
-bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
-                  int wantedNorad, ElementFileProblems* problems) {
+// One thing the two-line reader reports, kept so that its reason can be made when it is listed, or
+// again when it tells why a file ends early.
+struct TleNote {
+  enum Kind { NoName, WrongLength, Lone, NoSetFollows } kind = NoName;
+  int at = 0;               // line of the file
+  std::string_view line;    // its bytes (trimmed)
+  bool setSkipped = false;  // WrongLength: a set waited for the line and is lost with it
+};
+
+// The set's line number ('1' or '2') of a line that begins as one.
+char SetLineNumber(std::string_view line) { return line[0]; }
+
+// Where the note's line is at fault: the line as a whole, or where a set's line is too short or too
+// long.
+void ColumnsOf(const TleNote& n, int& first, int& last) {
+  const int columns = static_cast<int>(n.line.size());
+  first = 1;
+  last = columns;
+  if (n.kind == TleNote::NoName || n.kind == TleNote::NoSetFollows) {
+    last = TextColumnOf(n.line, n.line.size()) - 1;  // a name's characters
+  } else if (n.kind == TleNote::WrongLength) {
+    first = columns < kTleLineLength ? columns + 1 : kTleLineLength + 1;
+    last = std::max(first, columns);
+  }
+}
+
+wxString ReasonOf(const TleNote& n) {
+  const int columns = static_cast<int>(n.line.size());
+  switch (n.kind) {
+    case TleNote::NoName:
+      return StdToWxString(QuoteTextBytes(n.line)) +
+             wxString::Format(
+                 " is no name, as it begins with the digit %c, nor a line of an element set (%d "
+                 "columns, 69 expected); the line is ignored",
+                 SetLineNumber(n.line), columns);
+    case TleNote::WrongLength: {
+      wxString text =
+          wxString::Format("line %c of an element set has %d columns, 69 expected", SetLineNumber(n.line), columns);
+      if (columns > kTleLineLength)
+        text += " (beyond column 69: " + StdToWxString(QuoteTextBytes(n.line.substr(kTleLineLength))) + ")";
+      return text + (n.setSkipped ? "; the set is skipped" : "; the line is ignored");
+    }
+    case TleNote::Lone:
+      return SetLineNumber(n.line) == '1' ? "line 1 of an element set without its line 2; skipped"
+                                          : "line 2 of an element set without its line 1; skipped";
+    case TleNote::NoSetFollows:
+      return StdToWxString(QuoteTextBytes(n.line)) +
+             " is a name that no element set follows; the file may have been cut short";
+  }
+  return wxString();
+}
+
+ElementFileProblem Describe(const TleNote& n, const wxString& fileName) {
+  ElementFileProblem p{fileName, n.at, ReasonOf(n), 0, 0};
+  ColumnsOf(n, p.firstColumn, p.lastColumn);
+  return p;
+}
+
+// ReadTleBytes, and whether the last line that is not empty completes no element set; endProblem
+// then says why. A set is appended only when keep (if given) takes it, asked as soon as the set is
+// complete, so that what it reports comes in the order of the file's lines.
+void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                 int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem,
+                 const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
   std::string name, line1, line2;
   int line1At = 0, line2At = 0;
-  auto report = [&](int at, auto makeReason) {
-    if (problems) problems->Report(fileName, at, makeReason);
+  TleNote lastNote;
+  auto report = [&](const TleNote& note) {
+    lastNote = note;
+    if (problems) {
+      // The reason is made only when the problem is listed: a file of a million broken lines lists
+      // ten.
+      int first = 0, last = 0;
+      ColumnsOf(note, first, last);
+      problems->Report(fileName, note.at, first, last, [&note] { return ReasonOf(note); });
+    }
   };
   // A line of the wrong length that came while a set waited for its other line: whether the set is
   // lost through it is known only when the set completes or another one begins, and the report
   // says which.
-  struct Held {
-    int at = 0;
-    char first = 0;
-    int columns = 0;
-  } held;
+  TleNote held;
   auto reportHeld = [&](bool setSkipped) {
     if (held.at == 0) return;
-    report(held.at, [&] {
-      return wxString::Format("line %c of an element set has %d columns, 69 expected; %s", held.first, held.columns,
-                              setSkipped ? "the set is skipped" : "the line is ignored");
-    });
-    held = Held();
+    held.setSkipped = setSkipped;
+    report(held);
+    held = TleNote();
   };
-  // A first line still waiting for its second one when something else completes or replaces it.
+  std::string_view line1View, line2View;
+  // A line still waiting for its other one when something else completes or replaces it.
   auto reportOrphan = [&]() {
     const bool waiting = line1.empty() != line2.empty();
     if (waiting && held.at != 0) {
       reportHeld(true);
       return;
     }
-    if (!line1.empty() && line2.empty())
-      report(line1At, [] { return wxString("line 1 of an element set without its line 2; skipped"); });
-    if (!line2.empty() && line1.empty())
-      report(line2At, [] { return wxString("line 2 of an element set without its line 1; skipped"); });
+    if (!line1.empty() && line2.empty()) report(TleNote{TleNote::Lone, line1At, line1View});
+    if (!line2.empty() && line1.empty()) report(TleNote{TleNote::Lone, line2At, line2View});
   };
   TextLineReader reader(bytes);
-  std::string_view raw;
+  std::string_view raw, nameView;
+  int nameAt = 0;
+  bool lastCompletes = true;  // of the last line that is not empty
   while (reader.Next(raw)) {
     const std::string_view line = TrimView(raw);
     if (line.empty()) continue;
     const int at = reader.LineNumber();
     const char first = line[0];
+    lastCompletes = false;
     if (first != '1' && first != '2') {
       name.assign(line);
+      nameView = line;
+      nameAt = at;
       continue;
     }
+    nameAt = 0;
     if (line.size() != kTleLineLength) {
       // Only the first character and the length tell the lines apart.
-      const int columns = static_cast<int>(line.size());
       if (line.size() < 2 || line[1] != ' ') {
-        report(at, [&] {
-          return Quote(line) + wxString::Format(
-                                   " is no name, as it begins with the digit %c, nor a line of an element set (%d "
-                                   "columns, 69 expected); the line is ignored",
-                                   first, columns);
-        });
+        report(TleNote{TleNote::NoName, at, line});
         continue;
       }
       reportHeld(false);
-      held = Held{at, first, columns};
+      held = TleNote{TleNote::WrongLength, at, line};
       if (line1.empty() == line2.empty()) reportHeld(false);  // no set waits for it
       continue;
     }
     if (first == '1') {
       if (!line1.empty() && line2.empty()) reportOrphan();
       line1.assign(line);
+      line1View = line;
       line1At = at;
     } else {
       if (!line2.empty() && line1.empty()) reportOrphan();
       line2.assign(line);
+      line2View = line;
       line2At = at;
     }
     if (!line1.empty() && !line2.empty()) {
       reportHeld(false);
-      SatFileEntryTLE entry(DecodeTextLine(name), line1, line2, fileName, std::min(line1At, line2At));
+      lastCompletes = true;
+      SatFileEntryTLE entry(DecodeTextLine(name), line1, line2, fileName, line1At, line2At);
       bool take = wantedNorad == -1;
       if (!take) {
         int norad = -1;
         entry.GetNorad(norad);
         take = norad == wantedNorad;
       }
-      if (take) entries.push_back(std::move(entry));
+      if (take && (!keep || keep(entry))) entries.push_back(std::move(entry));
       name.clear();
       line1.clear();
       line2.clear();
@@ -270,6 +342,17 @@ bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vecto
   }
   reportOrphan();
   reportHeld(false);
+  // A name at the very end has lost its set: a file ends so when it was cut short after it.
+  if (nameAt != 0) report(TleNote{TleNote::NoSetFollows, nameAt, nameView});
+  if (endsEarly) *endsEarly = !lastCompletes;
+  if (endProblem && !lastCompletes) *endProblem = Describe(lastNote, fileName);
+}
+
+}  // namespace
+
+bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
+                  int wantedNorad, ElementFileProblems* problems) {
+  ReadTleSets(bytes, fileName, entries, wantedNorad, problems, nullptr, nullptr);
   return true;
 }
 
@@ -320,9 +403,9 @@ bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vecto
   TextLineReader reader(bytes);
   std::string_view raw;
   while (reader.Next(raw)) {
-    const std::string line(TrimView(raw));
+    std::string line(TrimView(raw));
     if (!IsKepDataLine(line)) continue;
-    SatFileEntryKep entry(DecodeTextLine(line), fileName, reader.LineNumber());
+    SatFileEntryKep entry(std::move(line), fileName, reader.LineNumber());
     if (wantedNorad != -1) {
       int norad = -1;
       entry.GetNorad(norad);
@@ -390,12 +473,60 @@ wxArrayString ElementFileProblems::SummaryLines() const {
     if (c.second == 1)
       lines.Add(first->Format());
     else if (first->line > 0)
-      lines.Add(wxString::Format("%s: %lld problems; the first, line %d: %s", c.first, c.second, first->line,
-                                 first->reason));
+      lines.Add(
+          wxString::Format("%s: %lld problems; the first, %s: %s", c.first, c.second, first->Where(), first->reason));
     else
       lines.Add(wxString::Format("%s: %lld problems; the first: %s", c.first, c.second, first->reason));
   }
   return lines;
+}
+
+ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
+                                        std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                        ElementFileProblems& problems) {
+  ElementFileReading result;
+  // Whoever asks the reading why it kept nothing gets the first reason even when the file's list of
+  // problems is full.
+  auto skipped = [&](int line, int firstColumn, int lastColumn, const std::string& why, const char* outcome) {
+    auto reason = [&] { return StdToWxString(why) + outcome; };
+    if (result.firstSkipped.line == 0)
+      result.firstSkipped = ElementFileProblem{fileName, line, reason(), firstColumn, lastColumn};
+    problems.Report(fileName, line, firstColumn, lastColumn, reason);
+  };
+  if (IsKepBytes(bytes)) {
+    result.table = true;
+    const size_t from = keps.size();
+    ReadKepBytes(bytes, fileName, keps, -1);
+    size_t kept = from;
+    KepElements elements;
+    KepFault fault;
+    for (size_t i = from; i < keps.size(); ++i) {
+      ++result.found;
+      if (keps[i].Parse(elements, &fault)) {
+        if (kept != i) keps[kept] = std::move(keps[i]);
+        ++kept;
+        continue;
+      }
+      skipped(keps[i].GetLineNumber(), fault.firstColumn, fault.lastColumn, fault.text, "; the line is skipped");
+    }
+    keps.resize(kept);
+    result.kept = kept - from;
+    return result;
+  }
+  // The reader only looks at a line's first character and length; a set whose columns are broken
+  // (a cut or garbled field) would otherwise become a satellite in a wrong orbit. A wrong check digit
+  // or a line-2 number that differs from line 1 breaks nothing the propagator reads: such a set loads.
+  TleFault fault;
+  auto columnsHold = [&](const SatFileEntryTLE& set) {
+    ++result.found;
+    if (CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), fault)) return true;
+    skipped(set.GetLineNumberOf(fault.line), fault.firstColumn, fault.lastColumn, fault.text, "; the set is skipped");
+    return false;
+  };
+  const size_t from = tles.size();
+  ReadTleSets(bytes, fileName, tles, -1, &problems, &result.endsEarly, &result.endProblem, columnsHold);
+  result.kept = tles.size() - from;
+  return result;
 }
 
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems) {
@@ -472,15 +603,29 @@ bool ParseKepDateTime(const std::string& text, DateTimeFields& out) {
     const bool digits = text.find_first_not_of("0123456789") >= 14;
     ok = digits && IsCalendarDateTime(out.year, out.month, out.day, out.hour, out.minute, out.second);
   }
+  // After the seconds only digits that are not read, a fraction of a second and blanks may follow: a
+  // fraction read as a number would take an exponent along (".1e5" is 10,000 seconds, ".5e30" no
+  // millisecond an int holds).
+  size_t end = 14;
+  auto digitsFrom = [&text](size_t i) {
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i;
+  };
+  end = digitsFrom(end);
+  size_t fractionFrom = std::string::npos, fractionTo = std::string::npos;
+  if (end < text.size() && text[end] == '.') {
+    fractionFrom = end + 1;
+    end = fractionTo = digitsFrom(end + 1);
+  }
+  while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+  ok = ok && end == text.size();
   size_t dot = rest.find('.');
   if (rest.size() > 8 && dot != std::string::npos) {
     double fraction = 0.0;
-    if (ok) {
-      std::istringstream in(rest.substr(dot));
-      in.imbue(std::locale::classic());
-      in >> fraction;
-      ok = !in.fail() && !in.bad();
-      if (!ok) fraction = 0.0;
+    if (ok && fractionFrom != std::string::npos) {
+      // Digits after the point: a value from 0 up to 1, whatever their number.
+      const std::string digits = "0." + text.substr(fractionFrom, fractionTo - fractionFrom) + "0";
+      std::from_chars(digits.data(), digits.data() + digits.size(), fraction);
     }
     out.millisecond = static_cast<int>(std::floor(fraction * 1000.0 + 0.5));
   }

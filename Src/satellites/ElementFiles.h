@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/TextFile.h"
 
 struct KepElements;
+struct KepFault;
 
 // The key of one element set. The epoch Julian date is carried along but never compared.
 class SatEntryInfo {
@@ -73,9 +75,15 @@ class SatFileEntryTLE : public SatFileEntry {
   SatFileEntryTLE(const wxString& name, const wxString& line1, const wxString& line2, const wxString& fileName,
                   int lineNumber = 0)
       : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(line1.ToStdString()), m_line2(line2.ToStdString()) {}
-  // From the bytes of the lines as the file holds them.
-  SatFileEntryTLE(const wxString& name, std::string line1, std::string line2, const wxString& fileName, int lineNumber)
-      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(std::move(line1)), m_line2(std::move(line2)) {}
+  // From the bytes of the lines as the file holds them, with the file's line of each (1-based).
+  SatFileEntryTLE(const wxString& name, std::string line1, std::string line2, const wxString& fileName, int line1Number,
+                  int line2Number)
+      : SatFileEntry(fileName, std::min(line1Number, line2Number)),
+        m_name(name),
+        m_line1(std::move(line1)),
+        m_line2(std::move(line2)),
+        m_line1Number(line1Number),
+        m_line2Number(line2Number) {}
 
   bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
   bool GetNorad(int& norad) const override;
@@ -89,38 +97,56 @@ class SatFileEntryTLE : public SatFileEntry {
   // which halves what a load holds and converts nothing.
   const std::string& GetLine1Bytes() const { return m_line1; }
   const std::string& GetLine2Bytes() const { return m_line2; }
+  // The file's line that holds line 1 or line 2 of the set (either may come first); 0 when the entry
+  // was not read from a file.
+  int GetLineNumberOf(int setLine) const;
 
  private:
   wxString m_name;
   std::string m_line1;
   std::string m_line2;
+  int m_line1Number = 0, m_line2Number = 0;
 };
 
 class SatFileEntryKep : public SatFileEntry {
  public:
   SatFileEntryKep() : SatFileEntry(wxString()) {}
   SatFileEntryKep(const wxString& line, const wxString& fileName, int lineNumber = 0)
-      : SatFileEntry(fileName, lineNumber), m_line(line) {}
+      : SatFileEntry(fileName, lineNumber), m_line(EncodeUtf8(line)) {}
+  // From the bytes of the line as the file holds them.
+  SatFileEntryKep(std::string line, const wxString& fileName, int lineNumber)
+      : SatFileEntry(fileName, lineNumber), m_line(std::move(line)) {}
 
   bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
   bool GetNorad(int& norad) const override;
   wxArrayString GetLines() const override;
   int GetType() const override { return kEntryKep; }
 
-  const wxString& GetLine() const { return m_line; }
-  // The line as the table's reader (ParseKepLine) takes it; false when it is no element line.
-  bool Parse(KepElements& out) const;
+  // The line as text (decoded as a text file's lines are).
+  wxString GetLine() const { return DecodeTextLine(m_line); }
+  const std::string& GetLineBytes() const { return m_line; }
+  // The line as the table's reader (ParseKepLine) takes it; false, with why when asked, when it is no
+  // element line.
+  bool Parse(KepElements& out, KepFault* fault = nullptr) const;
 
  private:
-  wxString m_line;
+  // The bytes: a table's names are often in an 8-bit code page, and what the reader quotes from a
+  // refused line must be what the file holds.
+  std::string m_line;
 };
 
-// Something in an element file that is not a usable element set: where it is and why.
+// Something in an element file that is not a usable element set: where it is and why. Columns are
+// 1-based and inclusive, counted from the line's first character that is not blank (where element
+// sets and table lines begin); 0 when the problem is the line as a whole or the whole file. The
+// reason shows what it quotes of the file escaped (QuoteTextBytes).
 struct ElementFileProblem {
   wxString fileName;
   int line = 0;  // 1-based; 0 for the whole file
   wxString reason;
-  // "<file>, line <n>: <reason>" (or "<file>: <reason>").
+  int firstColumn = 0, lastColumn = 0;
+  // "line <n>, columns <a>-<b>" ("line <n>, column <a>", "line <n>"; "" for the whole file).
+  wxString Where() const;
+  // "<file>, <where>: <reason>" (or "<file>: <reason>").
   wxString Format() const;
 };
 
@@ -133,11 +159,16 @@ class ElementFileProblems {
 
   // Counts a problem; its reason is made (makeReason()) only when the problem is listed.
   template <typename MakeReason>
+  void Report(const wxString& fileName, int line, int firstColumn, int lastColumn, MakeReason makeReason) {
+    if (++CountOf(fileName) <= kListedPerFile)
+      m_listed.push_back(ElementFileProblem{fileName, line, makeReason(), firstColumn, lastColumn});
+  }
+  template <typename MakeReason>
   void Report(const wxString& fileName, int line, MakeReason makeReason) {
-    if (++CountOf(fileName) <= kListedPerFile) m_listed.push_back(ElementFileProblem{fileName, line, makeReason()});
+    Report(fileName, line, 0, 0, makeReason);
   }
   void push_back(const ElementFileProblem& p) {
-    Report(p.fileName, p.line, [&p] { return p.reason; });
+    Report(p.fileName, p.line, p.firstColumn, p.lastColumn, [&p] { return p.reason; });
   }
 
   // The listed problems, in the order they were reported.
@@ -166,8 +197,10 @@ class ElementFileProblems {
 // Reads every two-line element set of the file at path (any line ends) and appends an entry per set
 // to entries; fileName is recorded in each. wantedNorad -1 takes every set, another number only the
 // sets of that number. False, with nothing appended, only when the file cannot be opened. When
-// problems is given, lines that look like element-set lines but cannot be one (wrong length) and sets
-// left without their second line are recorded there.
+// problems is given, lines that look like element-set lines but cannot be one (wrong length), sets
+// left without their other line and a name that no set follows at the end of the file are recorded
+// there. Lines of nothing but blanks, form feeds, vertical tabs, NUL bytes and end-of-file marks
+// (Ctrl-Z) are empty lines, and those characters are blanks at either end of a line.
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems = nullptr);
 // The same for the bytes of an element file held in memory (a download before it is saved).
@@ -178,6 +211,25 @@ bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<Sat
                  int wantedNorad);
 bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                   int wantedNorad);
+// What reading one element file's bytes gave: the load reads each listed file with it and the
+// download check a received body before it is saved, so that the two cannot disagree. Entries whose
+// element set or table line cannot make a satellite (broken columns, values no orbit has) are
+// reported and not appended.
+struct ElementFileReading {
+  bool table = false;               // read as a Keplerian table
+  size_t found = 0;                 // sets (table lines) the reader found, before their values were checked
+  size_t kept = 0;                  // of those, appended: each makes a satellite
+  ElementFileProblem firstSkipped;  // why the first one found was not kept
+  // The last line of the file completes no element set (a line cut short, a line without its
+  // partner, a name that no set follows): the file was most likely cut short. Never for a table,
+  // whose lines each stand alone.
+  bool endsEarly = false;
+  ElementFileProblem endProblem;
+};
+ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
+                                        std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                        ElementFileProblems& problems);
+
 // The message that tells the user what a load left out, file by file (empty when nothing).
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems);
 // The same element set met again, in another file or twice in one (two lines equal to an earlier

@@ -1,9 +1,14 @@
 #include "satellites/Keplerian.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "satellites/EarthModel.h"
 
@@ -20,22 +25,75 @@ double Wrap2Pi(double a) {
   return a;
 }
 
+// One field of a table line and the byte where it begins.
+struct Field {
+  std::string text;
+  size_t at = 0;
+};
+
 // Splits at every '|': the text before the first bar is field 0, and a bar at the very end adds no
 // field.
-std::vector<std::string> SplitBars(const std::string& line) {
-  std::vector<std::string> fields;
+std::vector<Field> SplitBars(const std::string& line) {
+  std::vector<Field> fields;
   size_t start = 0;
   while (true) {
     size_t bar = line.find('|', start);
     if (bar == std::string::npos) {
-      if (start < line.size()) fields.push_back(line.substr(start));
+      if (start < line.size()) fields.push_back(Field{line.substr(start), start});
       break;
     }
-    fields.push_back(line.substr(start, bar - start));
+    fields.push_back(Field{line.substr(start, bar - start), start});
     start = bar + 1;
   }
   return fields;
 }
+
+bool IsFieldBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The whole field as one number, blanks around it allowed, read without regard to the locale: a
+// decimal comma or a unit behind the number must not leave a part of it read as the value.
+template <typename T>
+bool WholeNumber(const std::string& text, T& out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && IsFieldBlank(*p)) ++p;
+  while (end > p && IsFieldBlank(end[-1])) --end;
+  if (p < end && *p == '+') {
+    ++p;  // from_chars takes '-' only
+    if (p < end && *p == '-') return false;
+  }
+  if (p == end) return false;
+  T v{};
+  const auto r = std::from_chars(p, end, v);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(v)) return false;  // "inf", "nan"
+  }
+  out = v;
+  return true;
+}
+
+// The names of the fields a message names, by their number in the line.
+const char* const kFieldNames[] = {"",
+                                   "NORAD number",
+                                   "flag",
+                                   "name",
+                                   "date",
+                                   "time",
+                                   "",
+                                   "",
+                                   "semi-major axis",
+                                   "period",
+                                   "inclination",
+                                   "right ascension of the node",
+                                   "eccentricity",
+                                   "argument of perigee",
+                                   "argument of latitude",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "magnitude"};
 
 }  // namespace
 
@@ -43,37 +101,71 @@ bool IsKepDataLine(const std::string& line) {
   return !line.empty() && line[0] == '|' && line.compare(0, 6, "|  NKO") != 0;
 }
 
-bool ParseKepLine(const std::string& line, KepElements& out) {
-  if (!IsKepDataLine(line)) return false;
-  std::vector<std::string> f = SplitBars(line);
-  if (f.size() < 22) return false;
-  std::string dateTime = f[4] + f[5];
-  KepElements rec;
-  if (!ParseStdInt(f[1], rec.norad)) return false;
-  DateTimeFields when;
-  if (!ParseKepDateTime(dateTime, when)) return false;
-  double v6, v7, v8, v12, v10, v11, v13, v14, v9, v18, v19, v15, v16;
-  if (!ParseStdDouble(f[6], v6) || !ParseStdDouble(f[7], v7) || !ParseStdDouble(f[8], v8) ||
-      !ParseStdDouble(f[12], v12) || !ParseStdDouble(f[10], v10) || !ParseStdDouble(f[11], v11) ||
-      !ParseStdDouble(f[13], v13) || !ParseStdDouble(f[14], v14) || !ParseStdDouble(f[9], v9) ||
-      !ParseStdDouble(f[18], v18) || !ParseStdDouble(f[19], v19))
+bool ParseKepLine(const std::string& line, KepElements& out, KepFault* fault) {
+  if (!IsKepDataLine(line)) {
+    if (fault) *fault = KepFault{0, 1, 1, "the line is no data line of a table: " + QuoteTextBytes(line)};
     return false;
+  }
+  const std::vector<Field> f = SplitBars(line);
+  // Columns are characters of the line as it is shown (its bytes decoded as a text line's are).
+  auto fail = [&](int index, const std::string& what) {
+    if (!fault) return false;
+    const Field& field = f[static_cast<size_t>(index)];
+    const int first = TextColumnOf(line, field.at);
+    const int last = std::max(first, TextColumnOf(line, field.at + field.text.size()) - 1);
+    std::string name = "field " + std::to_string(index);
+    if (index < static_cast<int>(sizeof(kFieldNames) / sizeof(kFieldNames[0])) && *kFieldNames[index])
+      name += std::string(" (") + kFieldNames[index] + ")";
+    *fault = KepFault{index, first, last, name + " " + what + ": " + QuoteTextBytes(field.text)};
+    return false;
+  };
+  if (f.size() < 22) {
+    if (fault) {
+      const int end = TextColumnOf(line, line.size());
+      *fault = KepFault{0, end, end, "the line has " + std::to_string(f.size()) + " fields, 22 expected"};
+    }
+    return false;
+  }
+  std::string dateTime = f[4].text + f[5].text;
+  KepElements rec;
+  if (!WholeNumber(f[1].text, rec.norad)) return fail(1, "is not a whole number");
+  DateTimeFields when;
+  if (!ParseKepDateTime(dateTime, when)) {
+    // The date is the first eight characters of the two fields joined; it is the date's fault when
+    // they are no date at midnight.
+    const std::string& date = f[4].text;
+    const bool dateOk = date.size() == 8 && date.find_first_not_of("0123456789") == std::string::npos &&
+                        IsCalendarDateTime(std::stoi(date.substr(4, 4)), std::stoi(date.substr(2, 2)),
+                                           std::stoi(date.substr(0, 2)), 0, 0, 0);
+    return dateOk ? fail(5, "is no time hhmmss with an optional fraction of a second") : fail(4, "is no date DDMMYYYY");
+  }
+  // In the order the table's reader has always read them; each a number of its own.
+  double v[20] = {};
+  for (int index : {6, 7, 8, 12, 10, 11, 13, 14, 9, 18, 19}) {
+    if (!WholeNumber(f[static_cast<size_t>(index)].text, v[index])) return fail(index, "is not a number");
+  }
   bool flag;
-  if (!ParseStdBool(f[2], flag)) return false;
-  if (!ParseStdDouble(f[15], v15) || !ParseStdDouble(f[16], v16)) return false;
+  if (!ParseStdBool(f[2].text, flag)) return fail(2, "is neither true nor false nor a number");
+  for (int index : {15, 16}) {
+    if (!WholeNumber(f[static_cast<size_t>(index)].text, v[index])) return fail(index, "is not a number");
+  }
+  // Values no orbit has would reach the propagator as a division by zero or the root of a negative
+  // number, and every position after them would be no number at all.
+  if (!(v[8] > 0.0)) return fail(8, "must be above 0 km");
+  if (!(v[12] >= 0.0 && v[12] < 1.0)) return fail(12, "must be at least 0 and below 1");
   rec.designator = 0;
   rec.epoch = DateTimeFieldsToJd(when);
-  rec.field6 = v6 * kDegToRad;
-  rec.field7 = v7;
-  rec.semiMajorAxis = v8;
-  rec.eccentricity = v12;
-  rec.inclination = v10 * kDegToRad;
-  rec.node = v11 * kDegToRad;
-  rec.argPerigee = v13 * kDegToRad;
-  rec.argLatitude = v14 * kDegToRad;
-  rec.period = v9;
-  rec.field18 = v18;
-  rec.magnitude = v19;
+  rec.field6 = v[6] * kDegToRad;
+  rec.field7 = v[7];
+  rec.semiMajorAxis = v[8];
+  rec.eccentricity = v[12];
+  rec.inclination = v[10] * kDegToRad;
+  rec.node = v[11] * kDegToRad;
+  rec.argPerigee = v[13] * kDegToRad;
+  rec.argLatitude = v[14] * kDegToRad;
+  rec.period = v[9];
+  rec.field18 = v[18];
+  rec.magnitude = v[19];
   rec.epochText = dateTime;
   rec.noPropagation = 0;
   out = rec;
@@ -232,7 +324,7 @@ bool CalcOsculatingElements(const XYZ& rv, const XYZ& vv, OsculatingElements& ou
 CKEP::CKEP(const KepElements& rec) : CSGP4_SDP4(wxString(), wxString(), wxString()), m_rec(rec) {
   m_name = wxString::Format("%d", rec.norad);
   m_designator = FormatKepDesignator(rec.designator);
-  m_epochText = wxString::FromUTF8(rec.epochText.c_str());
+  m_epochText = DecodeTextLine(rec.epochText);
   m_norad = rec.norad;
   m_incl = rec.inclination;
   m_node = rec.node;

@@ -47,10 +47,22 @@ struct OsculatingElements {
   double ApogeeHeight(double radius) const { return a * (1.0 + e) - radius; }
 };
 
+// Why a table line gives no satellite: the field and its columns (characters of the line, 1-based,
+// inclusive; the field 0 is the line as a whole) and what is wrong, with the bytes it quotes escaped
+// (QuoteTextBytes).
+struct KepFault {
+  int field = 0;
+  int firstColumn = 0, lastColumn = 0;
+  std::string text;
+};
+
 // A data line of a table: first character '|' and not the header "|  NKO".
 bool IsKepDataLine(const std::string& line);
-// False unless the line is a data line of at least 22 fields whose number fields all parse.
-bool ParseKepLine(const std::string& line, KepElements& out);
+// False unless the line is a data line of at least 22 fields whose number fields each hold one
+// finite number (blanks around it aside) and name an orbit: a semi-major axis above 0 and an
+// eccentricity from 0 up to below 1. (The period is not needed: the orbit comes from the semi-major
+// axis; a satellite without one gets no mean motion.) With fault given, says why when it is false.
+bool ParseKepLine(const std::string& line, KepElements& out, KepFault* fault = nullptr);
 // Position (km) and velocity (km/s) at jd by the J2 theory; nothing when the record says not to
 // propagate.
 void PropagateKep(const KepElements& rec, double jd, XYZ& position, XYZ& velocity);

@@ -14,7 +14,18 @@ struct SatMagnitudeRecord {
 
 using SatMagnitudeTable = std::unordered_map<int, SatMagnitudeRecord>;
 
+// Where a line of the file gives no record and why: the file's line, the columns (1-based, counted
+// from the line's first character that is not blank) and what is wrong, with the bytes it quotes
+// escaped (QuoteTextBytes).
+struct MagnitudeLineFault {
+  int line = 0;
+  int firstColumn = 0, lastColumn = 0;
+  std::string text;
+};
+
 // Adds a record for every line of the file's bytes that holds a NORAD number in columns 1-5 and a
 // standard magnitude in columns 37-41 (a later line of a number replaces an earlier one); other lines
-// are skipped. Returns how many lines were taken.
-size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table);
+// are skipped, the first of them described in firstSkipped when given. Returns how many lines were
+// taken.
+size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table,
+                          MagnitudeLineFault* firstSkipped = nullptr);

@@ -221,38 +221,21 @@ bool CSatDatabase::ReloadElements() {
   }
   std::vector<SatFileEntryTLE> tles;
   std::vector<SatFileEntryKep> keps;
+  // Each file is read as the download check reads a received one: what one keeps, the other saves.
+  // A set that cannot make a satellite is reported where it stands, even when another file holds
+  // the same lines.
   for (const wxString& name : SatelliteSettings().LoadTles()) {
     wxString path = ElementFilePath(dir, name);
-    bool read = IsKepFile(path) ? ReadKepFile(path, name, keps, -1) : ReadTleFile(path, name, tles, -1, &m_problems);
-    if (!read) m_problems.push_back(ElementFileProblem{name, 0, "Can't open file " + path});
-  }
-  std::string reason;
-  // The readers only look at a line's first character and length; a set whose columns are broken
-  // (a cut or garbled field) would otherwise become a satellite in a wrong orbit. A wrong check digit
-  // or a line-2 number that differs from line 1 breaks nothing the propagator reads: such a set loads.
-  // Each broken set is reported where it stands, even when another file holds the same lines.
-  tles.erase(std::remove_if(tles.begin(), tles.end(),
-                            [&](const SatFileEntryTLE& e) {
-                              if (CheckTwoLineElementColumns(e.GetLine1Bytes(), e.GetLine2Bytes(), reason))
-                                return false;
-                              m_problems.Report(e.GetFileName(), e.GetLineNumber(), [&reason] {
-                                return wxString::FromUTF8(reason.c_str()) + "; the set is skipped";
-                              });
-                              return true;
-                            }),
-             tles.end());
-  DropRepeatedSets(tles);
-  for (const SatFileEntryTLE& e : tles) AddSatellite(CreateFromTle(e));
-  for (const SatFileEntryKep& e : keps) {
-    std::unique_ptr<CSGP4_SDP4> sat = CreateFromKep(e);
-    if (!sat) {
-      m_problems.Report(e.GetFileName(), e.GetLineNumber(), [] {
-        return wxString("not a Keplerian element line (fields missing or not numbers); skipped");
-      });
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
+      m_problems.push_back(ElementFileProblem{name, 0, "Can't open file " + path});
       continue;
     }
-    AddSatellite(std::move(sat));
+    ReadElementFileBytes(bytes, name, tles, keps, m_problems);
   }
+  DropRepeatedSets(tles);
+  for (const SatFileEntryTLE& e : tles) AddSatellite(CreateFromTle(e));
+  for (const SatFileEntryKep& e : keps) AddSatellite(CreateFromKep(e));
   m_sats.Sort(CompareNorad);
   m_noradIndex.clear();
   m_noradIndex.reserve(m_sats.Count());

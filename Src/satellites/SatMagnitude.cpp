@@ -33,10 +33,12 @@ float SizeOf(const wxString& text) {
 
 }  // namespace
 
-size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table) {
+size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, MagnitudeLineFault* firstSkipped) {
   size_t taken = 0;
-  for (const std::string& raw : SplitLines(bytes)) {
-    wxString line = StdToWxString(raw);
+  TextLineReader reader(bytes);
+  std::string_view raw;
+  while (reader.Next(raw)) {
+    wxString line = DecodeTextLine(raw);
     line.Trim(true).Trim(false);
     if (line.empty()) continue;
     SatMagnitudeRecord rec;
@@ -49,7 +51,22 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table) {
       rec.shape = line.length() >= 43 ? static_cast<int>(line[42].GetValue()) : 0;
     }
     double mag = 0.0;
-    if (!WholeInteger(noradText, rec.norad) || !WholeNumber(magText, mag)) continue;
+    const bool noradRead = WholeInteger(noradText, rec.norad);
+    if (!noradRead || !WholeNumber(magText, mag)) {
+      if (firstSkipped && firstSkipped->line == 0) {
+        // The columns of the trimmed line, as the bytes the file holds.
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+        size_t lead = 0;
+        while (lead < raw.size() && blank(raw[lead])) ++lead;
+        const std::string_view trimmed = raw.substr(lead);
+        const int first = noradRead ? 37 : 1, last = noradRead ? 41 : 5;
+        const std::string what =
+            noradRead ? "the standard magnitude is not a number: " : "the NORAD number is not a whole number: ";
+        *firstSkipped =
+            MagnitudeLineFault{reader.LineNumber(), first, last, what + QuoteTextBytes(TextColumns(trimmed, first, last))};
+      }
+      continue;
+    }
     rec.stdMagnitude = static_cast<float>(mag);
     table[rec.norad] = rec;
     ++taken;

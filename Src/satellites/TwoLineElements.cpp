@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "core/AngleConstants.h"
+#include "core/TextFile.h"
+#include "core/TextUtils.h"
 #include "satellites/EarthModel.h"
 
 namespace {
@@ -94,7 +96,7 @@ struct FieldRule {
   enum Kind { Decimal, DecimalOrBlank, Digits, DigitsOrBlank, Exponent } kind;
 };
 
-bool CheckFields(const std::string& line, int lineNo, const FieldRule* rules, size_t count, std::string& reason) {
+bool CheckFields(const std::string& line, int lineNo, const FieldRule* rules, size_t count, TleFault& fault) {
   for (size_t i = 0; i < count; ++i) {
     const FieldRule& r = rules[i];
     std::string f = Cols(line, r.first, r.last);
@@ -107,8 +109,7 @@ bool CheckFields(const std::string& line, int lineNo, const FieldRule* rules, si
       case FieldRule::Exponent: ok = IsImpliedExponent(f); break;
     }
     if (!ok) {
-      reason = "line " + std::to_string(lineNo) + ": " + r.name + " (columns " + std::to_string(r.first) + "-" +
-               std::to_string(r.last) + ") is not a number: \"" + f + "\"";
+      fault = TleFault{lineNo, r.first, r.last, std::string(r.name) + " is not a number: " + QuoteTextBytes(f)};
       return false;
     }
   }
@@ -206,24 +207,30 @@ int TleChecksum(const std::string& line) {
 namespace {
 
 bool CheckSet(const std::string& line1In, const std::string& line2In, bool checkChecksums, bool checkSameNumber,
-              std::string& reason) {
+              TleFault& fault) {
   std::string l[2] = {TrimRight(line1In), TrimRight(line2In)};
   for (int k = 0; k < 2; ++k) {
-    std::string no = std::to_string(k + 1);
+    const int no = k + 1;
+    const int columns = static_cast<int>(l[k].size());
     if (l[k].empty()) {
-      reason = "line " + no + " is missing";
+      fault = TleFault{no, 0, 0, "the line is missing"};
       return false;
     }
     if (l[k][0] != '1' + k || (l[k].size() > 1 && l[k][1] != ' ')) {
-      reason = "line " + no + " does not begin with its line number " + no;
+      fault = TleFault{no, 1, std::min(columns, 2),
+                       "the line does not begin with its number " + std::to_string(no) +
+                           " and a blank: " + QuoteTextBytes(Cols(l[k], 1, 2))};
       return false;
     }
-    if (l[k].size() < 69) {
-      reason = "line " + no + " has " + std::to_string(l[k].size()) + " columns, 69 expected";
+    if (columns < 69) {
+      fault = TleFault{no, columns + 1, columns + 1,
+                       "the line ends after " + std::to_string(columns) + " columns, 69 expected"};
       return false;
     }
-    if (l[k].size() > 69) {
-      reason = "line " + no + " has " + std::to_string(l[k].size()) + " columns, 69 expected";
+    if (columns > 69) {
+      fault = TleFault{no, 70, columns,
+                       "the line has " + std::to_string(columns) +
+                           " columns, 69 expected; beyond column 69: " + QuoteTextBytes(l[k].substr(69))};
       return false;
     }
   }
@@ -246,8 +253,8 @@ bool CheckSet(const std::string& line1In, const std::string& line2In, bool check
       {53, 63, "mean motion", FieldRule::Decimal},
       {64, 68, "revolution number", FieldRule::DigitsOrBlank},
   };
-  if (!CheckFields(l[0], 1, kLine1, sizeof(kLine1) / sizeof(kLine1[0]), reason)) return false;
-  if (!CheckFields(l[1], 2, kLine2, sizeof(kLine2) / sizeof(kLine2[0]), reason)) return false;
+  if (!CheckFields(l[0], 1, kLine1, sizeof(kLine1) / sizeof(kLine1[0]), fault)) return false;
+  if (!CheckFields(l[1], 2, kLine2, sizeof(kLine2) / sizeof(kLine2[0]), fault)) return false;
   {
     // Day 1.0 up to the end of the epoch's year: a day 400 would silently become a date in the next
     // year.
@@ -255,13 +262,15 @@ bool CheckSet(const std::string& line1In, const std::string& line2In, bool check
     const int year = yy < 57 ? 2000 + yy : 1900 + yy;
     const double day = LeadingNumber(Cols(l[0], 21, 32));
     if (!(day >= 1.0 && day < 1.0 + (JdOfYearStart(year + 1) - JdOfYearStart(year)))) {
-      reason = "line 1: epoch day (columns 21-32) is no day of " + std::to_string(year) + ": \"" + Cols(l[0], 21, 32) +
-               "\"";
+      fault = TleFault{1, 21, 32,
+                       "epoch day is no day of " + std::to_string(year) + ": " + QuoteTextBytes(Cols(l[0], 21, 32))};
       return false;
     }
   }
   if (checkSameNumber && Cols(l[0], 3, 7) != Cols(l[1], 3, 7)) {
-    reason = "line 2 carries catalogue number " + Cols(l[1], 3, 7) + ", line 1 " + Cols(l[0], 3, 7);
+    fault = TleFault{2, 3, 7,
+                     "catalogue number " + QuoteTextBytes(Cols(l[1], 3, 7)) + " differs from line 1's " +
+                         QuoteTextBytes(Cols(l[0], 3, 7))};
     return false;
   }
   if (checkChecksums) {
@@ -269,15 +278,16 @@ bool CheckSet(const std::string& line1In, const std::string& line2In, bool check
       char ch = l[k][68];
       int expected = TleChecksum(l[k]);
       if (!std::isdigit(static_cast<unsigned char>(ch)) || ch - '0' != expected) {
-        reason = "line " + std::to_string(k + 1) + " fails its checksum: column 69 holds '" + std::string(1, ch) +
-                 "', the columns add up to " + std::to_string(expected);
+        fault = TleFault{k + 1, 69, 69,
+                         "the check digit is " + QuoteTextBytes(std::string(1, ch)) + ", the columns add up to " +
+                             std::to_string(expected)};
         return false;
       }
     }
   }
   double n = LeadingNumber(Cols(l[1], 53, 63));
   if (!(n > 0.0)) {
-    reason = "line 2: mean motion must be positive";
+    fault = TleFault{2, 53, 63, "mean motion must be positive: " + QuoteTextBytes(Cols(l[1], 53, 63))};
     return false;
   }
   return true;
@@ -285,11 +295,27 @@ bool CheckSet(const std::string& line1In, const std::string& line2In, bool check
 
 }  // namespace
 
+std::string TleFault::Format() const {
+  std::string where = "line " + std::to_string(line);
+  if (firstColumn > 0) where += ", " + FormatColumns(firstColumn, lastColumn);
+  return where + ": " + text;
+}
+
 bool CheckTwoLineElementSet(const std::string& line1, const std::string& line2, bool checkChecksums,
                             std::string& reason) {
-  return CheckSet(line1, line2, checkChecksums, true, reason);
+  TleFault fault;
+  if (CheckSet(line1, line2, checkChecksums, true, fault)) return true;
+  reason = fault.Format();
+  return false;
+}
+
+bool CheckTwoLineElementColumns(const std::string& line1, const std::string& line2, TleFault& fault) {
+  return CheckSet(line1, line2, false, false, fault);
 }
 
 bool CheckTwoLineElementColumns(const std::string& line1, const std::string& line2, std::string& reason) {
-  return CheckSet(line1, line2, false, false, reason);
+  TleFault fault;
+  if (CheckSet(line1, line2, false, false, fault)) return true;
+  reason = fault.Format();
+  return false;
 }

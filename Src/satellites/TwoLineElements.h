@@ -20,10 +20,21 @@ double JdOfYearStart(int year);
 // True when the period derived from line 2 is 225 minutes or more, with the Earth model in force.
 bool IsDeepSpaceTle(const char* line2);
 
+// Where a set breaks the format and why: the line of the set (1 or 2), the columns (1-based,
+// inclusive; 0 when the line is missing) and what is wrong, with the bytes it quotes escaped
+// (QuoteTextBytes), so that the text is UTF-8 whatever the file held.
+struct TleFault {
+  int line = 0;
+  int firstColumn = 0, lastColumn = 0;
+  std::string text;
+  // "line 2, columns 18-25: <text>".
+  std::string Format() const;
+};
+
 // Checks a name and two lines as an element set: both lines present, their line numbers, length,
 // numeric columns, matching catalogue numbers and (when asked) the modulo-10 checksums, plus a
 // positive mean motion. Trailing blanks and line ends are ignored.
-// On failure returns false and a one-line reason.
+// On failure returns false and a one-line reason (TleFault::Format).
 bool CheckTwoLineElementSet(const std::string& line1, const std::string& line2, bool checkChecksums,
                             std::string& reason);
 
@@ -31,6 +42,7 @@ bool CheckTwoLineElementSet(const std::string& line1, const std::string& line2, 
 // comparing the catalogue numbers of the two lines: what a set needs to be computed at all. A set
 // whose only fault is a check digit or its line-2 number passes.
 bool CheckTwoLineElementColumns(const std::string& line1, const std::string& line2, std::string& reason);
+bool CheckTwoLineElementColumns(const std::string& line1, const std::string& line2, TleFault& fault);
 
 // Modulo-10 checksum of the first 68 columns: digits count their value, '-' counts 1.
 int TleChecksum(const std::string& line);

@@ -16,7 +16,9 @@ const wxString kPresetHeaderText = "#[field of view] [equatorial mount] [vertica
 wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
 void Skip(const wxString& file, size_t index, const wxString& line, const wxString& why, wxArrayString& messages) {
-  wxString text = wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" + line + "]";
+  // The line's control characters (a NUL would cut the box's text short) written as \xNN.
+  wxString text =
+      wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" + EscapeControlCharacters(line) + "]";
   messages.Add(text);
   AppendBootLog("Warning:" + file + " " + text);
 }

@@ -123,8 +123,9 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
     }
     // The line gives no entry but stays in the file: say which and why, with its text, so that it
     // can be mended.
-    const wxString text =
-        fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) + why + ": [" + line + "]";
+    // The line's control characters (a NUL would cut the text short in a box) written as \xNN.
+    const wxString text = fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
+                          EscapeControlCharacters(why + ": [" + line + "]");
     if (messages) messages->Add(text);
     AppendBootLog("Warning:" + text);
   }

@@ -53,6 +53,44 @@ TEST(TextLines, EachLineDecodedByItself) {
   EXPECT_EQ(DecodeTextLine(std::string("a\0b", 3)).length(), 3u);
 }
 
+// What a message quotes of a file: every character that is no control character as it is, each
+// byte of a control character and each byte that is no part of a UTF-8 character as \xNN; columns
+// counted in the characters the line shows.
+TEST(TextLines, QuotationsShowEveryByteAndColumnsCountCharacters) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string quoted;    // QuoteTextBytes with 6 characters at most
+    int columnOfLastByte;  // TextColumnOf the last byte
+  } cases[] = {
+      {"ASCII", "1 2554", "\"1 2554\"", 6},
+      {"cut after six characters", "1 25544U", "\"1 2554...\"", 8},
+      {"UTF-8 letters count one each", "Z\xC3\xBCrich 2", "\"Z\xC3\xBCrich...\"", 8},
+      {"a byte that is no UTF-8", "M\xFCnch", "\"M\\xFCnch\"", 5},
+      {"the bytes of a cut sequence", "ab\xE2\x82", "\"ab\\xE2\\x82\"", 4},
+      {"NUL, tab, escape and DEL", std::string("\0\t\x1B\x7F", 4), "\"\\x00\\x09\\x1B\\x7F\"", 4},
+      {"a C1 control is two bytes of UTF-8", "a\xC2\x85z", "\"a\\xC2\\x85z\"", 3},
+      {"a no-break space is a character", "a\xC2\xA0z", "\"a\xC2\xA0z\"", 3},
+  };
+  for (const Case& c : cases) {
+    const std::string quoted = QuoteTextBytes(c.bytes, 6);
+    EXPECT_EQ(quoted, c.quoted) << c.what;
+    EXPECT_TRUE(IsValidUtf8(quoted)) << c.what;
+    EXPECT_EQ(quoted.find('\0'), std::string::npos) << c.what;
+    EXPECT_EQ(TextColumnOf(c.bytes, c.bytes.size() - 1), c.columnOfLastByte) << c.what;
+    // The columns give back the bytes they count.
+    EXPECT_EQ(TextColumns(c.bytes, 1, TextColumnOf(c.bytes, c.bytes.size())), c.bytes) << c.what;
+  }
+  EXPECT_EQ(TextColumns("Z\xC3\xBCrich", 2, 3), "\xC3\xBCr");
+  EXPECT_EQ(TextColumns("M\xFCnchen", 2, 3), "\xFCn");
+  EXPECT_EQ(TextColumns("abc", 3, 9), "c");
+  EXPECT_EQ(TextColumns("abc", 4, 9), "");
+  // The same rule for a text already decoded; tabs stay where asked.
+  const wxString text = wxString("a") + wxUniChar(0) + "\t" + wxUniChar(0x85) + wxUniChar(0xFC) + wxUniChar(0xD800);
+  EXPECT_EQ(EscapeControlCharacters(text).utf8_string(), "a\\x00\\x09\\x85\xC3\xBC\\u{D800}");
+  EXPECT_EQ(EscapeControlCharacters(text, true).utf8_string(), "a\\x00\t\\x85\xC3\xBC\\u{D800}");
+}
+
 TEST(TextLines, SplitAtAnyEndAfterTheMark) {
   TextLineReader reader(kMixed);
   std::string_view line;

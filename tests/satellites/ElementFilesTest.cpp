@@ -83,7 +83,7 @@ TEST(TleFileReader, WrongLengthsAreReportedAndTheSetCompletedOnlyByAGoodLine) {
   EXPECT_NE(problems[1].reason.Find("70 columns"), wxNOT_FOUND);
   EXPECT_EQ(problems[2].line, 6);
   EXPECT_NE(problems[2].reason.Find("without its line 2"), wxNOT_FOUND);
-  EXPECT_EQ(problems[2].Format(), "e.txt, line 6: " + problems[2].reason);
+  EXPECT_EQ(problems[2].Format(), "e.txt, line 6, columns 1-69: " + problems[2].reason);
 }
 
 TEST(TleFileReader, AByteOrderMarkCostsNothing) {
@@ -302,6 +302,11 @@ TEST(KeplerianText, DateTimeFields) {
       {"010220091234567", true, 1, 2, 2009, 12, 34, 56, -1},
       {"0102200912345", false, 0, 0, 0, 0, 0, 0, -1},             // fewer than 15 characters
       {"xx022009123456.25", false, 0, 2, 2009, 0, 0, 0, 0},        // ms written from 0 after a failure
+      // The fraction is digits: an exponent would scale it (".1e5" is 10,000 s, ".5e30" overflows).
+      {"01022009123456.5e30", false, 1, 2, 2009, 12, 34, 56, 0},
+      {"01022009123456.1e5", false, 1, 2, 2009, 12, 34, 56, 0},
+      {"01022009123456.25x", false, 1, 2, 2009, 12, 34, 56, 0},
+      {"01022009123456.25  ", true, 1, 2, 2009, 12, 34, 56, 250},  // blanks after it
   };
   for (const auto& c : cases) {
     DateTimeFields f;

@@ -62,23 +62,28 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   EXPECT_EQ(Norads(db), expected);
 
   EXPECT_TRUE(HasProblem(db, "broken.txt", 9, "60 columns"));
-  EXPECT_TRUE(HasProblem(db, "broken.txt", 11, "not a number"));
-  EXPECT_TRUE(HasProblem(db, "table.kep", 4, "Keplerian"));
-  EXPECT_TRUE(HasProblem(db, "table.kep", 5, "Keplerian"));
+  EXPECT_TRUE(HasProblem(db, "broken.txt", 12, "not a number"));
+  EXPECT_TRUE(HasProblem(db, "table.kep", 4, "field 8 (semi-major axis) is not a number"));
+  EXPECT_TRUE(HasProblem(db, "table.kep", 5, "the line has 10 fields, 22 expected"));
   EXPECT_TRUE(HasProblem(db, "gone.txt", 0, "Can't open file"));
   EXPECT_TRUE(HasProblem(db, "folder.txt", 0, "Can't open file"));
   EXPECT_EQ(db.GetLoadProblems().size(), 6u);
   // Each goes to the boot log with its file and line.
   std::string log = kvtest::ReadFile(dir / "bootlog.txt");
-  EXPECT_NE(log.find("broken.txt, line 11: line 2: right ascension of the node"), std::string::npos) << log;
-  // For the user, one line per file: its problem, or their number and the first.
+  // The line of the set that holds the fault, with its columns.
+  EXPECT_NE(log.find("broken.txt, line 12, columns 18-25: right ascension of the node is not a number: "
+                     "\" 11x7463\"; the set is skipped"),
+            std::string::npos)
+      << log;
+  // For the user, one line per file in the order of the list: its problem, or their number and the
+  // first.
   EXPECT_EQ(wxJoin(db.GetLoadProblems().SummaryLines(), '\n').utf8_string(),
-            "broken.txt: 2 problems; the first, line 9: line 2 of an element set has 60 columns, 69 expected; the "
-            "set is skipped\n"
+            "broken.txt: 2 problems; the first, line 9, column 61: line 2 of an element set has 60 columns, 69 "
+            "expected; the set is skipped\n"
+            "table.kep: 2 problems; the first, line 4, columns 45-56: field 8 (semi-major axis) is not a number: "
+            "\"not-a-number\"; the line is skipped\n"
             "gone.txt: Can't open file " + (dir / "tle/gone.txt") + "\n"
-            "folder.txt: Can't open file " + (dir / "tle/folder.txt") + "\n"
-            "table.kep: 2 problems; the first, line 4: not a Keplerian element line (fields missing or not "
-            "numbers); skipped");
+            "folder.txt: Can't open file " + (dir / "tle/folder.txt"));
 
   int first = -1, last = -1;
   ASSERT_TRUE(db.FindSatRange(28654, first, last));
@@ -133,16 +138,38 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
   EXPECT_EQ(problems.CountFor("many.txt"), 30);
   EXPECT_EQ(problems.CountFor("few.txt"), 1);
   ASSERT_EQ(problems.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 1));
-  EXPECT_EQ(problems[0].Format(), "many.txt, line 1: line 1 of an element set has 60 columns, 69 expected; the line "
-                                  "is ignored");
+  EXPECT_EQ(problems[0].Format(), "many.txt, line 1, column 61: line 1 of an element set has 60 columns, 69 "
+                                  "expected; the line is ignored");
 
   std::vector<std::string> logged;
   for (const std::string& line : SplitLines(kvtest::ReadFile(dir / "bootlog.txt")))
     if (line.find("Warning:") != std::string::npos) logged.push_back(line.substr(line.find("Warning:")));
   ASSERT_EQ(logged.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 2));
   EXPECT_EQ(logged[ElementFileProblems::kListedPerFile], "Warning:many.txt: 20 more problems not listed (30 in all)");
-  EXPECT_EQ(logged.back(), "Warning:few.txt, line 1: line 1 of an element set has 50 columns, 69 expected; the "
-                           "line is ignored");
+  EXPECT_EQ(logged.back(), "Warning:few.txt, line 1, column 51: line 1 of an element set has 50 columns, 69 "
+                           "expected; the line is ignored");
+}
+
+// The user is told of a file's first problem: the first of its lines, whichever kind of fault it is.
+TEST(SatDatabaseLoad, AFilesProblemsAreListedInTheOrderOfItsLines) {
+  SatDatabaseDir dir;
+  kvtest::TleFields f;
+  std::string line1, line2;
+  kvtest::MakeTle(f, line1, line2);
+  std::string badNode = line2;
+  badNode.replace(17, 8, "  8x.000");
+  dir.AddFile("order.txt", "A\n" + line1 + "\n" + badNode + "\nB\n" + line1.substr(0, 40) + "\n" + line1 + "\n" +
+                               line2 + "\nEND\n");
+  CSatDatabase& db = dir.Make();
+  EXPECT_EQ(db.GetSatCount(), 1);
+  std::vector<int> lines;
+  for (const ElementFileProblem& p : db.GetLoadProblems()) lines.push_back(p.line);
+  EXPECT_EQ(lines, std::vector<int>({3, 5, 8}));
+  ASSERT_EQ(db.GetLoadProblems().SummaryLines().size(), 1u);
+  const wxString summary = db.GetLoadProblems().SummaryLines()[0];
+  EXPECT_TRUE(summary.StartsWith("order.txt: 3 problems; the first, line 3, columns 18-25: right ascension of the node "
+                                 "is not a number"))
+      << summary;
 }
 
 // What the readers pass on to the load: a set whose only fault is a check digit or the number its

@@ -87,24 +87,25 @@ TEST_F(SatelliteObjectTest, RejectsMalformedElementSets) {
     std::string line1, line2;
     const char* reason;
   } cases[] = {
-      {l1, "", "line 2 is missing"},
-      {"", l2, "line 1 is missing"},
-      {l1, "3" + l2.substr(1), "line 2 does not begin with its line number 2"},
-      {l2, l1, "line 1 does not begin with its line number 1"},
-      {l1.substr(0, 68) + "0", l2, "line 1 fails its checksum"},
-      {l1, l2.substr(0, 68) + "0", "line 2 fails its checksum"},
-      {l1, l2.substr(0, 60), "line 2 has 60 columns, 69 expected"},
-      {replaced(l1, 21, "2A4"), l2, "line 1: epoch day (columns 21-32) is not a number"},
+      {l1, "", "line 2: the line is missing"},
+      {"", l2, "line 1: the line is missing"},
+      {l1, "3" + l2.substr(1), "line 2, columns 1-2: the line does not begin with its number 2 and a blank: \"3 \""},
+      {l2, l1, "line 1, columns 1-2: the line does not begin with its number 1 and a blank: \"2 \""},
+      {l1.substr(0, 68) + "0", l2, "line 1, column 69: the check digit is \"0\", the columns add up to"},
+      {l1, l2.substr(0, 68) + "0", "line 2, column 69: the check digit is \"0\", the columns add up to"},
+      {l1, l2.substr(0, 60), "line 2, column 61: the line ends after 60 columns, 69 expected"},
+      {l1, l2 + "\x01", "line 2, column 70: the line has 70 columns, 69 expected; beyond column 69: \"\\x01\""},
+      {replaced(l1, 21, "2A4"), l2, "line 1, columns 21-32: epoch day is not a number: \"2A4.51782528\""},
       // Epoch days outside their year would move the epoch into another one without a word.
-      {replaced(l1, 19, "08400.00000000"), l2, "line 1: epoch day (columns 21-32) is no day of 2008"},
-      {replaced(l1, 19, "23366.00000000"), l2, "line 1: epoch day (columns 21-32) is no day of 2023"},
-      {replaced(l1, 19, "00000.50000000"), l2, "line 1: epoch day (columns 21-32) is no day of 2000"},
-      {replaced(l1, 54, " 1x606-4"), l2, "line 1: drag term (columns 54-61) is not a number"},
-      {l1, replaced(l2, 9, " 51.6x16"), "line 2: inclination (columns 9-16) is not a number"},
-      {l1, replaced(l2, 27, "00o6703"), "line 2: eccentricity (columns 27-33) is not a number"},
-      {l1, replaced(l2, 53, "           "), "line 2: mean motion (columns 53-63) is not a number"},
-      {l1, replaced(l2, 53, "-15.7212539"), "line 2: mean motion must be positive"},
-      {l1, replaced(l2, 3, "25545"), "line 2 carries catalogue number 25545, line 1 25544"},
+      {replaced(l1, 19, "08400.00000000"), l2, "line 1, columns 21-32: epoch day is no day of 2008"},
+      {replaced(l1, 19, "23366.00000000"), l2, "line 1, columns 21-32: epoch day is no day of 2023"},
+      {replaced(l1, 19, "00000.50000000"), l2, "line 1, columns 21-32: epoch day is no day of 2000"},
+      {replaced(l1, 54, " 1x606-4"), l2, "line 1, columns 54-61: drag term is not a number"},
+      {l1, replaced(l2, 9, " 51.6x16"), "line 2, columns 9-16: inclination is not a number"},
+      {l1, replaced(l2, 27, "00o6703"), "line 2, columns 27-33: eccentricity is not a number"},
+      {l1, replaced(l2, 53, "           "), "line 2, columns 53-63: mean motion is not a number"},
+      {l1, replaced(l2, 53, "-15.7212539"), "line 2, columns 53-63: mean motion must be positive"},
+      {l1, replaced(l2, 3, "25545"), "line 2, columns 3-7: catalogue number \"25545\" differs from line 1's \"25544\""},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -37,7 +37,8 @@ TEST(ObserverSites, LinesGiveSitesAndTheRestIsSkippedByLineNumber) {
             "; [Comment] 1 2 3 4\n"
             "\n"
             "no brackets 1 2 3 4\n"
-            "[Last]\t-33.5 151 58 10\n");
+            "[Last]\t-33.5 151 58 10\n" +
+                std::string("[Nul] 1 2\0 3 4\n[Escape] 1 2 \x1B[31m 4\n", 36));
   COptions& opts = dir.Make();
   CObserverList& sites = *opts.GetObserverList();
   ASSERT_EQ(sites.Count(), 3);
@@ -50,9 +51,12 @@ TEST(ObserverSites, LinesGiveSitesAndTheRestIsSkippedByLineNumber) {
   EXPECT_DOUBLE_EQ(sites.Item(1)->timezone, 4.5);
   EXPECT_EQ(sites.Item(2)->GetName(), "Last");
   const wxArrayString& skipped = sites.GetLoadMessages();
-  EXPECT_EQ(skipped.size(), 5u);
+  EXPECT_EQ(skipped.size(), 7u);
   for (const char* line : {"line 4: ", "line 5: ", "line 6: ", "line 7: ", "line 10: "})
     EXPECT_TRUE(Has(skipped, line)) << line;
+  // The line is quoted whole, its control characters written as \xNN: a NUL cuts no box short.
+  EXPECT_TRUE(Has(skipped, "line 12: not \"[name] latitude longitude height timezone\": [[Nul] 1 2\\x00 3 4]"));
+  EXPECT_TRUE(Has(skipped, "line 13: not \"[name] latitude longitude height timezone\": [[Escape] 1 2 \\x1B[31m 4]"));
   EXPECT_NE(dir.Read("bootlog.txt").find("Data/observer.dat line 4: "), std::string::npos);
   EXPECT_TRUE(opts.GetMessages().empty()) << "a bad site line does not stop the program";
 }

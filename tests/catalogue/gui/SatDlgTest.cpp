@@ -183,8 +183,8 @@ TEST(SatDlg, OkLoadsASetWithAWrongCheckDigitAndSaysWhichSetItSkipped) {
   EXPECT_FALSE(cat.db->FindSatRange(27424, first, last));
   ASSERT_EQ(cat.boxes.size(), 1u);
   EXPECT_EQ(cat.boxes[0].style, wxOK | wxICON_WARNING);
-  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6: line 2 of an element set has 60 columns, 69 expected; the "
-                                   "set is skipped"),
+  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6, column 61: line 2 of an element set has 60 columns, 69 "
+                                   "expected; the set is skipped"),
             wxNOT_FOUND)
       << cat.boxes[0].text;
   EXPECT_EQ(cat.boxes[0].text.Find("27386"), wxNOT_FOUND) << cat.boxes[0].text;
@@ -495,11 +495,11 @@ TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {
 TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
   CatalogueDir cat("");
   // The last from an old archive: its name is Latin-1 bytes, no UTF-8 text.
-  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt ", "m\xFCnchen.txt"})
+  for (const char* name : {"a|b.txt", " lead.txt", "trail.txt ", "m\xFCnchen.txt", "bell\a.txt"})
     kvtest::WriteFile(cat.dir.Path(std::string("tle/") + name), kvtest::ReadFile(cat.dir.Path("tle/old.txt")));
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
   wxCheckListBox* files = dlg.GetFileList();
-  ASSERT_EQ(files->GetCount(), 6u);
+  ASSERT_EQ(files->GetCount(), 7u);
   // The name as the list shows it.
   wxString latin;
   for (unsigned i = 0; i < files->GetCount(); ++i)
@@ -527,13 +527,18 @@ TEST(SatDlg, FilesWhoseNamesTheListsCannotKeepAreNotTicked) {
   EXPECT_NE(cat.boxes[1].text.Find("nchen.txt\": its name is not UTF-8 text"), wxNOT_FOUND) << cat.boxes[1].text;
   EXPECT_EQ(dlg.GetAllList()->GetItemCount(), rows);
 
-  // Ticking every file leaves the four out and names each in one message; OK stores the others only.
+  // Ticking every file leaves the five out and names each in one message; OK stores the others only.
   cattest::Command(dlg, ID_SATDLG_CHECK_ALL);
   ASSERT_EQ(cat.boxes.size(), 3u);
   for (const wxString& name : {wxString("a|b.txt"), wxString(" lead.txt"), wxString("trail.txt "), latin}) {
     EXPECT_FALSE(files->IsChecked(files->FindString(name, true))) << name;
     EXPECT_NE(cat.boxes[2].text.Find("\"" + name + "\""), wxNOT_FOUND) << name;
   }
+  // A control character in a name is shown, not acted on.
+  EXPECT_FALSE(files->IsChecked(files->FindString("bell\a.txt", true)));
+  EXPECT_NE(cat.boxes[2].text.Find("\"bell\\x07.txt\": it holds a line break or another control character"),
+            wxNOT_FOUND)
+      << cat.boxes[2].text;
   EXPECT_TRUE(files->IsChecked(files->FindString("old.txt", true)));
   kvtest::Press(&dlg, ID_SATDLG_OK);
   EXPECT_EQ(wxJoin(cat.options->LoadTles->GetItems(), '|').utf8_string(), "old.txt|new.txt");

@@ -197,6 +197,11 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        if path == "/fault/badbytes":
+            # One set whose epoch holds a NUL and a byte that is no UTF-8.
+            return self.reply(200, b"BROKEN\n"
+                                   b"1 25544U 98067A   18\x00\xff0.89808844  .00002078  00000-0  38550-4 0  9992\n"
+                                   b"2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614\n")
         if path == "/fault/htmlzip":
             # A whole, valid archive whose entry is a page of the server's.
             return self.reply(200, zip_bytes([("index.html", b"<!DOCTYPE html>\n<html><body>Moved</body></html>\n")]))

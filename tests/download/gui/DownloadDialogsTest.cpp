@@ -280,6 +280,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     bool tolvane;       // the first Tolvane row, else the first CelesTrak row
     const char* reason; // part of the line after the file name
     bool names = false; // the Tolvane magnitude file instead
+    const char* row = nullptr;  // shown in a row of the list as it is
   } const cases[] = {
       {"404", false, "HTTP status 404"},
       {"302", false, "HTTP status 302"},
@@ -292,6 +293,11 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"htmlpage", false, "holds no element set"},
       {"cutplain", false, "incomplete"},
       {"cutname", false, "incomplete"},
+      // The bytes the reason quotes are written as \xNN: a NUL or a byte that is no UTF-8 would
+      // empty or cut the line.
+      {"badbytes", false,
+       "(line 2, columns 21-32: epoch day is not a number: \"\\x00\\xFF0.89808844\"; the set is skipped)", false,
+       "\"\\x00\\xFF0.89808844\""},
       // A valid archive whose entry is a page, or an element file, where the magnitude file belongs.
       {"htmlzip", true, "holds no line of standard magnitudes", true},
       {"htmlzip", true, "holds no element set", false},
@@ -327,6 +333,11 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
               wxNOT_FOUND)
         << line;
     EXPECT_NE(line.Find(c.reason), wxNOT_FOUND) << line;
+    if (c.row) {
+      bool shown = false;
+      for (const wxString& row : dlg->run.rows) shown = shown || row.Find(c.row) != wxNOT_FOUND;
+      EXPECT_TRUE(shown) << wxJoin(dlg->run.rows, '\n');
+    }
     EXPECT_GT(line.AfterLast('-').Strip(wxString::both).length(), 3u) << "no reason given: " << line;
     EXPECT_EQ(line.Find(" - The received file was refused: ") != wxNOT_FOUND, refusedBodies.count(c.fault) > 0) << line;
     EXPECT_EQ(line.Find("could not be saved"), wxNOT_FOUND) << line;

@@ -1,0 +1,334 @@
+// A received element file is read as the database reads it when it loads it: the check saves a body
+// when the load would keep a satellite of it and it does not end inside a set, and every reason the
+// readers give names the line and the columns and shows what it quotes of the file escaped, so that
+// no byte of a file can empty or cut a message in the box, the download list or the boot log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../satellites/SatDatabaseTestSupport.h"
+#include "../satellites/TleTestSupport.h"
+#include "core/TextFile.h"
+#include "core/TextUtils.h"
+#include "download/DownloadThread.h"
+#include "satellites/Keplerian.h"
+#include "satellites/MagnitudeFile.h"
+
+namespace {
+
+std::string Line1(int norad) {
+  kvtest::TleFields f;
+  f.norad = norad;
+  std::string l1, l2;
+  kvtest::MakeTle(f, l1, l2);
+  return l1;
+}
+
+std::string Line2(int norad) {
+  kvtest::TleFields f;
+  f.norad = norad;
+  std::string l1, l2;
+  kvtest::MakeTle(f, l1, l2);
+  return l2;
+}
+
+std::string Set(int norad) { return Line1(norad) + "\n" + Line2(norad) + "\n"; }
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A line of a Keplerian table from its fields 1 to 21.
+std::string KepRow(const std::vector<std::string>& fields) {
+  std::string s;
+  for (const std::string& f : fields) s += "|" + f;
+  return s + "|\n";
+}
+
+std::vector<std::string> KepFields() {
+  return {"90001", "0", "SAT", "01022009", "123456.25", "10.0", "0.5", "6778.137", "92.56", "51.6", "120.0",
+          "0.0010", "90.0", "45.0", "1.0", "2.0", "x", "3.0", "4.5", "y", "z"};
+}
+
+std::string KepRowWith(int field, const std::string& value) {
+  std::vector<std::string> f = KepFields();
+  f[static_cast<size_t>(field - 1)] = value;
+  return KepRow(f);
+}
+
+const std::string kKepHeader = "|  NKO  |fl|  name  |  date  |  time  |f6|f7|   a   |  T   |  i  | node |  e  |  w  |"
+                               "  u  |f15|f16|f17|f18|mag|f20|f21|\n";
+
+// What a load of the bytes as the only listed element file gives the user.
+struct Loaded {
+  int satellites = 0;
+  std::vector<ElementFileProblem> problems;
+  wxString box;     // the message shown over the window (at start, or by the database dialog)
+  std::string log;  // the boot log
+};
+
+Loaded Load(const std::string& bytes) {
+  kvtest::SatDatabaseDir dir;
+  dir.AddFile("e.txt", bytes);
+  CSatDatabase& db = dir.Make();
+  Loaded out;
+  out.satellites = db.GetSatCount();
+  for (const ElementFileProblem& p : db.GetLoadProblems()) out.problems.push_back(p);
+  out.box = FormatLoadProblemsMessage(db.GetLoadProblems());
+  out.log = kvtest::ReadFile(dir / "bootlog.txt");
+  return out;
+}
+
+// 1-based number of the last line that holds more than blanks.
+int LastLineWithText(const std::string& bytes) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  for (int i = static_cast<int>(lines.size()); i > 0; --i)
+    if (lines[i - 1].find_first_not_of(std::string(" \t\f\v\x1A\0", 6)) != std::string::npos) return i;
+  return 0;
+}
+
+TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
+  const std::string broken = Replace(Set(33333), " 80.0000 ", " 8x.0000 ");  // the node is no number
+  const std::string html = "<!DOCTYPE html>\n<html><body>Back soon.</body></html>\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int kept;    // satellites the load keeps
+    bool saved;  // by the check
+  } const cases[] = {
+      {"names and sets", "ONE\n" + Set(11111) + "TWO\n" + Set(22222), 2, true},
+      {"sets without names", Set(11111) + Set(22222), 2, true},
+      {"CR LF line ends", Replace("ONE\n" + Set(11111) + "TWO\n" + Set(22222), "\n", "\r\n"), 2, true},
+      {"lone CR line ends", Replace(Set(11111) + Set(22222), "\n", "\r"), 2, true},
+      {"a byte-order mark", "\xEF\xBB\xBF" + Set(11111) + Set(22222), 2, true},
+      {"blank lines around the sets", "\n \t\n" + Set(11111) + "\n\n" + Set(22222) + "   \n\n", 2, true},
+      {"a form feed line at the end", Set(11111) + "\f\n", 1, true},
+      {"a vertical tab line at the end", Set(11111) + "\v", 1, true},
+      {"an end-of-file mark on a line of its own", Set(11111) + "\x1A", 1, true},
+      {"an end-of-file mark right after the last line", Set(11111).substr(0, 139) + "\x1A", 1, true},
+      {"NUL bytes after the last line", Set(11111) + std::string(64, '\0'), 1, true},
+      {"line 2 written before line 1", "SAT\n" + Line2(11111) + "\n" + Line1(11111) + "\n", 1, true},
+      {"line 2 first, then a set", Line2(11111) + "\n" + Line1(11111) + "\n" + Set(22222), 2, true},
+      // Lines the load reports but which take nothing from the other sets.
+      {"a name that begins with a digit", "1KUNS-PF\n" + Set(11111), 1, true},
+      {"a name that begins like a line 1", "1 SAT\n" + Set(11111), 1, true},
+      {"a set whose columns are broken among good ones", Set(11111) + broken + Set(22222), 2, true},
+      {"a line cut short between sets", Set(11111) + Line1(22222).substr(0, 40) + "\n" + Set(33333), 2, true},
+      {"only sets whose columns are broken", "BROKEN\n" + broken, 0, false},
+      // A body cut short loses the sets after the cut: the file on disk stays.
+      {"cut inside the last line", Set(11111) + Set(22222).substr(0, 100), 1, false},
+      {"cut after a name", Set(11111) + "NEXT\n", 1, false},
+      {"cut after a set's first line", Set(11111) + Line1(22222) + "\n", 1, false},
+      {"nothing", "", 0, false},
+      {"nothing but empty lines", "\n\f\n" + std::string(3, '\0') + "\n\x1A", 0, false},
+      {"a page of the server's", html, 0, false},
+      // A table's lines stand alone: one that gives no satellite takes nothing from the others.
+      {"a table with a line it cannot read", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"), 1, true},
+      {"a table with a line cut short", kKepHeader + KepRow(KepFields()) + "| 90002|0|CUT|01022009|", 1, true},
+      {"a table of orbits that cannot be", kKepHeader + KepRowWith(8, "0") + KepRowWith(12, "1.0"), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded load = Load(c.bytes);
+    wxString reason;
+    const bool saved = CheckElementSetText(c.bytes, &reason);
+    EXPECT_EQ(load.satellites, c.kept) << load.box;
+    EXPECT_EQ(saved, c.saved) << reason;
+    // One rule for both: a saved body gives satellites when it is loaded, and a body whose load
+    // keeps satellites and tells of nothing wrong is saved.
+    if (saved) {
+      EXPECT_GT(load.satellites, 0);
+    }
+    if (load.satellites > 0 && load.problems.empty()) {
+      EXPECT_TRUE(saved) << reason;
+    }
+    // A body that loads satellites is refused only for its end, and the check says what the load
+    // says of that line.
+    if (!saved && load.satellites > 0) {
+      const int last = LastLineWithText(c.bytes);
+      bool said = false;
+      for (const ElementFileProblem& p : load.problems)
+        said = said || (p.line == last && reason.Find("(" + p.Where() + ": " + p.reason + ")") != wxNOT_FOUND);
+      EXPECT_TRUE(said) << reason << "\n" << load.box;
+    }
+  }
+}
+
+// Values a table line can hold that no orbit has: neither the check nor the load takes the line,
+// and both say which field of which line, where in it.
+TEST(ElementReaders, KeplerianValuesNoOrbitHasAreRefusedAtTheCheckAndTheLoad) {
+  struct Case {
+    int field;
+    const char* value;
+    const char* reason;     // empty: the line is taken
+    double second = 56.25;  // of the epoch of a line taken
+  } const cases[] = {
+      // The fraction of a second is digits only: an exponent would scale it (".1e5" is 10,000 s) or
+      // overflow the milliseconds.
+      {5, "123456.5e30", "field 5 (time) is no time hhmmss with an optional fraction of a second: \"123456.5e30\""},
+      {5, "123456.1e5", "field 5 (time) is no time hhmmss"},
+      {5, "123456.25E0", "field 5 (time) is no time hhmmss"},
+      {5, "123456.2x", "field 5 (time) is no time hhmmss"},
+      {5, "123456.25 ", ""},
+      {5, "123456.999999999999999999999", "", 57.0},  // to the nearest millisecond
+      {4, "01132009", "field 4 (date) is no date DDMMYYYY: \"01132009\""},
+      {8, "0", "field 8 (semi-major axis) must be above 0 km: \"0\""},
+      {8, "-6778.137", "field 8 (semi-major axis) must be above 0 km"},
+      {8, "1e999", "field 8 (semi-major axis) is not a number: \"1e999\""},
+      {8, "inf", "field 8 (semi-major axis) is not a number"},
+      {8, "nan", "field 8 (semi-major axis) is not a number"},
+      {8, "6778,137", "field 8 (semi-major axis) is not a number: \"6778,137\""},
+      {8, "6778.137 km", "field 8 (semi-major axis) is not a number"},
+      {8, "6.778137e3", ""},
+      {8, " +6778.137 ", ""},
+      {12, "1", "field 12 (eccentricity) must be at least 0 and below 1: \"1\""},
+      {12, "1.5", "field 12 (eccentricity) must be at least 0 and below 1"},
+      {12, "-0.001", "field 12 (eccentricity) must be at least 0 and below 1"},
+      {12, "0,0010", "field 12 (eccentricity) is not a number: \"0,0010\""},
+      {12, "0.95", ""},
+      {9, "0", ""},  // the orbit comes from the semi-major axis; the satellite has no mean motion
+      {9, "92,56", "field 9 (period) is not a number: \"92,56\""},
+      {1, "2147483648", "field 1 (NORAD number) is not a whole number: \"2147483648\""},
+      {1, "90001x", "field 1 (NORAD number) is not a whole number"},
+      {10, "-1e308", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string row = KepRowWith(c.field, c.value);
+    SCOPED_TRACE(row);
+    const std::string table = kKepHeader + row;
+    // Where the field stands in the line: after its field-number bars.
+    size_t at = 0;
+    for (int k = 0; k < c.field; ++k) at = row.find('|', at) + 1;
+    const std::string where =
+        "line 2, " + FormatColumns(static_cast<int>(at) + 1, static_cast<int>(at + std::strlen(c.value)));
+    KepElements rec;
+    KepFault fault;
+    const bool parsed = ParseKepLine(row.substr(0, row.size() - 1), rec, &fault);
+    const Loaded load = Load(table);
+    wxString reason;
+    const bool saved = CheckElementSetText(table, &reason);
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(parsed) << fault.text;
+      ASSERT_EQ(load.satellites, 1) << load.box;
+      EXPECT_TRUE(saved) << reason;
+      // A line that is taken propagates to a position.
+      XYZ position, velocity;
+      PropagateKep(rec, rec.epoch + 0.3, position, velocity);
+      EXPECT_TRUE(std::isfinite(position.Length()) && std::isfinite(velocity.Length()));
+      EXPECT_NEAR((rec.epoch - 2454863.5) * 86400.0, 12 * 3600 + 34 * 60 + c.second, 1e-4);  // 1 Feb 2009
+      continue;
+    }
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(fault.field, c.field);
+    EXPECT_NE(fault.text.find(c.reason), std::string::npos) << fault.text;
+    EXPECT_EQ(load.satellites, 0);
+    ASSERT_EQ(load.problems.size(), 1u);
+    const std::string shown = load.problems[0].Format().utf8_string();
+    EXPECT_EQ(shown.rfind("e.txt, " + where + ": " + c.reason, 0), 0u) << shown;
+    EXPECT_NE(load.log.find(shown), std::string::npos) << load.log;
+    EXPECT_FALSE(saved);
+    EXPECT_NE(reason.utf8_string().find("(" + where + ": " + c.reason), std::string::npos) << reason;
+  }
+}
+
+// Each reader's message about a line that holds a byte no text has: it names the line and the
+// columns, shows the byte as \xNN, and reaches the box, the boot log and the download list whole.
+TEST(ElementReaders, EveryMessageNamesLineAndColumnsAndShowsBadBytesEscaped) {
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } bad[] = {
+      {"\xFF", "\\xFF"},                // no UTF-8
+      {std::string(1, '\0'), "\\x00"},  // NUL: would end a C text
+      {"\x1B", "\\x1B"},                // escape: a terminal would act on it
+      {"\xC2\x85", "\\xC2\\x85"},       // a C1 control, valid UTF-8
+      {"\x7F", "\\x7F"},
+      {"\t", "\\x09"},
+  };
+  for (const auto& b : bad) {
+    const std::string& x = b.bytes;
+    const std::string shownX = b.shown;
+    // The byte in the node's columns, the line as long as before.
+    std::string node = Line2(11111);
+    node.replace(19, x.size(), x);
+    // The byte in the epoch day of a line 1 written after its line 2.
+    std::string epoch = Line1(11111);
+    epoch.replace(22, x.size(), x);
+    const std::string namedDigit = "1SAT" + x + "Z";
+    const std::string longLine = Line1(22222) + x + "Z";
+    const std::string name = "HST" + x + "Z";
+    // Columns of a name count characters as the line is shown; a byte that is no UTF-8 counts one.
+    const std::string lastOfName = std::to_string(TextColumnOf(name, name.size()) - 1);
+    // Field 8 of the table line begins after its eighth bar.
+    const std::string field = "6778" + x + ".1";
+    const std::string row = KepRowWith(8, field);
+    size_t at = 0;
+    for (int k = 0; k < 8; ++k) at = row.find('|', at) + 1;
+    const std::string fieldWhere = "line 2, columns " + std::to_string(at + 1) + "-" +
+                                   std::to_string(TextColumnOf(row.substr(0, row.size() - 1), at + field.size()) - 1);
+    const struct {
+      const char* reader;
+      std::string bytes;
+      std::string where;  // in the message
+      std::string quote;  // in the message
+      bool load;          // an element file, else the magnitude file (its check alone says why)
+    } places[] = {
+        {"a set's column", "SAT\n" + Line1(11111) + "\n" + node + "\n", "line 3, columns 18-25",
+         "right ascension of the node is not a number: \"" + node.substr(17, 2) + shownX +
+             node.substr(19 + x.size(), 6 - x.size()) + "\"",
+         true},
+        {"a set written line 2 first", "SAT\n" + Line2(11111) + "\n\n" + epoch + "\n", "line 4, columns 21-32",
+         "epoch day is not a number: \"" + epoch.substr(20, 2) + shownX + epoch.substr(22 + x.size(), 10 - x.size()) +
+             "\"",
+         true},
+        {"a name that begins with a digit", Set(11111) + namedDigit + "\n",
+         "line 3, columns 1-" + std::to_string(TextColumnOf(namedDigit, namedDigit.size()) - 1),
+         "\"1SAT" + shownX + "Z\" is no name", true},
+        {"a line 1 too long", Set(11111) + longLine + "\n", "line 3, columns 70-" + std::to_string(70 + x.size()),
+         "beyond column 69: \"" + shownX + "Z\"", true},
+        {"a name no set follows", Set(11111) + name + "\n", "line 3, columns 1-" + lastOfName,
+         "\"HST" + shownX + "Z\" is a name that no element set follows", true},
+        {"a table's field", kKepHeader + row, fieldWhere,
+         "field 8 (semi-major axis) is not a number: \"6778" + shownX + ".1\"", true},
+        {"the magnitude file", "25" + x + "44 ISS (ZARYA)     30.0 20.0 10.0 -1.3 d\n", "line 1, columns 1-5",
+         "the NORAD number is not a whole number: \"25" + shownX + "44\"", false},
+    };
+    for (const auto& p : places) {
+      SCOPED_TRACE(std::string(p.reader) + " holding " + shownX);
+      std::vector<wxString> messages;
+      if (p.load) {
+        const Loaded load = Load(p.bytes);
+        ASSERT_FALSE(load.problems.empty());
+        const ElementFileProblem& problem = load.problems.back();
+        messages.push_back(load.box);
+        messages.push_back(problem.Format());
+        // The boot log holds the same text.
+        EXPECT_NE(load.log.find(problem.Format().utf8_string()), std::string::npos) << load.log;
+        wxString reason;
+        EXPECT_FALSE(CheckElementSetText(p.bytes, &reason));
+        messages.push_back(reason);
+      } else {
+        wxString reason;
+        EXPECT_FALSE(CheckMagnitudeText(p.bytes, &reason));
+        messages.push_back(reason);
+      }
+      for (const wxString& m : messages) {
+        const std::string text = m.utf8_string();
+        EXPECT_NE(text.find(p.where), std::string::npos) << text;
+        EXPECT_NE(text.find("column"), std::string::npos) << text;
+        EXPECT_NE(text.find(p.quote), std::string::npos) << text;
+        // Nothing the toolkit's conversions or a C text would stop at or drop.
+        for (wxUniChar c : m) EXPECT_FALSE(IsControlCharacter(c.GetValue()) && c != '\n') << text;
+        EXPECT_EQ(wxString::FromUTF8(m.utf8_str()), m);
+        EXPECT_EQ(std::strlen(m.utf8_str()), m.utf8_str().length());
+      }
+    }
+  }
+}
+
+}  // namespace
