@@ -303,8 +303,8 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"htmlzip", true, "holds no element set", false},
   };
   // What came was refused, rather than not written: the line says so.
-  const std::set<std::string> refusedBodies = {"cutzip", "emptyzip", "endless", "htmlpage", "cutplain", "cutname",
-                                               "htmlzip"};
+  const std::set<std::string> refusedBodies = {"cutzip",   "emptyzip", "endless", "htmlpage",
+                                               "cutplain", "cutname",  "badbytes", "htmlzip"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fault) + (c.names ? " for the magnitude file" : ""));
     if (std::string(c.fault) == "refused")
