@@ -35,6 +35,7 @@ class CCustom1Var : public CVar {
   wxString m_title, m_title2, m_flagtitle, m_tooltip;
   wxString m_format;  // empty: "%g"
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
   CCheckBoxCtrl* m_check = nullptr;
 };
 
@@ -86,6 +87,7 @@ class CCustom3Var : public CVar {
   wxString m_title, m_tooltip, m_format;
   wxChoice* m_choice = nullptr;
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
 };
 
 class CCustomSVar : public CVar {

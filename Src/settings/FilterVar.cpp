@@ -93,13 +93,13 @@ bool CDoubleFilterVar::Parse(const wxString& line) {
 
 bool CDoubleFilterVar::FromControl() {
   double v;
-  if (m_minField) {
+  if (m_minField && !(m_minShown && m_minField->GetValue() == m_shownMin)) {
     if (TextToDouble(m_minField->GetValue(), v))
       SetMin(v);
     else
       Store(hasMin, false);
   }
-  if (m_maxField) {
+  if (m_maxField && !(m_maxShown && m_maxField->GetValue() == m_shownMax)) {
     if (TextToDouble(m_maxField->GetValue(), v))
       SetMax(v);
     else
@@ -116,8 +116,10 @@ void CDoubleFilterVar::EnableFields(bool on) {
 
 bool CDoubleFilterVar::ToControl() {
   bool changed = false;
-  if (hasMin) SetFieldText(m_minField, FormatNumber(m_format, minimum, "%.6f"), changed);
-  if (hasMax) SetFieldText(m_maxField, FormatNumber(m_format, maximum, "%.6f"), changed);
+  m_minShown = hasMin && m_minField;
+  m_maxShown = hasMax && m_maxField;
+  if (m_minShown && ShowNumberText(m_minField, FormatNumberWhole(m_format, minimum, "%.6f"), m_shownMin)) changed = true;
+  if (m_maxShown && ShowNumberText(m_maxField, FormatNumberWhole(m_format, maximum, "%.6f"), m_shownMax)) changed = true;
   if (m_check) {
     if (m_check->GetValue() != enabled) {
       m_check->SetValue(enabled);

@@ -330,6 +330,72 @@ TEST_F(RowTest, RealNumbersAndTheAngleEditor) {
   Screenshot("real");
 }
 
+// Every kind of number field shows the number its setting holds with all the digits it has (not the six
+// of "%g", nor the six characters a user may type into some), reads back from an untouched field as that
+// very number and marks nothing changed, and takes an edit, to the last digit.
+TEST_F(RowTest, NumberFieldsShowEveryDigitAndAnUntouchedFieldChangesNothing) {
+  static const wxString units[] = {"u_min", "u_hour"};
+  CDoubleVar height("Height", "Observer", 0, true, "%g");
+  CDoubleVar plain("MapHorSplitter", "Map", 0, true, "");
+  CDoubleDegVar angle("A", "S", 0, true);
+  CCustom1Var zone("Timezone", "Observer", 0, false, true);
+  CCustom3Var duration("CrossDuration", "Calculations", 0, true, false, "%g", "title_key", "", units, 2, 0);
+  CCustom5Var shadow("SkyShadowlevel", "Sky", 0, false, true, wxColour(0, 0, 255), wxColour(0, 118, 236), true, "%g",
+                     "title_key", "title_key", "title_key", "title_key", "");
+  CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
+  age.Parse("PassAge title=[title_key] min=[1] max=[2] enable=[true]");
+  const struct {
+    const char* what;
+    CVar* var;
+    double* value;
+    wxTextCtrl* (*field)(CVar*);
+    double stored;
+    const char* shown;
+    const char* typed;
+  } cases[] = {
+      {"height", &height, &height.value,
+       [](CVar* v) { return static_cast<CDoubleVar*>(v)->GetTextCtrl(); }, 1234.567, "1234.567", "1234.5678"},
+      {"number without a format", &plain,
+       &plain.value, [](CVar* v) { return static_cast<CDoubleVar*>(v)->GetTextCtrl(); }, 0.123456789,
+       "0.123456789", "0.5"},
+      {"angle", &angle, &angle.value,
+       [](CVar* v) { return static_cast<CDoubleDegVar*>(v)->GetTextCtrl(); }, -12.3456789, "-12.3456789", "7.25"},
+      {"number with a flag", &zone, &zone.value,
+       [](CVar* v) { return static_cast<CCustom1Var*>(v)->GetTextCtrl(); }, 5.7512345, "5.7512345", "-3.5"},
+      {"number with a unit", &duration,
+       &duration.value, [](CVar* v) { return static_cast<CCustom3Var*>(v)->GetTextCtrl(); }, 1440.125, "1440.125", "3"},
+      {"shadow level", &shadow,
+       &shadow.value, [](CVar* v) { return static_cast<CCustom5Var*>(v)->GetTextCtrl(); }, 35786.0123,
+       "35786.0123", "35786.5"},
+      {"range minimum", &age, &age.minimum,
+       [](CVar* v) { return static_cast<CDoubleFilterVar*>(v)->GetMinField(); }, 1.000001, "1.000001", "0.25"},
+      {"range maximum", &age, &age.maximum,
+       [](CVar* v) { return static_cast<CDoubleFilterVar*>(v)->GetMaxField(); }, 1234567.5, "1234567.5", "9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.field(c.var)) Place(c.var->CreateRow(dlg_));
+    wxTextCtrl* field = c.field(c.var);
+    ASSERT_NE(field, nullptr);
+    *c.value = c.stored;
+    c.var->ToControl();
+    EXPECT_EQ(field->GetValue(), c.shown);
+    const wxString line = c.var->Format();
+    for (int apply = 0; apply < 2; ++apply) {
+      c.var->SetUnchanged();
+      EXPECT_TRUE(c.var->FromControl());
+      EXPECT_TRUE(c.var->unchanged) << "apply " << apply;
+      EXPECT_EQ(*c.value, c.stored) << "apply " << apply;
+    }
+    EXPECT_EQ(c.var->Format(), line);
+    field->SetValue(c.typed);
+    c.var->SetUnchanged();
+    EXPECT_TRUE(c.var->FromControl());
+    EXPECT_FALSE(c.var->unchanged);
+    EXPECT_EQ(*c.value, std::atof(c.typed));
+  }
+}
+
 TEST_F(RowTest, LatitudeRow) {
   CLatLonVar lat("Latitude", "Observer", 0, CLatLonVar::kLatitude, true);
   lat.SetValueText("50 5 30N");
