@@ -524,6 +524,48 @@ TEST_F(RowTest, AFixedPitchFontOffersFixedWidthFacesOnlyAndIsFixedWidthWithoutAF
   }
 }
 
+// The face choice shows the face the text is drawn in, by its name, when the setting names none (as
+// shipped) or names one that is not installed; left as shown it stores nothing, and a face chosen is
+// stored and shown. Whatever face fontconfig takes for the default, the one shown draws alike.
+TEST_F(RowTest, TheFaceChoiceShowsTheFaceInUseAndAnUntouchedChoiceStoresNothing) {
+  const wxString sample = "Wide MMMM, narrow iiii, digits 0123456789";
+  auto extent = [this, &sample](const wxFont& font) {
+    int w = 0, h = 0;
+    dlg_->GetTextExtent(sample, &w, &h, nullptr, nullptr, &font);
+    return wxSize(w, h);
+  };
+  for (bool fixedPitch : {true, false}) {
+    for (const char* stored : {"", "No Such Face Installed"}) {
+      SCOPED_TRACE(testing::Message() << (fixedPitch ? "fixed pitch, " : "any pitch, ") << "stored [" << stored << "]");
+      CFontVar f(fixedPitch ? "CalcFont" : "MapFont", "S", wxNullFont, fixedPitch, true, true);
+      f.SetFaceName(stored);
+      Place(f.CreatePanel(dlg_));
+      wxChoice* faces = f.GetFaceChoice();
+      f.ToControl();
+      const wxString shown = faces->GetStringSelection();
+      ASSERT_FALSE(shown.empty()) << "the choice shows no face";
+      const wxFont drawn(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, shown);
+      EXPECT_EQ(extent(drawn), extent(f.GetFont())) << shown << " is not the face the text is drawn in";
+      f.SetUnchanged();
+      EXPECT_TRUE(f.FromControl());
+      EXPECT_EQ(f.GetFaceName(), stored);
+      EXPECT_TRUE(f.unchanged);
+
+      int other = 0;
+      while (faces->GetString(other) == shown) ++other;
+      faces->SetSelection(other);
+      f.FromControl();
+      EXPECT_EQ(f.GetFaceName(), faces->GetString(other));
+      EXPECT_FALSE(f.unchanged);
+      faces->SetSelection(wxNOT_FOUND);
+      f.ToControl();
+      EXPECT_EQ(faces->GetStringSelection(), f.GetFaceName()) << "a stored face is shown as it is";
+      f.ForgetControls();
+      sizer_->Clear(true);
+    }
+  }
+}
+
 TEST_F(RowTest, RangeFilters) {
   CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
   age.Parse("PassAge title=[title_key] min=[] max=[5] enable=[false]");
