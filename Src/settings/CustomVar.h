@@ -12,6 +12,9 @@ class wxChoice;
 class wxStaticText;
 class CCheckBoxCtrl;
 
+// TT minus UT in seconds that the dynamical-time setting stands for while its flag is set.
+constexpr double kStandardDeltaTSeconds = 65.0;
+
 class CCustom1Var : public CVar {
  public:
   void ForgetControls() override { m_text = nullptr; m_check = nullptr; }

@@ -43,6 +43,7 @@
 #include "app/TimeDlg.h"
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
+#include "core/CoreSettings.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
 #include "predictions/SetupColumnsDlg.h"
@@ -435,6 +436,33 @@ TEST_F(OptionsDialog, EveryNumberFieldShowsItsDigitsAndOnlyAnEditIsStored) {
   const std::string after = ReadAll(dir / "Ini/observer.ini");
   EXPECT_NE(after.find("value=[1234.567800]"), std::string::npos) << after;
   EXPECT_EQ(OtherLines(after, "Height"), OtherLines(before, "Height"));
+}
+
+// TT - UT is applied whatever the box says; the box stands for the standard value. Ticked, the field is
+// greyed and shows the number in force; cleared, the field is the user's, and what is typed is applied.
+TEST_F(OptionsDialog, TheDynamicalTimeFieldShowsTheDifferenceInForce) {
+  CCustom1Var* dt = o->DynamicalTime;
+  wxTextCtrl* field = dt->GetTextCtrl();
+  CCheckBoxCtrl* standard = dt->GetCheckBox();
+  ASSERT_TRUE(field && standard);
+  EXPECT_EQ(standard->GetLabel(), "Standard value (65 s)");
+  const struct {
+    bool ticked;
+    const char* typed;  // null: the field as the box leaves it
+    double applied;
+  } steps[] = {{true, nullptr, 65}, {false, "69.184", 69.184}, {true, nullptr, 65}, {false, nullptr, 65}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << (s.ticked ? "ticked" : "cleared") << " " << (s.typed ? s.typed : ""));
+    kvtest::SetCheckBox(standard, s.ticked);
+    if (s.typed) SetText(field, s.typed);
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(CoreSettings().DeltaTSeconds(), s.applied);
+    dialog->FillControls();
+    EXPECT_EQ(field->IsEnabled(), !s.ticked) << "only the user's own number is editable";
+    double shown = 0;
+    ASSERT_TRUE(TextToDouble(field->GetValue(), shown)) << field->GetValue();
+    EXPECT_EQ(shown, CoreSettings().DeltaTSeconds()) << "the field shows another number than the one in force";
+  }
 }
 
 TEST_F(OptionsDialog, EightPagesAndTheSatellitesPageGeneratedFromItsSection) {
