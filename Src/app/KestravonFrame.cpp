@@ -601,7 +601,7 @@ void KestravonFrame::OnNavigationKey(wxNavigationKeyEvent& event) {
 
 void KestravonFrame::OnClose(wxCloseEvent& event) {
   if (appsettings::ExitConfirm()) {
-    int answer = ShowAppMessageBox(Tr("msgbox_exit_msg"), Tr("msgbox_exit_title"), wxYES_NO | wxICON_QUESTION);
+    int answer = ShowAppMessageBox(Tr("msgbox_exit_msg"), Tr("msgbox_exit_title"), wxYES_NO | wxICON_QUESTION, this);
     if (answer != wxYES) {
       if (event.CanVeto()) event.Veto();
       return;

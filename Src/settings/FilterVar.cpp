@@ -93,14 +93,19 @@ bool CDoubleFilterVar::Parse(const wxString& line) {
 
 bool CDoubleFilterVar::FromControl() {
   double v;
+  // A field read becomes the one shown: the limit now is what it holds.
   if (m_minField && !(m_minShown && m_minField->GetValue() == m_shownMin)) {
-    if (TextToDouble(m_minField->GetValue(), v))
+    m_minShown = TextToDouble(m_minField->GetValue(), v);
+    m_shownMin = m_minField->GetValue();
+    if (m_minShown)
       SetMin(v);
     else
       Store(hasMin, false);
   }
   if (m_maxField && !(m_maxShown && m_maxField->GetValue() == m_shownMax)) {
-    if (TextToDouble(m_maxField->GetValue(), v))
+    m_maxShown = TextToDouble(m_maxField->GetValue(), v);
+    m_shownMax = m_maxField->GetValue();
+    if (m_maxShown)
       SetMax(v);
     else
       Store(hasMax, false);

@@ -297,11 +297,13 @@ bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown, in
   return ShowNumberText(field, text, shown);
 }
 
-NumberField ReadNumberField(const wxTextCtrl* field, const wxString& shown, double& out) {
+NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& out) {
   if (!field) return NumberField::NoNumber;
   const wxString text = field->GetValue();
   if (text == shown) return NumberField::Unedited;
-  return TextToDouble(text, out) ? NumberField::Number : NumberField::NoNumber;
+  if (!TextToDouble(text, out)) return NumberField::NoNumber;
+  shown = text;
+  return NumberField::Number;
 }
 
 wxString FormatInt(int value) { return wxString::Format("%d", value); }

@@ -142,9 +142,9 @@ bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown);
 // shown whole (the field then takes as many).
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown, int maxLength);
 enum class NumberField { Unedited, Number, NoNumber };
-// What the field holds now: Unedited when it is the shown text, else Number (with `out` set) or
-// NoNumber.
-NumberField ReadNumberField(const wxTextCtrl* field, const wxString& shown, double& out);
+// What the field holds now: Unedited when it is the shown text, else Number (with `out` set, and the
+// text becoming the shown one: the setting is to take it) or NoNumber.
+NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& out);
 wxString FormatInt(int value);
 // Whole-text conversions (leading and trailing blanks allowed).
 bool TextToDouble(const wxString& text, double& out);

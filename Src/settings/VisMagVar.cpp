@@ -412,7 +412,8 @@ void VisMagDlg::OnCellChange(int row, int col) {
 
 bool VisMagDlg::ConfirmDelete(int rows) {
   wxString text = FormatChecked(TranslateKey("VisMagDlg_deletebox_txt"), "Delete %d rows?", rows);
-  return wxMessageBox(text, TranslateKey("VisMagDlg_deletebox_title"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+  return ShowSettingMessageBox(text, TranslateKey("VisMagDlg_deletebox_title"), wxYES_NO | wxICON_QUESTION, this) ==
+         wxYES;
 }
 
 bool VisMagDlg::DeleteRows() {

@@ -393,6 +393,12 @@ TEST_F(RowTest, NumberFieldsShowEveryDigitAndAnUntouchedFieldChangesNothing) {
     EXPECT_TRUE(c.var->FromControl());
     EXPECT_FALSE(c.var->unchanged);
     EXPECT_EQ(*c.value, std::atof(c.typed));
+    // The first text typed back is an edit of its own.
+    field->SetValue(c.shown);
+    c.var->SetUnchanged();
+    EXPECT_TRUE(c.var->FromControl());
+    EXPECT_FALSE(c.var->unchanged);
+    EXPECT_EQ(*c.value, c.stored);
   }
 }
 
