@@ -84,7 +84,7 @@ bool StartToolkit() {
     static char* argv[] = {name, nullptr};
     result = wxEntryStart(argc, argv) && wxTheApp && wxTheApp->CallOnInit() ? 1 : 0;
     // Nobody is there to answer a box.
-    SetMessageBoxHook([](const wxString&, const wxString&, long) { return wxOK; });
+    SetMessageBoxHook([](const wxString&, const wxString&, long, wxWindow*) { return wxOK; });
   }
   return result == 1;
 }

@@ -8,6 +8,7 @@
 
 #include "catalogue/TleInfoDlg.h"
 #include "settings/ControlSize.h"
+#include "settings/SettingControls.h"
 
 void AnalysisServices::ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry) {
   TleInfoDlg dialog(parent, entry);
@@ -15,8 +16,8 @@ void AnalysisServices::ShowElementSetInfo(wxWindow* parent, const SatFileEntry& 
   dialog.ShowModal();
 }
 
-void AnalysisServices::ShowMessage(const wxString& text) {
-  wxMessageBox(text, wxString(), wxOK | wxCENTRE, nullptr);
+void AnalysisServices::ShowMessage(wxWindow* parent, const wxString& text) {
+  ShowSettingMessageBox(text, wxString(), wxOK | wxCENTRE, parent);
 }
 
 namespace {

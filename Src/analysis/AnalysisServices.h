@@ -13,8 +13,8 @@ class AnalysisServices {
   virtual ~AnalysisServices() = default;
   // Modal information on one element set: its file, epoch and lines.
   virtual void ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry);
-  // A message box with an empty caption and OK, centred.
-  virtual void ShowMessage(const wxString& text);
+  // A message box with an empty caption and OK, centred over `parent`, the window that raises it.
+  virtual void ShowMessage(wxWindow* parent, const wxString& text);
   // A save-file chooser; empty when cancelled.
   virtual wxString ChooseSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultName,
                                   const wxString& wildcard);

@@ -253,12 +253,12 @@ bool ElementsChartDlg::BuildSeries(ChartSeries& series) {
     ok = ReadElementSets(norad, type, path, entries, report);
   }
   if (!ok) {
-    GetAnalysisServices().ShowMessage(TranslateKey("msgbox_dirfail"));
+    GetAnalysisServices().ShowMessage(this, TranslateKey("msgbox_dirfail"));
     if (m_path->GetTextCtrl()) m_path->GetTextCtrl()->SetFocus();
     return false;
   }
   if (entries.empty()) {
-    GetAnalysisServices().ShowMessage(TranslateKey("msgbox_notle"));
+    GetAnalysisServices().ShowMessage(this, TranslateKey("msgbox_notle"));
     return false;
   }
   if (series.xUnit) {
@@ -273,7 +273,7 @@ bool ElementsChartDlg::BuildSeries(ChartSeries& series) {
                     [](const SatFileEntry& e) { return CreateSatelliteObject(e); }, series.samples, m_lastSkipped);
   if (m_lastSkipped > 0) {
     // A set that does not propagate (decayed, or not an orbit) costs only its own point.
-    GetAnalysisServices().ShowMessage(FormatChecked(TranslateKey("ElementsChartDlg_skipped"), "%d of %d",
+    GetAnalysisServices().ShowMessage(this, FormatChecked(TranslateKey("ElementsChartDlg_skipped"), "%d of %d",
                                                     m_lastSkipped, static_cast<int>(total)));
   }
   return !series.samples.empty();
@@ -383,7 +383,7 @@ void ElementsChartDlg::OnExport(wxCommandEvent&) {
   wxString path = GetAnalysisServices().ChooseSaveFile(this, TranslateKey("TopPanel_save_btn"), "out.txt", "*.txt");
   if (path.empty()) return;
   wxString error;
-  if (!ExportTo(path, &error)) GetAnalysisServices().ShowMessage(error);
+  if (!ExportTo(path, &error)) GetAnalysisServices().ShowMessage(this, error);
 }
 
 void ElementsChartDlg::SaveSettings() {

@@ -207,14 +207,14 @@ void CEphemerisDlg::RebuildColumns() {
 bool CEphemerisDlg::ReadSetting(CVar* var) {
   if (var->FromControl()) return true;
   // A field that does not read stops the calculation, and the user is told which and why.
-  GetAnalysisServices().ShowMessage(var->RefusalText());
+  GetAnalysisServices().ShowMessage(this, var->RefusalText());
   return false;
 }
 
 bool CEphemerisDlg::CheckStep(const CCustom3Var* step) {
   if (IsUsableStep(UnitMinutes(step->value, step->unit))) return true;
   // A step that does not advance would sample the same instant for ever.
-  GetAnalysisServices().ShowMessage(TranslateKey("SatEphemerisDlg_badstep"));
+  GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_badstep"));
   return false;
 }
 
@@ -285,8 +285,8 @@ bool CEphemerisDlg::CalcFiles() {
     if (!CheckStep(s)) return false;
   // Every file that cannot be made or written is said, in one box, and ends the run.
   wxString error;
-  auto failed = [&error] {
-    GetAnalysisServices().ShowMessage(error);
+  auto failed = [this, &error] {
+    GetAnalysisServices().ShowMessage(this, error);
     return false;
   };
   if (!EnsureFolder(error)) return failed();
@@ -378,7 +378,7 @@ void CEphemerisDlg::OnSave(wxCommandEvent&) {
       wxString::Format("%s/sat%d", kFolder, g_satDatabase->GetSatNorad(m_satIndex)),
       "txt files (*.txt)|*.txt|all files (*.*)|*.*");
   error.clear();
-  if (!path.empty() && !SaveTo(path, &error)) GetAnalysisServices().ShowMessage(error);
+  if (!path.empty() && !SaveTo(path, &error)) GetAnalysisServices().ShowMessage(this, error);
 }
 
 void CEphemerisDlg::OnClose(wxCommandEvent& event) {

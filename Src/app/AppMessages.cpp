@@ -25,7 +25,7 @@ void HideWindowBeforeBoxes() {
 
 int ShowAppMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
   HideWindowBeforeBoxes();
-  if (g_hook) return g_hook(text, caption, style);
+  if (g_hook) return g_hook(text, caption, style, parent);
   return wxMessageBox(text, caption, style, parent);
 }
 

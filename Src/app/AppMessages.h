@@ -7,12 +7,16 @@
 
 class wxWindow;
 
-// Receives the box instead of the toolkit; returns the answer (wxOK, wxYES, wxNO, ...).
-using MessageBoxHook = std::function<int(const wxString& text, const wxString& caption, long style)>;
+// Receives the box instead of the toolkit, with the window the box belongs to; returns the answer
+// (wxOK, wxYES, wxNO, ...).
+using MessageBoxHook =
+    std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>;
 // Empty restores the toolkit's boxes.
 void SetMessageBoxHook(MessageBoxHook hook);
 
-// Shows a box (hiding the start-up splash first) and returns the answer.
+// Shows a box (hiding the start-up splash first) and returns the answer. `parent` is the window that
+// raises the box: the box stands over it, and it is the window the user is back in when the box goes
+// (with none, the toolkit takes the main window, which then comes above the dialog that asked).
 int ShowAppMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent = nullptr);
 
 // The box that refuses a typed date or Julian date (see core/TypedDate.h), the same wherever a date

@@ -43,8 +43,8 @@ void InstallCatalogueCommands(KestravonFrame& frame) {
   host.columnsChanged = [f] {
     if (CMapPanel* map = f->GetMapView()) map->UpdateListColumns();
   };
-  host.messageBox = [f](const wxString& text, const wxString& caption, long style) {
-    return ShowAppMessageBox(text, caption, style, f);
+  host.messageBox = [](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+    return ShowAppMessageBox(text, caption, style, parent);
   };
   SetSatDlgHost(host);
   SetSatDialogFactory([](wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

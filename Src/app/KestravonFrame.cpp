@@ -212,15 +212,19 @@ void KestravonFrame::BuildFovMenu() {
   while (m_fovMenu->GetMenuItemCount() > 4) m_fovMenu->Destroy(m_fovMenu->FindItemByPosition(2));
   FovPresetList* presets = g_options ? g_options->GetFovPresets() : nullptr;
   int count = presets ? presets->Count() : 0;
-  // Only the first presets have commands; further ones in the file are kept but not offered.
-  int shown = count < kFovPresetCommands ? count : kFovPresetCommands;
-  for (int i = 0; i < shown; ++i) {
+  // Only the first presets have commands. Further ones in the file are kept and listed, greyed, with
+  // a line that says why: a preset the user wrote there is never silently missing.
+  for (int i = 0; i < count; ++i) {
     const FovPreset* p = presets->Item(i);
     wxString caption = wxString::FromUTF8(FovPresetCaption(p->fov, p->equatorialMount, p->verticalFlip,
                                                            p->horizontalFlip));
-    m_fovMenu->Insert(m_fovMenu->GetMenuItemCount() - 2, ID_PRESET_FIRST + i, caption);
+    const bool offered = i < kFovPresetCommands;
+    m_fovMenu->Insert(m_fovMenu->GetMenuItemCount() - 2, offered ? ID_PRESET_FIRST + i : wxID_ANY, caption)
+        ->Enable(offered);
   }
-  if (shown > 0) m_fovMenu->InsertSeparator(m_fovMenu->GetMenuItemCount() - 2);
+  if (count > kFovPresetCommands)
+    m_fovMenu->Insert(m_fovMenu->GetMenuItemCount() - 2, wxID_ANY, Tr("mainfrm_menu_presets_beyond"))->Enable(false);
+  if (count > 0) m_fovMenu->InsertSeparator(m_fovMenu->GetMenuItemCount() - 2);
 }
 
 void KestravonFrame::SetInitialChecks() {
@@ -597,7 +601,7 @@ void KestravonFrame::OnNavigationKey(wxNavigationKeyEvent& event) {
 
 void KestravonFrame::OnClose(wxCloseEvent& event) {
   if (appsettings::ExitConfirm()) {
-    int answer = ShowAppMessageBox(Tr("msgbox_exit_msg"), Tr("msgbox_exit_title"), wxYES_NO | wxICON_QUESTION);
+    int answer = ShowAppMessageBox(Tr("msgbox_exit_msg"), Tr("msgbox_exit_title"), wxYES_NO | wxICON_QUESTION, this);
     if (answer != wxYES) {
       if (event.CanVeto()) event.Veto();
       return;

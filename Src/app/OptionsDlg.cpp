@@ -663,9 +663,9 @@ void COptionsDlg::OnObserverMenuItem(int id) {
   if (index < 0 || index >= list->Count()) return;
   const CObserver* site = list->Item(index);
   auto put = [](wxTextCtrl* text, double value) {
-    if (text) text->ChangeValue(FormatNumber("%g", value));
+    if (text) text->ChangeValue(FormatNumberWhole("%g", value));
   };
-  // "%g" keeps six digits, which can put a site 50 m off; the angle fields take the site step.
+  // The angle fields take the site step.
   auto putAngle = [](CLatLonVar* var, double value) {
     if (var && var->GetTextCtrl()) var->GetTextCtrl()->ChangeValue(CLatLonVar::SiteText(value));
   };

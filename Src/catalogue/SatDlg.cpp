@@ -229,8 +229,8 @@ wxArrayString CSatDlg::ColumnKeys() const {
 }
 
 int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
-  if (Host().messageBox) return Host().messageBox(text, caption, style);
-  return wxMessageBox(text, caption, style);
+  if (Host().messageBox) return Host().messageBox(text, caption, style, this);
+  return wxMessageBox(text, caption, style, this);
 }
 
 wxArrayString CSatDlg::CheckedFiles() const {

@@ -63,8 +63,8 @@ struct SatDlgHost {
   std::function<bool(wxWindow* parent, CChoiceVar* var, const wxArrayString& keys)> chooseColumns;
   // A directory chosen by the user starting at the path; empty when none was chosen.
   std::function<wxString(wxWindow* parent, const wxString& start)> chooseDirectory;
-  // A message box; returns the answer (wxOK, wxYES, wxNO).
-  std::function<int(const wxString& text, const wxString& caption, long style)> messageBox;
+  // A message box over `parent`, the dialog that raises it; returns the answer (wxOK, wxYES, wxNO).
+  std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)> messageBox;
   // Runs a dialog that the database dialog opens (the satellite information); returns its code.
   std::function<int(wxDialog& dialog)> showModal;
 };

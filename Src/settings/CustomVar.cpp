@@ -22,6 +22,8 @@ wxSize FieldSize(wxWindow* parent, const wxString& widest, const wxSize& minimum
 }
 
 namespace {
+// Characters the user may type into the number field.
+constexpr int kTypedLength = 6;
 // Flag fields must hold true or false (any case).
 bool ReadRequiredFlag(const wxString& line, const wxString& key, bool& out) { return ReadFieldBool(line, key, out); }
 }  // namespace
@@ -52,7 +54,11 @@ bool CCustom1Var::FromControl() {
   if (!m_check || !m_text) return false;
   SetFlag(m_check->GetValue());
   double v;
-  if (!TextToDouble(m_text->GetValue(), v)) return false;
+  switch (ReadNumberField(m_text, m_shown, v)) {
+    case NumberField::Unedited: return true;
+    case NumberField::NoNumber: return false;
+    case NumberField::Number: break;
+  }
   SetValue(v);
   return true;
 }
@@ -64,16 +70,13 @@ bool CCustom1Var::ToControl() {
     m_check->SetValue(flag);
     changed = true;
   }
-  wxString text = FormatNumber(m_format, value, "%g");
+  wxString text = FormatNumberWhole(m_format, value, "%g");
   // The number is editable only while the flag is off.
   if (m_text->IsEnabled() == flag) {
     m_text->Enable(!flag);
     changed = true;
   }
-  if (m_text->GetValue() != text) {
-    m_text->ChangeValue(text);
-    changed = true;
-  }
+  if (ShowNumberText(m_text, text, m_shown)) changed = true;
   return changed;
 }
 
@@ -165,7 +168,11 @@ bool CCustom3Var::FromControl() {
   if (!m_choice || !m_text || m_choice->GetSelection() == wxNOT_FOUND) return false;
   SetUnit(m_choice->GetSelection());
   double v;
-  if (!TextToDouble(m_text->GetValue(), v)) return false;
+  switch (ReadNumberField(m_text, m_shown, v)) {
+    case NumberField::Unedited: return true;
+    case NumberField::NoNumber: return false;
+    case NumberField::Number: break;
+  }
   SetValue(v);
   return true;
 }
@@ -179,11 +186,7 @@ bool CCustom3Var::ToControl() {
       changed = true;
     }
   }
-  wxString text = FormatNumber(m_format, value, "%g");
-  if (m_text->GetValue() != text) {
-    m_text->ChangeValue(text);
-    changed = true;
-  }
+  if (ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%g"), m_shown, kTypedLength)) changed = true;
   return changed;
 }
 
@@ -199,7 +202,7 @@ wxSizer* CCustom3Var::CreateRow(wxWindow* parent) {
   for (const wxString& u : m_units) m_choice->Append(m_translated ? TranslateKey(u) : u);
   m_choice->Thaw();
   m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 7, wxSize(75, 22)), 0);
-  m_text->SetMaxLength(6);
+  m_text->SetMaxLength(kTypedLength);
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   row->Add(m_text, 0, 0, 0);
   row->Add(m_choice, 0, 0, 0);

@@ -12,6 +12,9 @@ class wxChoice;
 class wxStaticText;
 class CCheckBoxCtrl;
 
+// TT minus UT in seconds that the dynamical-time setting stands for while its flag is set.
+constexpr double kStandardDeltaTSeconds = 65.0;
+
 class CCustom1Var : public CVar {
  public:
   void ForgetControls() override { m_text = nullptr; m_check = nullptr; }
@@ -35,6 +38,7 @@ class CCustom1Var : public CVar {
   wxString m_title, m_title2, m_flagtitle, m_tooltip;
   wxString m_format;  // empty: "%g"
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
   CCheckBoxCtrl* m_check = nullptr;
 };
 
@@ -86,6 +90,7 @@ class CCustom3Var : public CVar {
   wxString m_title, m_tooltip, m_format;
   wxChoice* m_choice = nullptr;
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
 };
 
 class CCustomSVar : public CVar {

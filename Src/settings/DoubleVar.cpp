@@ -44,17 +44,17 @@ bool CDoubleVar::Parse(const wxString& line) {
 
 bool CDoubleVar::FromControl() {
   double v;
-  if (!m_text || !TextToDouble(m_text->GetValue(), v)) return false;
+  switch (ReadNumberField(m_text, m_shown, v)) {
+    case NumberField::Unedited: return m_text != nullptr;
+    case NumberField::NoNumber: return false;
+    case NumberField::Number: break;
+  }
   SetValue(v);
   return true;
 }
 
 bool CDoubleVar::ToControl() {
-  if (!m_text) return false;
-  wxString text = FormatNumber(m_format, value, "%.6f");
-  if (m_text->GetValue() == text) return false;
-  m_text->ChangeValue(text);
-  return true;
+  return ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%.6f"), m_shown);
 }
 
 wxStaticText* CDoubleVar::CreateLabel(wxWindow* parent) {
@@ -96,17 +96,17 @@ bool CDoubleDegVar::Parse(const wxString& line) {
 
 bool CDoubleDegVar::FromControl() {
   double v;
-  if (!m_text || !TextToDouble(m_text->GetValue(), v)) return false;
+  switch (ReadNumberField(m_text, m_shown, v)) {
+    case NumberField::Unedited: return m_text != nullptr;
+    case NumberField::NoNumber: return false;
+    case NumberField::Number: break;
+  }
   SetValue(v);
   return true;
 }
 
 bool CDoubleDegVar::ToControl() {
-  if (!m_text) return false;
-  wxString text = FormatNumber(m_format, value, "%.6f");
-  if (m_text->GetValue() == text) return false;
-  m_text->ChangeValue(text);
-  return true;
+  return ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%.6f"), m_shown);
 }
 
 wxString CDoubleDegVar::UnitLabel() const { return m_degrees ? kDegreeSign : TranslateKey("string_h"); }

@@ -39,6 +39,7 @@ class CDoubleVar : public CVar {
   wxString m_format;  // empty: "%.6f"
   wxString m_title;
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
 };
 
 class CDoubleDegVar : public CVar {
@@ -76,6 +77,7 @@ class CDoubleDegVar : public CVar {
   bool m_degrees = true;
   wxString m_format;
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
 };
 
 class CLatLonVar : public CVar {

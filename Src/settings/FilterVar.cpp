@@ -93,14 +93,19 @@ bool CDoubleFilterVar::Parse(const wxString& line) {
 
 bool CDoubleFilterVar::FromControl() {
   double v;
-  if (m_minField) {
-    if (TextToDouble(m_minField->GetValue(), v))
+  // A field read becomes the one shown: the limit now is what it holds.
+  if (m_minField && !(m_minShown && m_minField->GetValue() == m_shownMin)) {
+    m_minShown = TextToDouble(m_minField->GetValue(), v);
+    m_shownMin = m_minField->GetValue();
+    if (m_minShown)
       SetMin(v);
     else
       Store(hasMin, false);
   }
-  if (m_maxField) {
-    if (TextToDouble(m_maxField->GetValue(), v))
+  if (m_maxField && !(m_maxShown && m_maxField->GetValue() == m_shownMax)) {
+    m_maxShown = TextToDouble(m_maxField->GetValue(), v);
+    m_shownMax = m_maxField->GetValue();
+    if (m_maxShown)
       SetMax(v);
     else
       Store(hasMax, false);
@@ -116,8 +121,10 @@ void CDoubleFilterVar::EnableFields(bool on) {
 
 bool CDoubleFilterVar::ToControl() {
   bool changed = false;
-  if (hasMin) SetFieldText(m_minField, FormatNumber(m_format, minimum, "%.6f"), changed);
-  if (hasMax) SetFieldText(m_maxField, FormatNumber(m_format, maximum, "%.6f"), changed);
+  m_minShown = hasMin && m_minField;
+  m_maxShown = hasMax && m_maxField;
+  if (m_minShown && ShowNumberText(m_minField, FormatNumberWhole(m_format, minimum, "%.6f"), m_shownMin)) changed = true;
+  if (m_maxShown && ShowNumberText(m_maxField, FormatNumberWhole(m_format, maximum, "%.6f"), m_shownMax)) changed = true;
   if (m_check) {
     if (m_check->GetValue() != enabled) {
       m_check->SetValue(enabled);

@@ -47,6 +47,9 @@ class CDoubleFilterVar : public CVar {
   wxString m_title;
   wxTextCtrl* m_minField = nullptr;
   wxTextCtrl* m_maxField = nullptr;
+  // What ToControl left in a field that shows a limit; a field without a limit is read as it stands.
+  wxString m_shownMin, m_shownMax;
+  bool m_minShown = false, m_maxShown = false;
   CCheckBoxCtrl* m_check = nullptr;
 };
 

@@ -8,12 +8,53 @@ constexpr int kRowHeight = 20;    // pixels
 constexpr int kCheckColWidth = 23;  // pixels
 }  // namespace
 
+void KeepEscapeForCellEditor(wxGrid* grid) {
+  grid->Bind(wxEVT_CHAR_HOOK, [grid](wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE || !grid->IsCellEditControlShown()) {
+      event.Skip();
+      return;
+    }
+    // The dialog sees the key before the editor would and would close on it: the edit is abandoned
+    // here, as the editor itself abandons it, and the key goes no further.
+    wxGridCellEditor* editor = grid->GetCellEditor(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+    editor->Reset();
+    editor->DecRef();
+    grid->DisableCellEditControl();
+  });
+}
+
 Grid::Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style) {
   CreateGrid(0, 0, wxGridSelectCells);
   // Check-box cells hold "1" and "0", the texts the record bindings write; with the toolkit's
   // default "" for false, opening the editor on a "0" cell is reported as an invalid value.
   wxGridCellBoolEditor::UseStringValues("1", "0");
+  KeepEscapeForCellEditor(this);
+  Bind(wxEVT_GRID_CELL_LEFT_CLICK, &Grid::OnCellLeftClick, this);
+}
+
+bool Grid::IsCheckBoxCell(int row, int col) const {
+  if (row < 0 || col < 0 || row >= GetNumberRows() || col >= GetNumberCols()) return false;
+  for (const auto& entry : columns_)
+    if (entry.second.index == col) return entry.second.boolean && !entry.second.readOnly;
+  return false;
+}
+
+void Grid::OnCellLeftClick(wxGridEvent& event) {
+  const int row = event.GetRow(), col = event.GetCol();
+  // The toolkit ticks a box only when its cell was already the current one, so that a click on the box
+  // of another row merely moved there. Clicks that extend a selection keep their own meaning.
+  if (!IsCheckBoxCell(row, col) || !IsEditable() || IsReadOnly(row, col) || event.ShiftDown() ||
+      event.ControlDown()) {
+    event.Skip();
+    return;
+  }
+  SetGridCursor(row, col);  // an edit open elsewhere ends first, keeping what was typed
+  const wxString old = GetCellValue(row, col);
+  SetCellValue(row, col, old.empty() || old == "0" ? "1" : "0");
+  wxGridEvent changed(GetId(), wxEVT_GRID_CELL_CHANGED, this, row, col);
+  changed.SetString(old);
+  GetEventHandler()->ProcessEvent(changed);
 }
 
 Grid::~Grid() = default;
@@ -44,7 +85,10 @@ void Grid::Reset(int rows) {
   DisableDragColSize();
   DisableDragGridSize();
   DisableDragRowSize();
-  SetFocus();
+  // Only a grid the user sees takes the keyboard: one on a page not shown (or in a dialog still being
+  // built) would leave the window's keys going to a widget that is not there, and none would reach the
+  // dialog, not even Escape.
+  if (IsShownOnScreen()) SetFocus();
 
   const int nRows = std::max(rows, 0);
   if (!columns_.empty()) AppendCols(static_cast<int>(columns_.size()));

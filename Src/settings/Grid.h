@@ -16,6 +16,10 @@ struct GridColumn {
 // Keyed by case-sensitive comparison; iteration is in key order, not column order.
 using GridColumnMap = std::map<wxString, GridColumn>;
 
+// While a cell is being edited, Escape abandons the edit and goes no further: the dialog holding the
+// grid closes only on an Escape pressed outside an edit.
+void KeepEscapeForCellEditor(wxGrid* grid);
+
 class Grid : public wxGrid {
  public:
   Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -43,6 +47,11 @@ class Grid : public wxGrid {
   void CommitPendingEdit();
 
  private:
+  // A cell of an editable check-box column.
+  bool IsCheckBoxCell(int row, int col) const;
+  // One click on a box ticks or clears it, in any row, whichever cell was current before.
+  void OnCellLeftClick(wxGridEvent& event);
+
   GridColumnMap columns_;
   bool columnFitPending_ = false;
 };

@@ -46,7 +46,7 @@ bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
 
 wxString FormatSite(const CObserver& o) {
   return "[" + o.GetName() + "] " + FormatIniDouble(o.latitude) + " " + FormatIniDouble(o.longitude) + " " +
-         FormatNumber("%g", o.height) + " " + FormatNumber("%g", o.timezone);
+         FormatNumberWhole("%g", o.height) + " " + FormatNumberWhole("%g", o.timezone);
 }
 
 bool ReadSiteRecord(const wxString& raw, wxString& group, wxString& text) {

@@ -32,7 +32,7 @@ class OptionsCoreSettings : public CoreSettingsProvider {
   double TimezoneHours() const override { return m_options->Timezone ? m_options->Timezone->value : 0.0; }
   int DateFormat() const override { return m_options->DateFormat ? m_options->DateFormat->selection : 1; }
   double DeltaTSeconds() const override {
-    return m_options->DynamicalTime ? m_options->DynamicalTime->value : 65.0;
+    return m_options->DynamicalTime ? m_options->DynamicalTime->value : kStandardDeltaTSeconds;
   }
   std::string Translate(const std::string& key) const override {
     return WxToStdString(m_options->Translate(StdToWxString(key)));
@@ -65,6 +65,12 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
     Timezone->SetValue(GetLocalTimeZoneHours() + GetLocalDstHours());
     // The computer's zone is taken at every start; it is not a change to write back.
     Timezone->SetUnchanged();
+  }
+  // The flag is the standard value, which the dialog shows it to be: a line holding another number
+  // beside it is not what the user sees ticked.
+  if (DynamicalTime && DynamicalTime->flag) {
+    DynamicalTime->SetValue(kStandardDeltaTSeconds);
+    DynamicalTime->SetUnchanged();
   }
   // The hemisphere letters never change while the program runs: the table is loaded once.
   m_north = Translate("string_north_s");

@@ -181,7 +181,7 @@ void CCheckBoxCtrl::OnClick(wxCommandEvent& event) {
       if (checked && var->GetName() == "Timezone")
         text->ChangeValue(FormatNumber("%g", GetLocalTimeZoneHours() + GetLocalDstHours()));
       else if (checked && var->GetName() == "DynamicalTime")
-        text->ChangeValue(FormatNumber("%g", 65.0));
+        text->ChangeValue(FormatNumber("%g", kStandardDeltaTSeconds));
       break;
     }
     case VAR_CUSTOMS: {

@@ -11,6 +11,8 @@
 #include "settings/ControlSize.h"
 
 namespace {
+// Characters the user may type into the number field.
+constexpr int kTypedLength = 6;
 wxString ColourText(const wxColour& c) { return wxString::Format("%d %d %d", c.Red(), c.Green(), c.Blue()); }
 }  // namespace
 
@@ -68,19 +70,18 @@ bool CCustom5Var::FromControl() {
   SetColour1(m_swatch1->GetBackgroundColour());
   if (m_swatch2) SetColour2(m_swatch2->GetBackgroundColour());
   double v;
-  if (!TextToDouble(m_text->GetValue(), v)) return false;
+  switch (ReadNumberField(m_text, m_shown, v)) {
+    case NumberField::Unedited: return true;
+    case NumberField::NoNumber: return false;
+    case NumberField::Number: break;
+  }
   SetValue(v);
   return true;
 }
 
 bool CCustom5Var::ToControl() {
   if (!m_text || !m_swatch1 || !m_check1) return false;
-  bool changed = false;
-  wxString text = FormatNumber(m_format, value, "%g");
-  if (m_text->GetValue() != text) {
-    m_text->ChangeValue(text);
-    changed = true;
-  }
+  bool changed = ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%g"), m_shown, kTypedLength);
   auto syncCheck = [&](CCheckBoxCtrl* box, bool f) {
     if (box && box->GetValue() != f) {
       box->SetValue(f);
@@ -110,7 +111,7 @@ wxSizer* CCustom5Var::CreatePanel(wxWindow* parent) {
   auto* first = new wxBoxSizer(wxHORIZONTAL);
   first->Add(new wxStaticText(box, wxID_ANY, TranslateKey(m_valueTitle)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, 7, wxSize(75, 22)), 0);
-  m_text->SetMaxLength(6);
+  m_text->SetMaxLength(kTypedLength);
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   first->Add(m_text, 0, wxRIGHT, 5);
   m_swatch1 = new ColorBox(box, this);

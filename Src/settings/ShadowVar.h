@@ -53,6 +53,7 @@ class CCustom5Var : public CVar {
   wxColour m_colour1, m_colour2;
   wxString m_format;
   wxTextCtrl* m_text = nullptr;
+  wxString m_shown;  // what ToControl left in the field
   CCheckBoxCtrl* m_check1 = nullptr;
   CCheckBoxCtrl* m_check2 = nullptr;
   ColorBox* m_swatch1 = nullptr;

@@ -1,7 +1,9 @@
 #include "settings/StringVar.h"
 
+#include <pango/pangocairo.h>
 #include <wx/choice.h>
 #include <wx/fontenum.h>
+#include <wx/fontutil.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -205,6 +207,25 @@ wxFont CFontVar::GetFont() const {
   return wxFont(size, family, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, m_faceName, wxFONTENCODING_DEFAULT);
 }
 
+wxString CFontVar::GetFaceInUse() const {
+  const wxFont font = GetFont();
+  const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+  if (!info || !info->description) return font.IsOk() ? font.GetFaceName() : wxString();
+  // Asked of the font map the toolkit draws with: it answers with the family it loads for the request.
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  PangoContext* context = pango_font_map_create_context(map);
+  PangoFont* loaded = pango_font_map_load_font(map, context, info->description);
+  wxString family;
+  if (loaded) {
+    PangoFontDescription* described = pango_font_describe(loaded);
+    if (const char* name = pango_font_description_get_family(described)) family = wxString::FromUTF8(name);
+    pango_font_description_free(described);
+    g_object_unref(loaded);
+  }
+  g_object_unref(context);
+  return family.empty() ? font.GetFaceName() : family;
+}
+
 void CFontVar::SetFont(const wxFont& font) {
   if (!font.IsOk()) return;
   SetSize(font.GetPointSize());
@@ -250,7 +271,9 @@ bool CFontVar::FromControl() {
   if (m_colourBox) SetColour(m_colourBox->GetBackgroundColour());
   // A size choice with nothing selected keeps the size.
   if (m_sizeChoice && m_sizeChoice->GetSelection() != wxNOT_FOUND) SetSize(FontSizeFromIndex(m_sizeChoice->GetSelection()));
-  if (m_faceChoice && m_faceEditable && m_faceChoice->GetSelection() != wxNOT_FOUND)
+  // The face shown as it was stays as stored: no face (the default) is not turned into a name.
+  if (m_faceChoice && m_faceEditable && m_faceChoice->GetSelection() != wxNOT_FOUND &&
+      m_faceChoice->GetStringSelection() != m_shownFace)
     SetFaceName(m_faceChoice->GetStringSelection());
   return true;
 }
@@ -265,9 +288,16 @@ bool CFontVar::ToControl() {
     m_sizeChoice->SetSelection(IndexOfSize());
     changed = true;
   }
-  if (m_faceChoice && m_faceEditable && m_faceChoice->GetStringSelection() != m_faceName) {
-    m_faceChoice->SetStringSelection(m_faceName);
-    changed = true;
+  if (m_faceChoice && m_faceEditable) {
+    // A face that is not installed, or none at all, is shown as the face the text is drawn in.
+    wxString face = m_faceName;
+    if (face.empty() || m_faceChoice->FindString(face, true) == wxNOT_FOUND) face = GetFaceInUse();
+    if (!face.empty() && m_faceChoice->FindString(face, true) == wxNOT_FOUND) m_faceChoice->Append(face);
+    if (m_faceChoice->GetStringSelection() != face) {
+      m_faceChoice->SetSelection(m_faceChoice->FindString(face, true));
+      changed = true;
+    }
+    m_shownFace = m_faceChoice->GetStringSelection();
   }
   return changed;
 }

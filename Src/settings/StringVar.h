@@ -123,6 +123,9 @@ class CFontVar : public CVar {
   // The stored size and face; without a face, the system's default face, or its fixed-width face for a
   // fixed-pitch font.
   wxFont GetFont() const;
+  // The family the toolkit draws GetFont() in: the stored face when it is installed, else the face that
+  // stands in for it (for no face, the system's default one, such as "DejaVu Sans").
+  wxString GetFaceInUse() const;
   void SetFont(const wxFont& font);
   wxColour GetColour() const { return wxColour(red & 0xFF, green & 0xFF, blue & 0xFF, 255); }
   void SetColour(const wxColour& c) { SetRGB(c.Red(), c.Green(), c.Blue()); }
@@ -155,4 +158,5 @@ class CFontVar : public CVar {
   ColorBox* m_colourBox = nullptr;
   wxChoice* m_sizeChoice = nullptr;
   wxChoice* m_faceChoice = nullptr;
+  wxString m_shownFace;  // the face ToControl selected: the one stored, or the one in use
 };

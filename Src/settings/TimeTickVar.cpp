@@ -231,7 +231,7 @@ bool TimeTicksDlg::ApplyAndClose() {
 }
 
 void TimeTicksDlg::ReportFormatError() {
-  wxMessageBox(TranslateKey("TimeTickDlg_format_error"), wxString(), wxOK | wxICON_EXCLAMATION, nullptr);
+  ShowSettingMessageBox(TranslateKey("TimeTickDlg_format_error"), wxString(), wxOK | wxICON_EXCLAMATION, this);
 }
 
 void TimeTicksDlg::OnOk(wxCommandEvent&) { ApplyAndClose(); }

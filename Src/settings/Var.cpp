@@ -3,7 +3,9 @@
 #include <wx/app.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -267,6 +269,41 @@ wxString FormatNumber(const wxString& format, double value, const wxString& fall
   auto sig = FormatSignature(format);
   const wxString& use = (!format.empty() && sig.second && sig.first == "f") ? format : fallback;
   return PrintDoubleC(use.ToStdString(wxConvUTF8), value);
+}
+
+wxString FormatNumberWhole(const wxString& format, double value, const wxString& fallback) {
+  const wxString text = FormatNumber(format, value, fallback);
+  double back;
+  if (!std::isfinite(value) || (TextToDouble(text, back) && back == value)) return text;
+  for (int digits = 7; digits <= 17; ++digits) {
+    const wxString longer = PrintDoubleC("%." + std::to_string(digits) + "g", value);
+    if (TextToDouble(longer, back) && back == value) return longer;
+  }
+  return PrintDoubleC("%.17g", value);
+}
+
+bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown) {
+  if (!field) return false;
+  const bool change = field->GetValue() != text;
+  if (change) field->ChangeValue(text);
+  // A field with a length limit may hold less than it was given: what it holds is what the user sees.
+  shown = field->GetValue();
+  return change;
+}
+
+bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown, int maxLength) {
+  if (!field) return false;
+  field->SetMaxLength(std::max<unsigned long>(maxLength, text.length()));
+  return ShowNumberText(field, text, shown);
+}
+
+NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& out) {
+  if (!field) return NumberField::NoNumber;
+  const wxString text = field->GetValue();
+  if (text == shown) return NumberField::Unedited;
+  if (!TextToDouble(text, out)) return NumberField::NoNumber;
+  shown = text;
+  return NumberField::Number;
 }
 
 wxString FormatInt(int value) { return wxString::Format("%d", value); }

@@ -130,6 +130,21 @@ wxString FormatIniDouble(double value);  // "%f"
 // A number shown in a field with a printf format of the variable (one floating conversion); a
 // format that does not take one double is replaced by fallback. Always a "." decimal point.
 wxString FormatNumber(const wxString& format, double value, const wxString& fallback = "%g");
+// The number as a field shows it: FormatNumber, with as many more significant digits as it takes for
+// the text to read back as the number itself ("%g" alone makes 1234.567 "1234.57").
+wxString FormatNumberWhole(const wxString& format, double value, const wxString& fallback = "%g");
+
+// A number field of a setting remembers the text its setting last put into it (`shown`, as the field
+// then held it): a field that still holds that text was not edited, and reading it stores nothing.
+// Puts the text into the field when it shows something else; true when the field changed.
+bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown);
+// The same for a field that takes at most `maxLength` typed characters: a longer stored number is still
+// shown whole (the field then takes as many).
+bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown, int maxLength);
+enum class NumberField { Unedited, Number, NoNumber };
+// What the field holds now: Unedited when it is the shown text, else Number (with `out` set, and the
+// text becoming the shown one: the setting is to take it) or NoNumber.
+NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& out);
 wxString FormatInt(int value);
 // Whole-text conversions (leading and trailing blanks allowed).
 bool TextToDouble(const wxString& text, double& out);

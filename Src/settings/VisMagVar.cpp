@@ -11,6 +11,7 @@
 
 #include "astro/AngleMath.h"
 #include "core/SafeFormat.h"
+#include "settings/Grid.h"
 #include "core/TextUtils.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
@@ -283,6 +284,9 @@ void VisMagDlg::Build() {
   top->Add(buttons, 0, wxALIGN_RIGHT, 0);
   SetSizer(top);
 
+  // Its Cancel has an id of its own, which the toolkit does not take for the Escape key's button.
+  SetEscapeId(kCancelId);
+  KeepEscapeForCellEditor(m_grid);
   Bind(wxEVT_BUTTON, &VisMagDlg::OnButton, this);
   m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &VisMagDlg::OnGridCellChange, this);
   m_grid->Bind(wxEVT_KEY_DOWN, &VisMagDlg::OnKeyDown, this);
@@ -408,7 +412,8 @@ void VisMagDlg::OnCellChange(int row, int col) {
 
 bool VisMagDlg::ConfirmDelete(int rows) {
   wxString text = FormatChecked(TranslateKey("VisMagDlg_deletebox_txt"), "Delete %d rows?", rows);
-  return wxMessageBox(text, TranslateKey("VisMagDlg_deletebox_title"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+  return ShowSettingMessageBox(text, TranslateKey("VisMagDlg_deletebox_title"), wxYES_NO | wxICON_QUESTION, this) ==
+         wxYES;
 }
 
 bool VisMagDlg::DeleteRows() {

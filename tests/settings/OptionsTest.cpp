@@ -78,7 +78,10 @@ TEST(Options, AHandWrittenFileGivesItsValuesAndKeepsItsComments) {
   EXPECT_TRUE(opts.GetMessages().empty());
   EXPECT_EQ(opts.DateFormat->GetItems().size(), 6u);
   EXPECT_EQ(opts.DateFormat->selection, 1);                  // 9 is beyond the six items
-  EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 69.2);          // read before the line failed
+  // 69.2 was read before the line failed (it has no flag); the flag kept its default, the standard
+  // value, which is then the one in force.
+  EXPECT_TRUE(opts.DynamicalTime->flag);
+  EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 65.0);
   EXPECT_EQ(opts.LatLonType->selection, 2);
   EXPECT_NEAR(opts.Latitude->value, 48.2083333, 1e-6);
   EXPECT_DOUBLE_EQ(opts.Longitude->value, -16.5);
@@ -225,6 +228,20 @@ TEST(Options, TheComputersZoneReplacesTheStoredOneWhenTheFlagIsSet) {
   dir.Write("Ini/observer.ini", "Timezone flagtitle=[f] value=[7.5] flag=[false]\n");
   COptions& again = dir.Make();
   EXPECT_DOUBLE_EQ(again.Timezone->value, 7.5);
+}
+
+// The dynamical-time flag is the standard difference: a stored number beside it is not the one in force.
+TEST(Options, TheStandardTTMinusUTReplacesTheStoredOneWhenTheFlagIsSet) {
+  kvtest::OptionsDir dir;
+  dir.Write("Ini/common.ini", "DynamicalTime flagtitle=[f] value=[70] flag=[true]\n");
+  COptions& opts = dir.Make();
+  EXPECT_DOUBLE_EQ(opts.DynamicalTime->value, 65.0);
+  EXPECT_DOUBLE_EQ(CoreSettings().DeltaTSeconds(), 65.0);
+  EXPECT_TRUE(opts.DynamicalTime->unchanged);
+  dir.Close();
+  dir.Write("Ini/common.ini", "DynamicalTime flagtitle=[f] value=[70] flag=[false]\n");
+  dir.Make();
+  EXPECT_DOUBLE_EQ(CoreSettings().DeltaTSeconds(), 70.0);
 }
 
 TEST(Options, CoreReadsTheRealSettingsWhileTheObjectLives) {

@@ -9,6 +9,10 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace kvtest {
@@ -29,6 +33,40 @@ void ToolkitAssertions::End() {
   wxSetAssertHandler(oldHandler_);
   for (const auto& a : g_asserts) ADD_FAILURE() << "toolkit assertion: " << a;
   g_asserts.clear();
+}
+
+ErrorOutput::ErrorOutput() {
+  char name[] = "/tmp/kv-stderr-XXXXXX";
+  m_file = mkstemp(name);
+  if (m_file < 0) return;
+  unlink(name);
+  std::fflush(stderr);
+  m_saved = dup(STDERR_FILENO);
+  dup2(m_file, STDERR_FILENO);
+}
+
+ErrorOutput::~ErrorOutput() {
+  if (m_file < 0) return;
+  std::fflush(stderr);
+  if (m_saved >= 0) {
+    dup2(m_saved, STDERR_FILENO);
+    close(m_saved);
+  }
+  close(m_file);
+}
+
+std::string ErrorOutput::Text() const {
+  if (m_file < 0) return "(the error output could not be caught)";
+  std::fflush(stderr);
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(m_file, buffer, sizeof buffer, at);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+  return text;
 }
 
 void Click(wxWindow* control, wxEventType type) {

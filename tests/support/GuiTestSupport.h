@@ -60,4 +60,20 @@ class ToolkitAssertions {
   wxAssertHandler_t oldHandler_ = nullptr;
 };
 
+// What the process writes on its error output while the object lives (the toolkit's warnings and
+// criticals go there), kept in a file of its own instead of reaching the test log.
+class ErrorOutput {
+ public:
+  ErrorOutput();
+  ~ErrorOutput();
+  ErrorOutput(const ErrorOutput&) = delete;
+  ErrorOutput& operator=(const ErrorOutput&) = delete;
+  // Everything written so far.
+  std::string Text() const;
+
+ private:
+  int m_saved = -1;
+  int m_file = -1;
+};
+
 }  // namespace kvtest

@@ -15,6 +15,7 @@
 #include "download/gui/TransferDialog.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/Options.h"
+#include "settings/SettingControls.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
 
@@ -185,7 +186,7 @@ void CDownloadDlg::OnCheckBox(wxCommandEvent& event) {
 }
 
 void CDownloadDlg::ShowMessage(const wxString& key) {
-  wxMessageBox(Tr(key), Tr("DownloadDlg_download"), wxOK | wxICON_INFORMATION, nullptr);
+  ShowSettingMessageBox(Tr(key), Tr("DownloadDlg_download"), wxOK | wxICON_INFORMATION, this);
 }
 
 bool CDownloadDlg::CollectJobs(const Page& page, TleData& source) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/SafeFormat.h"
+#include "settings/SettingControls.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
 
@@ -128,24 +129,29 @@ void wxCurlTransferDialog::EndModal(int code) {
 
 bool wxCurlTransferDialog::HandleThreadError(int code, wxCurlBaseThread* thread) {
   bool ok = false;
+  wxString error;
   switch (code) {
     case kCurlThreadNoError:
     case kCurlThreadAborted:
       return true;
     case kCurlThreadRunning:
-      wxLogError("Insufficient resources for correct execution of the program.");
+      error = "Insufficient resources for correct execution of the program.";
       break;
     case kCurlThreadNoTransfer:
-      wxLogError("The URL uses an unsupported protocol.");
+      error = "The URL uses an unsupported protocol.";
       break;
     case kCurlThreadFailed:
       // The worker releases its transfer when it ends, so its error text is gone by now; the jobs'
       // own messages are in the list.
-      wxLogError("Network error: %s", "unknown");
+      error = "Network error: unknown";
       break;
     default:
       break;
   }
+  // Over the window that started the transfer (this one may be closing already), so that the user is
+  // back in it once the box goes.
+  if (!error.empty())
+    ShowSettingMessageBox(error, wxString(), wxOK | wxICON_ERROR, IsShown() ? this : GetParent());
   if (thread && thread->IsAlive()) thread->Abort();
   return ok;
 }

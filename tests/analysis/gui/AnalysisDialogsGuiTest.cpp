@@ -65,7 +65,10 @@ class Services : public AnalysisServices {
     info.push_back(entry.GetLines());
     if (ownInfoDialog) AnalysisServices::ShowElementSetInfo(parent, entry);
   }
-  void ShowMessage(const wxString& text) override { messages.push_back(text); }
+  void ShowMessage(wxWindow* parent, const wxString& text) override {
+    messages.push_back(text);
+    parents.push_back(parent);
+  }
   wxString ChooseSaveFile(wxWindow*, const wxString&, const wxString& name, const wxString&) override {
     defaultNames.push_back(name);
     return savePath;
@@ -81,6 +84,7 @@ class Services : public AnalysisServices {
 
   std::vector<wxArrayString> info;
   std::vector<wxString> messages, defaultNames;
+  std::vector<wxWindow*> parents;  // of the messages, in order
   std::vector<std::vector<int>> menus;
   wxString savePath;
   std::function<void(wxWindow*, wxMenu&)> onMenu;
@@ -586,11 +590,13 @@ TEST_F(AnalysisDialogs, EphemerisFieldsThatDoNotReadAreToldAndNothingIsCalculate
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     services.messages.clear();
+    services.parents.clear();
     c.type(table);
     EXPECT_FALSE(table.CalcTable());
     EXPECT_EQ(table.GetGrid()->GetNumberRows(), 0);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(services.parents[0], &table) << "the box does not stand over the dialog that raised it";
     // Mended, the same table is made.
     SetStart(table.GetDateVar(), 2024, 1, 1, 12, 0);
     SetNumber(table.GetStep(), "10", 0);
@@ -972,11 +978,13 @@ TEST_F(AnalysisDialogs, ExportsThatCannotBeWrittenAreSaid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     services.messages.clear();
+    services.parents.clear();
     c.block();
     EXPECT_FALSE(files.CalcFiles());
     c.unblock();
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(services.parents[0], &files) << "the box does not stand over the dialog that raised it";
   }
   services.messages.clear();
   struct rlimit saved;

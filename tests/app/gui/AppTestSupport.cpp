@@ -35,11 +35,11 @@ WorkDir::WorkDir() : answer(wxOK) {
     if (entry.path().filename() == "SOURCES.md") continue;
     fs::copy(entry.path(), fs::path(m_dir.path()) / entry.path().filename(), fs::copy_options::recursive);
   }
-  SetMessageBoxHook([this](const wxString& text, const wxString& caption, long style) {
+  SetMessageBoxHook([this](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
     bool splashShown = false;
     for (wxWindow* w : wxTopLevelWindows)
       if (dynamic_cast<wxSplashScreen*>(w) && w->IsShown()) splashShown = true;
-    boxes.push_back({text, caption, style, splashShown});
+    boxes.push_back({text, caption, style, splashShown, parent});
     return answer;
   });
 }
@@ -70,7 +70,7 @@ void WorkDir::CleanUpFailedStart() {
 }
 
 BoxesAnswered::BoxesAnswered() {
-  SetMessageBoxHook([this](const wxString&, const wxString&, long) {
+  SetMessageBoxHook([this](const wxString&, const wxString&, long, wxWindow*) {
     ++count;
     return wxOK;
   });

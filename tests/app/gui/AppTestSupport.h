@@ -23,6 +23,7 @@ struct Box {
   wxString caption;
   long style;
   bool splashShown;  // a splash window was on the screen when the box came
+  wxWindow* parent;  // the window the box stands over
 };
 
 // A copy of the shipped working-directory tree; the process works inside it while the object lives.

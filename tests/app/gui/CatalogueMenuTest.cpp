@@ -85,6 +85,47 @@ TEST(CatalogueMenu, TheDatabaseCommandOpensTheDialogAndOkReloads) {
   dir.Close();
 }
 
+// A box raised in the database dialog, or in the download dialog it opens, stands over the dialog that
+// raised it: when the box goes, the user is back in that dialog, not in the main window.
+TEST(CatalogueMenu, BoxesStandOverTheDialogThatRaisedThem) {
+  apptest::WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  wxWindow* database = nullptr;
+  wxWindow* download = nullptr;
+  g_mainFrame->CallAfter([&] {
+    CSatDlg* dlg = OpenDialog();
+    if (!dlg) return;
+    database = dlg;
+    // No active satellite to update.
+    dlg->ClearActive();
+    wxCommandEvent update(wxEVT_MENU, ID_SATDLG_UPDATE_ALL);
+    dlg->ProcessWindowEvent(update);
+    // Nothing ticked to download.
+    dlg->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* down = dynamic_cast<CDownloadDlg*>(w); down && down->IsModal()) {
+          download = down;
+          for (int id : {kDownloadDlgUncheckAllSpaceTrackId, kDownloadDlgUncheckAllCelesTrackId,
+                         kDownloadDlgUncheckAllTolvaneId, kDownloadDlgDownloadId})
+            PressButton(down, id);
+          down->EndModal(wxID_CANCEL);
+        }
+    });
+    wxCommandEvent downloads(wxEVT_MENU, ID_SATDLG_DOWNLOAD);
+    dlg->ProcessWindowEvent(downloads);
+    PressButton(dlg, ID_SATDLG_CANCEL);
+  });
+  apptest::Command(ID_SAT_DATABASE);
+  ASSERT_NE(database, nullptr);
+  ASSERT_NE(download, nullptr);
+  ASSERT_EQ(dir.boxes.size(), 2u);
+  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("msgbox_noselsat"));
+  EXPECT_EQ(dir.boxes[0].parent, database);
+  EXPECT_EQ(dir.boxes[1].text, g_options->Translate("DownloadDlg_nofile"));
+  EXPECT_EQ(dir.boxes[1].parent, download);
+  dir.Close();
+}
+
 // The database dialog's column item runs the column chooser over the satellite lists' columns; OK
 // keeps the choice in the setting, Cancel leaves it.
 TEST(CatalogueMenu, TheColumnItemChoosesTheListsColumns) {

@@ -189,6 +189,16 @@ TEST_F(DialogsOnViews, ANewMountOrMirroredChartTurnsTheShownViewAboutItsCentre) 
   chart->ScreenToHorizontal(chart->GetViewerWidth() / 2, chart->GetViewerHeight() / 2, alt, az);
   EXPECT_NEAR(alt, 30, 0.1);
   EXPECT_NEAR(az, 100, 0.1);
+
+  // The box says what it does: ticked, the chart (north up) has east on the left.
+  EXPECT_EQ(o->ChartInvertMap->GetControl()->GetLabel(), "Mirrored chart (east on the left)");
+  for (bool ticked : {true, false}) {
+    ASSERT_TRUE(Apply([&] { o->ChartInvertMap->GetControl()->SetValue(ticked); }));
+    chart->ResetView(false);
+    Redraw(chart, probe);
+    probe->Project(chart->HorizontalToView(0, 90, 0), x, y);
+    EXPECT_EQ(x < chart->GetViewerWidth() / 2.0, ticked) << (ticked ? "ticked" : "cleared");
+  }
 }
 
 TEST_F(DialogsOnViews, AnEditedMagnitudeTableIsTheShownViewsLimitAtOnce) {

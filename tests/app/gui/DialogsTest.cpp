@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,7 @@
 #include "app/TimeDlg.h"
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
+#include "core/CoreSettings.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
 #include "predictions/SetupColumnsDlg.h"
@@ -56,6 +58,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/ShadowVar.h"
 
 using apptest::StandInView;
 using apptest::WorkDir;
@@ -335,15 +338,17 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
   const double lat = o->Latitude->value;
   COptionsDlg::NamePrompt() = [] { return wxString("Hilltop observatory site   "); };
   SetText(o->Latitude->GetTextCtrl(), "47.254321");
-  SetText(o->Height->GetTextCtrl(), "900");
+  SetText(o->Height->GetTextCtrl(), "1234.567");
   dialog->AddObserver();
   ASSERT_EQ(sites->Count(), 1);
   EXPECT_EQ(sites->Item(0)->GetName(), "Hilltop observatory");  // cut to 20, no blank left at its end
   EXPECT_EQ(sites->Item(0)->latitude, 47.254321);
-  EXPECT_EQ(sites->Item(0)->height, 900);
+  EXPECT_EQ(sites->Item(0)->height, 1234.567);
   EXPECT_EQ(o->Latitude->value, lat);
   EXPECT_TRUE(o->Latitude->unchanged);
-  EXPECT_NE(ReadAll(dir / "Data/observer.dat").find("Hilltop"), std::string::npos);
+  const std::string file = ReadAll(dir / "Data/observer.dat");
+  EXPECT_NE(file.find("Hilltop"), std::string::npos);
+  EXPECT_NE(file.find(" 1234.567 "), std::string::npos) << "the height's digits are kept in the file: " << file;
 
   COptionsDlg::NamePrompt() = [] { return wxString("HILLTOP OBSERVATORY "); };
   dialog->AddObserver();
@@ -358,7 +363,7 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
   EXPECT_TRUE(menu->IsEnabled(ID_OPT_CLEAR_OBSERVERS));
   dialog->OnObserverMenuItem(ID_OPT_OBSERVER_FIRST);
   EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), "47.254321");  // "%g" would move the site 3 m
-  EXPECT_EQ(o->Height->GetTextCtrl()->GetValue(), "900");
+  EXPECT_EQ(o->Height->GetTextCtrl()->GetValue(), "1234.567");  // "%g" would make it 1234.57
   EXPECT_FALSE(o->Timezone->GetCheckBox()->GetValue());
   EXPECT_EQ(o->Latitude->value, lat);  // only Apply takes it
 
@@ -369,6 +374,95 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
   dialog->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
   EXPECT_EQ(sites->Count(), 0);
   COptionsDlg::NamePrompt() = nullptr;
+}
+
+// Every number field of the dialog shows its setting with all the digits the setting has, an Apply
+// without an edit stores nothing (no setting changed, no file written), and an edited field stores what
+// was typed, to the last digit.
+TEST_F(OptionsDialog, EveryNumberFieldShowsItsDigitsAndOnlyAnEditIsStored) {
+  std::vector<std::pair<CVar*, double*>> numbers;
+  for (CVar* var : dialog->GetShownVars()) {
+    double* value = nullptr;
+    switch (var->GetKind()) {
+      case VAR_DOUBLE: value = &static_cast<CDoubleVar*>(var)->value; break;
+      case VAR_DOUBLE_DEG: value = &static_cast<CDoubleDegVar*>(var)->value; break;
+      case VAR_CUSTOM1: {
+        auto* v = static_cast<CCustom1Var*>(var);
+        v->flag = false;  // the number is the user's own
+        value = &v->value;
+        break;
+      }
+      case VAR_CUSTOM3: value = &static_cast<CCustom3Var*>(var)->value; break;
+      case VAR_CUSTOM5: value = &static_cast<CCustom5Var*>(var)->value; break;
+      default: break;
+    }
+    if (value) numbers.emplace_back(var, value);
+  }
+  auto field = [](CVar* var) -> wxTextCtrl* {
+    switch (var->GetKind()) {
+      case VAR_DOUBLE: return static_cast<CDoubleVar*>(var)->GetTextCtrl();
+      case VAR_DOUBLE_DEG: return static_cast<CDoubleDegVar*>(var)->GetTextCtrl();
+      case VAR_CUSTOM1: return static_cast<CCustom1Var*>(var)->GetTextCtrl();
+      case VAR_CUSTOM3: return static_cast<CCustom3Var*>(var)->GetTextCtrl();
+      case VAR_CUSTOM5: return static_cast<CCustom5Var*>(var)->GetTextCtrl();
+      default: return nullptr;
+    }
+  };
+  std::vector<std::string> names;
+  for (const auto& [var, value] : numbers) names.push_back(var->GetName().ToStdString());
+  // Those the shipped dialog holds; a number field added later is checked as well.
+  for (const char* name : {"Height", "Timezone", "TimeStep", "SliderInterval", "DynamicalTime", "SkyShadowlevel",
+                           "ChartShadowlevel"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+
+  for (const auto& [var, value] : numbers) *value = 1234.567;
+  dialog->FillControls();
+  for (const auto& [var, value] : numbers) {
+    ASSERT_NE(field(var), nullptr) << var->GetName();
+    EXPECT_EQ(field(var)->GetValue(), "1234.567") << var->GetName();
+  }
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "Ini"))
+    files[entry.path().string()] = ReadAll(entry.path().string());
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_TRUE(dir.boxes.empty());
+  for (const auto& [var, value] : numbers) EXPECT_EQ(*value, 1234.567) << var->GetName();
+  for (const auto& [path, text] : files) EXPECT_EQ(ReadAll(path), text) << path << " was written";
+
+  SetText(o->Height->GetTextCtrl(), "1234.5678");
+  const std::string before = files[dir / "Ini/observer.ini"];
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(o->Height->value, 1234.5678);
+  const std::string after = ReadAll(dir / "Ini/observer.ini");
+  EXPECT_NE(after.find("value=[1234.567800]"), std::string::npos) << after;
+  EXPECT_EQ(OtherLines(after, "Height"), OtherLines(before, "Height"));
+}
+
+// TT - UT is applied whatever the box says; the box stands for the standard value. Ticked, the field is
+// greyed and shows the number in force; cleared, the field is the user's, and what is typed is applied.
+TEST_F(OptionsDialog, TheDynamicalTimeFieldShowsTheDifferenceInForce) {
+  CCustom1Var* dt = o->DynamicalTime;
+  wxTextCtrl* field = dt->GetTextCtrl();
+  CCheckBoxCtrl* standard = dt->GetCheckBox();
+  ASSERT_TRUE(field && standard);
+  EXPECT_EQ(standard->GetLabel(), "Standard value (65 s)");
+  const struct {
+    bool ticked;
+    const char* typed;  // null: the field as the box leaves it
+    double applied;
+  } steps[] = {{true, nullptr, 65}, {false, "69.184", 69.184}, {true, nullptr, 65}, {false, nullptr, 65}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << (s.ticked ? "ticked" : "cleared") << " " << (s.typed ? s.typed : ""));
+    kvtest::SetCheckBox(standard, s.ticked);
+    if (s.typed) SetText(field, s.typed);
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(CoreSettings().DeltaTSeconds(), s.applied);
+    dialog->FillControls();
+    EXPECT_EQ(field->IsEnabled(), !s.ticked) << "only the user's own number is editable";
+    double shown = 0;
+    ASSERT_TRUE(TextToDouble(field->GetValue(), shown)) << field->GetValue();
+    EXPECT_EQ(shown, CoreSettings().DeltaTSeconds()) << "the field shows another number than the one in force";
+  }
 }
 
 TEST_F(OptionsDialog, EightPagesAndTheSatellitesPageGeneratedFromItsSection) {

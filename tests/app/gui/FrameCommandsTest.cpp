@@ -354,7 +354,7 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   Start();
   FovPresetList* presets = g_options->GetFovPresets();
   wxMenuBar* bar = g_mainFrame->GetMenuBar();
-  ASSERT_GT(presets->Count(), 3);  // as shipped
+  ASSERT_EQ(presets->Count(), 3);  // as shipped
   Command(ID_CLEAR_PRESETS);
   EXPECT_EQ(presets->Count(), 0);
   EXPECT_FALSE(bar->IsEnabled(ID_ADD_PRESET)) << "counted before clearing";

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -128,31 +130,68 @@ TEST(Menus, OnlyCommandsThatCanActOnTheShownPageAreEnabled) {
   EXPECT_FALSE(bar->IsEnabled(ID_TIME_NOW));
 }
 
-TEST(Menus, TheFieldOfViewSubmenuShowsUpToThreePresets) {
+// A menu item as the user sees it: its command (wxID_ANY for one of none), its text, whether it can be chosen.
+struct MenuItemState {
+  int id;
+  wxString label;
+  bool enabled;
+  bool operator==(const MenuItemState& o) const { return id == o.id && label == o.label && enabled == o.enabled; }
+};
+std::ostream& operator<<(std::ostream& out, const MenuItemState& i) {
+  return out << "{" << i.id << " \"" << i.label.utf8_string() << "\" " << (i.enabled ? "on" : "off") << "}";
+}
+
+// Every shipped preset can be chosen; a file with more presets than the menu has commands lists the
+// further ones greyed, with a line saying why, instead of leaving them out.
+TEST(Menus, TheFieldOfViewSubmenuOffersThreePresetsAndTellsOfFurtherOnes) {
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
   FovPresetList* presets = g_options->GetFovPresets();
-  ASSERT_GE(presets->Count(), 3);  // the shipped file has more than three
+  using Item = MenuItemState;
   auto layout = [] {
-    std::vector<int> ids;
-    for (wxMenuItem* item : g_mainFrame->GetFovMenu()->GetMenuItems()) ids.push_back(item->GetId());
-    return ids;
+    std::vector<Item> items;
+    for (wxMenuItem* item : g_mainFrame->GetFovMenu()->GetMenuItems())
+      items.push_back({item->IsSeparator() ? wxID_SEPARATOR : item->GetId() < 0 ? wxID_ANY : item->GetId(),
+                       item->IsSeparator() ? wxString() : item->GetItemLabel(), item->IsEnabled()});
+    return items;
   };
-  const int sep = wxID_SEPARATOR;
-  EXPECT_EQ(layout(), (std::vector<int>{ID_SET_FOV, sep, 10045, 10046, 10047, sep, ID_ADD_PRESET,
-                                        ID_CLEAR_PRESETS}));
-  wxMenuItem* first = g_mainFrame->GetFovMenu()->FindItem(10045);
-  const FovPreset* p = presets->Item(0);
-  EXPECT_EQ(first->GetItemLabel().utf8_string(),
-            FovPresetCaption(p->fov, p->equatorialMount, p->verticalFlip, p->horizontalFlip));
+  auto caption = [&](int i) {
+    const FovPreset* p = presets->Item(i);
+    return wxString::FromUTF8(FovPresetCaption(p->fov, p->equatorialMount, p->verticalFlip, p->horizontalFlip));
+  };
+  const Item sep{wxID_SEPARATOR, "", true};
+  const Item setFov{ID_SET_FOV, g_options->Translate("mainfrm_menu_setfov"), true};
+  const Item tail[] = {sep, {ID_ADD_PRESET, g_options->Translate("mainfrm_menu_addpreset"), true},
+                       {ID_CLEAR_PRESETS, g_options->Translate("mainfrm_menu_clearall"), true}};
+  auto with = [&](std::vector<Item> middle) {
+    std::vector<Item> all{setFov, sep};
+    all.insert(all.end(), middle.begin(), middle.end());
+    all.insert(all.end(), std::begin(tail), std::end(tail));
+    return all;
+  };
+  // As shipped: each preset of the file is a command.
+  ASSERT_EQ(presets->Count(), 3);
+  EXPECT_EQ(layout(), with({{10045, caption(0), true}, {10046, caption(1), true}, {10047, caption(2), true}}));
+  EXPECT_EQ(caption(2), wxString::FromUTF8("0.5\xC2\xB0, eq. mount, ver. flip, hor. flip"));
+
+  presets->Add(new FovPreset{12.5, true, false, true});
+  presets->Add(new FovPreset{45, false, false, false});
+  g_mainFrame->BuildFovMenu();
+  const wxString beyond = g_options->Translate("mainfrm_menu_presets_beyond");
+  EXPECT_EQ(beyond, "Only the first three presets can be chosen");
+  EXPECT_EQ(layout(), with({{10045, caption(0), true},
+                            {10046, caption(1), true},
+                            {10047, caption(2), true},
+                            {wxID_ANY, wxString::FromUTF8("12.5\xC2\xB0, eq. mount, hor. flip"), false},
+                            {wxID_ANY, wxString::FromUTF8("45.0\xC2\xB0, hor. mount"), false},
+                            {wxID_ANY, beyond, false}}));
+
   presets->Clear();
   g_mainFrame->BuildFovMenu();
-  EXPECT_EQ(layout(), (std::vector<int>{ID_SET_FOV, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
+  EXPECT_EQ(layout(), (std::vector<Item>{setFov, sep, tail[1], tail[2]}));
   presets->Add(new FovPreset{12.5, true, false, true});
   g_mainFrame->BuildFovMenu();
-  EXPECT_EQ(layout(), (std::vector<int>{ID_SET_FOV, sep, 10045, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
-  EXPECT_EQ(g_mainFrame->GetFovMenu()->FindItem(10045)->GetItemLabel(),
-            wxString::FromUTF8("12.5\xC2\xB0, eq. mount, hor. flip"));
+  EXPECT_EQ(layout(), with({{10045, wxString::FromUTF8("12.5\xC2\xB0, eq. mount, hor. flip"), true}}));
 }
 
 TEST_F(BareFrame, TheStartStateStoresTheTimeBeforeTheViewDrawsIt) {

@@ -22,8 +22,8 @@ CatalogueDir::CatalogueDir(const std::string& catalogue, const std::string& satI
   db.reset(new CSatDatabase);
   g_satDatabase = db.get();
   SatDlgHost host;
-  host.messageBox = [this](const wxString& text, const wxString& caption, long style) {
-    boxes.push_back({text, caption, style});
+  host.messageBox = [this](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+    boxes.push_back({text, caption, style, parent});
     return answer;
   };
   host.afterReload = [this] { ++reloads; };

@@ -17,6 +17,7 @@ namespace cattest {
 struct Box {
   wxString text, caption;
   long style;
+  wxWindow* parent;  // the window the box stands over
 };
 
 class CatalogueDir {

@@ -96,6 +96,7 @@ TEST(SatDlg, UpdatingSelectedRowsSaysWhyNothingChanged) {
     dlg.UpdateSelected({dlg.ActiveRow(c.row)});
     ASSERT_EQ(cat.boxes.size(), 1u) << c.key;
     EXPECT_EQ(cat.boxes[0].text, TranslateKey(c.key));
+    EXPECT_EQ(cat.boxes[0].parent, &dlg) << "the box does not stand over the dialog that raised it";
   }
   // Several rows: no box.
   cat.boxes.clear();
@@ -183,6 +184,7 @@ TEST(SatDlg, OkLoadsASetWithAWrongCheckDigitAndSaysWhichSetItSkipped) {
   EXPECT_FALSE(cat.db->FindSatRange(27424, first, last));
   ASSERT_EQ(cat.boxes.size(), 1u);
   EXPECT_EQ(cat.boxes[0].style, wxOK | wxICON_WARNING);
+  EXPECT_EQ(cat.boxes[0].parent, &dlg);
   EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6, column 61: line 2 of an element set has 60 columns, 69 "
                                    "expected; the set is skipped"),
             wxNOT_FOUND)

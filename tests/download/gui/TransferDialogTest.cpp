@@ -2,14 +2,18 @@
 // the result lines and the result the dialog ends with.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "../../settings/SettingsTestUtil.h"
 #include "GuiWait.h"
 #include "download/gui/TransferDialog.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -26,8 +30,8 @@ class TransferDialogTest : public ::testing::Test {
   void TearDown() override { dir_.reset(); }
 
   // A dialog whose (empty) run has already ended, so only the events fed here reach it.
-  std::unique_ptr<wxCurlDownloadDialog> Dialog() {
-    auto d = std::make_unique<wxCurlDownloadDialog>(TleDataSet(), "run", wxString(), nullptr,
+  std::unique_ptr<wxCurlDownloadDialog> Dialog(wxWindow* parent = nullptr) {
+    auto d = std::make_unique<wxCurlDownloadDialog>(TleDataSet(), "run", wxString(), parent,
                                                     wxCTDS_SIZE | wxCTDS_CAN_CLOSE | wxCTDS_AUTO_START);
     kvtest::WaitUntil([&d] { return !d->IsThreadRunning(); });
     EXPECT_FALSE(d->IsThreadRunning());
@@ -163,34 +167,40 @@ TEST_F(TransferDialogTest, ClosingAfterTheRunEndsWithTheLastJobsResult) {
   }
 }
 
+// A failed transfer is said in a box over the window that started it (the transfer dialog itself is
+// closing by then), so that the user is back in that window when the box goes.
 TEST_F(TransferDialogTest, ThreadResultCodesAreReported) {
   struct Case {
     int code;
     bool ok;
-    const char* logged;
+    const char* said;
   } const cases[] = {{kCurlThreadNoError, true, ""},
                      {kCurlThreadAborted, true, ""},
                      {kCurlThreadRunning, false, "Insufficient resources"},
                      {kCurlThreadNoTransfer, false, "unsupported protocol"},
                      {kCurlThreadFailed, false, "Network error: unknown"}};
-  auto d = Dialog();
+  auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+  std::vector<std::pair<wxString, wxWindow*>> boxes;
+  SetSettingMessageBox([&boxes](const wxString& text, const wxString&, long, wxWindow* parent) {
+    boxes.emplace_back(text, parent);
+    return wxOK;
+  });
+  auto d = Dialog(owner);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    wxString logged;
-    struct Capture : wxLog {
-      wxString* out;
-      explicit Capture(wxString* o) : out(o) {}
-      void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { *out += msg; }
-    };
-    wxLog* old = wxLog::SetActiveTarget(new Capture(&logged));
+    boxes.clear();
     EXPECT_EQ(d->HandleThreadError(c.code, d->GetThread()), c.ok);
-    wxLog::FlushActive();
-    delete wxLog::SetActiveTarget(old);
-    if (*c.logged)
-      EXPECT_NE(logged.Find(c.logged), wxNOT_FOUND) << logged;
-    else
-      EXPECT_TRUE(logged.empty()) << logged;
+    if (*c.said) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].first.Find(c.said), wxNOT_FOUND) << boxes[0].first;
+      EXPECT_EQ(boxes[0].second, owner);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
   }
+  SetSettingMessageBox(nullptr);
+  d.reset();
+  owner->Destroy();
 }
 
 }  // namespace

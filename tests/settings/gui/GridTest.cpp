@@ -5,11 +5,13 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "GuiWait.h"
 #include "settings/Grid.h"
 #include "settings/GridItem.h"
 
@@ -225,6 +227,55 @@ TEST_F(GridTest, CheckBoxCellsToggleThroughTheirEditor) {
   item.AddBool("status", &status);
   ASSERT_TRUE(item.ReadFromGrid(*grid_, 0));
   EXPECT_FALSE(status);
+}
+
+// Clicked with the mouse as the user clicks: one click on a box ticks it, in whichever row, right after
+// a click in another row too, and the next click clears it. A box the table does not let the user edit
+// stays as it is.
+TEST_F(GridTest, OneClickOnABoxTicksItInEveryRow) {
+  AddMirrorColumns();
+  grid_->AddColumn("fixed", "Fixed", true, true, -1);
+  grid_->Reset(4);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return grid_->IsShownOnScreen() && grid_->GetGridWindow()->GetSize().y > 80; }));
+  wxUIActionSimulator mouse;
+  auto click = [&](int row, int col) {
+    const wxRect cell = grid_->CellToRect(row, col);
+    wxPoint at = grid_->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2);
+    mouse.MouseMove(grid_->GetGridWindow()->ClientToScreen(at));
+    kvtest::WaitUntil([] { return false; }, 0.05);
+    mouse.MouseClick();
+  };
+  const int status = Col("status");
+  const struct {
+    const char* step;
+    int row, col;
+    std::vector<wxString> after;  // the status column, row by row
+  } steps[] = {
+      {"first row", 0, status, {"1", "0", "0", "0"}},
+      {"second row right after", 1, status, {"1", "1", "0", "0"}},
+      {"last row", 3, status, {"1", "1", "0", "1"}},
+      {"a text cell between", 2, Col("name"), {"1", "1", "0", "1"}},
+      {"second row again", 1, status, {"1", "0", "0", "1"}},
+      {"third row", 2, status, {"1", "0", "1", "1"}},
+  };
+  for (const auto& s : steps) {
+    click(s.row, s.col);
+    auto column = [&] {
+      std::vector<wxString> values;
+      for (int r = 0; r < grid_->GetNumberRows(); ++r) values.push_back(grid_->GetCellValue(r, status));
+      return values;
+    };
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return column() == s.after && grid_->GetGridCursorRow() == s.row; }, 5.0))
+        << s.step;
+  }
+  const int fixed = Col("fixed");
+  click(0, fixed);
+  kvtest::WaitUntil([&] { return grid_->GetGridCursorCol() == fixed; }, 5.0);
+  EXPECT_EQ(grid_->GetCellValue(0, fixed), "0") << "a read-only box was ticked";
+  grid_->EnableEditing(false);
+  click(3, status);
+  kvtest::WaitUntil([&] { return grid_->GetGridCursorRow() == 3; }, 5.0);
+  EXPECT_EQ(grid_->GetCellValue(3, status), "1") << "a box of a table that takes no edits was cleared";
 }
 
 TEST_F(GridTest, BadCellInputIsRefusedAndTheRecordKeepsEveryValue) {

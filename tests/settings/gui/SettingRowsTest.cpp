@@ -330,6 +330,78 @@ TEST_F(RowTest, RealNumbersAndTheAngleEditor) {
   Screenshot("real");
 }
 
+// Every kind of number field shows the number its setting holds with all the digits it has (not the six
+// of "%g", nor the six characters a user may type into some), reads back from an untouched field as that
+// very number and marks nothing changed, and takes an edit, to the last digit.
+TEST_F(RowTest, NumberFieldsShowEveryDigitAndAnUntouchedFieldChangesNothing) {
+  static const wxString units[] = {"u_min", "u_hour"};
+  CDoubleVar height("Height", "Observer", 0, true, "%g");
+  CDoubleVar plain("MapHorSplitter", "Map", 0, true, "");
+  CDoubleDegVar angle("A", "S", 0, true);
+  CCustom1Var zone("Timezone", "Observer", 0, false, true);
+  CCustom3Var duration("CrossDuration", "Calculations", 0, true, false, "%g", "title_key", "", units, 2, 0);
+  CCustom5Var shadow("SkyShadowlevel", "Sky", 0, false, true, wxColour(0, 0, 255), wxColour(0, 118, 236), true, "%g",
+                     "title_key", "title_key", "title_key", "title_key", "");
+  CDoubleFilterVar age("PassAge", "Calculations", true, "title_key", "%g");
+  age.Parse("PassAge title=[title_key] min=[1] max=[2] enable=[true]");
+  const struct {
+    const char* what;
+    CVar* var;
+    double* value;
+    wxTextCtrl* (*field)(CVar*);
+    double stored;
+    const char* shown;
+    const char* typed;
+  } cases[] = {
+      {"height", &height, &height.value,
+       [](CVar* v) { return static_cast<CDoubleVar*>(v)->GetTextCtrl(); }, 1234.567, "1234.567", "1234.5678"},
+      {"number without a format", &plain,
+       &plain.value, [](CVar* v) { return static_cast<CDoubleVar*>(v)->GetTextCtrl(); }, 0.123456789,
+       "0.123456789", "0.5"},
+      {"angle", &angle, &angle.value,
+       [](CVar* v) { return static_cast<CDoubleDegVar*>(v)->GetTextCtrl(); }, -12.3456789, "-12.3456789", "7.25"},
+      {"number with a flag", &zone, &zone.value,
+       [](CVar* v) { return static_cast<CCustom1Var*>(v)->GetTextCtrl(); }, 5.7512345, "5.7512345", "-3.5"},
+      {"number with a unit", &duration,
+       &duration.value, [](CVar* v) { return static_cast<CCustom3Var*>(v)->GetTextCtrl(); }, 1440.125, "1440.125", "3"},
+      {"shadow level", &shadow,
+       &shadow.value, [](CVar* v) { return static_cast<CCustom5Var*>(v)->GetTextCtrl(); }, 35786.0123,
+       "35786.0123", "35786.5"},
+      {"range minimum", &age, &age.minimum,
+       [](CVar* v) { return static_cast<CDoubleFilterVar*>(v)->GetMinField(); }, 1.000001, "1.000001", "0.25"},
+      {"range maximum", &age, &age.maximum,
+       [](CVar* v) { return static_cast<CDoubleFilterVar*>(v)->GetMaxField(); }, 1234567.5, "1234567.5", "9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.field(c.var)) Place(c.var->CreateRow(dlg_));
+    wxTextCtrl* field = c.field(c.var);
+    ASSERT_NE(field, nullptr);
+    *c.value = c.stored;
+    c.var->ToControl();
+    EXPECT_EQ(field->GetValue(), c.shown);
+    const wxString line = c.var->Format();
+    for (int apply = 0; apply < 2; ++apply) {
+      c.var->SetUnchanged();
+      EXPECT_TRUE(c.var->FromControl());
+      EXPECT_TRUE(c.var->unchanged) << "apply " << apply;
+      EXPECT_EQ(*c.value, c.stored) << "apply " << apply;
+    }
+    EXPECT_EQ(c.var->Format(), line);
+    field->SetValue(c.typed);
+    c.var->SetUnchanged();
+    EXPECT_TRUE(c.var->FromControl());
+    EXPECT_FALSE(c.var->unchanged);
+    EXPECT_EQ(*c.value, std::atof(c.typed));
+    // The first text typed back is an edit of its own.
+    field->SetValue(c.shown);
+    c.var->SetUnchanged();
+    EXPECT_TRUE(c.var->FromControl());
+    EXPECT_FALSE(c.var->unchanged);
+    EXPECT_EQ(*c.value, c.stored);
+  }
+}
+
 TEST_F(RowTest, LatitudeRow) {
   CLatLonVar lat("Latitude", "Observer", 0, CLatLonVar::kLatitude, true);
   lat.SetValueText("50 5 30N");
@@ -474,6 +546,48 @@ TEST_F(RowTest, AFixedPitchFontOffersFixedWidthFacesOnlyAndIsFixedWidthWithoutAF
     EXPECT_EQ(f.GetFont().GetPointSize(), 14);
     f.ForgetControls();
     sizer_->Clear(true);
+  }
+}
+
+// The face choice shows the face the text is drawn in, by its name, when the setting names none (as
+// shipped) or names one that is not installed; left as shown it stores nothing, and a face chosen is
+// stored and shown. Whatever face fontconfig takes for the default, the one shown draws alike.
+TEST_F(RowTest, TheFaceChoiceShowsTheFaceInUseAndAnUntouchedChoiceStoresNothing) {
+  const wxString sample = "Wide MMMM, narrow iiii, digits 0123456789";
+  auto extent = [this, &sample](const wxFont& font) {
+    int w = 0, h = 0;
+    dlg_->GetTextExtent(sample, &w, &h, nullptr, nullptr, &font);
+    return wxSize(w, h);
+  };
+  for (bool fixedPitch : {true, false}) {
+    for (const char* stored : {"", "No Such Face Installed"}) {
+      SCOPED_TRACE(testing::Message() << (fixedPitch ? "fixed pitch, " : "any pitch, ") << "stored [" << stored << "]");
+      CFontVar f(fixedPitch ? "CalcFont" : "MapFont", "S", wxNullFont, fixedPitch, true, true);
+      f.SetFaceName(stored);
+      Place(f.CreatePanel(dlg_));
+      wxChoice* faces = f.GetFaceChoice();
+      f.ToControl();
+      const wxString shown = faces->GetStringSelection();
+      ASSERT_FALSE(shown.empty()) << "the choice shows no face";
+      const wxFont drawn(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, shown);
+      EXPECT_EQ(extent(drawn), extent(f.GetFont())) << shown << " is not the face the text is drawn in";
+      f.SetUnchanged();
+      EXPECT_TRUE(f.FromControl());
+      EXPECT_EQ(f.GetFaceName(), stored);
+      EXPECT_TRUE(f.unchanged);
+
+      int other = 0;
+      while (faces->GetString(other) == shown) ++other;
+      faces->SetSelection(other);
+      f.FromControl();
+      EXPECT_EQ(f.GetFaceName(), faces->GetString(other));
+      EXPECT_FALSE(f.unchanged);
+      faces->SetSelection(wxNOT_FOUND);
+      f.ToControl();
+      EXPECT_EQ(faces->GetStringSelection(), f.GetFaceName()) << "a stored face is shown as it is";
+      f.ForgetControls();
+      sizer_->Clear(true);
+    }
   }
 }
 
