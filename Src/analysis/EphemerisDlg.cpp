@@ -269,7 +269,7 @@ bool CEphemerisDlg::CalcTable() {
   progress.reset();
   m_grid->AutoSizeColumns();
   // An empty table alone does not tell a span without a sample from a run that went wrong.
-  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(TranslateKey("SatEphemerisDlg_nothing"));
+  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothing"));
   return true;
 }
 
@@ -350,7 +350,7 @@ bool CEphemerisDlg::CalcFiles() {
     m_lastRunFile.clear();
   }
   if (!error.empty()) return failed();
-  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(TranslateKey("SatEphemerisDlg_nothingfiles"));
+  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothingfiles"));
   return true;
 }
 
