@@ -19,6 +19,7 @@
 #include "download/CurlTransfer.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
+#include "settings/FirmLayout.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 
@@ -173,6 +174,7 @@ bool KestravonApp::StartUp() {
   // work area already.
   frame->SetSize(wxGetClientDisplayRect());
   frame->Maximize(true);
+  SizeBeforeFirstShow(*frame);
   frame->SetFocus();
   g_mainFrameShown = true;
   frame->Show(true);

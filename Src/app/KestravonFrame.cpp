@@ -33,6 +33,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/FirmLayout.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
@@ -109,6 +110,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   sizer->Add(m_notebook, 1, wxEXPAND);
   sizer->Add(m_toolPanel, 0, wxEXPAND);
   SetSizer(sizer);
+  KeepRoomForContents(*this);
 
   m_built = true;
   m_finderStore = std::make_unique<CFinderStore>();
@@ -155,6 +157,8 @@ KestravonFrame::~KestravonFrame() {
   if (GetViewHost() == this) SetViewHost(nullptr);
   g_mainFrame = nullptr;
 }
+
+bool KestravonFrame::Layout() { return LayOutFirmly(*this) || wxFrame::Layout(); }
 
 // ---- Menus ----
 

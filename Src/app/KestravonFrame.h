@@ -64,6 +64,10 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void UpdateActiveView() override;
   void ResetActiveViewCaches();
   void SetFocus() override;
+  // The pages and the tool column keep their least sizes in a window made smaller for a moment than
+  // they need (a window manager may do so whatever least size the window asks for): they are cut off
+  // at its edge, not squeezed.
+  bool Layout() override;
   // Turns to the chart's (sky's) page and centres that view on the satellite at the current time.
   void ShowSatelliteInChart(int satellite) override;
   void ShowSatelliteInSky(int satellite) override;

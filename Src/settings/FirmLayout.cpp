@@ -1,6 +1,7 @@
 #include "settings/FirmLayout.h"
 
 #include <gtk/gtk.h>
+#include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -18,6 +19,39 @@ bool LayOutFirmly(wxWindow& window) {
 void PlaceNow(wxWindow& window) {
   GtkWidget* top = window.GetHandle() ? gtk_widget_get_toplevel(window.GetHandle()) : nullptr;
   if (top && gtk_widget_is_toplevel(top) && gtk_widget_get_visible(top)) gtk_container_check_resize(GTK_CONTAINER(top));
+}
+
+void SizeBeforeFirstShow(wxTopLevelWindow& window) {
+  GtkWidget* widget = window.GetHandle();
+  if (!GTK_IS_WINDOW(widget) || gtk_widget_get_realized(widget)) return;
+  // The window system's window is made at the size of the toolkit window's place; only the place is
+  // set, nothing is laid out before the window is shown. Never less than what the contents need.
+  int minWidth = 0, naturalWidth = 0, minHeight = 0, naturalHeight = 0;
+  gtk_widget_get_preferred_width(widget, &minWidth, &naturalWidth);
+  gtk_widget_get_preferred_height(widget, &minHeight, &naturalHeight);
+  const wxSize size = window.GetSize();
+  GtkAllocation allocation = {0, 0, std::max(size.x, minWidth), std::max(size.y, minHeight)};
+  gtk_widget_set_allocation(widget, &allocation);
+}
+
+namespace {
+void SetLeastSizeFromContents(wxTopLevelWindow& window) {
+  wxSizer* sizer = window.GetSizer();
+  if (!sizer) return;
+  wxSize least = window.ClientToWindowSize(sizer->CalcMin());
+  const int display = wxDisplay::GetFromWindow(&window);
+  least.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetSize());
+  if (least != window.GetMinSize()) window.SetMinSize(least);
+}
+}  // namespace
+
+void KeepRoomForContents(wxTopLevelWindow& window) {
+  SetLeastSizeFromContents(window);
+  if (window.IsShown()) return;
+  window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) SetLeastSizeFromContents(window);
+  });
 }
 
 void KeepScrollBarsBesideContents(wxWindow& scrolled) {

@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 
 // Lays the window's sizer out over the client area, but never smaller than the sizer's minimum.
 // False when the window has no sizer.
@@ -15,6 +16,18 @@ bool LayOutFirmly(wxWindow& window);
 // asked for at once, not only before it next draws: a paint forced in between (the status bar forces
 // one with every new text) would draw them where they were, a notebook's new tabs with a negative width.
 void PlaceNow(wxWindow& window);
+
+// Gives a top-level window that was never shown its size in the window system before it is shown. Under a
+// window manager the toolkit makes a window whose frame it cannot measure yet 2 x 1 pixels while it asks
+// the manager for the frame's size, and shows it at that size: every control is laid out in no room for
+// a moment, and the manager keeps that size as the one the window goes back to when it is un-maximised.
+void SizeBeforeFirstShow(wxTopLevelWindow& window);
+
+// A top-level window can be made no smaller than its sizer needs (nor need more than the screen's work
+// area): a window manager lets the user drag a window down to its least size, which the toolkit puts at
+// its menu bar alone, and a window smaller than its contents has every control laid out in no room.
+// Set again once the window is shown, when the size of the manager's frame around it is known.
+void KeepRoomForContents(wxTopLevelWindow& window);
 
 // The scroll bars of a scrolled window get a place of their own beside its contents and stay drawn
 // while there is more to see: the toolkit's overlay bars are drawn over the contents, and only while

@@ -20,26 +20,16 @@
 #include <thread>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
+using apptest::AskToClose;
+using apptest::LayOutWorkingDirectory;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The shipped tree laid out by the same shell function ./run uses.
-bool LayOutWorkingDirectory(const std::string& work) {
-  const pid_t child = fork();
-  if (child == -1) return false;
-  if (child == 0) {
-    execlp("bash", "bash", "-c", "KV_ROOT=\"$1\"; . \"$KV_ROOT/tools/setup.sh\" && kv_layout_workdir \"$2\"",
-           "bash", KV_SOURCE_DIR, work.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The program's titled top-level windows that are shown, found by the process id GTK puts on them. The
 // splash screen has no title: on a busy machine it stays up for seconds before the main window comes,
@@ -69,19 +59,6 @@ std::vector<Window> ShownTitledWindowsOf(Display* display, pid_t pid) {
   }
   if (children) XFree(children);
   return found;
-}
-
-// What the window system sends when the user clicks a window's close box.
-void AskToClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
 }
 
 bool FromToolkit(const std::string& line) {

@@ -321,6 +321,41 @@ TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
   EXPECT_TRUE(lines.empty()) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines.front());
 }
 
+// A window manager may give the window less room for a moment than it asks for (one that disregards
+// the least size it asks, or while it restores a window it maximised): the pages and the tool column
+// keep their least sizes and are cut off at the window's edge. Squeezed into no room, every notebook
+// and tool bar in them would be drawn broken, and the toolkit says so on the error output.
+TEST_F(SmallScreen, AWindowGivenLessRoomThanItsPagesNeedCutsThemOffWithoutAWarning) {
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  // Only the toolkit's own least size holds the window: its menu bar's.
+  g_mainFrame->SetMinSize(wxDefaultSize);
+  GtkRequisition least;
+  gtk_widget_get_preferred_size(g_mainFrame->GetHandle(), &least, nullptr);
+  const wxSize tiny(least.width, least.height);
+  ErrorOutput errors;
+  for (size_t page = 0; page < book->GetPageCount(); ++page) {
+    book->SetSelection(page);
+    g_mainFrame->SetSize(0, 0, tiny.x, tiny.y);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetClientSize().y <= 1; })) << "page " << page;
+    // The toolkit has placed the notebook where the window's layout put it.
+    ASSERT_TRUE(kvtest::WaitUntil([&] {
+      GtkAllocation a;
+      gtk_widget_get_allocation(book->GetHandle(), &a);
+      return a.height == book->GetSize().y;
+    })) << "page " << page;
+    for (const wxSizerItem* item : g_mainFrame->GetSizer()->GetChildren()) {
+      const wxWindow* w = item->GetWindow();
+      const wxString name = w->GetClassInfo()->GetClassName();
+      EXPECT_GE(w->GetSize().x, w->GetEffectiveMinSize().x) << "page " << page << ": " << name;
+      EXPECT_GE(w->GetSize().y, w->GetEffectiveMinSize().y) << "page " << page << ": " << name;
+    }
+    g_mainFrame->SetSize(0, 0, 1280, 800);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetClientSize().y > 600; })) << "page " << page;
+  }
+  const std::vector<std::string> lines = errors.ToolkitLines();
+  EXPECT_TRUE(lines.empty()) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines.front());
+}
+
 // Scrolled to the far end of the satellite's pages, the panel goes back to its start when they close
 // (a new filter, a reloaded catalogue, a dropped selection): the time controls and the clock choice are
 // whole again without the user scrolling back.

@@ -1,9 +1,13 @@
 // The sideways-scrolling panel and the label-sized static box on real windows: where the scroll bar
-// goes, and whether a layout can become narrower again after it was made wider.
+// goes, and whether a layout can become narrower again after it was made wider; a top-level window
+// that keeps room for its contents.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
@@ -96,6 +100,30 @@ TEST_F(FirmLayout, ALabelBoxAsksForNoMoreThanItsLabelAndItsChildrensLeast) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(cases[i].boxSizer->CalcMin().x, least[i]) << "box " << i << " keeps the width it had";
     EXPECT_LE(cases[i].box->GetSize().x, 200) << "box " << i;
+  }
+}
+
+// Whatever size it is asked for, the window keeps its contents' room (they are 400 x 300 px), and
+// never asks for more than the screen's work area when its contents are larger than that.
+TEST_F(FirmLayout, AWindowKeepsRoomForItsContentsUpToTheScreen) {
+  const wxSize area = wxDisplay(0u).GetClientArea().GetSize();
+  for (const wxSize& contents : {wxSize(400, 300), wxSize(area.x + 500, 300)}) {
+    auto* panel = new wxPanel(frame);
+    panel->SetMinSize(contents);
+    frame->GetSizer()->Add(panel, 1, wxEXPAND);
+    KeepRoomForContents(*frame);
+    frame->Show();
+    frame->SetSize(wxSize(50, 50));
+    const wxSize least(std::min(contents.x, area.x), std::min(contents.y, area.y));
+    EXPECT_TRUE(kvtest::WaitUntil([&] {
+      return frame->GetClientSize().x >= least.x && frame->GetClientSize().y >= least.y;
+    }, 5.0)) << "contents " << contents.x << " x " << contents.y << ": the window is " << frame->GetClientSize().x
+             << " x " << frame->GetClientSize().y;
+    EXPECT_LE(frame->GetMinSize().x, area.x);
+    EXPECT_LE(frame->GetMinSize().y, area.y);
+    frame->GetSizer()->Detach(panel);
+    panel->Destroy();
+    frame->Hide();
   }
 }
 
