@@ -79,8 +79,11 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   }
 
   CreateStatusBar(3);
-  // The time field is as wide as a date and time in the font of this system.
-  int timeWidth = GetStatusBar()->GetTextExtent("00.00.0000 00:00:00").GetWidth() + 24;
+  // The time field is as wide as a date and time in the font of this system, and as wide again as the
+  // resize grip, which the bar draws over the last field's end whenever the window is not maximised.
+  wxStatusBar* bar = GetStatusBar();
+  const int grip = std::max(bar->GetSize().y, bar->GetCharHeight() + 8);
+  int timeWidth = bar->GetTextExtent("00.00.0000 00:00:00").GetWidth() + 24 + grip;
   m_statusTimeWidth = std::max(timeWidth, kStatusTimeMinWidth);
   const int widths[3] = {m_statusFirstWidth, -1, m_statusTimeWidth};
   SetStatusWidths(3, widths);

@@ -70,6 +70,12 @@ TEST(StartUp, AGoodWorkingDirectoryOpensTheMainWindowWithTheStatusLines) {
   // Three status fields, the last with the current time; no view, so no active view.
   EXPECT_EQ(g_mainFrame->GetStatusBar()->GetFieldsCount(), 3);
   EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(2), FormatLocalDateTime(g_mainFrame->GetTime()));
+  // The time stays whole beside the resize grip that a window not maximised shows at the field's end
+  // (a square as high as the bar, less two pixels).
+  wxStatusBar* bar = g_mainFrame->GetStatusBar();
+  wxRect timeField;
+  ASSERT_TRUE(bar->GetFieldRect(2, timeField));
+  EXPECT_GE(timeField.width - (bar->GetClientSize().y - 2), bar->GetTextExtent(bar->GetStatusText(2)).x + 8);
   EXPECT_EQ(g_mainFrame->GetActiveViewPanel(), nullptr);
 
   dir.Close();
