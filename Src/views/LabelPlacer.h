@@ -8,6 +8,10 @@
 // beside it, by a few pixels above or below it) and of the reserved areas (the head-up display, the
 // selection box). A text for which no side fits is left out.
 //
+// A window may also be an endless strip east and west (the Earth map): there a text may cross the
+// left or right edge and continue at the other, and it must be clear of every text, reserved area and
+// mark across that seam as well.
+//
 // Pure geometry in pixels (origin lower left, y up): the horizon is a callback, the text sizes are
 // measured by the caller with the font that draws them.
 #include <functional>
@@ -93,8 +97,10 @@ class LabelPlacer {
   static constexpr double kSpacing = 2.0;
 
   // A new frame: forgets the texts, the reserved areas and the last placement. Without a horizon
-  // test every pixel counts as above the horizon.
-  void Begin(int width, int height, HorizonTest aboveHorizon = {});
+  // test every pixel counts as above the horizon. In a window that wraps across, x counts modulo the
+  // width: a text needs to lie inside the window from bottom to top only, and may be no wider than
+  // the window less the room it keeps from its own copy.
+  void Begin(int width, int height, HorizonTest aboveHorizon = {}, bool wrapsAcross = false);
   // An area no text may cover. A mark (the selection box round a satellite) is one that a text of a
   // point inside it stands beside, since it cannot stand beside the point itself.
   void Reserve(const LabelBox& box, bool mark = false);
@@ -108,6 +114,7 @@ class LabelPlacer {
   size_t GetPendingCount() const { return m_requests.size(); }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
+  bool WrapsAcross() const { return m_wraps; }
 
   // Where a text of `extent` stands on `side` of `anchor`, `gap` pixels from it: the box it covers,
   // and its origin in x and y.
@@ -120,8 +127,15 @@ class LabelPlacer {
 
  private:
   bool Fits(const LabelBox& box, const LabelRequest& request) const;
+  // Whether `box`, grown as LabelBox::Overlaps grows it, meets `other` or, in a window that wraps
+  // across, one of its copies a window's width to either side.
+  bool Meets(const LabelBox& box, const LabelBox& other, double across, double along) const;
+  // `box` moved by whole window widths until its centre lies within half a width of x (unchanged in
+  // a window that does not wrap across).
+  LabelBox Nearest(const LabelBox& box, double x) const;
 
   int m_width = 0, m_height = 0;
+  bool m_wraps = false;
   HorizonTest m_aboveHorizon;
   std::vector<LabelRequest> m_requests;
   std::vector<LabelBox> m_reserved;
