@@ -40,7 +40,9 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
   const std::vector<LabelSide> sides = LabelPlacer::Preferring({LabelSide::Right, LabelSide::Left});
   for (size_t i = 0; i < names.size(); ++i) {
     const MapName& name = names[i];
-    // No other name crosses out the selection box, and a point under it is named beside it.
+    // No name crosses out a satellite's marker or the selection box, and a point under one of them
+    // is named beside it.
+    placer.Reserve(ToPlacer(MapMarkerRect(name.point), height), true);
     if (name.selected && selectionBox) placer.Reserve(ToPlacer(MapSelectionRect(name.point), height), true);
     if (name.text.empty() || name.size.GetWidth() <= 0 || name.size.GetHeight() <= 0) continue;
     LabelRequest request;
@@ -54,6 +56,9 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     request.extent = LabelBox{0.0, static_cast<double>(-h), static_cast<double>(w), 0.0};
     request.wordSpace = wordSpace;
     request.stayAbove = false;
+    // The selected satellite's name always shows: crowded round by other markers, it covers one of
+    // them rather than be left out.
+    request.overMarks = name.selected;
     request.sides = sides;
     placer.Submit(std::move(request));
   }

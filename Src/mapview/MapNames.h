@@ -1,12 +1,14 @@
 #pragma once
 // Where the satellites' names stand on the Earth map. They go through the views' text placer, so the
 // map keeps the sky's rule: each name stands beside its satellite's marker (the selected satellite's
-// beside its selection box when that is drawn), the selected satellite's name first and then the
-// others in the order the map holds its satellites, whole inside the map from top to bottom, never
-// over a name placed before it (a space of the font apart beside it, the placer's spacing above or
-// below it); a name for which no side fits is left out. The map is an endless strip east and west, so
-// a name may cross the left or right edge and go on at the other, and it is kept clear of the other
-// names across that seam as well.
+// beside its selection box when that is drawn; one whose point lies under another satellite's marker
+// beside both), the selected satellite's name first and then the others in the order the map holds
+// its satellites, whole inside the map from top to bottom, over no satellite's marker nor the
+// selection box, and never over a name placed before it (a space of the font apart beside it, the
+// placer's spacing above or below it). A name for which no side fits is left out; only the selected
+// satellite's then covers another satellite's marker instead. The map is an endless strip east and
+// west, so a name may cross the left or right edge and go on at the other, and it is kept clear of
+// the other names across that seam as well.
 //
 // Map-area pixels as the layer has them: x to the right from 0 at longitude -180 to W, y down from 0
 // at the top.
@@ -27,6 +29,7 @@ constexpr int kMapMarkerHalfWidth = 8;
 constexpr int kMapMarkerHalfHeight = 4;
 constexpr int kMapSelectionHalfSize = 14;
 
+// One satellite drawn on the map; its marker is kept clear even when its name is empty.
 struct MapName {
   int satellite = -1;  // the satellite database's index
   wxString text;
@@ -40,7 +43,7 @@ struct MapPlacedName {
   wxString text;
   wxPoint origin;  // the top left corner the text is drawn at (it may lie off the map across the seam)
   MapRect box;     // what the text takes there (its size made even, so a pixel more where it is odd)
-  MapRect mark;    // what it stands beside: its marker, or the selection box round it
+  MapRect mark;    // what it stands beside: its marker, grown to the box and markers its point lies in
 };
 
 // The rectangle a name of a satellite at `point` stands beside.

@@ -62,12 +62,14 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_aboveHorizon = std::move(aboveHorizon);
   m_requests.clear();
   m_reserved.clear();
+  m_reservedMark.clear();
   m_marks.clear();
   m_placed.clear();
 }
 
 void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
   m_reserved.push_back(box);
+  m_reservedMark.push_back(mark);
   if (mark) m_marks.push_back(box);
 }
 
@@ -93,7 +95,7 @@ bool LabelPlacer::Meets(const LabelBox& box, const LabelBox& other, double acros
   return false;
 }
 
-bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request) const {
+bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
   const bool stayAbove = request.stayAbove;
   if (m_wraps) {
     // A text as wide as the strip would touch its own copy.
@@ -109,8 +111,8 @@ bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request) const {
       !(m_aboveHorizon(box.left, box.bottom) && m_aboveHorizon(box.right, box.bottom) &&
         m_aboveHorizon(box.left, box.top) && m_aboveHorizon(box.right, box.top)))
     return false;
-  for (const LabelBox& r : m_reserved)
-    if (Meets(box, r, 0.0, 0.0)) return false;
+  for (size_t i = 0; i < m_reserved.size(); ++i)
+    if (!(overMarks && m_reservedMark[i]) && Meets(box, m_reserved[i], 0.0, 0.0)) return false;
   for (const PlacedLabel& p : m_placed)
     if (Meets(box, p.box, std::max({kSpacing, request.wordSpace, p.request.wordSpace}), kSpacing)) return false;
   return true;
@@ -128,9 +130,11 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   for (size_t i : order) {
     LabelRequest& request = m_requests[i];
     if (!(request.extent.Width() > 0.0) || !(request.extent.Height() > 0.0)) continue;
+    // The point the text belongs to; with marks close together (the map's satellite markers) it
+    // stands beside all those its point lies in, whatever order they came in.
+    const double cx = (request.anchor.left + request.anchor.right) / 2.0;
+    const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
     for (const LabelBox& at : m_marks) {
-      const double cx = (request.anchor.left + request.anchor.right) / 2.0;
-      const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
       // Across the seam of a window that wraps, the mark's copy on the point's side.
       const LabelBox mark = Nearest(at, cx);
       if (cx >= mark.left && cx <= mark.right && cy >= mark.bottom && cy <= mark.top) {
@@ -141,17 +145,23 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       }
     }
     const std::vector<LabelSide>& sides = request.sides.empty() ? UsualSides() : request.sides;
-    for (LabelSide side : sides) {
-      double x, y;
-      const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
-      if (!Fits(box, request)) continue;
-      PlacedLabel placed;
-      placed.request = std::move(request);
-      placed.x = x;
-      placed.y = y;
-      placed.box = box;
-      m_placed.push_back(std::move(placed));
-      break;
+    // A text that may cover marks tries every side clear of them first.
+    const int passes = request.overMarks ? 2 : 1;
+    bool done = false;
+    for (int pass = 0; pass < passes && !done; ++pass) {
+      for (LabelSide side : sides) {
+        double x, y;
+        const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+        if (!Fits(box, request, pass == 1)) continue;
+        PlacedLabel placed;
+        placed.request = std::move(request);
+        placed.x = x;
+        placed.y = y;
+        placed.box = box;
+        m_placed.push_back(std::move(placed));
+        done = true;
+        break;
+      }
     }
   }
   m_requests.clear();

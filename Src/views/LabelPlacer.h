@@ -70,6 +70,10 @@ struct LabelRequest {
   double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
+  // For a text that must show (the selected satellite's name on the map, among the other
+  // satellites' markers): where every side covers some mark, it takes the first side that covers
+  // nothing else rather than be left out.
+  bool overMarks = false;
   // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
   std::vector<LabelSide> sides;
 
@@ -101,8 +105,9 @@ class LabelPlacer {
   // width: a text needs to lie inside the window from bottom to top only, and may be no wider than
   // the window less the room it keeps from its own copy.
   void Begin(int width, int height, HorizonTest aboveHorizon = {}, bool wrapsAcross = false);
-  // An area no text may cover. A mark (the selection box round a satellite) is one that a text of a
-  // point inside it stands beside, since it cannot stand beside the point itself.
+  // An area no text may cover. A mark (the selection box round a satellite, a satellite's marker on
+  // the map) is one that a text of a point inside it stands beside, since it cannot stand beside the
+  // point itself; a point inside several marks stands beside them all.
   void Reserve(const LabelBox& box, bool mark = false);
   void Submit(LabelRequest request);
   // Places the texts submitted since Begin, the most important first, and returns those that found a
@@ -126,7 +131,7 @@ class LabelPlacer {
   static std::vector<LabelSide> Preferring(std::initializer_list<LabelSide> first);
 
  private:
-  bool Fits(const LabelBox& box, const LabelRequest& request) const;
+  bool Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
   // Whether `box`, grown as LabelBox::Overlaps grows it, meets `other` or, in a window that wraps
   // across, one of its copies a window's width to either side.
   bool Meets(const LabelBox& box, const LabelBox& other, double across, double along) const;
@@ -139,6 +144,7 @@ class LabelPlacer {
   HorizonTest m_aboveHorizon;
   std::vector<LabelRequest> m_requests;
   std::vector<LabelBox> m_reserved;
+  std::vector<bool> m_reservedMark;  // for each reserved area, whether it is a mark
   std::vector<LabelBox> m_marks;
   std::vector<PlacedLabel> m_placed;
 };

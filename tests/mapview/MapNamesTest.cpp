@@ -20,17 +20,23 @@ struct Sat {
   int id;
   int x, y;
   bool selected = false;
+  bool named = true;  // an unnamed one has only its marker
 };
 
 struct Where {
   int id;
-  int left, top;            // of its 60 x 16 box
-  bool besideBox = false;  // it stands beside the selection box rather than its own marker
+  int left, top;    // of its 60 x 16 box
+  MapRect mark{};   // what it stands beside, where that is more than its own marker
 };
 
-MapRect Union(const MapRect& a, const MapRect& b) {
-  return MapRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                 std::max(a.bottom, b.bottom)};
+// The markers of the satellites, and the selection box round the selected one where it is drawn.
+std::vector<MapRect> Kept(const std::vector<MapName>& names, bool box) {
+  std::vector<MapRect> kept;
+  for (const MapName& n : names) {
+    kept.push_back(MapMarkerRect(n.point));
+    if (n.selected && box) kept.push_back(MapSelectionRect(n.point));
+  }
+  return kept;
 }
 
 std::vector<MapName> Names(const std::vector<Sat>& sats, wxSize size = wxSize(60, 16)) {
@@ -38,7 +44,7 @@ std::vector<MapName> Names(const std::vector<Sat>& sats, wxSize size = wxSize(60
   for (const Sat& s : sats) {
     MapName n;
     n.satellite = s.id;
-    n.text = wxString::Format("SAT %d", s.id);
+    if (s.named) n.text = wxString::Format("SAT %d", s.id);
     n.point = wxPoint(s.x, s.y);
     n.size = size;
     n.selected = s.selected;
@@ -55,28 +61,45 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
     std::vector<Sat> sats;
     bool box;                   // the selection box is drawn
     std::vector<Where> placed;  // in the order placed; the others are left out
+    int covers = 0;             // markers the selected one's name covers
   } cases[] = {
       {"alone: right of its marker, on its row", {{1, 200, 100}}, false, {{1, 211, 92}}},
       {"at the right edge: over the seam, on at the left edge", {{1, 390, 100}}, false, {{1, 401, 92}}},
       {"at the top: below its level, not cut", {{1, 200, 4}}, false, {{1, 211, 4}}},
       {"at the bottom: above its level", {{1, 200, 196}}, false, {{1, 211, 180}}},
-      {"two close together: the selected one takes the first side though it comes second",
+      {"two whose markers overlap: each beside both, the selected one first though it comes second",
        {{1, 200, 100}, {2, 205, 102, true}},
        false,
-       {{2, 216, 94}, {1, 129, 92}}},
+       {{2, 216, 93, {192, 96, 213, 106}}, {1, 129, 93, {192, 96, 213, 106}}}},
       {"the selected one's name beside its box, and a point under the box named beside the box",
        {{2, 205, 95}, {1, 200, 100, true}},
        true,
-       {{1, 217, 92, true}, {2, 123, 92, true}}},
+       {{1, 217, 92, {186, 86, 214, 114}}, {2, 123, 92, {186, 86, 214, 114}}}},
+      {"not over another satellite's marker: to its left", {{1, 200, 100}, {2, 240, 100}}, false,
+       {{1, 129, 92}, {2, 251, 92}}},
       {"near the left edge, under the wrapped part of one at the right edge: below its level",
        {{1, 390, 100}, {2, 20, 112}},
        false,
        {{1, 401, 92}, {2, 31, 112}}},
-      {"on the row of the wrapped part, no side left: left out", {{1, 390, 100}, {2, 20, 100}}, false, {{1, 401, 92}}},
-      {"at the left edge, its right side taken: left of it, over the seam",
-       {{1, 20, 50, true}, {2, 8, 50}},
+      {"at the right edge, its right side over a marker at the left edge: left of its marker",
+       {{1, 390, 100}, {2, 20, 100}},
        false,
-       {{1, 31, 42}, {2, -63, 42}}},
+       {{1, 319, 92}, {2, 31, 92}}},
+      {"ringed by markers: the selected one's name covers one rather than be left out",
+       {{1, 200, 100, true}, {2, 200, 82, false, false}, {3, 200, 118, false, false}, {4, 180, 100, false, false},
+        {5, 220, 100, false, false}},
+       false,
+       {{1, 211, 92}},
+       1},
+      {"ringed by markers, not selected: left out",
+       {{1, 200, 100}, {2, 200, 82, false, false}, {3, 200, 118, false, false}, {4, 180, 100, false, false},
+        {5, 220, 100, false, false}},
+       false,
+       {}},
+      {"ringed but for the top: the selected one's name goes over its marker, covering none",
+       {{1, 200, 100, true}, {3, 200, 118, false, false}, {4, 180, 100, false, false}, {5, 220, 100, false, false}},
+       false,
+       {{1, 200, 77}}},
       {"three at one point: the first two in the order given take its two sides, the third is left out",
        {{3, 200, 100}, {1, 200, 100}, {2, 200, 100}},
        false,
@@ -84,10 +107,13 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<MapPlacedName> placed = PlaceMapNames(Names(c.sats), W, H, kSpace, c.box);
-    maptest::ExpectCleanNames(placed, W, H, kSpace);
-    ASSERT_EQ(placed.size(), c.placed.size());
+    const std::vector<MapName> names = Names(c.sats);
+    const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, c.box);
     const auto selected = std::find_if(c.sats.begin(), c.sats.end(), [](const Sat& s) { return s.selected; });
+    const int covered = maptest::ExpectCleanNames(placed, W, H, kSpace, Kept(names, c.box),
+                                                  selected == c.sats.end() ? -1 : selected->id);
+    EXPECT_EQ(covered, c.covers);
+    ASSERT_EQ(placed.size(), c.placed.size());
     for (size_t i = 0; i < placed.size(); ++i) {
       const Where& w = c.placed[i];
       SCOPED_TRACE(w.id);
@@ -96,17 +122,16 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
       EXPECT_EQ(placed[i].origin, wxPoint(w.left, w.top));
       EXPECT_EQ(maptest::Describe(placed[i].box), maptest::Describe(MapRect{w.left, w.top, w.left + 60, w.top + 16}));
       const Sat& sat = *std::find_if(c.sats.begin(), c.sats.end(), [&](const Sat& s) { return s.id == w.id; });
-      MapRect mark = MapMarkerRect(wxPoint(sat.x, sat.y));
-      if (w.besideBox) mark = Union(mark, MapSelectionRect(wxPoint(selected->x, selected->y)));
+      const MapRect mark = w.mark.right > 0 ? w.mark : MapMarkerRect(wxPoint(sat.x, sat.y));
       EXPECT_EQ(maptest::Describe(placed[i].mark), maptest::Describe(mark));
     }
   }
 }
 
 // A text of an odd size is taken a pixel larger, so that centred on its marker's row it stands on
-// whole pixels; one that is empty or has no size is not placed, but the selection box still keeps
-// the others off.
-TEST(MapNames, OddSizesStandOnWholePixelsAndAnEmptyNameStillKeepsItsBox) {
+// whole pixels; one that is empty or has no size is not placed, but its marker and the selection
+// box still keep the others off.
+TEST(MapNames, OddSizesStandOnWholePixelsAndAnUnnamedSatelliteStillKeepsItsMarkerAndBoxClear) {
   std::vector<MapName> names = Names({{1, 200, 100}}, wxSize(59, 15));
   std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, false);
   ASSERT_EQ(placed.size(), 1u);
@@ -126,8 +151,9 @@ TEST(MapNames, OddSizesStandOnWholePixelsAndAnEmptyNameStillKeepsItsBox) {
 }
 
 // Many names at random on a small map, crowded at the seam and at the top and bottom edges, of
-// random sizes, one of them selected: whatever is placed is clean, the selected one's name always
-// comes first, and a good share of the others find a place.
+// random sizes, one of them selected: whatever is placed is clean and beside its marker (and the
+// markers and the box its point lies in), the selected one's name comes first, and a good share of
+// the others find a place.
 TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) {
   std::mt19937 random(11);
   std::uniform_int_distribution<int> across(-2, W + 2), seam(-30, 30), down(0, H), width(20, 90), height(11, 19);
@@ -151,18 +177,17 @@ TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) 
     }
     const bool box = round % 2 == 0;
     const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, box);
-    maptest::ExpectCleanNames(placed, W, H, kSpace);
+    const std::vector<MapRect> kept = Kept(names, box);
+    maptest::ExpectCleanNames(placed, W, H, kSpace, kept, selected);
+    for (const MapPlacedName& p : placed) {
+      const wxPoint point = names[static_cast<size_t>(p.satellite)].point;
+      EXPECT_EQ(maptest::Describe(p.mark), maptest::Describe(maptest::ExpectedMark(point, kept, W))) << p.text;
+    }
     ASSERT_FALSE(placed.empty());
     EXPECT_EQ(placed[0].satellite, selected);
     EXPECT_GE(placed.size(), 8u);
     // The others in the order given.
     for (size_t i = 2; i < placed.size(); ++i) EXPECT_LT(placed[i - 1].satellite, placed[i].satellite);
-    // None stands over the selection box.
-    if (box) {
-      const MapRect r = MapSelectionRect(names[selected].point);
-      for (const MapPlacedName& p : placed)
-        EXPECT_GE(std::max(maptest::ApartAcross(p.box, r, W), maptest::ApartAlong(p.box, r)), 0) << p.text;
-    }
   }
 }
 

@@ -311,4 +311,46 @@ TEST(LabelPlacer, OnAStripThatWrapsAcrossTextsCrossTheSeamAndKeepClearAcrossIt) 
   ExpectBox(window.GetPlaced()[0].box, 147, 50);
 }
 
+// A text that must show, set about with marks (the selected satellite's name among the other
+// satellites' markers on the map): it keeps clear of them where any side allows, covers one only
+// where none does, and never covers a plain reserved area or another text.
+TEST(LabelPlacer, ATextThatMustShowCoversAMarkOnlyWhereNoSideIsClearOfThem) {
+  // The point (100, 50) between an area on its left, 0..97 across, and one on its right, 103..200,
+  // from the bottom up to `rightTop`.
+  const struct {
+    const char* what;
+    double rightTop;
+    bool marks, overMarks, textAbove;
+    bool placed;
+    double left, bottom;
+  } cases[] = {
+      {"marks all round, a text that may cover them: its first side", 100, true, true, false, true, 103, 50},
+      {"marks all round, an ordinary text: left out", 100, true, false, false, false, 0, 0},
+      {"the marks leave room over the point: there, covering none", 52, true, true, false, true, 100, 53},
+      {"plain reserved areas all round: left out though it may cover marks", 100, false, true, false, false, 0, 0},
+      {"marks all round and a text over its first side: the next side", 100, true, true, true, true, 57, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight);
+    placer.Reserve(LabelBox{0.0, 0.0, 97.0, 100.0}, c.marks);
+    placer.Reserve(LabelBox{103.0, 0.0, 200.0, c.rightTop}, c.marks);
+    if (c.textAbove) {
+      LabelRequest other = Text(100, 60, LabelRank::SelectedName, 0, "other");
+      other.sides = {LabelSide::RightUp};
+      other.overMarks = true;
+      placer.Submit(other);
+    }
+    LabelRequest r = Text(100, 50, LabelRank::SelectedName, 1, "must show");
+    r.overMarks = c.overMarks;
+    placer.Submit(r);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    const auto text = std::find_if(placed.begin(), placed.end(),
+                                   [](const PlacedLabel& p) { return p.request.text == "must show"; });
+    ASSERT_EQ(text != placed.end(), c.placed);
+    if (c.placed) ExpectBox(text->box, c.left, c.bottom);
+  }
+}
+
 }  // namespace

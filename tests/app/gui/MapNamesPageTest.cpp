@@ -1,10 +1,10 @@
 // The satellites' names on the started program's map page, with the shipped settings and element
 // sets, at 1280 x 800 and at 900 x 700: over a day of the elements' epoch, with no satellite selected
 // and with each in turn, with and without the selection box, every name drawn stands beside its own
-// marker (or the selection box round it), inside the map from top to bottom and clear of every other
-// name across the seam of the endless map; the selected satellite's name is always drawn; and nothing
-// of a name is drawn outside the box it was placed in. With KV_SCREENSHOT_DIR set, the page is left
-// as a picture at each size.
+// marker (or the selection box round it), over no other marker, inside the map from top to bottom
+// and clear of every other name across the seam of the endless map; the selected satellite's name is
+// always drawn; and nothing of a name is drawn outside the box it was placed in. With
+// KV_SCREENSHOT_DIR set, the page is left as a picture at each size.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
@@ -34,20 +34,12 @@ const double kEpochDay = CalendarToJd(2018, 1, 20, 0.0, 0, 0, 0);
 
 MapRect Shifted(const MapRect& r, int dx) { return MapRect{r.left + dx, r.top, r.right + dx, r.bottom}; }
 
-MapRect Union(const MapRect& a, const MapRect& b) {
-  return MapRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                 std::max(a.bottom, b.bottom)};
-}
-
-bool Contains(const MapRect& r, const wxPoint& p) {
-  return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
 struct MapNamesOnPage : ::testing::Test {
   apptest::WorkDir dir;
   CMapPanel* map = nullptr;
   CMapDraw* draw = nullptr;
   int checks = 0;
+  int covered = 0;  // markers the selected satellite's name had to cover
 
   void SetUp() override {
     ASSERT_TRUE(dir.StartAt(wxSize(1280, 800)));
@@ -86,45 +78,40 @@ struct MapNamesOnPage : ::testing::Test {
     draw->RebuildLayer();
     const std::vector<MapPlacedName>& placed = draw->GetPlacedNames();
     const int W = draw->GetMapWidth(), H = draw->GetMapHeight();
-    maptest::ExpectCleanNames(placed, W, H, WordSpace());
-
-    // The satellites drawn and where their markers are.
+    // The satellites drawn, their markers and the selection box.
     const int selected = GetSelectedSatIndex();
     std::vector<std::pair<int, wxPoint>> drawn;
-    const wxPoint* selectedAt = nullptr;
+    std::vector<MapRect> kept;
+    bool selectedDrawn = false;
     for (const MapSatRecord& r : map->GetMapRecords()) {
       if (r.calcTime == 0.0 || r.index < 0) continue;
       int x = 0, y = 0;
       draw->LatLonToPixel(r.latitude, r.longitude, x, y);
       drawn.emplace_back(r.index, wxPoint(x, y));
+      kept.push_back(MapMarkerRect(wxPoint(x, y)));
+      if (r.index != selected) continue;
+      selectedDrawn = true;
+      if (map->IsSatBox()) kept.push_back(MapSelectionRect(wxPoint(x, y)));
     }
-    for (const auto& d : drawn)
-      if (d.first == selected) selectedAt = &d.second;
+    covered += maptest::ExpectCleanNames(placed, W, H, WordSpace(), kept, selected);
     if (selected >= 0) {
-      EXPECT_NE(selectedAt, nullptr) << "the selected satellite is not drawn";
+      EXPECT_TRUE(selectedDrawn) << "the selected satellite is not drawn";
       EXPECT_FALSE(placed.empty());
       if (!placed.empty()) {
         EXPECT_EQ(placed[0].satellite, selected) << "the selected satellite's name is not placed first";
       }
     }
-    // Each name beside its own satellite's marker, or beside the selection box where the box is
-    // drawn round the satellite or round a point under it; one name a satellite.
+    // Each name its own satellite's, beside its marker (and the markers and the box its point lies
+    // in); one name a satellite.
     std::set<int> named;
     for (const MapPlacedName& p : placed) {
       SCOPED_TRACE(std::string(p.text.utf8_str()));
       EXPECT_TRUE(named.insert(p.satellite).second) << "named twice";
       EXPECT_EQ(p.text, wxString(g_satDatabase->GetSatName(p.satellite)).Trim(true));
       bool found = false;
-      for (const auto& d : drawn) {
-        if (d.first != p.satellite) continue;
-        MapRect mark = MapMarkerRect(d.second);
-        if (selectedAt && map->IsSatBox())
-          for (int k = -1; k <= 1; ++k) {
-            const MapRect box = Shifted(MapSelectionRect(*selectedAt), k * W);
-            if (Contains(box, d.second)) mark = Union(mark, box);
-          }
-        found = found || maptest::Describe(mark) == maptest::Describe(p.mark);
-      }
+      for (const auto& d : drawn)
+        found = found || (d.first == p.satellite &&
+                          maptest::Describe(maptest::ExpectedMark(d.second, kept, W)) == maptest::Describe(p.mark));
       EXPECT_TRUE(found) << "not beside its marker: " << maptest::Describe(p.mark);
     }
     // Crowded or not, most names find a place (with the shipped font some three in four at the larger
