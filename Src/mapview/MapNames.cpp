@@ -1,5 +1,6 @@
 #include "mapview/MapNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "views/LabelPlacer.h"
@@ -37,7 +38,7 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
   LabelPlacer placer;
   placer.Begin(width, height, {}, true);
   // On the marker's row first, where a map's names are read; then the placer's usual order.
-  const std::vector<LabelSide> sides = LabelPlacer::Preferring({LabelSide::Right, LabelSide::Left});
+  const std::vector<LabelSide> usual = LabelPlacer::Preferring({LabelSide::Right, LabelSide::Left});
   for (size_t i = 0; i < names.size(); ++i) {
     const MapName& name = names[i];
     // No name crosses out a satellite's marker or the selection box, and a point under one of them
@@ -59,7 +60,17 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     // The selected satellite's name always shows: crowded round by other markers, it covers one of
     // them rather than be left out.
     request.overMarks = name.selected;
-    request.sides = sides;
+    // The unscrolled map shows the seam at its edges: a name stays whole on the map where it can,
+    // and goes over the edge, to be read on at the other, only where no such side is left.
+    const LabelBox stand = ToPlacer(name.selected && selectionBox ? MapSelectionRect(name.point)
+                                                                  : MapMarkerRect(name.point),
+                                    height);
+    request.sides = usual;
+    std::stable_partition(request.sides.begin(), request.sides.end(), [&](LabelSide side) {
+      double x, y;
+      const LabelBox box = LabelPlacer::Candidate(stand, request.extent, side, LabelPlacer::kGap, x, y);
+      return box.left >= 0.0 && box.right <= width;
+    });
     placer.Submit(std::move(request));
   }
   for (const PlacedLabel& p : placer.Place()) {

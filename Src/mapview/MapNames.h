@@ -7,8 +7,8 @@
 // selection box, and never over a name placed before it (a space of the font apart beside it, the
 // placer's spacing above or below it). A name for which no side fits is left out; only the selected
 // satellite's then covers another satellite's marker instead. The map is an endless strip east and
-// west, so a name may cross the left or right edge and go on at the other, and it is kept clear of
-// the other names across that seam as well.
+// west: a name stays whole between the map's left and right edges where a side allows, and otherwise
+// crosses the edge and goes on at the other, kept clear of the other names across that seam as well.
 //
 // Map-area pixels as the layer has them: x to the right from 0 at longitude -180 to W, y down from 0
 // at the top.
