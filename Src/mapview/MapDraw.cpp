@@ -11,6 +11,7 @@
 #include "core/FileUtils.h"
 #include "core/MathUtil.h"
 #include "mapview/MapGeometry.h"
+#include "mapview/MapNames.h"
 #include "mapview/MapPanel.h"
 #include "satellites/SatDatabase.h"
 #include "settings/ColorVar.h"
@@ -139,6 +140,7 @@ void CMapDraw::Draw(wxDC& dc) {
 }
 
 void CMapDraw::RebuildLayer() {
+  m_placedNames.clear();
   if (!m_layer.IsOk() || m_width <= 0 || m_height <= 0) return;
   const wxBitmap ground(ComposeGround());
   wxMemoryDC dc(m_layer);
@@ -196,16 +198,25 @@ void CMapDraw::DrawFlareFootprints(wxDC& dc) const {
   }
 }
 
-void CMapDraw::DrawSatellites(wxDC& dc) const {
+void CMapDraw::DrawSatellites(wxDC& dc) {
   const int selected = GetSelectedSatIndex();
   const bool names = IsDrawSatNames() && g_satDatabase;
+  std::vector<MapName> shown;
   for (const MapSatRecord& record : m_owner->GetMapRecords()) {
     if (record.calcTime == 0.0) continue;
     int x = 0, y = 0;
     LatLonToPixel(record.latitude, record.longitude, x, y);
     BlitWrapped(dc, record.shadow == 0.0 ? m_sunlitMarker : m_shadowMarker, x, y);
-    if (names && record.index >= 0 && record.index < g_satDatabase->GetSatCount())
-      DrawTextWrapped(dc, g_satDatabase->GetSatName(record.index), x, y);
+    if (names && record.index >= 0 && record.index < g_satDatabase->GetSatCount()) {
+      MapName name;
+      name.satellite = record.index;
+      // The blanks that pad a name in its element file would only push the others away.
+      name.text = g_satDatabase->GetSatName(record.index).Trim(true);
+      name.point = wxPoint(x, y);
+      name.size = dc.GetTextExtent(name.text);
+      name.selected = record.index == selected;
+      shown.push_back(name);
+    }
     if (record.index != selected) continue;
     wxPen box(kSelectionPen, 2, wxPENSTYLE_SOLID);
     box.SetCap(wxCAP_PROJECTING);
@@ -218,6 +229,9 @@ void CMapDraw::DrawSatellites(wxDC& dc) const {
                        [&dc](int x1, int y1, int x2, int y2) { dc.DrawLine(x1, y1, x2, y2); });
     }
   }
+  // The names go down after every marker, each where the placer found room for it.
+  m_placedNames = PlaceMapNames(shown, m_width, m_height, dc.GetTextExtent(" ").GetWidth(), m_owner->IsSatBox());
+  for (const MapPlacedName& name : m_placedNames) DrawTextWrapped(dc, name.text, name.origin.x, name.origin.y);
 }
 
 void CMapDraw::DrawTrack(wxDC& dc) const {

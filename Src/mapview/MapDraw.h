@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "mapview/MapNames.h"
+
 class CMapPanel;
 class wxDC;
 class wxPaintEvent;
@@ -32,6 +34,8 @@ class CMapDraw : public wxPanel {
   // Draws the layer now from the owner's state.
   void RebuildLayer();
   const wxBitmap& GetLayer() const { return m_layer; }
+  // The satellites' names as the last drawing of the layer placed them, in layer pixels.
+  const std::vector<MapPlacedName>& GetPlacedNames() const { return m_placedNames; }
   int GetMapWidth() const { return m_width; }
   int GetMapHeight() const { return m_height; }
   int GetMargin() const { return kMargin; }
@@ -63,7 +67,7 @@ class CMapDraw : public wxPanel {
   void DrawBodyDisks(wxDC& dc) const;
   void DrawHome(wxDC& dc) const;
   void DrawFlareFootprints(wxDC& dc) const;
-  void DrawSatellites(wxDC& dc) const;
+  void DrawSatellites(wxDC& dc);
   void DrawTrack(wxDC& dc) const;
   void DrawLabels(wxDC& dc);
   // Copies of a picture (centred on x, y), a text (top left at x, y) and the selection box's corners
@@ -81,6 +85,7 @@ class CMapDraw : public wxPanel {
   wxBitmap m_sunlitMarker, m_shadowMarker;  // 16 x 7, black transparent
   wxBitmap m_home;
   std::vector<Label> m_longitudeLabels, m_latitudeLabels;
+  std::vector<MapPlacedName> m_placedNames;
 
   wxDECLARE_EVENT_TABLE();
 };

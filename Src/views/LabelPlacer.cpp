@@ -1,6 +1,7 @@
 #include "views/LabelPlacer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 bool LabelBox::Overlaps(const LabelBox& other, double across, double along) const {
@@ -54,36 +55,66 @@ LabelBox LabelPlacer::Candidate(const LabelBox& anchor, const LabelBox& extent, 
   return LabelBox{left, bottom, left + w, bottom + h};
 }
 
-void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon) {
+void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wrapsAcross) {
   m_width = width;
   m_height = height;
+  m_wraps = wrapsAcross;
   m_aboveHorizon = std::move(aboveHorizon);
   m_requests.clear();
   m_reserved.clear();
+  m_reservedMark.clear();
   m_marks.clear();
   m_placed.clear();
 }
 
 void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
   m_reserved.push_back(box);
+  m_reservedMark.push_back(mark);
   if (mark) m_marks.push_back(box);
 }
 
 void LabelPlacer::Submit(LabelRequest request) { m_requests.push_back(std::move(request)); }
 
-bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request) const {
+LabelBox LabelPlacer::Nearest(const LabelBox& box, double x) const {
+  if (!m_wraps || m_width <= 0) return box;
+  const double shift = std::round(((box.left + box.right) / 2.0 - x) / m_width) * m_width;
+  return LabelBox{box.left - shift, box.bottom, box.right - shift, box.top};
+}
+
+bool LabelPlacer::Meets(const LabelBox& box, const LabelBox& other, double across, double along) const {
+  if (!m_wraps) return box.Overlaps(other, across, along);
+  // Every text is narrower than the window, so only the copy nearest to it and its two neighbours
+  // can reach it.
+  const LabelBox nearest = Nearest(other, (box.left + box.right) / 2.0);
+  for (int k = -1; k <= 1; ++k) {
+    const double shift = k * static_cast<double>(m_width);
+    if (box.Overlaps(LabelBox{nearest.left + shift, nearest.bottom, nearest.right + shift, nearest.top}, across,
+                     along))
+      return true;
+  }
+  return false;
+}
+
+bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
   const bool stayAbove = request.stayAbove;
-  if (!box.Within(LabelBox{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)})) return false;
+  if (m_wraps) {
+    // A text as wide as the strip would touch its own copy.
+    if (!(box.bottom >= 0.0 && box.top <= m_height &&
+          box.Width() + std::max(kSpacing, request.wordSpace) <= m_width))
+      return false;
+  } else if (!box.Within(LabelBox{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)})) {
+    return false;
+  }
   // Both the region above the horizon and the window are convex on the screen (a half-plane in the
   // sky, a disk on the chart): a box whose corners are all above lies wholly above.
   if (stayAbove && m_aboveHorizon &&
       !(m_aboveHorizon(box.left, box.bottom) && m_aboveHorizon(box.right, box.bottom) &&
         m_aboveHorizon(box.left, box.top) && m_aboveHorizon(box.right, box.top)))
     return false;
-  for (const LabelBox& r : m_reserved)
-    if (box.Overlaps(r)) return false;
+  for (size_t i = 0; i < m_reserved.size(); ++i)
+    if (!(overMarks && m_reservedMark[i]) && Meets(box, m_reserved[i], 0.0, 0.0)) return false;
   for (const PlacedLabel& p : m_placed)
-    if (box.Overlaps(p.box, std::max({kSpacing, request.wordSpace, p.request.wordSpace}), kSpacing)) return false;
+    if (Meets(box, p.box, std::max({kSpacing, request.wordSpace, p.request.wordSpace}), kSpacing)) return false;
   return true;
 }
 
@@ -99,9 +130,13 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   for (size_t i : order) {
     LabelRequest& request = m_requests[i];
     if (!(request.extent.Width() > 0.0) || !(request.extent.Height() > 0.0)) continue;
-    for (const LabelBox& mark : m_marks) {
-      const double cx = (request.anchor.left + request.anchor.right) / 2.0;
-      const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
+    // The point the text belongs to; with marks close together (the map's satellite markers) it
+    // stands beside all those its point lies in, whatever order they came in.
+    const double cx = (request.anchor.left + request.anchor.right) / 2.0;
+    const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
+    for (const LabelBox& at : m_marks) {
+      // Across the seam of a window that wraps, the mark's copy on the point's side.
+      const LabelBox mark = Nearest(at, cx);
       if (cx >= mark.left && cx <= mark.right && cy >= mark.bottom && cy <= mark.top) {
         request.anchor.left = std::min(request.anchor.left, mark.left);
         request.anchor.bottom = std::min(request.anchor.bottom, mark.bottom);
@@ -110,17 +145,23 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       }
     }
     const std::vector<LabelSide>& sides = request.sides.empty() ? UsualSides() : request.sides;
-    for (LabelSide side : sides) {
-      double x, y;
-      const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
-      if (!Fits(box, request)) continue;
-      PlacedLabel placed;
-      placed.request = std::move(request);
-      placed.x = x;
-      placed.y = y;
-      placed.box = box;
-      m_placed.push_back(std::move(placed));
-      break;
+    // A text that may cover marks tries every side clear of them first.
+    const int passes = request.overMarks ? 2 : 1;
+    bool done = false;
+    for (int pass = 0; pass < passes && !done; ++pass) {
+      for (LabelSide side : sides) {
+        double x, y;
+        const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+        if (!Fits(box, request, pass == 1)) continue;
+        PlacedLabel placed;
+        placed.request = std::move(request);
+        placed.x = x;
+        placed.y = y;
+        placed.box = box;
+        m_placed.push_back(std::move(placed));
+        done = true;
+        break;
+      }
     }
   }
   m_requests.clear();

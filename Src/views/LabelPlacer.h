@@ -8,6 +8,10 @@
 // beside it, by a few pixels above or below it) and of the reserved areas (the head-up display, the
 // selection box). A text for which no side fits is left out.
 //
+// A window may also be an endless strip east and west (the Earth map): there a text may cross the
+// left or right edge and continue at the other, and it must be clear of every text, reserved area and
+// mark across that seam as well.
+//
 // Pure geometry in pixels (origin lower left, y up): the horizon is a callback, the text sizes are
 // measured by the caller with the font that draws them.
 #include <functional>
@@ -66,6 +70,10 @@ struct LabelRequest {
   double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
+  // For a text that must show (the selected satellite's name on the map, among the other
+  // satellites' markers): where every side covers some mark, it takes the first side that covers
+  // nothing else rather than be left out.
+  bool overMarks = false;
   // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
   std::vector<LabelSide> sides;
 
@@ -93,10 +101,13 @@ class LabelPlacer {
   static constexpr double kSpacing = 2.0;
 
   // A new frame: forgets the texts, the reserved areas and the last placement. Without a horizon
-  // test every pixel counts as above the horizon.
-  void Begin(int width, int height, HorizonTest aboveHorizon = {});
-  // An area no text may cover. A mark (the selection box round a satellite) is one that a text of a
-  // point inside it stands beside, since it cannot stand beside the point itself.
+  // test every pixel counts as above the horizon. In a window that wraps across, x counts modulo the
+  // width: a text needs to lie inside the window from bottom to top only, and may be no wider than
+  // the window less the room it keeps from its own copy.
+  void Begin(int width, int height, HorizonTest aboveHorizon = {}, bool wrapsAcross = false);
+  // An area no text may cover. A mark (the selection box round a satellite, a satellite's marker on
+  // the map) is one that a text of a point inside it stands beside, since it cannot stand beside the
+  // point itself; a point inside several marks stands beside them all.
   void Reserve(const LabelBox& box, bool mark = false);
   void Submit(LabelRequest request);
   // Places the texts submitted since Begin, the most important first, and returns those that found a
@@ -108,6 +119,7 @@ class LabelPlacer {
   size_t GetPendingCount() const { return m_requests.size(); }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
+  bool WrapsAcross() const { return m_wraps; }
 
   // Where a text of `extent` stands on `side` of `anchor`, `gap` pixels from it: the box it covers,
   // and its origin in x and y.
@@ -119,12 +131,20 @@ class LabelPlacer {
   static std::vector<LabelSide> Preferring(std::initializer_list<LabelSide> first);
 
  private:
-  bool Fits(const LabelBox& box, const LabelRequest& request) const;
+  bool Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
+  // Whether `box`, grown as LabelBox::Overlaps grows it, meets `other` or, in a window that wraps
+  // across, one of its copies a window's width to either side.
+  bool Meets(const LabelBox& box, const LabelBox& other, double across, double along) const;
+  // `box` moved by whole window widths until its centre lies within half a width of x (unchanged in
+  // a window that does not wrap across).
+  LabelBox Nearest(const LabelBox& box, double x) const;
 
   int m_width = 0, m_height = 0;
+  bool m_wraps = false;
   HorizonTest m_aboveHorizon;
   std::vector<LabelRequest> m_requests;
   std::vector<LabelBox> m_reserved;
+  std::vector<bool> m_reservedMark;  // for each reserved area, whether it is a mark
   std::vector<LabelBox> m_marks;
   std::vector<PlacedLabel> m_placed;
 };

@@ -242,4 +242,115 @@ TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
   }
 }
 
+// A window that wraps across (the Earth map's endless strip): a text may cross the left or right edge
+// and go on at the other, and there it keeps clear of texts, reserved areas and marks as it does
+// inside the window; from bottom to top it stays inside. Each case places one text on an empty strip,
+// or after a first one, a reserved area or a mark.
+TEST(LabelPlacer, OnAStripThatWrapsAcrossTextsCrossTheSeamAndKeepClearAcrossIt) {
+  struct Before {
+    enum { Nothing, Text, Reserved, Mark } what;
+    double x, y, wordSpace;  // the first text's point, or the reserved area's left and bottom
+  };
+  const struct {
+    const char* what;
+    Before before;
+    double x, y, wordSpace;
+    int width;
+    bool placed;
+    double left, bottom;
+  } cases[] = {
+      {"right of a point at the right edge: over the seam, where a window that ends turns it left",
+       {Before::Nothing, 0, 0, 0}, 190, 50, 0, kWidth, true, 193, 50},
+      {"at the top right: below the point's level, still over the seam", {Before::Nothing, 0, 0, 0}, 190, 95, 0,
+       kWidth, true, 193, 83},
+      {"no wider than the strip less the spacing", {Before::Nothing, 0, 0, 0}, 10, 50, 0, 42, true, 13, 50},
+      {"wider: it would touch its own copy", {Before::Nothing, 0, 0, 0}, 10, 50, 0, 41, false, 0, 0},
+      {"or its word space from it", {Before::Nothing, 0, 0, 0}, 10, 50, 3, 42, false, 0, 0},
+      // The first text stands over the seam at 193..233, that is -7..33 on the left.
+      {"at the left edge beside the first one's wrapped part: under its point", {Before::Text, 190, 50, 0}, 20, 50,
+       0, kWidth, true, 20, 35},
+      {"the first one's word space away from its wrapped part", {Before::Text, 190, 50, 5}, 35, 50, 0, kWidth, true,
+       38, 50},
+      {"a pixel short of it", {Before::Text, 190, 50, 5}, 34, 50, 0, kWidth, true, 34, 35},
+      // An area 25 wide over the seam, 190..215 (-10..15), from row 40 to 70.
+      {"beside a reserved area's wrapped part", {Before::Reserved, 190, 40, 0}, 20, 55, 0, kWidth, true, 23, 55},
+      {"a point under a reserved area's wrapped part: left out", {Before::Reserved, 190, 40, 0}, 10, 55, 0, kWidth,
+       false, 0, 0},
+      {"a point under a mark's wrapped part: beside the mark", {Before::Mark, 190, 40, 0}, 10, 55, 0, kWidth, true,
+       18, 55},
+      {"a point under a mark, the mark's other side over the seam", {Before::Mark, 190, 40, 0}, 195, 45, 0, kWidth,
+       true, 218, 55},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(c.width, kHeight, {}, true);
+    const Before& b = c.before;
+    if (b.what == Before::Text) {
+      LabelRequest first = Text(b.x, b.y, LabelRank::SelectedName, 0, "first");
+      first.wordSpace = b.wordSpace;
+      placer.Submit(first);
+    } else if (b.what != Before::Nothing) {
+      placer.Reserve(LabelBox{b.x, b.y, b.x + 25.0, b.y + 30.0}, b.what == Before::Mark);
+    }
+    LabelRequest r = Text(c.x, c.y, LabelRank::TimeLabel, 0, "second");
+    r.wordSpace = c.wordSpace;
+    placer.Submit(r);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    const auto second = std::find_if(placed.begin(), placed.end(),
+                                     [](const PlacedLabel& p) { return p.request.text == "second"; });
+    ASSERT_EQ(second != placed.end(), c.placed);
+    if (c.placed) ExpectBox(second->box, c.left, c.bottom);
+  }
+
+  // The same text on a window that ends: turned to the left of its point.
+  LabelPlacer window;
+  window.Begin(kWidth, kHeight);
+  window.Submit(Text(190, 50));
+  ASSERT_EQ(window.Place().size(), 1u);
+  ExpectBox(window.GetPlaced()[0].box, 147, 50);
+}
+
+// A text that must show, set about with marks (the selected satellite's name among the other
+// satellites' markers on the map): it keeps clear of them where any side allows, covers one only
+// where none does, and never covers a plain reserved area or another text.
+TEST(LabelPlacer, ATextThatMustShowCoversAMarkOnlyWhereNoSideIsClearOfThem) {
+  // The point (100, 50) between an area on its left, 0..97 across, and one on its right, 103..200,
+  // from the bottom up to `rightTop`.
+  const struct {
+    const char* what;
+    double rightTop;
+    bool marks, overMarks, textAbove;
+    bool placed;
+    double left, bottom;
+  } cases[] = {
+      {"marks all round, a text that may cover them: its first side", 100, true, true, false, true, 103, 50},
+      {"marks all round, an ordinary text: left out", 100, true, false, false, false, 0, 0},
+      {"the marks leave room over the point: there, covering none", 52, true, true, false, true, 100, 53},
+      {"plain reserved areas all round: left out though it may cover marks", 100, false, true, false, false, 0, 0},
+      {"marks all round and a text over its first side: the next side", 100, true, true, true, true, 57, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight);
+    placer.Reserve(LabelBox{0.0, 0.0, 97.0, 100.0}, c.marks);
+    placer.Reserve(LabelBox{103.0, 0.0, 200.0, c.rightTop}, c.marks);
+    if (c.textAbove) {
+      LabelRequest other = Text(100, 60, LabelRank::SelectedName, 0, "other");
+      other.sides = {LabelSide::RightUp};
+      other.overMarks = true;
+      placer.Submit(other);
+    }
+    LabelRequest r = Text(100, 50, LabelRank::SelectedName, 1, "must show");
+    r.overMarks = c.overMarks;
+    placer.Submit(r);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    const auto text = std::find_if(placed.begin(), placed.end(),
+                                   [](const PlacedLabel& p) { return p.request.text == "must show"; });
+    ASSERT_EQ(text != placed.end(), c.placed);
+    if (c.placed) ExpectBox(text->box, c.left, c.bottom);
+  }
+}
+
 }  // namespace

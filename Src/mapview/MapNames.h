@@ -1,0 +1,57 @@
+#pragma once
+// Where the satellites' names stand on the Earth map. They go through the views' text placer, so the
+// map keeps the sky's rule: each name stands beside its satellite's marker (the selected satellite's
+// beside its selection box when that is drawn; one whose point lies under another satellite's marker
+// beside both), the selected satellite's name first and then the others in the order the map holds
+// its satellites, whole inside the map from top to bottom, over no satellite's marker nor the
+// selection box, and never over a name placed before it (a space of the font apart beside it, the
+// placer's spacing above or below it). A name for which no side fits is left out; only the selected
+// satellite's then covers another satellite's marker instead. The map is an endless strip east and
+// west: a name stays whole between the map's left and right edges where a side allows, and otherwise
+// crosses the edge and goes on at the other, kept clear of the other names across that seam as well.
+//
+// Map-area pixels as the layer has them: x to the right from 0 at longitude -180 to W, y down from 0
+// at the top.
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <vector>
+
+// A rectangle between pixel lines: it covers columns left .. right - 1 and rows top .. bottom - 1.
+struct MapRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Half the width and height of what a name stands beside: the satellite's marker (16 x 7 pixels,
+// centred on its point) and the selection box (26 pixels wide, its corners drawn with a pen 2 pixels
+// wide).
+constexpr int kMapMarkerHalfWidth = 8;
+constexpr int kMapMarkerHalfHeight = 4;
+constexpr int kMapSelectionHalfSize = 14;
+
+// One satellite drawn on the map; its marker is kept clear even when its name is empty.
+struct MapName {
+  int satellite = -1;  // the satellite database's index
+  wxString text;
+  wxPoint point;        // the satellite's pixel, the centre of its marker
+  wxSize size;          // the text as the map's font measures it
+  bool selected = false;
+};
+
+struct MapPlacedName {
+  int satellite = -1;
+  wxString text;
+  wxPoint origin;  // the top left corner the text is drawn at (it may lie off the map across the seam)
+  MapRect box;     // what the text takes there (its size made even, so a pixel more where it is odd)
+  MapRect mark;    // what it stands beside: its marker, grown to the box and markers its point lies in
+};
+
+// The rectangle a name of a satellite at `point` stands beside.
+MapRect MapMarkerRect(const wxPoint& point);
+MapRect MapSelectionRect(const wxPoint& point);
+
+// Places the names on a map of width x height pixels; `wordSpace` is the width of a space in their
+// font, `selectionBox` whether the selection box is drawn round the selected satellite. Returns the
+// names that found a place, the selected one first and the others in their order in `names`.
+std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int width, int height, int wordSpace,
+                                         bool selectionBox);
