@@ -19,21 +19,17 @@
 
 namespace {
 
-std::string Line1(int norad) {
+// Line 1 or 2 of a valid set of the satellite.
+std::string Line(int which, int norad) {
   kvtest::TleFields f;
   f.norad = norad;
   std::string l1, l2;
   kvtest::MakeTle(f, l1, l2);
-  return l1;
+  return which == 1 ? l1 : l2;
 }
 
-std::string Line2(int norad) {
-  kvtest::TleFields f;
-  f.norad = norad;
-  std::string l1, l2;
-  kvtest::MakeTle(f, l1, l2);
-  return l2;
-}
+std::string Line1(int norad) { return Line(1, norad); }
+std::string Line2(int norad) { return Line(2, norad); }
 
 std::string Set(int norad) { return Line1(norad) + "\n" + Line2(norad) + "\n"; }
 

@@ -93,6 +93,16 @@ class StarEvents : public ::testing::Test {
     r.catalogue = 1;
     return r;
   }
+  // The crossings of the placed pairs: stars up to 1.5 degrees apart whose magnitudes differ by 1 at
+  // the most.
+  SearchEventList& Crossings(SearchEventList& results) {
+    SearchRequest r = Request();
+    r.distanceLimit = 1.5;
+    r.crossMagnitudeDifference = 1;
+    CEventSearcher searcher;
+    searcher.FindCrossings(r, results);
+    return results;
+  }
   static int Hr(const STAR* s) { return s ? static_cast<const BSCSTAR*>(s)->hr : 0; }
   // Degrees between the satellite and a star (the engine's place, on a copy) at jd.
   double Separation(int hr, double jd) {
@@ -173,12 +183,8 @@ TEST_F(StarEvents, ThresholdsAndFiltersOfApproaches) {
 }
 
 TEST_F(StarEvents, TheCrossingOfAPairAndItsLimits) {
-  SearchRequest r = Request();
-  r.distanceLimit = 1.5;
-  r.crossMagnitudeDifference = 1;
-  CEventSearcher searcher;
   SearchEventList results;
-  searcher.FindCrossings(r, results);
+  Crossings(results);
   ASSERT_EQ(results.Count(), 1);
   const CSearchEvent& e = *results.Item(0);
   EXPECT_EQ(Hr(e.GetStar()) + Hr(e.GetSecondStar()), 9);
@@ -245,12 +251,8 @@ class NamedPairs : public StarEvents {
 // Each crossing's row names both stars of its pair: the second star's column gives that star's name
 // as the first star's column gives the first's, whether the sky view has drawn the stars or not.
 TEST_F(NamedPairs, TheSecondStarColumnNamesTheSecondStarOfEachPair) {
-  SearchRequest r = Request();
-  r.distanceLimit = 1.5;
-  r.crossMagnitudeDifference = 1;
-  CEventSearcher searcher;
   SearchEventList results;
-  searcher.FindCrossings(r, results);
+  Crossings(results);
   wxArrayString keys;
   keys.Add("tc_star");
   keys.Add("tc_star2");

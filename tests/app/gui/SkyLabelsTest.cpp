@@ -81,23 +81,9 @@ struct SkyLabels : ::testing::Test {
   }
   void TearDown() override { dir.Close(); }
 
-  int Satellite(const char* name) const {
-    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-      if (g_satDatabase->GetSatName(i).Trim() == name) return i;
-    return -1;
-  }
-  void DrawnAfter(const std::function<void()>& action) {
-    const int before = probe->renders;
-    action();
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; })) << "the view did not draw";
-  }
-  void Tick(double jd) {
-    DrawnAfter([&] {
-      g_mainFrame->SetTime(jd);
-      sky->ResetCaches();
-      sky->OnTimeChanged(jd);
-    });
-  }
+  int Satellite(const char* name) const { return apptest::SatelliteNamed(name); }
+  void DrawnAfter(const std::function<void()>& action) { apptest::DrawnAfter(probe, action); }
+  void Tick(double jd) { apptest::DrawnAt(sky, probe, jd); }
   // The satellite chosen at `jd` as the user chooses it with the track on: the window's selection,
   // and the view's, which computes the pass.
   void Select(int satellite, double jd) {

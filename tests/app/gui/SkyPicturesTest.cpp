@@ -63,11 +63,7 @@ struct SkyPictures : ::testing::Test {
     probe = apptest::ShowStill<kvtest::FrameReadback>(sky);
   }
 
-  int Satellite(const char* name) const {
-    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
-      if (g_satDatabase->GetSatName(i).Trim() == name) return i;
-    return -1;
-  }
+  int Satellite(const char* name) const { return apptest::SatelliteNamed(name); }
   // The first whole pass of the satellite after its epoch.
   static bool FirstPass(int satellite, double& rise, double& set) {
     const double epoch = g_satDatabase->GetSatEpoch(satellite);
@@ -91,18 +87,8 @@ struct SkyPictures : ::testing::Test {
     ASSERT_TRUE(sky->CalcTrack(&pass));
   }
   // Waits for the view to draw after `action`.
-  void DrawnAfter(const std::function<void()>& action) {
-    const int before = probe->renders;
-    action();
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; })) << "the view did not draw";
-  }
-  void Tick(double jd) {
-    DrawnAfter([&] {
-      g_mainFrame->SetTime(jd);
-      sky->ResetCaches();
-      sky->OnTimeChanged(jd);
-    });
-  }
+  void DrawnAfter(const std::function<void()>& action) { apptest::DrawnAfter(probe, action); }
+  void Tick(double jd) { apptest::DrawnAt(sky, probe, jd); }
   // Puts `before` into the sky's scene right before the ground and `after` right after it; false
   // without a ground.
   bool AroundTheGround(SoNode* before, SoNode* after) {

@@ -1,12 +1,14 @@
 #pragma once
 // The started program's view pages, found by their class, and shown still for a test to draw them.
 #include <gtest/gtest.h>
+#include <functional>
 #include <Inventor/nodes/SoSeparator.h>
 #include <wx/notebook.h>
 
 #include "AppTestSupport.h"
 #include "GuiWait.h"
 #include "app/KestravonFrame.h"
+#include "satellites/SatDatabase.h"
 #include "views/ChartView.h"
 #include "views/SkyView.h"
 
@@ -55,6 +57,31 @@ void RedrawAndWait(CSatelliteCoinPanel* view, Probe* probe) {
   const int before = probe->renders;
   view->TouchScene(true);
   EXPECT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; }));
+}
+
+// Runs `action` and waits for the probe to see the view draw after it.
+template <class Probe>
+void DrawnAfter(Probe* probe, const std::function<void()>& action) {
+  const int before = probe->renders;
+  action();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return probe->renders > before; })) << "the view did not draw";
+}
+
+// Sets the window's clock to `jd` and waits for the view to draw that instant afresh.
+template <class Probe>
+void DrawnAt(CSatellitePanel* view, Probe* probe, double jd) {
+  DrawnAfter(probe, [&] {
+    g_mainFrame->SetTime(jd);
+    view->ResetCaches();
+    view->OnTimeChanged(jd);
+  });
+}
+
+// The index of the satellite of that name (its trailing blanks aside), or -1.
+inline int SatelliteNamed(const char* name) {
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i)
+    if (g_satDatabase->GetSatName(i).Trim() == name) return i;
+  return -1;
 }
 
 }  // namespace apptest
