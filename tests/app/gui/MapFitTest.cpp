@@ -383,16 +383,15 @@ TEST_F(MapFit, TheSashDraggedToAnEdgeKeepsTheMapAndHidesTheLists) {
   EXPECT_TRUE(map->GetDrawWindow()->IsShownOnScreen());
 }
 
-// A window made very small for a moment (as a window manager does while it restores a maximised
-// window) has the splitter move the sash by itself to keep the lists' least width: that move is not
-// the user's, and the sash comes back to the shipped share of the width with the window's size.
+// A map given very little room for a moment (as a window manager's restore of a maximised window can
+// give it) has the splitter move the sash by itself to keep the lists' least width: that move is not
+// the user's, and the sash comes back to the shipped share of the width with the map's room.
 TEST_F(MapFit, ASashTheSplitterMovesItselfIsNotTakenForTheUsers) {
   const double shipped = g_options->MapHorSplitter->GetValue();
   for (const wxSize& size : {wxSize(228, 20), wxSize(300, 1), wxSize(150, 400)}) {
-    g_mainFrame->SetSize(0, 0, size.x, size.y);
-    kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == size; }, 5.0);
+    map->SetSize(size);
     Settle(map);
-    g_mainFrame->SetSize(0, 0, kScreen.x, kScreen.y);
+    g_mainFrame->Layout();
     ASSERT_TRUE(kvtest::WaitUntil([&] { return map->GetClientSize().x > 1000; }));
     Settle(map);
     EXPECT_EQ(g_options->MapHorSplitter->GetValue(), shipped) << size.x << " x " << size.y;
