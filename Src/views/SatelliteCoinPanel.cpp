@@ -180,6 +180,9 @@ void CSatelliteCoinPanel::SetViewerSize(int width, int height) {
   // not only at the next turn of the camera.
   if (m_matricesValid) UpdateViewMatrices();
   CalcViewExtent();
+  // The width the head-up display gives follows the window's shape too; the view is zoomed before it
+  // first gets its size, which would otherwise leave "Width: 0.00°" until the next zoom.
+  UpdateHudFov(GetFov(), GetViewWidth());
 }
 
 CGLRenderHud* CSatelliteCoinPanel::AddHudLayer() {

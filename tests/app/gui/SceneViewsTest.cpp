@@ -422,6 +422,24 @@ TEST_F(SceneViews, TheDirectionAndFieldOfViewAreKeptOnlyWhenTheSettingAsksForIt)
 
 // ---- The sky's camera ----
 
+// The head-up display's width is the picture's: it follows the window's shape as well as the zoom.
+// Under a window manager the views are zoomed at start before they have their final size, and the
+// first page turned to said "Width: 0.00°" until the next zoom.
+TEST_F(SceneViews, TheHeadUpWidthFollowsThePicturesShape) {
+  Start();
+  for (CSatelliteCoinPanel* view : std::initializer_list<CSatelliteCoinPanel*>{sky, chart}) {
+    Show(view);
+    const wxSize size = view->GetClientSize();
+    view->SetZoom(60, false);
+    const double zoomedWidth = view->GetViewWidth();
+    view->SetViewerSize(size.x, size.y / 2);
+    EXPECT_GT(std::abs(view->GetViewWidth() - zoomedWidth), 1.0);
+    EXPECT_EQ(view->GetHud()->fov,
+              wxString::Format(L"FOV: %.2f\u00B0  Width: %.2f\u00B0", view->GetFov(), view->GetViewWidth()));
+    view->SetViewerSize(size.x, size.y);
+  }
+}
+
 TEST_F(SceneViews, TheSkyClampsItsFieldAndItsDirection) {
   Start();
   Show(sky);
