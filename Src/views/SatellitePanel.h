@@ -43,7 +43,9 @@ struct PickResult {
 };
 
 // Of the listed steps (largest first in the settings' lists), the last one not below the spacing that
-// puts about c labels among `coarse` marks a unit apart (60 units) or `fine` labels; -1 when none is.
+// puts about c labels among `coarse` marks a unit apart (60 units) or `fine` labels. Where none is, the
+// largest listed step; but -1 (the larger unit's marks serve) for a spacing of more than 30 units
+// where there are such marks, and for an empty list.
 int ChooseTickStep(int c, int coarse, int fine, const wxArrayInt& steps);
 
 // The view's font setting as the views answer it.

@@ -340,8 +340,16 @@ int ChooseTickStep(int c, int coarse, int fine, const wxArrayInt& steps) {
   const int between = std::max((c - coarse) / std::max(coarse, 1), 1);
   const double spacing = (coarse >= 2 ? 60 : fine) / static_cast<double>(between);
   const int wanted = static_cast<int>(std::min(std::max(std::floor(spacing + 0.5), 1.0), 60.0));
-  int step = -1;
-  for (size_t i = 0; i < steps.GetCount(); ++i)
+  int step = -1, largest = -1;
+  for (size_t i = 0; i < steps.GetCount(); ++i) {
     if (steps[i] >= wanted) step = steps[i];
+    largest = std::max(largest, steps[i]);
+  }
+  // Where no listed step is wide enough, the list's largest step serves: a list of short steps alone
+  // ("1", labels every minute) would otherwise leave a pass of a few minutes, which has no whole hour
+  // to fall back on, without any label. A spacing of more than half the larger unit is nearer to that
+  // unit's round marks, which then serve where the span has some (so the usual lists, whose largest
+  // step is that half, choose as they always have).
+  if (step == -1 && (wanted <= 30 || coarse < 1)) step = largest;
   return step;
 }

@@ -424,11 +424,120 @@ TEST_F(SkyTrack, TheShownLabelsThinOutAsTheViewWidensAndFollowTheDensity) {
   EXPECT_EQ(view->GetAllLabels().Count(), 0);
 }
 
+// Made-up labels of a track of `minutes` from `start` (seconds of the day), as dense as a computed
+// track's (every second up to an hour, 5 s up to two, 30 s up to five, then every minute), spread
+// evenly along the horizon over `degrees`.
+void MakePass(viewtest::TestView& view, int start, int minutes, double degrees) {
+  view.ClearTrack();
+  const int step = minutes <= 60 ? 1 : minutes <= 120 ? 5 : minutes <= 300 ? 30 : 60;
+  const int count = minutes * 60 / step;
+  for (int i = 0; i < count; ++i) {
+    const int t = start + i * step;
+    TrackLabel* label = new TrackLabel;
+    label->azimuth = i * degrees / (count - 1);
+    label->hour = t / 3600;
+    label->minute = t / 60 % 60;
+    label->second = t % 60;
+    view.AllLabels().Add(label);
+  }
+}
+
+// The user's minute steps over passes of a few minutes to tracks of hours, at the shipped density
+// with the shipped second steps. A list of short steps alone labels a short pass with its largest
+// step where no listed step is as wide as the spacing wanted; the larger unit's round marks serve
+// only a spacing of more than half of it, where the span has some, so the shipped list chooses as
+// it always did.
+TEST_F(SkyTrack, TheUsersMinuteStepsLabelPassesOfAFewMinutesAsWellAsTracksOfHours) {
+  const wxArrayInt one = [] {
+    wxArrayInt a;
+    a.Add(1);
+    return a;
+  }();
+  const wxArrayInt five = [] {
+    wxArrayInt a;
+    a.Add(5);
+    return a;
+  }();
+  const wxArrayInt shipped = [] {
+    wxArrayInt a;
+    for (int step : {30, 15, 5, 1}) a.Add(step);
+    return a;
+  }();
+  view->secondSteps = shipped;
+  view->timeTickDensity = 10;
+  const int shortStart = 12 * 3600 + 7 * 60 + 20;  // 12:07:20, no whole hour in a pass of minutes
+  const int longStart = 11 * 3600 + 40 * 60;        // 11:40:00
+  struct Case {
+    const char* what;
+    const wxArrayInt* steps;
+    int start, minutes;
+    double degrees, fov;
+    int shown, unit, step;
+  } cases[] = {
+      // 3 labels wanted in 5 minutes: 2 minutes apart.
+      {"5 min pass, list 1", &one, shortStart, 5, 33, 100, 5, kLabelUnitMinutes, 1},
+      {"5 min pass, list 5", &five, shortStart, 5, 33, 100, 1, kLabelUnitMinutes, 5},
+      {"5 min pass, shipped list", &shipped, shortStart, 5, 33, 100, 1, kLabelUnitMinutes, 5},
+      // Zoomed in: 30 wanted, 12 s apart, from the second steps whatever the minute steps.
+      {"5 min pass zoomed in, list 1", &one, shortStart, 5, 33, 10, 20, kLabelUnitSeconds, 15},
+      {"5 min pass zoomed in, shipped list", &shipped, shortStart, 5, 33, 10, 20, kLabelUnitSeconds, 15},
+      // 4 wanted in 10 minutes: 3 minutes apart.
+      {"10 min pass, list 1", &one, shortStart, 10, 44, 100, 10, kLabelUnitMinutes, 1},
+      {"10 min pass, list 5", &five, shortStart, 10, 44, 100, 2, kLabelUnitMinutes, 5},
+      {"10 min pass, shipped list", &shipped, shortStart, 10, 44, 100, 2, kLabelUnitMinutes, 5},
+      // 10 wanted in 30 minutes: 3 minutes apart.
+      {"30 min track, list 1", &one, shortStart, 30, 100, 100, 30, kLabelUnitMinutes, 1},
+      {"30 min track, list 5", &five, shortStart, 30, 100, 100, 6, kLabelUnitMinutes, 5},
+      {"30 min track, shipped list", &shipped, shortStart, 30, 100, 100, 6, kLabelUnitMinutes, 5},
+      // 12 wanted with two whole hours: 12 minutes apart.
+      {"90 min track, list 1", &one, longStart, 90, 120, 100, 90, kLabelUnitMinutes, 1},
+      {"90 min track, list 5", &five, longStart, 90, 120, 100, 18, kLabelUnitMinutes, 5},
+      {"90 min track, shipped list", &shipped, longStart, 90, 120, 100, 6, kLabelUnitMinutes, 15},
+      // 12 wanted with three whole hours: 20 minutes apart.
+      {"3 h track, list 1", &one, longStart, 180, 120, 100, 180, kLabelUnitMinutes, 1},
+      {"3 h track, list 5", &five, longStart, 180, 120, 100, 36, kLabelUnitMinutes, 5},
+      {"3 h track, shipped list", &shipped, longStart, 180, 120, 100, 6, kLabelUnitMinutes, 30},
+      // 4 wanted with three whole hours: an hour apart, the whole hours.
+      {"3 h track wide, list 1", &one, longStart, 180, 120, 250, 3, kLabelUnitHours, 1},
+      {"3 h track wide, list 5", &five, longStart, 180, 120, 250, 3, kLabelUnitHours, 1},
+      {"3 h track wide, shipped list", &shipped, longStart, 180, 120, 250, 3, kLabelUnitHours, 1},
+      // 15 wanted with ten whole hours.
+      {"10 h track, list 1", &one, longStart, 600, 150, 100, 10, kLabelUnitHours, 1},
+      {"10 h track, shipped list", &shipped, longStart, 600, 150, 100, 10, kLabelUnitHours, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->minuteSteps = *c.steps;
+    MakePass(*view, c.start, c.minutes, c.degrees);
+    view->SetViewSize(c.fov);
+    view->SelectShownLabels();
+    const TrackLabelList& shown = view->GetShownLabels();
+    EXPECT_EQ(shown.Count(), c.shown);
+    // Each at the round time of the step.
+    int offStep = 0;
+    for (int i = 0; i < shown.Count(); ++i) {
+      const TrackLabel& label = *shown[i];
+      switch (c.unit) {
+        case kLabelUnitHours:
+          offStep += !(label.minute == 0 && label.second == 0 && label.hour % c.step == 0);
+          break;
+        case kLabelUnitMinutes:
+          offStep += !(label.second == 0 && label.minute % c.step == 0);
+          break;
+        default:
+          offStep += label.second % c.step != 0;
+      }
+    }
+    EXPECT_EQ(offStep, 0);
+  }
+}
+
 TEST(LabelSteps, TheSmallestListedStepNotBelowTheWantedSpacing) {
-  wxArrayInt standard, ascending, coarseOnly, none;
+  wxArrayInt standard, ascending, coarseOnly, shortOnly, none;
   for (int s : {30, 15, 5, 1}) standard.Add(s);
   for (int s : {1, 5, 30}) ascending.Add(s);
   for (int s : {30, 15}) coarseOnly.Add(s);
+  for (int s : {1, 5}) shortOnly.Add(s);
   struct Case {
     int c, coarse, fine;
     const wxArrayInt* steps;
@@ -446,6 +555,14 @@ TEST(LabelSteps, TheSmallestListedStepNotBelowTheWantedSpacing) {
       {42, 2, 10, &ascending, 30},    // 3 wanted: the list is taken in its order, not searched
       {26, 2, 100, &coarseOnly, 15},  // wanted 5: the smallest listed that is not below
       {26, 2, 100, &none, -1},
+      // None as wide as wanted: the largest listed...
+      {3, 0, 20, &shortOnly, 5},     // 7 wanted, no coarse mark
+      {12, 2, 100, &shortOnly, 5},   // 12 wanted, though there are coarse marks
+      {2, 1, 30, &shortOnly, 5},     // 30 wanted
+      {2, 0, 70, &standard, 30},     // 35 wanted with no coarse mark to fall back on
+      // ... but more than 30 wanted where there are coarse marks: none.
+      {4, 2, 120, &shortOnly, -1},   // 60 wanted
+      {2, 1, 31, &shortOnly, -1},    // 31 wanted
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.c << " " << c.coarse << " " << c.fine);
