@@ -3,12 +3,17 @@
 // map keeps the sky's rule: each name stands beside its satellite's marker (the selected satellite's
 // beside its selection box when that is drawn; one whose point lies under another satellite's marker
 // beside both), the selected satellite's name first and then the others in the order the map holds
-// its satellites, whole inside the map from top to bottom, over no satellite's marker nor the
-// selection box, and never over a name placed before it (a space of the font apart beside it, the
-// placer's spacing above or below it). A name for which no side fits is left out; only the selected
-// satellite's then covers another satellite's marker instead. The map is an endless strip east and
-// west: a name stays whole between the map's left and right edges where a side allows, and otherwise
-// crosses the edge and goes on at the other, kept clear of the other names across that seam as well.
+// its satellites, whole inside the map from top to bottom, and never over a name placed before it (a
+// space of the font apart beside it, the placer's spacing above or below it).
+//
+// A name covers no satellite's marker nor the selection box; one for which no side fits is left out.
+// A crowded map (the whole catalogue shown), whose names could not all fit on it even packed edge to
+// edge, would so name next to none: there a name with every side over some marker stands over them
+// instead, after all the names with a side clear of them, and never over the selected satellite's
+// marker or box. The selected satellite's name always shows, over other markers where it must. The
+// map is an endless strip east and west: a name stays whole between the map's left and right edges
+// where a side allows, and otherwise crosses the edge and goes on at the other, kept clear of the
+// other names and markers across that seam as well.
 //
 // Map-area pixels as the layer has them: x to the right from 0 at longitude -180 to W, y down from 0
 // at the top.
@@ -52,6 +57,7 @@ MapRect MapSelectionRect(const wxPoint& point);
 
 // Places the names on a map of width x height pixels; `wordSpace` is the width of a space in their
 // font, `selectionBox` whether the selection box is drawn round the selected satellite. Returns the
-// names that found a place, the selected one first and the others in their order in `names`.
+// names that found a place in the order they were placed: the selected one first, then those with a
+// side clear of the markers and then those over markers, each in their order in `names`.
 std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int width, int height, int wordSpace,
                                          bool selectionBox);

@@ -1,9 +1,10 @@
 #pragma once
 // What every satellite name the map places must be, worked out from the boxes alone: inside the map
-// from top to bottom, beside what it names (no further than the placer's gap from it), over no
-// marker and not over the selection box, and clear of every other name on the endless strip (beside
-// it at least a space of the font away, counting the copies a map's width to either side; above or
-// below it the placer's spacing).
+// from top to bottom, beside what it names (no further than the placer's gap from it), over a marker
+// or the selection box only where every side it could take is, never over the selected satellite's
+// marker or box but its own, and clear of every other name on the endless strip (beside it at least a
+// space of the font away, counting the copies a map's width to either side; above or below it the
+// placer's spacing).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,12 +50,49 @@ inline MapRect ExpectedMark(const wxPoint& point, const std::vector<MapRect>& ke
   return mark;
 }
 
-// `kept`: the markers of every satellite drawn, and the selection box where it is drawn. The selected
-// satellite's name (`selected`, -1 for none) may cover another satellite's marker where no side is
-// left it (never its own box, which it stands beside); the number of markers it covers is returned.
-inline int ExpectCleanNames(const std::vector<MapPlacedName>& placed, int width, int height, int wordSpace,
-                            const std::vector<MapRect>& kept, int selected = -1) {
-  int covered = 0;
+// Whether `box` shares more than an edge with `r` or its copy a strip's width to either side.
+inline bool Covers(const MapRect& box, const MapRect& r, int width) {
+  return ApartAcross(box, r, width) < 0 && ApartAlong(box, r) < 0;
+}
+
+// Whether every side a name of `size` (its box's) could take beside `mark` lies partly outside the
+// map's top or bottom or over one of `kept`.
+inline bool NoSideClear(const MapRect& mark, int w, int h, int width, int height, const std::vector<MapRect>& kept) {
+  // The placer counts y up.
+  const LabelBox anchor{static_cast<double>(mark.left), static_cast<double>(height - mark.bottom),
+                        static_cast<double>(mark.right), static_cast<double>(height - mark.top)};
+  const LabelBox extent{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
+  for (LabelSide side : LabelPlacer::UsualSides()) {
+    double x, y;
+    const LabelBox c = LabelPlacer::Candidate(anchor, extent, side, LabelPlacer::kGap, x, y);
+    if (c.bottom < 0.0 || c.top > height) continue;
+    // In pixels that may be halves, where the anchor's height is odd.
+    const bool over = std::any_of(kept.begin(), kept.end(), [&](const MapRect& r) {
+      for (int k = -2; k <= 2; ++k) {
+        const LabelBox o{static_cast<double>(r.left + k * width), static_cast<double>(height - r.bottom),
+                         static_cast<double>(r.right + k * width), static_cast<double>(height - r.top)};
+        if (c.Overlaps(o)) return true;
+      }
+      return false;
+    });
+    if (!over) return false;
+  }
+  return true;
+}
+
+struct Covered {
+  int selected = 0;  // markers the selected satellite's name covers
+  int others = 0;    // markers the other names cover
+};
+
+// `kept`: the markers of every satellite drawn, and the selection box where it is drawn; `selected`
+// the selected satellite (-1 for none) and `ownAreas` its marker and its selection box, which no
+// other name covers. A name covers markers only where every side of it would (or leaves the map);
+// the markers covered are counted.
+inline Covered ExpectCleanNames(const std::vector<MapPlacedName>& placed, int width, int height, int wordSpace,
+                                const std::vector<MapRect>& kept, int selected = -1,
+                                const std::vector<MapRect>& ownAreas = {}) {
+  Covered covered;
   const int space = std::max(static_cast<int>(LabelPlacer::kSpacing), wordSpace);
   for (size_t i = 0; i < placed.size(); ++i) {
     const MapRect& b = placed[i].box;
@@ -68,13 +106,17 @@ inline int ExpectCleanNames(const std::vector<MapPlacedName>& placed, int width,
     EXPECT_TRUE(across >= 0 || along >= 0) << "over its marker " << Describe(m);
     EXPECT_LE(std::max(across, along), static_cast<int>(LabelPlacer::kGap)) << "away from its marker "
                                                                               << Describe(m);
-    for (const MapRect& r : kept) {
-      if (ApartAcross(b, r, width) >= 0 || ApartAlong(b, r) >= 0) continue;
-      if (placed[i].satellite == selected) {
-        ++covered;
-        continue;
-      }
-      ADD_FAILURE() << "over a marker or the selection box at " << Describe(r);
+    const bool isSelected = placed[i].satellite == selected;
+    int over = 0;
+    for (const MapRect& r : kept) over += Covers(b, r, width);
+    if (over > 0) {
+      EXPECT_TRUE(NoSideClear(m, b.right - b.left, b.bottom - b.top, width, height, kept))
+          << "over a marker or the selection box where a side clear of them was left";
+    }
+    (isSelected ? covered.selected : covered.others) += over;
+    if (!isSelected) {
+      for (const MapRect& r : ownAreas)
+        EXPECT_FALSE(Covers(b, r, width)) << "over the selected satellite's marker or box " << Describe(r);
     }
     for (size_t j = 0; j < i; ++j) {
       const MapRect& o = placed[j].box;

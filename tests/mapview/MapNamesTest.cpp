@@ -39,6 +39,17 @@ std::vector<MapRect> Kept(const std::vector<MapName>& names, bool box) {
   return kept;
 }
 
+// What no name but the selected satellite's own covers: its marker and, where drawn, its box.
+std::vector<MapRect> OwnAreas(const std::vector<MapName>& names, bool box) {
+  std::vector<MapRect> own;
+  for (const MapName& n : names) {
+    if (!n.selected) continue;
+    own.push_back(MapMarkerRect(n.point));
+    if (box) own.push_back(MapSelectionRect(n.point));
+  }
+  return own;
+}
+
 std::vector<MapName> Names(const std::vector<Sat>& sats, wxSize size = wxSize(60, 16)) {
   std::vector<MapName> names;
   for (const Sat& s : sats) {
@@ -53,6 +64,16 @@ std::vector<MapName> Names(const std::vector<Sat>& sats, wxSize size = wxSize(60
   return names;
 }
 
+// A crowd at the bottom of the map, below y = 150, with names of 200 x 16: with it the map is crowded,
+// as it would not hold all their names packed edge to edge. Their names stand below y = 135.
+constexpr int kCrowd = 1000;
+std::vector<Sat> Crowd() {
+  std::vector<Sat> crowd;
+  for (int y = 160; y < H; y += 14)
+    for (int x = 10; x < W; x += 24) crowd.push_back({kCrowd + static_cast<int>(crowd.size()), x, y});
+  return crowd;
+}
+
 // A 60 x 16 name right of a marker at (200, 100) on its row covers 211..271 x 92..108; left of it
 // 129..189.
 TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossTheSeam) {
@@ -61,7 +82,8 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
     std::vector<Sat> sats;
     bool box;                   // the selection box is drawn
     std::vector<Where> placed;  // in the order placed; the others are left out
-    int covers = 0;             // markers the selected one's name covers
+    int covers = 0;             // markers the names cover
+    bool crowd = false;         // with the crowd at the bottom of the map
   } cases[] = {
       {"alone: right of its marker, on its row", {{1, 200, 100}}, false, {{1, 211, 92}}},
       {"at the right edge: left of its marker, whole on the map", {{1, 390, 100}}, false, {{1, 319, 92}}},
@@ -97,6 +119,46 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
         {5, 220, 100, false, false}},
        false,
        {}},
+      {"ringed by markers, not selected, on a crowded map: over one rather than left out",
+       {{1, 200, 100}, {2, 200, 82, false, false}, {3, 200, 118, false, false}, {4, 180, 100, false, false},
+        {5, 220, 100, false, false}},
+       false,
+       {{1, 211, 92}},
+       1,
+       true},
+      // Its sides above are clear of markers, but the first name has taken them.
+      {"ringed but for the top, a name there, on a crowded map: left out rather than over a marker",
+       {{6, 150, 85}, {1, 200, 100}, {3, 200, 118, false, false}, {4, 180, 100, false, false},
+        {5, 220, 100, false, false}},
+       false,
+       {{6, 161, 77}},
+       0,
+       true},
+      // Right of the ringed one's marker it would take the only place of the second one's name.
+      {"ringed, and then one whose only clear side is beside it: that one first, the ringed one after",
+       {{1, 200, 100}, {2, 200, 82, false, false}, {3, 200, 118, false, false}, {4, 180, 100, false, false},
+        {5, 220, 100, false, false}, {6, 306, 100}, {7, 306, 82, false, false}, {8, 306, 118, false, false},
+        {9, 326, 100, false, false}},
+       false,
+       {{6, 235, 92}, {1, 129, 92}},
+       1,
+       true},
+      // The map's top cuts off the sides above; markers take the others, the selected satellite's
+      // those on the right.
+      {"crowded beside the selected satellite: over another marker, not the selected one's",
+       {{1, 200, 12}, {2, 235, 12, true, false}, {3, 170, 12, false, false}, {4, 230, 30, false, false},
+        {5, 170, 30, false, false}},
+       false,
+       {{1, 129, 4}},
+       1,
+       true},
+      {"crowded beside the selected satellite: over another marker, not the selection box",
+       {{1, 200, 12}, {2, 235, 12, true, false}, {3, 170, 12, false, false}, {4, 230, 30, false, false},
+        {5, 170, 30, false, false}},
+       true,
+       {{1, 129, 4}},
+       1,
+       true},
       {"ringed but for the top: the selected one's name goes over its marker, covering none",
        {{1, 200, 100, true}, {3, 200, 118, false, false}, {4, 180, 100, false, false}, {5, 220, 100, false, false}},
        false,
@@ -108,12 +170,27 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<MapName> names = Names(c.sats);
-    const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, c.box);
+    std::vector<Sat> sats = c.sats;
+    if (c.crowd) {
+      const std::vector<Sat> crowd = Crowd();
+      sats.insert(sats.end(), crowd.begin(), crowd.end());
+    }
+    std::vector<MapName> names = Names(sats);
+    for (MapName& n : names)
+      if (n.satellite >= kCrowd) n.size = wxSize(200, 16);
+    const std::vector<MapPlacedName> all = PlaceMapNames(names, W, H, kSpace, c.box);
     const auto selected = std::find_if(c.sats.begin(), c.sats.end(), [](const Sat& s) { return s.selected; });
-    const int covered = maptest::ExpectCleanNames(placed, W, H, kSpace, Kept(names, c.box),
-                                                  selected == c.sats.end() ? -1 : selected->id);
-    EXPECT_EQ(covered, c.covers);
+    const std::vector<MapRect> kept = Kept(names, c.box);
+    maptest::ExpectCleanNames(all, W, H, kSpace, kept, selected == c.sats.end() ? -1 : selected->id,
+                              OwnAreas(names, c.box));
+    std::vector<MapPlacedName> placed;
+    int covers = 0;
+    for (const MapPlacedName& p : all) {
+      if (p.satellite >= kCrowd) continue;
+      placed.push_back(p);
+      for (const MapRect& r : kept) covers += maptest::Covers(p.box, r, W);
+    }
+    EXPECT_EQ(covers, c.covers);
     ASSERT_EQ(placed.size(), c.placed.size());
     for (size_t i = 0; i < placed.size(); ++i) {
       const Where& w = c.placed[i];
@@ -153,8 +230,8 @@ TEST(MapNames, OddSizesStandOnWholePixelsAndAnUnnamedSatelliteStillKeepsItsMarke
 
 // Many names at random on a small map, crowded at the seam and at the top and bottom edges, of
 // random sizes, one of them selected: whatever is placed is clean and beside its marker (and the
-// markers and the box its point lies in), the selected one's name comes first, and a good share of
-// the others find a place.
+// markers and the box its point lies in), over markers only where no side is clear of them, the
+// selected one's name comes first, and a good share of the others find a place.
 TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) {
   std::mt19937 random(11);
   std::uniform_int_distribution<int> across(-2, W + 2), seam(-30, 30), down(0, H), width(20, 90), height(11, 19);
@@ -162,7 +239,8 @@ TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) 
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     std::vector<MapName> names;
-    const int count = 30;
+    // Every other pair of rounds so many that the map is crowded.
+    const int count = round % 4 < 2 ? 30 : 100;
     const int selected = round % count;
     for (int i = 0; i < count; ++i) {
       MapName n;
@@ -179,7 +257,12 @@ TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) 
     const bool box = round % 2 == 0;
     const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, box);
     const std::vector<MapRect> kept = Kept(names, box);
-    maptest::ExpectCleanNames(placed, W, H, kSpace, kept, selected);
+    const maptest::Covered covered =
+        maptest::ExpectCleanNames(placed, W, H, kSpace, kept, selected, OwnAreas(names, box));
+    // Thirty names would fit on the map packed edge to edge: it is not crowded.
+    if (count == 30) {
+      EXPECT_EQ(covered.others, 0);
+    }
     for (const MapPlacedName& p : placed) {
       const wxPoint point = names[static_cast<size_t>(p.satellite)].point;
       EXPECT_EQ(maptest::Describe(p.mark), maptest::Describe(maptest::ExpectedMark(point, kept, W))) << p.text;
@@ -187,8 +270,41 @@ TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) 
     ASSERT_FALSE(placed.empty());
     EXPECT_EQ(placed[0].satellite, selected);
     EXPECT_GE(placed.size(), 8u);
-    // The others in the order given.
-    for (size_t i = 2; i < placed.size(); ++i) EXPECT_LT(placed[i - 1].satellite, placed[i].satellite);
+    // The others in the order given: first those clear of every marker, then those over some.
+    auto over = [&](const MapPlacedName& p) {
+      return std::any_of(kept.begin(), kept.end(), [&](const MapRect& r) { return maptest::Covers(p.box, r, W); });
+    };
+    for (size_t i = 2; i < placed.size(); ++i) {
+      EXPECT_LE(over(placed[i - 1]), over(placed[i]));
+      if (over(placed[i - 1]) == over(placed[i])) {
+        EXPECT_LT(placed[i - 1].satellite, placed[i].satellite);
+      }
+    }
+  }
+}
+
+// Satellites 24 pixels apart across and 14 down over the whole map, as a crowded map's are in its
+// busiest parts: every side of every name lies over some marker, and yet the names fill the map, each
+// clear of the others and of the selected satellite's marker and box.
+TEST(MapNames, WhereEverySideIsOverMarkersTheNamesStillFillTheMap) {
+  for (const bool box : {false, true}) {
+    SCOPED_TRACE(box ? "with the box" : "without the box");
+    std::vector<Sat> sats;
+    int id = 0;
+    for (int y = 10; y < H; y += 14)
+      for (int x = 10; x < W; x += 24, ++id) sats.push_back({id, x, y, id == 100});
+    ASSERT_EQ(sats.size(), 14u * 17u);
+    const std::vector<MapName> names = Names(sats);
+    const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, box);
+    const maptest::Covered covered =
+        maptest::ExpectCleanNames(placed, W, H, kSpace, Kept(names, box), 100, OwnAreas(names, box));
+    ASSERT_FALSE(placed.empty());
+    EXPECT_EQ(placed[0].satellite, 100);
+    EXPECT_GT(covered.selected, 0);
+    // 65 x 18 pixels a name with the spaces kept round it: some 66 would fit packed edge to edge, 6 a
+    // row in 11 rows.
+    EXPECT_GE(placed.size(), 33u);
+    EXPECT_GE(covered.others, static_cast<int>(placed.size()) - 1);
   }
 }
 

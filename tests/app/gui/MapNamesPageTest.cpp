@@ -18,6 +18,7 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "app/KestravonFrame.h"
+#include "catalogue/SatDlg.h"
 #include "core/JulianDate.h"
 #include "mapview/MapDraw.h"
 #include "mapview/MapNames.h"
@@ -39,7 +40,9 @@ struct MapNamesOnPage : ::testing::Test {
   CMapPanel* map = nullptr;
   CMapDraw* draw = nullptr;
   int checks = 0;
-  int covered = 0;  // markers the selected satellite's name had to cover
+  // The whole catalogue crowds the map: names may go over markers where no side is clear of them.
+  bool crowded = false;
+  size_t mostNames = 0;
 
   void SetUp() override {
     ASSERT_TRUE(dir.StartAt(wxSize(1280, 800)));
@@ -81,7 +84,7 @@ struct MapNamesOnPage : ::testing::Test {
     // The satellites drawn, their markers and the selection box.
     const int selected = GetSelectedSatIndex();
     std::vector<std::pair<int, wxPoint>> drawn;
-    std::vector<MapRect> kept;
+    std::vector<MapRect> kept, own;
     bool selectedDrawn = false;
     for (const MapSatRecord& r : map->GetMapRecords()) {
       if (r.calcTime == 0.0 || r.index < 0) continue;
@@ -91,9 +94,16 @@ struct MapNamesOnPage : ::testing::Test {
       kept.push_back(MapMarkerRect(wxPoint(x, y)));
       if (r.index != selected) continue;
       selectedDrawn = true;
-      if (map->IsSatBox()) kept.push_back(MapSelectionRect(wxPoint(x, y)));
+      own.push_back(MapMarkerRect(wxPoint(x, y)));
+      if (map->IsSatBox()) own.push_back(MapSelectionRect(wxPoint(x, y)));
     }
-    covered += maptest::ExpectCleanNames(placed, W, H, WordSpace(), kept, selected);
+    kept.insert(kept.end(), own.begin(), own.end());
+    const maptest::Covered covered = maptest::ExpectCleanNames(placed, W, H, WordSpace(), kept, selected, own);
+    // The shipped satellites do not crowd the map: no name but the selected one covers a marker.
+    if (!crowded) {
+      EXPECT_EQ(covered.others, 0) << "a name over another satellite's marker";
+    }
+    mostNames = std::max(mostNames, placed.size());
     if (selected >= 0) {
       EXPECT_TRUE(selectedDrawn) << "the selected satellite is not drawn";
       EXPECT_FALSE(placed.empty());
@@ -114,9 +124,11 @@ struct MapNamesOnPage : ::testing::Test {
                           maptest::Describe(maptest::ExpectedMark(d.second, kept, W)) == maptest::Describe(p.mark));
       EXPECT_TRUE(found) << "not beside its marker: " << maptest::Describe(p.mark);
     }
-    // Crowded or not, most names find a place (with the shipped font some three in four at the larger
-    // size, three in five at the smaller).
-    EXPECT_GE(3 * placed.size(), drawn.size()) << "most names left out";
+    // With the shipped satellites most names find a place (with the shipped font some three in four at
+    // the larger size, three in five at the smaller); with the whole catalogue many do.
+    if (!crowded) {
+      EXPECT_GE(3 * placed.size(), drawn.size()) << "most names left out";
+    }
     return static_cast<int>(drawn.size());
   }
 
@@ -185,6 +197,34 @@ TEST_F(MapNamesOnPage, EveryNameStandsBesideItsMarkerAndNoneOverAnotherAtBothSiz
   CheckADay();
   kvtest::SaveScreenshot(map, "map_names_900x700");
   EXPECT_GT(checks, 100);
+}
+
+// The whole shipped catalogue, about a thousand satellites, at 1280 x 800: names crowd in over
+// markers where no side is clear of them, but many show, none over another, and the selected
+// satellite's always, beside its box with its marker uncovered.
+TEST_F(MapNamesOnPage, WithTheWholeCatalogueManyNamesShowNoneOverAnother) {
+  const wxString files[] = {"gpredict.txt", "visual.txt"};
+  g_options->LoadTles->SetItems(wxArrayString(2, files));
+  // As the satellite dialog reloads them.
+  ASSERT_TRUE(g_satDatabase->ReloadElements());
+  g_satDatabase->ApplySgpModel();
+  GetSatDlgHost().afterReload();
+  const int count = g_satDatabase->GetSatCount();
+  ASSERT_GT(count, 900);
+  crowded = true;
+  for (int hour = 0; hour < 24; hour += 6) {
+    SCOPED_TRACE("hour " + std::to_string(hour));
+    const double jd = kEpochDay + hour / 24.0;
+    Show(jd, -1, true);
+    EXPECT_GT(CheckNames(), 900);
+    Show(jd, (hour * 97) % count, hour % 12 == 0);
+    CheckNames();
+  }
+  // The map (912 x 331 pixels) would hold some 90 names of the catalogue's mean width packed edge to
+  // edge; without leave to cover a marker only the selected satellite was named.
+  EXPECT_GE(mostNames, 45u);
+  CheckInk();
+  kvtest::SaveScreenshot(map, "map_names_catalogue_1280x800");
 }
 
 }  // namespace
