@@ -235,7 +235,7 @@ int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
 
 wxArrayString CSatDlg::CheckedFiles() const {
   // The files loaded already keep their order and the newly ticked ones follow: where two files hold
-  // the same set, the file it is loaded from, and so what the user's list names, stays the same.
+  // the same set, the file it is loaded from stays the same.
   wxArrayString ticked, names;
   for (unsigned i = 0; i < m_fileList->GetCount(); ++i)
     if (m_fileList->IsChecked(i)) ticked.Add(m_fileList->GetString(i));
@@ -324,16 +324,17 @@ void CSatDlg::LoadSatellites() {
     auto found = byKey.find(KeyText(key));
     ITEM* sameSet = nullptr;
     // A set of a checked file that is listed once, from the file where it was met first, as the
-    // database loads it.
+    // database loads it. The entry uses that row and keeps its own key, as the database's does.
     if (found == byKey.end() && checked.Index(key.GetFileName(), true) != wxNOT_FOUND) {
       if (bySet.empty())
         for (ITEM* r : Rows(*m_allList)) bySet.emplace(SetText(r->key), r);
       auto same = bySet.find(SetText(key));
       if (same != bySet.end()) sameSet = same->second;
-      if (sameSet && sameSet->partner) continue;
     }
-    if (sameSet) {
-      m_activeList->AddItem(MakeActiveCopy(*sameSet));
+    if (sameSet && !sameSet->partner) {
+      ITEM* copy = MakeActiveCopy(*sameSet);
+      copy->key = key;
+      m_activeList->AddItem(copy);
     } else if (found != byKey.end() && !found->second->partner) {
       m_activeList->AddItem(MakeActiveCopy(*found->second));
     } else {

@@ -201,12 +201,12 @@ void CMapRightPanel::RebuildLists(bool all) {
   std::unordered_map<int, std::vector<ITEM*>> byNorad;
   for (ITEM* row : allRows) byNorad[row->GetNorad()].push_back(row);
   for (int i = 0; g_satDatabase && i < g_satDatabase->GetCatalogCount(); ++i) {
-    const SatEntryInfo& key = g_satDatabase->GetCatalogItem(i)->key;
-    const auto candidates = byNorad.find(key.GetNorad());
+    const UserSat& entry = *g_satDatabase->GetCatalogItem(i);
+    const auto candidates = byNorad.find(entry.key.GetNorad());
     if (candidates == byNorad.end()) continue;
     for (ITEM* row : candidates->second) {
       // An entry listed twice in the catalogue appears once.
-      if (row->partner || !row->key.IsEqual(key)) continue;
+      if (row->partner || !g_satDatabase->IsSatOfEntry(entry, row->index)) continue;
       m_activeList->AddItem(MakeActiveCopy(*row));
       break;
     }
@@ -275,15 +275,28 @@ void CMapRightPanel::ActiveListChanged() {
 
 void CMapRightPanel::SaveActiveToCatalog() {
   if (!g_satDatabase) return;
-  // Entries whose element set is not loaded are not in the list, but they stay the user's.
+  // Entries whose element set is not loaded are not in the list, but they stay the user's. A
+  // satellite of the list keeps the entries that chose it as they are: an entry may name the copy of
+  // its set in a file other than the one the satellite was loaded from.
   std::vector<SatEntryInfo> unloaded;
+  std::unordered_map<int, std::vector<SatEntryInfo>> chosen;
   for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i) {
     const UserSat* entry = g_satDatabase->GetCatalogItem(i);
-    if (!IsSatellite(entry->index)) unloaded.push_back(entry->key);
+    if (!IsSatellite(entry->index))
+      unloaded.push_back(entry->key);
+    else if (g_satDatabase->IsSatOfEntry(*entry, entry->index))
+      chosen[entry->index].push_back(entry->key);
   }
   g_satDatabase->ClearCatalog();
-  for (ITEM* row : Rows(*m_activeList))
-    if (IsSatellite(row->index)) g_satDatabase->AddToCatalog(row->index);
+  for (ITEM* row : Rows(*m_activeList)) {
+    if (!IsSatellite(row->index)) continue;
+    const auto kept = chosen.find(row->index);
+    if (kept == chosen.end()) {
+      g_satDatabase->AddToCatalog(row->index);
+      continue;
+    }
+    for (const SatEntryInfo& key : kept->second) g_satDatabase->AddCatalogEntry(key);
+  }
   for (const SatEntryInfo& key : unloaded) g_satDatabase->AddCatalogEntry(key);
   g_satDatabase->CatalogChanged();
 }

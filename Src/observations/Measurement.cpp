@@ -182,9 +182,10 @@ bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
   } else {
     read = AddIodLines(lines, *this, messages);
   }
-  // A text that stopped part of the way gets no stations.
-  if (!read) return false;
-  if (LoadStations()) return true;
+  // A text that stopped part of the way keeps the records read before the line it stopped at: they
+  // get their stations as those of a whole text do, or a go-to would say that a station the file
+  // holds is not there.
+  if (LoadStations()) return read;
   messages.push_back("Failed to load STATIONS.IN");
   return false;
 }

@@ -174,7 +174,8 @@ class MeasSet {
   void Clear() { records.clear(); }
 
   // Loads append: records already in the set stay, and the stations are attached to all of them
-  // again. Messages may come with a true result (unrecognised lines); only the result says whether
+  // again, also after a load that stopped at a line it could not read (the records before that line
+  // stay). Messages may come with a true result (unrecognised lines); only the result says whether
   // everything was read. The format is chosen by the first line alone.
   bool LoadFile(const wxString& path, wxArrayString& messages);
   // The messages replace the array's contents.

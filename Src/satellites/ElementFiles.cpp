@@ -134,9 +134,10 @@ bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
     int y = 0;
     WholeNumber(Cols(m_line1, 10, 11), y);
     y += y >= 57 ? 1900 : 2000;
-    designator = wxString::Format("%d-%s", y, launch.c_str());
+    // The reader takes a set by its first column and length alone: these columns may hold any byte.
+    designator = wxString::Format("%d-", y) + DecodeTextLine(launch);
   }
-  wxString epochText = m_line1.size() > 18 ? wxString::FromAscii(m_line1.substr(18, 14).c_str()) : wxString();
+  wxString epochText = m_line1.size() > 18 ? DecodeTextLine(std::string_view(m_line1).substr(18, 14)) : wxString();
   std::string epoch = Cols(m_line1, 19, 32);
   WholeNumber(epoch.substr(0, 2), year);
   if (epoch.size() > 2) WholeNumber(epoch.substr(2), day);

@@ -91,10 +91,12 @@ class SatFileEntryTLE : public SatFileEntry {
   int GetType() const override { return kEntryTle; }
 
   const wxString& GetName() const { return m_name; }
-  wxString GetLine1() const { return wxString::FromAscii(m_line1.c_str()); }
-  wxString GetLine2() const { return wxString::FromAscii(m_line2.c_str()); }
-  // The lines as bytes. Element-set lines are ASCII; the entries of a large catalogue keep them so,
-  // which halves what a load holds and converts nothing.
+  // The lines as text, decoded as a text file's lines are.
+  wxString GetLine1() const { return DecodeTextLine(m_line1); }
+  wxString GetLine2() const { return DecodeTextLine(m_line2); }
+  // The lines as bytes. Element-set lines are ASCII, though a line the reader takes may hold any byte
+  // outside the columns it checks; the entries of a large catalogue keep them so, which halves what a
+  // load holds and converts nothing.
   const std::string& GetLine1Bytes() const { return m_line1; }
   const std::string& GetLine2Bytes() const { return m_line2; }
   // The file's line that holds line 1 or line 2 of the set (either may come first); 0 when the entry

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 #include <vector>
 
@@ -73,6 +74,15 @@ bool WholeNumber(const std::string& text, T& out) {
   return true;
 }
 
+// "%g" of the value, whatever the locale.
+std::string FormatG(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  std::string out(text);
+  std::replace(out.begin(), out.end(), ',', '.');
+  return out;
+}
+
 // The names of the fields a message names, by their number in the line.
 const char* const kFieldNames[] = {"",
                                    "NORAD number",
@@ -96,6 +106,10 @@ const char* const kFieldNames[] = {"",
                                    "magnitude"};
 
 }  // namespace
+
+double KepPeriodOf(double semiMajorAxis) {
+  return kTwoPi * std::sqrt(semiMajorAxis * semiMajorAxis * semiMajorAxis / kKepMu) / 60.0;
+}
 
 bool IsKepDataLine(const std::string& line) {
   return !line.empty() && line[0] == '|' && line.compare(0, 6, "|  NKO") != 0;
@@ -150,9 +164,18 @@ bool ParseKepLine(const std::string& line, KepElements& out, KepFault* fault) {
     if (!WholeNumber(f[static_cast<size_t>(index)].text, v[index])) return fail(index, "is not a number");
   }
   // Values no orbit has would reach the propagator as a division by zero or the root of a negative
-  // number, and every position after them would be no number at all.
-  if (!(v[8] > 0.0)) return fail(8, "must be above 0 km");
+  // number, and every position after them would be no number at all. So would sizes that no orbit
+  // of the Earth has: the propagation divides by the square of the semi-latus rectum and raises the
+  // axis to the power 3/2, which a subnormal or a huge axis takes beyond what a double holds.
+  if (!(v[8] >= kKepMinSemiMajorAxis && v[8] <= kKepMaxSemiMajorAxis))
+    return fail(8, "must be from " + FormatG(kKepMinSemiMajorAxis) + " to " + FormatG(kKepMaxSemiMajorAxis) + " km");
   if (!(v[12] >= 0.0 && v[12] < 1.0)) return fail(12, "must be at least 0 and below 1");
+  // The mean motion is 2 pi divided by the period: a subnormal period makes it infinite, a huge one
+  // so small that what is worked out from it (the axis, the revolutions per day) is not finite.
+  // Periods from those of the smallest to those of the largest orbit taken are sound.
+  if (v[9] > 0.0 && !(v[9] >= KepPeriodOf(kKepMinSemiMajorAxis) && v[9] <= KepPeriodOf(kKepMaxSemiMajorAxis)))
+    return fail(9, "must be from " + FormatG(KepPeriodOf(kKepMinSemiMajorAxis)) + " to " +
+                       FormatG(KepPeriodOf(kKepMaxSemiMajorAxis)) + " minutes, or 0 for none");
   rec.designator = 0;
   rec.epoch = DateTimeFieldsToJd(when);
   rec.field6 = v[6] * kDegToRad;

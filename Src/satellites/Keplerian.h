@@ -58,10 +58,19 @@ struct KepFault {
 
 // A data line of a table: first character '|' and not the header "|  NKO".
 bool IsKepDataLine(const std::string& line);
+// The semi-major axes (km) of the orbits a table line may give: below the Earth's radius the perigee
+// lies inside the Earth, and the J2 terms, no longer small, take the propagation beyond what a
+// double holds; above the other lies no orbit of the Earth.
+constexpr double kKepMinSemiMajorAxis = 6378.0;
+constexpr double kKepMaxSemiMajorAxis = 1e9;
+// Minutes of one revolution of an orbit of that semi-major axis (km).
+double KepPeriodOf(double semiMajorAxis);
 // False unless the line is a data line of at least 22 fields whose number fields each hold one
-// finite number (blanks around it aside) and name an orbit: a semi-major axis above 0 and an
-// eccentricity from 0 up to below 1. (The period is not needed: the orbit comes from the semi-major
-// axis; a satellite without one gets no mean motion.) With fault given, says why when it is false.
+// finite number (blanks around it aside) and name an orbit: a semi-major axis from
+// kKepMinSemiMajorAxis to kKepMaxSemiMajorAxis and an eccentricity from 0 up to below 1. The period
+// is not needed, as the orbit comes from the semi-major axis: 0 or below gives the satellite no mean
+// motion; otherwise it must lie between the periods of the smallest and the largest orbit taken. With
+// fault given, says why when it is false.
 bool ParseKepLine(const std::string& line, KepElements& out, KepFault* fault = nullptr);
 // Position (km) and velocity (km/s) at jd by the J2 theory; nothing when the record says not to
 // propagate.

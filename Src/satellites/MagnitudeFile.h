@@ -1,6 +1,7 @@
 #pragma once
 // The magnitude and name file: standard magnitudes and sizes of satellites by NORAD number, one
 // fixed-column line each.
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -25,7 +26,9 @@ struct MagnitudeLineFault {
 
 // Adds a record for every line of the file's bytes that holds a NORAD number in columns 1-5 and a
 // standard magnitude in columns 37-41 (a later line of a number replaces an earlier one); other lines
-// are skipped, the first of them described in firstSkipped when given. Returns how many lines were
-// taken.
+// are skipped, the first of them described in firstSkipped when given. A line whose magnitude or
+// size is a number beyond the range of the record's floats is skipped too, and also told to refused
+// when given. Returns how many lines were taken.
 size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table,
-                          MagnitudeLineFault* firstSkipped = nullptr);
+                          MagnitudeLineFault* firstSkipped = nullptr,
+                          const std::function<void(const MagnitudeLineFault&)>& refused = nullptr);

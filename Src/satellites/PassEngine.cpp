@@ -470,9 +470,14 @@ void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list
     order.reserve(GetSatCount());
     for (int i = 0; i < GetSatCount(); ++i) order.push_back(i);
   } else if (source == 2) {
+    // Two entries may use one satellite (an entry and the same set chosen from another file): it is
+    // searched once.
+    std::vector<char> taken(static_cast<size_t>(GetSatCount()), 0);
     for (int k = 0; k < GetCatalogCount(); ++k) {
       int i = GetCatalogItem(k)->index;
-      if (i >= 0 && i < GetSatCount()) order.push_back(i);
+      if (i < 0 || i >= GetSatCount() || taken[static_cast<size_t>(i)]) continue;
+      taken[static_cast<size_t>(i)] = 1;
+      order.push_back(i);
     }
   }
   const int total = static_cast<int>(order.size());

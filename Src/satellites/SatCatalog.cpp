@@ -37,10 +37,32 @@ bool ParseUserSatLine(const wxString& line, SatEntryInfo& key) {
   return true;
 }
 
+bool CSatDatabase::IsSatOfEntry(const UserSat& entry, int i) const {
+  if (i < 0 || i >= GetSatCount()) return false;
+  const SatEntryInfo key = GetSat(i)->GetEntryInfo();
+  // Its own set, or the copy that the entry was given because the load kept the set once, from
+  // another file (FindSatOfKey).
+  return entry.key.IsEqual(key) || (entry.index == i && entry.key.IsSameSet(key));
+}
+
+int CSatDatabase::FindSatOfKey(const SatEntryInfo& key) const {
+  int first, last;
+  if (!FindSatRange(key.GetNorad(), first, last)) return -1;
+  for (int i = first; i <= last; ++i)
+    if (GetSat(i)->GetEntryInfo().IsEqual(key)) return i;
+  // The key's file is loaded, yet its copy of the set is not: the load keeps a set that two files
+  // hold once, from the file where it met the set first. The entry uses that copy and keeps its own
+  // key, so that it is written back as the user chose it and finds its set again in its own file
+  // once the other file is no longer loaded.
+  if (SatelliteSettings().LoadTles().Index(key.GetFileName(), true) == wxNOT_FOUND) return -1;
+  for (int i = first; i <= last; ++i)
+    if (GetSat(i)->GetEntryInfo().IsSameSet(key)) return i;
+  return -1;
+}
+
 bool CSatDatabase::IsInCatalog(int i) const {
-  SatEntryInfo key = GetSat(i)->GetEntryInfo();
   for (int n = 0; n < m_catalog.Count(); ++n)
-    if (m_catalog.Item(n)->key.IsEqual(key)) return true;
+    if (IsSatOfEntry(*m_catalog.Item(n), i)) return true;
   return false;
 }
 
@@ -50,10 +72,9 @@ void CSatDatabase::AddToCatalog(int i) {
 }
 
 bool CSatDatabase::RemoveFromCatalog(int i) {
-  SatEntryInfo key = GetSat(i)->GetEntryInfo();
   for (int n = 0; n < m_catalog.Count(); ++n) {
     UserSat* entry = m_catalog.Item(n);
-    if (!entry->key.IsEqual(key)) continue;
+    if (!IsSatOfEntry(*entry, i)) continue;
     GetSat(i)->SetEnabled(false);
     m_catalog.RemoveAt(n);
     delete entry;
@@ -63,24 +84,9 @@ bool CSatDatabase::RemoveFromCatalog(int i) {
 }
 
 void CSatDatabase::AddCatalogEntry(const SatEntryInfo& key) {
-  int index = -1, first, last;
-  SatEntryInfo named = key;
-  if (FindSatRange(key.GetNorad(), first, last)) {
-    for (int i = first; i <= last && index < 0; ++i)
-      if (GetSat(i)->GetEntryInfo().IsEqual(key)) index = i;
-    // The set of a loaded file that was loaded once, from the file where it was met first: the entry
-    // names that copy from now on, as the lists show it.
-    if (index < 0 && SatelliteSettings().LoadTles().Index(key.GetFileName(), true) != wxNOT_FOUND) {
-      for (int i = first; i <= last && index < 0; ++i)
-        if (GetSat(i)->GetEntryInfo().IsSameSet(key)) index = i;
-      if (index >= 0) {
-        named = GetSat(index)->GetEntryInfo();
-        if (IsInCatalog(index)) return;
-      }
-    }
-  }
+  const int index = FindSatOfKey(key);
   if (index >= 0) GetSat(index)->SetEnabled(true);
-  m_catalog.Add(new UserSat(named, index));
+  m_catalog.Add(new UserSat(key, index));
 }
 
 void CSatDatabase::ClearCatalog() { m_catalog.Clear(); }
@@ -129,8 +135,10 @@ void CSatDatabase::UpdateCatalogToNewest() {
     int best = first;
     for (int i = first; i <= last; ++i)
       if (GetSat(i)->GetEpoch() >= GetSat(best)->GetEpoch()) best = i;
-    entry->key = GetSat(best)->GetEntryInfo();
-    // The entry names that satellite from now on; its old index would point at the older set.
+    // The entry names that satellite from now on; its old index would point at the older set. An
+    // entry that uses the newest set already, as the copy of another file, keeps its own key.
+    const SatEntryInfo newest = GetSat(best)->GetEntryInfo();
+    if (!(entry->index == best && entry->key.IsSameSet(newest))) entry->key = newest;
     entry->index = best;
   }
   std::vector<UserSat*> sorted;

@@ -231,11 +231,17 @@ class CSatDatabase {
   // GetSatCount); source 2 takes only the user's catalogue. Returns how many were chosen.
   int FindSatellitesInView(double jd1, double jd2, SatViewRecord* records, int source);
 
-  // The user's catalogue.
+  // The user's catalogue. An entry keeps the key it was made with. It uses the satellite of that key
+  // or, when the key's file is loaded and the load kept the key's set from another file holding the
+  // same lines, that copy.
   bool IsInCatalog(int i) const;
   void AddToCatalog(int i);
   bool RemoveFromCatalog(int i);
   void AddCatalogEntry(const SatEntryInfo& key);
+  // The satellite an entry of the key uses; -1 when none is loaded.
+  int FindSatOfKey(const SatEntryInfo& key) const;
+  // Whether satellite i is the one the entry uses.
+  bool IsSatOfEntry(const UserSat& entry, int i) const;
   void ClearCatalog();
   int GetCatalogCount() const { return m_catalog.Count(); }
   UserSat* GetCatalogItem(int n) const { return m_catalog.Item(n); }

@@ -1,6 +1,8 @@
 // Standard magnitudes and sizes from the magnitude and name file, and the visual magnitude.
 #include <cmath>
+#include <limits>
 
+#include "core/BootLog.h"
 #include "core/TextUtils.h"
 #include "satellites/SatDatabase.h"
 
@@ -24,16 +26,28 @@ bool WholeInteger(const wxString& text, int& out) {
   return WholeTextToInt(text, out);
 }
 
-float SizeOf(const wxString& text) {
+// The record keeps its numbers as floats: a number beyond their range would become infinite (the
+// conversion is not even defined), and an infinite magnitude passes every brightness limit.
+bool FitsFloat(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+// -1 when the text is no number; false (nothing written) for a number no float holds.
+bool SizeOf(const wxString& text, float& size) {
   double v = 0.0;
   wxString t = text;
   t.Trim(true);
-  return WholeNumber(t, v) ? static_cast<float>(v) : -1.0f;
+  if (!WholeNumber(t, v)) {
+    size = -1.0f;
+    return true;
+  }
+  if (!FitsFloat(v)) return false;
+  size = static_cast<float>(v);
+  return true;
 }
 
 }  // namespace
 
-size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, MagnitudeLineFault* firstSkipped) {
+size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, MagnitudeLineFault* firstSkipped,
+                          const std::function<void(const MagnitudeLineFault&)>& refused) {
   size_t taken = 0;
   TextLineReader reader(bytes);
   std::string_view raw;
@@ -41,32 +55,48 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, Ma
     wxString line = DecodeTextLine(raw);
     line.Trim(true).Trim(false);
     if (line.empty()) continue;
+    // Why the line gives no record: the columns (of the trimmed line, as the bytes the file holds)
+    // and what is wrong with them. A number beyond what the record keeps is also told to the caller
+    // who asks for the refused lines.
+    auto skip = [&](int first, int last, const std::string& what, bool outOfRange) {
+      if ((!firstSkipped || firstSkipped->line != 0) && !(outOfRange && refused)) return;
+      auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+      size_t lead = 0;
+      while (lead < raw.size() && blank(raw[lead])) ++lead;
+      const std::string_view trimmed = raw.substr(lead);
+      const MagnitudeLineFault fault{reader.LineNumber(), first, last,
+                                     what + QuoteTextBytes(TextColumns(trimmed, first, last))};
+      if (firstSkipped && firstSkipped->line == 0) *firstSkipped = fault;
+      if (outOfRange && refused) refused(fault);
+    };
     SatMagnitudeRecord rec;
     wxString noradText = Cols(line, 1, 5);
     wxString magText = Cols(line, 37, 41);
-    if (line.length() > 40) {
-      rec.size1 = SizeOf(Cols(line, 23, 26));
-      rec.size2 = SizeOf(Cols(line, 28, 31));
-      rec.size3 = SizeOf(Cols(line, 33, 36));
-      rec.shape = line.length() >= 43 ? static_cast<int>(line[42].GetValue()) : 0;
-    }
     double mag = 0.0;
-    const bool noradRead = WholeInteger(noradText, rec.norad);
-    if (!noradRead || !WholeNumber(magText, mag)) {
-      if (firstSkipped && firstSkipped->line == 0) {
-        // The columns of the trimmed line, as the bytes the file holds.
-        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
-        size_t lead = 0;
-        while (lead < raw.size() && blank(raw[lead])) ++lead;
-        const std::string_view trimmed = raw.substr(lead);
-        const int first = noradRead ? 37 : 1, last = noradRead ? 41 : 5;
-        const std::string what =
-            noradRead ? "the standard magnitude is not a number: " : "the NORAD number is not a whole number: ";
-        *firstSkipped =
-            MagnitudeLineFault{reader.LineNumber(), first, last, what + QuoteTextBytes(TextColumns(trimmed, first, last))};
-      }
+    if (!WholeInteger(noradText, rec.norad)) {
+      skip(1, 5, "the NORAD number is not a whole number: ", false);
       continue;
     }
+    if (!WholeNumber(magText, mag)) {
+      skip(37, 41, "the standard magnitude is not a number: ", false);
+      continue;
+    }
+    if (!FitsFloat(mag)) {
+      skip(37, 41, "the standard magnitude is too large to be kept: ", true);
+      continue;
+    }
+    bool sizesFit = true;
+    if (line.length() > 40) {
+      static const int kSizeColumns[3][2] = {{23, 26}, {28, 31}, {33, 36}};
+      float* sizes[3] = {&rec.size1, &rec.size2, &rec.size3};
+      for (int k = 0; k < 3 && sizesFit; ++k) {
+        sizesFit = SizeOf(Cols(line, kSizeColumns[k][0], kSizeColumns[k][1]), *sizes[k]);
+        if (!sizesFit)
+          skip(kSizeColumns[k][0], kSizeColumns[k][1], "the size is too large to be kept: ", true);
+      }
+      rec.shape = line.length() >= 43 ? static_cast<int>(line[42].GetValue()) : 0;
+    }
+    if (!sizesFit) continue;
     rec.stdMagnitude = static_cast<float>(mag);
     table[rec.norad] = rec;
     ++taken;
@@ -78,7 +108,16 @@ bool CSatDatabase::LoadNames(const wxString& path) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return false;
   m_magnitudes.clear();
-  ReadMagnitudeBytes(bytes, m_magnitudes);
+  // Lines that hold numbers the table cannot keep are no lines of another kind: the boot log says
+  // where they are.
+  ElementFileProblems refused;
+  ReadMagnitudeBytes(bytes, m_magnitudes, nullptr, [&](const MagnitudeLineFault& f) {
+    refused.Report(path, f.line, f.firstColumn, f.lastColumn,
+                   [&f] { return StdToWxString(f.text) + "; the line is skipped"; });
+  });
+  wxArrayString log = refused.FormatLines();
+  for (wxString& line : log) line.Prepend("Warning:");
+  AppendBootLogLines(log);
   return true;
 }
 

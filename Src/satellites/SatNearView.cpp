@@ -88,11 +88,11 @@ int CSatDatabase::FindSatellitesInView(double jd1, double jd2, SatViewRecord* re
   if (source == 2) {
     inCatalog.assign(static_cast<size_t>(count), 0);
     for (int n = 0; n < GetCatalogCount(); ++n) {
-      const SatEntryInfo& key = GetCatalogItem(n)->key;
+      const UserSat& entry = *GetCatalogItem(n);
       int first, last;
-      if (!FindSatRange(key.GetNorad(), first, last)) continue;
+      if (!FindSatRange(entry.key.GetNorad(), first, last)) continue;
       for (int i = first; i <= last; ++i)
-        if (GetSat(i)->GetEntryInfo().IsEqual(key)) inCatalog[static_cast<size_t>(i)] = 1;
+        if (IsSatOfEntry(entry, i)) inCatalog[static_cast<size_t>(i)] = 1;
     }
   }
   const OrbitReachSpan span = MakeOrbitReachSpan(o1.theta, o2.theta);

@@ -6,6 +6,7 @@
 #include "astro/AngleMath.h"
 #include "astro/SunMoonLow.h"
 #include "core/JulianDate.h"
+#include "core/TextFile.h"
 #include "satellites/SatelliteSettings.h"
 #include "satellites/TwoLineElements.h"
 
@@ -98,15 +99,16 @@ void CSGP4_SDP4::ParseLines(const wxString& name, const std::string& line1, cons
   m_name = name.Left(23);
   if (!IsBlankText(Sub(line1, 9, 8))) {
     long year = ParseTleColumnInt(line1, 10, 11);
-    m_designator = wxString(year < 57 ? "20" : "19") + wxString::FromAscii(Sub(line1, 9, 2).c_str()) + "-" +
-                   wxString::FromAscii(Sub(line1, 11, 6).c_str());
+    // Nothing checks these columns: they are decoded as any text of a file is.
+    m_designator = wxString(year < 57 ? "20" : "19") + DecodeTextLine(Sub(line1, 9, 2)) + "-" +
+                   DecodeTextLine(Sub(line1, 11, 6));
   }
   if (empty) {
     m_epochDateTextMade = true;  // nothing was read: the text stays empty
     return;
   }
 
-  m_epochText = wxString::FromAscii(Sub(line1, 18, 14).c_str());
+  m_epochText = DecodeTextLine(Sub(line1, 18, 14));
   m_elsetNumber = static_cast<int>(ParseTleColumnInt(line1, 65, 68));
   m_norad = static_cast<int>(ParseTleColumnInt(line1, 3, 7));
   long epochYear = ParseTleColumnInt(line1, 19, 20);
@@ -568,14 +570,12 @@ std::unique_ptr<CSGP4_SDP4> MakeSatelliteFromTle(const std::string& name, const 
                                                  const EarthConstants* constants, bool checkChecksums,
                                                  std::string& error) {
   if (!CheckTwoLineElementSet(line1, line2, checkChecksums, error)) return nullptr;
-  wxString n = wxString::FromUTF8(name.c_str()).Strip(wxString::both);
-  wxString l1 = wxString::FromUTF8(line1.c_str()).Left(69);
-  wxString l2 = wxString::FromUTF8(line2.c_str()).Left(69);
+  const wxString n = DecodeTextLine(name).Strip(wxString::both);
   std::unique_ptr<CSGP4_SDP4> sat;
   if (IsDeepSpaceTle(line2.c_str()))
-    sat.reset(new CSDP4(n, l1, l2));
+    sat.reset(new CSDP4(n, line1, line2, CSGP4_SDP4::kFromBytes));
   else
-    sat.reset(new CSGP4(n, l1, l2));
+    sat.reset(new CSGP4(n, line1, line2, CSGP4_SDP4::kFromBytes));
   sat->SetEarthConstants(constants);
   sat->Init(model);
   error.clear();

@@ -173,8 +173,17 @@ TEST(ElementReaders, KeplerianValuesNoOrbitHasAreRefusedAtTheCheckAndTheLoad) {
       {5, "123456.25 ", ""},
       {5, "123456.999999999999999999999", "", 57.0},  // to the nearest millisecond
       {4, "01132009", "field 4 (date) is no date DDMMYYYY: \"01132009\""},
-      {8, "0", "field 8 (semi-major axis) must be above 0 km: \"0\""},
-      {8, "-6778.137", "field 8 (semi-major axis) must be above 0 km"},
+      // Sizes no orbit of the Earth has; the propagation would divide by a square that a double
+      // does not hold (zero, or beyond its range).
+      {8, "0", "field 8 (semi-major axis) must be from 6378 to 1e+09 km: \"0\""},
+      {8, "-6778.137", "field 8 (semi-major axis) must be from 6378 to 1e+09 km"},
+      {8, "1e-300", "field 8 (semi-major axis) must be from 6378 to 1e+09 km: \"1e-300\""},
+      {8, "1", "field 8 (semi-major axis) must be from 6378 to 1e+09 km"},
+      {8, "6377.9", "field 8 (semi-major axis) must be from 6378 to 1e+09 km"},
+      {8, "1e300", "field 8 (semi-major axis) must be from 6378 to 1e+09 km: \"1e300\""},
+      {8, "1.1e9", "field 8 (semi-major axis) must be from 6378 to 1e+09 km"},
+      {8, "1e9", ""},
+      {8, "6378", ""},
       {8, "1e999", "field 8 (semi-major axis) is not a number: \"1e999\""},
       {8, "inf", "field 8 (semi-major axis) is not a number"},
       {8, "nan", "field 8 (semi-major axis) is not a number"},
@@ -188,7 +197,16 @@ TEST(ElementReaders, KeplerianValuesNoOrbitHasAreRefusedAtTheCheckAndTheLoad) {
       {12, "0,0010", "field 12 (eccentricity) is not a number: \"0,0010\""},
       {12, "0.95", ""},
       {9, "0", ""},  // the orbit comes from the semi-major axis; the satellite has no mean motion
+      {9, "-92.56", ""},
       {9, "92,56", "field 9 (period) is not a number: \"92,56\""},
+      // Its mean motion, 2 pi over the period, and what is worked out from that must be finite.
+      {9, "921e-320", "field 9 (period) must be from 84.4863 to 5.24517e+09 minutes, or 0 for none: \"921e-320\""},
+      {9, "1e-300", "field 9 (period) must be from 84.4863 to 5.24517e+09 minutes"},
+      {9, "1e308", "field 9 (period) must be from 84.4863 to 5.24517e+09 minutes, or 0 for none: \"1e308\""},
+      {9, "6e9", "field 9 (period) must be from"},
+      {9, "5e9", ""},
+      {9, "84.4", "field 9 (period) must be from"},
+      {9, "84.5", ""},
       {1, "2147483648", "field 1 (NORAD number) is not a whole number: \"2147483648\""},
       {1, "90001x", "field 1 (NORAD number) is not a whole number"},
       {10, "-1e308", ""},
@@ -212,10 +230,23 @@ TEST(ElementReaders, KeplerianValuesNoOrbitHasAreRefusedAtTheCheckAndTheLoad) {
       EXPECT_TRUE(parsed) << fault.text;
       ASSERT_EQ(load.satellites, 1) << load.box;
       EXPECT_TRUE(saved) << reason;
-      // A line that is taken propagates to a position.
+      // A line that is taken propagates to a position, and its satellite carries finite values only.
       XYZ position, velocity;
       PropagateKep(rec, rec.epoch + 0.3, position, velocity);
       EXPECT_TRUE(std::isfinite(position.Length()) && std::isfinite(velocity.Length()));
+      const std::unique_ptr<CSGP4_SDP4> sat =
+          CSatDatabase::CreateFromKep(SatFileEntryKep(row.substr(0, row.size() - 1), "e.txt", 2));
+      ASSERT_TRUE(sat);
+      sat->Init(kSgpRevised);
+      for (double v : {sat->GetMeanMotion(), sat->GetApogeeNow(), sat->GetPerigeeNow(), sat->GetInclination(),
+                       sat->GetNode(), sat->GetArgPerigee(), sat->GetMeanAnomaly(), sat->GetStdMagnitude()})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+      EXPECT_GE(sat->GetMeanMotion(), 0.0);
+      if (sat->GetMeanMotion() > 0.0) {
+        // The semi-major axis the element charts work out from the mean motion.
+        const double n = sat->GetMeanMotion() / 60.0;
+        EXPECT_TRUE(std::isfinite(std::cbrt(kKepMu / (n * n))));
+      }
       EXPECT_NEAR((rec.epoch - 2454863.5) * 86400.0, 12 * 3600 + 34 * 60 + c.second, 1e-4);  // 1 Feb 2009
       continue;
     }
@@ -325,6 +356,154 @@ TEST(ElementReaders, EveryMessageNamesLineAndColumnsAndShowsBadBytesEscaped) {
       }
     }
   }
+}
+
+// A line of the magnitude file for the satellite 11111: the three sizes in columns 23-26, 28-31 and
+// 33-36, the standard magnitude in columns 37-41 and the shape in column 43.
+std::string MagnitudeLine(const char* size1, const char* magnitude) {
+  std::string line = "11111 SAT";
+  line.resize(22, ' ');
+  return line + size1 + " " + " 2.0" + " " + " 1.0" + magnitude + " C\n";
+}
+
+// The magnitude file's numbers are kept as floats: a number beyond their range is refused where it
+// stands, by the load and by the check alike, and no satellite ever takes an infinite magnitude
+// (which would pass every brightness limit).
+TEST(ElementReaders, MagnitudesBeyondTheRangeOfAFloatAreRefusedAtTheCheckAndTheLoad) {
+  const std::string good = "22222 OTHER" + MagnitudeLine(" 3.0", "  5.5").substr(11);
+  struct Case {
+    std::string bytes;
+    double magnitude;     // of the satellite 11111; 999 when its line is refused
+    const char* refused;  // the load's boot-log line and the check's reason, when refused
+  } const cases[] = {
+      {MagnitudeLine(" 3.0", "  4.0"), 4.0, ""},
+      {MagnitudeLine(" 3.0", "34e37"), 34e37, ""},  // the largest a float holds is 3.4028e38
+      {MagnitudeLine(" 3.0", "-3e38"), -3e38, ""},
+      {MagnitudeLine(" 3.0", "1e-50"), 0.0, ""},
+      {MagnitudeLine(" 3.0", "35e37"), 999.0, "columns 37-41: the standard magnitude is too large to be kept: \"35e37\""},
+      {MagnitudeLine(" 3.0", " 1e39"), 999.0, "columns 37-41: the standard magnitude is too large to be kept: \" 1e39\""},
+      {MagnitudeLine(" 3.0", "-1e39"), 999.0, "columns 37-41: the standard magnitude is too large to be kept: \"-1e39\""},
+      {MagnitudeLine(" 3.0", "1e400"), 999.0, "columns 37-41: the standard magnitude is not a number: \"1e400\""},
+      {MagnitudeLine("9e38", "  4.0"), 999.0, "columns 23-26: the size is too large to be kept: \"9e38\""},
+      {MagnitudeLine("3e38", "  4.0"), 4.0, ""},
+      // A line refused among good ones: the others are saved and loaded.
+      {MagnitudeLine(" 3.0", " 1e39") + good, 999.0, "columns 37-41: the standard magnitude is too large to be kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    kvtest::SatDatabaseDir dir;
+    dir.AddFile("e.txt", Set(11111) + Set(22222));
+    kvtest::WriteFile(dir / "Data/tolvanenames", c.bytes);
+    CSatDatabase& db = dir.Make();
+    const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
+    wxString reason;
+    const bool saved = CheckMagnitudeText(c.bytes, &reason);
+    // As the table keeps it.
+    const double magnitude = static_cast<float>(c.magnitude);
+    EXPECT_EQ(db.GetStdMagnitude(11111), magnitude);
+    int first, last;
+    ASSERT_TRUE(db.FindSatRange(11111, first, last));
+    EXPECT_EQ(db.GetSat(first)->GetStdMagnitude(), magnitude);
+    EXPECT_TRUE(std::isfinite(db.GetSatMagnitude(first, 1000.0, 1.0)));
+    float size[3];
+    int shape;
+    const bool kept = db.GetPhysicalData(11111, size[0], size[1], size[2], shape);
+    EXPECT_EQ(kept, *c.refused == '\0');
+    if (kept) {
+      for (float v : size) EXPECT_TRUE(std::isfinite(v)) << v;
+    }
+    // Both read the file with one reader: saved when the load takes a line of it.
+    const bool anyTaken = kept || db.GetStdMagnitude(22222) != 999.0;
+    EXPECT_EQ(saved, anyTaken) << reason;
+    if (*c.refused == '\0') {
+      EXPECT_EQ(log.find("tolvanenames"), std::string::npos) << log;
+      continue;
+    }
+    const bool outOfRange = std::string(c.refused).find("too large") != std::string::npos;
+    if (outOfRange) {
+      EXPECT_NE(log.find("Warning:Data/tolvanenames, line 1, " + std::string(c.refused)), std::string::npos) << log;
+    }
+    if (!saved) {
+      EXPECT_NE(reason.utf8_string().find("(line 1, " + std::string(c.refused)), std::string::npos) << reason;
+    }
+  }
+}
+
+// Two-line sets are taken by the first character and the length of their lines: the designator
+// columns, which nothing checks, may hold any byte. They are decoded as every text of a file is
+// (UTF-8 where the bytes are UTF-8, else Latin-1), in the satellite, its key and its lines alike,
+// without a complaint of the toolkit.
+std::vector<wxString> g_toolkitAsserts;
+void RecordToolkitAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+  g_toolkitAsserts.push_back(file + wxString::Format(":%d ", line) + cond + " " + msg);
+}
+
+TEST(ElementReaders, DesignatorBytesAreDecodedAsText) {
+  struct Case {
+    const char* what;
+    std::string columns;  // 10-17 of line 1: two digits of year, launch number and piece
+    const wchar_t* designator;
+  } const cases[] = {
+      {"plain", "98067A  ", L"1998-067A"},
+      {"UTF-8", "98067\xC3\xA9 ", L"1998-067\u00E9"},
+      {"Latin-1", "98067\xE9  ", L"1998-067\u00E9"},
+      {"a byte that is no text", "98067\xFF\x01 ", L"1998-067\u00FF\u0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string line1 = Line1(11111);
+    line1.replace(9, 8, c.columns);
+    const std::string bytes = "SAT\n" + line1 + "\n" + Line2(11111) + "\n";
+    g_toolkitAsserts.clear();
+    const wxAssertHandler_t old = wxSetAssertHandler(RecordToolkitAssert);
+    const Loaded load = Load(bytes);
+    wxString reason;
+    const bool saved = CheckElementSetText(bytes, &reason);
+    std::vector<SatFileEntryTLE> entries;
+    ReadTleBytes(bytes, "e.txt", entries, -1);
+    SatEntryInfo key;
+    wxString name, designator;
+    ASSERT_EQ(entries.size(), 1u);
+    entries[0].GetInfo(key, name, designator);
+    kvtest::SatDatabaseDir dir;
+    dir.AddFile("e.txt", bytes);
+    CSatDatabase& db = dir.Make();
+    wxArrayString lines;
+    const bool found = db.GetSatCount() == 1 && db.GetSat(0)->GetElementLines(dir / "tle", lines);
+    wxSetAssertHandler(old);
+    EXPECT_TRUE(g_toolkitAsserts.empty()) << g_toolkitAsserts.front();
+
+    EXPECT_EQ(load.satellites, 1) << load.box;
+    EXPECT_TRUE(saved) << reason;
+    ASSERT_EQ(db.GetSatCount(), 1);
+    // The satellite's designator keeps the blanks of the columns after the piece.
+    EXPECT_EQ(wxString(db.GetSatIntDes(0)).Strip(wxString::trailing), wxString(c.designator));
+    EXPECT_EQ(designator, wxString(c.designator));
+    EXPECT_EQ(entries[0].GetLine1(), DecodeTextLine(line1));
+    // The key the lists make of the entry is the satellite's own.
+    EXPECT_TRUE(key.IsEqual(db.GetSat(0)->GetEntryInfo()));
+    ASSERT_TRUE(found);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], DecodeTextLine(line1));
+  }
+  // A byte in the epoch columns: the load refuses the set, but the lists of the catalogue dialog read
+  // every set of a file, and its information dialog makes a satellite of it.
+  std::string line1 = Line1(11111);
+  line1.replace(24, 2, "\xC3\xA9");
+  const std::string epoch = line1.substr(18, 14);
+  std::vector<SatFileEntryTLE> entries;
+  g_toolkitAsserts.clear();
+  const wxAssertHandler_t old = wxSetAssertHandler(RecordToolkitAssert);
+  ReadTleBytes("SAT\n" + line1 + "\n" + Line2(11111) + "\n", "e.txt", entries, -1);
+  ASSERT_EQ(entries.size(), 1u);
+  SatEntryInfo key;
+  ASSERT_TRUE(entries[0].GetKey(key));
+  CSGP4 sat(entries[0].GetName(), entries[0].GetLine1Bytes(), entries[0].GetLine2Bytes(), CSGP4_SDP4::kFromBytes);
+  wxSetAssertHandler(old);
+  EXPECT_TRUE(g_toolkitAsserts.empty()) << g_toolkitAsserts.front();
+  EXPECT_EQ(key.GetEpochText(), DecodeTextLine(epoch));
+  EXPECT_EQ(sat.GetEpochText(), DecodeTextLine(epoch));
+  EXPECT_TRUE(sat.GetEntryInfo().IsSameSet(key));
 }
 
 }  // namespace

@@ -88,24 +88,44 @@ TEST(MeasSet, BlockTextGetsItsStationsToo) {
   EXPECT_EQ(set.records[0].epochCode, kEpochJ2000);
 }
 
-TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeAndAttachesNoStation) {
-  Work work;
+// A load that stops at a line it cannot read keeps the records before that line, and they get their
+// stations as the records of a whole load do: a go-to from one of them finds its station.
+TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
+  const struct {
+    const char* what;
+    MeasLines lines;
+    size_t messages;
+  } cases[] = {
+      {"an IOD line with a month 13", {kIod1, kIodBadDate, kIod2}, 2},
+      // A block header whose numbers do not read: the earlier block stays.
+      {"a block header that does not read",
+       {"4353 25544", "300524 131225 05123456 +45123045 010035", "END", "4353 ISS",
+        "300524 131225 05123456 +45123045 010035"},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Work work;
+    MeasSet set;
+    MeasLines messages;
+    EXPECT_FALSE(set.LoadLines(c.lines, messages));
+    EXPECT_EQ(messages.size(), c.messages);
+    ASSERT_EQ(set.GetCount(), 1);
+    EXPECT_EQ(set.records[0].stationNumber, 4353);
+    ASSERT_TRUE(set.records[0].stationFound);
+    EXPECT_EQ(set.records[0].GetStation().GetName(), "Leiden");
+    EXPECT_DOUBLE_EQ(set.records[0].GetStation().longitude, 4.4837);
+    EXPECT_EQ(set.stations.size(), 2u);
+  }
+  // Without the station file the stop is said, and so is the missing file.
+  Work noStations(false);
   MeasSet set;
   MeasLines messages;
-  EXPECT_FALSE(set.LoadLines({kIod1, kIodBadDate, kIod2}, messages));
+  EXPECT_FALSE(set.LoadLines({kIod1, kIodBadDate}, messages));
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_FALSE(set.records[0].stationFound);
-  EXPECT_EQ(messages.size(), 2u);
-
-  // A block header that does not read: the earlier block stays, no station is attached.
-  set.Clear();
-  messages.clear();
-  EXPECT_FALSE(set.LoadLines({"4353 25544", "300524 131225 05123456 +45123045 010035", "END", "4353 ISS",
-                              "300524 131225 05123456 +45123045 010035"},
-                             messages));
-  ASSERT_EQ(set.GetCount(), 1);
-  EXPECT_FALSE(set.records[0].stationFound);
-  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages.back(), "Failed to load STATIONS.IN");
 }
 
 TEST(MeasSet, WithoutTheStationFileTheLoadFailsAfterReadingEverything) {

@@ -147,6 +147,21 @@ TEST_F(NearViewCatalogue, CatalogueSourceAndFilter) {
   db->GetSat(a)->SetEnabled(false);
   ASSERT_EQ(db->FindSatellitesInView(jd - 0.005, jd + 0.005, records.data(), 2), 1);
   EXPECT_EQ(records[0].satIndex, b);
+  // An entry naming the copy of b's set in a second loaded file, which the load leaves out as it holds
+  // the same lines: b is the satellite the entry uses, and it is chosen.
+  wxArrayString lines;
+  ASSERT_TRUE(db->GetSat(b)->GetElementLines(dir / "tle", lines));
+  kvtest::WriteFile(dir / "tle/copy.txt", (lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n").utf8_string());
+  dir.settings.files.Add("copy.txt");
+  const SatEntryInfo own = db->GetSat(b)->GetEntryInfo();
+  ASSERT_TRUE(db->ReloadElements());
+  ASSERT_TRUE(db->ApplySgpModel());
+  ASSERT_EQ(db->GetSatCount(), 6000);
+  ASSERT_TRUE(db->GetSat(b)->GetEntryInfo().IsEqual(own));
+  db->ClearCatalog();
+  db->AddCatalogEntry(SatEntryInfo("copy.txt", own.GetNorad(), own.GetElsetNumber(), own.GetEpochText(), 0.0));
+  ASSERT_EQ(db->FindSatellitesInView(jd - 0.005, jd + 0.005, records.data(), 2), 1);
+  EXPECT_EQ(records[0].satIndex, b);
   // Decayed satellites (propagation fails at the start) are never chosen.
   int none = db->FindSatellitesInView(jd + 3650.0, jd + 3650.01, records.data(), 1);
   for (int n = 0; n < none; ++n) {

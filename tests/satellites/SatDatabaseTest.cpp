@@ -18,6 +18,7 @@
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "satellites/Keplerian.h"
+#include "satellites/PassRecords.h"
 
 namespace {
 
@@ -477,37 +478,128 @@ TEST(SatDatabaseLoad, ASetMetAgainInAnotherFileIsLoadedOnce) {
   }
 }
 
-TEST(SatCatalogue, AnEntryNamingASetLoadedFromAnotherFileNamesThatCopy) {
+TEST(SatCatalogue, AnEntryNamingASetLoadedFromAnotherFileUsesThatCopyAndKeepsItsKey) {
   ElementFilesPair dir;
   dir.settings.files.Add("visual.txt");
   dir.settings.files.Add("full.txt");
   // Chosen while only the whole file was loaded, and once from each file; the last names a set of a
-  // file that is not loaded, and stays as it is.
-  kvtest::WriteFile(dir / "Data/satellites.dat",
-                    "90001 | full.txt | 999 | 26340.50000000\n"
-                    "90002 | visual.txt | 999 | 26340.50000000\n"
-                    "90003 | full.txt | 999 | 26340.50000000\n"
-                    "90002 | full.txt | 999 | 26340.50000000\n"
-                    "90004 | other.txt | 999 | 26340.50000000\n");
+  // file that is not loaded.
+  const std::vector<std::string> lines = {"90001 | full.txt | 999 | 26340.50000000",
+                                          "90002 | visual.txt | 999 | 26340.50000000",
+                                          "90003 | full.txt | 999 | 26340.50000000",
+                                          "90002 | full.txt | 999 | 26340.50000000",
+                                          "90004 | other.txt | 999 | 26340.50000000"};
+  std::string file;
+  for (const std::string& l : lines) file += l + "\n";
+  kvtest::WriteFile(dir / "Data/satellites.dat", file);
   CSatDatabase& db = dir.Make();
   std::vector<std::string> entries;
   for (int n = 0; n < db.GetCatalogCount(); ++n) {
     const UserSat* entry = db.GetCatalogItem(n);
     entries.push_back(entry->FormatLine().utf8_string());
     if (entry->index < 0) continue;
-    EXPECT_TRUE(db.GetSat(entry->index)->GetEntryInfo().IsEqual(entry->key)) << entries.back();
+    EXPECT_TRUE(db.GetSat(entry->index)->GetEntryInfo().IsSameSet(entry->key)) << entries.back();
+    EXPECT_TRUE(db.IsSatOfEntry(*entry, entry->index)) << entries.back();
     EXPECT_TRUE(db.IsInCatalog(entry->index)) << entries.back();
     EXPECT_TRUE(db.GetSat(entry->index)->IsEnabled()) << entries.back();
   }
-  EXPECT_EQ(entries, std::vector<std::string>({"90001 | visual.txt | 999 | 26340.50000000",
-                                                "90002 | visual.txt | 999 | 26340.50000000",
-                                                "90003 | full.txt | 999 | 26340.50000000",
-                                                "90004 | other.txt | 999 | 26340.50000000"}));
-  EXPECT_EQ(db.GetCatalogItem(3)->index, -1);
-  // Removing the satellite takes its entry: no second entry keeps it chosen.
+  EXPECT_EQ(entries, lines);
   const int alpha = db.GetCatalogItem(0)->index;
+  ASSERT_GE(alpha, 0);
+  EXPECT_EQ(db.GetSat(alpha)->GetFileName(), "visual.txt");
+  // Both BRAVO entries use the one satellite; the entry of a file that is not loaded uses none.
+  EXPECT_EQ(db.GetCatalogItem(1)->index, db.GetCatalogItem(3)->index);
+  EXPECT_EQ(db.GetCatalogItem(4)->index, -1);
+  // The satellite's own key and the entry's name it alike: nothing adds it a second time, and
+  // removing it takes the entry.
+  EXPECT_EQ(db.FindSatOfKey(db.GetSat(alpha)->GetEntryInfo()), alpha);
   EXPECT_TRUE(db.RemoveFromCatalog(alpha));
   EXPECT_FALSE(db.IsInCatalog(alpha));
+  EXPECT_FALSE(db.GetSat(alpha)->IsEnabled());
+}
+
+// Two entries may use one satellite (the same set chosen from each of two files): a search over the
+// catalogue finds its passes once.
+TEST(SatCatalogue, TwoEntriesOfOneSatelliteAreSearchedOnce) {
+  ElementFilesPair dir;
+  dir.settings.files.Add("visual.txt");
+  dir.settings.files.Add("full.txt");
+  kvtest::WriteFile(dir / "Data/satellites.dat",
+                    "90002 | visual.txt | 999 | 26340.50000000\n90002 | full.txt | 999 | 26340.50000000\n");
+  CSatDatabase& db = dir.Make();
+  ASSERT_EQ(db.GetCatalogCount(), 2);
+  const int bravo = db.GetCatalogItem(0)->index;
+  ASSERT_GE(bravo, 0);
+  ASSERT_EQ(db.GetCatalogItem(1)->index, bravo);
+  const double jd = db.GetSat(bravo)->GetEpoch();
+  RiseSetList alone, catalogue;
+  ASSERT_TRUE(db.FindPasses(bravo, jd, jd + 2, alone, false, false));
+  ASSERT_GT(alone.Count(), 0);
+  db.FindAllPasses(jd, jd + 2, catalogue, false, 2, false);
+  ASSERT_EQ(catalogue.Count(), alone.Count());
+  for (int k = 0; k < catalogue.Count(); ++k) {
+    EXPECT_EQ(catalogue.Item(k)->satIndex, bravo);
+    EXPECT_EQ(catalogue.Item(k)->start, alone.Item(k)->start);
+  }
+}
+
+// Two ticked files hold the same set byte for byte, as two lists of one download often do, and the
+// user's list names the copy of the second: the load keeps one satellite, from the first. A start
+// and quit in which nothing is changed leaves the list as it was, byte for byte, and once the first
+// file is unticked the entry finds its set in its own file and the satellite is still chosen.
+TEST(SatCatalogue, AnEntryOfARepeatedSetSurvivesAStartAndQuitAndTheOtherFileBeingUnticked) {
+  const std::string alpha = NamedSet("ALPHA", 90011, "26340.50000000");
+  const std::string bravo = NamedSet("BRAVO", 90012, "26341.25000000");
+  struct Case {
+    const char* what;
+    std::string list;     // Data/satellites.dat
+    bool useTleNum;
+    int activeAfter;      // entries using a satellite once stations.txt is unticked
+  } const cases[] = {
+      {"the entry names the second file", "90011 | active.txt | 999 | 26340.50000000\n", false, 1},
+      {"with the update to the newest sets on", "90011 | active.txt | 999 | 26340.50000000\n", true, 1},
+      {"written by hand, with a comment and CR LF line ends",
+       "# mine\r\n90011|active.txt|999|26340.50000000\r\n  90012 | active.txt | 999 | 26341.25000000  \r\n", false,
+       2},
+      {"one entry for each copy", "90011 | stations.txt | 999 | 26340.50000000\n90011 | active.txt | 999 | 26340.50000000\n",
+       false, 1},
+      {"the entry names the first file", "90011 | stations.txt | 999 | 26340.50000000\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SatDatabaseDir dir;
+    dir.AddFile("stations.txt", alpha + bravo);
+    dir.AddFile("active.txt", NamedSet("ALPHA (OTHER NAME)", 90011, "26340.50000000") + bravo +
+                                  NamedSet("CHARLIE", 90013, "26340.50000000"));
+    dir.settings.useTleNum = c.useTleNum;
+    kvtest::WriteFile(dir / "Data/satellites.dat", c.list);
+
+    CSatDatabase& db = dir.Make();
+    ASSERT_EQ(db.GetSatCount(), 3);
+    int first, last;
+    ASSERT_TRUE(db.FindSatRange(90011, first, last));
+    ASSERT_EQ(first, last);
+    EXPECT_EQ(db.GetSat(first)->GetFileName(), "stations.txt");
+    EXPECT_TRUE(db.GetSat(first)->IsEnabled());
+    EXPECT_TRUE(db.IsInCatalog(first));
+    dir.db.reset();  // quit
+    EXPECT_EQ(kvtest::ReadFile(dir / "Data/satellites.dat"), c.list);
+
+    dir.settings.files.Remove("stations.txt");
+    CSatDatabase& again = dir.Make();
+    int active = 0;
+    for (int n = 0; n < again.GetCatalogCount(); ++n) {
+      const UserSat* entry = again.GetCatalogItem(n);
+      if (entry->index < 0) continue;
+      ++active;
+      EXPECT_EQ(again.GetSat(entry->index)->GetFileName(), "active.txt");
+      EXPECT_TRUE(again.GetSat(entry->index)->IsEnabled());
+      EXPECT_TRUE(again.IsInCatalog(entry->index));
+    }
+    EXPECT_EQ(active, c.activeAfter);
+    dir.db.reset();
+    EXPECT_EQ(kvtest::ReadFile(dir / "Data/satellites.dat"), c.list);
+  }
 }
 
 TEST(SatCatalogue, AMissingFileIsAnEmptyCatalogue) {
@@ -565,14 +657,18 @@ TEST(SatCatalogue, UpdateToTheNewestSetsPointsAtThem) {
   ASSERT_GE(noaa18->index, 0);
   EXPECT_EQ(db.GetSat(noaa18->index)->GetEpochText(), "18021.00000000");
   EXPECT_TRUE(db.GetSat(noaa18->index)->GetEntryInfo().IsEqual(noaa18->key));
-  // ISS: of two equal epochs (good.txt and broken.txt) the later index wins, and the index follows.
+  // ISS: broken.txt holds the lines of good.txt's set, which is loaded once, from broken.txt. That is
+  // the newest set, and the entry uses it already: it keeps naming good.txt.
   const UserSat* iss = db.GetCatalogItem(0);
   ASSERT_GE(iss->index, 0);
-  EXPECT_TRUE(db.GetSat(iss->index)->GetEntryInfo().IsEqual(iss->key));
+  EXPECT_EQ(db.GetSat(iss->index)->GetFileName(), "broken.txt");
+  EXPECT_EQ(iss->key.GetFileName(), "good.txt");
+  EXPECT_TRUE(db.IsSatOfEntry(*iss, iss->index));
   EXPECT_EQ(db.GetCatalogItem(3)->index, -1);
   dir.db.reset();
-  EXPECT_NE(kvtest::ReadFile(dir / "Data/satellites.dat").find("28654 | broken.txt | 999 | 18021.00000000"),
-            std::string::npos);
+  const std::string written = kvtest::ReadFile(dir / "Data/satellites.dat");
+  EXPECT_NE(written.find("28654 | broken.txt | 999 | 18021.00000000"), std::string::npos);
+  EXPECT_NE(written.find("25544 | good.txt | 999 | 18020.89808844"), std::string::npos);
 }
 
 TEST(SatFilter, RangeAndSwitchConditionsSelectExactly) {

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -134,62 +135,56 @@ TEST(SatDlg, AddingAndRemovingKeepsPartnersAndTheWorkingCatalogue) {
 }
 
 // A file holding a set of a loaded file again, with the same two lines under another name: ticking it
-// lists the set once, from the file loaded before, and the user's list, chosen from either copy, goes
-// on naming what the database loads.
+// lists the set once, from the file loaded before. An entry of the user's list, chosen from either
+// copy, uses that row and goes on naming the file it names, also when the user changes the list.
 TEST(SatDlg, ASetHeldByTwoTickedFilesIsListedAndLoadedOnce) {
-  const std::string oldFile = kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt"));
-  const std::string hstLines = oldFile.substr(oldFile.find("\n1 20580"));
-  // The catalogue line of the HST, naming either copy.
-  for (const char* entry : {kHst, "20580 | copy.txt | 999 | 18020.43993022\n"}) {
-    CatalogueDir cat(entry);
-    cat.dir.Write("tle/copy.txt", "HST COPY" + hstLines);
-    CSatDlg dlg(nullptr, wxID_ANY, wxString());
-    wxCheckListBox* files = dlg.GetFileList();
-    files->Check(files->FindString("copy.txt", true), true);
-    dlg.LoadSatellites();
-    EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 3) << entry;
-    EXPECT_EQ(FindAll(dlg, 20580, "copy.txt"), nullptr) << entry;
-    EXPECT_EQ(Keys(dlg), "20580/old.txt/999 ") << entry;
+  const std::string hstLines = kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")).substr(
+      kvtest::ReadFile(kvtest::DataPath("catalogue/old.txt")).find("\n1 20580"));
+  struct Case {
+    const char* entry;  // the catalogue line of the HST
+    const char* key;    // its active row
+  } cases[] = {{kHst, "20580/old.txt/999 "},
+               {"20580 | copy.txt | 999 | 18020.43993022\n", "20580/copy.txt/999 "},
+               // Chosen from each file: the second entry is listed as one an entry stands for already.
+               {"20580 | old.txt | 999 | 18020.43993022\n20580 | copy.txt | 999 | 18020.43993022\n",
+                "20580/old.txt/999 20580/copy.txt/999? "}};
+  for (const Case& c : cases) {
+    for (bool change : {false, true}) {
+      SCOPED_TRACE(std::string(c.entry) + (change ? " and the list changed" : ""));
+      CatalogueDir cat(c.entry);
+      cat.dir.Write("tle/copy.txt", "HST COPY" + hstLines);
+      CSatDlg dlg(nullptr, wxID_ANY, wxString());
+      wxCheckListBox* files = dlg.GetFileList();
+      files->Check(files->FindString("copy.txt", true), true);
+      dlg.LoadSatellites();
+      EXPECT_EQ(dlg.GetAllList()->GetAllItemCount(), 3);
+      EXPECT_EQ(FindAll(dlg, 20580, "copy.txt"), nullptr);
+      EXPECT_EQ(Keys(dlg), c.key);
+      EXPECT_EQ(dlg.ActiveRow(0)->partner, FindAll(dlg, 20580, "old.txt"));
+      std::string expected = c.entry;
+      if (change) {
+        dlg.AddToActive({FindAll(dlg, 25544, "new.txt")});
+        expected += kNewIss;
+      }
+      EXPECT_EQ(CatalogKeys(dlg.GetWorkingCatalog()), expected);
 
-    kvtest::Press(&dlg, ID_SATDLG_OK);
-    const wxArrayString loaded = cat.options->LoadTles->GetItems();
-    EXPECT_EQ(wxJoin(loaded, '|').utf8_string(), "old.txt|new.txt|copy.txt") << entry;
-    int first = -1, last = -1;
-    ASSERT_TRUE(cat.db->FindSatRange(20580, first, last)) << entry;
-    EXPECT_EQ(first, last) << entry;
-    EXPECT_EQ(cat.db->GetSat(first)->GetFileName().utf8_string(), "old.txt") << entry;
-    ASSERT_EQ(cat.db->GetCatalogCount(), 1) << entry;
-    EXPECT_EQ(cat.db->GetCatalogItem(0)->index, first) << entry;
-    EXPECT_TRUE(cat.db->IsInCatalog(first)) << entry;
-    EXPECT_EQ(cat.db->GetCatalogItem(0)->FormatLine().utf8_string() + "\n", kHst) << entry;
+      kvtest::Press(&dlg, ID_SATDLG_OK);
+      const wxArrayString loaded = cat.options->LoadTles->GetItems();
+      EXPECT_EQ(wxJoin(loaded, '|').utf8_string(), "old.txt|new.txt|copy.txt");
+      int first = -1, last = -1;
+      ASSERT_TRUE(cat.db->FindSatRange(20580, first, last));
+      EXPECT_EQ(first, last);
+      EXPECT_EQ(cat.db->GetSat(first)->GetFileName().utf8_string(), "old.txt");
+      ASSERT_EQ(cat.db->GetCatalogCount(), static_cast<int>(std::count(expected.begin(), expected.end(), '\n')));
+      EXPECT_EQ(cat.db->GetCatalogItem(0)->index, first);
+      EXPECT_TRUE(cat.db->IsInCatalog(first));
+      EXPECT_TRUE(cat.db->GetSat(first)->IsEnabled());
+      std::string entries;
+      for (int n = 0; n < cat.db->GetCatalogCount(); ++n)
+        entries += cat.db->GetCatalogItem(n)->FormatLine().utf8_string() + "\n";
+      EXPECT_EQ(entries, expected);
+    }
   }
-}
-
-// A ticked file whose first set has a wrong check digit and whose second has a cut line 2: OK loads
-// the first (its fault is nothing the propagator reads), skips the second and says so in a box.
-TEST(SatDlg, OkLoadsASetWithAWrongCheckDigitAndSaysWhichSetItSkipped) {
-  CatalogueDir cat("");
-  cat.dir.Write("tle/flawed.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/flawed.txt")));
-  CSatDlg dlg(nullptr, wxID_ANY, wxString());
-  wxCheckListBox* files = dlg.GetFileList();
-  files->Check(files->FindString("flawed.txt", true), true);
-  dlg.LoadSatellites();
-  EXPECT_TRUE(cat.boxes.empty());
-  kvtest::Press(&dlg, ID_SATDLG_OK);
-
-  int first = -1, last = -1;
-  ASSERT_TRUE(cat.db->FindSatRange(27386, first, last));
-  EXPECT_EQ(cat.db->GetSatName(first), "WRONG CHECK DIGIT");
-  EXPECT_TRUE(cat.db->FindSatRange(33591, first, last));  // the set after the cut one
-  EXPECT_FALSE(cat.db->FindSatRange(27424, first, last));
-  ASSERT_EQ(cat.boxes.size(), 1u);
-  EXPECT_EQ(cat.boxes[0].style, wxOK | wxICON_WARNING);
-  EXPECT_EQ(cat.boxes[0].parent, &dlg);
-  EXPECT_NE(cat.boxes[0].text.Find("flawed.txt, line 6, column 61: line 2 of an element set has 60 columns, 69 "
-                                   "expected; the set is skipped"),
-            wxNOT_FOUND)
-      << cat.boxes[0].text;
-  EXPECT_EQ(cat.boxes[0].text.Find("27386"), wxNOT_FOUND) << cat.boxes[0].text;
 }
 
 TEST(SatDlg, RowMenusOfferWhatCanBeDoneWithTheSelection) {

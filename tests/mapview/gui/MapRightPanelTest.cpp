@@ -148,6 +148,35 @@ TEST_F(Panel, SeveralRowsOfferOnlyAddingWhichSkipsTheActiveOnesAndKeepsUnloadedE
   EXPECT_TRUE(world->menus.size() == 2 && panel->GetMenuRows().empty());
 }
 
+// A second loaded file repeats the sets of the first byte for byte, and an entry names the copy in the
+// second: the satellite is active in the list, and changing the list keeps the entry as it is.
+TEST_F(Panel, AnEntryNamingTheCopyOfASetInAnotherFileIsActiveAndKept) {
+  kvtest::WriteFile(world->dir / "tle/copy.txt", kvtest::ReadFile(world->dir / "tle/sats.txt"));
+  world->settings.files.Add("copy.txt");
+  const int count = g_satDatabase->GetSatCount();
+  ASSERT_TRUE(g_satDatabase->ReloadElements());
+  ASSERT_EQ(g_satDatabase->GetSatCount(), count);
+  const SatEntryInfo own = g_satDatabase->GetSat(2)->GetEntryInfo();
+  const SatEntryInfo copy("copy.txt", own.GetNorad(), own.GetElsetNumber(), own.GetEpochText(), 0.0);
+  g_satDatabase->ClearCatalog();
+  g_satDatabase->AddCatalogEntry(copy);
+  g_satDatabase->AddToCatalog(4);
+  world->map->UpdateSatelliteLists(true);
+  ASSERT_EQ(active->GetAllItemCount(), 2);
+  EXPECT_EQ(Row(active, 0)->index, 2);
+  EXPECT_EQ(AllRowOf(panel, 2)->partner, Row(active, 0));
+
+  world->choose = kRightMenuAddToActive;
+  RightClick(all, {6});
+  ASSERT_EQ(active->GetAllItemCount(), 3);
+  ASSERT_EQ(g_satDatabase->GetCatalogCount(), 3);
+  EXPECT_TRUE(g_satDatabase->GetCatalogItem(0)->key.IsEqual(copy));
+  EXPECT_EQ(g_satDatabase->GetCatalogItem(0)->index, 2);
+  EXPECT_EQ(g_satDatabase->GetCatalogItem(1)->index, 4);
+  EXPECT_EQ(g_satDatabase->GetCatalogItem(2)->index, 6);
+  for (int s : {2, 4, 6}) EXPECT_TRUE(g_satDatabase->IsInCatalog(s)) << s;
+}
+
 TEST_F(Panel, OneRowsMenuFollowsItsSelectionElevationAndPartner) {
   g_satDatabase->ClearCatalog();
   world->map->UpdateSatelliteLists(false);
