@@ -46,8 +46,9 @@ bool CatalogueOn(Catalogue which, bool needAvailable) {
 
 void SaveSatelliteSources() {
   if (!g_options) return;
-  if (g_options->SatsSrcEarth) g_options->SatsSrcEarth->Save(g_options);
-  if (g_options->SatsSrcSky) g_options->SatsSrcSky->Save(g_options);
+  // Only a source the user switched: an untouched line keeps its bytes.
+  for (CRadioVar* source : {g_options->SatsSrcEarth, g_options->SatsSrcSky})
+    if (source && !source->unchanged) source->Save(g_options);
 }
 
 void SetDrawSatNames(bool on) {

@@ -23,7 +23,8 @@ int SatsSrcEarth();  // 1 to 3
 enum class Catalogue { BSC, Sky2000, Tycho2 };
 // The catalogue is switched on (and, when asked, its files were found).
 bool CatalogueOn(Catalogue which, bool needAvailable);
-// Saves both views' satellite-source settings into their ini buffers (the files are written later).
+// Saves the views' satellite-source settings that changed into their ini buffers (the files are
+// written later).
 void SaveSatelliteSources();
 // Sets DrawSatNames and writes it into its ini buffer at once; nothing without an options object.
 void SetDrawSatNames(bool on);

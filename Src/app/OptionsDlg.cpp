@@ -588,13 +588,9 @@ void COptionsDlg::AddObserver() {
   if (!g_options || !g_options->GetObserverList()) return;
   COptions& o = *g_options;
   CObserverList& list = *o.GetObserverList();
-  wxString name = NamePrompt()();
-  name.Trim(true);
+  // Tested as it will be stored: "Home]" or " Home" would otherwise pass as another name than "Home".
+  const wxString name = CObserverList::CleanName(NamePrompt()());
   if (name.empty()) return;
-  // Cut, then trimmed again: a cut inside the name must not leave a blank that makes "Home " and "Home"
-  // two observers.
-  name = name.Left(CObserverList::kMaxNameLength);
-  name.Trim(true);
   if (list.Count() >= CObserverList::kMaxSites) {
     ShowBox(Tr("msgbox_tomuchobs"), this);
     return;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <wx/filename.h>
+
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
@@ -107,6 +109,8 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
 }
 
 bool CSatDatabase::SaveCatalog(const wxString& path, wxString* reason) {
+  // An empty list without a file reads back as the same empty list: no file is made for it.
+  if (m_catalog.Count() == 0 && !wxFileName::Exists(path, wxFILE_EXISTS_ANY)) return true;
   std::vector<TextRecord> entries;
   for (int n = 0; n < m_catalog.Count(); ++n) entries.push_back(TextRecord{wxString(), m_catalog.Item(n)->FormatLine()});
   auto read = [](const wxString& raw, wxString& group, wxString& text) {

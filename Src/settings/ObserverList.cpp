@@ -29,6 +29,13 @@ CObserver::CObserver(double lat, double lon, double h, double tz, const wxString
   m_name.Replace("]", "");
 }
 
+wxString CObserverList::CleanName(const wxString& name) {
+  wxString clean = name;
+  clean.Replace("]", "");
+  // Trimmed again after the cut: a cut inside the name must not leave a blank at its end.
+  return Trim(Trim(clean).Left(kMaxNameLength));
+}
+
 CObserverList::CObserverList() { Load(); }
 
 namespace {
@@ -36,7 +43,7 @@ namespace {
 bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
   const int open = line.Find('['), close = line.Find(']');
   if (open == wxNOT_FOUND || close == wxNOT_FOUND || close <= open + 1) return false;
-  name = Trim(line.Mid(open + 1, close - open - 1)).Left(CObserverList::kMaxNameLength);
+  name = CObserverList::CleanName(line.Mid(open + 1, close - open - 1));
   const wxArrayString words = Tokenize(line.Mid(close + 1), " ");
   if (name.empty() || words.size() != 4) return false;
   for (size_t k = 0; k < 4; ++k)

@@ -34,6 +34,10 @@ class CObserverList {
  public:
   static constexpr int kMaxSites = 100;
   static constexpr int kMaxNameLength = 20;
+  // A site's name as the file keeps it: without "]" (the file holds the name between brackets), without
+  // blanks at either end, cut to kMaxNameLength and trimmed again. A name is compared with the names
+  // of the list only in this form, so that two names that would be stored alike are found alike.
+  static wxString CleanName(const wxString& name);
   // Reads Data/observer.dat at once (a missing file gives an empty list).
   CObserverList();
   // Replaces the list by the file's sites; false when the file does not open.

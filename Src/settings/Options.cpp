@@ -185,7 +185,8 @@ void COptions::SaveControlsAndForget(const wxString& section) {
   for (int i = 0; i < m_vars.Count(); ++i) {
     CVar* var = m_vars.Item(i);
     if (!var->GetSection().IsSameAs(section, false)) continue;
-    if (!var->inDialog && var->FromControl()) var->Save(this);
+    // Only a setting whose value changed since it was loaded: an untouched line keeps its bytes.
+    if (!var->inDialog && var->FromControl() && !var->unchanged) var->Save(this);
     var->ForgetControls();
   }
   // The search start dates are never stored, but their fields live on the same page.

@@ -118,10 +118,10 @@ class COptions {
   wxArrayString GetUnreadFiles() const;
 
   // For the window that owns the non-dialog settings of a section (the calculations page): each of
-  // them whose control reads is saved into the section's buffer, then every variable of the
-  // section forgets its controls (for "Calculations" also the search start dates, which are
-  // never stored). Call it while the controls still exist, before the window's children are
-  // destroyed.
+  // them whose control reads and whose value changed is saved into the section's buffer, then every
+  // variable of the section forgets its controls (for "Calculations" also the search start dates,
+  // which are never stored). Call it while the controls still exist, before the window's children
+  // are destroyed.
   void SaveControlsAndForget(const wxString& section);
 
   // Observer terms.

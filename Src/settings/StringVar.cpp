@@ -267,10 +267,32 @@ bool CFontVar::Parse(const wxString& line) {
   return ReadFieldRgb(line, "color", red, green, blue);
 }
 
+namespace {
+// The size an entry of the size choice names; 0 for no entry (nothing selected).
+int EntrySize(const wxChoice* choice, int index) {
+  int v = 0;
+  if (index < 0 || index >= static_cast<int>(choice->GetCount()) || !TextToInt(choice->GetString(index), v)) return 0;
+  return v;
+}
+
+// The entry of a size; one is put among the sizes in order when the list lacks it (a size the user
+// wrote into the file), so that the choice shows the size stored and, left alone, keeps it.
+int EntryOfSize(wxChoice* choice, int size) {
+  unsigned at = 0;
+  for (; at < choice->GetCount(); ++at) {
+    const int entry = EntrySize(choice, static_cast<int>(at));
+    if (entry == size) return static_cast<int>(at);
+    if (entry > size) break;
+  }
+  return choice->Insert(FormatInt(size), at);
+}
+}  // namespace
+
 bool CFontVar::FromControl() {
   if (m_colourBox) SetColour(m_colourBox->GetBackgroundColour());
   // A size choice with nothing selected keeps the size.
-  if (m_sizeChoice && m_sizeChoice->GetSelection() != wxNOT_FOUND) SetSize(FontSizeFromIndex(m_sizeChoice->GetSelection()));
+  if (m_sizeChoice && m_sizeChoice->GetSelection() != wxNOT_FOUND)
+    SetSize(EntrySize(m_sizeChoice, m_sizeChoice->GetSelection()));
   // The face shown as it was stays as stored: no face (the default) is not turned into a name.
   if (m_faceChoice && m_faceEditable && m_faceChoice->GetSelection() != wxNOT_FOUND &&
       m_faceChoice->GetStringSelection() != m_shownFace)
@@ -284,8 +306,8 @@ bool CFontVar::ToControl() {
     m_colourBox->SetColour(GetColour());
     changed = true;
   }
-  if (m_sizeChoice && FontSizeFromIndex(m_sizeChoice->GetSelection()) != size) {
-    m_sizeChoice->SetSelection(IndexOfSize());
+  if (m_sizeChoice && EntrySize(m_sizeChoice, m_sizeChoice->GetSelection()) != size) {
+    m_sizeChoice->SetSelection(EntryOfSize(m_sizeChoice, size));
     changed = true;
   }
   if (m_faceChoice && m_faceEditable) {

@@ -263,7 +263,15 @@ wxString FieldText(const wxString& key, const wxString& value) { return " " + ke
 
 wxString BoolText(bool value) { return value ? "true" : "false"; }
 
-wxString FormatIniDouble(double value) { return PrintDoubleC("%f", value); }
+wxString FormatIniDouble(double value) {
+  // Six decimals, as every earlier file has them, wherever they are the number itself; a number they
+  // would round (a height typed to the tenth of a millimetre, a millionth) keeps the digits its field
+  // shows, so that what is read back at the next start is what was stored.
+  const wxString fixed = PrintDoubleC("%f", value);
+  double back;
+  if (!std::isfinite(value) || (TextToDouble(fixed, back) && back == value)) return fixed;
+  return FormatNumberWhole("%g", value);
+}
 
 wxString FormatNumber(const wxString& format, double value, const wxString& fallback) {
   auto sig = FormatSignature(format);

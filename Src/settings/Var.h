@@ -126,7 +126,9 @@ wxString FieldText(const wxString& key, const wxString& value);
 wxString BoolText(bool value);
 
 // Numbers of ini lines and fields, independent of the process locale.
-wxString FormatIniDouble(double value);  // "%f"
+// "%f" when those six decimals read back as the value itself, else the shortest text that does (as
+// FormatNumberWhole gives it with "%g").
+wxString FormatIniDouble(double value);
 // A number shown in a field with a printf format of the variable (one floating conversion); a
 // format that does not take one double is replaced by fallback. Always a "." decimal point.
 wxString FormatNumber(const wxString& format, double value, const wxString& fallback = "%g");

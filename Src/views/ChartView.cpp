@@ -252,9 +252,11 @@ void C2DPanel::LoadViewSettings() {
   if (!viewsettings::LoadFovPosition("Chart", 90.0, 0.0, 200.0, elevation, azimuth, fov)) return;
   SetFov(fov, false);
   LookAt(elevation, azimuth, false);
+  NoteLoadedPlace();
 }
 
 void C2DPanel::SaveViewSettings() {
+  if (IsAtLoadedPlace()) return;
   viewsettings::SaveFovPosition("Chart", m_centerAltitude, m_centerAzimuth, GetFov());
 }
 

@@ -169,6 +169,14 @@ void CSatellitePanel::GetDistanceEnds(double& startAlt, double& startAz, double&
 
 void CSatellitePanel::SetStarField(CStarsProto* field) { m_starField.reset(field); }
 
+void CSatellitePanel::NoteLoadedPlace() { m_loadedPlace = CurrentPlace(); }
+
+bool CSatellitePanel::IsAtLoadedPlace() const {
+  const Place now = CurrentPlace();
+  return m_loadedPlace && m_loadedPlace->altitude == now.altitude && m_loadedPlace->azimuth == now.azimuth &&
+         m_loadedPlace->size == now.size;
+}
+
 SatViewRecord* CSatellitePanel::FindCandidate(int satellite) const {
   if (!m_satRecords || satellite < 0) return nullptr;
   for (int i = 0; i < m_candidateCount; ++i)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/ViewPanel.h"
 #include "astro/SolarSystem.h"
@@ -367,6 +368,11 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   static wxString KeptCaption(const char* key);
 
  protected:
+  // The centre and size the stored place gave the view at the start. While the view is still there,
+  // SaveViewSettings writes nothing: the stored numbers stay as the file has them, also those the view
+  // could not take as they were (a field of view wider than it shows).
+  void NoteLoadedPlace();
+  bool IsAtLoadedPlace() const;
   void SetStarField(CStarsProto* field);
   void SetSceneReady(bool ready) { m_sceneReady = ready; }
   bool IsSceneReady() const { return m_sceneReady; }
@@ -424,6 +430,11 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   wxBitmap m_satBitmap, m_selectedSatBitmap, m_selectedStarBitmap;
 
  private:
+  struct Place {
+    double altitude, azimuth, size;
+  };
+  Place CurrentPlace() const { return Place{m_centerAltitude, m_centerAzimuth, m_viewSize}; }
+  std::optional<Place> m_loadedPlace;
   void FreeSatRecords();
   // What the picture shows now, of what the running clock changes.
   PictureState CapturePicture(double jd) const;

@@ -354,9 +354,11 @@ void C3DPanel::LoadViewSettings() {
   if (!viewsettings::LoadFovPosition("Sky", 0.0, 0.0, 120.0, elevation, azimuth, fov)) return;
   SetFov(fov, false);
   LookAt(elevation, azimuth, false);
+  NoteLoadedPlace();
 }
 
 void C3DPanel::SaveViewSettings() {
+  if (IsAtLoadedPlace()) return;
   viewsettings::SaveFovPosition("Sky", m_centerAltitude, m_centerAzimuth, GetFov());
 }
 

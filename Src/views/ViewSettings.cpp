@@ -25,35 +25,35 @@ bool DrawSurface() { return On(&COptions::DrawSurface); }
 
 bool Flag(const CCustom2Var* var) { return var && var->flag; }
 void StoreFlag(CCustom2Var* var, bool on) {
-  if (!var) return;
+  if (!var || var->flag == on) return;
   var->SetFlag(on);
   SaveChanged(var);
 }
 
 bool Umbra(const CCustom5Var* var) { return var && var->flag1; }
 void StoreUmbra(CCustom5Var* var, bool on) {
-  if (!var) return;
+  if (!var || var->flag1 == on) return;
   var->SetFlag1(on);
   SaveChanged(var);
 }
 
 bool Penumbra(const CCustom5Var* var) { return var && var->flag2; }
 void StorePenumbra(CCustom5Var* var, bool on) {
-  if (!var) return;
+  if (!var || var->flag2 == on) return;
   var->SetFlag2(on);
   SaveChanged(var);
 }
 
 bool Bool(const CBoolVar* var) { return var && var->value; }
 void StoreBool(CBoolVar* var, bool on) {
-  if (!var) return;
+  if (!var || var->value == on) return;
   var->SetValue(on);
   SaveChanged(var);
 }
 
 int Radio(const CRadioVar* var, int fallback) { return var ? var->GetValue() : fallback; }
 void StoreRadio(CRadioVar* var, int value) {
-  if (!var) return;
+  if (!var || var->GetValue() == value) return;
   var->SetValue(value);
   SaveChanged(var);
 }

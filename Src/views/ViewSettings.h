@@ -15,8 +15,9 @@ bool DrawHud();
 bool DrawSky();
 bool DrawSurface();
 
-// Flags without a variable (no options object) read false and store nothing. Every store marks the
-// variable changed and writes it into its ini buffer at once.
+// Flags without a variable (no options object) read false and store nothing. A store of a new value
+// marks the variable changed and writes it into its ini buffer at once; a store of the value the
+// variable holds (a view applying its state again) writes nothing.
 bool Flag(const CCustom2Var* var);
 void StoreFlag(CCustom2Var* var, bool on);
 bool Umbra(const CCustom5Var* var);

@@ -356,6 +356,81 @@ TEST(SettingRoundTrip, EveryKindIsSavedFlushedReloadedAndEqual) {
   EXPECT_EQ(s.GetValue(), "http://[::1]:8080/p]w]]d x=[y]");
 }
 
+// A stored number is read back as the very number its field showed: six decimals where they are the
+// number (the form of every earlier file, which therefore reads and writes as before), else the
+// shortest text that is.
+TEST(SettingRoundTrip, AStoredNumberReadsBackAsTheNumberItself) {
+  const struct {
+    double value;
+    const char* stored;
+  } numbers[] = {
+      {0.5, "0.500000"},           {-0.125, "-0.125000"},       {65.0, "65.000000"},
+      {35780.0, "35780.000000"},   {1234.5678, "1234.567800"},  {1234.56789, "1234.567890"},
+      {1234.56789012, "1234.56789012"}, {69.1841234, "69.1841234"}, {1e-7, "1e-07"},
+      {-2.0000001, "-2.0000001"},  {1.0 / 3.0, "0.3333333333333333"},
+  };
+  static const wxString units[] = {"u_min", "u_hour", "u_day"};
+  for (const auto& n : numbers) {
+    SCOPED_TRACE(testing::Message() << n.value);
+    const wxString text = FormatIniDouble(n.value);
+    EXPECT_EQ(text, n.stored);
+    double back = 0;
+    ASSERT_TRUE(TextToDouble(text, back)) << text;
+    EXPECT_EQ(back, n.value) << text;
+
+    // Through the line of each kind that stores a number, into a variable that had another.
+    CDoubleVar d("D", "", 0.0, true, "%g");
+    d.SetValue(n.value);
+    CDoubleVar dBack("D", "", 7.0, true, "%g");
+    ASSERT_TRUE(dBack.Parse(d.Format()));
+    EXPECT_EQ(dBack.value, n.value);
+    CDoubleDegVar deg("G", "", 0.0, true);
+    deg.SetValue(n.value);
+    CDoubleDegVar degBack("G", "", 7.0, true);
+    ASSERT_TRUE(degBack.Parse(deg.Format()));
+    EXPECT_EQ(degBack.value, n.value);
+    CCustom1Var zone("Timezone", "", 0.0, false, true);
+    zone.SetValue(n.value);
+    CCustom1Var zoneBack("Timezone", "", 7.0, false, true);
+    ASSERT_TRUE(zoneBack.Parse(zone.Format()));
+    EXPECT_EQ(zoneBack.value, n.value);
+    CCustom3Var span("Span", "", 0.0, true, false, "%g", "t", "tt", units, 3, 0);
+    span.SetValue(n.value);
+    CCustom3Var spanBack("Span", "", 7.0, true, false, "%g", "t", "tt", units, 3, 0);
+    ASSERT_TRUE(spanBack.Parse(span.Format()));
+    EXPECT_EQ(spanBack.value, n.value);
+    CCustom5Var shadow("Shadow", "", 0.0, false, false, *wxBLUE, *wxRED, true, "%g", "a", "b", "c", "d", "");
+    shadow.SetValue(n.value);
+    CCustom5Var shadowBack("Shadow", "", 7.0, false, false, *wxBLUE, *wxRED, true, "%g", "a", "b", "c", "d", "");
+    ASSERT_TRUE(shadowBack.Parse(shadow.Format()));
+    EXPECT_EQ(shadowBack.value, n.value);
+    CDoubleFilterVar age("Age", "", true, "t", "%g");
+    age.Set(n.value, -n.value, true);
+    CDoubleFilterVar ageBack("Age", "", true, "t", "%g");
+    ASSERT_TRUE(ageBack.Parse(age.Format()));
+    EXPECT_EQ(ageBack.minimum, n.value);
+    EXPECT_EQ(ageBack.maximum, -n.value);
+  }
+}
+
+// Lines as earlier versions wrote them read as before and, saved unchanged, keep their bytes.
+TEST(SettingRoundTrip, SixDecimalLinesOfEarlierFilesKeepTheirBytes) {
+  const char* const lines[] = {
+      "Height title=[Options_height] tooltip=[] value=[1234.567890]",
+      "TimeStep title=[t] tooltip=[] value=[0.000000]",
+      "SkyFov title=[] tooltip=[] value=[120.000000]",
+      "Height title=[Options_height] tooltip=[] value=[-0.333333]",
+  };
+  for (const char* line : lines) {
+    CDoubleVar var(wxString(line).BeforeFirst(' '), "", 99.0, true, "%g");
+    ASSERT_TRUE(var.Parse(line));
+    EXPECT_EQ(var.Format(), line);
+  }
+  CDoubleVar height("Height", "", 0.0, true, "%g");
+  ASSERT_TRUE(height.Parse(lines[0]));
+  EXPECT_EQ(height.value, 1234.56789);
+}
+
 TEST(SettingRoundTrip, LatitudeTextKeepsItsFormAndItsAngle) {
   kvtest::OptionsDir dir;
   dir.Write("Ini/observer.ini", "Latitude title=[t] value=[50 5 30N]\nLongitude value=[13.25W]\n");

@@ -175,6 +175,60 @@ std::map<std::string, FileState> FilesUnder(const std::string& root, const std::
   return files;
 }
 
+// The bytes of every file under the folders, by name relative to `root`.
+std::map<std::string, std::string> BytesUnder(const std::string& root, const std::vector<std::string>& folders) {
+  std::map<std::string, std::string> files;
+  for (const std::string& folder : folders)
+    for (const auto& entry : fs::recursive_directory_iterator(root + "/" + folder))
+      if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = kvtest::ReadFile(entry.path());
+  return files;
+}
+
+// The text without the line that starts with `name` and a blank.
+std::string WithoutLine(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
+  std::string kept;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + " ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+// The very first start and its quit, with nothing changed, leave every settings and data file with the
+// bytes it had: a view never shown does not store the field of view it narrowed, no setting is written
+// again in the program's own form, no empty list makes a file. The files as shipped, and as a user may
+// have written them (here every settings line ends in a blank, which the program never writes). Only
+// the program's time, kept at the quit for the next start, may differ.
+TEST(CleanStart, TheFirstStartAndQuitLeaveEveryFileByteForByte) {
+  for (const bool handWritten : {false, true}) {
+    SCOPED_TRACE(handWritten ? "hand-written lines" : "as shipped");
+    kvtest::TempDir base;
+    const std::string work = base / "work";
+    ASSERT_TRUE(LayOutWorkingDirectory(work));
+    if (handWritten)
+      for (const auto& [name, bytes] : BytesUnder(work, {"Ini"})) {
+        std::istringstream in(bytes);
+        std::string edited;
+        for (std::string line; std::getline(in, line);) edited += line + " \n";
+        ASSERT_TRUE(kvtest::WriteFile(work + "/" + name, edited));
+      }
+    const std::map<std::string, std::string> before = BytesUnder(work, {"Ini", "Data"});
+    ASSERT_GT(before.size(), 20u);
+    ExpectCleanQuit(StartAndQuit(work, base / "stderr.txt"));
+    const std::map<std::string, std::string> after = BytesUnder(work, {"Ini", "Data"});
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      if (it == after.end()) {
+        ADD_FAILURE() << name << " is gone";
+      } else if (name == "Ini/common.ini") {
+        EXPECT_EQ(WithoutLine(it->second, "InitDate"), WithoutLine(bytes, "InitDate"));
+      } else {
+        EXPECT_EQ(it->second, bytes) << name;
+      }
+    }
+    for (const auto& entry : after) EXPECT_TRUE(before.count(entry.first)) << entry.first << " is new";
+  }
+}
+
 // A user's settings and site list kept elsewhere and linked into the working directory, and the
 // temporary files of saves that were cut short: a first start settles what it writes, takes the
 // temporary files away and keeps the links; a second start and quit without a change rewrites nothing.

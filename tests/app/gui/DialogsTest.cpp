@@ -59,6 +59,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/ShadowVar.h"
+#include "settings/StringVar.h"
 
 using apptest::StandInView;
 using apptest::WorkDir;
@@ -374,6 +375,182 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
   dialog->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
   EXPECT_EQ(sites->Count(), 0);
   COptionsDlg::NamePrompt() = nullptr;
+}
+
+// What the fields showed after an Apply is what they show after the program starts again: the ini
+// files and the site list keep every digit of each number, and no more than it takes.
+TEST_F(OptionsDialog, NumbersAppliedAndKeptInASiteShowTheSameAfterTheNextStart) {
+  kvtest::SetCheckBox(o->Timezone->GetCheckBox(), false);
+  kvtest::SetCheckBox(o->DynamicalTime->GetCheckBox(), false);
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* shown;  // after the Apply, and after the next start
+  } cases[] = {
+      {"Height", "1234.56789012", "1234.56789012"},     {"Timezone", "5.123456789", "5.123456789"},
+      {"DynamicalTime", "69.1841234", "69.1841234"},   {"TimeStep", "1e-7", "1e-07"},
+      {"SliderInterval", "0.5", "0.5"},                 {"SkyShadowlevel", "1.5e-7", "1.5e-07"},
+      {"Latitude", "47.123456789", "47.123456789"},     {"Longitude", "-122.3456789012", "-122.3456789012"},
+  };
+  auto field = [this](const char* name) -> wxTextCtrl* {
+    CVar* var = o->FindVar(name);
+    if (!var) return nullptr;
+    switch (var->GetKind()) {
+      case VAR_DOUBLE: return static_cast<CDoubleVar*>(var)->GetTextCtrl();
+      case VAR_CUSTOM1: return static_cast<CCustom1Var*>(var)->GetTextCtrl();
+      case VAR_CUSTOM5: return static_cast<CCustom5Var*>(var)->GetTextCtrl();
+      case VAR_LATLON: return static_cast<CLatLonVar*>(var)->GetTextCtrl();
+      default: return nullptr;
+    }
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(field(c.name), nullptr) << c.name;
+    SetText(field(c.name), c.typed);
+  }
+  ASSERT_TRUE(dialog->Apply());
+  o->GetObserverList()->GetArray().DeleteAll();
+  COptionsDlg::NamePrompt() = [] { return wxString("Far site"); };
+  dialog->AddObserver();
+  COptionsDlg::NamePrompt() = nullptr;
+  ASSERT_EQ(o->GetObserverList()->Count(), 1);
+  const CObserver site = *o->GetObserverList()->Item(0);
+  dialog->FillControls();
+  for (const auto& c : cases) EXPECT_EQ(field(c.name)->GetValue(), c.shown) << c.name << " after the Apply";
+  const double height = o->Height->value, zone = o->Timezone->value, dt = o->DynamicalTime->value;
+
+  dir.Close();
+  ASSERT_TRUE(dir.Start());
+  o = g_options;
+  dialog = g_mainFrame->GetOptionsDialog();
+  dialog->FillControls();
+  for (const auto& c : cases) EXPECT_EQ(field(c.name)->GetValue(), c.shown) << c.name << " at the next start";
+  EXPECT_EQ(o->Height->value, height);
+  EXPECT_EQ(o->Timezone->value, zone);
+  EXPECT_EQ(o->DynamicalTime->value, dt);
+  ASSERT_EQ(o->GetObserverList()->Count(), 1);
+  const CObserver* again = o->GetObserverList()->Item(0);
+  EXPECT_EQ(again->latitude, site.latitude);
+  EXPECT_EQ(again->longitude, site.longitude);
+  EXPECT_EQ(again->height, site.height);
+  EXPECT_EQ(again->timezone, site.timezone);
+  EXPECT_EQ(site.latitude, 47.123456789);
+  EXPECT_EQ(site.height, 1234.56789012);
+}
+
+// A site's name is compared with the others as the list keeps it: without "]", without blanks at its
+// ends, cut to 20 characters. Names that would be kept alike are refused; the others are added and
+// read back as they were added, each once.
+TEST_F(OptionsDialog, ASiteNameIsComparedAsItWillBeKept) {
+  ASSERT_TRUE(kvtest::WriteFile(dir / "Data/observer.dat", "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+                                                           "[Vienna] 48.2082 16.3738 171 1\n"
+                                                           "[Hilltop observatory site] 1 2 3 4\n"));
+  CObserverList* sites = o->GetObserverList();
+  ASSERT_TRUE(sites->Load());
+  ASSERT_EQ(sites->Count(), 2);
+  const struct {
+    const char* typed;
+    const char* added;  // null: refused as a name the list holds
+  } cases[] = {
+      {"Vienna]", nullptr},
+      {"]Vienna", nullptr},
+      {"Vie]nna", nullptr},
+      {"  Vienna", nullptr},
+      {"vienna ]", nullptr},
+      {"Vienna]]", nullptr},
+      {"Hilltop observatory", nullptr},
+      {"Hilltop observatory]", nullptr},
+      {"Hilltop observatory]   site", nullptr},
+      {"]", ""},  // nothing left: nothing added, nothing said
+      {"Vienna 2", "Vienna 2"},
+      {"[Vienna", "[Vienna"},
+      {"Hilltop observatory]x", "Hilltop observatoryx"},
+  };
+  int count = sites->Count();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dir.boxes.clear();
+    COptionsDlg::NamePrompt() = [&c] { return wxString(c.typed); };
+    dialog->AddObserver();
+    if (!c.added) {
+      ASSERT_EQ(dir.boxes.size(), 1u);
+      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_obsexist"));
+    } else {
+      EXPECT_TRUE(dir.boxes.empty());
+      if (*c.added) {
+        ++count;
+        EXPECT_EQ(sites->Item(sites->Count() - 1)->GetName(), c.added);
+      }
+    }
+    EXPECT_EQ(sites->Count(), count);
+  }
+  COptionsDlg::NamePrompt() = nullptr;
+  CObserverList again;
+  ASSERT_EQ(again.Count(), count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(again.Item(i)->GetName(), sites->Item(i)->GetName());
+    for (int j = 0; j < i; ++j) EXPECT_FALSE(again.Item(i)->GetName().IsSameAs(again.Item(j)->GetName(), false));
+  }
+}
+
+// An OK without a touch writes no file and changes no setting, whatever the files hold: font sizes the
+// size list lacks, numbers with more digits than six decimals, a zone and TT - UT of the user's own.
+TEST(OptionsOk, WithoutATouchNothingIsWrittenOrChanged) {
+  WorkDir dir;
+  const struct {
+    const char* file;
+    const char* var;
+    const char* field;
+    const char* value;
+  } edits[] = {
+      {"Ini/map.ini", "MapFont", "size", "13"},
+      {"Ini/sky.ini", "SkyFont", "size", "17"},
+      {"Ini/chart.ini", "ChartFont", "size", "9"},
+      {"Ini/calculations.ini", "CalcFont", "size", "30"},
+      {"Ini/observer.ini", "Height", "value", "1234.56789012"},
+      {"Ini/observer.ini", "Timezone", "value", "5.75"},
+      {"Ini/observer.ini", "Timezone", "flag", "false"},
+      {"Ini/common.ini", "DynamicalTime", "value", "69.1841234"},
+      {"Ini/common.ini", "DynamicalTime", "flag", "false"},
+      {"Ini/common.ini", "TimeStep", "value", "1e-07"},
+  };
+  for (const auto& e : edits) apptest::SetIniField(dir / e.file, e.var, e.field, e.value);
+  ASSERT_TRUE(dir.Start());
+  COptions* o = g_options;
+  COptionsDlg* dialog = g_mainFrame->GetOptionsDialog();
+  dialog->FillControls();
+  EXPECT_EQ(o->MapFont->GetSizeChoice()->GetStringSelection(), "13");
+  EXPECT_EQ(o->SkyFont->GetSizeChoice()->GetStringSelection(), "17");
+  EXPECT_EQ(o->CalcFont->GetSizeChoice()->GetStringSelection(), "30");
+  struct State {
+    std::string bytes;
+    ino_t inode;
+    struct timespec mtime;
+  };
+  auto files = [&dir] {
+    std::map<std::string, State> states;
+    for (const char* folder : {"Ini", "Data"})
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / folder)) {
+        struct stat st;
+        if (stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        states[entry.path().string()] = State{ReadAll(entry.path().string()), st.st_ino, st.st_mtim};
+      }
+    return states;
+  };
+  const std::map<std::string, State> before = files();
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_TRUE(dir.boxes.empty());
+  for (CVar* var : dialog->GetShownVars()) EXPECT_TRUE(var->unchanged) << var->GetName();
+  EXPECT_EQ(o->MapFont->size, 13);
+  EXPECT_EQ(o->SkyFont->size, 17);
+  EXPECT_EQ(o->Height->value, 1234.56789012);
+  const std::map<std::string, State> after = files();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [path, was] : before) {
+    const State& now = after.at(path);
+    EXPECT_EQ(now.bytes, was.bytes) << path;
+    EXPECT_TRUE(now.inode == was.inode && now.mtime.tv_sec == was.mtime.tv_sec && now.mtime.tv_nsec == was.mtime.tv_nsec)
+        << path << " was written";
+  }
 }
 
 // Every number field of the dialog shows its setting with all the digits the setting has, an Apply

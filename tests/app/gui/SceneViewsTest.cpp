@@ -296,7 +296,8 @@ TEST(SceneViewsAtStart, TheStartPageIsChosenByTheSettingAndTheChecksFollowItsVie
 
 // ---- Switches and kept settings ----
 
-// A switch stores its setting and writes its line into the ini buffer at once, not at the end.
+// A switch stores its setting and writes its line into the ini buffer at once, not at the end; a switch
+// to the state it is in leaves the line alone.
 TEST_F(SceneViews, EverySwitchIsWrittenToItsIniBufferAtOnce) {
   Start();
   struct Case {
@@ -326,11 +327,12 @@ TEST_F(SceneViews, EverySwitchIsWrittenToItsIniBufferAtOnce) {
   };
   for (const Case& c : cases) {
     for (bool on : {true, false}) {
+      const bool was = c.get();
       c.set(on);
       EXPECT_EQ(c.get(), on) << c.var;
       CVar* var = g_options->FindVar(c.var);
       ASSERT_NE(var, nullptr) << c.var;
-      EXPECT_FALSE(var->unchanged) << c.var;
+      if (was != on) EXPECT_FALSE(var->unchanged) << c.var;
       EXPECT_EQ(IniLine(c.section, c.var), var->Format()) << c.var << " " << on;
     }
   }
@@ -418,6 +420,52 @@ TEST_F(SceneViews, TheDirectionAndFieldOfViewAreKeptOnlyWhenTheSettingAsksForIt)
   EXPECT_NEAR(value("Chart", "ChartFovElevation"), 45, 1e-5);
   EXPECT_NEAR(value("Chart", "ChartFovAzimuth"), 135, 1e-5);
   EXPECT_NEAR(value("Chart", "ChartFov"), chart->GetFov(), 1e-5);
+}
+
+// A view still where its stored place put it stores nothing at the quit, also when it could not take the
+// stored field as it was (the sky shows at most 100 degrees, the chart somewhat less than 200): the
+// lines keep the numbers the user has. A view the user moved or zoomed stores where it is.
+TEST_F(SceneViews, AViewStillAtItsStoredPlaceLeavesItsLinesAsTheyWere) {
+  Start();
+  Show(chart);
+  Show(sky);
+  g_options->FovPosition->SetValue(true);
+  const struct {
+    C2DPanel* chart;
+    C3DPanel* sky;
+    const char* section;
+    const char* lines[3];
+  } views[] = {
+      {nullptr, sky, "Sky",
+       {"SkyFovElevation title=[] tooltip=[] value=[-5.000000]", "SkyFovAzimuth title=[] tooltip=[] value=[400]",
+        "SkyFov title=[] tooltip=[] value=[120.000000]"}},
+      {chart, nullptr, "Chart",
+       {"ChartFovElevation title=[] tooltip=[] value=[90.000000]", "ChartFovAzimuth title=[] tooltip=[] value=[0.000000]",
+        "ChartFov title=[] tooltip=[] value=[200.000000]"}},
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.section);
+    CSatelliteCoinPanel* view = v.sky ? static_cast<CSatelliteCoinPanel*>(v.sky) : v.chart;
+    CIniFile* file = g_options->GetIniFile(v.section);
+    for (const char* line : v.lines) {
+      const wxString name = wxString(line).BeforeFirst(' ');
+      bool replaced = false;
+      for (size_t i = 0; i < file->GetLineCount() && !replaced; ++i)
+        if (file->GetLine(i).StartsWith(name + " ")) file->SetLine(i, line), replaced = true;
+      ASSERT_TRUE(replaced) << name;
+    }
+    view->LoadViewSettings();
+    EXPECT_LT(view->GetFov(), v.sky ? 100.001 : 200.0) << "the view narrows the stored field";
+    view->SaveViewSettings();
+    for (const char* line : v.lines) EXPECT_EQ(IniLine(v.section, wxString(line).BeforeFirst(' ')), line);
+
+    view->SetFov(v.sky ? 40 : 60, false);
+    view->SaveViewSettings();
+    CDoubleVar fov(wxString(v.section) + "Fov", v.section, -1, false, "%g");
+    fov.Load(g_options);
+    EXPECT_NEAR(fov.GetValue(), view->GetFov(), 1e-9);
+    EXPECT_NEAR(fov.GetValue(), v.sky ? 40 : 60, 0.01);
+  }
 }
 
 // ---- The sky's camera ----

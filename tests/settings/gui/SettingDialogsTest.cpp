@@ -225,7 +225,14 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   sizer->Add(o.PassIllum->CreateRow(page));
   sizer->Add(o.CalcBkgColor->CreateRow(page));
   sizer->Add(o.PassDate->CreateRow(page));
-  o.PassSunEl->ToControl();
+  sizer->Add(o.PassSatEl->CreateRow(page));
+  CIniFile* file = o.GetIniFile("Calculations");
+  ASSERT_NE(file, nullptr);
+  bool handWritten = false;
+  for (size_t i = 0; i < file->GetLineCount(); ++i)
+    if (file->GetLine(i).StartsWith("PassSatEl ")) file->SetLine(i, "PassSatEl value=[0] "), handWritten = true;
+  ASSERT_TRUE(handWritten);
+  for (CVar* var : std::initializer_list<CVar*>{o.PassSunEl, o.PassIllum, o.PassSatEl}) var->ToControl();
   o.PassSunEl->GetTextCtrl()->ChangeValue("-12");
   o.PassIllum->GetControl()->SetValue(false);
 
@@ -239,11 +246,12 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   EXPECT_EQ(o.CalcBkgColor->GetControl(), nullptr) << "dialog settings of the section let go too";
   EXPECT_FALSE(o.PassSunEl->FromControl()) << "no control to read any more";
   EXPECT_EQ(o.PassDate->GetField(0), nullptr) << "the start date's fields were on the page";
-  CIniFile* file = o.GetIniFile("Calculations");
-  ASSERT_NE(file, nullptr);
   bool saved = false;
   for (size_t i = 0; i < file->GetLineCount(); ++i) saved |= file->GetLine(i) == "PassSunEl title=[] tooltip=[] value=[-12.000000]";
   EXPECT_TRUE(saved);
+  // A setting left as it was is not written: its line keeps the form the user gave it.
+  for (size_t i = 0; i < file->GetLineCount(); ++i)
+    if (file->GetLine(i).StartsWith("PassSatEl ")) EXPECT_EQ(file->GetLine(i), "PassSatEl value=[0] ");
 }
 
 }  // namespace

@@ -517,6 +517,43 @@ TEST_F(RowTest, StringRadioAndFont) {
   Screenshot("string_radio_font");
 }
 
+// The size choice shows the stored size, also one its list lacks (which takes its place among the sizes),
+// and left alone stores nothing; a size chosen is stored and shown.
+TEST_F(RowTest, TheSizeChoiceShowsTheStoredSizeAndAnUntouchedChoiceStoresNothing) {
+  const struct {
+    int stored;
+    int chosen;  // picked afterwards
+  } cases[] = {{14, 9}, {8, 36}, {36, 8}, {13, 12}, {13, 14}, {17, 16}, {9, 14}, {35, 36}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", chosen " << c.chosen);
+    CFontVar f("MapFont", "S", wxNullFont, false, false, true);
+    const wxString line = wxString::Format("MapFont title=[t] tooltip=[] faceName=[] color=[1 2 3] size=[%d]", c.stored);
+    ASSERT_TRUE(f.Parse(line));
+    Place(f.CreatePanel(dlg_));
+    wxChoice* sizes = f.GetSizeChoice();
+    f.ToControl();
+    EXPECT_EQ(sizes->GetStringSelection(), wxString::Format("%d", c.stored));
+    // Every size once, in order.
+    for (unsigned i = 1; i < sizes->GetCount(); ++i) {
+      int previous = 0, next = 0;
+      ASSERT_TRUE(TextToInt(sizes->GetString(i - 1), previous) && TextToInt(sizes->GetString(i), next));
+      EXPECT_LT(previous, next) << sizes->GetString(i - 1) << " before " << sizes->GetString(i);
+    }
+    f.SetUnchanged();
+    EXPECT_TRUE(f.FromControl());
+    EXPECT_TRUE(f.unchanged);
+    EXPECT_EQ(f.Format(), line);
+
+    sizes->SetStringSelection(wxString::Format("%d", c.chosen));
+    f.FromControl();
+    EXPECT_FALSE(f.unchanged);
+    EXPECT_EQ(f.size, c.chosen);
+    EXPECT_FALSE(f.ToControl()) << "the choice already shows the size chosen";
+    f.ForgetControls();
+    sizer_->Clear(true);
+  }
+}
+
 // Text in a fixed-width face: a run of narrow letters is as wide as a run of wide ones.
 bool IsFixedWidth(wxWindow* window, const wxFont& font) {
   int narrow = 0, wide = 0, h = 0;
