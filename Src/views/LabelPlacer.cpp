@@ -176,6 +176,11 @@ bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool ov
   const double reach = std::max(room, m_widestRoom);
   int c0, c1, r0, r1;
   Cells(LabelBox{box.left - reach, box.bottom - kSpacing, box.right + reach, box.top + kSpacing}, c0, c1, r0, r1);
+  // Round a strip a copy a window's width away may round into the next column: one more each side.
+  if (m_wraps && c1 - c0 + 1 < m_columns) {
+    --c0;
+    c1 = std::min(c1 + 1, c0 + m_columns - 1);
+  }
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       const int column = ((c % m_columns) + m_columns) % m_columns;

@@ -405,6 +405,64 @@ TEST_F(SkyLabels, APassShownFromAListKeepsTheNameOffTheRiseCaption) {
   EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
 }
 
+// The highest of the shipped satellites at 19:00, turned under the head-up display at the top left:
+// its name shows all the same, as near its box as the display leaves room, over no line of the
+// display.
+TEST_F(SkyLabels, TheSelectedNameShowsWhenTheSatelliteIsUnderTheHeadUpDisplay) {
+  const double jd = LocalTime(20, 19, 0, 0);
+  int highest = -1;
+  double elevation = 20;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+    SatCalcResult r;
+    if (g_satDatabase->CalcSatAt(i, jd, kCalcLookSun, &r) && r.elevation > elevation) {
+      elevation = r.elevation;
+      highest = i;
+    }
+  }
+  ASSERT_GE(highest, 0) << "no satellite high enough";
+  Select(highest, jd);
+  DrawnAfter([&] {
+    sky->SetZoom(30, false);
+    sky->CenterOnSatellite(highest, jd, true);
+  });
+  Tick(jd);
+  // The satellite's box is the placer's mark; the display's area is what it reserved first.
+  auto box = [&]() -> LabelBox {
+    for (const LabelBox& r : sky->GetLabelPlacer().GetReserved())
+      if (std::fabs(r.Width() - 34) < 1e-6 && std::fabs(r.Height() - 34) < 1e-6) return r;
+    return LabelBox{};
+  };
+  ASSERT_FALSE(sky->GetLabelPlacer().GetReserved().empty());
+  const LabelBox display = sky->GetLabelPlacer().GetReserved().front();
+  const double targetX = display.left + 100, targetY = display.top - 30;
+  // Turned a little at a time until the box sits where it should: the view's centre moves by as many
+  // pixels as the box is off, the other way.
+  for (int step = 0; step < 4; ++step) {
+    const LabelBox b = box();
+    ASSERT_GT(b.Width(), 0) << "no selection box";
+    const double bx = (b.left + b.right) / 2, by = (b.bottom + b.top) / 2;
+    if (std::hypot(bx - targetX, by - targetY) < 3) break;
+    double altitude = 0, azimuth = 0;
+    sky->ScreenToHorizontal(static_cast<int>(std::lround(probe->width / 2.0 + bx - targetX)),
+                            static_cast<int>(std::lround(probe->height / 2.0 + by - targetY)), altitude, azimuth);
+    Look(altitude, azimuth, 30);
+    Tick(jd);
+  }
+  const LabelBox b = box();
+  const double bx = (b.left + b.right) / 2, by = (b.bottom + b.top) / 2;
+  ASSERT_TRUE(bx > display.left && bx < display.right && by > display.bottom && by < display.top)
+      << "the box at " << bx << "," << by << " is not under the display";
+  kvtest::SaveScreenshot(sky, "labels_selected_under_display");
+  const PlacedLabel* name = FindText(LabelRank::SelectedName, g_satDatabase->GetSatName(highest).ToStdString());
+  ASSERT_NE(name, nullptr);
+  EXPECT_FALSE(name->box.Overlaps(display));
+  EXPECT_TRUE(name->box.Within(LabelBox{0, 0, static_cast<double>(probe->width), static_cast<double>(probe->height)}));
+  // Right under the display, in the box's column.
+  EXPECT_NEAR(name->box.top, display.bottom, 1e-6);
+  EXPECT_LT(name->box.left, b.right);
+  EXPECT_GT(name->box.right, b.left);
+}
+
 // The program with every shipped satellite loaded and named.
 struct SkyLabelsWholeCatalogue : SkyLabels {
   void BeforeStart() override {
