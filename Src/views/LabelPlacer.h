@@ -123,9 +123,10 @@ class LabelPlacer {
   static constexpr double kSteadyReach = 1.0 / 8.0;
 
   // A new frame: forgets the texts, the reserved areas and the last placement, but not the sides the
-  // texts of the last placement took. Without a horizon test every pixel counts as above the horizon. In a window that wraps across, x counts modulo the
-  // width: a text needs to lie inside the window from bottom to top only, and may be no wider than
-  // the window less the room it keeps from its own copy.
+  // texts of the last placement took. Without a horizon test every pixel counts as above the
+  // horizon. In a window that wraps across, x counts modulo the width: a text needs to lie inside the
+  // window from bottom to top only, and may be no wider than the window less the room it keeps from
+  // its own copy.
   void Begin(int width, int height, HorizonTest aboveHorizon = {}, bool wrapsAcross = false);
   // An area no text may cover. A mark (the selection box round a satellite, a satellite's marker on
   // the map) is one that a text of a point inside it stands beside, since it cannot stand beside the

@@ -495,8 +495,9 @@ TEST(LabelPlacer, TheSelectedNameAlwaysShows) {
 }
 
 // From one frame to the next a text keeps the side it stood on while that side is still allowed,
-// however the others would rank now; it moves only when its side is no longer allowed. Each case
-// places a scene twice or three times, a text's point moving between the frames.
+// even where a side before it in its order has come free; it moves only when its side is no longer
+// allowed, or when its point has jumped far. Each case places a scene in a few frames, a text's point
+// moving between them.
 TEST(LabelPlacer, ATextKeepsItsSideFromFrameToFrameUntilItMayNoLonger) {
   struct Frame {
     double x, y;  // the text's point
