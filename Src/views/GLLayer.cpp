@@ -170,6 +170,8 @@ bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double
   request.scale = scale;
   request.wordSpace = font->WordSpace(scale);
   request.stayAbove = stayAbove;
+  // The selected satellite's name is the one text the observer looks for in every picture.
+  request.mustShow = rank == LabelRank::SelectedName;
   request.sides = std::move(sides);
   placer->Submit(std::move(request));
   return true;

@@ -2,7 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+
+namespace {
+
+// Which texts are one from frame to frame: the same words of the same kind. A time label stays the
+// same text when it is no longer one of the two nearest the satellite, and a satellite's name when
+// the satellite is selected.
+std::string Identity(const LabelRequest& request) {
+  LabelRank kind = request.rank;
+  if (kind == LabelRank::SelectedName) kind = LabelRank::SatelliteName;
+  if (kind == LabelRank::NearTimeLabel) kind = LabelRank::TimeLabel;
+  return static_cast<char>('a' + static_cast<int>(kind)) + request.text;
+}
+
+bool StandsAlone(LabelRank rank) { return rank == LabelRank::Compass || rank == LabelRank::RiseSet; }
+
+// The way a text on `side` moves when it stands farther from its point: +1 or -1 along x (dx) or y.
+void Away(LabelSide side, int& dx, int& dy) {
+  dx = dy = 0;
+  switch (side) {
+    case LabelSide::RightUp: case LabelSide::RightDown: case LabelSide::Right: dx = 1; break;
+    case LabelSide::LeftUp: case LabelSide::LeftDown: case LabelSide::Left: dx = -1; break;
+    case LabelSide::AboveRight: case LabelSide::AboveLeft: case LabelSide::Above: dy = 1; break;
+    case LabelSide::BelowRight: case LabelSide::BelowLeft: case LabelSide::Below: dy = -1; break;
+  }
+}
+
+}  // namespace
 
 bool LabelBox::Overlaps(const LabelBox& other, double across, double along) const {
   return left - across < other.right && other.left < right + across && bottom - along < other.top &&
@@ -30,6 +58,12 @@ std::vector<LabelSide> LabelPlacer::Preferring(std::initializer_list<LabelSide> 
     if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
   return sides;
 }
+
+double LabelPlacer::Room(const LabelRequest& request) {
+  return std::max(kSpacing, request.wordSpace * (StandsAlone(request.rank) ? kAloneSpaces : 1.0));
+}
+
+double LabelPlacer::RoomBeside(const LabelRequest& a, const LabelRequest& b) { return std::max(Room(a), Room(b)); }
 
 LabelBox LabelPlacer::Candidate(const LabelBox& anchor, const LabelBox& extent, LabelSide side, double gap,
                                 double& x, double& y) {
@@ -65,6 +99,36 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_reservedMark.clear();
   m_marks.clear();
   m_placed.clear();
+  m_placedPoints.clear();
+  m_placedRoom.clear();
+  m_widestRoom = kSpacing;
+  // Cells of about kCell pixels that divide the window exactly, so that in a window that wraps
+  // across the same column holds a box and its copies.
+  m_columns = std::max(1, static_cast<int>(std::ceil(std::max(width, 1) / kCell)));
+  m_rows = std::max(1, static_cast<int>(std::ceil(std::max(height, 1) / kCell)));
+  m_cellWidth = std::max(width, 1) / static_cast<double>(m_columns);
+  m_cellHeight = std::max(height, 1) / static_cast<double>(m_rows);
+  m_cells.resize(static_cast<size_t>(m_columns) * m_rows);
+  for (std::vector<size_t>& cell : m_cells) cell.clear();
+}
+
+void LabelPlacer::Cells(const LabelBox& box, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const {
+  auto index = [](double v, double size, int count, bool clamp) {
+    const double i = std::floor(v / size);
+    // Far outside (or not a number): the border cell of a window that ends; any cell of one that wraps.
+    if (!(std::fabs(i) < 1e6)) return clamp ? (i > 0 ? count - 1 : 0) : 0;
+    const int k = static_cast<int>(i);
+    return clamp ? std::min(std::max(k, 0), count - 1) : k;
+  };
+  firstRow = index(box.bottom, m_cellHeight, m_rows, true);
+  lastRow = index(box.top, m_cellHeight, m_rows, true);
+  firstColumn = index(box.left, m_cellWidth, m_columns, !m_wraps);
+  lastColumn = index(box.right, m_cellWidth, m_columns, !m_wraps);
+  // Round a strip, every column at most once.
+  if (lastColumn - firstColumn >= m_columns || lastColumn < firstColumn) {
+    firstColumn = 0;
+    lastColumn = m_columns - 1;
+  }
 }
 
 void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
@@ -96,26 +160,120 @@ bool LabelPlacer::Meets(const LabelBox& box, const LabelBox& other, double acros
 }
 
 bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
-  const bool stayAbove = request.stayAbove;
   if (m_wraps) {
     // A text as wide as the strip would touch its own copy.
     if (!(box.bottom >= 0.0 && box.top <= m_height &&
-          box.Width() + std::max(kSpacing, request.wordSpace) <= m_width))
+          box.Width() + Room(request) <= m_width))
       return false;
   } else if (!box.Within(LabelBox{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)})) {
     return false;
   }
-  // Both the region above the horizon and the window are convex on the screen (a half-plane in the
-  // sky, a disk on the chart): a box whose corners are all above lies wholly above.
-  if (stayAbove && m_aboveHorizon &&
+  for (size_t i = 0; i < m_reserved.size(); ++i)
+    if (!(overMarks && m_reservedMark[i]) && Meets(box, m_reserved[i], 0.0, 0.0)) return false;
+  // The placed texts near enough to matter: those in the cells the box reaches into, grown by the
+  // most room any text keeps.
+  const double room = Room(request);
+  const double reach = std::max(room, m_widestRoom);
+  int c0, c1, r0, r1;
+  Cells(LabelBox{box.left - reach, box.bottom - kSpacing, box.right + reach, box.top + kSpacing}, c0, c1, r0, r1);
+  // Round a strip a copy a window's width away may round into the next column: one more each side.
+  if (m_wraps && c1 - c0 + 1 < m_columns) {
+    --c0;
+    c1 = std::min(c1 + 1, c0 + m_columns - 1);
+  }
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const int column = ((c % m_columns) + m_columns) % m_columns;
+      for (size_t k : m_cells[static_cast<size_t>(r) * m_columns + column])
+        if (Meets(box, m_placed[k].box, std::max(room, m_placedRoom[k]), kSpacing)) return false;
+    }
+  // Last, as it costs the most in a view. Both the region above the horizon and the window are
+  // convex on the screen (a half-plane in the sky, a disk on the chart): a box whose corners are all
+  // above lies wholly above.
+  if (request.stayAbove && m_aboveHorizon &&
       !(m_aboveHorizon(box.left, box.bottom) && m_aboveHorizon(box.right, box.bottom) &&
         m_aboveHorizon(box.left, box.top) && m_aboveHorizon(box.right, box.top)))
     return false;
-  for (size_t i = 0; i < m_reserved.size(); ++i)
-    if (!(overMarks && m_reservedMark[i]) && Meets(box, m_reserved[i], 0.0, 0.0)) return false;
-  for (const PlacedLabel& p : m_placed)
-    if (Meets(box, p.box, std::max({kSpacing, request.wordSpace, p.request.wordSpace}), kSpacing)) return false;
   return true;
+}
+
+const LabelSide* LabelPlacer::RememberedSide(const LabelRequest& request, double x, double y,
+                                             const std::vector<LabelSide>& sides) const {
+  const auto found = m_remembered.find(Identity(request));
+  if (found == m_remembered.end()) return nullptr;
+  // A point that jumped (the view turned to another place, or was mirrored) starts afresh: its
+  // surroundings are all new, and nothing is seen to move.
+  const double reach = std::max(m_width, m_height) * kSteadyReach;
+  const Remembered* nearest = nullptr;
+  double best = reach * reach;
+  for (const Remembered& r : found->second) {
+    const double d = (r.x - x) * (r.x - x) + (r.y - y) * (r.y - y);
+    if (d <= best) {
+      nearest = &r;
+      best = d;
+    }
+  }
+  if (!nearest || std::find(sides.begin(), sides.end(), nearest->side) == sides.end()) return nullptr;
+  return &nearest->side;
+}
+
+bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, LabelBox& box,
+                            double& x, double& y, LabelSide& side) const {
+  const LabelBox& a = request.anchor;
+  double best = std::numeric_limits<double>::infinity();
+  std::vector<double> gaps;
+  for (LabelSide s : sides) {
+    int dx, dy;
+    Away(s, dx, dy);
+    // The gaps at which the text's leading edge has just passed an obstacle on its way out: only
+    // there can a text that did not fit nearer begin to fit.
+    gaps.assign(1, kGap);
+    auto past = [&](const LabelBox& o, double across, double along) {
+      const double g = dx > 0   ? o.right + across - a.right
+                       : dx < 0 ? a.left - o.left + across
+                       : dy > 0 ? o.top + along - a.top
+                                : a.bottom - o.bottom + along;
+      if (!(g > kGap)) return;
+      gaps.push_back(g);
+      // And a hair farther, in case the sums' rounding leaves the two overlapping by a hair.
+      gaps.push_back(g + 1e-9);
+    };
+    for (const LabelBox& r : m_reserved) past(Nearest(r, (a.left + a.right) / 2.0), 0.0, 0.0);
+    for (const PlacedLabel& p : m_placed)
+      past(Nearest(p.box, (a.left + a.right) / 2.0), RoomBeside(request, p.request), kSpacing);
+    std::sort(gaps.begin(), gaps.end());
+    for (double g : gaps) {
+      if (g >= best) break;
+      double cx, cy;
+      const LabelBox candidate = Candidate(a, request.extent, s, g, cx, cy);
+      if (!Fits(candidate, request, request.overMarks)) continue;
+      best = g;
+      box = candidate;
+      x = cx;
+      y = cy;
+      side = s;
+      break;
+    }
+  }
+  return best < std::numeric_limits<double>::infinity();
+}
+
+void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side) {
+  PlacedLabel placed;
+  placed.request = std::move(request);
+  placed.x = x;
+  placed.y = y;
+  placed.box = box;
+  placed.side = side;
+  m_placedRoom.push_back(Room(placed.request));
+  m_widestRoom = std::max(m_widestRoom, m_placedRoom.back());
+  int c0, c1, r0, r1;
+  Cells(box, c0, c1, r0, r1);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      m_cells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns].push_back(
+          m_placed.size());
+  m_placed.push_back(std::move(placed));
 }
 
 const std::vector<PlacedLabel>& LabelPlacer::Place() {
@@ -134,6 +292,7 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     // stands beside all those its point lies in, whatever order they came in.
     const double cx = (request.anchor.left + request.anchor.right) / 2.0;
     const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
+    if (!std::isfinite(cx) || !std::isfinite(cy)) continue;
     for (const LabelBox& at : m_marks) {
       // Across the seam of a window that wraps, the mark's copy on the point's side.
       const LabelBox mark = Nearest(at, cx);
@@ -144,26 +303,59 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
         request.anchor.top = std::max(request.anchor.top, mark.top);
       }
     }
-    const std::vector<LabelSide>& sides = request.sides.empty() ? UsualSides() : request.sides;
+    std::vector<LabelSide> sides = request.sides.empty() ? UsualSides() : request.sides;
+    // The side it stood on in the last frame first: it moves only when it must.
+    if (const LabelSide* kept = RememberedSide(request, cx, cy, sides)) {
+      const LabelSide side = *kept;
+      sides.erase(std::find(sides.begin(), sides.end(), side));
+      sides.insert(sides.begin(), side);
+    }
+    const size_t before = m_placed.size();
     // A text that may cover marks tries every side clear of them first.
     const int passes = request.overMarks ? 2 : 1;
-    bool done = false;
-    for (int pass = 0; pass < passes && !done; ++pass) {
+    for (int pass = 0; pass < passes && m_placed.size() == before; ++pass) {
       for (LabelSide side : sides) {
         double x, y;
         const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
         if (!Fits(box, request, pass == 1)) continue;
-        PlacedLabel placed;
-        placed.request = std::move(request);
-        placed.x = x;
-        placed.y = y;
-        placed.box = box;
-        m_placed.push_back(std::move(placed));
-        done = true;
+        Put(request, box, x, y, side);
         break;
       }
     }
+    if (m_placed.size() == before && request.mustShow) {
+      double x = 0.0, y = 0.0;
+      LabelSide side = sides.front();
+      LabelBox box;
+      if (!PlaceAway(request, sides, box, x, y, side)) {
+        // Nowhere clear: over the rest, on the first side inside the window, or else on the first
+        // side moved into it.
+        const LabelBox window{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
+        auto inside = [&](const LabelBox& b) {
+          return m_wraps ? b.bottom >= window.bottom && b.top <= window.top : b.Within(window);
+        };
+        const auto first = std::find_if(sides.begin(), sides.end(), [&](LabelSide s) {
+          return inside(Candidate(request.anchor, request.extent, s, kGap, x, y));
+        });
+        side = first != sides.end() ? *first : sides.front();
+        box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+        if (!inside(box)) {
+          double dx = 0.0, dy = 0.0;
+          if (!m_wraps) dx = std::max(0.0, -box.left) - std::max(0.0, box.right - window.right);
+          dy = std::max(0.0, -box.bottom) - std::max(0.0, box.top - window.top);
+          box = LabelBox{box.left + dx, box.bottom + dy, box.right + dx, box.top + dy};
+          x += dx;
+          y += dy;
+        }
+      }
+      Put(request, box, x, y, side);
+    }
+    if (m_placed.size() > before) m_placedPoints.emplace_back(cx, cy);
   }
   m_requests.clear();
+  // What the next frame keeps of this one: each placed text's side.
+  m_remembered.clear();
+  for (size_t k = 0; k < m_placed.size(); ++k)
+    m_remembered[Identity(m_placed[k].request)].push_back(
+        Remembered{m_placedPoints[k].first, m_placedPoints[k].second, m_placed[k].side});
   return m_placed;
 }

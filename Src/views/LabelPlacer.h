@@ -6,7 +6,12 @@
 // next to its point, on the first side of the point where the text lies whole inside the window,
 // above the horizon when it must, and clear of every text placed before it (by a space of its font
 // beside it, by a few pixels above or below it) and of the reserved areas (the head-up display, the
-// selection box). A text for which no side fits is left out.
+// selection box). A text for which no side fits is left out, unless it must show.
+//
+// From one frame to the next a text keeps the side it took in the last one while that side is still
+// allowed, so that texts do not jump about as the picture moves; only the side is kept, never a
+// position, and it is checked afresh every frame like any other. A text whose point jumped far (the
+// view turned to another place or was mirrored) chooses afresh.
 //
 // A window may also be an endless strip east and west (the Earth map): there a text may cross the
 // left or right edge and continue at the other, and it must be clear of every text, reserved area and
@@ -17,6 +22,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A rectangle in pixels. A zero-size box is a point.
@@ -33,15 +40,16 @@ struct LabelBox {
   bool Within(const LabelBox& outer) const;
 };
 
-// The importance of a text, the most important first.
+// The importance of a text, the most important first. Right after the selected satellite's name come
+// the few texts that orient the observer, however crowded the picture is.
 enum class LabelRank {
   SelectedName,   // the selected satellite's name
+  Compass,        // the compass letters on the horizon
+  RiseSet,        // the rise and set captions of the selected satellite's track
   NearTimeLabel,  // the time labels on either side of its present place
-  RiseSet,        // the rise and set captions of its track
   TimeLabel,      // its other time labels, the nearest in time first
   Ruler,          // the distance ruler's reading
   SatelliteName,  // the other satellites' names
-  Compass,        // the compass letters on the horizon
   GridNumber,     // the numbers of the grid lines at the window's border
   StarName,
   ConstellationName,
@@ -64,9 +72,10 @@ struct LabelRequest {
   // What the text covers relative to its origin (the pen's start on the baseline), as its font
   // measures it at the scale it is drawn with.
   LabelBox extent;
-  // Pixels kept clear between this text and another one beside it on its row: the gap a space
-  // leaves between two words in the text's font at its scale, so that two texts side by side never
-  // read as one. Between rows the placer's own spacing applies.
+  // The gap a space leaves between two words in the text's font at its scale: kept clear between
+  // this text and another one beside it on its row, so that two texts side by side never read as
+  // one. A compass letter and a rise or set caption stand alone: they keep several word spaces from
+  // a neighbour on their row (kAloneSpaces). Between rows the placer's own spacing applies.
   double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
@@ -74,6 +83,11 @@ struct LabelRequest {
   // satellites' markers): where every side covers some mark, it takes the first side that covers
   // nothing else rather than be left out.
   bool overMarks = false;
+  // For a text that must always show (the selected satellite's name in the sky and on the chart):
+  // where no side is clear, it stands as near to its point as it can on a side, moved straight away
+  // from the point until it is clear of the reserved areas and of the texts placed before it; where
+  // even that fails, on its first side that lies inside the window, over whatever is there.
+  bool mustShow = false;
   // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
   std::vector<LabelSide> sides;
 
@@ -87,6 +101,7 @@ struct PlacedLabel {
   LabelRequest request;  // its anchor grown to the mark the point lies in, if any
   double x = 0.0, y = 0.0;  // the origin the text is drawn at
   LabelBox box;             // what it covers there
+  LabelSide side = LabelSide::RightUp;  // the side of its anchor it stands on
 };
 
 class LabelPlacer {
@@ -99,11 +114,19 @@ class LabelPlacer {
   // Pixels kept clear between two texts: between two rows, and at least this much beside each other
   // (where their word spaces ask for more, the larger of the two).
   static constexpr double kSpacing = 2.0;
+  // Word spaces between a text that stands alone (a compass letter, a rise or set caption) and
+  // another one beside it on its row: two spaces still read as one phrase ("W  METEOSAT-9").
+  static constexpr double kAloneSpaces = 4.0;
 
-  // A new frame: forgets the texts, the reserved areas and the last placement. Without a horizon
-  // test every pixel counts as above the horizon. In a window that wraps across, x counts modulo the
-  // width: a text needs to lie inside the window from bottom to top only, and may be no wider than
-  // the window less the room it keeps from its own copy.
+  // How far a text's point may have moved since the last placement, as a share of the window's
+  // larger side, for the text to keep its side.
+  static constexpr double kSteadyReach = 1.0 / 8.0;
+
+  // A new frame: forgets the texts, the reserved areas and the last placement, but not the sides the
+  // texts of the last placement took. Without a horizon test every pixel counts as above the
+  // horizon. In a window that wraps across, x counts modulo the width: a text needs to lie inside the
+  // window from bottom to top only, and may be no wider than the window less the room it keeps from
+  // its own copy.
   void Begin(int width, int height, HorizonTest aboveHorizon = {}, bool wrapsAcross = false);
   // An area no text may cover. A mark (the selection box round a satellite, a satellite's marker on
   // the map) is one that a text of a point inside it stands beside, since it cannot stand beside the
@@ -111,7 +134,8 @@ class LabelPlacer {
   void Reserve(const LabelBox& box, bool mark = false);
   void Submit(LabelRequest request);
   // Places the texts submitted since Begin, the most important first, and returns those that found a
-  // place in that order. The submitted texts are used up; the result stays until the next Begin.
+  // place in that order. A text that was placed the last time tries the side it took then before the
+  // others. The submitted texts are used up; the result stays until the next Begin.
   const std::vector<PlacedLabel>& Place();
 
   const std::vector<PlacedLabel>& GetPlaced() const { return m_placed; }
@@ -129,9 +153,36 @@ class LabelPlacer {
   static const std::vector<LabelSide>& UsualSides();
   // The usual order with the given sides moved to its front.
   static std::vector<LabelSide> Preferring(std::initializer_list<LabelSide> first);
+  // Pixels kept clear between two texts beside each other on a row.
+  static double RoomBeside(const LabelRequest& a, const LabelRequest& b);
+  // What a text asks for of that room.
+  static double Room(const LabelRequest& request);
 
  private:
+  // The side a text took in the last placement, and where its point was then.
+  struct Remembered {
+    double x, y;
+    LabelSide side;
+  };
+
   bool Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
+  // The side the text of this frame whose point is at (x, y) took in the last placement, if it is
+  // one of `sides`: of the texts of the same kind and words then, the one whose point was nearest,
+  // if it was within reach.
+  const LabelSide* RememberedSide(const LabelRequest& request, double x, double y,
+                                  const std::vector<LabelSide>& sides) const;
+  // For a text that must show and fits on no side: the side and distance from its anchor nearest to
+  // it where it is clear of the reserved areas and the placed texts; false when there is none.
+  bool PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, LabelBox& box, double& x,
+                 double& y, LabelSide& side) const;
+  void Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side);
+  // The grid cells `box` reaches into: rows clamped to the window; columns clamped to it as well, or
+  // in a window that wraps across counted on past its edges (a column c is column c modulo the
+  // number of columns), each at most once.
+  void Cells(const LabelBox& box, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+
+  // About the size of a grid cell in pixels: a few texts high, a text or two wide.
+  static constexpr double kCell = 64.0;
   // Whether `box`, grown as LabelBox::Overlaps grows it, meets `other` or, in a window that wraps
   // across, one of its copies a window's width to either side.
   bool Meets(const LabelBox& box, const LabelBox& other, double across, double along) const;
@@ -147,4 +198,13 @@ class LabelPlacer {
   std::vector<bool> m_reservedMark;  // for each reserved area, whether it is a mark
   std::vector<LabelBox> m_marks;
   std::vector<PlacedLabel> m_placed;
+  std::vector<std::pair<double, double>> m_placedPoints;  // the point of each placed text, as submitted
+  std::vector<double> m_placedRoom;                       // the room each placed text asks for beside it
+  double m_widestRoom = kSpacing;                         // the most of them
+  // The placed texts by the cells their boxes reach into, row after row.
+  int m_columns = 1, m_rows = 1;
+  double m_cellWidth = 1.0, m_cellHeight = 1.0;
+  std::vector<std::vector<size_t>> m_cells;
+  // The sides of the last placement, by the texts' kind and words.
+  std::unordered_map<std::string, std::vector<Remembered>> m_remembered;
 };

@@ -1,6 +1,7 @@
 // The placing of a view's texts: each beside its point, whole inside the window, above the horizon
 // when it must be, clear of the reserved areas and of the texts placed before it, in the order of
-// importance; a text that fits nowhere is left out.
+// importance; a text that fits nowhere is left out, unless it must show. From frame to frame a text
+// keeps its side while it may.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ void ExpectBox(const LabelBox& box, double left, double bottom) {
   EXPECT_DOUBLE_EQ(box.bottom, bottom);
   EXPECT_DOUBLE_EQ(box.right, left + 40.0);
   EXPECT_DOUBLE_EQ(box.top, bottom + 12.0);
+}
+
+const PlacedLabel* Find(const std::vector<PlacedLabel>& placed, const std::string& text) {
+  const auto found =
+      std::find_if(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return p.request.text == text; });
+  return found == placed.end() ? nullptr : &*found;
 }
 
 TEST(LabelPlacer, EachSideStandsBesideTheAnchorAndTheOriginCarriesTheTextsOwnExtent) {
@@ -351,6 +358,272 @@ TEST(LabelPlacer, ATextThatMustShowCoversAMarkOnlyWhereNoSideIsClearOfThem) {
     ASSERT_EQ(text != placed.end(), c.placed);
     if (c.placed) ExpectBox(text->box, c.left, c.bottom);
   }
+}
+
+// The texts that orient the observer, on a crowded horizon: the compass letters and the selected
+// satellite's rise and set captions, each with a crowd of names and of the time labels nearest the
+// satellite over the same point. They come right after the selected satellite's name, the letters
+// first, and every one of them is placed.
+TEST(LabelPlacer, CompassLettersAndRiseAndSetCaptionsComeRightAfterTheSelectedName) {
+  LabelPlacer placer;
+  placer.Begin(400, kHeight, AboveHorizon);
+  auto submit = [&](LabelRequest r, double width = 40.0) {
+    r.extent.right = width;
+    r.wordSpace = 3.0;
+    placer.Submit(r);
+  };
+  const char* letters[] = {"N", "E", "S", "W"};
+  for (int i = 0; i < 4; ++i) {
+    const double x = 50.0 + 100.0 * i;
+    // Crowds first, so that the order of coming counts for nothing.
+    for (int k = 0; k < 10; ++k)
+      submit(Text(x - 10.0 + 5.0 * (k % 5), kHorizon + 2.0 + 5.0 * (k / 5), LabelRank::SatelliteName, k,
+                  "name " + std::to_string(i) + std::to_string(k)));
+    submit(Text(x + 2.0, kHorizon + 4.0, LabelRank::NearTimeLabel, 1, "before " + std::to_string(i)));
+    submit(Text(x - 3.0, kHorizon + 6.0, LabelRank::NearTimeLabel, 2, "after " + std::to_string(i)));
+    // As the sky's letters stand: over their point on the horizon, or beside it above.
+    LabelRequest letter = Text(x, kHorizon, LabelRank::Compass, i, letters[i]);
+    letter.sides = LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft});
+    submit(letter, 8.0);
+  }
+  submit(Text(72, kHorizon, LabelRank::RiseSet, 0, "Rise 19:00:11"), 60.0);
+  submit(Text(228, kHorizon, LabelRank::RiseSet, 1, "Set 19:15:17"), 55.0);
+  submit(Text(150, 70, LabelRank::SelectedName, 0, "selected"));
+  const std::vector<PlacedLabel>& placed = placer.Place();
+  const char* first[] = {"selected", "N", "E", "S", "W", "Rise 19:00:11", "Set 19:15:17"};
+  ASSERT_GE(placed.size(), 7u);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(placed[i].request.text, first[i]);
+  for (const PlacedLabel& p : placed) EXPECT_GT(p.box.bottom, kHorizon) << p.request.text;
+}
+
+// A compass letter or a rise or set caption stands alone: a text beside it on its row keeps several
+// word spaces from it, so that the two never read as one phrase ("N Rise 19:00:11"); between other
+// texts one word space is enough, and between rows the spacing.
+TEST(LabelPlacer, ALetterOrCaptionKeepsRoomEnoughNotToReadAsOnePhraseWithItsNeighbour) {
+  // The first text stands right of (50, 50): 53..93 along, 50..62 up; both have a word space of 3.
+  const struct {
+    const char* what;
+    LabelRank first, second;
+    double x, y;  // the second text's point
+    double left, bottom;
+  } cases[] = {
+      {"a name four word spaces from a letter: beside it", LabelRank::Compass, LabelRank::SatelliteName, 102, 50,
+       105, 50},
+      {"a pixel closer: under its point", LabelRank::Compass, LabelRank::SatelliteName, 101, 50, 101, 35},
+      {"a caption after a letter", LabelRank::Compass, LabelRank::RiseSet, 101, 50, 101, 35},
+      {"a time label after a caption", LabelRank::RiseSet, LabelRank::TimeLabel, 101, 50, 101, 35},
+      {"a caption after the selected name", LabelRank::SelectedName, LabelRank::RiseSet, 101, 50, 101, 35},
+      {"two names: a word space is enough", LabelRank::SelectedName, LabelRank::SatelliteName, 93, 50, 96, 50},
+      {"a name on the row under a letter: the spacing is enough", LabelRank::Compass, LabelRank::SatelliteName, 50,
+       36, 53, 36},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight);
+    LabelRequest first = Text(50, 50, c.first, 0, "first");
+    first.sides = {LabelSide::RightUp};
+    first.wordSpace = 3.0;
+    LabelRequest second = Text(c.x, c.y, c.second, 0, "second");
+    second.wordSpace = 3.0;
+    placer.Submit(first);
+    placer.Submit(second);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_EQ(placed.size(), 2u);
+    ExpectBox(placed[0].box, 53, 50);
+    ExpectBox(placed[1].box, c.left, c.bottom);
+  }
+}
+
+// The selected satellite's name always shows. Where no side is clear it stands as near its box as it
+// can, moved straight out from it until it is clear of the head-up display; where nothing is clear
+// at all, on its first side inside the window. A box of 17 pixels on either side of its point, in a
+// 1180 x 695 window whose display area takes the top left 290 x 80 where there is one.
+TEST(LabelPlacer, TheSelectedNameAlwaysShows) {
+  constexpr int width = 1180, height = 695;
+  const LabelBox display{0, 615, 290, 695};
+  const struct {
+    const char* what;
+    double x, y;  // the box's centre
+    bool display, ringed, ground, mustShow;
+    bool placed;
+    double left, bottom;
+  } cases[] = {
+      {"under the display area: just under it, in the box's column", 100, 655, true, false, false, true, true, 100,
+       603},
+      {"an ordinary text there: left out", 100, 655, true, false, false, false, false, 0, 0},
+      {"in the corner under the display area", 0, 695, true, false, false, true, true, 0, 603},
+      {"half under the display area's edge: beside it", 300, 655, true, false, false, true, true, 320, 655},
+      {"in the lower left corner", 0, 0, false, false, false, true, true, 20, 0},
+      {"in the lower right corner", width, 0, false, false, false, true, true, width - 60, 0},
+      {"in the upper left corner", 0, height, false, false, false, true, true, 20, height - 12},
+      {"in the upper right corner", width, height, false, false, false, true, true, width - 60, height - 12},
+      {"ringed by names", 600, 400, true, true, false, true, true, 620, 400},
+      {"nothing but ground: over it, on its first side", 600, 400, false, true, true, true, true, 620, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(width, height, [&](double, double) { return !c.ground; });
+    if (c.display) placer.Reserve(display);
+    const LabelBox box{c.x - 17, c.y - 17, c.x + 17, c.y + 17};
+    placer.Reserve(box, true);
+    if (c.ringed)
+      for (int k = 0; k < 8; ++k) {
+        const double angle = k * 3.14159265358979 / 4;
+        placer.Submit(Text(c.x + 25 * std::cos(angle), c.y + 25 * std::sin(angle), LabelRank::SatelliteName, k,
+                           "ring " + std::to_string(k)));
+      }
+    LabelRequest name = Text(c.x, c.y, LabelRank::SelectedName, 0, "selected");
+    name.anchor = box;
+    name.mustShow = c.mustShow;
+    placer.Submit(name);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    const PlacedLabel* shown = Find(placed, "selected");
+    ASSERT_EQ(shown != nullptr, c.placed);
+    if (!shown) continue;
+    ExpectBox(shown->box, c.left, c.bottom);
+    if (c.display) {
+      EXPECT_FALSE(shown->box.Overlaps(display));
+    }
+    // The names round it gave way.
+    for (const PlacedLabel& p : placed) {
+      if (&p == shown) continue;
+      EXPECT_FALSE(p.box.Overlaps(shown->box)) << p.request.text;
+    }
+  }
+}
+
+// From one frame to the next a text keeps the side it stood on while that side is still allowed,
+// even where a side before it in its order has come free; it moves only when its side is no longer
+// allowed, or when its point has jumped far. Each case places a scene in a few frames, a text's point
+// moving between them.
+TEST(LabelPlacer, ATextKeepsItsSideFromFrameToFrameUntilItMayNoLonger) {
+  struct Frame {
+    double x, y;  // the text's point
+    LabelRank rank;
+    LabelSide side;  // where it stands
+  };
+  const struct {
+    const char* what;
+    bool box;  // a selection box round (117, 57)
+    std::vector<Frame> frames;
+  } cases[] = {
+      {"at the right edge, left of its point; a pixel back, its first side would fit again",
+       false,
+       {{158, 50, LabelRank::SatelliteName, LabelSide::LeftUp}, {157, 50, LabelRank::SatelliteName, LabelSide::LeftUp}}},
+      {"a pixel on, its side leaves the window",
+       false,
+       {{157, 50, LabelRank::SatelliteName, LabelSide::RightUp}, {158, 50, LabelRank::SatelliteName, LabelSide::LeftUp}}},
+      {"a time label no longer one of the two nearest the satellite is the same text",
+       false,
+       {{158, 50, LabelRank::NearTimeLabel, LabelSide::LeftUp}, {157, 50, LabelRank::TimeLabel, LabelSide::LeftUp}}},
+      {"a time label whose point crosses the selection box: beside the box on the side it came from, until the "
+       "box is in the way",
+       true,
+       {{95, 57, LabelRank::NearTimeLabel, LabelSide::LeftUp},
+        {101, 57, LabelRank::NearTimeLabel, LabelSide::LeftUp},
+        {120, 57, LabelRank::NearTimeLabel, LabelSide::LeftUp},
+        {137, 57, LabelRank::NearTimeLabel, LabelSide::RightUp}}},
+      {"a point that jumped an eighth of the window's width away chooses afresh",
+       false,
+       {{158, 50, LabelRank::SatelliteName, LabelSide::LeftUp},
+        {133, 50, LabelRank::SatelliteName, LabelSide::LeftUp},
+        {107, 50, LabelRank::SatelliteName, LabelSide::RightUp}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE(f);
+      const Frame& frame = c.frames[f];
+      placer.Begin(kWidth, kHeight, AboveHorizon);
+      if (c.box) placer.Reserve(LabelBox{100, 40, 134, 74}, true);
+      placer.Submit(Text(frame.x, frame.y, frame.rank, 0, "19:10:00"));
+      const std::vector<PlacedLabel>& placed = placer.Place();
+      ASSERT_EQ(placed.size(), 1u);
+      EXPECT_EQ(static_cast<int>(placed[0].side), static_cast<int>(frame.side));
+      double x, y;
+      const LabelBox expected = LabelPlacer::Candidate(placed[0].request.anchor, placed[0].request.extent,
+                                                       frame.side, LabelPlacer::kGap, x, y);
+      ExpectBox(placed[0].box, expected.left, expected.bottom);
+    }
+  }
+
+  // Two texts of the same words (a grid's number at two places) each keep their own side: pushed off
+  // their first sides in the first frame, by an area on the right of one and a text over the other.
+  LabelPlacer placer;
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    placer.Begin(kWidth, kHeight);
+    if (frame == 0) {
+      placer.Reserve(LabelBox{55, 40, 70, 70});
+      LabelRequest over = Text(140, 52, LabelRank::SelectedName, 0, "over");
+      over.sides = {LabelSide::Above};
+      placer.Submit(over);
+    }
+    placer.Submit(Text(50 + frame, 50, LabelRank::GridNumber, 0, "30\xB0"));
+    placer.Submit(Text(140 + frame, 50, LabelRank::GridNumber, 1, "30\xB0"));
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_EQ(placed.size(), frame == 0 ? 3u : 2u);
+    const size_t first = frame == 0 ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(placed[first].side), static_cast<int>(LabelSide::LeftUp));
+    EXPECT_EQ(static_cast<int>(placed[first + 1].side), static_cast<int>(LabelSide::RightDown));
+  }
+}
+
+// The same crowded scene again with every point moved a pixel, as a turning view or the running
+// clock moves it: every text that stood somewhere in the first frame keeps its side in the second
+// unless that side is no longer allowed there (outside the window, under the ground, over the head-up
+// display or a text placed before it).
+TEST(LabelPlacer, ACrowdMovedAPixelKeepsItsSidesWhereverTheyAreStillAllowed) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> along(0.0, kWidth), height(kHorizon - 5.0, kHeight);
+  std::uniform_int_distribution<int> rank(0, static_cast<int>(LabelRank::ConstellationName));
+  const LabelBox display{0.0, 80.0, 60.0, 100.0};
+  int moved = 0, kept = 0;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<LabelRequest> scene;
+    for (int i = 0; i < 30; ++i) {
+      LabelRequest r = Text(along(random), height(random), static_cast<LabelRank>(rank(random)), i,
+                            "text " + std::to_string(i));
+      r.wordSpace = 3.0;
+      scene.push_back(r);
+    }
+    LabelPlacer placer;
+    std::vector<PlacedLabel> before;
+    for (const double shift : {0.0, 1.0, -1.0}) {
+      placer.Begin(kWidth, kHeight, AboveHorizon);
+      placer.Reserve(display);
+      for (LabelRequest r : scene) {
+        r.anchor = LabelBox{r.anchor.left + shift, r.anchor.bottom - shift, r.anchor.right + shift,
+                            r.anchor.top - shift};
+        placer.Submit(r);
+      }
+      const std::vector<PlacedLabel>& placed = placer.Place();
+      for (size_t i = 0; i < placed.size(); ++i) {
+        const PlacedLabel* last = Find(before, placed[i].request.text);
+        if (!last) continue;
+        if (last->side == placed[i].side) {
+          ++kept;
+          continue;
+        }
+        ++moved;
+        // Its old side here: not allowed.
+        double x, y;
+        const LabelBox old = LabelPlacer::Candidate(placed[i].request.anchor, placed[i].request.extent, last->side,
+                                                    LabelPlacer::kGap, x, y);
+        bool allowed = old.Within(LabelBox{0, 0, kWidth, kHeight}) && old.bottom > kHorizon && !old.Overlaps(display);
+        for (size_t j = 0; j < i && allowed; ++j)
+          allowed = !old.Overlaps(placed[j].box, LabelPlacer::RoomBeside(placed[i].request, placed[j].request),
+                                  LabelPlacer::kSpacing);
+        EXPECT_FALSE(allowed) << placed[i].request.text << " left a side it could keep";
+      }
+      before = placed;
+    }
+  }
+  EXPECT_GT(kept, 100);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,7 +64,11 @@ struct SkyLabels : ::testing::Test {
   C2DPanel* chart = nullptr;
   kvtest::FrameReadback* probe = nullptr;
 
+  // What a case changes in the working directory before the program starts.
+  virtual void BeforeStart() {}
+
   void SetUp() override {
+    BeforeStart();
     ASSERT_TRUE(dir.StartAt(wxSize(1280, 800)));
     sky = apptest::FindViewPage<C3DPanel>();
     chart = apptest::FindViewPage<C2DPanel>();
@@ -217,7 +222,8 @@ struct SkyLabels : ::testing::Test {
 };
 
 // The shipped ARIANE 40+ R/B pass of 20 January at 18:53:25, seen at 18:54:30 in the shipped view:
-// the labels of 18:54 and 18:55 next to the satellite are drawn, above the ground, beside the name.
+// the rise caption just over the satellite's box is drawn, and the labels next to the satellite
+// stand above the ground, beside the name, where the name and the caption leave room.
 TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
   const int ariane = Satellite("ARIANE 40+ R/B");
   ASSERT_GE(ariane, 0);
@@ -232,10 +238,46 @@ TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
   ExpectCleanTexts();
   ExpectTrackAtTimeLabels();
   EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
-  // The two on either side of the satellite's place are the near ones, placed before anything else
-  // but its name.
+  // The caption's point is in view, 11 pixels over the box: it comes right after the name (and the
+  // letters), before the labels on either side of the satellite's place. Of those two, the one under
+  // the box stands below it; the other, whose point lies just under that one, finds no side left.
+  EXPECT_NE(FindText(LabelRank::RiseSet, "Rise 18:53:25"), nullptr);
   EXPECT_NE(FindText(LabelRank::NearTimeLabel, "18:54:00"), nullptr);
-  EXPECT_NE(FindText(LabelRank::NearTimeLabel, "18:55:00"), nullptr);
+}
+
+// The same satellite followed by the view at a narrow field while the clock runs: from one second to
+// the next the name and the labels nearest it keep their sides.
+TEST_F(SkyLabels, TextsNearALockedSatelliteKeepTheirSidesAsTheClockRuns) {
+  const int ariane = Satellite("ARIANE 40+ R/B");
+  ASSERT_GE(ariane, 0);
+  const double jd = LocalTime(20, 18, 54, 30);
+  Select(ariane, jd);
+  ASSERT_TRUE(sky->IsTrackComputed());
+  DrawnAfter([&] {
+    g_mainFrame->SetLockSatellite(true);
+    sky->SetZoom(10, false);
+    sky->CenterOnSatellite(ariane, jd, true);
+  });
+  std::map<std::string, LabelSide> sides;
+  int seen = 0;
+  for (int second = 0; second <= 6; ++second) {
+    SCOPED_TRACE(second);
+    Tick(jd + second / 86400.0);
+    ASSERT_TRUE(sky->IsSelectedVisible());
+    if (second == 3) kvtest::SaveScreenshot(sky, "labels_locked_ariane");
+    ExpectCleanTexts();
+    for (const PlacedLabel& p : Placed()) {
+      if (p.request.rank != LabelRank::SelectedName && p.request.rank != LabelRank::NearTimeLabel) continue;
+      const auto known = sides.find(p.request.text);
+      if (known == sides.end()) {
+        sides[p.request.text] = p.side;
+        continue;
+      }
+      ++seen;
+      EXPECT_EQ(static_cast<int>(p.side), static_cast<int>(known->second)) << p.request.text << " changed sides";
+    }
+  }
+  EXPECT_GE(seen, 12);
 }
 
 // A low pass seen along the horizon: its labels crowd near the rise and the set, where the track
@@ -361,6 +403,148 @@ TEST_F(SkyLabels, APassShownFromAListKeepsTheNameOffTheRiseCaption) {
   kvtest::SaveScreenshot(sky, "labels_go_to_pass");
   ExpectCleanTexts();
   EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
+}
+
+// The highest of the shipped satellites at 19:00, turned under the head-up display at the top left:
+// its name shows all the same, as near its box as the display leaves room, over no line of the
+// display.
+TEST_F(SkyLabels, TheSelectedNameShowsWhenTheSatelliteIsUnderTheHeadUpDisplay) {
+  const double jd = LocalTime(20, 19, 0, 0);
+  int highest = -1;
+  double elevation = 20;
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+    SatCalcResult r;
+    if (g_satDatabase->CalcSatAt(i, jd, kCalcLookSun, &r) && r.elevation > elevation) {
+      elevation = r.elevation;
+      highest = i;
+    }
+  }
+  ASSERT_GE(highest, 0) << "no satellite high enough";
+  Select(highest, jd);
+  DrawnAfter([&] {
+    sky->SetZoom(30, false);
+    sky->CenterOnSatellite(highest, jd, true);
+  });
+  Tick(jd);
+  // The satellite's box is the placer's mark; the display's area is what it reserved first.
+  auto box = [&]() -> LabelBox {
+    for (const LabelBox& r : sky->GetLabelPlacer().GetReserved())
+      if (std::fabs(r.Width() - 34) < 1e-6 && std::fabs(r.Height() - 34) < 1e-6) return r;
+    return LabelBox{};
+  };
+  ASSERT_FALSE(sky->GetLabelPlacer().GetReserved().empty());
+  const LabelBox display = sky->GetLabelPlacer().GetReserved().front();
+  const double targetX = display.left + 100, targetY = display.top - 30;
+  // Turned a little at a time until the box sits where it should: the view's centre moves by as many
+  // pixels as the box is off, the other way.
+  for (int step = 0; step < 4; ++step) {
+    const LabelBox b = box();
+    ASSERT_GT(b.Width(), 0) << "no selection box";
+    const double bx = (b.left + b.right) / 2, by = (b.bottom + b.top) / 2;
+    if (std::hypot(bx - targetX, by - targetY) < 3) break;
+    double altitude = 0, azimuth = 0;
+    sky->ScreenToHorizontal(static_cast<int>(std::lround(probe->width / 2.0 + bx - targetX)),
+                            static_cast<int>(std::lround(probe->height / 2.0 + by - targetY)), altitude, azimuth);
+    Look(altitude, azimuth, 30);
+    Tick(jd);
+  }
+  const LabelBox b = box();
+  const double bx = (b.left + b.right) / 2, by = (b.bottom + b.top) / 2;
+  ASSERT_TRUE(bx > display.left && bx < display.right && by > display.bottom && by < display.top)
+      << "the box at " << bx << "," << by << " is not under the display";
+  kvtest::SaveScreenshot(sky, "labels_selected_under_display");
+  const PlacedLabel* name = FindText(LabelRank::SelectedName, g_satDatabase->GetSatName(highest).ToStdString());
+  ASSERT_NE(name, nullptr);
+  EXPECT_FALSE(name->box.Overlaps(display));
+  EXPECT_TRUE(name->box.Within(LabelBox{0, 0, static_cast<double>(probe->width), static_cast<double>(probe->height)}));
+  // Right under the display, in the box's column.
+  EXPECT_NEAR(name->box.top, display.bottom, 1e-6);
+  EXPECT_LT(name->box.left, b.right);
+  EXPECT_GT(name->box.right, b.left);
+}
+
+// The program with every shipped satellite loaded and named.
+struct SkyLabelsWholeCatalogue : SkyLabels {
+  void BeforeStart() override {
+    apptest::SetIniField(dir / "Ini/satellites.ini", "LoadTles", "value", "gpredict.txt|visual.txt");
+  }
+};
+
+// Looking north over the whole catalogue's names, a hundred degrees wide: the north letter stands
+// among them, and so does every other letter whose point is in view.
+TEST_F(SkyLabelsWholeCatalogue, TheCompassLettersStandAmongTheWholeCataloguesNames) {
+  ASSERT_GT(g_satDatabase->GetSatCount(), 900);
+  const double jd = LocalTime(20, 19, 0, 0);
+  Look(0, 0, 100);
+  Tick(jd);
+  kvtest::SaveScreenshot(sky, "labels_whole_catalogue_north");
+  ExpectCleanTexts();
+  EXPECT_GE(CountPlaced(LabelRank::SatelliteName), 15);
+  EXPECT_NE(FindText(LabelRank::Compass, "N"), nullptr);
+  // The letters whose points lie in the window: the horizon's azimuths from edge to edge.
+  for (const char* letter : {"E", "S", "W"}) {
+    SCOPED_TRACE(letter);
+    const double azimuth = letter[0] == 'E' ? 90 : letter[0] == 'S' ? 180 : 270;
+    bool inView = false;
+    for (int x = 0; x <= probe->width && !inView; x += 4)
+      for (int y = 0; y <= probe->height && !inView; y += 4) {
+        double altitude = 0, a = 0;
+        sky->ScreenToHorizontal(x, y, altitude, a);
+        inView = std::fabs(altitude) < 0.5 && std::fabs(std::remainder(a - azimuth, 360.0)) < 0.5;
+      }
+    EXPECT_EQ(FindText(LabelRank::Compass, letter) != nullptr, inView);
+  }
+}
+
+// The chart with the track and time labels of IRIDIUM 129 [+]'s pass from 19:00:11 to 19:15:17, at
+// 19:10:04, as it is and mirrored: the four letters and both captions stand, though the label of
+// 19:15:00 next to the satellite's place crowds the south letter and the set caption; the label the
+// satellite has just passed stands as well.
+TEST_F(SkyLabelsWholeCatalogue, TheChartKeepsItsLettersAndCaptionsAmongTheTimeLabels) {
+  COptions& o = *g_options;
+  o.ChartFont->SetColour(wxColour(255, 0, 255));
+  chart->ApplyFont();
+  TimeTickSettings ticks = o.ChartTimeTick->GetSettings();
+  ticks.SetColor(wxColour(255, 0, 255));
+  o.ChartTimeTick->SetSettings(ticks);
+  o.ChartTimeTick->SetActive(true);
+  YellowTrack(o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
+  auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
+  const int iridium = Satellite("IRIDIUM 129 [+]");
+  ASSERT_GE(iridium, 0);
+  RiseSetList passes;
+  ASSERT_TRUE(g_satDatabase->FindPasses(iridium, LocalTime(20, 18, 55, 0), LocalTime(20, 19, 20, 0), passes, false,
+                                        true));
+  ASSERT_GT(passes.Count(), 0);
+  const double jd = LocalTime(20, 19, 10, 4);
+  g_mainFrame->SetSelectedSatellite(iridium);
+  g_mainFrame->SetTrackMode(true);
+  chart->SelectSatellite(iridium);
+  const CSearchEvent pass(iridium, g_satDatabase->GetSatName(iridium), -1.0f, 0.0f, true, -1.0, -1.0,
+                          passes[0]->start, passes[0]->end, nullptr);
+  ASSERT_TRUE(chart->CalcTrack(&pass));
+  ASSERT_EQ(chart->GetRiseText(), "Rise 19:00:11");
+  ASSERT_EQ(chart->GetSetText(), "Set 19:15:17");
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as shipped");
+    // As the options dialog applies the mirror.
+    o.ChartInvertMap->SetValue(mirrored);
+    chart->LookAt(chart->GetCenterAltitude(), chart->GetCenterAzimuth(), false);
+    const int before = chartProbe->renders;
+    g_mainFrame->SetTime(jd);
+    chart->ResetSatellites();
+    chart->ResetCaches();
+    chart->OnTimeChanged(jd);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
+    kvtest::SaveScreenshot(chart, mirrored ? "labels_chart_iridium_mirrored" : "labels_chart_iridium");
+    ExpectCleanTexts(chart, chartProbe);
+    const std::vector<PlacedLabel>& placed = chart->GetLabelPlacer().GetPlaced();
+    auto shown = [&](const std::string& text) {
+      return std::any_of(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return p.request.text == text; });
+    };
+    for (const char* text : {"N", "E", "S", "W", "Rise 19:00:11", "Set 19:15:17", "19:10:00"})
+      EXPECT_TRUE(shown(text)) << text;
+  }
 }
 
 }  // namespace
