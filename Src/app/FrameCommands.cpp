@@ -231,7 +231,13 @@ void KestravonFrame::BuildToolBar() {
                            wxTB_VERTICAL | wxTB_FLAT | wxTB_NODIVIDER);
   for (const ToolEntry& t : ToolBarEntries()) AddToolWithTip(t.id, t.picture, Tr(t.tooltipKey), t.check);
   m_toolBar->Realize();
-  sizer->Add(m_toolBar, 0, 0);
+  // The column takes the panel's height: given less than its tools need, it keeps the rest in its
+  // overflow menu.
+  sizer->Add(m_toolBar, 1, 0);
+  // The window's least size counts every tool of the column, as far as the screen has room.
+  wxSize least = m_toolPanel->GetMinSize();
+  least.IncTo(m_toolBar->GetBestSize());
+  m_toolPanel->SetMinSize(least);
   // The tools have no help texts: hovering one must not empty the status bar's pointer field.
   SetStatusBarPane(-1);
 }

@@ -161,7 +161,17 @@ KestravonFrame::~KestravonFrame() {
   g_mainFrame = nullptr;
 }
 
-bool KestravonFrame::Layout() { return LayOutFirmly(*this) || wxFrame::Layout(); }
+bool KestravonFrame::Layout() {
+  if (!LayOutFirmly(*this)) return wxFrame::Layout();
+  // The tool column ends at the window's lower edge, never below it: a tool past the edge could not
+  // be reached, one the column has no room for is in its overflow menu.
+  if (m_toolPanel && m_toolBar) {
+    const wxRect column = m_toolPanel->GetRect();
+    const int height = std::max(GetClientSize().y, m_toolBar->GetMinSize().y);
+    if (column.height > height) m_toolPanel->SetSize(column.x, column.y, column.width, height);
+  }
+  return true;
+}
 
 // ---- Menus ----
 

@@ -64,9 +64,10 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void UpdateActiveView() override;
   void ResetActiveViewCaches();
   void SetFocus() override;
-  // The pages and the tool column keep their least sizes in a window made smaller for a moment than
-  // they need (a window manager may do so whatever least size the window asks for): they are cut off
-  // at its edge, not squeezed.
+  // The pages keep their least sizes in a window smaller than they need (a window manager may make
+  // it so for a moment whatever least size the window asks for; a small screen has no room for that
+  // size): they are cut off at its edge, not squeezed. The tool column is cut off at the right edge
+  // only: in a window shorter than the column, the tools it has no room for are in its overflow menu.
   bool Layout() override;
   // Turns to the chart's (sky's) page and centres that view on the satellite at the current time.
   void ShowSatelliteInChart(int satellite) override;

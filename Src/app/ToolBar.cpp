@@ -5,10 +5,50 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "app/CommandIds.h"
 #include "platform/base/TickCount.h"
 #include "platform/gui/SystemColours.h"
 #include "settings/ControlSize.h"
+
+namespace {
+
+// Tool buttons drawn close around their 22-pixel pictures: with the theme's least button height and
+// padding a column of twenty is taller than a maximised window on a 1366 x 768 screen has room for.
+const char kButtonStyle[] = "button { min-height: 0; min-width: 0; padding: 2px 4px; }";
+
+const char kOverflowEntryId[] = "kestravon-overflow-entry";
+
+extern "C" gboolean OnCreateMenuProxy(GtkToolItem* item, gpointer bar) {
+  return static_cast<CToolBar*>(bar)->MakeOverflowEntry(item) ? TRUE : FALSE;
+}
+
+// As a click on the tool's own button: a check tool changes its state, and the toolkit reports it as
+// it reports the user's click.
+extern "C" void OnOverflowEntryActivated(GtkMenuItem*, gpointer item) {
+  GtkWidget* button = gtk_bin_get_child(GTK_BIN(item));
+  if (GTK_IS_BUTTON(button)) gtk_button_clicked(GTK_BUTTON(button));
+}
+
+void StyleButton(GtkWidget* button, GtkCssProvider* style) {
+  gtk_style_context_add_provider(gtk_widget_get_style_context(button), GTK_STYLE_PROVIDER(style),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void FindArrow(GtkWidget* child, gpointer arrow) {
+  if (GTK_IS_BUTTON(child)) *static_cast<GtkWidget**>(arrow) = child;
+}
+
+// The toolkit shows its overflow arrow while it places the column's tools, too late for the arrow to
+// be placed in the same turn: a column that had room for every tool and was made shorter would show a
+// one-pixel arrow. The column is placed again once that turn is over.
+extern "C" void OnArrowShown(GtkWidget*, gpointer bar) {
+  auto* column = static_cast<CToolBar*>(bar);
+  column->CallAfter([column] { gtk_widget_queue_resize(GTK_WIDGET(column->GTKGetToolbar())); });
+}
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(CToolBar, wxToolBar)
   EVT_IDLE(CToolBar::OnIdle)
@@ -46,6 +86,16 @@ CToolBar::CToolBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
   Bind(wxEVT_MOTION, &CToolBar::OnMouseMove, this);
   Bind(wxEVT_LEAVE_WINDOW, &CToolBar::OnLeaveWindow, this);
   Bind(wxEVT_TOOL_ENTER, &CToolBar::OnToolEnter, this);
+  m_buttonStyle = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(m_buttonStyle, kButtonStyle, -1, nullptr);
+  // The overflow arrow, the one child the toolkit's column has of its own, is drawn as the tools are:
+  // with the theme's padding it would be wider than they are.
+  GtkWidget* arrow = nullptr;
+  if (GtkToolbar* toolbar = GTKGetToolbar()) gtk_container_forall(GTK_CONTAINER(toolbar), FindArrow, &arrow);
+  if (arrow) {
+    StyleButton(arrow, m_buttonStyle);
+    g_signal_connect(arrow, "show", G_CALLBACK(OnArrowShown), this);
+  }
 }
 
 CToolBar::~CToolBar() {
@@ -55,6 +105,70 @@ CToolBar::~CToolBar() {
     delete tool->GetClientData();
     tool->SetClientData(nullptr);
   }
+  g_object_unref(m_buttonStyle);
+}
+
+bool CToolBar::DoInsertTool(size_t pos, wxToolBarToolBase* tool) {
+  if (!wxToolBar::DoInsertTool(pos, tool)) return false;
+  GtkToolbar* toolbar = GTKGetToolbar();
+  GtkToolItem* item = toolbar ? gtk_toolbar_get_nth_item(toolbar, static_cast<int>(pos)) : nullptr;
+  if (!GTK_IS_TOOL_BUTTON(item)) return true;  // a separator or a control
+  if (GtkWidget* button = gtk_bin_get_child(GTK_BIN(item))) StyleButton(button, m_buttonStyle);
+  // The toolkit's own entry would show the tool's label and a picture only of the toolkit's kinds:
+  // these tools have neither.
+  g_signal_connect(item, "create-menu-proxy", G_CALLBACK(OnCreateMenuProxy), this);
+  return true;
+}
+
+bool CToolBar::Realize() {
+  const bool realized = wxToolBar::Realize();
+  InvalidateBestSize();
+  const wxSize all = GetBestSize();
+  // The toolkit asks for no more than its padding while its overflow arrow is hidden: the least
+  // column has room for one row, where the arrow stands when none of the tools fits.
+  GtkToolbar* toolbar = GTKGetToolbar();
+  const bool vertical = IsVertical();
+  int least = 0, row = 0;
+  if (vertical)
+    gtk_widget_get_preferred_height(GTK_WIDGET(toolbar), &least, nullptr);
+  else
+    gtk_widget_get_preferred_width(GTK_WIDGET(toolbar), &least, nullptr);
+  for (int i = 0; i < gtk_toolbar_get_n_items(toolbar); ++i) {
+    int size = 0;
+    GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(toolbar, i));
+    if (vertical)
+      gtk_widget_get_preferred_height(item, &size, nullptr);
+    else
+      gtk_widget_get_preferred_width(item, &size, nullptr);
+    row = std::max(row, size);
+  }
+  SetMinSize(vertical ? wxSize(all.x, least + row) : wxSize(least + row, all.y));
+  return realized;
+}
+
+bool CToolBar::MakeOverflowEntry(GtkToolItem* item) {
+  GtkToolbar* toolbar = GTKGetToolbar();
+  const int pos = toolbar ? gtk_toolbar_get_item_index(toolbar, item) : -1;
+  const wxToolBarToolBase* tool =
+      pos >= 0 && static_cast<size_t>(pos) < GetToolsCount() ? GetToolByPos(pos) : nullptr;
+  if (!tool || !tool->IsButton()) return false;
+  const auto* storage = dynamic_cast<const CTooltipStorage*>(tool->GetClientData());
+  GtkWidget* entry = tool->CanBeToggled() ? gtk_check_menu_item_new() : gtk_menu_item_new();
+  // Set before the entry is connected: a changed check state activates the entry.
+  if (tool->CanBeToggled()) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), tool->IsToggled());
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  const wxBitmap picture = tool->GetNormalBitmap();
+  if (picture.IsOk())
+    gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_pixbuf(picture.GetPixbuf()), FALSE, FALSE, 0);
+  GtkWidget* label = gtk_label_new((storage ? storage->GetText() : tool->GetLabel()).utf8_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(entry), row);
+  gtk_widget_show_all(entry);
+  g_signal_connect(entry, "activate", G_CALLBACK(OnOverflowEntryActivated), item);
+  // The tool item keeps the entry, and its sensitivity in step with its own.
+  gtk_tool_item_set_proxy_menu_item(item, kOverflowEntryId, entry);
+  return true;
 }
 
 void CToolBar::DestroyPopup() {
@@ -78,7 +192,8 @@ wxRect CToolBar::GetToolScreenRect(int id) const {
   if (pos == wxNOT_FOUND || !toolbar) return wxRect();
   GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar, pos);
   GdkWindow* window = item ? gtk_widget_get_window(GTK_WIDGET(item)) : nullptr;
-  if (!window || !gtk_widget_get_visible(GTK_WIDGET(item))) return wxRect();
+  // A tool left out for want of room keeps the place it had last.
+  if (!window || !gtk_widget_get_mapped(GTK_WIDGET(item))) return wxRect();
   GtkAllocation a;
   gtk_widget_get_allocation(GTK_WIDGET(item), &a);
   int x = 0, y = 0;

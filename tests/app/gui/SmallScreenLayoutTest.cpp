@@ -21,6 +21,7 @@
 #include "GuiWait.h"
 #include "app/CalcPage.h"
 #include "app/KestravonFrame.h"
+#include "app/ToolBar.h"
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
 #include "mapview/InfoPages.h"
@@ -322,9 +323,10 @@ TEST_F(SmallScreen, TheSatellitePagesComeAndGoWithoutAWarningFromTheToolkit) {
 }
 
 // A window manager may give the window less room for a moment than it asks for (one that disregards
-// the least size it asks, or while it restores a window it maximised): the pages and the tool column
-// keep their least sizes and are cut off at the window's edge. Squeezed into no room, every notebook
-// and tool bar in them would be drawn broken, and the toolkit says so on the error output.
+// the least size it asks, or while it restores a window it maximised): the pages keep their least
+// sizes and are cut off at the window's edge, the tool column keeps its width and the room for its
+// overflow arrow. Squeezed into no room, every notebook and tool bar in them would be drawn broken,
+// and the toolkit says so on the error output.
 TEST_F(SmallScreen, AWindowGivenLessRoomThanItsPagesNeedCutsThemOffWithoutAWarning) {
   wxNotebook* book = g_mainFrame->GetNotebook();
   // Only the toolkit's own least size holds the window: its menu bar's.
@@ -346,8 +348,11 @@ TEST_F(SmallScreen, AWindowGivenLessRoomThanItsPagesNeedCutsThemOffWithoutAWarni
     for (const wxSizerItem* item : g_mainFrame->GetSizer()->GetChildren()) {
       const wxWindow* w = item->GetWindow();
       const wxString name = w->GetClassInfo()->GetClassName();
-      EXPECT_GE(w->GetSize().x, w->GetEffectiveMinSize().x) << "page " << page << ": " << name;
-      EXPECT_GE(w->GetSize().y, w->GetEffectiveMinSize().y) << "page " << page << ": " << name;
+      wxSize kept = w->GetEffectiveMinSize();
+      // The column asks for the height of all its tools; what it has no room for is in its overflow menu.
+      if (w == g_mainFrame->GetCommandToolBar()->GetParent()) kept.y = w->GetSizer()->CalcMin().y;
+      EXPECT_GE(w->GetSize().x, kept.x) << "page " << page << ": " << name;
+      EXPECT_GE(w->GetSize().y, kept.y) << "page " << page << ": " << name;
     }
     g_mainFrame->SetSize(0, 0, 1280, 800);
     ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetClientSize().y > 600; })) << "page " << page;

@@ -1,6 +1,9 @@
-// The main window's tool column: its tools and pictures, its tooltips' timing and place, and tools and
-// menu items acting as one command with one check state.
+// The main window's tool column: its tools and pictures, its tooltips' timing and place, tools and
+// menu items acting as one command with one check state, the room the window keeps for the column and
+// the overflow menu of a column with too little room.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -9,8 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -18,6 +26,7 @@
 #include "GuiWait.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
 #include "app/ToolBar.h"
 #include "platform/base/TickCount.h"
 #include "settings/BoolChoiceVar.h"
@@ -275,6 +284,245 @@ TEST_F(ToolColumn, TheTimeSliderToolOpensAndClosesTheSliderAndShowsWhetherItIsOp
   g_mainFrame->GetEventHandler()->ProcessEvent(item);
   EXPECT_EQ(g_mainFrame->GetTimeSlider(), nullptr);
   EXPECT_FALSE(bar->GetToolState(ID_TIME_SLIDER));
+}
+
+// Made as small as it may be, the window shows every tool of its column beside its pages, also where
+// the pages need less room than the column: the tools are left to the overflow menu only on a screen
+// too small for them.
+TEST_F(ToolColumn, AWindowAsSmallAsItMayBeShowsEveryToolBesideItsPages) {
+  Start();
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  book->SetMinSize(wxSize(200, 200));
+  // The least size is taken again when the window is shown.
+  g_mainFrame->Hide();
+  g_mainFrame->Show();
+  const wxSize least = g_mainFrame->GetMinSize();
+  ASSERT_LT(least.y, wxDisplay(0u).GetClientArea().height) << "the screen is too small for the test";
+  g_mainFrame->SetSize(0, 0, least.x, least.y);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == least && bar->GetSize().y < 900; }))
+      << "the window is " << g_mainFrame->GetSize().x << " x " << g_mainFrame->GetSize().y;
+  const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
+  const auto inside = [&](const ToolEntry& t) { return client.Contains(bar->GetToolScreenRect(t.id)); };
+  // The toolkit places the tools in its own time.
+  kvtest::WaitUntil([&] {
+    return std::all_of(ToolBarEntries().begin(), ToolBarEntries().end(), inside);
+  });
+  for (const ToolEntry& t : ToolBarEntries()) {
+    EXPECT_FALSE(bar->GetToolScreenRect(t.id).IsEmpty()) << t.picture << " is left out of the column";
+    EXPECT_TRUE(inside(t)) << t.picture << " is not wholly inside the window";
+    EXPECT_GE(bar->GetToolScreenRect(t.id).GetLeft(), book->GetScreenRect().GetRight())
+        << t.picture << " is over the pages";
+  }
+}
+
+// Where a widget stands on the screen.
+wxRect ScreenRect(GtkWidget* widget) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+  return wxRect(x + a.x, y + a.y, a.width, a.height);
+}
+
+void ClickAt(const wxRect& rect) {
+  const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  wxUIActionSimulator sim;
+  sim.MouseMove(centre);
+  kvtest::WaitUntil([&] { return wxGetMousePosition() == centre; });
+  sim.MouseClick();
+}
+
+// The toolkit's overflow arrow, the one button its column holds besides the tools; null while the
+// arrow is not shown.
+GtkWidget* OverflowArrow(CToolBar* bar) {
+  GtkWidget* arrow = nullptr;
+  gtk_container_forall(
+      GTK_CONTAINER(bar->GTKGetToolbar()),
+      [](GtkWidget* child, gpointer found) {
+        if (GTK_IS_BUTTON(child) && !GTK_IS_TOOL_ITEM(child)) *static_cast<GtkWidget**>(found) = child;
+      },
+      &arrow);
+  return arrow && gtk_widget_get_mapped(arrow) ? arrow : nullptr;
+}
+
+// The overflow menu while it is on the screen; null otherwise.
+GtkWidget* ShownOverflowMenu(CToolBar* bar) {
+  for (GList* m = gtk_menu_get_for_attach_widget(GTK_WIDGET(bar->GTKGetToolbar())); m; m = m->next)
+    if (gtk_widget_get_mapped(GTK_WIDGET(m->data))) return GTK_WIDGET(m->data);
+  return nullptr;
+}
+
+// A row of the overflow menu as the user sees it.
+struct Entry {
+  GtkWidget* item;
+  std::string text;
+  GdkPixbuf* picture = nullptr;
+};
+
+void ReadRow(GtkWidget* widget, Entry& entry) {
+  if (GTK_IS_LABEL(widget)) entry.text += gtk_label_get_text(GTK_LABEL(widget));
+  if (GTK_IS_IMAGE(widget) && gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_PIXBUF)
+    entry.picture = gtk_image_get_pixbuf(GTK_IMAGE(widget));
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* c = children; c; c = c->next) ReadRow(GTK_WIDGET(c->data), entry);
+    g_list_free(children);
+  }
+}
+
+std::vector<Entry> Entries(GtkWidget* menu) {
+  std::vector<Entry> entries;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* c = children; c; c = c->next) {
+    GtkWidget* item = GTK_WIDGET(c->data);
+    if (!GTK_IS_MENU_ITEM(item) || !gtk_widget_get_visible(item)) continue;
+    entries.push_back({item, std::string()});
+    ReadRow(item, entries.back());
+  }
+  g_list_free(children);
+  return entries;
+}
+
+bool SamePicture(GdkPixbuf* shown, const wxBitmap& tool) {
+  GdkPixbuf* own = tool.GetPixbuf();
+  if (!shown || !own || gdk_pixbuf_get_width(shown) != gdk_pixbuf_get_width(own) ||
+      gdk_pixbuf_get_height(shown) != gdk_pixbuf_get_height(own) ||
+      gdk_pixbuf_get_rowstride(shown) != gdk_pixbuf_get_rowstride(own) ||
+      gdk_pixbuf_get_n_channels(shown) != gdk_pixbuf_get_n_channels(own))
+    return false;
+  return std::memcmp(gdk_pixbuf_get_pixels(shown), gdk_pixbuf_get_pixels(own),
+                     gdk_pixbuf_get_byte_length(own)) == 0;
+}
+
+// Modal dialogs opened by a command, answered without being shown.
+class DialogCatcher : public wxModalDialogHook {
+ public:
+  DialogCatcher() { Register(); }
+  ~DialogCatcher() override { Unregister(); }
+  std::vector<std::string> opened;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    opened.push_back(typeid(*dialog).name());
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// A screen smaller than the column (the window's pages are cut off at its lower edge too).
+struct ToolOverflow : ToolColumn {
+  void SetUp() override {
+    ToolColumn::SetUp();
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 600))
+        << "these tests need a screen of 1024 x 600: run them with KV_TEST_SCREEN=1024x600";
+  }
+  // The column laid out in the window: it ends at the window's lower edge with the overflow arrow shown.
+  bool LaidOut() {
+    return kvtest::WaitUntil([&] {
+      const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
+      return bar->GetScreenRect().GetBottom() <= client.GetBottom() && OverflowArrow(bar) &&
+             client.Contains(ScreenRect(OverflowArrow(bar)));
+    });
+  }
+  GtkWidget* OpenMenu() {
+    GtkWidget* arrow = OverflowArrow(bar);
+    if (!arrow) return nullptr;
+    ClickAt(ScreenRect(arrow));
+    GtkWidget* menu = nullptr;
+    kvtest::WaitUntil([&] {
+      menu = ShownOverflowMenu(bar);
+      if (!menu) return false;
+      for (const Entry& e : Entries(menu))
+        if (!gtk_widget_get_mapped(e.item)) return false;
+      return true;
+    });
+    return menu;
+  }
+};
+
+// Every tool the column has no room for is in its overflow menu, in the column's order, named by its
+// tooltip with its picture beside, a check tool with its check state; choosing it runs its command as
+// a click on the tool does.
+TEST_F(ToolOverflow, EveryToolLeftOutIsNamedInTheMenuWithItsPictureAndRunsItsCommand) {
+  Start();
+  // First a window taller than the screen, with room for every tool; the tools then left out keep the
+  // places they had.
+  g_mainFrame->SetSize(0, 0, 1024, 800);
+  ASSERT_TRUE(kvtest::WaitUntil([&] {
+    return !bar->GetToolScreenRect(ToolBarEntries().back().id).IsEmpty() && !OverflowArrow(bar);
+  }));
+  g_mainFrame->SetSize(0, 0, 1024, 600);
+  ASSERT_TRUE(LaidOut()) << "the column does not end at the window's lower edge with its overflow arrow";
+  const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
+  std::vector<const ToolEntry*> hidden;
+  for (const ToolEntry& t : ToolBarEntries()) {
+    const wxRect tool = bar->GetToolScreenRect(t.id);
+    if (tool.IsEmpty())
+      hidden.push_back(&t);
+    else
+      EXPECT_TRUE(client.Contains(tool)) << t.picture << " is cut off at the window's edge";
+  }
+  ASSERT_FALSE(hidden.empty()) << "the screen has room for every tool";
+  // The arrow stands where tools left out stood: no tooltip of theirs shows there.
+  const wxRect arrow = ScreenRect(OverflowArrow(bar));
+  EXPECT_EQ(bar->FindToolAtScreen(arrow.GetPosition() + arrow.GetSize() / 2), nullptr);
+
+  // The frame's own account of the commands the test can see run.
+  const std::map<int, std::function<bool()>> state = {
+      {ID_DISTANCE, [] { return g_mainFrame->IsDistanceToolOn(); }},
+      {ID_GUIDING, [] { return g_mainFrame->IsGuidingMode(); }},
+      {ID_LOCK_SAT, [] { return g_mainFrame->IsSatelliteLocked(); }},
+      {ID_TRACK, [] { return g_mainFrame->IsTrackModeOn(); }},
+      {ID_SAT_LABELS, [] { return g_options->DrawSatNames->value; }},
+  };
+  DialogCatcher dialogs;
+  for (size_t chosen = 0; chosen < hidden.size(); ++chosen) {
+    const ToolEntry& t = *hidden[chosen];
+    GtkWidget* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "no overflow menu for " << t.picture;
+    const std::vector<Entry> entries = Entries(menu);
+    ASSERT_EQ(entries.size(), hidden.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const wxToolBarToolBase* tool = bar->FindById(hidden[i]->id);
+      EXPECT_EQ(wxString::FromUTF8(entries[i].text), g_options->Translate(hidden[i]->tooltipKey)) << hidden[i]->picture;
+      EXPECT_TRUE(SamePicture(entries[i].picture, tool->GetNormalBitmap())) << hidden[i]->picture;
+      EXPECT_EQ(GTK_IS_CHECK_MENU_ITEM(entries[i].item), tool->CanBeToggled()) << hidden[i]->picture;
+      if (GTK_IS_CHECK_MENU_ITEM(entries[i].item)) {
+        EXPECT_EQ(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entries[i].item)) != 0, tool->IsToggled())
+            << hidden[i]->picture;
+      }
+      EXPECT_TRUE(gtk_widget_is_sensitive(entries[i].item)) << hidden[i]->picture;
+    }
+
+    const bool before = bar->GetToolState(t.id);
+    ClickAt(ScreenRect(entries[chosen].item));
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return !ShownOverflowMenu(bar); })) << t.picture;
+    if (bar->FindById(t.id)->CanBeToggled()) {
+      ASSERT_TRUE(state.count(t.id)) << "the test cannot see the command of " << t.picture << " run";
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return state.at(t.id)() != before; })) << t.picture;
+      EXPECT_EQ(bar->GetToolState(t.id), !before) << t.picture;
+      EXPECT_EQ(g_mainFrame->GetMenuBar()->IsChecked(t.id), !before) << t.picture;
+    } else {
+      ASSERT_EQ(t.id, ID_OPTIONS) << "the test cannot see the command of " << t.picture << " run";
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return !dialogs.opened.empty(); })) << t.picture;
+      EXPECT_EQ(dialogs.opened, std::vector<std::string>{typeid(COptionsDlg).name()});
+    }
+  }
+
+  // A disabled tool's entry cannot be chosen: the view tools on the calculations page.
+  g_mainFrame->GetNotebook()->SetSelection(0);
+  GtkWidget* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  const std::vector<Entry> entries = Entries(menu);
+  ASSERT_EQ(entries.size(), hidden.size());
+  int disabled = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(gtk_widget_is_sensitive(entries[i].item) != 0, bar->GetToolEnabled(hidden[i]->id)) << hidden[i]->picture;
+    disabled += bar->GetToolEnabled(hidden[i]->id) ? 0 : 1;
+  }
+  EXPECT_GT(disabled, 0) << "no tool left out is disabled on the calculations page";
+  gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return !ShownOverflowMenu(bar); }));
 }
 
 }  // namespace

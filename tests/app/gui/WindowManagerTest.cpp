@@ -34,6 +34,7 @@
 
 #include "ProgramRun.h"
 #include "TestSupport.h"
+#include "app/ToolBar.h"
 
 namespace {
 
@@ -165,13 +166,14 @@ class Session {
     m_server.Stop();
   }
 
-  // False with the reason in `problem`.
-  bool Start(const std::string& folder, const std::string& server, const std::string& manager) {
+  // False with the reason in `problem`. `screen` is the screen's size, WIDTHxHEIGHT.
+  bool Start(const std::string& folder, const std::string& server, const std::string& manager,
+             const std::string& screen = "1280x800") {
     // The server picks a free display number and writes it down once it takes connections.
     int number[2];
     if (pipe(number) != 0) return Fail("no pipe");
-    const bool started = m_server.Start({server, "-displayfd", std::to_string(number[1]), "-screen", "0", "1280x800x24",
-                                         "-nolisten", "tcp", "-noreset"},
+    const bool started = m_server.Start({server, "-displayfd", std::to_string(number[1]), "-screen", "0",
+                                         screen + "x24", "-nolisten", "tcp", "-noreset"},
                                         {}, "", folder + "/server.txt", number[1]);
     close(number[1]);
     std::string digits;
@@ -351,23 +353,26 @@ class MainWindow {
   }
 
   // Where the picture stands in the window's top part (its top left corner); x -1 when nowhere.
-  // The picture's bottom left colour is see-through, as the toolkit's image lists take it.
-  std::pair<int, int> Find(const wxImage& picture, int rows) const {
-    const std::vector<std::vector<unsigned>> shown = Capture(rows);
+  std::pair<int, int> Find(const wxImage& picture, int rows) const { return FindIn(Capture(rows), picture); }
+
+  // Where the picture stands in pixels captured of the window. The see-through part of a picture with
+  // an alpha channel is that of its pixels not wholly opaque (they are blended with what is behind);
+  // of one without, its bottom left colour, as the toolkit's image lists take it.
+  static std::pair<int, int> FindIn(const std::vector<std::vector<unsigned>>& shown, const wxImage& picture) {
     const int w = picture.GetWidth(), h = picture.GetHeight();
     const auto colour = [&](int x, int y) {
       return static_cast<unsigned>(picture.GetRed(x, y)) << 16 | static_cast<unsigned>(picture.GetGreen(x, y)) << 8 |
              picture.GetBlue(x, y);
     };
     const unsigned clear = colour(0, h - 1);
+    const auto seeThrough = [&](int x, int y) {
+      return picture.HasAlpha() ? picture.GetAlpha(x, y) < 255 : colour(x, y) == clear;
+    };
     for (int top = 0; top + h <= static_cast<int>(shown.size()); ++top)
       for (int left = 0; !shown.empty() && left + w <= static_cast<int>(shown[0].size()); ++left) {
         bool same = true;
         for (int y = 0; same && y < h; ++y)
-          for (int x = 0; same && x < w; ++x) {
-            const unsigned c = colour(x, y);
-            same = c == clear || shown[top + y][left + x] == c;
-          }
+          for (int x = 0; same && x < w; ++x) same = seeThrough(x, y) || shown[top + y][left + x] == colour(x, y);
         if (same) return {left, top};
       }
     return {-1, -1};
@@ -548,6 +553,82 @@ TEST(WindowManager, AMaximisedStartRestoreResizeEveryPageAndQuitPrintNothing) {
   std::ostringstream report;
   for (const auto& [step, text] : printed) report << "after " << step << ":\n" << text;
   EXPECT_TRUE(printed.empty()) << "the program printed on its error output\n" << report.str();
+}
+
+// Maximised on the screens of small laptops, the main window shows every tool of its column, none of
+// them left to the column's overflow menu: each tool's picture is found in the window, one below the
+// other in the column's order, at the window's right edge. The sky page is shown, where every tool is
+// enabled and drawn in its picture's own colours.
+TEST(WindowManager, MaximisedOnSmallLaptopScreensTheToolColumnShowsEveryTool) {
+  const std::string server = FindProgram("Xvfb"), manager = FindProgram(kWindowManager);
+  if (server.empty()) GTEST_SKIP() << "no Xvfb to run a display of the test's own (package xvfb)";
+  if (manager.empty())
+    GTEST_SKIP() << "no window manager to run the program under: install " << kWindowManager
+                 << " (apt-get install --no-install-recommends " << kWindowManager << ")";
+
+  for (const char* screen : {"1366x768", "1280x720"}) {
+    SCOPED_TRACE(std::string("a screen of ") + screen);
+    kvtest::TempDir base;
+    const std::string work = base / "work";
+    ASSERT_TRUE(apptest::LayOutWorkingDirectory(work));
+    std::vector<std::pair<std::string, wxImage>> tools;
+    for (const ToolEntry& tool : ToolBarEntries()) {
+      tools.push_back({tool.picture, wxImage(work + "/" + tool.picture, wxBITMAP_TYPE_PNG)});
+      ASSERT_TRUE(tools.back().second.IsOk()) << tool.picture;
+    }
+    const wxImage skyTab(work + "/Bitmaps/sky.bmp", wxBITMAP_TYPE_BMP);
+    ASSERT_TRUE(skyTab.IsOk());
+
+    Session session;
+    ASSERT_TRUE(session.Start(base.path(), server, manager, screen)) << session.problem;
+    Display* display = session.display;
+    Process program;
+    ASSERT_TRUE(program.Start({KV_PROGRAM_PATH}, {{"DISPLAY", session.name}}, work, base / "stderr.txt"));
+    const auto until = [&](const std::function<bool()>& done) {
+      return WaitFor([&] { return done() || program.Ended(); }) && !program.Ended();
+    };
+
+    Window id = None;
+    ASSERT_TRUE(until([&] { return (id = MainWindowOf(display, program.pid())) != None; })) << "no main window";
+    MainWindow window(display, id);
+    ASSERT_TRUE(window.CanSettle()) << "the toolkit gives the window no counter of drawn frames";
+    ASSERT_TRUE(until([&] { return window.IsMaximized(); })) << "the shipped settings maximise the window";
+    ASSERT_TRUE(window.Settle());
+    const std::pair<int, int> tab = window.Find(skyTab, 200);
+    ASSERT_GE(tab.first, 0) << "no tab with sky.bmp on the screen";
+    window.Click(tab.first + skyTab.GetWidth() / 2, tab.second + skyTab.GetHeight() / 2);
+
+    // Where each tool's picture stands; x -1 for one not on the screen.
+    std::vector<std::pair<int, int>> found;
+    const auto findAll = [&] {
+      // The right quarter of the window, where the column stands: a search of the whole is slow.
+      std::vector<std::vector<unsigned>> shown = window.Capture(window.GetSize().height);
+      const int left = window.GetSize().width * 3 / 4;
+      for (std::vector<unsigned>& row : shown) row.erase(row.begin(), row.begin() + std::min<size_t>(left, row.size()));
+      found.clear();
+      for (const auto& tool : tools) {
+        const std::pair<int, int> at = MainWindow::FindIn(shown, tool.second);
+        found.push_back({at.first < 0 ? -1 : at.first + left, at.second});
+      }
+      return std::none_of(found.begin(), found.end(), [](const std::pair<int, int>& at) { return at.first < 0; });
+    };
+    // The page's tools are enabled once the page is shown; a wrong column only makes the wait long.
+    EXPECT_TRUE(until([&] { return window.Settle() && findAll(); })) << "not every tool is on the screen";
+    const int width = window.GetSize().width;
+    for (size_t i = 0; i < tools.size(); ++i) {
+      EXPECT_GE(found[i].first, 0) << tools[i].first << " is not on the screen";
+      if (found[i].first < 0 || found[0].first < 0) continue;
+      EXPECT_EQ(found[i].first, found[0].first) << tools[i].first << " is not in the column";
+      EXPECT_GT(found[i].first + tools[i].second.GetWidth(), width - 100)
+          << tools[i].first << " is not at the window's right edge";
+      if (i > 0 && found[i - 1].first >= 0) {
+        EXPECT_GT(found[i].second, found[i - 1].second) << tools[i].first << " is not below " << tools[i - 1].first;
+      }
+    }
+
+    apptest::AskToClose(display, window.window());
+    EXPECT_TRUE(WaitFor([&] { return program.Ended(); })) << "the program did not quit when its window was closed";
+  }
 }
 
 }  // namespace
