@@ -34,7 +34,13 @@ bool CentresAreUnit(const std::string& bytes, std::size_t recordSize) {
   return true;
 }
 
-bool ReadLines(const std::string& path, wxArrayString& lines) { return ReadTextFileLines(W(path), lines); }
+// The lines of a file the sky needs; false with "cannot be opened: <reason>" otherwise.
+bool ReadLines(const std::string& path, wxArrayString& lines, wxString& why) {
+  std::string reason;
+  if (ReadNeededTextFileLines(W(path), lines, reason)) return true;
+  why = "cannot be opened: " + W(reason);
+  return false;
+}
 
 }  // namespace
 
@@ -48,9 +54,10 @@ bool CAstroEngine::LoadZones() {
     AppendBootLog("Sky zone table " + W(path) + ": " + why + " No star is shown without the zone tables.");
     return false;
   };
-  std::string zoneBytes, subBytes;
-  if (!ReadFileBytes(zonePath, zoneBytes)) return refuse(zonePath, "cannot be opened.");
-  if (!ReadFileBytes(subPath, subBytes)) return refuse(subPath, "cannot be opened.");
+  std::string zoneBytes, subBytes, reason;
+  auto unread = [&reason] { return "cannot be opened: " + wxString::FromUTF8(UnreadFileReason(reason)) + "."; };
+  if (!ReadFileBytes(zonePath, zoneBytes, &reason)) return refuse(zonePath, unread());
+  if (!ReadFileBytes(subPath, subBytes, &reason)) return refuse(subPath, unread());
   for (const auto& t : {std::make_pair(&zonePath, &zoneBytes), std::make_pair(&subPath, &subBytes)}) {
     const std::size_t size = t.second->size();
     const std::size_t rec = t.second == &zoneBytes ? catlayout::kZoneRecordSize : catlayout::kSubZoneRecordSize;
@@ -140,8 +147,9 @@ bool CAstroEngine::LoadConstellationLines() {
   if (!bsc_) return false;
   const std::string path = DataPath("Data/conlines.dat");
   wxArrayString lines;
-  if (!ReadLines(path, lines)) {
-    AppendBootLog("Constellation lines " + W(path) + ": not found; no constellation figures are drawn.");
+  wxString why;
+  if (!ReadLines(path, lines, why)) {
+    AppendBootLog("Constellation lines " + W(path) + ": " + why + "; no constellation figures are drawn.");
     return false;
   }
   figuresLoaded_ = true;
@@ -172,8 +180,9 @@ bool CAstroEngine::LoadConstellationLines() {
 bool CAstroEngine::LoadMilkyWay() {
   const std::string path = DataPath("Data/Milkyway.sol");
   wxArrayString lines;
-  if (!ReadLines(path, lines)) {
-    AppendBootLog("Milky Way outline " + W(path) + ": not found; the Milky Way is not drawn.");
+  wxString why;
+  if (!ReadLines(path, lines, why)) {
+    AppendBootLog("Milky Way outline " + W(path) + ": " + why + "; the Milky Way is not drawn.");
     return false;
   }
   std::vector<XYZ> current;

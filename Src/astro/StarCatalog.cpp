@@ -261,9 +261,9 @@ namespace {
 template <class StarT, class Decode>
 bool LoadWholeCatalogue(CStarCat& cat, const std::string& path, std::size_t recordSize, int maxRecords,
                         Decode decode, std::vector<StarT>& stars, int& skipped) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    LogFile(path, "cannot be read.");
+  std::string bytes, reason;
+  if (!ReadFileBytes(path, bytes, &reason)) {
+    LogFile(path, "cannot be read: " + wxString::FromUTF8(UnreadFileReason(reason)) + ".");
     return false;
   }
   int count = 0;

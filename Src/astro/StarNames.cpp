@@ -41,8 +41,9 @@ CStarNames::~CStarNames() = default;
 
 bool CStarNames::ReadLines(const std::string& path, wxArrayString& lines) {
   const wxString name = wxString::FromUTF8(path);
-  if (ReadTextFileLines(name, lines)) return true;
-  errors_.push_back("Can't open file " + name);
+  std::string reason;
+  if (ReadNeededTextFileLines(name, lines, reason)) return true;
+  errors_.push_back("Can't open file " + name + ": " + wxString::FromUTF8(reason));
   return false;
 }
 

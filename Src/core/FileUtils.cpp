@@ -257,14 +257,22 @@ bool IsWriteProtected(const wxString& path) {
 }
 
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error, int newFileMode) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = "Error while writing file " + path + ": " + wxString::FromUTF8(what);
+  std::string reason;
+  if (WriteFileAtomicWithReason(path, bytes, &reason, newFileMode)) return true;
+  if (error) *error = "Error while writing file " + path + ": " + wxString::FromUTF8(reason);
+  return false;
+}
+
+bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, std::string* reason,
+                               int newFileMode) {
+  auto fail = [reason](const std::string& what) {
+    if (reason) *reason = what;
     return false;
   };
   // Converted at once: the buffer of a temporary string's conversion dies with the string.
   const std::string given(path.utf8_str());
-  std::string target, reason;
-  if (!FinalLinkTarget(given, target, &reason)) return fail(reason);
+  std::string target, linkReason;
+  if (!FinalLinkTarget(given, target, &linkReason)) return fail(linkReason);
 
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;

@@ -48,6 +48,10 @@ wxString ResolvePath(const wxString& path);
 //   file would be overwritten.
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error = nullptr,
                      int newFileMode = -1);
+// The same, giving the reason alone ("Permission denied", "the file is write-protected") for a
+// message of the caller's.
+bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, std::string* reason,
+                               int newFileMode = -1);
 // The lines joined with "\n" (and a final "\n"), UTF-8, written atomically.
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error = nullptr,
                       int newFileMode = -1);

@@ -66,6 +66,21 @@ bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason
   return ReadFileBytes(path.utf8_string(), bytes, reason);
 }
 
+std::string UnreadFileReason(const std::string& reason) {
+  return reason.empty() ? std::string(std::strerror(ENOENT)) : reason;
+}
+
+std::string ReadRefusal(const wxString& path) {
+  const std::string name = path.utf8_string();
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+  if (::access(name.c_str(), R_OK) != 0) return std::strerror(errno);
+  if (!UserMayRead(name)) return std::strerror(EACCES);
+  return std::string();
+}
+
 size_t ByteOrderMarkLength(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
 namespace {
@@ -419,6 +434,19 @@ bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines, wxString*
   return true;
 }
 
+bool ReadNeededTextFileLines(const wxString& fileName, wxArrayString& lines, std::string& reason) {
+  lines.clear();
+  std::string bytes;
+  if (!ReadFileBytes(fileName, bytes, &reason)) {
+    reason = UnreadFileReason(reason);
+    return false;
+  }
+  CTextFile file(fileName);
+  file.SetBytes(bytes);
+  lines = file.GetLines();
+  return true;
+}
+
 wxString ReadErrorText(const wxString& path, const std::string& reason) {
   return "Error while opening file " + path + ": " + wxString::FromUTF8(reason);
 }
@@ -541,22 +569,29 @@ bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText) {
   const wxString name = file.GetName();
   errorText.clear();
   wxLogNull quiet;  // the caller reports the error text; no second report from the toolkit
+  auto fail = [&](const std::string& reason) {
+    errorText = ReadErrorText(name, reason);
+    return false;
+  };
+  // A file or folder the user protected is refused as the system refuses anyone but the superuser;
+  // for him, too, it stays as it is.
+  const std::string denied = std::strerror(EACCES);
   if (!wxFileName::FileExists(name)) {
     // Created empty now, so that a folder that cannot take it is found at once and not at the
     // first save.
-    if (!WriteFileAtomic(name, std::string(), nullptr, file.GetFileMode())) {
-      errorText = "Error while opening file " + name;
-      return false;
-    }
+    if (IsWriteProtected(name)) return fail(denied);
+    std::string reason;
+    if (!WriteFileAtomicWithReason(name, std::string(), &reason, file.GetFileMode())) return fail(reason);
   }
-  if ((mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite) && IsWriteProtected(name)) {
-    errorText = "Error while opening file " + name;
-    return false;
-  }
+  if ((mode == TextFileAccess::Write || mode == TextFileAccess::ReadWrite) && IsWriteProtected(name))
+    return fail(denied);
   // Every mode loads the lines: a file that cannot be read is said with the reason.
   if (!file.Open()) {
-    errorText = file.GetReadError().empty() ? "Error while opening file " + name : file.GetReadError();
-    return false;
+    if (!file.GetReadError().empty()) {
+      errorText = file.GetReadError();
+      return false;
+    }
+    return fail(UnreadFileReason(std::string()));  // gone again since it was made
   }
   return true;
 }

@@ -24,6 +24,12 @@
 // one that is there and cannot be read must not be replaced by what the program makes without it.
 bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason = nullptr);
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+// Why a file that must be there did not read, in the system's words: the reason ReadFileBytes gave,
+// or, for a missing file (for which it gives none), the system's text for that.
+std::string UnreadFileReason(const std::string& reason);
+// Why ReadFileBytes would not read the file, found without opening it (a pipe would wait for a
+// writer): the system's text, "it is not a plain file", or empty when it would read.
+std::string ReadRefusal(const wxString& path);
 
 // 3 when the bytes begin with a UTF-8 byte-order mark, else 0.
 size_t ByteOrderMarkLength(std::string_view bytes);
@@ -156,6 +162,9 @@ std::vector<std::string> ReadTextFileLines(const std::string& fileName);
 // False, with no lines, when the file cannot be read. `readError`, when given, gets the text of
 // CTextFile::GetReadError: empty when the file is missing.
 bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines, wxString* readError = nullptr);
+// The same for a file that must be there: false, with no lines and the reason (UnreadFileReason, so
+// that a missing file has one too), when it cannot be read.
+bool ReadNeededTextFileLines(const wxString& fileName, wxArrayString& lines, std::string& reason);
 // "Error while opening file <path>: <reason>".
 wxString ReadErrorText(const wxString& path, const std::string& reason);
 
@@ -186,6 +195,7 @@ bool RewriteRecordFile(const wxString& path, const wxArrayString& header, const 
 
 enum class TextFileAccess { Read, Write, ReadWrite };
 // Opens (creating it empty when missing) and loads a text file. On failure the error text is
-// "Error while opening file " and the name, followed by ": " and the reason when the file is there and
-// cannot be read.
+// "Error while opening file <name>: <reason>", the reason in the system's words: why the file could
+// not be made, "Permission denied" for a file (or the folder of a missing one) the user may not
+// write, or why it did not read.
 bool OpenTextFile(CTextFile& file, TextFileAccess mode, wxString& errorText);

@@ -2,6 +2,7 @@
 
 #include "download/DownloadThread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -111,21 +112,35 @@ wxString OversizeReason(bool unpacked) {
 
 size_t wxCurlDownloadThreadOutputFilter::OnSysWrite(const void* buffer, size_t size) {
   if (thread_ && thread_->TestDestroy()) return static_cast<size_t>(-1);
-  if (size > limit_ - written_) {
+  if (size > limit_ - bytes_.size()) {
     overLimit_ = true;
     m_lasterror = wxSTREAM_WRITE_ERROR;
     return 0;
   }
-  const size_t n = wxMemoryOutputStream::OnSysWrite(buffer, size);
-  written_ += n;
-  return n;
+  AppendWithinLimit(bytes_, static_cast<const char*>(buffer), size, limit_);
+  return size;
 }
 
-std::string wxCurlDownloadThreadOutputFilter::GetBytes() const {
-  const wxStreamBuffer* buf = GetOutputStreamBuffer();
-  size_t n = buf->GetIntPosition();
-  if (n == 0) return std::string();
-  return std::string(static_cast<const char*>(buf->GetBufferStart()), n);
+void AppendWithinLimit(std::string& bytes, const char* data, size_t n, size_t limit) {
+  if (n > bytes.capacity() - bytes.size()) {
+    // Grown by what each block needs, a body near the bound would move once a block: the square of
+    // its size in copying. So the room doubles while it is small, and past a megabyte the room for
+    // the whole limit is taken at once. The system gives memory only to the pages written into, so
+    // that room costs what the bytes cost; the bytes never move again; and no block they grew
+    // through is left behind: freed blocks of a few megabytes go back to the heap, not to the
+    // system, and doubling to the bound would leave half as much again with the process. The room
+    // is asked of a new string, which gets what it asks (a string that grows may take more).
+    constexpr size_t kFirstRoom = size_t{64} << 10;
+    constexpr size_t kSmallRoom = size_t{1} << 20;
+    const size_t needed = bytes.size() + n;
+    const size_t doubled = std::max(kFirstRoom, 2 * bytes.capacity());
+    const size_t room = std::max(needed, std::min(limit, needed <= kSmallRoom ? doubled : limit));
+    std::string moved;
+    moved.reserve(room);
+    moved.append(bytes);
+    bytes.swap(moved);
+  }
+  bytes.append(data, n);
 }
 
 // ---- Callbacks ----------------------------------------------------------------------------------
@@ -379,7 +394,7 @@ bool wxCurlBase::Login(const TleDataSet& request, wxCurlBaseThread* thread, CURL
   curl_mime_free(form);
   const bool oversize = IsOversizeReply(result, reply);
 
-  const std::string text = reply.GetBytes();
+  const std::string& text = reply.GetBytes();
   if (*result == CURLE_OK && text.find("automatic redirects") != std::string::npos) {
     Post(wxCurlLoginFinishEvent(eventId_, source.GetName(), wxString()));
     return true;
@@ -460,7 +475,7 @@ void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet&
     } else {
       wxString reason;
       bool refused = false;
-      saved = UnpackAndSave(job, received.GetBytes(), &reason, &refused);
+      saved = UnpackAndSave(job, received.TakeBytes(), &reason, &refused);
       if (saved) {
         DeleteOlderCopies(job);
       } else {

@@ -6,7 +6,7 @@
 #include <curl/curl.h>
 #include <wx/datetime.h>
 #include <wx/event.h>
-#include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/string.h>
 
 #include <atomic>
@@ -174,25 +174,35 @@ wxDECLARE_EVENT(wxCURL_SKIP_PERFORM_EVENT, wxCurlSkipPerformEvent);
 constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
 // Why a reply is refused when it, or the file it unpacks to, passes kMaxDownloadBytes.
 wxString OversizeReason(bool unpacked);
+// Appends n bytes to bytes that may hold `limit` bytes at most with them (the caller has checked
+// that they do). The room doubles while the bytes are few, and past a megabyte it is the limit's at
+// once; it never passes the limit. Collecting a body at the bound moves no more than a megabyte of it,
+// a few times, and holds the memory of the bytes written and no more.
+void AppendWithinLimit(std::string& bytes, const char* data, size_t n, size_t limit);
 
-// A memory stream that refuses further bytes once its thread has been asked to stop, which makes
-// libcurl end the transfer with CURLE_WRITE_ERROR. Without a thread it is never stopped. It also
-// refuses the bytes that would take it past its limit, and then says so (IsOverLimit), so that an
-// endless reply ends as a refused one rather than filling the memory.
-class wxCurlDownloadThreadOutputFilter : public wxMemoryOutputStream {
+// The stream a reply's bytes are collected in, in memory. It refuses further bytes once its thread
+// has been asked to stop, which makes libcurl end the transfer with CURLE_WRITE_ERROR; without a
+// thread it is never stopped. It also refuses the bytes that would take it past its limit, and then
+// says so (IsOverLimit), so that an endless reply ends as a refused one rather than filling the
+// memory. Its buffer grows as AppendWithinLimit grows it: a reply of any size costs a few moves of a
+// megabyte at most, not a move of all that came before for every block libcurl hands over.
+class wxCurlDownloadThreadOutputFilter : public wxOutputStream {
  public:
   explicit wxCurlDownloadThreadOutputFilter(wxCurlBaseThread* thread = nullptr, size_t limit = kMaxDownloadBytes)
       : thread_(thread), limit_(limit) {}
-  std::string GetBytes() const;
+  const std::string& GetBytes() const { return bytes_; }
+  // Hands the bytes over without a copy; the stream is empty afterwards.
+  std::string TakeBytes() { return std::move(bytes_); }
   bool IsOverLimit() const { return overLimit_; }
 
  protected:
   size_t OnSysWrite(const void* buffer, size_t size) override;
+  wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(bytes_.size()); }
 
  private:
   wxCurlBaseThread* thread_;
   size_t limit_;
-  size_t written_ = 0;
+  std::string bytes_;
   bool overLimit_ = false;
 };
 

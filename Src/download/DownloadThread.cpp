@@ -157,7 +157,7 @@ bool InflateZlibOrGzip(const std::string& in, std::string* out, wxString* reason
       why = OversizeReason(true);
       break;
     }
-    result.append(buf, n);
+    AppendWithinLimit(result, buf, n, kMaxDownloadBytes);
     if (rc == Z_OK) continue;
     if (rc == Z_STREAM_END) {
       if (zs.avail_in == 0) break;
@@ -194,7 +194,7 @@ bool ReadStream(wxInputStream& in, std::string* out, wxString* reason) {
       if (reason) *reason = OversizeReason(true);
       return false;
     }
-    out->append(buf, in.LastRead());
+    AppendWithinLimit(*out, buf, in.LastRead(), kMaxDownloadBytes);
     const wxStreamError e = in.GetLastError();
     if (e == wxSTREAM_EOF || (e == wxSTREAM_NO_ERROR && in.LastRead() == 0 && in.Eof())) return true;
     if (e != wxSTREAM_NO_ERROR || in.LastRead() == 0) break;
@@ -210,7 +210,11 @@ bool SaveBytes(const wxString& path, const std::string& bytes, wxString* reason)
   return false;
 }
 
-// The job's file as the reply carries it, packed or not.
+bool IsPacked(const DownloadJob& job) {
+  return job.GetUnpackType() == kUnpackZlib || job.GetUnpackType() == kUnpackZip;
+}
+
+// The job's file unpacked from the reply (IsPacked).
 bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, wxString* reason) {
   switch (job.GetUnpackType()) {
     case kUnpackZlib:
@@ -241,6 +245,8 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
         if (reason) *reason = "the first file of the zip archive cannot be opened";
         return false;
       }
+      // The size the entry gives is room enough unless it lies; then the room grows.
+      if (entry->GetSize() > 0) out->reserve(static_cast<size_t>(entry->GetSize()));
       // The entry's own name does not matter: its data goes under the job's file name. Its
       // check value is verified when the entry has been read to the end.
       const bool ok = ReadStream(zip, out, reason);
@@ -248,12 +254,7 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
       return ok;
     }
     default:
-      if (bytes.size() > kMaxDownloadBytes) {
-        if (reason) *reason = OversizeReason(false);
-        return false;
-      }
-      *out = bytes;
-      return true;
+      return false;
   }
 }
 
@@ -301,8 +302,15 @@ bool CheckMagnitudeText(const std::string& text, wxString* reason) {
 
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason, bool* refused) {
   if (refused) *refused = true;
-  std::string text;
-  if (!Unpack(job, bytes, &text, reason)) return false;
+  // A plain reply is the file itself: it is checked and written as it came, not copied first.
+  const bool packed = IsPacked(job);
+  std::string unpacked;
+  if (packed && !Unpack(job, bytes, &unpacked, reason)) return false;
+  if (!packed && bytes.size() > kMaxDownloadBytes) {
+    if (reason) *reason = OversizeReason(false);
+    return false;
+  }
+  const std::string& text = packed ? unpacked : bytes;
   // A file replaces the one on disk (and an element file, with it, the older copies) only when the
   // reader that will read it takes it: an element file whole and with a set to load, the magnitude
   // file with a line of magnitudes.

@@ -150,8 +150,9 @@ bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   // A file the user picked that cannot be read is a failure to report, not an empty measurement text.
   wxLogNull quiet;
   const wxFileName name(path);
-  if (!name.FileExists() || !wxFileName::IsFileReadable(path)) {
-    messages.assign(1, "Error while opening file " + path);
+  const std::string refusal = ReadRefusal(path);
+  if (!refusal.empty()) {
+    messages.assign(1, ReadErrorText(path, refusal));
     return false;
   }
   const wxULongLong size = name.GetSize();

@@ -109,11 +109,13 @@ std::unique_ptr<FlareObservation> ParseFlareObservation(const wxString& line, wx
 }
 
 bool ReadFlareObservations(const wxString& path, FlareObservationList& list, wxArrayString& errors) {
-  if (!wxFileExists(path)) {
-    errors.Add("Can't open file " + path);
+  wxArrayString lines;
+  std::string reason;
+  if (!ReadNeededTextFileLines(path, lines, reason)) {
+    errors.Add("Can't open file " + path + ": " + wxString::FromUTF8(reason));
     return false;
   }
-  for (wxString line : ReadTextFileLines(path)) {
+  for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     std::unique_ptr<FlareObservation> obs = ParseFlareObservation(line, errors);

@@ -226,9 +226,10 @@ bool CSatDatabase::ReloadElements() {
   // the same lines.
   for (const wxString& name : SatelliteSettings().LoadTles()) {
     wxString path = ElementFilePath(dir, name);
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
-      m_problems.push_back(ElementFileProblem{name, 0, "Can't open file " + path});
+    std::string bytes, reason;
+    if (!ReadFileBytes(path, bytes, &reason)) {
+      m_problems.push_back(
+          ElementFileProblem{name, 0, "Can't open file " + path + ": " + wxString::FromUTF8(UnreadFileReason(reason))});
       continue;
     }
     ReadElementFileBytes(bytes, name, tles, keps, m_problems);

@@ -8,4 +8,11 @@
 class CIniFile : public CTextFile {
  public:
   explicit CIniFile(const wxString& name) : CTextFile(name) {}
+  // Why the last try to open the buffer failed ("Error while opening file <name>: <reason>"); empty
+  // when it opened.
+  const wxString& GetOpenError() const { return m_openError; }
+  void SetOpenError(const wxString& error) { m_openError = error; }
+
+ private:
+  wxString m_openError;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -36,8 +37,11 @@ bool CLangTable::Load(const wxString& language) {
   m_table.clear();
   wxString path = LanguageFilePath(language);
   wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) {
-    AddMessage("Can't open file " + path);
+  std::string reason;
+  m_openError.clear();
+  if (!ReadNeededTextFileLines(path, lines, reason)) {
+    m_openError = "Can't open file " + path + ": " + wxString::FromUTF8(reason);
+    AddMessage(m_openError);
     return false;
   }
   for (const wxString& line : lines) {

@@ -16,9 +16,11 @@ class CLangTable {
  public:
   CLangTable() = default;
   // Reads Languages/<language>/lang.dat (folder and file names matched without regard to case).
-  // False, with "Can't open file <path>" in the messages, when it cannot be read; the table is
-  // then empty.
+  // False, with "Can't open file <path>: <reason>" in the messages and as GetOpenError, when it
+  // cannot be read; the table is then empty.
   bool Load(const wxString& language);
+  // Why the last Load could not read its file; empty when it could.
+  const wxString& GetOpenError() const { return m_openError; }
   // The text of a key in any case; empty for an empty or unknown key.
   wxString Lookup(const wxString& key) const;
   void AddMessage(const wxString& text) { m_messages.Add(text); }
@@ -31,6 +33,7 @@ class CLangTable {
 
  private:
   wxString m_language;
+  wxString m_openError;
   wxArrayString m_messages;
   std::unordered_map<std::wstring, wxString> m_table;
 };

@@ -120,9 +120,9 @@ void COptions::LoadTranslations() {
     return;
   }
   // A language that does not load must not lock the user out: say why and carry on in english.
-  AppendBootLog("Warning:Can't open file " + LanguageFilePath(language) + ". Using language: " + kDefaultLanguage);
+  AppendBootLog("Warning:" + m_langTable->GetOpenError() + ". Using language: " + kDefaultLanguage);
   if (!language.IsSameAs(kDefaultLanguage, false) && !m_langTable->Load(kDefaultLanguage))
-    AppendBootLog("Warning:Can't open file " + LanguageFilePath(kDefaultLanguage));
+    AppendBootLog("Warning:" + m_langTable->GetOpenError());
 }
 
 CVar* COptions::FindVar(const wxString& name) const {
@@ -175,8 +175,13 @@ CIniFile* COptions::GetIniFile(const wxString& section) {
     wxString error;
     if (!OpenTextFile(*file, TextFileAccess::Read, error)) {
       AddMessage(error);
+      // Every setting of the section tries again; the log says each reason once. A file that does
+      // not open ends the start, and the log is where the user looks for why afterwards.
+      if (error != file->GetOpenError()) AppendBootLog("Error:" + error);
+      file->SetOpenError(error);
       return nullptr;
     }
+    file->SetOpenError(wxString());
   }
   return file;
 }
@@ -233,10 +238,18 @@ bool COptions::FlushIniFile(const wxString& section, wxString* error) {
   auto it = m_iniFiles.find(section.Lower());
   if (it != m_iniFiles.end() && it->second->IsOpened()) return WriteIniFile(it->second, error);
   // GetIniFile has already said why the buffer is not open; the caller's save is lost all the same.
-  if (it != m_iniFiles.end() && !it->second->GetReadError().empty())
+  if (it != m_iniFiles.end() && !it->second->GetReadError().empty()) {
     AppendLine(error, it->second->GetReadError());
-  else
-    AppendLine(error, "Error while opening file " + JoinPath(ResolvePath("Ini"), section.Lower() + ".ini"));
+    return false;
+  }
+  if (it != m_iniFiles.end() && !it->second->GetOpenError().empty()) {
+    AppendLine(error, it->second->GetOpenError());
+    return false;
+  }
+  // Nothing has asked for the section yet: its file is opened now, which also tells why it cannot be.
+  CIniFile* file = GetIniFile(section);
+  if (file) return WriteIniFile(file, error);
+  AppendLine(error, m_iniFiles.at(section.Lower())->GetOpenError());
   return false;
 }
 

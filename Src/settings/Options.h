@@ -73,7 +73,8 @@ class COptions {
   CLangTable* GetLangTable() const { return m_langTable.get(); }
 
   // The buffer of "Ini/<section lower-cased>.ini", opened (and created empty) on first use; null,
-  // with "Error while opening file <name>" in the messages, when it cannot be.
+  // with "Error while opening file <name>: <reason>" in the messages, when it cannot be. The boot log
+  // gets that line too, once for each new reason.
   CIniFile* GetIniFile(const wxString& section);
   // Writes every open buffer to its file: a save the user asked for. A buffer that holds what its file
   // holds is not written. A write that fails (a changed buffer whose file or folder the user may not

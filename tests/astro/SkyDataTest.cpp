@@ -221,8 +221,11 @@ TEST(StarNamesMissing, ErrorsGoToTheBootLogAndStarsKeepTheirDesignation) {
   AstroSettings s = startest::Switches(true, false, false);
   s.starNameType = "sn_flamsteed";
   CAstroEngine engine(s);
-  EXPECT_NE(dir.BootLog().find("Can't open file Languages/english/starnames.dat"), std::string::npos) << dir.BootLog();
-  EXPECT_NE(dir.BootLog().find("Can't open file StarCatalogs/cons.dat"), std::string::npos);
+  EXPECT_NE(dir.BootLog().find("Can't open file Languages/english/starnames.dat: No such file or directory\n"),
+            std::string::npos)
+      << dir.BootLog();
+  EXPECT_NE(dir.BootLog().find("Can't open file StarCatalogs/cons.dat: No such file or directory\n"),
+            std::string::npos);
   STAR* sirius = engine.GetBSC()->FindByHR(2491);
   EXPECT_EQ(sirius->GetName(false), "9 Canis Major");
   EXPECT_EQ(sirius->GetConstellationIndex(), 1);

@@ -219,7 +219,7 @@ TEST(TextFile, OpenTextFileCreatesMissingFilesAndReportsFailures) {
   const wxString missingDir = wxString::FromUTF8(dir / "no/such/dir/x.ini");
   CTextFile broken(missingDir);
   EXPECT_FALSE(OpenTextFile(broken, TextFileAccess::ReadWrite, error));
-  EXPECT_EQ(error, "Error while opening file " + missingDir);
+  EXPECT_EQ(error, "Error while opening file " + missingDir + ": No such file or directory");
 }
 
 // A file that is there and cannot be read is never replaced, by any writer that reads first: what it

@@ -103,6 +103,38 @@ TEST(OutputFilter, RefusesTheBlockThatWouldPassItsLimit) {
   EXPECT_EQ(filter.GetBytes(), "abcabc");
 }
 
+// A body at the bound, in the blocks libcurl hands over: its bytes move a few times in all as its room
+// grows (grown by each block, they would move once a block, the square of the body in copying), the
+// room stays within the bound and the memory near it, and the bytes are handed over without a copy.
+TEST(OutputFilter, ABodyAtTheBoundMovesAFewTimesAndIsHandedOverWhole) {
+  wxCurlDownloadThreadOutputFilter filter;
+  auto* out = static_cast<wxOutputStream*>(&filter);
+  std::string block(16384, 'x');
+  int moves = 0;
+  const long long growth = kvtest::PeakGrowth([&] {
+    const char* at = filter.GetBytes().data();
+    for (size_t n = 0; n < kMaxDownloadBytes; n += block.size()) {
+      block[0] = static_cast<char>('a' + n / block.size() % 26);
+      ASSERT_EQ(CurlStreamWriteCallback(block.data(), 1, block.size(), out), block.size());
+      if (filter.GetBytes().data() != at) ++moves;
+      at = filter.GetBytes().data();
+      ASSERT_LE(moves, 12) << "the bytes moved again after " << n + block.size() << " bytes";
+    }
+  });
+  EXPECT_LE(filter.GetBytes().capacity(), kMaxDownloadBytes);
+  EXPECT_LT(growth, static_cast<long long>(kMaxDownloadBytes + kMaxDownloadBytes / 4))
+      << "peak memory rose by " << (growth >> 20) << " MiB";
+  EXPECT_NE(CurlStreamWriteCallback(block.data(), 1, 1, out), 1u);
+  EXPECT_TRUE(filter.IsOverLimit());
+  const char* held = filter.GetBytes().data();
+  const std::string body = filter.TakeBytes();
+  EXPECT_EQ(body.data(), held) << "the bytes were copied";
+  ASSERT_EQ(body.size(), kMaxDownloadBytes);
+  for (size_t n = 0; n < body.size(); n += block.size())
+    ASSERT_EQ(body[n], static_cast<char>('a' + n / block.size() % 26)) << n;
+  EXPECT_TRUE(filter.GetBytes().empty());
+}
+
 TEST(DownloadThread, ResultCodesAndOneRunPerThreadObject) {
   // A job on a port nobody listens on: the run fails; its end event still arrives.
   TleDataSet request;

@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <fstream>
+
 namespace kvtest {
 namespace {
 
@@ -79,6 +81,25 @@ const RecordedEvent* EventRecorder::Find(const std::string& kind) const {
     if (e.kind == kind) return &e;
   }
   return nullptr;
+}
+
+namespace {
+// A line of /proc/self/status in bytes ("VmRSS:", "VmHWM:").
+long long StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size())) * 1024;
+  }
+  return -1;
+}
+}  // namespace
+
+long long PeakGrowth(const std::function<void()>& run) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long long before = StatusBytes("VmRSS:");
+  run();
+  return StatusBytes("VmHWM:") - before;
 }
 
 int RunToEnd(const TleDataSet& request, EventRecorder& recorder) {

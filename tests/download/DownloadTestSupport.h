@@ -6,6 +6,7 @@
 
 #include <wx/event.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ class EventRecorder : public wxEvtHandler {
 
 // Runs a request on a download thread to its end and handles its events; gives the Wait code.
 int RunToEnd(const TleDataSet& request, EventRecorder& recorder);
+
+// How far the resident memory of the process rises above where it stood while `run` runs: the peak
+// is first brought down to the memory in use, so that an earlier peak cannot hide this one.
+long long PeakGrowth(const std::function<void()>& run);
 
 }  // namespace kvtest

@@ -1,6 +1,7 @@
 // Unpacking received bytes into the job's file, and removing the older dated copies.
 #include "download/DownloadThread.h"
 
+#include "DownloadTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
 namespace {
 
 namespace fs = std::filesystem;
+using kvtest::PeakGrowth;
 using kvtest::ReadFile;
 using kvtest::WriteFile;
 
@@ -231,10 +232,10 @@ TEST(Unpack, AMissingDirectoryFailsWithTheReason) {
 
 constexpr size_t kMiB = size_t{1} << 20;
 
-// `mib` MiB of zeros as raw deflate data, made without compressing them all: after a full flush the
-// compressor starts afresh, so every further MiB compresses to the same bytes.
-std::string DeflatedZeros(size_t mib) {
-  const std::string zeros(kMiB, '\0');
+// `mib` MiB of one byte (zeros unless told) as raw deflate data, made without compressing them all:
+// after a full flush the compressor starts afresh, so every further MiB compresses to the same bytes.
+std::string DeflatedZeros(size_t mib, char byte = '\0') {
+  const std::string zeros(kMiB, byte);
   z_stream zs{};
   deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
   auto run = [&zs](const std::string& in, int flush) {
@@ -262,18 +263,18 @@ void PutLe(std::string& s, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
-uint32_t CrcOfZeros(size_t mib) {
-  const std::string zeros(kMiB, '\0');
+uint32_t CrcOfZeros(size_t mib, char byte = '\0') {
+  const std::string zeros(kMiB, byte);
   const uLong one = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), kMiB);
   uLong crc = crc32(0, nullptr, 0);
   for (size_t i = 0; i < mib; ++i) crc = crc32_combine(crc, one, kMiB);
   return static_cast<uint32_t>(crc);
 }
 
-std::string GzipOfZeros(size_t mib) {
+std::string GzipOfZeros(size_t mib, char byte = '\0') {
   std::string out("\x1f\x8b\x08\0\0\0\0\0\x02\x03", 10);
-  out += DeflatedZeros(mib);
-  PutLe(out, CrcOfZeros(mib), 4);
+  out += DeflatedZeros(mib, byte);
+  PutLe(out, CrcOfZeros(mib, byte), 4);
   PutLe(out, static_cast<uint32_t>(mib * kMiB), 4);
   return out;
 }
@@ -331,39 +332,30 @@ std::string ZipOfDeflated(const std::string& deflated, uint32_t crc, uint32_t si
   return out;
 }
 
-// A line of /proc/self/status in bytes ("VmRSS:", "VmHWM:").
-long long StatusBytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size())) * 1024;
-  }
-  return -1;
-}
-
-// How far the resident memory of the process rises above where it stood while `run` runs: the peak
-// is first brought down to the memory in use, so that an earlier peak cannot hide this one.
-long long PeakGrowth(const std::function<void()>& run) {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long long before = StatusBytes("VmRSS:");
-  run();
-  return StatusBytes("VmHWM:") - before;
-}
-
 // Small bodies that unpack to far more than any file (a gigabyte of zeros in about a megabyte) are
 // given up at the bound, with the reason and without the memory of what they would unpack to; every
 // member of a gzip file is kept, and bytes after the compressed data that are no member are refused.
-// Nothing refused touches the file there.
+// Nothing refused touches the file there. A file as large as a file may be is unpacked and saved
+// holding it once: a plain body is not copied, and an unpacked one leaves no room it grew through.
 TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
   const size_t bomb = 1024;  // MiB
   const std::string gz1 = Deflate(kSet1, 31), gz2 = Deflate(kSet2, 31);
   const std::string deflatedText = Deflate(kText, -15);
   const uint32_t textCrc = crc32(0, reinterpret_cast<const Bytef*>(kText.data()), static_cast<uInt>(kText.size()));
+  // Element sets followed by blank lines: a file of the size of the bound that the reader takes, and
+  // the same in three gzip members (the sets, whole MiB of blank lines, the rest of the lines).
+  const std::string atTheBound = kText + std::string(kMaxDownloadBytes - kText.size(), '\n');
+  const size_t wholeMiB = kMaxDownloadBytes / kMiB - 1;
+  auto gzipOfSize = [&](size_t bytes) {
+    return Deflate(kText, 31) + GzipOfZeros(wholeMiB, '\n') +
+           Deflate(std::string(bytes - kText.size() - wholeMiB * kMiB, '\n'), 31);
+  };
   const struct {
     const char* name;
     int unpackType;
     std::string body;
-    const char* reasonPart;  // empty: saved, as kText
+    const char* reasonPart;  // empty: saved, as `file`
+    std::string file = kText;
   } cases[] = {
       {"a gzip bomb", kUnpackZlib, GzipOfZeros(bomb), "unpacks to more than 64 MB"},
       {"a zlib bomb", kUnpackZlib, ZlibOfZeros(bomb), "unpacks to more than 64 MB"},
@@ -385,6 +377,11 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
       {"zlib followed by a gzip member", kUnpackZlib, Deflate(kSet1, 15) + gz2, "followed by bytes"},
       {"a second member cut short", kUnpackZlib, gz1 + gz2.substr(0, gz2.size() - 6), "ends before"},
       {"a second member damaged", kUnpackZlib, gz1 + Flip(gz2, gz2.size() - 6), "damaged"},
+      {"a plain file at the bound", kUnpackPlain, atTheBound, "", atTheBound},
+      {"a plain file past the bound", kUnpackPlain, atTheBound + "\n", "the server sent more than 64 MB"},
+      {"a gzip file at the bound", kUnpackZlib, gzipOfSize(kMaxDownloadBytes), "", atTheBound},
+      {"a gzip file one byte past the bound", kUnpackZlib, gzipOfSize(kMaxDownloadBytes + 1),
+       "unpacks to more than 64 MB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,8 +394,13 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
     wxString reason;
     bool refused = false, saved = false;
     const long long growth = PeakGrowth([&] { saved = UnpackAndSave(job, c.body, &reason, &refused); });
-    // Unbounded, a bomb's gigabyte would be held whole, and more while it grows.
-    EXPECT_LT(growth, static_cast<long long>(bomb * kMiB / 4)) << "peak memory rose by " << (growth >> 20) << " MiB";
+    // Unbounded, a bomb's gigabyte would be held whole, and more while it grows. Bounded, the most a
+    // file unpacks to is held once, and a plain body not again: a copy, or the blocks a file grew
+    // through left with the process, would take the bound (or half of it) again. A quarter of the
+    // bound is left for the rest (an address sanitizer's shadow of the file takes an eighth).
+    const size_t held = c.unpackType == kUnpackPlain ? 0 : kMaxDownloadBytes;
+    EXPECT_LT(growth, static_cast<long long>(held + kMaxDownloadBytes / 4))
+        << "peak memory rose by " << (growth >> 20) << " MiB";
     if (*c.reasonPart) {
       EXPECT_FALSE(saved);
       EXPECT_TRUE(refused);
@@ -406,7 +408,7 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
       EXPECT_EQ(Hash(target), before);
     } else {
       EXPECT_TRUE(saved) << reason;
-      EXPECT_EQ(ReadFile(target), kText);
+      EXPECT_TRUE(ReadFile(target) == c.file) << "the file saved is not the one sent";
     }
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;

@@ -245,7 +245,7 @@ TEST(MirrorAnalysis, SatelliteBelowTheHorizonOldElementsAndMissingFiles) {
   errors.clear();
   world.db->RunMirrorAnalysis("none.txt", errors);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Can't open file Data/none.txt");
+  EXPECT_EQ(errors[0], "Can't open file Data/none.txt: No such file or directory");
 }
 
 TEST(MirrorAnalysis, EachObservationGetsTheElementSetNearestItsInstant) {

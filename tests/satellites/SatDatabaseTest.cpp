@@ -83,8 +83,8 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
             "expected; the set is skipped\n"
             "table.kep: 2 problems; the first, line 4, columns 45-56: field 8 (semi-major axis) is not a number: "
             "\"not-a-number\"; the line is skipped\n"
-            "gone.txt: Can't open file " + (dir / "tle/gone.txt") + "\n"
-            "folder.txt: Can't open file " + (dir / "tle/folder.txt"));
+            "gone.txt: Can't open file " + (dir / "tle/gone.txt") + ": No such file or directory\n"
+            "folder.txt: Can't open file " + (dir / "tle/folder.txt") + ": Is a directory");
 
   int first = -1, last = -1;
   ASSERT_TRUE(db.FindSatRange(28654, first, last));

@@ -62,7 +62,7 @@ TEST(LangTable, AByteOrderMarkIsHonouredAndAMissingFileReported) {
   EXPECT_FALSE(table.Load("none"));
   EXPECT_EQ(table.GetCount(), 0u);
   ASSERT_EQ(table.GetMessages().size(), 1u);
-  EXPECT_EQ(table.GetMessages()[0], "Can't open file Languages/none/lang.dat");
+  EXPECT_EQ(table.GetMessages()[0], "Can't open file Languages/none/lang.dat: No such file or directory");
 }
 
 TEST(LangTable, OnlyFoldersDirectlyHoldingALanguageFileAreOffered) {

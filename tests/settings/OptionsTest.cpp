@@ -33,7 +33,8 @@ TEST(Options, WithoutAnIniFolderEverySectionReportsItsFileOnce) {
   wxArrayString messages = opts.GetMessages();
   for (const char* file : {"Ini/observer.ini", "Ini/satellites.ini", "Ini/common.ini"}) {
     int count = 0;
-    for (const wxString& m : messages) count += m == wxString("Error while opening file ") + file;
+    for (const wxString& m : messages)
+      count += m == wxString("Error while opening file ") + file + ": No such file or directory";
     EXPECT_EQ(count, 1) << file;
   }
   // One message per section file, whatever number of settings it holds.

@@ -471,7 +471,7 @@ TEST_F(Commands, TypedMirrorCommandsShowTheChartAndTellTheAnalysisProblems) {
   Type("$fload nosuch.txt");
   EXPECT_EQ(g_mainFrame->GetNotebook()->GetSelection(), 2);
   ASSERT_EQ(dir.boxes.size(), 1u);
-  EXPECT_EQ(dir.boxes[0].text, "Can't open file Data/nosuch.txt\n");
+  EXPECT_EQ(dir.boxes[0].text, "Can't open file Data/nosuch.txt: No such file or directory\n");
   EXPECT_EQ(dir.boxes[0].caption, "Calculation status:");
   EXPECT_EQ(dir.boxes[0].style, wxOK);
   EXPECT_TRUE(g_satDatabase->GetMirrorFits().empty());

@@ -1,0 +1,134 @@
+// A reply as large as a reply may be (kMaxDownloadBytes): its bytes arriving in the blocks libcurl
+// hands over (16 KiB) through the stream that collects them, then the body unpacked and saved as a
+// download does it. Element sets fill the body; the gzip body unpacks to them. Counters: the bytes of
+// the body, and how far the resident memory of the process rose at its peak above where it stood with
+// the body made (MiB).
+//   BM_ReceiveBodyAtTheBound: collecting the body alone.
+//   BM_ReceiveAndUnpackGzipAtTheBound: collecting a gzip body and unpacking it to the bound.
+//   BM_ReceiveAndSavePlainAtTheBound: collecting the sets and saving them, which reads them all first
+//   as the satellite database would (the save writes the file through to the disk).
+#include <benchmark/benchmark.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchTempDir.h"
+#include "download/CurlTransfer.h"
+#include "download/DownloadThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kBlock = 16384;  // what libcurl hands over at most at once
+
+// Whole element sets of the synthetic catalogue, as many as fit in the bound.
+const std::string& ElementText() {
+  static const std::string text = [] {
+    synthetic::Random rng(20240410);
+    std::string out;
+    out.reserve(kMaxDownloadBytes);
+    for (int i = 0;; ++i) {
+      const synthetic::ElementSet s = synthetic::MakeSet(i % 30000, rng);
+      const std::string set = s.name + "\n" + s.line1 + "\n" + s.line2 + "\n";
+      if (out.size() + set.size() > kMaxDownloadBytes) break;
+      out += set;
+    }
+    return out;
+  }();
+  return text;
+}
+
+const std::string& GzipText() {
+  static const std::string gz = [] {
+    const std::string& text = ElementText();
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, text.size()), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+  }();
+  return gz;
+}
+
+// The body as libcurl would hand it to the transfer's write callback.
+std::string Receive(const std::string& body) {
+  wxCurlDownloadThreadOutputFilter received;
+  auto* out = static_cast<wxOutputStream*>(&received);
+  for (size_t at = 0; at < body.size(); at += kBlock) {
+    const size_t n = std::min(kBlock, body.size() - at);
+    if (CurlStreamWriteCallback(const_cast<char*>(body.data() + at), 1, n, out) != n) std::abort();
+  }
+  return received.TakeBytes();
+}
+
+// A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:").
+double StatusMiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+  return 0;
+}
+
+// The peak is brought down to the memory in use, so that an earlier benchmark's cannot hide this one's.
+double StartPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusMiB("VmRSS:");
+}
+
+void Finish(benchmark::State& state, size_t bytes, double before) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.counters["body_bytes"] = static_cast<double>(bytes);
+  state.counters["peak_rise_MiB"] = StatusMiB("VmHWM:") - before;
+}
+
+void BM_ReceiveBodyAtTheBound(benchmark::State& state) {
+  const std::string& body = ElementText();
+  const double before = StartPeak();
+  for (auto _ : state) {
+    std::string received = Receive(body);
+    benchmark::DoNotOptimize(received.data());
+  }
+  Finish(state, body.size(), before);
+}
+
+void BM_ReceiveAndUnpackGzipAtTheBound(benchmark::State& state) {
+  const std::string& body = GzipText();
+  const double before = StartPeak();
+  for (auto _ : state) {
+    std::string unpacked;
+    if (!InflateZlibOrGzip(Receive(body), &unpacked) || unpacked.size() != ElementText().size()) std::abort();
+    benchmark::DoNotOptimize(unpacked.data());
+  }
+  Finish(state, body.size(), before);
+}
+
+void BM_ReceiveAndSavePlainAtTheBound(benchmark::State& state) {
+  const BenchTempDir dir("kv_download_body");
+  const std::string& body = ElementText();
+  const DownloadJob job("Celestrak - Bench", "http://h/bench.txt", "bench_2011_03_09.txt", "bench", kUnpackPlain,
+                        wxString::FromUTF8(dir.path().string() + "/"), false);
+  const double before = StartPeak();
+  for (auto _ : state) {
+    wxString reason;
+    if (!UnpackAndSave(job, Receive(body), &reason)) state.SkipWithError(reason.utf8_string().c_str());
+  }
+  Finish(state, body.size(), before);
+}
+
+BENCHMARK(BM_ReceiveBodyAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReceiveAndUnpackGzipAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReceiveAndSavePlainAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
