@@ -13,6 +13,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <sys/stat.h>
 
@@ -46,12 +47,15 @@
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
 #include "core/JulianDate.h"
+#include "core/TypedDate.h"
 #include "observations/MeasDialogs.h"
 #include "observations/MeasDlg.h"
 #include "observations/Measurement.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/Boxes.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/Grid.h"
@@ -589,6 +593,330 @@ TEST_F(DialogKeys, AfterCalculatesProgressWindowAndBoxEscapeClosesTheEphemerisDi
       EXPECT_FALSE(answer.title.empty()) << "the box has no title";
     }
     EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Tab ----
+
+// Tab goes from field to field of the time dialog (the arrows beside each field are for the mouse), so
+// that a date is typed as it is read; a field beyond its range is refused at OK with the message for a
+// date that does not exist, and the dialog stays open with what was typed.
+TEST_F(DialogKeys, TabGoesFromFieldToFieldOfTheTimeDialog) {
+  struct Case {
+    const char* typed[6];  // year to second, each followed by Tab but the last
+    bool accepted;
+    int date[6];
+  } cases[] = {
+      {{"2018", "1", "19", "18", "0", "0"}, true, {2018, 1, 19, 18, 0, 0}},
+      {{"2018", "19", "1", "18", "0", "0"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed[0]) + " " + c.typed[1] + " " + c.typed[2]);
+    const double before = g_mainFrame->GetTime();
+    std::vector<std::string> order;
+    wxString shown[6];
+    bool openAfterEnter = false;
+    dir.boxes.clear();
+    ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      auto* time = static_cast<CTimeDlg*>(dialog);
+      auto name = [time](wxWindow* w) -> std::string {
+        for (int f = 0; f < CTimeDlg::FIELD_COUNT; ++f) {
+          if (w == time->GetField(CTimeDlg::Field(f))->GetTextCtrl()) return "field " + std::to_string(f);
+          if (w == time->GetField(CTimeDlg::Field(f))->GetSpin()) return "arrows " + std::to_string(f);
+        }
+        return w ? wxString(w->GetClassInfo()->GetClassName()).utf8_string() : "nothing";
+      };
+      wxTextCtrl* year = time->GetField(CTimeDlg::YEAR)->GetTextCtrl();
+      year->SetFocus();
+      year->SelectAll();
+      ASSERT_TRUE(kvtest::WaitUntil([year] { return wxWindow::FindFocus() == year; }));
+      for (int i = 0; i < 6; ++i) {
+        TypeText(c.typed[i]);
+        if (i == 5) break;
+        wxWindow* was = wxWindow::FindFocus();
+        PressKey(WXK_TAB);
+        kvtest::WaitUntil([was] { return wxWindow::FindFocus() != was; }, 5.0);
+        order.push_back(name(wxWindow::FindFocus()));
+        // A field reached with Tab has its text selected, so that what is typed replaces it.
+        auto* next = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        if (next) kvtest::WaitUntil([next] { return next->GetStringSelection() == next->GetValue(); }, 5.0);
+      }
+      wxTextCtrl* second = time->GetField(CTimeDlg::SECOND)->GetTextCtrl();
+      kvtest::WaitUntil([&] { return second->GetValue() == c.typed[5]; }, 5.0);
+      for (int f = 0; f < 6; ++f) shown[f] = time->GetField(CTimeDlg::Field(f))->GetTextCtrl()->GetValue();
+      PressKey(WXK_RETURN);
+      // OK ends the dialog, or says why not.
+      kvtest::WaitUntil([&] { return !dialog->IsModal() || !dir.boxes.empty(); });
+      if (dialog->IsModal()) {
+        openAfterEnter = true;
+        PressKey(WXK_ESCAPE);
+      }
+      ended();
+    });
+    apptest::Command(ID_TIME_SET);
+    ASSERT_EQ(each.seen.size(), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"field 1", "field 2", "field 3", "field 4", "field 5"}));
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(shown[f], c.typed[f]) << "field " << f;
+    if (c.accepted) {
+      EXPECT_FALSE(openAfterEnter);
+      const DateTimeFields now = JdToLocalDateTimeFields(g_mainFrame->GetTime());
+      EXPECT_EQ((std::vector<int>{now.year, now.month, now.day, now.hour, now.minute, now.second}),
+                std::vector<int>(c.date, c.date + 6));
+    } else {
+      EXPECT_TRUE(openAfterEnter) << "a month beyond 12 was taken";
+      ASSERT_EQ(dir.boxes.size(), 1u);
+      EXPECT_EQ(dir.boxes[0].text, g_options->Translate(kTypedDateMessageKey));
+      EXPECT_EQ(g_mainFrame->GetTime(), before);
+    }
+  }
+}
+
+// The windows that stay open beside the main window close on Escape as on their close box.
+TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);  // the time slider moves the time of a view
+  MeasSet measured;
+  wxArrayString messages;
+  measured.LoadText(wxArrayString(1, {"23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000"}),
+                    messages);
+  struct Row {
+    const char* name;
+    std::function<wxDialog*()> open;
+    std::function<bool()> closed;
+  };
+  wxWeakRef<wxDialog> measurements;
+  const Row rows[] = {
+      {"time slider", [] {
+         g_mainFrame->ShowTimeSlider();
+         return static_cast<wxDialog*>(g_mainFrame->GetTimeSlider());
+       },
+       [] { return g_mainFrame->GetTimeSlider() == nullptr; }},
+      {"measurements", [&] {
+         measurements = MeasDlg::Open(g_mainFrame, g_mainFrame, &measured);
+         return measurements.get();
+       },
+       [&] { return !measurements || !measurements->IsShown(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    kvtest::ErrorOutput output;
+    wxDialog* dialog = row.open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Raise();
+    ASSERT_TRUE(kvtest::WaitUntil([dialog] { return HasKeyboard(dialog); }));
+    // The user clicks into it first: the slider hands the keyboard to the main window when it opens.
+    dialog->SetFocus();
+    ASSERT_TRUE(kvtest::WaitUntil([dialog] { return wxGetTopLevelParent(wxWindow::FindFocus()) == dialog; }));
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(kvtest::WaitUntil(row.closed, 10.0)) << "Escape left it open";
+    kvtest::LetLateWordsArrive();
+    EXPECT_EQ(output.Text(), "");
+    if (!row.closed()) dialog->Close(true);
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+  }
+}
+
+// Enter keeps its own meaning in a field of several lines (a new line) and in a table cell being
+// edited (the cell takes the text): the dialog stays open, and the Escape after it stores nothing.
+TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdited) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  // A cell of the row after the records, its editor open with "x" typed.
+  auto editCell = [](Grid* grid, const char* key) {
+    const int row = grid->GetNumberRows() - 1, col = grid->GetColumnMap().at(key).index;
+    grid->SetFocus();
+    // In view before any editor is made: the toolkit's grid that scrolls while it holds a hidden editor
+    // has GTK complain about the hidden editor's size.
+    grid->MakeCellVisible(row, col);
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    EXPECT_TRUE(kvtest::WaitUntil([grid] { return grid->IsCellEditControlShown(); }));
+    TypeText("x");
+    EXPECT_TRUE(kvtest::WaitUntil([&] {
+      wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+      const bool typed = editor->GetValue() == "x";
+      editor->DecRef();
+      return typed;
+    }));
+    return std::make_pair(row, col);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<void(wxDialog*)> type;    // puts the keyboard where Enter has its own meaning and types
+    std::function<bool(wxDialog*)> kept;    // Enter did what it means there
+  };
+  const Row rows[] = {
+      {"measurement input", [] {
+         MeasInputDlg dialog(g_mainFrame);
+         dialog.ShowModal();
+       },
+       [](wxDialog* dialog) {
+         wxTextCtrl* text = static_cast<MeasInputDlg*>(dialog)->GetTextCtrl();
+         text->SetFocus();
+         EXPECT_TRUE(kvtest::WaitUntil([text] { return wxWindow::FindFocus() == text; }));
+         TypeText("abc");
+         EXPECT_TRUE(kvtest::WaitUntil([text] { return text->GetValue() == "abc"; }));
+       },
+       [](wxDialog* dialog) {
+         wxTextCtrl* text = static_cast<MeasInputDlg*>(dialog)->GetTextCtrl();
+         return kvtest::WaitUntil([text] { return text->GetValue() == "abc\n"; }, 5.0);
+       }},
+      {"frequencies", [&] { FreqsDlg(g_mainFrame, iss).ShowModal(); },
+       [&](wxDialog* dialog) { editCell(static_cast<FreqsDlg*>(dialog)->GetGrid(), "desc"); },
+       [](wxDialog* dialog) {
+         Grid* grid = static_cast<FreqsDlg*>(dialog)->GetGrid();
+         return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
+                grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("desc").index) == "x";
+       }},
+      {"mirrors", [&] { MirrorsDlg(g_mainFrame, iss, g_mainFrame->GetTime()).ShowModal(); },
+       [&](wxDialog* dialog) { editCell(static_cast<MirrorsDlg*>(dialog)->GetGrid(), "name"); },
+       [](wxDialog* dialog) {
+         Grid* grid = static_cast<MirrorsDlg*>(dialog)->GetGrid();
+         return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
+                grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("name").index) == "x";
+       }},
+      {"finder", [] { apptest::Command(ID_FINDER); },
+       [&](wxDialog* dialog) { editCell(static_cast<FinderDlg*>(dialog)->GetEyepieceGrid(), "description"); },
+       [](wxDialog* dialog) {
+         Grid* grid = static_cast<FinderDlg*>(dialog)->GetEyepieceGrid();
+         return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
+                grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("description").index) == "x";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    bool kept = false, openAfterEnter = false;
+    std::string errors;
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        row.type(dialog);
+        PressKey(WXK_RETURN);
+        kept = row.kept(dialog);
+        openAfterEnter = dialog->IsModal();
+        PressKey(WXK_ESCAPE);
+        ended();
+      });
+      row.open();
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_EQ(each.seen.size(), 1u);
+      EXPECT_TRUE(each.seen[0].hadKeyboard);
+      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left it open";
+    }
+    EXPECT_TRUE(kept) << "Enter did not do what it means there";
+    EXPECT_TRUE(openAfterEnter) << "Enter closed the dialog";
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Titles ----
+
+// Every box has a title: the caption it was given, else the title of the dialog it stands over, else
+// the program's name; progress windows as well.
+TEST_F(DialogKeys, EveryBoxHasATitle) {
+  struct Row {
+    const char* name;
+    std::function<wxString()> raise;  // raises the box; returns the title it should have
+  };
+  const Row rows[] = {
+      {"ephemeris: nothing was found", [&] {
+         CEphemerisDlg ephemeris(g_mainFrame, iss, g_mainFrame->GetTime());
+         ephemeris.GetEl()->GetTextCtrl()->ChangeValue("90");
+         ephemeris.GetDuration()->GetTextCtrl()->ChangeValue("30");
+         ephemeris.GetDuration()->GetUnitChoice()->SetSelection(0);
+         ephemeris.CalcTable();
+         return ephemeris.GetTitle();
+       }},
+      {"database: an update without an active satellite", [] {
+         CSatDlg database(g_mainFrame, wxID_ANY, wxString());
+         SendMenuCommand(&database, ID_SATDLG_CLEAR);
+         SendMenuCommand(&database, ID_SATDLG_UPDATE_ALL);
+         return database.GetTitle();
+       }},
+      {"options: a site name that is taken", [] {
+         COptionsDlg* options = g_mainFrame->GetOptionsDialog();
+         options->FillControls();
+         const std::function<wxString()> prompt = COptionsDlg::NamePrompt();
+         COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+         options->AddObserver();
+         options->AddObserver();
+         COptionsDlg::NamePrompt() = prompt;
+         return options->GetTitle();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dir.boxes.clear();
+    const wxString title = row.raise();
+    ASSERT_FALSE(dir.boxes.empty()) << "no box came";
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(dir.boxes.back().caption, title);
+  }
+  // A progress window over no dialog is titled with the program's name, over one with its title.
+  CEphemerisDlg ephemeris(g_mainFrame, iss, g_mainFrame->GetTime());
+  for (wxWindow* over : {static_cast<wxWindow*>(nullptr), static_cast<wxWindow*>(&ephemeris)}) {
+    CProgressBox progress(wxString(), "0", 10, over, wxPD_AUTO_HIDE);
+    EXPECT_EQ(progress.GetTitle(), over ? ephemeris.GetTitle() : wxString("Kestravon"));
+  }
+}
+
+// ---- Where the database dialog opens ----
+
+// Without a place of its own the database dialog opens centred over the main window; a place the user
+// left it at (on the screen) is kept; the place the program gave it is not taken for the user's, a
+// move of the user's is.
+TEST_F(DialogKeys, TheDatabaseDialogOpensWhereTheUserLeftItElseCentredOverTheMainWindow) {
+  COptions& o = *g_options;
+  ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give it no place";
+  ASSERT_EQ(o.SatDlgYPos->value, wxDefaultCoord);
+  ASSERT_FALSE(o.SatDlgMaximized->value);
+  const wxRect frame = g_mainFrame->GetScreenRect();
+  struct Case {
+    const char* name;
+    wxPoint saved;
+    wxPoint moveTo;  // where the user moves it, wxDefaultPosition for nowhere
+    wxPoint savedAfter;
+  } cases[] = {
+      {"no place", wxDefaultPosition, wxDefaultPosition, wxDefaultPosition},
+      {"a place on the screen", wxPoint(200, 150), wxDefaultPosition, wxPoint(200, 150)},
+      {"moved by the user", wxDefaultPosition, wxPoint(120, 90), wxPoint(120, 90)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    o.SatDlgXPos->SetValue(c.saved.x);
+    o.SatDlgYPos->SetValue(c.saved.y);
+    wxRect shown;
+    ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      shown = dialog->GetScreenRect();
+      if (c.moveTo != wxDefaultPosition) {
+        dialog->Move(c.moveTo);
+        kvtest::WaitUntil([&] { return dialog->GetPosition() == c.moveTo; });
+      }
+      PressKey(WXK_ESCAPE);
+      ended();
+    });
+    apptest::Command(ID_SAT_DATABASE);
+    ASSERT_EQ(each.seen.size(), 1u);
+    if (c.saved == wxDefaultPosition) {
+      const wxPoint centre = shown.GetPosition() + shown.GetSize() / 2;
+      const wxPoint wanted = frame.GetPosition() + frame.GetSize() / 2;
+      EXPECT_NEAR(centre.x, wanted.x, 10) << "not centred over the main window";
+      EXPECT_NEAR(centre.y, wanted.y, 10) << "not centred over the main window";
+    } else {
+      EXPECT_EQ(shown.GetPosition(), c.saved);
+    }
+    EXPECT_EQ(wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value), c.savedAfter);
   }
 }
 
