@@ -733,9 +733,9 @@ void mpWindow::OnCommand(wxCommandEvent& event) {
       SetFixedAspect(!m_view.fixedAspect);
       break;
     case mpID_HELP_MOUSE:
-      ShowTitledMessageBox(_("Drag with the left button to move the chart; turn the wheel to zoom; Ctrl and the wheel "
-                     "scroll (with Shift sideways); Ctrl and a left drag zoom to the rectangle."),
-                   _("Mouse"), wxOK, this);
+      ShowTitledMessageBox(_("Drag with the left button to move the chart; turn the wheel to zoom; Ctrl and the "
+                             "wheel scroll (with Shift sideways); Ctrl and a left drag zoom to the rectangle."),
+                           _("Mouse"), wxOK, this);
       break;
     default:
       break;

@@ -1,6 +1,5 @@
 #include "satellites/gui/MirrorAnalysisProgressDlg.h"
 
-
 #include <algorithm>
 
 #include "settings/Boxes.h"
