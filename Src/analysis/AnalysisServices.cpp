@@ -9,6 +9,7 @@
 #include "catalogue/TleInfoDlg.h"
 #include "settings/ControlSize.h"
 #include "settings/SettingControls.h"
+#include "settings/Boxes.h"
 
 void AnalysisServices::ShowElementSetInfo(wxWindow* parent, const SatFileEntry& entry) {
   TleInfoDlg dialog(parent, entry);
@@ -31,17 +32,18 @@ wxString Chosen(Dialog& dialog) {
 
 wxString AnalysisServices::ChooseSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultName,
                                           const wxString& wildcard) {
-  wxFileDialog dialog(parent, message, wxString(), defaultName, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(parent, BoxTitle(message, parent), wxString(), defaultName, wildcard,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   return Chosen(dialog);
 }
 
 wxString AnalysisServices::ChooseOpenFile(wxWindow* parent, const wxString& defaultName) {
-  wxFileDialog dialog(parent, wxString(), wxString(), defaultName, "*", wxFD_OPEN);
+  wxFileDialog dialog(parent, BoxTitle(wxString(), parent), wxString(), defaultName, "*", wxFD_OPEN);
   return Chosen(dialog);
 }
 
 wxString AnalysisServices::ChooseDirectory(wxWindow* parent, const wxString& start) {
-  wxDirDialog dialog(parent, wxString(), start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  wxDirDialog dialog(parent, BoxTitle(wxString(), parent), start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
   return Chosen(dialog);
 }
 

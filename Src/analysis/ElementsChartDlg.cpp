@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -22,6 +21,8 @@
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
+#include "settings/Boxes.h"
 
 wxBEGIN_EVENT_TABLE(ElementsChartDlg, wxDialog)
   EVT_BUTTON(ID_CHART_PLOT, ElementsChartDlg::OnPlot)
@@ -132,6 +133,8 @@ void ElementsChartDlg::CreateControls() {
   top->Add(box, 1, wxEXPAND);
   top->Add(new wxButton(this, ID_CHART_CLOSE, TranslateKey("Common_close_btn")), 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizer(top);
+  // Enter in the fields plots; Escape is the one Close.
+  SetDialogKeys(this, ID_CHART_PLOT, ID_CHART_CLOSE);
   m_plot->SetDoubleBuffer(true);
   m_plot->ShowScrollbars(false);
   m_plot->Fit();
@@ -237,14 +240,14 @@ bool ElementsChartDlg::BuildSeries(ChartSeries& series) {
   std::vector<std::unique_ptr<SatFileEntry>> entries;
   bool ok;
   {
-    std::unique_ptr<wxProgressDialog> progress;
+    std::unique_ptr<CProgressBox> progress;
     ChartProgress report;
     if (GetAnalysisServices().ShowProgress()) {
       wxString format = TranslateKey("satdlg_prgbar");
       report = [&progress, format, this](int i, int count) {
         if (!progress) {
-          progress.reset(new wxProgressDialog(TranslateKey("ElementsChartDlg_fileread"), wxString(), count, this,
-                                              wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+          progress.reset(new CProgressBox(TranslateKey("ElementsChartDlg_fileread"), wxString(), count, this,
+                                          wxPD_APP_MODAL | wxPD_AUTO_HIDE));
           progress->SetSize(300, 120);
         }
         progress->Update(std::min(i, count), FormatNumber(format, count ? 100.0 * i / count : 100.0, "%.0f %%"));

@@ -5,7 +5,6 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/log.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -27,6 +26,8 @@
 #include "settings/StringVar.h"
 #include "satellites/SatDatabase.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
+#include "settings/Boxes.h"
 
 wxBEGIN_EVENT_TABLE(CEphemerisDlg, wxDialog)
   EVT_BUTTON(ID_EPH_CALC_TABLE, CEphemerisDlg::OnCalcTable)
@@ -130,6 +131,8 @@ void CEphemerisDlg::CreateControls() {
   top->Add(m_satIndex >= 0 ? CreateTablePanel() : CreateFilesPanel(), 1, wxEXPAND);
   top->Add(new wxButton(this, wxID_OK, TranslateKey("Common_close_btn")), 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
+  // Enter in a field calculates, as the user who typed a span expects; Escape is the one Close.
+  SetDialogKeys(this, m_satIndex >= 0 ? ID_EPH_CALC_TABLE : ID_EPH_CALC_FILES, wxID_OK);
 }
 
 // Both pages start with the date, the span settings of their own and the two elevation limits.
@@ -234,10 +237,10 @@ bool CEphemerisDlg::CalcTable() {
   const double stepSeconds = UnitMinutes(m_step->value, m_step->unit) * 60.0;
   const double minEl = m_el->value;
   const int P = static_cast<int>(std::trunc(JdDiffSeconds(from, to) / stepSeconds / 50.0));
-  std::unique_ptr<wxProgressDialog> progress;
+  std::unique_ptr<CProgressBox> progress;
   if (P > 5 && GetAnalysisServices().ShowProgress())
-    progress.reset(new wxProgressDialog(wxString(), wxString(), P, nullptr,
-                                        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+    progress.reset(
+        new CProgressBox(wxString(), wxString(), P, nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
   const wxString format = TranslateKey("satdlg_prgbar");
   int pass = 0, row = 0, found = 0;
   bool stopped = false;
@@ -303,10 +306,10 @@ bool CEphemerisDlg::CalcFiles() {
     if (!WriteFileAtomic(m_lastRunFile, std::string(), &error)) return failed();
   }
   const int count = g_satDatabase->GetSatCount();
-  std::unique_ptr<wxProgressDialog> progress;
+  std::unique_ptr<CProgressBox> progress;
   if (GetAnalysisServices().ShowProgress())
-    progress.reset(new wxProgressDialog(TranslateKey("SatEphemerisDlg_epCalc"), TranslateKey("SatEphemerisDlg_progress"),
-                                        std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+    progress.reset(new CProgressBox(TranslateKey("SatEphemerisDlg_epCalc"), TranslateKey("SatEphemerisDlg_progress"),
+                                    std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
   const wxString format = TranslateKey("satdlg_prgbar");
   const EphemerisSite site = SiteFromSettings();
   auto write = [&](const wxString& text) { out += EncodeUtf8(text); };

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/FileUtils.h"
+#include "settings/Boxes.h"
 
 namespace {
 // Segments and markers are cut to the window widened by this many pixels before they reach the
@@ -732,9 +733,9 @@ void mpWindow::OnCommand(wxCommandEvent& event) {
       SetFixedAspect(!m_view.fixedAspect);
       break;
     case mpID_HELP_MOUSE:
-      wxMessageBox(_("Drag with the left button to move the chart; turn the wheel to zoom; Ctrl and the wheel "
-                     "scroll (with Shift sideways); Ctrl and a left drag zoom to the rectangle."),
-                   _("Mouse"), wxOK, this);
+      ShowTitledMessageBox(_("Drag with the left button to move the chart; turn the wheel to zoom; Ctrl and the "
+                             "wheel scroll (with Shift sideways); Ctrl and a left drag zoom to the rectangle."),
+                           _("Mouse"), wxOK, this);
       break;
     default:
       break;

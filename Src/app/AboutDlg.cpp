@@ -13,6 +13,7 @@
 #include "settings/Options.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 const char* const CAboutDlg::kVersion = "2.4.1, 12 December 2026";
 const char* const CAboutDlg::kAddress = "https://www.example.org/kestravon/";
@@ -41,6 +42,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
   buttons->Add(new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn")), 0, wxALL, 2);
   main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(main);
+  SetDialogKeys(this, wxID_OK, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, wxID_OK);
 }
 

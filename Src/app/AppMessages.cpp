@@ -5,6 +5,7 @@
 
 #include "core/TypedDate.h"
 #include "settings/Var.h"
+#include "settings/Boxes.h"
 
 namespace {
 MessageBoxHook g_hook;
@@ -25,8 +26,9 @@ void HideWindowBeforeBoxes() {
 
 int ShowAppMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
   HideWindowBeforeBoxes();
-  if (g_hook) return g_hook(text, caption, style, parent);
-  return wxMessageBox(text, caption, style, parent);
+  const wxString title = BoxTitle(caption, parent);
+  if (g_hook) return g_hook(text, title, style, parent);
+  return ShowTitledMessageBox(text, title, style, parent);
 }
 
 void ShowTypedDateMessage(wxWindow* parent) {

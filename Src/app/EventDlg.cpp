@@ -17,6 +17,7 @@
 #include "settings/Var.h"
 #include "views/SatellitePanel.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 const char* const kFieldTips[6] = {"Common_year_tooltip", "Common_month_tooltip", "Common_day_tooltip",
@@ -81,6 +82,7 @@ void CEventDlg::BuildLayout() {
   main->Add(frameSizer, 1, wxEXPAND | wxALL, 3);
   main->Add(okRow, 0, wxALIGN_RIGHT);
   SetSizerAndFit(main);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
 
   Bind(wxEVT_BUTTON, &CEventDlg::OnOk, this, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearEvents(); }, ID_EVENT_CLEAR);

@@ -22,20 +22,20 @@
 #include "settings/FirmLayout.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/Boxes.h"
 
 wxBEGIN_EVENT_TABLE(KestravonApp, wxApp)
   EVT_KEY_DOWN(KestravonApp::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 namespace {
-constexpr const char* kStartupCaption = "Kestravon";
 constexpr const char* kSplashPicture = "Bitmaps/splash.jpg";
 
 // What the satellite database tells the user reaches the main window.
 class FrameSatDatabaseUi : public SatDatabaseUi {
  public:
   void ShowMessageBox(const wxString& text) override {
-    ShowAppMessageBox(text, kStartupCaption, wxOK | wxICON_EXCLAMATION, g_mainFrame);
+    ShowAppMessageBox(text, kProgramName, wxOK | wxICON_EXCLAMATION, g_mainFrame);
   }
   // A search reports from its worker thread: windows are reached only from the GUI thread's queue.
   void AddCalculationText(const wxString& text) override {
@@ -108,7 +108,7 @@ void KestravonApp::ShowStartupError(const wxString& text, wxWindow*& splash) {
     splash->Destroy();
     splash = nullptr;
   }
-  ShowAppMessageBox(text, kStartupCaption, wxOK | wxICON_ERROR, nullptr);
+  ShowAppMessageBox(text, kProgramName, wxOK | wxICON_ERROR, nullptr);
 }
 
 void KestravonApp::ShowStartupMessages(const wxArrayString& messages, wxWindow*& splash) {
@@ -132,6 +132,7 @@ bool KestravonApp::StartUp() {
   SetSettingMessageBox([](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
     return ShowAppMessageBox(text, caption, style, parent);
   });
+  ReturnFocusAfterModalDialogs();
   struct SplashGuard {
     ~SplashGuard() {
       HideWindowBeforeBoxes();
@@ -187,7 +188,7 @@ bool KestravonApp::StartUp() {
   for (const wxString& file : g_satDatabase->GetUnreadFiles()) unread.Add(file);
   const wxString unreadText = FormatUnreadFilesMessage(unread);
   if (!unreadText.empty()) problems += (problems.empty() ? "" : "\n\n") + unreadText;
-  if (!problems.empty()) ShowAppMessageBox(problems, kStartupCaption, wxOK | wxICON_WARNING, frame);
+  if (!problems.empty()) ShowAppMessageBox(problems, kProgramName, wxOK | wxICON_WARNING, frame);
   return true;
 }
 

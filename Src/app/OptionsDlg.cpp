@@ -22,6 +22,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DialogKeys.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
@@ -130,6 +131,7 @@ void COptionsDlg::BuildPages() {
   buttons->Add(new wxButton(this, ID_OPT_CANCEL, Tr("Common_cancel_btn")), 0, wxALL, 3);
   main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 3);
   SetSizerAndFit(main);
+  SetDialogKeys(this, ID_OPT_OK, ID_OPT_CANCEL);
 }
 
 void COptionsDlg::BuildObserverPage() {

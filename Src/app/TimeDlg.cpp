@@ -14,6 +14,7 @@
 #include "settings/Options.h"
 #include "settings/SpinDate.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 struct FieldDef {
@@ -99,6 +100,7 @@ void CTimeDlg::CreateLayout() {
   buttons->Add(new wxButton(this, wxID_CANCEL, TranslateKey("Common_cancel_btn")), 0, wxALL, 3);
   main->Add(buttons, 0, wxALIGN_RIGHT);
   SetSizerAndFit(main);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   LetOwnerStepSpinDate(m_fields);
   ShowSpinDate(m_fields);
   m_jd->ToControl();

@@ -32,6 +32,13 @@ CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString
   SetSizerAndFit(row);
 
   Bind(wxEVT_CLOSE_WINDOW, &CDynamicDlg::OnClose, this);
+  // It has no Cancel for Escape to press: Escape closes it as its close box does.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+      Close();
+    else
+      event.Skip();
+  });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_frame->StepTimeBackward();
     m_frame->SetFocus();

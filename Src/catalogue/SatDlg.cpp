@@ -9,7 +9,6 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbox.h>
@@ -31,6 +30,8 @@
 #include "settings/StringVar.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
+#include "settings/Boxes.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ CSatDlg::CSatDlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   top->Add(buttons, 0, wxEXPAND);
   SetSizer(top);
   Layout();
+  SetDialogKeys(this, ID_SATDLG_OK, ID_SATDLG_CANCEL);
 
   FillFileList();
   LoadSatellites();
@@ -229,8 +231,9 @@ wxArrayString CSatDlg::ColumnKeys() const {
 }
 
 int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
-  if (Host().messageBox) return Host().messageBox(text, caption, style, this);
-  return wxMessageBox(text, caption, style, this);
+  const wxString title = BoxTitle(caption, this);
+  if (Host().messageBox) return Host().messageBox(text, title, style, this);
+  return ShowTitledMessageBox(text, title, style, this);
 }
 
 wxArrayString CSatDlg::CheckedFiles() const {
@@ -284,7 +287,7 @@ void CSatDlg::LoadSatellites() {
   const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
   const wxArrayString checked = CheckedFiles();
   {
-    wxProgressDialog progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    CProgressBox progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     progress.SetSize(300, 120);
     for (const wxString& name : checked) {
       const wxString path = ElementFilePath(dir, name);
@@ -298,7 +301,7 @@ void CSatDlg::LoadSatellites() {
   DropRepeatedSets(tles);
   const size_t total = tles.size() + keps.size();
   if (total > 0) {
-    wxProgressDialog progress(wxString(), "0", static_cast<int>(total), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    CProgressBox progress(wxString(), "0", static_cast<int>(total), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     progress.SetSize(300, 120);
     int added = 0, sinceUpdate = 0;
     SatEntryInfo key;
@@ -687,7 +690,10 @@ void CSatDlg::OnCommand(wxCommandEvent& event) {
       if (Host().chooseDirectory) {
         chosen = Host().chooseDirectory(this, start);
       } else {
-        wxDirDialog chooser(this, wxString(), start);
+        // Titled by the command that opened it, without the dots of the menu item.
+        wxString title = TranslateKey("satdlg_dir_btn");
+        while (title.EndsWith(".")) title.RemoveLast();
+        wxDirDialog chooser(this, BoxTitle(title, this), start);
         PlaceCentred(&chooser);
         if (chooser.ShowModal() == wxID_OK) chosen = chooser.GetPath();
       }
@@ -773,6 +779,9 @@ void CSatDlg::SaveGeometry() {
     Save(g_options->SatDlgMaximized);
   }
   if (IsMaximized()) return;
+  // The place the program gives it (centred over the main window when none was saved), before it is
+  // shown or since, is no place of the user's: only his own moves and sizes are kept.
+  if (!IsShown() || StandsWherePlaced(this)) return;
   const wxRect r = GetRect();
   const std::pair<CIntVar*, int> values[] = {{g_options->SatDlgXPos, r.x},
                                              {g_options->SatDlgYPos, r.y},

@@ -16,6 +16,7 @@
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 const char* const kMeasParseErrorText = "There are some errors while parsing data";
 
@@ -84,6 +85,7 @@ MeasInputDlg::MeasInputDlg(wxWindow* parent)
   top->Add(CreateTextPanel(), 1, wxEXPAND);
   top->Add(OkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   m_text->SetFocus();
 }
 
@@ -195,6 +197,7 @@ MeasOptionsDlg::MeasOptionsDlg(wxWindow* parent)
   top->Add(CreatePanel(), 1, wxEXPAND);
   top->Add(OkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   for (CVar* var : m_vars) {
     var->SetUnchanged();
     var->ToControl();

@@ -11,6 +11,7 @@
 #include "settings/Var.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 wxBEGIN_EVENT_TABLE(MeasDlg, wxDialog)
   EVT_BUTTON(wxID_OK, MeasDlg::OnOK)
@@ -41,6 +42,7 @@ MeasDlg::MeasDlg(wxWindow* parent, ViewHost* frame, const wxString& title, MeasS
   buttons->Add(new wxButton(this, wxID_CANCEL, TranslateKey("Common_cancel_btn")), 0, wxALL, 2);
   top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   if (m_target) FillList(*m_target);
 }
 

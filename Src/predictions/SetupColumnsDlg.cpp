@@ -8,6 +8,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 constexpr const char* kEmptyColumn = "tc_empty";
@@ -43,6 +44,7 @@ CSetupColumnsDlg::CSetupColumnsDlg(wxWindow* parent, CChoiceVar* var, const wxAr
   top->Add(box, 1, wxEXPAND | wxALL, 5);
   top->Add(buttons, 0, wxALIGN_CENTER);
   SetSizerAndFit(top);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CSetupColumnsDlg::OnOk, this, wxID_OK);
 }
 

@@ -9,6 +9,7 @@
 
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 int ReadNumber(wxTextCtrl* field) {
@@ -71,6 +72,7 @@ CStarDlg::CStarDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
   top->Add(buttons, 0, wxALIGN_CENTER);
   SetSizer(top);
   Layout();
+  SetDialogKeys(this, ID_STARDLG_OK, ID_STARDLG_CANCEL);
 
   if (m_target)
     for (const StarIdEntry& e : *m_target) AppendLine(std::make_unique<StarIdEntry>(e), StarEntryLineText(e));
@@ -95,7 +97,9 @@ wxTextCtrl* CStarDlg::GetField(int id) const {
   return nullptr;
 }
 
-void CStarDlg::ShowMessage(const wxString& text) { wxMessageBox(text, wxString(), wxOK | wxICON_EXCLAMATION, this); }
+void CStarDlg::ShowMessage(const wxString& text) {
+  ShowSettingMessageBox(text, wxString(), wxOK | wxICON_EXCLAMATION, this);
+}
 
 void CStarDlg::AppendLine(std::unique_ptr<StarIdEntry> entry, const wxString& text) {
   long row = m_list->InsertItem(m_list->GetItemCount(), text);

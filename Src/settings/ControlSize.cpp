@@ -91,7 +91,8 @@ using PlaceRule = std::function<wxPoint(wxWindow* window, const wxSize& size)>;
 
 struct Placement {
   PlaceRule rule;
-  wxPoint at;  // where it was put last
+  wxPoint at;   // where it was put last
+  wxSize size;  // its size then
 };
 
 std::map<wxWindow*, Placement>& Placements() {
@@ -113,10 +114,13 @@ void OnPlacedWindowSize(wxSizeEvent& event) {
   const wxSize size = window->GetSize();
   const wxPoint now = window->GetPosition();
   const bool asPut = now == placed->second.at && size == window->GetBestSize();
+  // Grown by its contents where it was put: still as the program put it.
+  if (asPut) placed->second.size = size;
   const wxPoint at = KeptOnScreen(asPut ? placed->second.rule(window, size) : now, size, screen);
   if (at == now) return;
   window->Move(at);
   placed->second.at = window->GetPosition();
+  placed->second.size = window->GetSize();
 }
 
 void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event) {
@@ -182,13 +186,19 @@ void Place(wxWindow* window, const PlaceRule& rule) {
     gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
   auto& placements = Placements();
   const bool known = placements.count(window) > 0;
-  placements[window] = Placement{rule, window->GetPosition()};
+  placements[window] = Placement{rule, window->GetPosition(), window->GetSize()};
   if (known) return;
   window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);
   window->Bind(wxEVT_DESTROY, &OnPlacedWindowDestroyed);
 }
 
 }  // namespace
+
+bool StandsWherePlaced(wxWindow* window) {
+  const auto placed = Placements().find(window);
+  return placed != Placements().end() && window->GetPosition() == placed->second.at &&
+         window->GetSize() == placed->second.size;
+}
 
 void MoveOnScreen(wxWindow* window, const wxPoint& where) {
   Place(window, [where](wxWindow*, const wxSize&) { return where; });

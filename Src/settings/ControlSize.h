@@ -39,6 +39,10 @@ void PlaceCentred(wxWindow* window, CentreOver over = CentreOver::Parent);
 // parent when it has no place of its own yet (wxDefaultPosition).
 void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized);
 
+// Whether the window stands where, and at the size, one of the above last put it: the user has not
+// moved or sized it since. False for a window none of them placed.
+bool StandsWherePlaced(wxWindow* window);
+
 class wxListCtrl;
 class wxString;
 

@@ -84,6 +84,10 @@ CSpinCtrl::CSpinCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
   gtk_style_context_add_provider(gtk_widget_get_style_context(GetHandle()), GTK_STYLE_PROVIDER(narrow),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   InvalidateBestSize();
+  // The arrows are for the mouse; the keyboard types into the field beside them. Tab then goes from
+  // field to field instead of stopping at each field's arrows as well.
+  DisableFocusFromKeyboard();
+  gtk_widget_set_can_focus(GetHandle(), FALSE);
   Bind(wxEVT_SPIN_UP, &CSpinCtrl::OnLineUp, this);
   Bind(wxEVT_SPIN_DOWN, &CSpinCtrl::OnLineDown, this);
 }
@@ -134,15 +138,16 @@ wxStaticBoxSizer* CSpinVar::CreateSpinBox(wxWindow* parent, const wxSize& textSi
   auto* frame = new CFramedBoxSizer(box, wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->SetMinSize(box->GetBestSize());
-  m_spin = new CSpinCtrl(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  AtLeastBest(m_spin, spinSize);
-  m_spin->SetRange(m_min, m_max);
-  m_spin->SetVar(this);
-  // Wide enough for the range's longest number.
+  // Wide enough for the range's longest number. Made before its arrows: the order of making is the
+  // order of the Tab key.
   int chars = std::max(FormatInt(m_min).length(), FormatInt(m_max).length()) + 1;
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, chars, textSize),
                           wxTE_PROCESS_ENTER);
   m_text->SetEditable(editable);
+  m_spin = new CSpinCtrl(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  AtLeastBest(m_spin, spinSize);
+  m_spin->SetRange(m_min, m_max);
+  m_spin->SetVar(this);
   row->Add(m_text, 0, wxRIGHT, 0);
   row->Add(m_spin, 0, 0, 0);
   frame->Add(row, 0, 0, 0);

@@ -57,8 +57,10 @@ void COptions::RegisterSatelliteSettings() {
   UseTLENum = Register(new CBoolVar("UseTLENum", s, false, true));
   SatColumns = Register(new CChoiceVar("SatColumns", s, 1, false, " ", ""));
   SatDlgSplitter = Register(new CIntVar("SatDlgSplitter", s, 200, false));
-  SatDlgXPos = Register(new CIntVar("SatDlgXPos", s, 50, false));
-  SatDlgYPos = Register(new CIntVar("SatDlgYPos", s, 50, false));
+  // No place of its own until the user moves it (wxDefaultCoord): it then opens centred over the main
+  // window, not over the main window's title and menu.
+  SatDlgXPos = Register(new CIntVar("SatDlgXPos", s, wxDefaultCoord, false));
+  SatDlgYPos = Register(new CIntVar("SatDlgYPos", s, wxDefaultCoord, false));
   // The database dialog opens at this size before it has saved one: 50 by 50 pixels shows nothing.
   SatDlgWidth = Register(new CIntVar("SatDlgWidth", s, 900, false));
   SatDlgHeight = Register(new CIntVar("SatDlgHeight", s, 600, false));

@@ -24,6 +24,8 @@
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
+#include "settings/Boxes.h"
 
 namespace {
 struct Factories {
@@ -89,7 +91,8 @@ void SetSettingMessageBox(SettingMessageBox box) { MessageBoxFunction() = std::m
 
 int ShowSettingMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
   const SettingMessageBox& box = MessageBoxFunction();
-  return box ? box(text, caption, style, parent) : wxMessageBox(text, caption, style, parent);
+  const wxString title = BoxTitle(caption, parent);
+  return box ? box(text, title, style, parent) : ShowTitledMessageBox(text, title, style, parent);
 }
 
 void ShowSaveFailure(const wxString& error, wxWindow* parent) {
@@ -274,6 +277,7 @@ AngleEditorDialog::AngleEditorDialog(wxWindow* parent, Mode mode, wxTextCtrl* fi
   top->Add(fields, 0, 0, 0);
   top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
 }
 
 bool AngleEditorDialog::Apply() {

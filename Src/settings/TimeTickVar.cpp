@@ -14,6 +14,7 @@
 #include "settings/IntVar.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 wxArrayInt DefaultSteps() {
@@ -182,6 +183,7 @@ void TimeTicksDlg::CreateControls() {
   buttons->Add(new wxButton(this, kCancelId, TranslateKey("Common_Cancel_btn")), 0, 0, 0);
   top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 2);
   SetSizer(top);
+  SetDialogKeys(this, kOkId, kCancelId);
   Thaw();
 }
 

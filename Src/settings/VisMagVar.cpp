@@ -17,6 +17,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 
@@ -284,8 +285,7 @@ void VisMagDlg::Build() {
   top->Add(buttons, 0, wxALIGN_RIGHT, 0);
   SetSizer(top);
 
-  // Its Cancel has an id of its own, which the toolkit does not take for the Escape key's button.
-  SetEscapeId(kCancelId);
+  SetDialogKeys(this, kOkId, kCancelId);
   KeepEscapeForCellEditor(m_grid);
   Bind(wxEVT_BUTTON, &VisMagDlg::OnButton, this);
   m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &VisMagDlg::OnGridCellChange, this);

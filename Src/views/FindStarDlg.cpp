@@ -21,6 +21,7 @@
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "views/ViewCommands.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
@@ -207,7 +208,7 @@ void CFindStarDlg::OnMethod(wxCommandEvent&) { UpdateControls(); }
 void CFindStarDlg::OnFind(wxCommandEvent&) { Find(); }
 
 void CFindStarDlg::ShowMessage(const wxString& key) {
-  wxMessageBox(TranslateKey(key), Tr("msgbox_error_title"), wxOK | wxICON_INFORMATION, this);
+  ShowMessageBox(TranslateKey(key), Tr("msgbox_error_title"), wxOK | wxICON_INFORMATION, this);
 }
 
 CFindStarDlg::Outcome CFindStarDlg::Report(Outcome outcome, const char* key) {

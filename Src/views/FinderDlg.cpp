@@ -17,6 +17,7 @@
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 const std::vector<wxString> kEyepieceNumberKeys = {"field"};
@@ -121,6 +122,7 @@ FinderDlg::FinderDlg(wxWindow* parent, const wxString& title, CFinderStore* stor
   m_ccdGrid->AddColumn("description", Tr("FinderDlg_description"), false, false, -1);
   FillGrids();
   SetSizerAndFit(top);
+  SetDialogKeys(this, kOkId, kCancelId);
 
   Bind(wxEVT_BUTTON, &FinderDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &FinderDlg::OnApply, this, kApplyId);

@@ -16,6 +16,7 @@
 #include "views/SatellitePanel.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
@@ -67,6 +68,7 @@ void CFovCencterDlg::CreateControls() {
   m_second->ToControl();
   m_fov->ToControl();
 
+  SetDialogKeys(this, kOkId, kCancelId);
   Bind(wxEVT_BUTTON, &CFovCencterDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &CFovCencterDlg::OnCancel, this, kCancelId);
   m_mode->Bind(wxEVT_RADIOBOX, &CFovCencterDlg::OnModeChanged, this);

@@ -21,6 +21,7 @@
 #include "core/FileUtils.h"
 #include "views/GLTextFont.h"
 #include "views/SatelliteCoinPanel.h"
+#include "views/ViewCommands.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool LoadTexture(const char* file, int& name, GLint wrap, int components, bool m
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     // A texture higher than allowed would fail in the upload just as a wider one does.
     if (maxSize < width || maxSize < height) {
-      wxMessageBox("Graphic adapter does not support large texture", wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+      ShowMessageBox("Graphic adapter does not support large texture", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
       return false;
     }
   }

@@ -205,7 +205,7 @@ CGLRenderSat* CSatelliteCoinPanel::AddSatLayer() {
 void CSatelliteCoinPanel::LoadTextFont() {
   const wxString path = ResolvePath(kFontFile);
   if (!wxFileExists(path)) {
-    wxMessageBox(wxString("Can't find file ") + kFontFile, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+    ShowMessageBox(wxString("Can't find file ") + kFontFile, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
     return;
   }
   m_textFont = std::make_unique<GLTextFont>(path.utf8_string());

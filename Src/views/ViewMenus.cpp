@@ -44,6 +44,7 @@
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
+#include "settings/Boxes.h"
 
 ViewInteractionHooks& GetViewInteractionHooks() {
   static ViewInteractionHooks hooks;
@@ -120,7 +121,9 @@ int ShowModalDialog(wxDialog& dialog) {
 
 int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
   const ViewInteractionHooks& hooks = GetViewInteractionHooks();
-  return hooks.messageBox ? hooks.messageBox(text, caption, style, parent) : wxMessageBox(text, caption, style, parent);
+  const wxString title = BoxTitle(caption, parent);
+  return hooks.messageBox ? hooks.messageBox(text, title, style, parent)
+                          : ShowTitledMessageBox(text, title, style, parent);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 // The tests, and the program they start, see only the faces of the packages the project installs
 // (the fontconfig file beside the tests in the build folder), so that they measure the same texts
 // the same on every machine. KV_TEST_FONTCONFIG_FILE=<file> names another fontconfig file, to try
-// the windows with other faces.
+// the windows with other faces. GTK's own settings (those of its choosers) are kept in memory.
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   const char* fonts = std::getenv("KV_TEST_FONTCONFIG_FILE");
   setenv("FONTCONFIG_FILE", fonts && *fonts ? fonts : KV_PROJECT_FONTS_CONF, 1);
+  // GTK's choosers keep what they were last set to in the desktop's settings store; the tests keep
+  // theirs in memory, leaving the user's alone, and need no session bus for it (without one, the store
+  // writes a warning at every chooser that closes).
+  setenv("GSETTINGS_BACKEND", "memory", 1);
   OwnScreen screen;
   if (const char* size = std::getenv("KV_TEST_SCREEN"); size && *size && !screen.Start(size)) return 1;
   if (!wxEntryStart(argc, argv)) return 1;

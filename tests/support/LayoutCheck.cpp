@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/bookctrl.h>
 #include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
@@ -139,11 +140,53 @@ std::vector<std::string> CutColumns(wxListCtrl* list, bool allInView) {
   return faults;
 }
 
+std::vector<std::string> CutGridColumns(wxGrid* grid, bool allInView) {
+  std::vector<std::string> faults;
+  wxClientDC dc(grid);
+  const int rows = std::min(grid->GetNumberRows(), 200);
+  // Room for the cell's margins on both sides.
+  constexpr int kMargins = 6;
+  int right = grid->GetRowLabelSize();
+  for (int c = 0; c < grid->GetNumberCols(); ++c) {
+    const wxString caption = grid->GetColLabelValue(c);
+    const int width = grid->GetColSize(c);
+    right += width;
+    if (allInView && right > grid->GetClientSize().x)
+      faults.push_back("column " + std::to_string(c) + " \"" + caption.utf8_string() + "\" ends at " +
+                       std::to_string(right) + " px, past the table's right edge at " +
+                       std::to_string(grid->GetClientSize().x));
+    dc.SetFont(grid->GetLabelFont());
+    const int headerNeeds = dc.GetTextExtent(caption).x + kMargins;
+    if (width < headerNeeds)
+      faults.push_back("column " + std::to_string(c) + " \"" + caption.utf8_string() + "\" is " +
+                       std::to_string(width) + " px, its header needs " + std::to_string(headerNeeds));
+    dc.SetFont(grid->GetDefaultCellFont());
+    for (int r = 0; r < rows; ++r) {
+      wxGridCellRenderer* renderer = grid->GetCellRenderer(r, c);
+      const bool box = dynamic_cast<wxGridCellBoolRenderer*>(renderer) != nullptr;
+      renderer->DecRef();
+      if (box) continue;
+      const wxString text = grid->GetCellValue(r, c);
+      const int cellNeeds = dc.GetTextExtent(text).x + kMargins;
+      if (width < cellNeeds) {
+        faults.push_back("column " + std::to_string(c) + " \"" + caption.utf8_string() + "\" is " +
+                         std::to_string(width) + " px, row " + std::to_string(r) + " \"" + text.utf8_string() +
+                         "\" needs " + std::to_string(cellNeeds));
+        break;
+      }
+    }
+  }
+  return faults;
+}
+
 namespace {
 void WalkLists(wxWindow* w, bool allInView, std::vector<std::string>& faults) {
   if (!w->IsShown()) return;
   if (auto* list = dynamic_cast<wxListCtrl*>(w))
     for (const std::string& f : CutColumns(list, allInView)) faults.push_back(Name(w) + ": " + f);
+  // The tables of the main window's pages are left to their own tests.
+  if (auto* grid = dynamic_cast<wxGrid*>(w); grid && allInView)
+    for (const std::string& f : CutGridColumns(grid, allInView)) faults.push_back(Name(w) + ": " + f);
   for (wxWindow* child : w->GetChildren())
     if (!child->IsTopLevel()) WalkLists(child, allInView, faults);
 }

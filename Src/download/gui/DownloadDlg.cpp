@@ -18,6 +18,7 @@
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 wxBEGIN_EVENT_TABLE(CDownloadDlg, wxDialog)
   EVT_BUTTON(kDownloadDlgDownloadId, CDownloadDlg::OnDownload)
@@ -69,6 +70,7 @@ CDownloadDlg::CDownloadDlg(wxWindow* parent, const wxString& title, const wxPoin
   okRow->AddStretchSpacer(1);
   okRow->Add(new wxButton(this, wxID_OK, Tr("Common_ok_btn")), 0, wxALL, 2);
   main->Add(okRow, 0, wxEXPAND | wxALL, 2);
+  SetDialogKeys(this, wxID_OK, wxID_OK);
 
   COptions& o = *g_options;
   o.SpaceTrack_User->ToControl();

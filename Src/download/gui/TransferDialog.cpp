@@ -17,6 +17,7 @@
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 constexpr int kGaugeRange = 101;
@@ -98,8 +99,10 @@ void wxCurlTransferDialog::CreateControls(const wxString& message) {
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer(1);
-    if (style_ & wxCTDS_CAN_CLOSE)
+    if (style_ & wxCTDS_CAN_CLOSE) {
       buttons->Add(new wxButton(this, kTransferCloseButtonId, Tr("Common_close_btn")), 0, wxALL, 5);
+      SetDialogKeys(this, wxID_NONE, kTransferCloseButtonId);
+    }
     main->Add(buttons, 0, wxEXPAND);
   }
   SetSizerAndFit(main);
@@ -316,7 +319,7 @@ void wxCurlTransferDialog::OnSkipPerform(wxCurlSkipPerformEvent& event) {
 }
 
 bool wxCurlTransferDialog::ConfirmStop() {
-  return wxMessageBox(Tr("DownloadDlg_stop_msg"), wxString(), wxYES_NO, this) == wxYES;
+  return ShowSettingMessageBox(Tr("DownloadDlg_stop_msg"), wxString(), wxYES_NO, this) == wxYES;
 }
 
 void wxCurlTransferDialog::CloseDialog() {

@@ -4,8 +4,10 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "astro/AngleMath.h"
@@ -84,6 +86,17 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
   return MarkFirstRefusedCell(grid, numberKeys, [&probe](const wxString& text) {
     return !text.Strip(wxString::both).empty() && !probe.Accepts(text);
   });
+}
+
+void WidenGridToColumns(Grid& grid) {
+  int columns = grid.GetRowLabelSize();
+  for (int c = 0; c < grid.GetNumberCols(); ++c) columns += grid.GetColSize(c);
+  // The grid's own frame, and the scroll bar that more rows than fit its height bring.
+  const int frame = grid.GetSize().x - grid.GetClientSize().x;
+  const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &grid));
+  wxSize least = grid.GetMinSize();
+  least.x = std::max(least.x, columns + std::max(0, frame) + scrollBar);
+  grid.SetMinSize(least);
 }
 
 wxSizer* LayOutGridEditor(wxDialog* dlg, const wxSize& gridSize, Grid*& grid,

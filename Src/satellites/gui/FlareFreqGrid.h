@@ -35,6 +35,10 @@ int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
 // marked and the cursor put on it.
 int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys);
 
+// Makes the grid at least as wide as its row labels and columns together, with room for a vertical
+// scroll bar: the editor's dialog, fitted afterwards, then opens with every column whole.
+void WidenGridToColumns(Grid& grid);
+
 // The mirror and frequency editors' layout: the grid inside two framed boxes, over a right-aligned row
 // of buttons given as (id, caption key). The returned sizer is the dialog's, still to be set.
 wxSizer* LayOutGridEditor(wxDialog* dlg, const wxSize& gridSize, Grid*& grid,

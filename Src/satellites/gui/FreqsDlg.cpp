@@ -6,6 +6,7 @@
 #include "satellites/gui/FlareFreqGrid.h"
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
+#include "settings/DialogKeys.h"
 
 FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
@@ -25,7 +26,9 @@ FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
     item.WriteToGrid(*m_grid, static_cast<int>(i));
   }
   m_grid->FitColumnsIfPending();
+  WidenGridToColumns(*m_grid);
   SetSizerAndFit(top);
+  SetDialogKeys(this, kOkId, kCancelId);
 
   Bind(wxEVT_BUTTON, &FreqsDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &FreqsDlg::OnCancel, this, kCancelId);

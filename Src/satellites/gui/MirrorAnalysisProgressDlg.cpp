@@ -1,8 +1,8 @@
 #include "satellites/gui/MirrorAnalysisProgressDlg.h"
 
-#include <wx/progdlg.h>
-
 #include <algorithm>
+
+#include "settings/Boxes.h"
 
 WxMirrorAnalysisProgress::WxMirrorAnalysisProgress(wxWindow* parent) : m_parent(parent) {}
 
@@ -11,8 +11,7 @@ WxMirrorAnalysisProgress::~WxMirrorAnalysisProgress() { End(); }
 void WxMirrorAnalysisProgress::Begin(const wxString& title, const wxString& message, int range) {
   End();
   m_range = std::max(1, range);
-  m_dialog.reset(new wxProgressDialog(title, message, m_range, m_parent,
-                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT));
+  m_dialog.reset(new CProgressBox(title, message, m_range, m_parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT));
   m_dialog->SetSize(400, 150);
 }
 

@@ -4,7 +4,7 @@
 
 #include "satellites/MirrorAnalysis.h"
 
-class wxProgressDialog;
+class CProgressBox;
 class wxWindow;
 
 class WxMirrorAnalysisProgress : public MirrorAnalysisProgress {
@@ -17,6 +17,6 @@ class WxMirrorAnalysisProgress : public MirrorAnalysisProgress {
 
  private:
   wxWindow* m_parent;
-  std::unique_ptr<wxProgressDialog> m_dialog;
+  std::unique_ptr<CProgressBox> m_dialog;
   int m_range = 0;
 };

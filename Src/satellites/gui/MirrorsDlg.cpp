@@ -6,6 +6,7 @@
 #include "satellites/gui/FlareFreqGrid.h"
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 const std::vector<wxString> kAngleKeys = {"angle1", "angle2", "maxangle"};
@@ -34,6 +35,7 @@ MirrorsDlg::MirrorsDlg(wxWindow* parent, int satIndex, double jd)
   if (m_readOnly) m_grid->EnableEditing(false);
   RefreshFlares(m_jd);
   SetSizerAndFit(top);
+  SetDialogKeys(this, kOkId, kCancelId);
 
   Bind(wxEVT_BUTTON, &MirrorsDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &MirrorsDlg::OnApply, this, kApplyId);

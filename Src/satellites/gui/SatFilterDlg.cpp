@@ -10,6 +10,7 @@
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 std::function<void()>& AppliedHook() {
@@ -38,6 +39,7 @@ void CSatFilterDlg::Build() {
   buttons->Add(new wxButton(this, wxID_CANCEL, TranslateKey("Common_Cancel_btn")), 0, wxALL, 2);
   top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
+  SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CSatFilterDlg::OnOk, this, wxID_OK);
 }
 

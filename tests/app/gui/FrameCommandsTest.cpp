@@ -153,7 +153,8 @@ TEST_F(Commands, ConstellationFiguresAreRefusedWithoutTheBrightStarCatalogue) {
   ASSERT_EQ(dir.boxes.size(), 1u);
   EXPECT_EQ(dir.boxes[0].text, g_options->Translate("msgbox_appr_nobsc"));
   EXPECT_FALSE(dir.boxes[0].text.empty());
-  EXPECT_EQ(dir.boxes[0].caption, "");
+  // Raised over the main window without a caption of its own: titled with the program's name.
+  EXPECT_EQ(dir.boxes[0].caption, "Kestravon");
   EXPECT_EQ(dir.boxes[0].style, wxOK | wxICON_WARNING);
   EXPECT_FALSE(MenuChecked(ID_CONSTELLATIONS));
   EXPECT_FALSE(ToolPressed(ID_CONSTELLATIONS));

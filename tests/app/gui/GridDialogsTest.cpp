@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "KeyboardSupport.h"
 #include "ViewPages.h"
 #include "analysis/EphemerisDlg.h"
 #include "app/CommandIds.h"
@@ -26,42 +27,8 @@
 
 namespace {
 
-// The first dialog shown modally while the object lives runs as it would for the user; once it is on
-// the screen with the keyboard, `act` runs inside its modal loop. Should the dialog still be open after
-// that, it is ended with Cancel, so that a faulty dialog fails the test instead of hanging it.
-class WhileOpen : public wxModalDialogHook {
- public:
-  explicit WhileOpen(std::function<void(wxDialog*)> act) : m_act(std::move(act)) { Register(); }
-  ~WhileOpen() override { Unregister(); }
-  wxDialog* dialog = nullptr;
-  bool hadKeyboard = false;
-
- protected:
-  int Enter(wxDialog* shown) override {
-    if (dialog) return wxID_NONE;
-    dialog = shown;
-    shown->CallAfter([this, shown] {
-      shown->Raise();
-      hadKeyboard = kvtest::WaitUntil([shown] {
-        return shown->IsShownOnScreen() && gtk_window_is_active(GTK_WINDOW(shown->GetHandle()));
-      });
-      if (hadKeyboard) m_act(shown);
-      if (shown->IsModal()) shown->EndModal(wxID_CANCEL);
-    });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::function<void(wxDialog*)> m_act;
-};
-
-// Presses a key on the keyboard as the user does (through the display server, to the window that has
-// the keyboard).
-void PressKey(int key) {
-  wxUIActionSimulator keyboard;
-  keyboard.Char(key);
-}
+using kvtest::PressKey;
+using kvtest::WhileOpen;
 
 struct GridDialogs : ::testing::Test {
   apptest::WorkDir dir;

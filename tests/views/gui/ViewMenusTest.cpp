@@ -70,7 +70,7 @@ TEST(SatelliteMenu, ItemsInOrderWithAddAndRemoveByCatalogueMembership) {
   EXPECT_TRUE(g_satDatabase->IsInCatalog(kSat));
   ASSERT_EQ(f.boxes.size(), 1u);
   EXPECT_EQ(f.boxes[0].first, g_options->Translate("msgbox_satadded"));
-  EXPECT_EQ(f.boxes[0].second, "");
+  EXPECT_EQ(f.boxes[0].second, "Kestravon");  // without a caption of its own: the program's name
   EXPECT_EQ(f.boxStyles[0], wxOK | wxICON_INFORMATION);
   f.choose = 0;
   f.view->ShowSatelliteMenu(kSat);
@@ -194,7 +194,7 @@ TEST(SatelliteMenu, TheMirrorEstimateReportsTheAnglesOrWhyThereAreNone) {
   f.view->ShowSatelliteMenu(kSat);
   ASSERT_EQ(f.boxes.size(), 1u);
   EXPECT_TRUE(f.boxes[0].first.StartsWith(g_options->Translate("mainfrm_menu_mirror") + ": ")) << f.boxes[0].first;
-  EXPECT_EQ(f.boxes[0].second, "");
+  EXPECT_EQ(f.boxes[0].second, "Kestravon");
   double tilt = -1, angle = -1;
   wxString rest = f.boxes[0].first.AfterFirst(':');
   EXPECT_TRUE(rest.BeforeFirst(kDegreeSign[0]).Strip(wxString::both).ToDouble(&tilt)) << rest;

@@ -1,0 +1,99 @@
+#include "settings/Boxes.h"
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <map>
+#include <memory>
+
+const char* const kProgramName = "Kestravon";
+
+wxString BoxTitle(const wxString& caption, wxWindow* parent) {
+  if (!caption.empty()) return caption;
+  wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
+  if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && !dialog->GetTitle().empty()) return dialog->GetTitle();
+  return kProgramName;
+}
+
+int ShowTitledMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+  return wxMessageBox(text, BoxTitle(caption, parent), style, parent);
+}
+
+namespace {
+
+wxWindow* TopOf(wxWindow* window) { return window ? wxGetTopLevelParent(window) : nullptr; }
+
+}  // namespace
+
+FocusKept::FocusKept(wxWindow* over) {
+  wxWindow* focus = wxWindow::FindFocus();
+  m_focus = focus;
+  m_top = focus ? TopOf(focus) : TopOf(over);
+}
+
+void FocusKept::Restore() {
+  wxWindow* top = m_top.get();
+  // A window that went, or was closed while the box was up, wants the keyboard no more; nor does one
+  // still disabled by a box further out, which gives it back in turn.
+  if (!top || top->IsBeingDeleted() || !top->IsShown() || !top->IsEnabled()) return;
+  wxWindow* focus = m_focus.get();
+  const bool focusUsable = focus && !focus->IsBeingDeleted() && TopOf(focus) == top && focus->IsShownOnScreen() &&
+                           focus->IsEnabled() && focus->AcceptsFocus();
+  // The window is made the active one first: without a window manager (and with some) the keyboard
+  // is nowhere once the box has gone.
+  auto* window = dynamic_cast<wxTopLevelWindow*>(top);
+  if (window && !window->IsActive()) window->Raise();
+  if (focusUsable) {
+    if (wxWindow::FindFocus() != focus) focus->SetFocus();
+  } else if (!wxWindow::FindFocus() || TopOf(wxWindow::FindFocus()) != top) {
+    // The window's own choice: the control that last had the keyboard in it, else its first one.
+    top->SetFocus();
+  }
+}
+
+namespace {
+
+class FocusReturnHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* dialog) override {
+    m_kept[dialog] = std::make_unique<FocusKept>(dialog->GetParent());
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    auto it = m_kept.find(dialog);
+    if (it == m_kept.end()) return;
+    std::unique_ptr<FocusKept> kept = std::move(it->second);
+    m_kept.erase(it);
+    kept->Restore();
+  }
+
+ private:
+  // By dialog: a hook registered later may answer a dialog in place of showing it, and the dialog
+  // then never ends here.
+  std::map<wxDialog*, std::unique_ptr<FocusKept>> m_kept;
+};
+
+}  // namespace
+
+void ReturnFocusAfterModalDialogs() {
+  // For the life of the process: the toolkit's list of hooks may already be gone when static objects
+  // are destroyed.
+  static FocusReturnHook* hook = nullptr;
+  if (hook) return;
+  hook = new FocusReturnHook;
+  hook->Register();
+}
+
+CProgressBox::CProgressBox(const wxString& title, const wxString& message, int maximum, wxWindow* parent, int style)
+    : FocusKeptFirst(parent), wxProgressDialog(BoxTitle(title, parent), message, maximum, parent, style) {}
+
+CProgressBox::~CProgressBox() {
+  // The windows under the box take the keyboard only once they are enabled again, which the toolkit
+  // would do only after this.
+  ReenableOtherWindows();
+  Hide();
+  kept.Restore();
+}

@@ -1,0 +1,923 @@
+// The keys of every dialog the program opens, pressed on the keyboard as the user presses them: Escape
+// closes the dialog as its Cancel (or Close) does and stores nothing; Enter in a one-line field presses
+// its OK (or its main action), while a field of several lines and a table cell being edited keep Enter;
+// after a box or a progress window over a dialog the keyboard is back in the dialog; Tab goes from
+// field to field. The toolkit writes nothing on the error output meanwhile.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "KeyboardSupport.h"
+#include "ViewPages.h"
+#include "analysis/ElementsChartDlg.h"
+#include "analysis/EphemerisDlg.h"
+#include "app/AppMessages.h"
+#include "app/CommandIds.h"
+#include "app/EventDlg.h"
+#include "app/FindSatDlg.h"
+#include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
+#include "app/TimeDlg.h"
+#include "app/TimeSliderDlg.h"
+#include "astro/AstroEngine.h"
+#include "astro/Planet.h"
+#include "astro/StarCatalog.h"
+#include "catalogue/SatDlg.h"
+#include "catalogue/SatList.h"
+#include "core/JulianDate.h"
+#include "core/TypedDate.h"
+#include "observations/MeasDialogs.h"
+#include "observations/MeasDlg.h"
+#include "observations/Measurement.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/gui/FreqsDlg.h"
+#include "satellites/gui/MirrorsDlg.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/Boxes.h"
+#include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/Grid.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+#include "settings/VisMagVar.h"
+#include "views/FinderDlg.h"
+#include "views/FovCenterDlg.h"
+#include "views/ViewCommands.h"
+
+namespace {
+
+using kvtest::HasKeyboard;
+using kvtest::PressKey;
+using kvtest::TypeText;
+
+// ---- What a dialog may have written ----
+
+// Every file below the working directory but the boot log, by path: its bytes and the time it was
+// last written.
+struct FileState {
+  std::string bytes;
+  long long written = 0;  // nanoseconds
+  bool operator==(const FileState& o) const { return bytes == o.bytes && written == o.written; }
+};
+using Files = std::map<std::string, FileState>;
+
+Files ReadFiles(const std::string& dir) {
+  namespace fs = std::filesystem;
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().filename() == "bootlog.txt") continue;
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[fs::relative(entry.path(), dir).string()] =
+        FileState{bytes.str(), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+// The settings the program holds in memory reach their files, as at its end.
+void FlushSettings() {
+  wxString error;
+  ASSERT_TRUE(g_options->FlushIniFiles(&error)) << error;
+}
+
+// The files that differ between the two states, by name, with the lines that differ.
+std::string Changed(const Files& before, const Files& after) {
+  std::string changed;
+  for (const auto& [name, state] : after) {
+    auto it = before.find(name);
+    if (it == before.end() || !(it->second == state)) {
+      changed += name + " ";
+      if (it == before.end()) continue;
+      std::istringstream was(it->second.bytes), is(state.bytes);
+      for (std::string a, b; std::getline(is, b);)
+        if (!std::getline(was, a) || a != b) changed += "[" + b + "] ";
+    }
+  }
+  for (const auto& [name, state] : before)
+    if (!after.count(name)) changed += name + " (removed) ";
+  return changed;
+}
+
+// ---- Dialogs and their endings ----
+
+// A dialog of GTK's own (a message box, the colour and font choosers) runs GTK's loop and says it has
+// ended by a response; the toolkit's dialogs end their modal loop.
+struct Ending {
+  explicit Ending(wxDialog* dialog) : dialog(dialog), native(!dialog->IsModal()) {
+    if (native && dialog->GetHandle() && GTK_IS_DIALOG(dialog->GetHandle()))
+      g_signal_connect(dialog->GetHandle(), "response", G_CALLBACK(OnResponse), &responded);
+  }
+  ~Ending() {
+    if (native && dialog->GetHandle())
+      g_signal_handlers_disconnect_by_data(dialog->GetHandle(), &responded);
+  }
+  bool Ended() const { return native ? responded : !dialog->IsModal(); }
+  // Ends a dialog that a key left open, so that the test goes on.
+  void Force() {
+    if (Ended()) return;
+    if (native)
+      gtk_dialog_response(GTK_DIALOG(dialog->GetHandle()), GTK_RESPONSE_CANCEL);
+    else
+      dialog->EndModal(wxID_CANCEL);
+  }
+  static void OnResponse(GtkDialog*, gint, gpointer flag) { *static_cast<bool*>(flag) = true; }
+
+  wxDialog* dialog;
+  bool native;
+  bool responded = false;
+};
+
+std::string NameOf(wxDialog* dialog) {
+  const wxString title = dialog->GetTitle();
+  return wxString(dialog->GetClassInfo()->GetClassName()).utf8_string() + " \"" + title.utf8_string() + "\"";
+}
+
+// The dialogs that come while the object lives (message boxes aside), each run as for the user: once
+// one is on the screen
+// with the keyboard, `act` runs inside its modal loop with the dialog, its place in the order of
+// coming (0 for the first) and a wait for its end. A dialog still open after its act is ended, so that
+// a faulty dialog fails the test instead of hanging it.
+class ActOnEach : public wxModalDialogHook {
+ public:
+  using WaitForEnd = std::function<bool()>;
+  using Act = std::function<void(wxDialog* dialog, size_t index, const WaitForEnd& ended)>;
+  explicit ActOnEach(Act act) : m_act(std::move(act)) { Register(); }
+  ~ActOnEach() override { Unregister(); }
+
+  struct Seen {
+    std::string name;
+    bool hadKeyboard = false;
+    bool endedByAct = false;  // within its act, not by the test's fallback
+    int code = 0;             // the code it ended with
+  };
+  std::vector<Seen> seen;
+
+ protected:
+  int Enter(wxDialog* shown) override {
+    if (dynamic_cast<wxMessageDialogBase*>(shown)) return wxID_NONE;  // answered elsewhere
+    const size_t index = seen.size();
+    seen.push_back({NameOf(shown)});
+    m_index[shown] = index;
+    shown->CallAfter([this, shown, index] {
+      Ending ending(shown);
+      shown->Raise();
+      seen[index].hadKeyboard = kvtest::WaitUntil([shown] { return HasKeyboard(shown); });
+      if (seen[index].hadKeyboard)
+        m_act(shown, index, [&ending] { return kvtest::WaitUntil([&] { return ending.Ended(); }, 10.0); });
+      seen[index].endedByAct = ending.Ended();
+      ending.Force();
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* shown) override {
+    auto it = m_index.find(shown);
+    if (it == m_index.end()) return;
+    seen[it->second].code = shown->GetReturnCode();
+    m_index.erase(it);
+  }
+
+ private:
+  Act m_act;
+  std::map<wxDialog*, size_t> m_index;
+};
+
+// Every dialog that comes is answered with Escape; the first may first open others (`inside`).
+ActOnEach::Act PressEscape(std::function<void(wxDialog*)> inside = nullptr) {
+  return [inside](wxDialog* dialog, size_t index, const ActOnEach::WaitForEnd& ended) {
+    if (index == 0 && inside) inside(dialog);
+    PressKey(WXK_ESCAPE);
+    ended();
+  };
+}
+
+// A pop-up menu of a view is answered with the item `choose`, as a click on it sends it.
+struct PopupAnswers {
+  int choose = 0;
+  PopupAnswers() {
+    GetViewInteractionHooks().popupMenu = [this](wxWindow& window, wxMenu& menu, const wxPoint&) {
+      wxMenuInvokingWindowSetter setter(menu, &window);
+      menu.SendEvent(choose);
+    };
+  }
+  ~PopupAnswers() { GetViewInteractionHooks() = ViewInteractionHooks(); }
+};
+
+void SendMenuCommand(wxWindow* window, int id) {
+  wxCommandEvent command(wxEVT_MENU, id);
+  command.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(command);
+}
+
+// The buttons of an options page that open a dialog: those of the settings and those of the result
+// columns.
+std::vector<wxButton*> DialogButtons(wxWindow* page) {
+  std::vector<wxButton*> buttons;
+  std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+    if (auto* b = dynamic_cast<wxButton*>(w)) {
+      const int id = b->GetId();
+      if (dynamic_cast<CButtonCtrl*>(b) || (id >= ID_OPT_PASS_COLUMNS && id <= ID_OPT_FLARE_COLUMNS))
+        buttons.push_back(b);
+    }
+    for (wxWindow* c : w->GetChildren()) collect(c);
+  };
+  collect(page);
+  return buttons;
+}
+
+
+// Puts the keyboard into the field, its text selected, and types over it.
+void TypeInto(wxTextCtrl* field, const char* text) {
+  ASSERT_NE(field, nullptr);
+  field->SetFocus();
+  field->SelectAll();
+  ASSERT_TRUE(kvtest::WaitUntil([field] { return wxWindow::FindFocus() == field; })) << "the field takes no keyboard";
+  TypeText(text);
+  ASSERT_TRUE(kvtest::WaitUntil([field, text] { return field->GetValue() == text; }))
+      << "typed \"" << text << "\", the field shows \"" << field->GetValue() << "\"";
+}
+
+struct DialogKeys : ::testing::Test {
+  apptest::WorkDir dir;
+  int iss = -1;
+  void SetUp() override {
+    ASSERT_TRUE(dir.Start());
+    g_mainFrame->StopTimeRun();
+    iss = apptest::SatelliteIndex(25544);
+    ASSERT_GE(iss, 0);
+  }
+  void TearDown() override { dir.Close(); }
+  void Show(wxWindow* page) {
+    wxNotebook* pages = g_mainFrame->GetNotebook();
+    pages->SetSelection(pages->FindPage(page));
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return page->IsShownOnScreen(); }));
+  }
+  std::string Root() const { return dir / ""; }
+};
+
+// ---- Escape ----
+
+TEST_F(DialogKeys, EscapeClosesEveryDialogAndStoresNothing) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  auto* chart = apptest::FindViewPage<C2DPanel>();
+  CMapPanel* map = g_mainFrame->GetMapView();
+  ASSERT_TRUE(sky && chart && map);
+  const STAR* polaris = g_astroEngine->GetBSC()->FindByHR(424);
+  ASSERT_NE(polaris, nullptr);
+  CSun sun;
+  double elevation = 0, azimuth = 0;
+  sun.GetAzEl(g_mainFrame->GetTime(), elevation, azimuth);
+  MeasSet measured;
+  wxArrayString messages;
+  measured.LoadText(wxArrayString(1, {"23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000"}),
+                    messages);
+  ASSERT_EQ(measured.GetCount(), 1);
+  PopupAnswers popup;
+
+  // Inside the options dialog, each page's buttons open their dialogs.
+  auto optionButtons = [](wxDialog* dialog) {
+    auto* options = dynamic_cast<COptionsDlg*>(dialog);
+    ASSERT_NE(options, nullptr);
+    wxNotebook* pages = options->GetNotebook();
+    for (size_t p = 0; p < pages->GetPageCount(); ++p) {
+      pages->SetSelection(p);
+      for (wxButton* button : DialogButtons(pages->GetPage(p))) kvtest::Click(button);
+    }
+  };
+  // Inside the database dialog: a row's information, the column chooser, the downloads and the
+  // folder chooser.
+  auto databaseChildren = [](wxDialog* dialog) {
+    auto* database = dynamic_cast<CSatDlg*>(dialog);
+    ASSERT_NE(database, nullptr);
+    ASSERT_GT(database->GetAllList()->GetItemCount(), 0);
+    database->ShowInfo(*database->AllRow(0));
+    for (int id : {ID_SATDLG_COLUMNS, ID_SATDLG_DOWNLOAD, ID_SATDLG_DIRECTORY}) SendMenuCommand(database, id);
+  };
+  struct Row {
+    const char* name;
+    wxWindow* page;  // shown while the dialog is opened
+    int choose;      // the pop-up menu's item
+    std::function<void()> open;
+    std::function<void(wxDialog*)> inside = {};
+  };
+  const Row rows[] = {
+      {"options", sky, 0, [] { apptest::Command(ID_OPTIONS); }, optionButtons},
+      {"time", sky, 0, [] { apptest::Command(ID_TIME_SET); }},
+      {"about", sky, 0, [] { apptest::Command(ID_ABOUT); }},
+      {"find satellite", sky, 0, [] { apptest::Command(ID_FIND_SAT); }},
+      {"find star", sky, 0, [] { apptest::Command(ID_FIND_STAR_BSC); }},
+      {"field of view centre", sky, 0, [] { apptest::Command(ID_SET_FOV); }},
+      {"finder", sky, 0, [] { apptest::Command(ID_FINDER); }},
+      {"satellite filter", sky, 0, [] { apptest::Command(ID_SAT_FILTER); }},
+      {"ephemeris of every satellite", sky, 0, [] { apptest::Command(ID_SAT_EPHEMERIS); }},
+      {"event table", sky, 0, [] { apptest::Command(ID_EVENT_TABLE); }},
+      {"database", sky, 0, [] { apptest::Command(ID_SAT_DATABASE); }, databaseChildren},
+      {"satellite information", sky, kMenuSatelliteInfo, [&] { sky->ShowSatelliteMenu(iss); }},
+      {"ephemeris of a satellite", sky, kMenuEphemeris, [&] { sky->ShowSatelliteMenu(iss); }},
+      {"orbit evolution", sky, kMenuOrbitEvolution, [&] { sky->ShowSatelliteMenu(iss); }},
+      {"mirrors", sky, kMenuMirrors, [&] { sky->ShowSatelliteMenu(iss); }},
+      {"frequencies", sky, kMenuFrequencies, [&] { sky->ShowSatelliteMenu(iss); }},
+      {"star", sky, kMenuStarInfo, [&] { sky->ShowStarMenu(const_cast<STAR*>(polaris)); }},
+      {"body", sky, kMenuBodyInfo, [&] { sky->ShowBodyMenu(&sun); }},
+      {"measurement", sky, kMenuMeasurementInfo, [&] { sky->ShowMeasurementMenu(&measured.records[0]); }},
+      {"chart's satellite information", chart, kMenuSatelliteInfo, [&] { chart->ShowSatelliteMenu(iss); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Show(row.page);
+    popup.choose = row.choose;
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    std::string errors;
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each(PressEscape(row.inside));
+      row.open();
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_FALSE(each.seen.empty()) << "no dialog came";
+      for (const auto& s : each.seen) {
+        EXPECT_TRUE(s.hadKeyboard) << s.name << " never had the keyboard";
+        EXPECT_TRUE(s.endedByAct) << "Escape left " << s.name << " open";
+      }
+    }
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "written by a dialog closed with Escape";
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Enter ----
+
+// Enter in a one-line field: the dialog's OK where it has one (it stores what OK stores), else its main
+// action, which leaves the dialog open.
+TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  PopupAnswers popup;
+  COptions& o = *g_options;
+  using WaitForEnd = ActOnEach::WaitForEnd;
+  const double timeStep = o.TimeStep->value;
+  wxString latitudeText;
+  int catalogued = 0;
+  int ephemerisRows = 0;
+  bool openAfterEnter = false;
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    ActOnEach::Act act;
+    int code;                    // the code the first dialog ends with
+    const char* file;            // the file its OK writes, null for none
+    std::function<void()> check;
+  };
+  const Row rows[] = {
+      {"options", [] { apptest::Command(ID_OPTIONS); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         static_cast<COptionsDlg*>(dialog)->GetNotebook()->SetSelection(1);
+         TypeInto(o.TimeStep->GetTextCtrl(), "7");
+         PressKey(WXK_RETURN);
+         ended();
+       },
+       1, "Ini/common.ini", [&] { EXPECT_EQ(o.TimeStep->value, 7) << "was " << timeStep; }},
+      {"time", [] { apptest::Command(ID_TIME_SET); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         TypeInto(static_cast<CTimeDlg*>(dialog)->GetField(CTimeDlg::HOUR)->GetTextCtrl(), "13");
+         PressKey(WXK_RETURN);
+         ended();
+       },
+       wxID_OK, nullptr, [] { EXPECT_EQ(JdToLocalDateTimeFields(g_mainFrame->GetTime()).hour, 13); }},
+      {"database", [] { apptest::Command(ID_SAT_DATABASE); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         auto* database = static_cast<CSatDlg*>(dialog);
+         catalogued = g_satDatabase->GetCatalogCount();
+         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
+           if (!database->AllRow(i)->partner) {
+             database->AddToActive({database->AllRow(i)});
+             break;
+           }
+         TypeInto(database->GetFindText(), "");
+         PressKey(WXK_RETURN);
+         ended();
+       },
+       wxID_OK, nullptr, [&] { EXPECT_EQ(g_satDatabase->GetCatalogCount(), catalogued + 1); }},
+      {"angle editor", [] { apptest::Command(ID_OPTIONS); },
+       [&](wxDialog* dialog, size_t index, const WaitForEnd& ended) {
+         if (index == 0) {
+           // The latitude's button opens the editor; the options dialog is then left with Escape.
+           static_cast<COptionsDlg*>(dialog)->GetNotebook()->SetSelection(0);
+           latitudeText = o.Latitude->GetTextCtrl()->GetValue();
+           kvtest::Click(o.Latitude->GetButton());
+           PressKey(WXK_ESCAPE);
+         } else {
+           auto fields = dialog->GetChildren();
+           wxTextCtrl* degrees = nullptr;
+           for (wxWindow* w : fields)
+             if (!degrees) degrees = dynamic_cast<wxTextCtrl*>(w);
+           TypeInto(degrees, "12");
+           PressKey(WXK_RETURN);
+         }
+         ended();
+       },
+       0, nullptr, [&] {
+         const wxString now = o.Latitude->GetTextCtrl()->GetValue();
+         EXPECT_NE(now, latitudeText);
+         EXPECT_TRUE(now.StartsWith("12")) << now;
+       }},
+      {"field of view centre", [] { apptest::Command(ID_SET_FOV); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         TypeInto(static_cast<CFovCencterDlg*>(dialog)->GetFovValue()->GetTextCtrl(), "20");
+         PressKey(WXK_RETURN);
+         ended();
+       },
+       CFovCencterDlg::kOkId, nullptr, [] {}},
+      {"event table", [] { apptest::Command(ID_EVENT_TABLE); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         TypeInto(static_cast<CEventDlg*>(dialog)->GetField(3), "12");
+         PressKey(WXK_RETURN);
+         ended();
+       },
+       0, nullptr, [] {}},
+      {"ephemeris of a satellite (Calculate)", [&] {
+         popup.choose = kMenuEphemeris;
+         sky->ShowSatelliteMenu(iss);
+       },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         auto* ephemeris = static_cast<CEphemerisDlg*>(dialog);
+         // Every sample kept, whatever the sky.
+         ephemeris->GetEl()->GetTextCtrl()->ChangeValue("-90");
+         ephemeris->GetSunEl()->GetTextCtrl()->ChangeValue("90");
+         TypeInto(ephemeris->GetDuration()->GetTextCtrl(), "30");
+         const size_t boxes = dir.boxes.size();
+         PressKey(WXK_RETURN);
+         kvtest::WaitUntil([&] { return ephemeris->GetGrid()->GetNumberRows() > 0 || dir.boxes.size() > boxes; });
+         ephemerisRows = ephemeris->GetGrid()->GetNumberRows();
+         openAfterEnter = dialog->IsModal();
+         PressKey(WXK_ESCAPE);
+         ended();
+       },
+       wxID_OK, nullptr, [&] {
+         EXPECT_GT(ephemerisRows, 0) << "Enter did not calculate";
+         EXPECT_TRUE(openAfterEnter);
+       }},
+      {"find satellite (its own search)", [] { apptest::Command(ID_FIND_SAT); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         TypeInto(static_cast<wxTextCtrl*>(dialog->FindWindow(ID_FINDSAT_TEXT)), "ISS");
+         PressKey(WXK_RETURN);
+         kvtest::LetLateWordsArrive();
+         openAfterEnter = dialog->IsModal();
+         PressKey(WXK_ESCAPE);
+         ended();
+       },
+       wxID_CANCEL, nullptr, [&] { EXPECT_TRUE(openAfterEnter) << "Enter in the search field closed the dialog"; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    std::string errors;
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each(row.act);
+      row.open();
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_FALSE(each.seen.empty()) << "no dialog came";
+      for (const auto& s : each.seen) {
+        EXPECT_TRUE(s.hadKeyboard) << s.name << " never had the keyboard";
+        EXPECT_TRUE(s.endedByAct) << s.name << " stayed open";
+      }
+      EXPECT_EQ(each.seen[0].code, row.code) << "not the code of its OK";
+    }
+    row.check();
+    FlushSettings();
+    const std::string changed = Changed(before, ReadFiles(Root()));
+    if (row.file) {
+      EXPECT_NE(changed.find(row.file), std::string::npos) << "OK wrote " << changed;
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- The keyboard after a box ----
+
+// A click of the first mouse button in the middle of the control, as the user's.
+void ClickWithMouse(wxWindow* control) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(control->ClientToScreen(wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2)));
+  kvtest::WaitUntil([] { return false; }, 0.1);
+  mouse.MouseClick();
+}
+
+// After Calculate has raised a progress window, a box saying nothing was found, or both, the keyboard
+// is back on Calculate: a real Escape closes the dialog. The box has a title.
+TEST_F(DialogKeys, AfterCalculatesProgressWindowAndBoxEscapeClosesTheEphemerisDialog) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  PopupAnswers popup;
+  popup.choose = kMenuEphemeris;
+  // The boxes are the toolkit's, answered from the keyboard.
+  SetMessageBoxHook(nullptr);
+  struct Case {
+    const char* name;
+    const char* minutes;    // the span, with a step of one minute: over 250 steps bring a progress window
+    const char* elevation;  // the lowest kept: 90 keeps nothing, -90 everything
+    bool box;
+  } cases[] = {
+      {"progress window", "600", "-90", false},
+      {"box", "30", "90", true},
+      {"progress window and box", "600", "90", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wxWindow* calculate = nullptr;
+    bool focusBack = false;
+    std::string errors;
+    kvtest::AnswerNextBox answer(WXK_RETURN);
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        auto* ephemeris = static_cast<CEphemerisDlg*>(dialog);
+        ephemeris->GetDuration()->GetTextCtrl()->ChangeValue(c.minutes);
+        ephemeris->GetDuration()->GetUnitChoice()->SetSelection(0);
+        ephemeris->GetStep()->GetTextCtrl()->ChangeValue("1");
+        ephemeris->GetStep()->GetUnitChoice()->SetSelection(0);
+        ephemeris->GetEl()->GetTextCtrl()->ChangeValue(c.elevation);
+        ephemeris->GetSunEl()->GetTextCtrl()->ChangeValue("90");
+        calculate = dialog->FindWindow(ID_EPH_CALC_TABLE);
+        ClickWithMouse(calculate);
+        // The click's handler calculates; the wait ends once it has returned.
+        ASSERT_TRUE(kvtest::WaitUntil([&] {
+          return c.box ? answer.answered : ephemeris->GetGrid()->GetNumberRows() > 0;
+        })) << "Calculate did not end";
+        focusBack = kvtest::WaitUntil([&] { return HasKeyboard(dialog) && wxWindow::FindFocus() == calculate; }, 10.0);
+        PressKey(WXK_ESCAPE);
+        ended();
+      });
+      sky->ShowSatelliteMenu(iss);
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_EQ(each.seen.size(), 1u);
+      EXPECT_TRUE(each.seen[0].hadKeyboard);
+      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left the dialog open";
+    }
+    EXPECT_TRUE(focusBack) << "the keyboard is not back on Calculate";
+    EXPECT_EQ(answer.answered, c.box);
+    if (c.box) {
+      EXPECT_FALSE(answer.title.empty()) << "the box has no title";
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Tab ----
+
+// Tab goes from field to field of the time dialog (the arrows beside each field are for the mouse), so
+// that a date is typed as it is read; a field beyond its range is refused at OK with the message for a
+// date that does not exist, and the dialog stays open with what was typed.
+TEST_F(DialogKeys, TabGoesFromFieldToFieldOfTheTimeDialog) {
+  struct Case {
+    const char* typed[6];  // year to second, each followed by Tab but the last
+    bool accepted;
+    int date[6];
+  } cases[] = {
+      {{"2018", "1", "19", "18", "0", "0"}, true, {2018, 1, 19, 18, 0, 0}},
+      {{"2018", "19", "1", "18", "0", "0"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed[0]) + " " + c.typed[1] + " " + c.typed[2]);
+    const double before = g_mainFrame->GetTime();
+    std::vector<std::string> order;
+    wxString shown[6];
+    bool openAfterEnter = false;
+    dir.boxes.clear();
+    ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      auto* time = static_cast<CTimeDlg*>(dialog);
+      auto name = [time](wxWindow* w) -> std::string {
+        for (int f = 0; f < CTimeDlg::FIELD_COUNT; ++f) {
+          if (w == time->GetField(CTimeDlg::Field(f))->GetTextCtrl()) return "field " + std::to_string(f);
+          if (w == time->GetField(CTimeDlg::Field(f))->GetSpin()) return "arrows " + std::to_string(f);
+        }
+        return w ? wxString(w->GetClassInfo()->GetClassName()).utf8_string() : "nothing";
+      };
+      wxTextCtrl* year = time->GetField(CTimeDlg::YEAR)->GetTextCtrl();
+      year->SetFocus();
+      year->SelectAll();
+      ASSERT_TRUE(kvtest::WaitUntil([year] { return wxWindow::FindFocus() == year; }));
+      for (int i = 0; i < 6; ++i) {
+        TypeText(c.typed[i]);
+        if (i == 5) break;
+        wxWindow* was = wxWindow::FindFocus();
+        PressKey(WXK_TAB);
+        kvtest::WaitUntil([was] { return wxWindow::FindFocus() != was; }, 5.0);
+        order.push_back(name(wxWindow::FindFocus()));
+        // A field reached with Tab has its text selected, so that what is typed replaces it.
+        auto* next = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        if (next) kvtest::WaitUntil([next] { return next->GetStringSelection() == next->GetValue(); }, 5.0);
+      }
+      wxTextCtrl* second = time->GetField(CTimeDlg::SECOND)->GetTextCtrl();
+      kvtest::WaitUntil([&] { return second->GetValue() == c.typed[5]; }, 5.0);
+      for (int f = 0; f < 6; ++f) shown[f] = time->GetField(CTimeDlg::Field(f))->GetTextCtrl()->GetValue();
+      PressKey(WXK_RETURN);
+      // OK ends the dialog, or says why not.
+      kvtest::WaitUntil([&] { return !dialog->IsModal() || !dir.boxes.empty(); });
+      if (dialog->IsModal()) {
+        openAfterEnter = true;
+        PressKey(WXK_ESCAPE);
+      }
+      ended();
+    });
+    apptest::Command(ID_TIME_SET);
+    ASSERT_EQ(each.seen.size(), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"field 1", "field 2", "field 3", "field 4", "field 5"}));
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(shown[f], c.typed[f]) << "field " << f;
+    if (c.accepted) {
+      EXPECT_FALSE(openAfterEnter);
+      const DateTimeFields now = JdToLocalDateTimeFields(g_mainFrame->GetTime());
+      EXPECT_EQ((std::vector<int>{now.year, now.month, now.day, now.hour, now.minute, now.second}),
+                std::vector<int>(c.date, c.date + 6));
+    } else {
+      EXPECT_TRUE(openAfterEnter) << "a month beyond 12 was taken";
+      ASSERT_EQ(dir.boxes.size(), 1u);
+      EXPECT_EQ(dir.boxes[0].text, g_options->Translate(kTypedDateMessageKey));
+      EXPECT_EQ(g_mainFrame->GetTime(), before);
+    }
+  }
+}
+
+// The windows that stay open beside the main window close on Escape as on their close box.
+TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);  // the time slider moves the time of a view
+  MeasSet measured;
+  wxArrayString messages;
+  measured.LoadText(wxArrayString(1, {"23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000"}),
+                    messages);
+  struct Row {
+    const char* name;
+    std::function<wxDialog*()> open;
+    std::function<bool()> closed;
+  };
+  wxWeakRef<wxDialog> measurements;
+  const Row rows[] = {
+      {"time slider", [] {
+         g_mainFrame->ShowTimeSlider();
+         return static_cast<wxDialog*>(g_mainFrame->GetTimeSlider());
+       },
+       [] { return g_mainFrame->GetTimeSlider() == nullptr; }},
+      {"measurements", [&] {
+         measurements = MeasDlg::Open(g_mainFrame, g_mainFrame, &measured);
+         return measurements.get();
+       },
+       [&] { return !measurements || !measurements->IsShown(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    kvtest::ErrorOutput output;
+    wxDialog* dialog = row.open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Raise();
+    ASSERT_TRUE(kvtest::WaitUntil([dialog] { return HasKeyboard(dialog); }));
+    // The user clicks into it first: the slider hands the keyboard to the main window when it opens.
+    dialog->SetFocus();
+    ASSERT_TRUE(kvtest::WaitUntil([dialog] { return wxGetTopLevelParent(wxWindow::FindFocus()) == dialog; }));
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(kvtest::WaitUntil(row.closed, 10.0)) << "Escape left it open";
+    kvtest::LetLateWordsArrive();
+    EXPECT_EQ(output.Text(), "");
+    if (!row.closed()) dialog->Close(true);
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+  }
+}
+
+// Enter keeps its own meaning in a field of several lines (a new line) and in a table cell being
+// edited (the cell takes the text): the dialog stays open, and the Escape after it stores nothing.
+TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdited) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  // A cell of the row after the records, its editor open with "x" typed.
+  auto editCell = [](Grid* grid, const char* key) {
+    const int row = grid->GetNumberRows() - 1, col = grid->GetColumnMap().at(key).index;
+    grid->SetFocus();
+    // In view before any editor is made: the toolkit's grid that scrolls while it holds a hidden editor
+    // has GTK complain about the hidden editor's size.
+    grid->MakeCellVisible(row, col);
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    EXPECT_TRUE(kvtest::WaitUntil([grid] { return grid->IsCellEditControlShown(); }));
+    TypeText("x");
+    EXPECT_TRUE(kvtest::WaitUntil([&] {
+      wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+      const bool typed = editor->GetValue() == "x";
+      editor->DecRef();
+      return typed;
+    }));
+    return std::make_pair(row, col);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<void(wxDialog*)> type;    // puts the keyboard where Enter has its own meaning and types
+    std::function<bool(wxDialog*)> kept;    // Enter did what it means there
+  };
+  const Row rows[] = {
+      {"measurement input", [] {
+         MeasInputDlg dialog(g_mainFrame);
+         dialog.ShowModal();
+       },
+       [](wxDialog* dialog) {
+         wxTextCtrl* text = static_cast<MeasInputDlg*>(dialog)->GetTextCtrl();
+         text->SetFocus();
+         EXPECT_TRUE(kvtest::WaitUntil([text] { return wxWindow::FindFocus() == text; }));
+         TypeText("abc");
+         EXPECT_TRUE(kvtest::WaitUntil([text] { return text->GetValue() == "abc"; }));
+       },
+       [](wxDialog* dialog) {
+         wxTextCtrl* text = static_cast<MeasInputDlg*>(dialog)->GetTextCtrl();
+         return kvtest::WaitUntil([text] { return text->GetValue() == "abc\n"; }, 5.0);
+       }},
+      {"frequencies", [&] { FreqsDlg(g_mainFrame, iss).ShowModal(); },
+       [&](wxDialog* dialog) { editCell(static_cast<FreqsDlg*>(dialog)->GetGrid(), "desc"); },
+       [](wxDialog* dialog) {
+         Grid* grid = static_cast<FreqsDlg*>(dialog)->GetGrid();
+         return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
+                grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("desc").index) == "x";
+       }},
+      {"mirrors", [&] { MirrorsDlg(g_mainFrame, iss, g_mainFrame->GetTime()).ShowModal(); },
+       [&](wxDialog* dialog) { editCell(static_cast<MirrorsDlg*>(dialog)->GetGrid(), "name"); },
+       [](wxDialog* dialog) {
+         Grid* grid = static_cast<MirrorsDlg*>(dialog)->GetGrid();
+         return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
+                grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("name").index) == "x";
+       }},
+      {"finder", [] { apptest::Command(ID_FINDER); },
+       [&](wxDialog* dialog) { editCell(static_cast<FinderDlg*>(dialog)->GetEyepieceGrid(), "description"); },
+       [](wxDialog* dialog) {
+         Grid* grid = static_cast<FinderDlg*>(dialog)->GetEyepieceGrid();
+         return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
+                grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("description").index) == "x";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    bool kept = false, openAfterEnter = false;
+    std::string errors;
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        row.type(dialog);
+        PressKey(WXK_RETURN);
+        kept = row.kept(dialog);
+        openAfterEnter = dialog->IsModal();
+        PressKey(WXK_ESCAPE);
+        ended();
+      });
+      row.open();
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_EQ(each.seen.size(), 1u);
+      EXPECT_TRUE(each.seen[0].hadKeyboard);
+      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left it open";
+    }
+    EXPECT_TRUE(kept) << "Enter did not do what it means there";
+    EXPECT_TRUE(openAfterEnter) << "Enter closed the dialog";
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Titles ----
+
+// Every box has a title: the caption it was given, else the title of the dialog it stands over, else
+// the program's name; progress windows as well.
+TEST_F(DialogKeys, EveryBoxHasATitle) {
+  struct Row {
+    const char* name;
+    std::function<wxString()> raise;  // raises the box; returns the title it should have
+  };
+  const Row rows[] = {
+      {"ephemeris: nothing was found", [&] {
+         CEphemerisDlg ephemeris(g_mainFrame, iss, g_mainFrame->GetTime());
+         ephemeris.GetEl()->GetTextCtrl()->ChangeValue("90");
+         ephemeris.GetDuration()->GetTextCtrl()->ChangeValue("30");
+         ephemeris.GetDuration()->GetUnitChoice()->SetSelection(0);
+         ephemeris.CalcTable();
+         return ephemeris.GetTitle();
+       }},
+      {"database: an update without an active satellite", [] {
+         CSatDlg database(g_mainFrame, wxID_ANY, wxString());
+         SendMenuCommand(&database, ID_SATDLG_CLEAR);
+         SendMenuCommand(&database, ID_SATDLG_UPDATE_ALL);
+         return database.GetTitle();
+       }},
+      {"options: a site name that is taken", [] {
+         COptionsDlg* options = g_mainFrame->GetOptionsDialog();
+         options->FillControls();
+         const std::function<wxString()> prompt = COptionsDlg::NamePrompt();
+         COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+         options->AddObserver();
+         options->AddObserver();
+         COptionsDlg::NamePrompt() = prompt;
+         return options->GetTitle();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dir.boxes.clear();
+    const wxString title = row.raise();
+    ASSERT_FALSE(dir.boxes.empty()) << "no box came";
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(dir.boxes.back().caption, title);
+  }
+  // A progress window over no dialog is titled with the program's name, over one with its title.
+  CEphemerisDlg ephemeris(g_mainFrame, iss, g_mainFrame->GetTime());
+  for (wxWindow* over : {static_cast<wxWindow*>(nullptr), static_cast<wxWindow*>(&ephemeris)}) {
+    CProgressBox progress(wxString(), "0", 10, over, wxPD_AUTO_HIDE);
+    EXPECT_EQ(progress.GetTitle(), over ? ephemeris.GetTitle() : wxString("Kestravon"));
+  }
+}
+
+// ---- Where the database dialog opens ----
+
+// Without a place of its own the database dialog opens centred over the main window; a place the user
+// left it at (on the screen) is kept; the place the program gave it is not taken for the user's, a
+// move of the user's is.
+TEST_F(DialogKeys, TheDatabaseDialogOpensWhereTheUserLeftItElseCentredOverTheMainWindow) {
+  COptions& o = *g_options;
+  ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give it no place";
+  ASSERT_EQ(o.SatDlgYPos->value, wxDefaultCoord);
+  ASSERT_FALSE(o.SatDlgMaximized->value);
+  const wxRect frame = g_mainFrame->GetScreenRect();
+  struct Case {
+    const char* name;
+    wxPoint saved;
+    wxPoint moveTo;  // where the user moves it, wxDefaultPosition for nowhere
+    wxPoint savedAfter;
+  } cases[] = {
+      {"no place", wxDefaultPosition, wxDefaultPosition, wxDefaultPosition},
+      {"a place on the screen", wxPoint(200, 150), wxDefaultPosition, wxPoint(200, 150)},
+      {"moved by the user", wxDefaultPosition, wxPoint(120, 90), wxPoint(120, 90)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    o.SatDlgXPos->SetValue(c.saved.x);
+    o.SatDlgYPos->SetValue(c.saved.y);
+    wxRect shown;
+    ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      shown = dialog->GetScreenRect();
+      if (c.moveTo != wxDefaultPosition) {
+        dialog->Move(c.moveTo);
+        kvtest::WaitUntil([&] { return dialog->GetPosition() == c.moveTo; });
+      }
+      PressKey(WXK_ESCAPE);
+      ended();
+    });
+    apptest::Command(ID_SAT_DATABASE);
+    ASSERT_EQ(each.seen.size(), 1u);
+    if (c.saved == wxDefaultPosition) {
+      const wxPoint centre = shown.GetPosition() + shown.GetSize() / 2;
+      const wxPoint wanted = frame.GetPosition() + frame.GetSize() / 2;
+      EXPECT_NEAR(centre.x, wanted.x, 10) << "not centred over the main window";
+      EXPECT_NEAR(centre.y, wanted.y, 10) << "not centred over the main window";
+    } else {
+      EXPECT_EQ(shown.GetPosition(), c.saved);
+    }
+    EXPECT_EQ(wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value), c.savedAfter);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// The keyboard as the user works it: keys pressed through the display server reach whichever window
+// has the keyboard, and dialogs run modally as the program runs them while a test acts inside them.
+#include <gtk/gtk.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "GuiWait.h"
+
+namespace kvtest {
+
+// Presses (and lets go of) a key on the keyboard, with the modifiers held (wxMOD_SHIFT, ...).
+inline void PressKey(int key, int modifiers = wxMOD_NONE) {
+  wxUIActionSimulator keyboard;
+  keyboard.Char(key, modifiers);
+}
+
+// Types the text, key by key.
+inline void TypeText(const char* text) {
+  wxUIActionSimulator keyboard;
+  keyboard.Text(text);
+}
+
+// Whether the window is shown and is the one the keyboard goes to. Asked of GTK: a message box of
+// GTK's own is shown without the toolkit knowing.
+inline bool HasKeyboard(wxWindow* window) {
+  GtkWidget* widget = window->GetHandle();
+  return widget && gtk_widget_get_visible(widget) && gtk_window_is_active(GTK_WINDOW(widget));
+}
+
+// Waits for a while in which nothing is awaited: what the toolkit writes about a key comes while the
+// key is handled, and a moment more lets a late word arrive.
+inline void LetLateWordsArrive() {
+  WaitUntil([] { return false; }, 0.3);
+}
+
+// The first dialog shown modally while the object lives runs as it would for the user; once it is on
+// the screen with the keyboard, `act` runs inside its modal loop. Should the dialog still be open
+// after that, it is ended with Cancel, so that a faulty dialog fails the test instead of hanging it.
+// Dialogs the first one opens run as for the user, untouched.
+class WhileOpen : public wxModalDialogHook {
+ public:
+  explicit WhileOpen(std::function<void(wxDialog*)> act) : m_act(std::move(act)) { Register(); }
+  ~WhileOpen() override { Unregister(); }
+  wxDialog* dialog = nullptr;
+  bool hadKeyboard = false;
+
+ protected:
+  int Enter(wxDialog* shown) override {
+    if (dialog) return wxID_NONE;
+    dialog = shown;
+    shown->CallAfter([this, shown] {
+      shown->Raise();
+      hadKeyboard = WaitUntil([shown] { return HasKeyboard(shown); });
+      if (hadKeyboard) m_act(shown);
+      if (shown->IsModal()) shown->EndModal(wxID_CANCEL);
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::function<void(wxDialog*)> m_act;
+};
+
+// Presses `key` in the next message box that comes while the object lives, once it has the keyboard.
+// A message box runs GTK's own loop, inside which the test cannot wait: a timer watches for it instead.
+class AnswerNextBox : public wxModalDialogHook, private wxTimer {
+ public:
+  explicit AnswerNextBox(int key) : m_key(key) { Register(); }
+  ~AnswerNextBox() override {
+    Stop();
+    Unregister();
+  }
+  // The title the box showed, empty before one came.
+  std::string title;
+  bool answered = false;
+
+ protected:
+  int Enter(wxDialog* shown) override {
+    if (m_box || answered || !dynamic_cast<wxMessageDialogBase*>(shown)) return wxID_NONE;
+    m_box = shown;
+    Start(10);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* shown) override {
+    if (shown == m_box) m_box = nullptr;
+  }
+  void Notify() override {
+    GtkWidget* widget = m_box ? m_box->GetHandle() : nullptr;
+    if (!widget || !gtk_widget_get_visible(widget)) return;
+    // What a window manager does with a window that comes: without one (the test's display), the box
+    // would stand there without the keyboard.
+    if (!HasKeyboard(m_box)) {
+      if (!m_presented) gtk_window_present(GTK_WINDOW(widget));
+      m_presented = true;
+      return;
+    }
+    Stop();
+    const char* shownTitle = gtk_window_get_title(GTK_WINDOW(m_box->GetHandle()));
+    title = shownTitle ? shownTitle : "";
+    answered = true;
+    PressKey(m_key);
+  }
+
+ private:
+  int m_key;
+  wxDialog* m_box = nullptr;
+  bool m_presented = false;
+};
+
+}  // namespace kvtest
