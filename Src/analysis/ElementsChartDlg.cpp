@@ -71,7 +71,8 @@ ElementsChartDlg::ElementsChartDlg(wxWindow* parent, int satIndex)
   m_lineSize = new CSpinVar("LineSize", kSection, 1, 0, 10, false, "ElementsChartDlg_linesize");
   m_vars = {m_parameter, m_argument, m_path, m_color, m_markerSize, m_lineSize};
   if (g_options)
-    for (CVar* v : m_vars) v->Load(g_options);
+    for (CVar* v : m_vars)
+      if (v->Load(g_options)) v->SetUnchanged();
 
   CreateControls();
   GetSizer()->SetSizeHints(this);
@@ -390,9 +391,10 @@ void ElementsChartDlg::OnExport(wxCommandEvent&) {
 }
 
 void ElementsChartDlg::SaveSettings() {
+  // Only what the user changed: an untouched setting keeps its line as the file has it.
   for (CVar* v : m_vars) {
     v->FromControl();
-    if (g_options) v->Save(g_options);
+    if (g_options) v->SaveIfChanged(g_options);
   }
 }
 

@@ -48,7 +48,7 @@ void SaveSatelliteSources() {
   if (!g_options) return;
   // Only a source the user switched: an untouched line keeps its bytes.
   for (CRadioVar* source : {g_options->SatsSrcEarth, g_options->SatsSrcSky})
-    if (source && !source->unchanged) source->Save(g_options);
+    if (source) source->SaveIfChanged(g_options);
 }
 
 void SetDrawSatNames(bool on) {

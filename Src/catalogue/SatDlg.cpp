@@ -50,8 +50,10 @@ wxString SetText(const SatEntryInfo& k) {
 
 wxString KeyText(const SatEntryInfo& k) { return k.GetFileName() + wxUniChar(1) + SetText(k); }
 
+// Only a setting that changed: the same files ticked, the dialog where it was, keep their lines as
+// the file has them.
 void Save(CVar* var) {
-  if (var && g_options) var->Save(g_options);
+  if (var && g_options) var->SaveIfChanged(g_options);
 }
 
 std::vector<ITEM*> Rows(const BaseList& list) {

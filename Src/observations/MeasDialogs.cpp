@@ -224,10 +224,7 @@ wxSizer* MeasOptionsDlg::CreatePanel() {
 void MeasOptionsDlg::OnOK(wxCommandEvent&) {
   for (CVar* var : m_vars) {
     var->FromControl();
-    if (!var->unchanged) {
-      var->Save(g_options);
-      var->SetUnchanged();
-    }
+    var->SaveIfChanged(g_options);
   }
   wxString error;
   if (g_options && !g_options->FlushIniFiles(&error)) {

@@ -542,7 +542,7 @@ void CGUIPanel::SaveSettings() {
   if (!g_options) return;
   if (g_options->CalcActiveTab) {
     g_options->CalcActiveTab->SetValue(m_notebook->GetSelection());
-    if (!g_options->CalcActiveTab->unchanged) g_options->CalcActiveTab->Save(g_options);
+    g_options->CalcActiveTab->SaveIfChanged(g_options);
   }
   // Every other setting of the page is read and saved, and every control of the section forgotten,
   // while the controls still exist.

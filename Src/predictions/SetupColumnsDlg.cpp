@@ -36,6 +36,7 @@ CSetupColumnsDlg::CSetupColumnsDlg(wxWindow* parent, CChoiceVar* var, const wxAr
     choice->SetSelection(found == wxNOT_FOUND ? 0 : found);
     box->Add(choice, 0, wxALL, 2);
     m_choices.push_back(choice);
+    m_shown.push_back(choice->GetSelection());
   }
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn")), 0, wxALL, 5);
@@ -57,9 +58,19 @@ wxArrayString CSetupColumnsDlg::CollectKeys() const {
   return keys;
 }
 
+bool CSetupColumnsDlg::IsTouched() const {
+  for (size_t i = 0; i < m_choices.size(); ++i)
+    if (m_choices[i]->GetSelection() != m_shown[i]) return true;
+  return false;
+}
+
 void CSetupColumnsDlg::OnOk(wxCommandEvent&) {
-  m_current = CollectKeys();
-  m_var->SetItems(m_current);
-  if (g_options) m_var->Save(g_options);
+  // Choices left as they were shown keep the setting as it is, keys this search does not know and
+  // keys beyond the choices included, and its line keeps the bytes the file has.
+  if (IsTouched()) {
+    m_current = CollectKeys();
+    m_var->SetItems(m_current);
+    if (g_options) m_var->SaveIfChanged(g_options);
+  }
   EndModalOrHide(this, wxID_OK);
 }

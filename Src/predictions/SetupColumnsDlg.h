@@ -14,13 +14,16 @@ class CSetupColumnsDlg : public wxDialog {
   CSetupColumnsDlg(wxWindow* parent, CChoiceVar* var, const wxArrayString& selectable);
 
   const std::vector<wxChoice*>& GetChoices() const { return m_choices; }
-  // The keys the OK button gives the setting (the selected keys, choice by choice).
+  // The keys the OK button gives the setting (the selected keys, choice by choice), when a choice
+  // shows another entry than it was shown with.
   wxArrayString CollectKeys() const;
   void OnOk(wxCommandEvent& event);
 
  private:
+  bool IsTouched() const;
   CChoiceVar* m_var;
   wxArrayString m_current;
   wxArrayString m_selectable;  // "tc_empty" first
   std::vector<wxChoice*> m_choices;
+  std::vector<int> m_shown;  // each choice's selection as the dialog showed it
 };

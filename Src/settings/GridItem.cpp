@@ -29,6 +29,17 @@ void GridItem::WriteToGrid(Grid& grid, int row, const GridColumnMap& columns) co
   }
 }
 
+bool GridItem::IsShownIn(Grid& grid, int row) const {
+  grid.CommitPendingEdit();
+  const GridColumnMap& columns = grid.GetColumnMap();
+  for (const auto& field : fields_) {
+    auto it = columns.find(field->GetKey());
+    if (it == columns.end() || !CellExists(grid, row, it->second.index)) return false;
+    if (grid.GetCellValue(row, it->second.index) != field->ToText()) return false;
+  }
+  return true;
+}
+
 bool GridItem::ReadFromGrid(Grid& grid, int row, const GridColumnMap& columns) {
   grid.CommitPendingEdit();
   // Check every cell first and store only when all convert: a record half-read from a bad row

@@ -30,6 +30,10 @@ class GridItem {
   bool ReadFromGrid(Grid& grid, int row, const GridColumnMap& columns);
   bool ReadFromGrid(Grid& grid, int row) { return ReadFromGrid(grid, row, grid.GetColumnMap()); }
 
+  // Whether each field's cell holds the text WriteToGrid puts there: the row shows the record as it
+  // is, and a record read back from it would lose the digits its cells leave out.
+  bool IsShownIn(Grid& grid, int row) const;
+
   const std::vector<std::unique_ptr<Field>>& GetFields() const { return fields_; }
 
  private:

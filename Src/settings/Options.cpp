@@ -45,15 +45,15 @@ class OptionsCoreSettings : public CoreSettingsProvider {
 
 COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserverList) {
   RegisterSettings();
+  // A setting its file lacks keeps its default and gets no line: a start writes nothing the user did
+  // not change (a missing section file is only made, empty). The line comes with the first save of a
+  // change.
   for (int i = 0; i < m_vars.Count(); ++i) {
     CVar* var = m_vars.Item(i);
     if (var->Load(this))
       var->SetUnchanged();
     else
       AddMessages(var->GetMessages());
-    // The file gets the default line of every setting it lacks, so that what the program uses
-    // can be read and edited there.
-    if (var->IsLineMissing()) var->Save(this);
   }
   LoadTranslations();
   if (Latitude) Latitude->ApplyValueText(this);
@@ -191,7 +191,7 @@ void COptions::SaveControlsAndForget(const wxString& section) {
     CVar* var = m_vars.Item(i);
     if (!var->GetSection().IsSameAs(section, false)) continue;
     // Only a setting whose value changed since it was loaded: an untouched line keeps its bytes.
-    if (!var->inDialog && var->FromControl() && !var->unchanged) var->Save(this);
+    if (!var->inDialog && var->FromControl()) var->SaveIfChanged(this);
     var->ForgetControls();
   }
   // The search start dates are never stored, but their fields live on the same page.

@@ -149,6 +149,13 @@ bool CVar::Save(COptions* options) {
   return true;
 }
 
+bool CVar::SaveIfChanged(COptions* options) {
+  if (unchanged) return false;
+  Save(options);
+  unchanged = true;
+  return true;
+}
+
 bool CVar::FromControlOnGuiThread() {
   if (wxThread::IsMain()) return FromControl();
   if (!wxTheApp) return false;

@@ -58,6 +58,10 @@ class CVar {
   virtual bool Load(COptions* options);
   // Replaces (or appends) the variable's line in the buffer. Nothing reaches the disk here.
   virtual bool Save(COptions* options);
+  // Save, only when the value differs from the one loaded or last saved (`unchanged` is false), and
+  // marks it saved: a setting the user left as it was keeps its line with the bytes the file has
+  // (a hand-written form, a number written another way). True when the line was put.
+  bool SaveIfChanged(COptions* options);
   virtual bool Parse(const wxString& line) = 0;
   virtual wxString Format() = 0;
   // Label and control in one sizer; null for classes whose rows are built by their own builders.

@@ -314,10 +314,13 @@ void VisMagDlg::Build() {
 void VisMagDlg::FillGrid(const VisMagTable& entries) {
   if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
   m_grid->AppendRows(static_cast<int>(entries.size()) + 1);
+  // Each number whole (a zoom of 172.7 is not shown as 173): a row left alone reads back as the row
+  // it was, so that an OK without a change changes nothing.
   for (size_t i = 0; i < entries.size(); ++i) {
     const int row = static_cast<int>(i);
-    if (!entries[i].keyUnset) m_grid->SetCellValue(row, 0, FormatNumber(GetKeyFormat(), entries[i].key));
-    if (!entries[i].magnitudeUnset) m_grid->SetCellValue(row, 1, FormatNumber(GetMagnitudeFormat(), entries[i].magnitude));
+    if (!entries[i].keyUnset) m_grid->SetCellValue(row, 0, FormatNumberWhole(GetKeyFormat(), entries[i].key));
+    if (!entries[i].magnitudeUnset)
+      m_grid->SetCellValue(row, 1, FormatNumberWhole(GetMagnitudeFormat(), entries[i].magnitude));
   }
 }
 

@@ -14,7 +14,9 @@
 namespace {
 const char* const kEyepieceSection = "Eyepieces";
 const char* const kCcdSection = "CCDs";
-const char* const kGridNumberFormat = "%g";
+// Every digit a typed or stored number has (the file keeps ten): a row left alone reads back as the
+// entry it shows, and an OK without a change leaves its line as it is.
+const char* const kGridNumberFormat = "%.15g";
 // Enough digits that a value typed in the dialog comes back unchanged, few enough to keep the file
 // readable.
 constexpr int kFilePrecision = 10;

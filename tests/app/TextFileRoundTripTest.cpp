@@ -118,12 +118,13 @@ TEST(TextFileRoundTrip, EveryFileTheProgramRewritesKeepsItsBytes) {
   }
 }
 
-// The settings files: after a first start has written every setting, a hand edit adds a mark,
-// Latin-1 and UTF-8 lines and CR LF ends; the next start and its shut-down write them back as they
-// are, and the hand-edited value is read.
+// The settings files: after every setting has been saved once, a hand edit adds a mark, Latin-1 and
+// UTF-8 lines and CR LF ends; the next start and its shut-down write them back as they are, and the
+// hand-edited value is read.
 TEST(TextFileRoundTrip, IniFilesKeepTheirBytesThroughAStartAndAShutDown) {
   kvtest::OptionsDir dir;
-  dir.Make();
+  COptions& first = dir.Make();
+  for (int i = 0; i < first.GetVarCount(); ++i) first.GetVar(i)->Save(&first);
   dir.Close();
   std::string satellites = dir.Read("Ini/satellites.ini");
   const std::string elsetLine = "ElsetDir title=[] value=[./tle]";

@@ -57,9 +57,13 @@ TEST(Options, MissingSectionFilesAreCreatedEmptyAndDefaultsKept) {
   std::string log = dir.Read("bootlog.txt");
   EXPECT_TRUE(Contains(log, "Warning:In ini file: Satellites. Failed to find var: [ElsetDir]. Using default value."));
   EXPECT_TRUE(Contains(log, "Warning:In ini file: Observer. Failed to find var: [Latitude]. Using default value."));
-  // The defaults are written out on close, one line per setting.
+  // Nothing is written at the end either: a setting's line comes with its first save.
   dir.Close();
-  EXPECT_TRUE(Contains(dir.Read("Ini/common.ini"), "Language title=[] value=[english]\n"));
+  EXPECT_EQ(dir.Read("Ini/common.ini"), "");
+  COptions& again = dir.Make();
+  again.Language->Save(&again);
+  dir.Close();
+  EXPECT_EQ(dir.Read("Ini/common.ini"), "Language title=[] value=[english]\n");
 }
 
 TEST(Options, SectionNamesDifferingInCaseShareOneFile) {
@@ -155,10 +159,12 @@ TEST(Options, AnUnknownLanguageFallsBackToEnglishWithoutStoppingTheStart) {
   }
 }
 
-TEST(Options, WhatAFirstStartWritesTheNextStartReadsWithoutAWarning) {
+TEST(Options, EveryDefaultLineSavedReadsBackWithoutAWarning) {
   kvtest::OptionsDir dir;
-  dir.Make();
-  dir.Close();  // a first start without ini files writes every setting's default line
+  COptions& first = dir.Make();
+  // A first start without ini files writes nothing; each setting saved writes its default line.
+  for (int i = 0; i < first.GetVarCount(); ++i) first.GetVar(i)->Save(&first);
+  dir.Close();
   dir.Write("bootlog.txt", "");
   dir.Make();
   const std::string log = dir.Read("bootlog.txt");
@@ -355,7 +361,7 @@ TEST(OptionsFiles, TheDestructorWritesEveryOpenFile) {
   opts.SatDlgMaximized->SetValue(true);
   opts.SatDlgMaximized->Save(&opts);
   dir.Close();
-  EXPECT_TRUE(Contains(dir.Read("Ini/satellites.ini"), "\nSatDlgMaximized title=[] tooltip=[] value=[true]\n"));
+  EXPECT_EQ(dir.Read("Ini/satellites.ini"), "SatDlgMaximized title=[] tooltip=[] value=[true]\n");
 }
 
 }  // namespace

@@ -120,7 +120,10 @@ TEST(ShippedSettings, AFirstStartLoadsTheShippedSelectionAndLeavesTheOtherElemen
             (std::vector<std::string>{"gpredict.txt", "sgp4-verification.txt", "visual.txt"}));
 }
 
-TEST(FirstStart, AnEmptyIniFolderGetsEveryDefaultWrittenAndReadBackUnchanged) {
+// A first start without settings files makes each section's file, empty, and writes nothing into it:
+// every setting takes its default, at this start and at the next. Saved, each setting writes its
+// default line.
+TEST(FirstStart, AnEmptyIniFolderGetsEmptyFilesAndADefaultLineOnlyWhenASettingIsSaved) {
   kvtest::OptionsDir dir;
   COptions& opts = dir.Make();
   EXPECT_TRUE(opts.GetMessages().empty());
@@ -129,22 +132,29 @@ TEST(FirstStart, AnEmptyIniFolderGetsEveryDefaultWrittenAndReadBackUnchanged) {
   EXPECT_EQ(opts.GetObserverList()->Count(), 0);
   EXPECT_EQ(opts.GetFovPresets()->Count(), 0);
   EXPECT_EQ(opts.SkyVisMag->GetTable().size(), 32u);
+  std::vector<std::string> lines;
+  for (int i = 0; i < opts.GetVarCount(); ++i) lines.push_back(opts.GetVar(i)->Format().ToStdString());
   dir.Close();
 
   const std::vector<std::string> expected = FilesIn(kvtest::DataPath("settings/defaults"), "*.ini");
   ASSERT_EQ(expected.size(), 12u);
   EXPECT_EQ(FilesIn(dir.Path("Ini"), "*.ini"), expected);
-  std::map<std::string, std::string> first;
-  for (const std::string& f : expected) {
-    first[f] = dir.Read("Ini/" + f);
-    EXPECT_EQ(first[f], kvtest::ReadFile(kvtest::DataPath("settings/defaults/" + f))) << f;
-  }
+  for (const std::string& f : expected) EXPECT_EQ(dir.Read("Ini/" + f), "") << f;
 
   dir.Write("bootlog.txt", "");
-  dir.Make();
-  EXPECT_EQ(Count(dir.Read("bootlog.txt"), "Failed to find var"), 0u);
+  COptions& again = dir.Make();
+  EXPECT_EQ(Count(dir.Read("bootlog.txt"), "Failed to find var: ["), 198u);
+  EXPECT_EQ(again.SkyVisMag->GetTable().size(), 32u);
+  // The search start dates (never stored) take the time of each start.
+  for (int i = 0; i < again.GetVarCount(); ++i)
+    if (!again.GetVar(i)->GetSection().empty())
+      EXPECT_EQ(again.GetVar(i)->Format(), lines[i]) << again.GetVar(i)->GetName();
+  // The computer's zone took the place of the stored 0 at the start; the default line holds the 0.
+  again.Timezone->SetValue(0.0);
+  for (int i = 0; i < again.GetVarCount(); ++i) again.GetVar(i)->Save(&again);
   dir.Close();
-  for (const std::string& f : expected) EXPECT_EQ(dir.Read("Ini/" + f), first[f]) << f;
+  for (const std::string& f : expected)
+    EXPECT_EQ(dir.Read("Ini/" + f), kvtest::ReadFile(kvtest::DataPath("settings/defaults/" + f))) << f;
 }
 
 TEST(SettingFamilies, SpinRangesAndInDialogFlagsFollowTheCatalogue) {

@@ -169,13 +169,24 @@ TEST(VisMagDefaults, TablesFollowTheDefaultLimitingMagnitude) {
   EXPECT_TRUE(ValidateMagnitudes(copy).empty());
 }
 
-TEST(VisMagFile, AFirstStartWritesTheDefaultTableAHeaderOnlyFileStaysEmpty) {
+// An empty file (a first start) gives the default table, a file that holds only its header an empty
+// one. A start writes neither; saved, the default table is written.
+TEST(VisMagFile, AnEmptyFileGivesTheDefaultTableAHeaderOnlyFileAnEmptyOne) {
   kvtest::OptionsDir dir;
   dir.Write("Ini/chartvismag.ini", "#[fov] [mag]\n");
   COptions& opts = dir.Make();
   EXPECT_EQ(opts.SkyVisMag->GetTable().size(), 32u);
   EXPECT_TRUE(opts.ChartVisMag->GetTable().empty());
   EXPECT_EQ(opts.SkyVisMag->Lookup(1000), 5.0);
+  dir.Close();
+  EXPECT_EQ(dir.Read("Ini/skyvismag.ini"), "");
+  EXPECT_EQ(dir.Read("Ini/chartvismag.ini"), "#[fov] [mag]\n");
+
+  COptions& again = dir.Make();
+  EXPECT_EQ(again.SkyVisMag->GetTable().size(), 32u);
+  EXPECT_TRUE(again.ChartVisMag->GetTable().empty());
+  again.SkyVisMag->Save(&again);
+  again.ChartVisMag->Save(&again);
   dir.Close();
   EXPECT_EQ(dir.Read("Ini/skyvismag.ini"), kvtest::ReadFile(kvtest::ShippedPath("Ini/skyvismag.ini")));
   EXPECT_EQ(dir.Read("Ini/chartvismag.ini"), "#[fov] [mag]\n");

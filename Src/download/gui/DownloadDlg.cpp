@@ -163,7 +163,9 @@ CDownloadDlg::~CDownloadDlg() {
   CVar* const saved[] = {o.SpaceTrack_User, o.SpaceTrack_Password, o.SpaceTrack_SaveLogin,
                          o.DeleteOld,       o.UseProxy,            o.Proxy};
   for (CVar* var : saved) {
-    var->Save(&o);
+    // A setting the user left as it was keeps its line as the file has it; a login that is not to be
+    // kept is emptied in the file too.
+    var->SaveIfChanged(&o);
     // The controls go with this window.
     var->ForgetControls();
   }

@@ -62,6 +62,14 @@ bool MirrorsDlg::Store() {
       GridItem item;
       GetMirrorFields(mirror, item);
       if (!item.ReadFromGrid(*m_grid, row)) continue;
+      // A row left as it was shown keeps its mirror whole: an angle with more decimals than the grid
+      // shows is not cut to them, and the file keeps its line.
+      if (row < static_cast<int>(m_rows.size())) {
+        CMirror shown = m_rows[row];
+        GridItem was;
+        GetMirrorFields(shown, was);
+        if (was.IsShownIn(*m_grid, row)) mirror = shown;
+      }
       mirror.RebuildRotation();
       mirrors.push_back(mirror);
     }

@@ -34,6 +34,7 @@ CSatFilterSettings::CSatFilterSettings(COptions* options) : m_options(options) {
   perigee = new CDoubleFilterVar("Perigee", s, false, "SatFilter_perigee", "%g");
   eccentricity = new CDoubleFilterVar("Eccentricity", s, false, "SatFilter_ecc", "%g");
   magnitudeKnown = new CBoolVar("MagUn", s, false, false, "SatFilter_magun");
+  for (size_t i = 0; i < Vars().size(); ++i) m_defaultLines[i] = Vars()[i]->Format();
   LoadAll();
 }
 
@@ -47,12 +48,13 @@ std::array<CVar*, 6> CSatFilterSettings::Vars() const {
 
 void CSatFilterSettings::LoadAll() {
   if (!m_options) return;
-  for (CVar* v : Vars()) {
-    v->Load(m_options);
-    // As for every other setting, the file gets the default line of a condition it lacks, so that it
-    // can be read and edited there; the value stays the default.
-    if (v->IsLineMissing()) v->Save(m_options);
-    v->unchanged = true;
+  const std::array<CVar*, 6> vars = Vars();
+  for (size_t i = 0; i < vars.size(); ++i) {
+    // As for every other setting, a condition the file lacks has no line until the user changes it:
+    // it reads as its default, whatever was held before.
+    vars[i]->Parse(m_defaultLines[i]);
+    vars[i]->Load(m_options);
+    vars[i]->unchanged = true;
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The satellite model's settings answered from the options object, and the satellite filter's own
 // setting variables (section "Satfilter") with the rows that edit them.
+#include <wx/string.h>
+
 #include <array>
 #include <memory>
 
@@ -30,6 +32,7 @@ class CSatFilterSettings {
   void ReadControls();
   // Saves the changed variables into the options object's buffer.
   void SaveChanged();
+  // Reads every condition from the file again; one the file has no line for takes its default.
   void LoadAll();
   void UpdateControls();
 
@@ -44,6 +47,7 @@ class CSatFilterSettings {
   std::array<CVar*, 6> Vars() const;
 
   COptions* m_options;
+  std::array<wxString, 6> m_defaultLines;  // each variable's line as it was made
 };
 
 class COptionsSatelliteSettings : public SatelliteSettingsProvider {

@@ -195,20 +195,29 @@ std::string WithoutLine(const std::string& text, const std::string& name) {
 
 // The very first start and its quit, with nothing changed, leave every settings and data file with the
 // bytes it had: a view never shown does not store the field of view it narrowed, no setting is written
-// again in the program's own form, no empty list makes a file. The files as shipped, and as a user may
-// have written them (here every settings line ends in a blank, which the program never writes). Only
-// the program's time, kept at the quit for the next start, may differ.
+// again in the program's own form, a setting a file lacks gets no line, no empty list makes a file.
+// The files as shipped, as a user may have written them (here every settings line ends in a blank,
+// which the program never writes), and as he may have trimmed them (the second line of every settings
+// file gone, most of them a setting's). Only the program's time, kept at the quit for the next start,
+// may differ.
 TEST(CleanStart, TheFirstStartAndQuitLeaveEveryFileByteForByte) {
-  for (const bool handWritten : {false, true}) {
-    SCOPED_TRACE(handWritten ? "hand-written lines" : "as shipped");
+  enum class Form { Shipped, HandWritten, HandTrimmed };
+  for (const Form form : {Form::Shipped, Form::HandWritten, Form::HandTrimmed}) {
+    SCOPED_TRACE(form == Form::Shipped ? "as shipped" : form == Form::HandWritten ? "hand-written lines" : "hand-trimmed");
     kvtest::TempDir base;
     const std::string work = base / "work";
     ASSERT_TRUE(LayOutWorkingDirectory(work));
-    if (handWritten)
+    if (form != Form::Shipped)
       for (const auto& [name, bytes] : BytesUnder(work, {"Ini"})) {
         std::istringstream in(bytes);
         std::string edited;
-        for (std::string line; std::getline(in, line);) edited += line + " \n";
+        int number = 0;
+        for (std::string line; std::getline(in, line); ++number) {
+          if (form == Form::HandWritten)
+            edited += line + " \n";
+          else if (number != 1)
+            edited += line + "\n";
+        }
         ASSERT_TRUE(kvtest::WriteFile(work + "/" + name, edited));
       }
     const std::map<std::string, std::string> before = BytesUnder(work, {"Ini", "Data"});

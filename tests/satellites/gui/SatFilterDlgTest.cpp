@@ -75,11 +75,11 @@ TEST_F(SatFilterDlgTest, TheModelReadsTheOptions) {
   wxString lat, lon;
   SatelliteSettings().FormatObserverLatLon(lat, lon);
   EXPECT_TRUE(lat.StartsWith("50")) << lat;
-  // Every condition's default line was added to the filter's file at start.
+  // A condition the filter's file lacks takes its default, and the start writes no line for it.
   options->FlushIniFiles();
-  std::string ini = dir.Read("Ini/satfilter.ini");
-  for (const char* name : {"Inclination ", "Period ", "Apogee ", "Perigee ", "Eccentricity ", "MagUn "})
-    EXPECT_NE(ini.find(name), std::string::npos) << name;
+  EXPECT_EQ(dir.Read("Ini/satfilter.ini"), "");
+  EXPECT_FALSE(settings->Filter().perigee->enabled);
+  EXPECT_FALSE(settings->Filter().magnitudeKnown->value);
   // The filter button of a search opens this dialog.
   ASSERT_TRUE(static_cast<bool>(GetSatFilterDialogFactory()));
   std::unique_ptr<wxDialog> opened(GetSatFilterDialogFactory()(nullptr));

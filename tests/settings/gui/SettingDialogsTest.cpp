@@ -199,7 +199,8 @@ TEST_F(DialogTest, MagnitudeEditorResetAndCancel) {
   VisMagChartDlg dlg(top_, &v);
   Click(dlg.FindWindow(VisMagDlg::kResetId));
   EXPECT_EQ(dlg.GetGrid()->GetNumberRows(), 42);
-  EXPECT_EQ(dlg.GetGrid()->GetCellValue(3, 0), "173") << "zoom shown with no decimals";
+  EXPECT_EQ(dlg.GetGrid()->GetCellValue(1, 0), "120") << "a whole zoom is shown with no decimals";
+  EXPECT_EQ(dlg.GetGrid()->GetCellValue(3, 0), "172.7") << "a zoom is shown whole, not rounded to 173";
   Click(dlg.FindWindow(VisMagDlg::kCancelId));
   EXPECT_EQ(dlg.GetReturnCode(), VisMagDlg::kDoneCode);
   EXPECT_EQ(v.GetControlCopy().size(), 1u) << "cancel stores nothing";
@@ -228,10 +229,8 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   sizer->Add(o.PassSatEl->CreateRow(page));
   CIniFile* file = o.GetIniFile("Calculations");
   ASSERT_NE(file, nullptr);
-  bool handWritten = false;
-  for (size_t i = 0; i < file->GetLineCount(); ++i)
-    if (file->GetLine(i).StartsWith("PassSatEl ")) file->SetLine(i, "PassSatEl value=[0] "), handWritten = true;
-  ASSERT_TRUE(handWritten);
+  // A line of the user's, in a form the program does not write.
+  file->AddLine("PassSatEl value=[0] ");
   for (CVar* var : std::initializer_list<CVar*>{o.PassSunEl, o.PassIllum, o.PassSatEl}) var->ToControl();
   o.PassSunEl->GetTextCtrl()->ChangeValue("-12");
   o.PassIllum->GetControl()->SetValue(false);

@@ -1,0 +1,324 @@
+// Every dialog over a settings file or a list, opened as the program opens it and ended with its OK
+// (or its one Close): untouched, it writes no file, whatever form the user gave the files; with one
+// change, the file of that change is the only one written.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "KeyboardSupport.h"
+#include "ViewPages.h"
+#include "analysis/ElementsChartDlg.h"
+#include "analysis/EphemerisDlg.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
+#include "catalogue/SatDlg.h"
+#include "catalogue/SatList.h"
+#include "download/gui/DownloadDlg.h"
+#include "observations/MeasDialogs.h"
+#include "predictions/SetupColumnsDlg.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/gui/FreqsDlg.h"
+#include "satellites/gui/MirrorsDlg.h"
+#include "settings/BoolChoiceVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/Grid.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+#include "settings/TimeTickVar.h"
+#include "settings/VisMagVar.h"
+#include "views/FinderDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below the working directory but the boot log: its bytes and the time it was written.
+struct FileState {
+  std::string bytes;
+  long long written = 0;  // nanoseconds
+  bool operator==(const FileState& o) const { return bytes == o.bytes && written == o.written; }
+};
+using Files = std::map<std::string, FileState>;
+
+Files ReadFiles(const std::string& dir) {
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().filename() == "bootlog.txt") continue;
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) != 0) continue;
+    files[fs::relative(entry.path(), dir).string()] =
+        FileState{kvtest::ReadFile(entry.path()), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+// The files written, made or removed between the two states, each with the lines that differ.
+std::map<std::string, std::string> Written(const Files& before, const Files& after) {
+  std::map<std::string, std::string> written;
+  for (const auto& [name, state] : after) {
+    auto it = before.find(name);
+    if (it != before.end() && it->second == state) continue;
+    std::string& lines = written[name];
+    if (it == before.end()) {
+      lines = "(new)";
+      continue;
+    }
+    std::istringstream was(it->second.bytes), is(state.bytes);
+    for (std::string a, b; std::getline(is, b);)
+      if (!std::getline(was, a) || a != b) lines += "[" + b + "] ";
+  }
+  for (const auto& entry : before)
+    if (!after.count(entry.first)) written[entry.first] = "(removed)";
+  return written;
+}
+
+std::string Describe(const std::map<std::string, std::string>& written) {
+  std::string text;
+  for (const auto& [name, lines] : written) text += name + " " + lines + "\n";
+  return text;
+}
+
+// The files as a user may have written them by hand: every settings line ends in a blank, numbers are
+// written otherwise than the program writes them (with more digits than six, or as a whole number), a
+// step list has blanks, a column list holds a key no search knows, and the frequency and mirror lists
+// hold lines of the station's that the program lays out otherwise.
+void WriteByHand(const std::string& root) {
+  for (const auto& entry : fs::directory_iterator(root + "/Ini")) {
+    std::istringstream in(kvtest::ReadFile(entry.path()));
+    std::string edited;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("EphEl ", 0) == 0) line = "EphEl title=[SatEphemerisDlg_el] tooltip=[] value=[10]";
+      // A zoom between whole numbers, a field of view and a field with more than six digits.
+      if (line.rfind("120\t", 0) == 0) line = "120.5\t5";
+      if (line.rfind("83.3\t", 0) == 0) line = "83.33333333\t5";
+      if (line.rfind("0, 7, ", 0) == 0) line = "0, 7.123456789, 0, 0, 7x50 binoculars, 1, 255, 0, 0, 0";
+      if (line.rfind("SkyTimeTick ", 0) == 0) {
+        const size_t steps = line.find("secsteps=[30,15,5,1]");
+        ASSERT_NE(steps, std::string::npos);
+        line.replace(steps, 20, "secsteps=[30, 15, 5, 1]");
+      }
+      if (line.rfind("PassColumns ", 0) == 0) {
+        const size_t end = line.find("] value2");
+        ASSERT_NE(end, std::string::npos);
+        line.insert(end, " tc_gone");
+      }
+      edited += line + " \n";
+    }
+    ASSERT_TRUE(kvtest::WriteFile(entry.path(), edited));
+  }
+  std::ofstream(root + "/Data/freqs.dat", std::ios::app) << "25544,145.80000001,1,Voice downlink\n";
+  std::ofstream(root + "/Data/flares.dat", std::ios::app) << "25544  Solar_array 40.0 240 5.123456 1\n\n";
+}
+
+struct Row {
+  const char* name;
+  std::function<void()> open;              // runs the dialog modally, as the program does
+  std::function<void(wxDialog*)> ok;       // presses its OK (or its one Close)
+  std::function<void(wxDialog*)> change;   // one change a user makes; null: nothing to change
+  const char* file;                        // the one file that change is written to
+};
+
+std::function<void(wxDialog*)> Pressing(int id) {
+  return [id](wxDialog* dialog) { kvtest::Press(dialog, id); };
+}
+
+TEST(UntouchedOk, ADialogClosedWithoutATouchWritesNothingAndOneChangeOnlyItsFile) {
+  apptest::WorkDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteByHand(dir / ""));
+  ASSERT_TRUE(dir.Start());
+  g_mainFrame->StopTimeRun();
+  const int iss = apptest::SatelliteIndex(25544);
+  ASSERT_GE(iss, 0);
+  COptions& o = *g_options;
+  const double jd = g_mainFrame->GetTime();
+  KestravonFrame* frame = g_mainFrame;
+  // The magnitude tables and the time ticks are edited inside the options dialog, which stores them at
+  // its OK.
+  auto ticks = [frame] {
+    COptionsDlg* options = frame->GetOptionsDialog();
+    options->FillControls();
+    {
+      TimeTicksDlg editor(options, &g_options->SkyTimeTick->GetEditSettings());
+      editor.ShowModal();
+    }
+    ASSERT_TRUE(options->Apply());
+  };
+  auto magnitudes = [frame](bool sky) {
+    COptionsDlg* options = frame->GetOptionsDialog();
+    options->FillControls();
+    CVisMagVar* var = sky ? g_options->SkyVisMag : g_options->ChartVisMag;
+    if (sky) {
+      VisMagSkyDlg editor(options, var);
+      editor.ShowModal();
+    } else {
+      VisMagChartDlg editor(options, var);
+      editor.ShowModal();
+    }
+    ASSERT_TRUE(options->Apply());
+  };
+  auto raiseFirst = [](wxDialog* d) {
+    auto* editor = static_cast<VisMagDlg*>(d);
+    editor->GetGrid()->SelectRow(0);
+    editor->ChangeMagnitudes(0.1);
+  };
+  auto cell = [](Grid* grid, const char* column) { return grid->GetColumnMap().at(column).index; };
+
+  const Row rows[] = {
+      {"options", [] { apptest::Command(ID_OPTIONS); }, Pressing(ID_OPT_OK),
+       [&o](wxDialog*) { o.TimeStep->GetTextCtrl()->ChangeValue("7"); }, "Ini/common.ini"},
+      {"ephemeris of every satellite",
+       [frame, jd] {
+         CEphemerisDlg dialog(frame, -1, jd);
+         dialog.ShowModal();
+       },
+       Pressing(wxID_OK), [](wxDialog* d) { static_cast<CEphemerisDlg*>(d)->GetEl()->GetTextCtrl()->ChangeValue("20"); },
+       "Ini/ephemeris.ini"},
+      {"ephemeris of a satellite",
+       [frame, jd, iss] {
+         CEphemerisDlg dialog(frame, iss, jd);
+         dialog.ShowModal();
+       },
+       Pressing(wxID_OK), [](wxDialog* d) { static_cast<CEphemerisDlg*>(d)->GetSunEl()->GetTextCtrl()->ChangeValue("-12"); },
+       "Ini/ephemeris.ini"},
+      {"orbit evolution",
+       [frame, iss] {
+         ElementsChartDlg dialog(frame, iss);
+         dialog.ShowModal();
+       },
+       Pressing(ID_CHART_CLOSE), [](wxDialog* d) { static_cast<ElementsChartDlg*>(d)->GetMarkerSizeVar()->GetTextCtrl()->ChangeValue("7"); },
+       "Ini/orbitevolution.ini"},
+      {"download",
+       [frame] {
+         CDownloadDlg dialog(frame);
+         dialog.ShowModal();
+       },
+       Pressing(wxID_OK), [&o](wxDialog*) { o.DeleteOld->GetControl()->SetValue(true); }, "Ini/downloaddlg.ini"},
+      {"result columns",
+       [frame] {
+         CSetupColumnsDlg dialog(frame, g_options->PassColumns, GetPassColumnKeys());
+         dialog.ShowModal();
+       },
+       Pressing(wxID_OK), [](wxDialog* d) { static_cast<CSetupColumnsDlg*>(d)->GetChoices()[0]->SetSelection(0); },
+       "Ini/calculations.ini"},
+      {"sky magnitude limits", [magnitudes] { magnitudes(true); }, Pressing(VisMagDlg::kOkId),
+       raiseFirst, "Ini/skyvismag.ini"},
+      {"chart magnitude limits", [magnitudes] { magnitudes(false); }, Pressing(VisMagDlg::kOkId),
+       raiseFirst, "Ini/chartvismag.ini"},
+      {"time ticks", ticks, [](wxDialog* d) { static_cast<TimeTicksDlg*>(d)->ApplyAndClose(); },
+       [](wxDialog* d) { static_cast<TimeTicksDlg*>(d)->GetDensityVar()->GetTextCtrl()->ChangeValue("12"); },
+       "Ini/sky.ini"},
+      {"frequencies",
+       [frame, iss] {
+         FreqsDlg dialog(frame, iss);
+         dialog.ShowModal();
+       },
+       Pressing(FreqsDlg::kOkId),
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<FreqsDlg*>(d)->GetGrid();
+         grid->SetCellValue(0, cell(grid, "desc"), "Voice");
+       },
+       "Data/freqs.dat"},
+      {"mirrors",
+       [frame, iss, jd] {
+         MirrorsDlg dialog(frame, iss, jd);
+         dialog.ShowModal();
+       },
+       Pressing(MirrorsDlg::kOkId),
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<MirrorsDlg*>(d)->GetGrid();
+         grid->SetCellValue(0, cell(grid, "name"), "Panel");
+       },
+       "Data/flares.dat"},
+      {"finder",
+       [] {
+         // The finder outlines its fields in the view shown.
+         wxNotebook* pages = g_mainFrame->GetNotebook();
+         pages->SetSelection(pages->FindPage(apptest::FindViewPage<C3DPanel>()));
+         apptest::Command(ID_FINDER);
+       },
+       Pressing(FinderDlg::kOkId),
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<FinderDlg*>(d)->GetEyepieceGrid();
+         grid->SetCellValue(1, cell(grid, "description"), "Telescope at 60 times");
+       },
+       "Ini/eyepieces.ini"},
+      {"satellite filter", [] { apptest::Command(ID_SAT_FILTER); }, Pressing(wxID_OK),
+       [](wxDialog* d) {
+         // The first condition's box (the inclination's), ticked without limits: every satellite stays.
+         wxCheckBox* first = nullptr;
+         std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+           if (!first) first = dynamic_cast<wxCheckBox*>(w);
+           for (wxWindow* c : w->GetChildren()) find(c);
+         };
+         find(d);
+         ASSERT_NE(first, nullptr);
+         kvtest::SetCheckBox(first, !first->GetValue());
+       },
+       "Ini/satfilter.ini"},
+      {"measurement options",
+       [frame] {
+         MeasOptionsDlg dialog(frame);
+         dialog.ShowModal();
+       },
+       Pressing(wxID_OK), [&o](wxDialog*) { o.MeasSize->GetTextCtrl()->ChangeValue("8"); }, "Ini/meas.ini"},
+      {"event table", [] { apptest::Command(ID_EVENT_TABLE); }, Pressing(wxID_OK), nullptr, nullptr},
+      {"database", [] { apptest::Command(ID_SAT_DATABASE); }, Pressing(ID_SATDLG_OK),
+       [](wxDialog* d) {
+         auto* database = static_cast<CSatDlg*>(d);
+         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
+           if (!database->AllRow(i)->partner) {
+             database->AddToActive({database->AllRow(i)});
+             break;
+           }
+       },
+       "Data/satellites.dat"},
+  };
+  for (const bool changed : {false, true}) {
+    for (const Row& row : rows) {
+      if (changed && !row.change) continue;
+      SCOPED_TRACE(std::string(row.name) + (changed ? ", one change" : ", untouched"));
+      ASSERT_TRUE(o.FlushIniFiles());
+      const Files before = ReadFiles(dir / "");
+      bool pressed = false;
+      {
+        kvtest::WhileOpen act([&](wxDialog* dialog) {
+          if (changed) row.change(dialog);
+          row.ok(dialog);
+          pressed = true;
+        });
+        row.open();
+        EXPECT_TRUE(act.hadKeyboard) << "the dialog never came";
+      }
+      EXPECT_TRUE(pressed);
+      EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+      dir.boxes.clear();
+      // What the program holds is on disk, as at its end.
+      ASSERT_TRUE(o.FlushIniFiles());
+      const std::map<std::string, std::string> written = Written(before, ReadFiles(dir / ""));
+      if (!changed)
+        EXPECT_TRUE(written.empty()) << Describe(written);
+      else
+        EXPECT_TRUE(written.size() == 1 && written.count(row.file)) << Describe(written);
+    }
+  }
+  dir.Close();
+}
+
+}  // namespace
