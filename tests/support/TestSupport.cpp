@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,44 @@ UnreadableFile::~UnreadableFile() {
   Unreadable& u = UnreadableFiles();
   u.files.erase(std::find(u.files.begin(), u.files.end(), id_));
   if (u.files.empty()) SetReadAccessCheck(std::move(u.before));
+}
+
+NamedPipe::NamedPipe(const std::string& path) : path_(path) {
+  if (mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("cannot make a pipe at " + path_);
+  // Opened before any reader or writer of the test comes: a writer that opens it without waiting
+  // finds a reader, and what it writes is taken out below.
+  readEnd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (readEnd_ < 0) throw std::runtime_error("cannot open the pipe at " + path_);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+NamedPipe::~NamedPipe() {
+  stop_ = true;
+  thread_.join();
+  ::close(readEnd_);
+  ::unlink(path_.c_str());
+}
+
+size_t NamedPipe::Written() {
+  Drain();  // what came since the thread last looked
+  return written_.load();
+}
+
+void NamedPipe::Drain() {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(readEnd_, buffer, sizeof buffer)) > 0) written_ += static_cast<size_t>(n);
+}
+
+void NamedPipe::Serve() {
+  while (!stop_) {
+    Drain();
+    // Succeeds at once, as this object holds the pipe open to read; a reader that waits for a writer
+    // wakes, and reads the end of the file once this end is closed.
+    const int writeEnd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writeEnd >= 0) ::close(writeEnd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 TempDir::TempDir(bool chdir) {

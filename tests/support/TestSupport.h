@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the tests: fixture paths and throw-away working directories.
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace kvtest {
@@ -45,6 +48,31 @@ class UnreadableFile {
 
  private:
   std::pair<unsigned long long, unsigned long long> id_;
+};
+
+// A named pipe in a file's place while the object lives: no program's reader or writer may wait on
+// it. A test of one that wrongly does must fail, not hang, so a thread of the object stands at the
+// pipe's other end: it keeps the pipe open to read and takes out whatever a writer puts in (Written
+// counts it), and it opens the pipe to write and closes it again, over and over, which lets a reader
+// that waits for a writer go on to read an empty file. The pipe is removed when the object goes.
+class NamedPipe {
+ public:
+  explicit NamedPipe(const std::string& path);
+  ~NamedPipe();
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+  // Bytes that writers have put into the pipe.
+  size_t Written();
+
+ private:
+  void Serve();
+  void Drain();
+
+  std::string path_;
+  int readEnd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> written_{0};
+  std::thread thread_;
 };
 
 // A fresh empty directory, removed with everything in it when the object goes. With chdir the
