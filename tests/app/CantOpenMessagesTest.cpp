@@ -282,6 +282,15 @@ std::vector<Reader> Readers() {
          return error;
        },
        "cannot read StarCatalogs/zonesb.dat: ", "", false},
+      {"the subzone table of the catalogue tool", "StarCatalogs/zoness.dat", kReadOnly,
+       [](kvtest::OptionsDir& dir) {
+         dir.Write("StarCatalogs/zonesb.dat", std::string(24, '\0'));
+         catlayout::ZoneTables tables;
+         std::string error;
+         EXPECT_FALSE(tables.Load("StarCatalogs/zonesb.dat", "StarCatalogs/zoness.dat", &error));
+         return error;
+       },
+       "cannot read StarCatalogs/zoness.dat: ", "", false},
       {"a picture", "Bitmaps/home.png", kReadOnly,
        [](kvtest::OptionsDir&) {
          wxImage picture;

@@ -51,10 +51,13 @@ class UnreadableFile {
 };
 
 // A named pipe in a file's place while the object lives: no program's reader or writer may wait on
-// it. A test of one that wrongly does must fail, not hang, so a thread of the object stands at the
-// pipe's other end: it keeps the pipe open to read and takes out whatever a writer puts in (Written
-// counts it), and it opens the pipe to write and closes it again, over and over, which lets a reader
-// that waits for a writer go on to read an empty file. The pipe is removed when the object goes.
+// it. A reader that opens it the plain way waits for a writer, for ever; so a thread of the object
+// watches where the process's threads wait, and when one waits for the other end of a pipe it opens
+// the pipe to write and closes it again, which lets the reader go on (it reads an empty file). The
+// wait is a failure of the test, added when the object goes. (Where the system does not tell where
+// its threads wait, the thread lets readers go in any case, and a wait goes unseen.) The object also
+// holds the pipe open to read, and takes out whatever a writer puts in, which Written counts. The pipe
+// is removed when the object goes.
 class NamedPipe {
  public:
   explicit NamedPipe(const std::string& path);
@@ -71,6 +74,7 @@ class NamedPipe {
   std::string path_;
   int readEnd_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> waited_{false};
   std::atomic<size_t> written_{0};
   std::thread thread_;
 };
