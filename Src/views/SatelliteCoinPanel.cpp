@@ -206,13 +206,9 @@ CGLRenderSat* CSatelliteCoinPanel::AddSatLayer() {
 void CSatelliteCoinPanel::LoadTextFont() {
   const wxString path = ResolvePath(kFontFile);
   if (!wxFileExists(path)) {
-<<<<<<< HEAD
-    ShowMessageBox(wxString("Can't find file ") + kFontFile, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
-=======
     const wxString reason = wxString::FromUTF8(UnreadFileReason(ReadRefusal(path)));
-    wxMessageBox(wxString("Can't find file ") + kFontFile + ": " + reason, wxMessageBoxCaptionStr, wxOK | wxCENTRE,
-                 this);
->>>>>>> reasons2
+    ShowMessageBox(wxString("Can't find file ") + kFontFile + ": " + reason, wxMessageBoxCaptionStr, wxOK | wxCENTRE,
+                   this);
     return;
   }
   m_textFont = std::make_unique<GLTextFont>(path.utf8_string());
