@@ -2,6 +2,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "analysis/PlotWindow.h"
 #include "core/FileUtils.h"
 #include "core/JulianDate.h"
+#include "core/TextFile.h"
 #include "satellites/Satellite.h"
 
 mpFXYVector* ChartSeries::CreateLayer() {
@@ -47,15 +49,20 @@ void ChartSeries::DeleteEntries() {
 }
 
 bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
-                     std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress) {
+                     std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress,
+                     std::string* reason) {
+  auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (reason) reason->clear();
   const wxString path = StoredPath(storedPath);
   if (path.empty()) return false;
   wxArrayString files;
-  if (wxFileName::FileExists(path)) {
-    files.Add(path);
-  } else if (wxFileName::DirExists(path)) {
+  if (wxFileName::DirExists(path)) {
+    wxLogNull quiet;  // the caller says why
     wxDir dir(path);
-    if (!dir.IsOpened()) return false;
+    if (!dir.IsOpened()) return fail(UnreadFileReason(FolderRefusal(path)));
     wxString name;
     // Every plain file ("*.*" would skip names without a dot here) but the temporary ones of a save
     // cut short.
@@ -63,7 +70,11 @@ bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
       if (!IsAtomicWriteTempName(name)) files.Add(wxFileName(path, name).GetFullPath());
     files.Sort();
   } else {
-    return false;
+    // A file the user may not read, or a pipe, would otherwise give no set and look like a file of
+    // other satellites.
+    const std::string refusal = ReadRefusal(path);
+    if (!refusal.empty()) return fail(refusal);
+    files.Add(path);
   }
   std::vector<SatFileEntryTLE> tles;
   for (size_t i = 0; i < files.size(); ++i) {

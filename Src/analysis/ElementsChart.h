@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/ChartElements.h"
@@ -62,10 +63,12 @@ using ChartProgress = std::function<void(int index, int count)>;
 
 // Every element set of the NORAD number and kind (0 two-line, 1 Keplerian) in the file, or in the
 // files directly inside the folder (hidden files and subfolders left out, in name order). False for
-// an empty path or one that is neither a file nor a folder; true also when nothing was found. The
-// path is taken as settings store it (StoredPath).
+// an empty path, a folder that cannot be listed and a file that cannot be read (missing, a pipe, one
+// the user may not read), with `reason` in the system's words (empty for the empty path); true also
+// when nothing was found. The path is taken as settings store it (StoredPath).
 bool ReadElementSets(int norad, int elementType, const wxString& path,
-                     std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress = {});
+                     std::vector<std::unique_ptr<SatFileEntry>>& entries, const ChartProgress& progress = {},
+                     std::string* reason = nullptr);
 
 // Moves the satellite's state to the nearest ascending-node crossing (within half a second). False
 // when a propagation fails, the state is no ellipse, or 102 steps do not get there.

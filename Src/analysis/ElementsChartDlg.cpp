@@ -239,6 +239,7 @@ bool ElementsChartDlg::BuildSeries(ChartSeries& series) {
     type = g_satDatabase->GetSatElementType(m_satIndex);
   }
   std::vector<std::unique_ptr<SatFileEntry>> entries;
+  std::string reason;
   bool ok;
   {
     std::unique_ptr<CProgressBox> progress;
@@ -254,10 +255,12 @@ bool ElementsChartDlg::BuildSeries(ChartSeries& series) {
         progress->Update(std::min(i, count), FormatNumber(format, count ? 100.0 * i / count : 100.0, "%.0f %%"));
       };
     }
-    ok = ReadElementSets(norad, type, path, entries, report);
+    ok = ReadElementSets(norad, type, path, entries, report, &reason);
   }
   if (!ok) {
-    GetAnalysisServices().ShowMessage(this, TranslateKey("msgbox_dirfail"));
+    wxString text = TranslateKey("msgbox_dirfail");
+    if (!reason.empty()) text += "\n" + StoredPath(path) + ": " + wxString::FromUTF8(reason);
+    GetAnalysisServices().ShowMessage(this, text);
     if (m_path->GetTextCtrl()) m_path->GetTextCtrl()->SetFocus();
     return false;
   }

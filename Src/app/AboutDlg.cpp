@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/FileUtils.h"
+#include "platform/gui/Picture.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
@@ -52,7 +53,7 @@ wxSizer* CAboutDlg::CreateContent() {
   wxBitmap picture;
   {
     wxLogNull quiet;  // a missing picture leaves the area empty
-    picture.LoadFile(ResolvePath("Bitmaps/splash.jpg"), wxBITMAP_TYPE_JPEG);
+    LoadPicture(ResolvePath("Bitmaps/splash.jpg"), wxBITMAP_TYPE_JPEG, picture);
   }
   frame->Add(new wxStaticBitmap(box, wxID_ANY, picture.IsOk() ? picture : wxNullBitmap), 0,
              wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -17,6 +17,7 @@
 #include "app/ToolBar.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/SystemColours.h"
 #include "observations/MeasDlg.h"
 #include "satellites/SatDatabase.h"
@@ -202,16 +203,16 @@ void KestravonFrame::RunHiddenCommand(const wxString& text) {
 // ---- Tools ----
 
 namespace {
-bool LoadToolPicture(const wxString& path, wxBitmap& picture) {
-  wxLogNull quiet;  // the box below says it
-  return picture.LoadFile(ResolvePath(path), wxBITMAP_TYPE_PNG);
+bool LoadToolPicture(const wxString& path, wxBitmap& picture, std::string& reason) {
+  return LoadPicture(ResolvePath(path), wxBITMAP_TYPE_PNG, picture, &reason);
 }
 }  // namespace
 
 void KestravonFrame::AddToolWithTip(int commandId, const wxString& picture, const wxString& tip, bool check) {
   wxBitmap bitmap;
-  if (!LoadToolPicture(picture, bitmap)) {
-    const wxString text = "Cannot find file " + picture;
+  std::string reason;
+  if (!LoadToolPicture(picture, bitmap, reason)) {
+    const wxString text = "Cannot find file " + picture + ": " + wxString::FromUTF8(reason);
     // Normal and check tools tell it in differently made boxes.
     if (check)
       ShowAppMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);

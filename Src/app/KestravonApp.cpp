@@ -17,6 +17,7 @@
 #include "core/FileUtils.h"
 #include "core/TextFile.h"
 #include "download/CurlTransfer.h"
+#include "platform/gui/Picture.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "settings/FirmLayout.h"
@@ -65,7 +66,7 @@ std::unique_ptr<COptionsSatelliteSettings> g_satelliteSettings;
 wxWindow* ShowSplash() {
   wxLogNull quiet;  // a missing or broken picture means no splash, without a message
   wxBitmap picture;
-  if (!picture.LoadFile(ResolvePath(kSplashPicture), wxBITMAP_TYPE_JPEG)) return nullptr;
+  if (!LoadPicture(ResolvePath(kSplashPicture), wxBITMAP_TYPE_JPEG, picture)) return nullptr;
   auto* splash = new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr, wxID_ANY,
                                     wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
   wxYield();

@@ -25,6 +25,7 @@
 #include "app/MessageLog.h"
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
+#include "platform/gui/Picture.h"
 #include "predictions/SearchEvent.h"
 #include "satellites/SatDatabase.h"
 #include "core/JulianDate.h"
@@ -74,7 +75,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
     wxLogNull quiet;  // a missing picture is skipped without a box
     for (const char* name : kNotebookImages) {
       wxBitmap bitmap;
-      if (bitmap.LoadFile(ResolvePath(name), wxBITMAP_TYPE_BMP)) images->Add(bitmap);
+      if (LoadPicture(ResolvePath(name), wxBITMAP_TYPE_BMP, bitmap)) images->Add(bitmap);
     }
   }
 

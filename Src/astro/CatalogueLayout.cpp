@@ -139,9 +139,11 @@ bool ZoneTables::Parse(const std::string& zoneBytes, const std::string& subZoneB
 }
 
 bool ZoneTables::Load(const std::string& zonePath, const std::string& subZonePath, std::string* error) {
-  std::string a, b;
-  if (!ReadFileBytes(zonePath, a)) return Fail(error, "cannot read " + zonePath);
-  if (!ReadFileBytes(subZonePath, b)) return Fail(error, "cannot read " + subZonePath);
+  std::string a, b, reason;
+  if (!ReadFileBytes(zonePath, a, &reason))
+    return Fail(error, "cannot read " + zonePath + ": " + UnreadFileReason(reason));
+  if (!ReadFileBytes(subZonePath, b, &reason))
+    return Fail(error, "cannot read " + subZonePath + ": " + UnreadFileReason(reason));
   return Parse(a, b, error);
 }
 

@@ -3,7 +3,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 
@@ -105,17 +107,28 @@ void CAstroEngine::CreateCatalogues() {
   settings_.sky2000.available = wholeFile(skyPath, catlayout::kSky2000RecordSize, kMaxSky2000Records);
   settings_.tycho2.available = wxDir::Exists(W(tychoDir));
 
-  auto explain = [&](const CatalogueSwitch& s, const std::string& path, bool present) {
+  // Why a catalogue that is switched on is not there, in the system's words: a file that is missing,
+  // a folder in its place, a folder on the way that is a file or may not be entered, a file that may
+  // not be read; empty when the file is there to be read.
+  auto absence = [&](const std::string& path, bool folder) -> std::string {
+    if (!folder) return ReadRefusal(W(path));
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::string() : std::string(std::strerror(ENOTDIR));
+  };
+  auto explain = [&](const CatalogueSwitch& s, const std::string& path, bool folder) {
     if (!s.enabled || s.available) return;
-    if (!present)
-      AppendBootLog("Star catalogue " + W(path) + ": not found; its stars are not shown.");
+    const std::string why = absence(path, folder);
+    if (!why.empty() || folder)
+      AppendBootLog("Star catalogue " + W(path) + ": cannot be read: " + W(UnreadFileReason(why)) +
+                    "; its stars are not shown.");
     else
       AppendBootLog("Star catalogue " + W(path) +
                     ": is not a whole number of star records of its catalogue; its stars are not shown.");
   };
-  explain(settings_.bsc, bscPath, FileSize(bscPath) >= 0);
-  explain(settings_.sky2000, skyPath, FileSize(skyPath) >= 0);
-  explain(settings_.tycho2, tychoDir, false);
+  explain(settings_.bsc, bscPath, false);
+  explain(settings_.sky2000, skyPath, false);
+  explain(settings_.tycho2, tychoDir, true);
 
   // A catalogue that fails to load loses its availability mark, so that the options show it as missing.
   auto create = [&](CatalogueSwitch& s, auto* existing, auto make) -> decltype(existing) {

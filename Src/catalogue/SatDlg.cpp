@@ -22,6 +22,7 @@
 #include "download/gui/DownloadDlg.h"
 #include "core/FileUtils.h"
 #include "core/SafeFormat.h"
+#include "core/TextFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/FirmLayout.h"
 #include "settings/IntVar.h"
@@ -260,7 +261,8 @@ void CSatDlg::FillFileList() {
   {
     wxLogNull quiet;
     if (!wxDir::Exists(path) || !dir.Open(path)) {
-      Box("Failed to find directory " + path, wxMessageBoxCaptionStr, wxOK);
+      Box("Failed to find directory " + path + ": " + wxString::FromUTF8(UnreadFileReason(FolderRefusal(path))),
+          wxMessageBoxCaptionStr, wxOK);
       return;
     }
   }

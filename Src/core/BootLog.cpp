@@ -3,8 +3,10 @@
 #include <wx/datetime.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/FileUtils.h"
 #include "core/TextFile.h"
@@ -39,7 +41,9 @@ std::string LogLines(const wxString& stamp, const wxString& message) {
 void ClearBootLog() {
   std::lock_guard<std::mutex> lock(g_bootLogMutex);
   struct stat st;
-  if (stat(kBootLogName, &st) != 0 || st.st_size == 0 || !UserMayWrite(kBootLogName)) return;
+  // Only a plain file is emptied: opening a named pipe to write would wait for a reader.
+  if (stat(kBootLogName, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0 || !UserMayWrite(kBootLogName))
+    return;
   if (FILE* f = std::fopen(kBootLogName, "w")) std::fclose(f);
 }
 
@@ -58,9 +62,22 @@ void AppendBootLogLines(const wxArrayString& messages) {
     // A log the user protected is left alone; appending needs no right on the folder.
     struct stat st;
     if (stat(kBootLogName, &st) == 0 && !UserMayWrite(kBootLogName)) return;
-    // Append mode: earlier lines are never rewritten, so none can be lost.
-    FILE* f = std::fopen(kBootLogName, "a+");
-    if (!f) return;
+    // Append mode: earlier lines are never rewritten, so none can be lost. The open does not wait, and
+    // anything but a plain file is left alone: a named pipe without a reader would take the lines
+    // until it is full and then hold the program.
+    const int fd = ::open(kBootLogName, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, "a+");
+    if (!f) {
+      ::close(fd);
+      return;
+    }
     // A last line left without its line end (an editor, a crash) must not swallow the new one.
     bool unterminated = std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n';
     std::fseek(f, 0, SEEK_END);  // a read must be followed by a seek before writing

@@ -193,6 +193,13 @@ bool RemoveUnlockedTempFile(const std::string& path) {
 
 }  // namespace
 
+std::string FolderRefusal(const wxString& path) {
+  DIR* d = opendir(path.utf8_string().c_str());
+  if (!d) return SystemReason(errno);
+  closedir(d);
+  return std::string();
+}
+
 bool MayWrite(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return true;

@@ -30,6 +30,10 @@ wxString StoredPath(const wxString& path);
 // an exact match; the path itself (with slashes) when nothing matches.
 wxString ResolvePath(const wxString& path);
 
+// Why the folder cannot be listed, in the system's words ("No such file or directory", "Not a
+// directory", "Permission denied"); empty when it can.
+std::string FolderRefusal(const wxString& path);
+
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that the target is either the old file or the complete new one. On failure the old file
 // is untouched and the error text says why.

@@ -14,19 +14,24 @@
 
 #include "core/FileUtils.h"
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+namespace {
+
+// The descriptor of the plain file at path, opened to read, and its status; -1 otherwise, with the
+// reason as ReadFileBytes gives it.
+int OpenFileToRead(const std::string& path, struct stat& st, std::string* reason) {
   auto fail = [reason](const std::string& why) {
     if (reason) *reason = why;
-    return false;
+    return -1;
   };
   if (reason) reason->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a named pipe would hold the open until some writer came, and a device might
+  // wait for its line; the type is known only once the file is open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     // No file of that name is no failure to read: the file is simply new.
-    if (errno == ENOENT) return false;
+    if (errno == ENOENT) return -1;
     return fail(std::strerror(errno));
   }
-  struct stat st;
   if (fstat(fd, &st) != 0) {
     const int e = errno;
     ::close(fd);
@@ -37,6 +42,23 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* rea
     ::close(fd);
     return fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a plain file");
   }
+  // A plain file reads the same either way; the flag goes so that no read can stop short with EAGAIN.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+  auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (reason) reason->clear();
+  struct stat st;
+  const int fd = OpenFileToRead(path, st, reason);
+  if (fd < 0) return false;
   if (!UserMayRead(path)) {
     ::close(fd);
     return fail(std::strerror(EACCES));

@@ -22,13 +22,15 @@
 // The whole file; false when it is not a regular file or cannot be read. `reason`, when given, then
 // says why, and is left empty only when no file of that name exists: a file that is missing is new,
 // one that is there and cannot be read must not be replaced by what the program makes without it.
+// The open never waits: a named pipe or a device in the file's place is refused at once ("it is not
+// a plain file"), where a plain open would wait for a writer that may never come.
 bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason = nullptr);
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason = nullptr);
 // Why a file that must be there did not read, in the system's words: the reason ReadFileBytes gave,
 // or, for a missing file (for which it gives none), the system's text for that.
 std::string UnreadFileReason(const std::string& reason);
-// Why ReadFileBytes would not read the file, found without opening it (a pipe would wait for a
-// writer): the system's text, "it is not a plain file", or empty when it would read.
+// Why ReadFileBytes would not read the file, found without opening it: the system's text (for a
+// missing file too), "it is not a plain file", or empty when it would read.
 std::string ReadRefusal(const wxString& path);
 
 // 3 when the bytes begin with a UTF-8 byte-order mark, else 0.

@@ -9,6 +9,7 @@
 #include "mapview/MapDraw.h"
 #include "mapview/MapGeometry.h"
 #include "mapview/MapPanel.h"
+#include "platform/gui/Picture.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/IntVar.h"
@@ -22,7 +23,7 @@ void CMapBodyMarker::Init(const wxString& picture, CCustom2Var* horizon, CCustom
   const wxString path = ResolvePath(picture);
   if (!wxFileExists(path)) return;
   wxLogNull quiet;  // a damaged picture only leaves the body without its disk
-  if (!m_disk.LoadFile(path, wxBITMAP_TYPE_PNG)) m_disk = wxBitmap();
+  LoadPicture(path, wxBITMAP_TYPE_PNG, m_disk);
 }
 
 bool CMapBodyMarker::IsDiskShown() const { return m_diskOption && m_diskOption->value; }

@@ -13,6 +13,7 @@
 #include "mapview/MapGeometry.h"
 #include "mapview/MapNames.h"
 #include "mapview/MapPanel.h"
+#include "platform/gui/Picture.h"
 #include "satellites/SatDatabase.h"
 #include "settings/ColorVar.h"
 #include "settings/DoubleVar.h"
@@ -64,7 +65,7 @@ CMapDraw::CMapDraw(wxWindow* parent, CMapPanel* owner)
   const wxString home = ResolvePath("Bitmaps/home.png");
   if (wxFileExists(home)) {
     wxLogNull quiet;
-    if (!m_home.LoadFile(home, wxBITMAP_TYPE_PNG)) m_home = wxBitmap();
+    LoadPicture(home, wxBITMAP_TYPE_PNG, m_home);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "mapview/MapBottomPanel.h"
 #include "mapview/MapDraw.h"
 #include "mapview/MapRightPanel.h"
+#include "platform/gui/Picture.h"
 #include "satellites/ObserverState.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
@@ -118,7 +119,7 @@ bool CMapPanel::LoadEarthImage(const wxString& name) {
   const wxString path = ResolvePath("Bitmaps/" + name);
   if (!wxFileExists(path)) return false;
   wxLogNull quiet;  // a damaged picture leaves a black map, without a box
-  if (!m_earth.LoadFile(path, wxBITMAP_TYPE_JPEG)) m_earth = wxImage();
+  LoadPicture(path, wxBITMAP_TYPE_JPEG, m_earth);
   return m_earth.IsOk();
 }
 

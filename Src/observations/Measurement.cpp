@@ -160,7 +160,12 @@ bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
     messages.assign(1, "File is too large to hold measurements: " + path);
     return false;
   }
-  const wxArrayString lines = ReadTextFileLines(path);
+  wxArrayString lines;
+  std::string reason;
+  if (!ReadNeededTextFileLines(path, lines, reason)) {
+    messages.assign(1, ReadErrorText(path, reason));
+    return false;
+  }
   if (HoldsNul(lines)) {
     messages.assign(1, "File is not a text file: " + path);
     return false;
@@ -186,14 +191,15 @@ bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
   // A text that stopped part of the way keeps the records read before the line it stopped at: they
   // get their stations as those of a whole text do, or a go-to would say that a station the file
   // holds is not there.
-  if (LoadStations()) return read;
-  messages.push_back("Failed to load STATIONS.IN");
+  std::string reason;
+  if (LoadStations(&reason)) return read;
+  messages.push_back("Failed to load STATIONS.IN: " + reason);
   return false;
 }
 
-bool MeasSet::LoadStations() {
+bool MeasSet::LoadStations(std::string* reason) {
   stations.clear();
-  if (!LoadStationFile(WxToStdString(ResolvePath(kStationFile)), stations)) return false;
+  if (!LoadStationFile(WxToStdString(ResolvePath(kStationFile)), stations, reason)) return false;
   for (MeasRecord& record : records) {
     const auto found = stations.find(record.stationNumber);
     if (found != stations.end()) record.SetStation(found->second);

@@ -183,8 +183,9 @@ class MeasSet {
   // The messages are appended.
   bool LoadLines(const MeasLines& lines, MeasLines& messages);
   // Rereads the station file into `stations` and attaches its stations to the records by number; a
-  // record whose number is not there keeps what it had. False when the file cannot be read.
-  bool LoadStations();
+  // record whose number is not there keeps what it had. False, with the reason in the system's
+  // words, when the file cannot be read.
+  bool LoadStations(std::string* reason = nullptr);
 
   std::vector<MeasRecord> records;
   std::map<int, MeasStation> stations;

@@ -26,12 +26,16 @@ bool ReadPosition(const std::string& number, const std::string& latitude, const 
 
 }  // namespace
 
-bool ReadStationLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason) {
   lines.clear();
-  CTextFile file(wxString::FromUTF8(path));
-  if (!file.Open()) return false;
-  for (size_t i = 0; i < file.GetLineCount(); ++i) {
-    const std::string line = TrimStd(kMeasBlanks, EncodeUtf8(file.GetLine(i)));
+  wxArrayString text;
+  std::string why;
+  if (!ReadNeededTextFileLines(wxString::FromUTF8(path), text, why)) {
+    if (reason) *reason = why;
+    return false;
+  }
+  for (const wxString& t : text) {
+    const std::string line = TrimStd(kMeasBlanks, EncodeUtf8(t));
     if (!line.empty()) lines.push_back(line);
   }
   return true;
@@ -54,9 +58,9 @@ bool ParseStationLine(const std::string& line, MeasStation& station) {
   return true;
 }
 
-bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations) {
+bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason) {
   std::vector<std::string> lines;
-  if (!ReadStationLines(path, lines)) return false;
+  if (!ReadStationLines(path, lines, reason)) return false;
   MeasStation station;
   for (const std::string& line : lines)
     if (ParseStationLine(line, station)) stations[station.number] = station;

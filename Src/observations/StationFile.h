@@ -11,11 +11,12 @@
 
 #include "observations/Measurement.h"
 
-// The trimmed non-empty lines of the file; false when it cannot be opened.
-bool ReadStationLines(const std::string& path, std::vector<std::string>& lines);
+// The trimmed non-empty lines of the file; false when it cannot be opened, with the reason in the
+// system's words (UnreadFileReason).
+bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason = nullptr);
 // One trimmed line; false for a line that gives no station (too short, a comma line without exactly
 // five fields, a number that does not read, a latitude beyond the poles).
 bool ParseStationLine(const std::string& line, MeasStation& station);
 // Adds the file's stations to the map; a later line with a number already there replaces it. False
-// (map untouched) when the file cannot be opened.
-bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations);
+// (map untouched), with the reason, when the file cannot be opened.
+bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason = nullptr);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string_view>
 #include <unordered_set>
@@ -429,12 +428,8 @@ bool IsKepHead(std::string first, const std::string& second) {
 }  // namespace
 
 bool IsKepFile(const wxString& path) {
-  std::ifstream in(path.utf8_string(), std::ios::binary);
-  if (!in) return false;
-  std::string first, second;
-  std::getline(in, first);
-  std::getline(in, second);
-  return IsKepHead(first, second);
+  std::string bytes;
+  return ReadFileBytes(path, bytes) && IsKepBytes(bytes);
 }
 
 bool IsKepBytes(const std::string& bytes) {

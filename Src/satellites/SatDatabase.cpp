@@ -1,12 +1,11 @@
 #include "satellites/SatDatabase.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <chrono>
 
 #include "core/BootLog.h"
 #include "core/CoreSettings.h"
+#include "core/FileUtils.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 #include "platform/base/TickCount.h"
@@ -33,13 +32,6 @@ int CompareNorad(const void* a, const void* b) {
   const CSGP4_SDP4* y = *static_cast<CSGP4_SDP4* const*>(b);
   int nx = x->GetNoradNumber(), ny = y->GetNoradNumber();
   return nx < ny ? -1 : nx > ny ? 1 : 0;
-}
-
-bool DirectoryOpens(const wxString& path) {
-  DIR* d = opendir(path.utf8_str());
-  if (!d) return false;
-  closedir(d);
-  return true;
 }
 
 }  // namespace
@@ -213,10 +205,11 @@ bool CSatDatabase::ReloadElements() {
   DeleteSatellites();
   m_problems.clear();
   wxString dir = SatelliteSettings().ElsetDirPath();
-  if (!DirectoryOpens(dir)) {
+  const std::string refusal = FolderRefusal(dir);
+  if (!refusal.empty()) {
     m_noradIndex.clear();
     EndReplacing();
-    GetSatDatabaseUi().ShowMessageBox("Can't find TLE directory");
+    GetSatDatabaseUi().ShowMessageBox("Can't find TLE directory " + dir + ": " + wxString::FromUTF8(refusal));
     return false;
   }
   std::vector<SatFileEntryTLE> tles;

@@ -229,6 +229,12 @@ bool COptions::FlushIniFiles(wxString* error) {
       // The file is there and did not read: what was set in its section is not saved.
       AppendLine(error, file->GetReadError());
       ok = false;
+    } else if (!file->GetOpenError().empty()) {
+      // The file could not be made (its folder missing or protected, a folder or a pipe in its
+      // place): what was set in its section is lost all the same. GetIniFile wrote the reason to the
+      // boot log when it arose.
+      AppendLine(error, file->GetOpenError());
+      ok = false;
     }
   }
   return ok;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/BootLog.h"
+#include "core/TextFile.h"
 
 namespace {
 
@@ -112,9 +113,15 @@ void GLTextFont::Build() {
   glPushAttrib(GL_TEXTURE_BIT);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   try {
+    // Read by the program's reader, which says why a file does not read and never waits on a pipe in
+    // its place; the face reads from these bytes, which outlive it.
+    std::string bytes, reason;
+    if (!ReadFileBytes(m_fileName, bytes, &reason))
+      throw std::runtime_error("cannot be read: " + UnreadFileReason(reason));
     FreeTypeSession ft;
     if (FT_Init_FreeType(&ft.library)) throw std::runtime_error("FT_Init_FreeType failed");
-    if (FT_New_Face(ft.library, m_fileName.c_str(), 0, &ft.face))
+    const auto* data = reinterpret_cast<const FT_Byte*>(bytes.data());
+    if (FT_New_Memory_Face(ft.library, data, static_cast<FT_Long>(bytes.size()), 0, &ft.face))
       throw std::runtime_error("FT_New_Face failed (there is probably a problemwith your font file)");
     // 1/64 points at 96 dots per inch.
     FT_Set_Char_Size(ft.face, m_height * 64, m_height * 64, 96, 96);

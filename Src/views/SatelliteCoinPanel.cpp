@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "platform/sowin/SoWin.h"
 #include "platform/sowin/SoWinRenderArea.h"
 #include "settings/BoolChoiceVar.h"
@@ -205,7 +206,9 @@ CGLRenderSat* CSatelliteCoinPanel::AddSatLayer() {
 void CSatelliteCoinPanel::LoadTextFont() {
   const wxString path = ResolvePath(kFontFile);
   if (!wxFileExists(path)) {
-    ShowMessageBox(wxString("Can't find file ") + kFontFile, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+    const wxString reason = wxString::FromUTF8(UnreadFileReason(ReadRefusal(path)));
+    ShowMessageBox(wxString("Can't find file ") + kFontFile + ": " + reason, wxMessageBoxCaptionStr, wxOK | wxCENTRE,
+                   this);
     return;
   }
   m_textFont = std::make_unique<GLTextFont>(path.utf8_string());

@@ -10,6 +10,7 @@
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
 #include "observations/Measurement.h"
+#include "platform/gui/Picture.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
@@ -31,7 +32,7 @@ void LoadBmp(wxBitmap& bitmap, const char* path) {
   const wxString resolved = ResolvePath(path);
   if (!wxFileExists(resolved)) return;
   wxLogNull quiet;
-  if (!bitmap.LoadFile(resolved, wxBITMAP_TYPE_BMP)) bitmap = wxBitmap();
+  LoadPicture(resolved, wxBITMAP_TYPE_BMP, bitmap);
 }
 
 // The drag cursor: black is transparent and the hot spot sits in the middle of the picture.
@@ -40,7 +41,7 @@ wxCursor LoadDragCursor() {
   if (!wxFileExists(resolved)) return wxCursor();
   wxLogNull quiet;
   wxImage image;
-  if (!image.LoadFile(resolved, wxBITMAP_TYPE_BMP) || !image.IsOk()) return wxCursor();
+  if (!LoadPicture(resolved, wxBITMAP_TYPE_BMP, image)) return wxCursor();
   image.SetMaskColour(0, 0, 0);
   image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);
   image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);

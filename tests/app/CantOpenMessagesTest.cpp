@@ -1,5 +1,6 @@
 // Every reader that tells the user a file could not be opened says why, in the system's words: a file
-// that is missing, a folder where the file should be, a file the user may not read, and for a settings
+// that is missing, a folder where the file should be, a file the user may not read, a named pipe in
+// its place (refused at once: a reader that waited on it would hang the program), and for a settings
 // file, which the program makes when it is missing, a folder that is missing, a file where the folder
 // should be or a folder the user protected. The settings file's failure, which ends the start, is in
 // the boot log as well.
@@ -14,9 +15,12 @@
 
 #include "../satellites/SatDatabaseTestSupport.h"
 #include "../settings/SettingsTestUtil.h"
+#include "analysis/ElementsChart.h"
 #include "astro/AstroEngine.h"
+#include "astro/CatalogueLayout.h"
 #include "astro/StarNames.h"
 #include "observations/Measurement.h"
+#include "platform/gui/Picture.h"
 #include "satellites/MirrorAnalysis.h"
 #include "settings/LangTable.h"
 
@@ -46,7 +50,7 @@ std::string LogLine(const kvtest::OptionsDir& dir, const std::string& start) {
 // must live while it reads is handed back.
 struct Situation {
   const char* name;
-  std::function<std::unique_ptr<kvtest::UnreadableFile>(const std::string& file)> make;
+  std::function<std::shared_ptr<void>(const std::string& file)> make;
   const char* reason;
 };
 
@@ -68,9 +72,17 @@ const Situation kFolder = {"a folder in its place",
 const Situation kUnreadable = {"a file it may not read",
                                [](const std::string& f) {
                                  kvtest::WriteFile(f, "x\n");
-                                 return std::make_unique<kvtest::UnreadableFile>(f);
+                                 return std::make_shared<kvtest::UnreadableFile>(f);
                                },
                                "Permission denied"};
+// A reader that waits on the pipe is let go with an empty file, and so gives a message of its own.
+const Situation kPipe = {"a named pipe in its place",
+                         [](const std::string& f) {
+                           fs::create_directories(fs::path(f).parent_path());
+                           fs::remove(f);
+                           return std::make_shared<kvtest::NamedPipe>(f);
+                         },
+                         "it is not a plain file"};
 const Situation kNoFolder = {"its folder missing",
                              [](const std::string& f) {
                                fs::remove_all(fs::path(f).parent_path());
@@ -94,9 +106,12 @@ const Situation kProtectedFolder = {"its folder protected",
                                     },
                                     "Permission denied"};
 
-const std::vector<const Situation*> kReadOnly = {&kMissing, &kFolder, &kUnreadable};
+const std::vector<const Situation*> kReadOnly = {&kMissing, &kFolder, &kUnreadable, &kPipe};
 // A settings file that is missing is made: only what keeps it from being made fails.
-const std::vector<const Situation*> kMade = {&kFolder, &kUnreadable, &kNoFolder, &kFileForFolder, &kProtectedFolder};
+const std::vector<const Situation*> kMade = {&kFolder,         &kUnreadable,      &kNoFolder,
+                                             &kFileForFolder, &kProtectedFolder, &kPipe};
+// A folder the reader lists (the file named is one inside it).
+const std::vector<const Situation*> kListed = {&kNoFolder, &kFileForFolder};
 
 struct Reader {
   const char* name;
@@ -115,6 +130,13 @@ AstroSettings NoCatalogues() {
   return s;
 }
 
+// The message with the working folder's whole path, where the reader names it so, made relative.
+std::string Relative(std::string message, const kvtest::OptionsDir& dir, const std::string& file) {
+  const std::string full = dir.Path(file);
+  const size_t at = message.find(full);
+  return at == std::string::npos ? message : message.replace(at, full.size(), file);
+}
+
 std::vector<Reader> Readers() {
   return {
       {"a settings file at the start", "Ini/map.ini", kMade,
@@ -127,6 +149,17 @@ std::vector<Reader> Readers() {
          return Utf8(error);
        },
        "Error while opening file Ini/finder.ini: ", "", false},
+      // The file did not open when its section was first asked for; the save of all says so again.
+      {"the settings files saved together", "Ini/finder.ini", kMade,
+       [](kvtest::OptionsDir& dir) {
+         COptions& options = dir.Make();
+         EXPECT_EQ(options.GetIniFile("Finder"), nullptr);
+         wxString error;
+         EXPECT_FALSE(options.FlushIniFiles(&error));
+         // Without its folder no settings file opened: each is named on a line of its own.
+         return NamingFile(wxSplit(error, '\n', '\0'), "Ini/finder.ini");
+       },
+       "Error while opening file Ini/finder.ini: ", "", true},
       {"the language's captions", "Languages/english/lang.dat", kReadOnly,
        [](kvtest::OptionsDir&) {
          CLangTable table;
@@ -157,11 +190,31 @@ std::vector<Reader> Readers() {
          SetSatDatabaseUi(nullptr);
          SetSatelliteSettingsProvider(nullptr);
          // The element folder is named as the settings give it, here the whole path of the working folder's.
-         const std::string full = dir.Path("tle/visual.txt");
-         const size_t at = message.find(full);
-         return at == std::string::npos ? message : message.replace(at, full.size(), "tle/visual.txt");
+         return Relative(message, dir, "tle/visual.txt");
        },
        "Can't open file tle/visual.txt: ", "", false},
+      {"the element folder", "tle/visual.txt", kListed,
+       [](kvtest::OptionsDir& dir) {
+         kvtest::TestSatSettings settings;
+         settings.directory = dir.Path("tle");
+         kvtest::RecordingUi ui;
+         SetSatelliteSettingsProvider(&settings);
+         SetSatDatabaseUi(&ui);
+         { CSatDatabase db; }
+         SetSatDatabaseUi(nullptr);
+         SetSatelliteSettingsProvider(nullptr);
+         return ui.boxes.empty() ? std::string() : Relative(Utf8(ui.boxes[0]), dir, "tle");
+       },
+       "Can't find TLE directory tle: ", "", false},
+      // The chart's box puts the reason under its own line; a folder is read as a folder of files.
+      {"the elements chart", "history/iss.txt", {&kMissing, &kUnreadable, &kFileForFolder, &kPipe},
+       [](kvtest::OptionsDir&) {
+         std::vector<std::unique_ptr<SatFileEntry>> entries;
+         std::string reason;
+         EXPECT_FALSE(ReadElementSets(25544, 0, "history/iss.txt", entries, {}, &reason));
+         return reason;
+       },
+       "", "", false},
       {"flare observations", "Data/flares.txt", kReadOnly,
        [](kvtest::OptionsDir&) {
          FlareObservationList list;
@@ -178,6 +231,14 @@ std::vector<Reader> Readers() {
          return NamingFile(messages, "Data/measured.txt");
        },
        "Error while opening file Data/measured.txt: ", "", false},
+      {"the station file", "Data/STATIONS.IN", kReadOnly,
+       [](kvtest::OptionsDir&) {
+         MeasSet set;
+         MeasLines messages;
+         EXPECT_FALSE(set.LoadLines({}, messages));
+         return messages.empty() ? std::string() : messages.back();
+       },
+       "Failed to load STATIONS.IN: ", "", false},
       {"star names", "Languages/english/alp.dat", kReadOnly,
        [](kvtest::OptionsDir&) {
          CStarNames names;
@@ -197,6 +258,48 @@ std::vector<Reader> Readers() {
          return LogLine(dir, "Milky Way outline");
        },
        "Milky Way outline Data/Milkyway.sol: cannot be opened: ", "; the Milky Way is not drawn.", false},
+      {"a star catalogue", "StarCatalogs/BSC/bsc.cat", {&kMissing, &kFolder, &kUnreadable, &kFileForFolder, &kPipe},
+       [](kvtest::OptionsDir& dir) {
+         AstroSettings settings = NoCatalogues();
+         settings.bsc.enabled = true;
+         CAstroEngine engine(settings);
+         return LogLine(dir, "Star catalogue");
+       },
+       "Star catalogue StarCatalogs/BSC/bsc.cat: cannot be read: ", "; its stars are not shown.", false},
+      {"the Tycho-2 folder", "StarCatalogs/Tycho2/gsc.dat", kListed,
+       [](kvtest::OptionsDir& dir) {
+         AstroSettings settings = NoCatalogues();
+         settings.tycho2.enabled = true;
+         CAstroEngine engine(settings);
+         return LogLine(dir, "Star catalogue");
+       },
+       "Star catalogue StarCatalogs/Tycho2/: cannot be read: ", "; its stars are not shown.", false},
+      {"the zone tables of the catalogue tool", "StarCatalogs/zonesb.dat", kReadOnly,
+       [](kvtest::OptionsDir&) {
+         catlayout::ZoneTables tables;
+         std::string error;
+         EXPECT_FALSE(tables.Load("StarCatalogs/zonesb.dat", "StarCatalogs/zoness.dat", &error));
+         return error;
+       },
+       "cannot read StarCatalogs/zonesb.dat: ", "", false},
+      {"the subzone table of the catalogue tool", "StarCatalogs/zoness.dat", kReadOnly,
+       [](kvtest::OptionsDir& dir) {
+         dir.Write("StarCatalogs/zonesb.dat", std::string(24, '\0'));
+         catlayout::ZoneTables tables;
+         std::string error;
+         EXPECT_FALSE(tables.Load("StarCatalogs/zonesb.dat", "StarCatalogs/zoness.dat", &error));
+         return error;
+       },
+       "cannot read StarCatalogs/zoness.dat: ", "", false},
+      {"a picture", "Bitmaps/home.png", kReadOnly,
+       [](kvtest::OptionsDir&) {
+         wxImage picture;
+         std::string reason;
+         EXPECT_FALSE(LoadPicture("Bitmaps/home.png", wxBITMAP_TYPE_PNG, picture, &reason));
+         EXPECT_FALSE(picture.IsOk());
+         return reason;
+       },
+       "", "", false},
   };
 }
 
@@ -208,7 +311,7 @@ TEST(CantOpenMessages, EachSaysTheSystemsReason) {
       const std::string expected = r.before + s->reason + r.after;
       std::string message;
       {
-        const std::unique_ptr<kvtest::UnreadableFile> held = s->make(r.file);
+        const std::shared_ptr<void> held = s->make(r.file);
         message = r.open(dir);
         dir.Close();
       }

@@ -558,6 +558,13 @@ TEST(BootLogTest, UnwritableLogIsSkippedQuietly) {
   EXPECT_NO_THROW(AppendBootLog("lost quietly"));
   EXPECT_NO_THROW(ClearBootLog());
   EXPECT_TRUE(fs::is_directory("bootlog.txt"));
+  // A pipe would take the lines until it is full and then hold the program: nothing goes into it.
+  fs::remove("bootlog.txt");
+  kvtest::NamedPipe pipe("bootlog.txt");
+  AppendBootLog("lost quietly");
+  ClearBootLog();
+  EXPECT_EQ(pipe.Written(), 0u);
+  EXPECT_TRUE(fs::is_fifo("bootlog.txt"));
 }
 
 TEST(BootLogTest, ClearEmptiesAnExistingLogOnly) {

@@ -125,7 +125,7 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_FALSE(set.records[0].stationFound);
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages.back(), "Failed to load STATIONS.IN");
+  EXPECT_EQ(messages.back(), "Failed to load STATIONS.IN: No such file or directory");
 }
 
 TEST(MeasSet, WithoutTheStationFileTheLoadFailsAfterReadingEverything) {
@@ -136,11 +136,11 @@ TEST(MeasSet, WithoutTheStationFileTheLoadFailsAfterReadingEverything) {
   EXPECT_EQ(set.GetCount(), 2);
   EXPECT_TRUE(set.stations.empty());
   EXPECT_FALSE(set.records[0].stationFound);
-  EXPECT_EQ(messages, MeasLines{"Failed to load STATIONS.IN"});
+  EXPECT_EQ(messages, MeasLines{"Failed to load STATIONS.IN: No such file or directory"});
   // An empty text has only the station file to fail on.
   messages.clear();
   EXPECT_FALSE(set.LoadLines({}, messages));
-  EXPECT_EQ(messages, MeasLines{"Failed to load STATIONS.IN"});
+  EXPECT_EQ(messages, MeasLines{"Failed to load STATIONS.IN: No such file or directory"});
 }
 
 TEST(MeasSet, AStationFoundEarlierStaysWhenTheFileNoLongerHasIt) {

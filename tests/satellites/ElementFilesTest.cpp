@@ -287,6 +287,9 @@ TEST(ElementFileFormat, KeplerianTablesAreToldApart) {
     EXPECT_EQ(IsKepFile(dir / c.name), c.kep) << c.name;
   }
   EXPECT_FALSE(IsKepFile(dir / "missing"));
+  // A pipe in a file's place is no table, and is not waited on.
+  kvtest::NamedPipe pipe(dir / "pipe");
+  EXPECT_FALSE(IsKepFile(dir / "pipe"));
   EXPECT_TRUE(IsKepFile(kvtest::DataPath("satellites/elements/table.kep")));
 }
 

@@ -224,7 +224,7 @@ TEST(SatDatabaseLoad, AMissingElementDirectoryFailsTheStartWithItsMessage) {
   EXPECT_FALSE(db.IsLoaded());
   EXPECT_EQ(db.GetSatCount(), 0);
   ASSERT_EQ(dir.ui.boxes.size(), 1u);
-  EXPECT_EQ(dir.ui.boxes[0], "Can't find TLE directory");
+  EXPECT_EQ(dir.ui.boxes[0], "Can't find TLE directory " + dir / "no-such-folder" + ": No such file or directory");
   // The catalogue still loads (its entry is not matched) and is written back.
   ASSERT_EQ(db.GetCatalogCount(), 1);
   EXPECT_EQ(db.GetCatalogItem(0)->index, -1);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,12 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "core/FileUtils.h"
 
@@ -89,6 +94,93 @@ UnreadableFile::~UnreadableFile() {
   Unreadable& u = UnreadableFiles();
   u.files.erase(std::find(u.files.begin(), u.files.end(), id_));
   if (u.files.empty()) SetReadAccessCheck(std::move(u.before));
+}
+
+namespace {
+
+std::string ReadProcFile(const std::string& path) {
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// Whether a thread of this process waits in the kernel for the other end of a pipe to be opened.
+// `hidden` is set when threads sleep and not one says where: the system keeps it to itself.
+bool ThreadWaitsForPipePartner(bool& hidden) {
+  hidden = false;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) {
+    hidden = true;
+    return false;
+  }
+  bool waits = false, told = false, sleeping = false;
+  while (const dirent* e = readdir(tasks)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string task = std::string("/proc/self/task/") + e->d_name;
+    const std::string wchan = ReadProcFile(task + "/wchan");
+    if (wchan == "wait_for_partner" || wchan == "fifo_open") waits = true;
+    if (!wchan.empty() && wchan != "0") {
+      told = true;
+      continue;
+    }
+    // The state follows the command name, which may hold blanks and parentheses.
+    const std::string stat = ReadProcFile(task + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S') sleeping = true;
+  }
+  closedir(tasks);
+  hidden = sleeping && !told;
+  return waits;
+}
+
+}  // namespace
+
+NamedPipe::NamedPipe(const std::string& path) : path_(path) {
+  if (mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("cannot make a pipe at " + path_);
+  // Opened before any reader or writer of the test comes: a writer that opens it without waiting
+  // finds a reader, and what it writes is taken out.
+  readEnd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (readEnd_ < 0) throw std::runtime_error("cannot open the pipe at " + path_);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+NamedPipe::~NamedPipe() {
+  stop_ = true;
+  thread_.join();
+  ::close(readEnd_);
+  ::unlink(path_.c_str());
+  if (waited_) ADD_FAILURE() << "a reader waited for a writer on the named pipe " << path_;
+}
+
+size_t NamedPipe::Written() {
+  Drain();  // what came since the thread last looked
+  return written_.load();
+}
+
+void NamedPipe::Drain() {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(readEnd_, buffer, sizeof buffer)) > 0) written_ += static_cast<size_t>(n);
+}
+
+void NamedPipe::Serve() {
+  // A thread on its way to sleep is sleeping and has no place yet: hidden only when it stays so.
+  int hiddenScans = 0;
+  while (!stop_) {
+    Drain();
+    bool hidden = false;
+    const bool waits = ThreadWaitsForPipePartner(hidden);
+    if (waits) waited_ = true;
+    hiddenScans = hidden ? hiddenScans + 1 : 0;
+    if (waits || hiddenScans >= 3) {
+      // Succeeds at once, as this object holds the pipe open to read; the waiting reader goes on, and
+      // reads the end of the file once this end is closed.
+      const int writeEnd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writeEnd >= 0) ::close(writeEnd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 TempDir::TempDir(bool chdir) {

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the tests: fixture paths and throw-away working directories.
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace kvtest {
@@ -45,6 +48,35 @@ class UnreadableFile {
 
  private:
   std::pair<unsigned long long, unsigned long long> id_;
+};
+
+// A named pipe in a file's place while the object lives: no program's reader or writer may wait on
+// it. A reader that opens it the plain way waits for a writer, for ever; so a thread of the object
+// watches where the process's threads wait, and when one waits for the other end of a pipe it opens
+// the pipe to write and closes it again, which lets the reader go on (it reads an empty file). The
+// wait is a failure of the test, added when the object goes. (Where the system does not tell where
+// its threads wait, the thread lets readers go in any case, and a wait goes unseen.) The object also
+// holds the pipe open to read, and takes out whatever a writer puts in, which Written counts. The pipe
+// is removed when the object goes.
+class NamedPipe {
+ public:
+  explicit NamedPipe(const std::string& path);
+  ~NamedPipe();
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+  // Bytes that writers have put into the pipe.
+  size_t Written();
+
+ private:
+  void Serve();
+  void Drain();
+
+  std::string path_;
+  int readEnd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> waited_{false};
+  std::atomic<size_t> written_{0};
+  std::thread thread_;
 };
 
 // A fresh empty directory, removed with everything in it when the object goes. With chdir the

@@ -388,7 +388,9 @@ TEST_F(AnalysisDialogs, ChartFailuresAreToldAndSkippedSetsCounted) {
   dlg->GetPathCtrl()->SetValue(dir / "nowhere");
   EXPECT_FALSE(dlg->Plot());
   ASSERT_EQ(services.messages.size(), 3u);
-  EXPECT_EQ(services.messages[2], "The element file or folder cannot be read.");
+  EXPECT_EQ(services.messages[0], "The element file or folder cannot be read.");
+  EXPECT_EQ(services.messages[2].utf8_string(),
+            "The element file or folder cannot be read.\n" + dir / "nowhere" + ": No such file or directory");
   // A folder of other satellites only.
   kvtest::WriteFile(dir / "others/b.txt", kvtest::ReadFile(kvtest::ShippedPath("tle/sgp4-verification.txt")));
   dlg->GetPathCtrl()->SetValue(dir / "others");

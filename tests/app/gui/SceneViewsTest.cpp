@@ -235,7 +235,8 @@ TEST_F(SceneViews, AMissingFontFileIsToldOncePerViewAndTheViewsDrawNoText) {
   wxRemoveFile(dir / "font.ttf");
   BoxCatcher boxes;
   Start();
-  EXPECT_EQ(boxes.texts, (std::vector<wxString>{"Can't find file font.ttf", "Can't find file font.ttf"}));
+  EXPECT_EQ(boxes.texts, (std::vector<wxString>{"Can't find file font.ttf: No such file or directory",
+                                                "Can't find file font.ttf: No such file or directory"}));
   EXPECT_EQ(sky->GetTextFont(), nullptr);
   EXPECT_EQ(chart->GetTextFont(), nullptr);
 }

@@ -130,10 +130,10 @@ TEST_F(ToolColumn, AMissingPictureIsToldOnceAndItsToolIsLeftOutWhileTheMenuItemS
   Start();
   ASSERT_EQ(dir.boxes.size(), 2u);
   // Normal and check tools tell it in differently made boxes.
-  EXPECT_EQ(dir.boxes[0].text, "Cannot find file bitmaps/zoomin.png");
+  EXPECT_EQ(dir.boxes[0].text, "Cannot find file bitmaps/zoomin.png: No such file or directory");
   EXPECT_EQ(dir.boxes[0].caption, "Kestravon");  // without a caption of its own: the program's name
   EXPECT_EQ(dir.boxes[0].style, wxOK | wxICON_ERROR);
-  EXPECT_EQ(dir.boxes[1].text, "Cannot find file bitmaps/lock.png");
+  EXPECT_EQ(dir.boxes[1].text, "Cannot find file bitmaps/lock.png: No such file or directory");
   EXPECT_EQ(dir.boxes[1].caption, wxMessageBoxCaptionStr);
   EXPECT_EQ(dir.boxes[1].style, wxOK | wxCENTRE);
   EXPECT_EQ(bar->GetToolsCount(), 18u);

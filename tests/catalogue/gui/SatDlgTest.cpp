@@ -400,7 +400,8 @@ TEST(SatDlg, AMissingDirectoryIsReportedAndListsNothing) {
   std::filesystem::remove_all(cat.dir.Path("tle"));
   CSatDlg dlg(nullptr, wxID_ANY, wxString());
   ASSERT_EQ(cat.boxes.size(), 1u);
-  EXPECT_EQ(cat.boxes[0].text, "Failed to find directory " + cat.options->GetElsetDirPath());
+  EXPECT_EQ(cat.boxes[0].text,
+            "Failed to find directory " + cat.options->GetElsetDirPath() + ": No such file or directory");
   EXPECT_EQ(dlg.GetFileList()->GetCount(), 0u);
   // The catalogue entry stays, without a set.
   EXPECT_EQ(Keys(dlg), "25544/old.txt/999? ");

@@ -437,17 +437,30 @@ TEST_F(GLTextFontTest, DrawingLeavesTheCallersStateAlone) {
   EXPECT_TRUE(blending);
 }
 
-// A broken or missing file must not take the view down: the font draws nothing, says why once, and
-// leaves the GL state fit for what is drawn after it.
-TEST_F(GLTextFontTest, BrokenOrMissingFontDrawsNothingAndTellsOnce) {
+// A broken file, or one that does not read, must not take the view down: the font draws nothing,
+// says why once (in the system's words where the file does not read), and leaves the GL state fit for
+// what is drawn after it. A pipe in the file's place is refused at once, not waited on.
+TEST_F(GLTextFontTest, BrokenOrUnreadFontDrawsNothingAndTellsOnce) {
   kvtest::TempDir dir(true);
   ASSERT_TRUE(kvtest::WriteFile(dir / "broken.ttf", std::string(2000, '\x5a')));
+  // A good font, which the superuser would read: the read check plays one of mode 0200.
+  ASSERT_TRUE(kvtest::WriteFile(dir / "unreadable.ttf", kvtest::ReadFile(kvtest::ShippedPath("font.ttf"))));
+  kvtest::UnreadableFile unreadable(dir / "unreadable.ttf");
+  kvtest::NamedPipe pipe(dir / "pipe.ttf");
   GLTextFont good(kvtest::ShippedPath("font.ttf"));
   const Image goodAlone = Print(good, "Hello");
 
-  for (const std::string& name : {dir / "broken.ttf", dir / "missing.ttf"}) {
-    SCOPED_TRACE(name);
-    GLTextFont broken(name);
+  const struct {
+    std::string name, error;
+  } cases[] = {
+      {dir / "broken.ttf", "FT_New_Face failed (there is probably a problemwith your font file)"},
+      {dir / "missing.ttf", "cannot be read: No such file or directory"},
+      {dir / "unreadable.ttf", "cannot be read: Permission denied"},
+      {dir / "pipe.ttf", "cannot be read: it is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLTextFont broken(c.name);
     for (int pass = 0; pass < 2; ++pass) {
       const Image image = Render([&] {
         broken.Print(20, 60, 0, "Hello");
@@ -456,15 +469,16 @@ TEST_F(GLTextFontTest, BrokenOrMissingFontDrawsNothingAndTellsOnce) {
       });
       EXPECT_TRUE(image == goodAlone) << "pass " << pass;
     }
-    EXPECT_EQ(broken.GetError(), "FT_New_Face failed (there is probably a problemwith your font file)");
+    EXPECT_EQ(broken.GetError(), c.error);
     EXPECT_EQ(broken.GetListBase(), 0u);
   }
   const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
-  size_t lines = 0;
-  for (size_t at = log.find("FT_New_Face failed"); at != std::string::npos; at = log.find("FT_New_Face failed", at + 1))
-    ++lines;
-  EXPECT_EQ(lines, 2u) << "one line per font, not one per drawing:\n" << log;
-  EXPECT_NE(log.find("broken.ttf"), std::string::npos);
+  for (const auto& c : cases) {
+    const std::string line = "Error:" + c.name + ": " + c.error + "; the views draw no text.\n";
+    size_t lines = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << "one line per font, not one per drawing:\n" << log;
+  }
 }
 
 }  // namespace
