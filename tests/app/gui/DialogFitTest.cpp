@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "LayoutCheck.h"
@@ -213,140 +214,21 @@ TEST_F(DialogFit, TheOptionsDialogAndEveryDialogItsButtonsOpen) {
   options->Hide();
 }
 
-// Selects the satellite's row alone in the list and right-clicks it, as the user does.
-void RightClickRow(CSatList* list, int satellite) {
-  long row = -1;
-  for (long i = 0; i < list->GetItemCount(); ++i) {
-    list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
-    if (static_cast<ITEM*>(list->Model().GetShownItemAt(i))->index == satellite) row = i;
-  }
-  ASSERT_GE(row, 0) << "the list does not show the satellite";
-  list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
-  click.SetEventObject(list);
-  click.m_itemIndex = row;
-  list->GetEventHandler()->ProcessEvent(click);
-}
-
-// A menu command of the dialog's, as its pop-up menus send it.
-void SendMenuCommand(wxWindow* window, int id) {
-  wxCommandEvent command(wxEVT_MENU, id);
-  command.SetEventObject(window);
-  window->GetEventHandler()->ProcessEvent(command);
-}
-
 // Each dialog from each place that opens it: the map's satellite lists, the views' pop-up menus, the
 // satellite database dialog and the main menu. Each opener centres its dialog over its own window, a
 // panel at the right of the main window among them: the dialog is still wholly on the screen.
 TEST_F(DialogFit, EachDialogFromEachPlaceThatOpensIt) {
-  const int iss = apptest::SatelliteIndex(25544);
-  ASSERT_GE(iss, 0);
-  auto* sky = apptest::FindViewPage<C3DPanel>();
-  auto* chart = apptest::FindViewPage<C2DPanel>();
-  CMapPanel* map = g_mainFrame->GetMapView();
-  ASSERT_TRUE(sky && chart && map);
-  CSatList* mapList = map->GetRightPanel()->GetAllList();
-  const STAR* polaris = g_astroEngine->GetBSC()->FindByHR(424);
-  ASSERT_NE(polaris, nullptr);
-  CSun sun;
-  double elevation = 0, azimuth = 0;
-  sun.GetAzEl(g_mainFrame->GetTime(), elevation, azimuth);
-  MeasSet measured;
-  wxArrayString messages;
-  measured.LoadText(wxArrayString(1, {"23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000"}),
-                    messages);
-  ASSERT_EQ(measured.GetCount(), 1);
-
-  // A pop-up menu is answered with the row's item, as a click on it sends it.
-  int choose = 0;
-  GetViewInteractionHooks().popupMenu = [&](wxWindow& window, wxMenu& menu, const wxPoint&) {
-    wxMenuInvokingWindowSetter setter(menu, &window);
-    menu.SendEvent(choose);
-  };
-  auto show = [&](wxWindow* page) {
-    wxNotebook* pages = g_mainFrame->GetNotebook();
-    pages->SetSelection(pages->FindPage(page));
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return page->IsShownOnScreen(); }));
-  };
-  // The database dialog opens, while it is open, the satellite information of a row, the column
-  // chooser, the download dialog and the folder chooser.
-  auto databaseChildren = [](wxDialog* dialog) {
-    auto* database = dynamic_cast<CSatDlg*>(dialog);
-    ASSERT_NE(database, nullptr);
-    ASSERT_GT(database->GetAllList()->GetItemCount(), 0);
-    database->ShowInfo(*database->AllRow(0));
-    for (int id : {ID_SATDLG_COLUMNS, ID_SATDLG_DOWNLOAD, ID_SATDLG_DIRECTORY}) SendMenuCommand(database, id);
-  };
-  using Types = std::vector<std::type_index>;
-  const Types database = {typeid(CSatDlg), typeid(CSatInfoDlg), typeid(CSetupColumnsDlg), typeid(CDownloadDlg),
-                          typeid(wxDirDialog)};
-  struct Row {
-    const char* place;
-    const char* name;
-    wxWindow* page;  // shown while the place is used
-    int choose;      // the pop-up menu's item
-    std::function<void()> open;
-    Types dialogs;  // that come, in order
-    std::function<void(wxDialog*)> inside = {};
-  };
-  const Row rows[] = {
-      {"map list", "satellite_information", map, kRightMenuInfo, [&] { RightClickRow(mapList, iss); },
-       {typeid(CSatInfoDlg)}},
-      {"map list", "ephemeris", map, kRightMenuEphemeris, [&] { RightClickRow(mapList, iss); }, {typeid(CEphemerisDlg)}},
-      {"map list", "orbit_evolution", map, kRightMenuOrbitEvolution, [&] { RightClickRow(mapList, iss); },
-       {typeid(ElementsChartDlg)}},
-      {"map list", "database", map, 0, [&] { kvtest::Press(map->GetRightPanel(), kRightDatabaseButton); }, database,
-       databaseChildren},
-      {"map pop-up", "satellite_information", map, kMapMenuSatelliteInfo, [&] { map->ShowSatelliteMenu(iss); },
-       {typeid(CSatInfoDlg)}},
-      {"map pop-up", "ephemeris", map, kMapMenuEphemeris, [&] { map->ShowSatelliteMenu(iss); }, {typeid(CEphemerisDlg)}},
-      {"map pop-up", "orbit_evolution", map, kMapMenuOrbitEvolution, [&] { map->ShowSatelliteMenu(iss); },
-       {typeid(ElementsChartDlg)}},
-      {"map pop-up", "mirrors", map, kMapMenuMirrors, [&] { map->ShowSatelliteMenu(iss); }, {typeid(MirrorsDlg)}},
-      {"map pop-up", "frequencies", map, kMapMenuFrequencies, [&] { map->ShowSatelliteMenu(iss); }, {typeid(FreqsDlg)}},
-      {"sky pop-up", "satellite_information", sky, kMenuSatelliteInfo, [&] { sky->ShowSatelliteMenu(iss); },
-       {typeid(CSatInfoDlg)}},
-      {"sky pop-up", "ephemeris", sky, kMenuEphemeris, [&] { sky->ShowSatelliteMenu(iss); }, {typeid(CEphemerisDlg)}},
-      {"sky pop-up", "orbit_evolution", sky, kMenuOrbitEvolution, [&] { sky->ShowSatelliteMenu(iss); },
-       {typeid(ElementsChartDlg)}},
-      {"sky pop-up", "mirrors", sky, kMenuMirrors, [&] { sky->ShowSatelliteMenu(iss); }, {typeid(MirrorsDlg)}},
-      {"sky pop-up", "frequencies", sky, kMenuFrequencies, [&] { sky->ShowSatelliteMenu(iss); }, {typeid(FreqsDlg)}},
-      {"sky pop-up", "star", sky, kMenuStarInfo, [&] { sky->ShowStarMenu(const_cast<STAR*>(polaris)); },
-       {typeid(wxDialog)}},
-      {"sky pop-up", "body", sky, kMenuBodyInfo, [&] { sky->ShowBodyMenu(&sun); }, {typeid(wxDialog)}},
-      {"sky pop-up", "measurement", sky, kMenuMeasurementInfo,
-       [&] { sky->ShowMeasurementMenu(&measured.records[0]); }, {typeid(MeasInfoDlg)}},
-      {"chart pop-up", "satellite_information", chart, kMenuSatelliteInfo, [&] { chart->ShowSatelliteMenu(iss); },
-       {typeid(CSatInfoDlg)}},
-      {"chart pop-up", "orbit_evolution", chart, kMenuOrbitEvolution, [&] { chart->ShowSatelliteMenu(iss); },
-       {typeid(ElementsChartDlg)}},
-      {"chart pop-up", "star", chart, kMenuStarInfo, [&] { chart->ShowStarMenu(const_cast<STAR*>(polaris)); },
-       {typeid(wxDialog)}},
-      {"main menu", "time", sky, 0, [] { apptest::Command(ID_TIME_SET); }, {typeid(CTimeDlg)}},
-      {"main menu", "about", sky, 0, [] { apptest::Command(ID_ABOUT); }, {typeid(CAboutDlg)}},
-      {"main menu", "find_satellite", sky, 0, [] { apptest::Command(ID_FIND_SAT); }, {typeid(CFindSatDlg)}},
-      {"main menu", "find_star", sky, 0, [] { apptest::Command(ID_FIND_STAR_BSC); }, {typeid(CFindStarDlg)}},
-      {"main menu", "fov_centre", sky, 0, [] { apptest::Command(ID_SET_FOV); }, {typeid(CFovCencterDlg)}},
-      {"main menu", "finder", sky, 0, [] { apptest::Command(ID_FINDER); }, {typeid(FinderDlg)}},
-      {"main menu", "satellite_filter", sky, 0, [] { apptest::Command(ID_SAT_FILTER); }, {typeid(CSatFilterDlg)}},
-      {"main menu", "ephemeris", sky, 0, [] { apptest::Command(ID_SAT_EPHEMERIS); }, {typeid(CEphemerisDlg)}},
-      {"main menu", "event_table", sky, 0, [] { apptest::Command(ID_EVENT_TABLE); }, {typeid(CEventDlg)}},
-      {"main menu", "options", sky, 0, [] { apptest::Command(ID_OPTIONS); }, {typeid(COptionsDlg)}},
-      {"main menu", "database", sky, 0, [] { apptest::Command(ID_SAT_DATABASE); }, database, databaseChildren},
-  };
-  for (const auto& row : rows) {
-    const std::string name = std::string(row.place) + " " + row.name;
-    SCOPED_TRACE(name);
-    show(row.page);
-    choose = row.choose;
-    std::string fileName = name;
+  apptest::DialogPlaces places;
+  for (const apptest::DialogPlace& place : places.All()) {
+    SCOPED_TRACE(place.Title());
+    ASSERT_TRUE(places.Show(place));
+    std::string fileName = place.Title();
     for (char& c : fileName)
       if (c == ' ' || c == '-') c = '_';
-    Inspector inspector(fileName, nullptr, row.inside);
-    row.open();
-    EXPECT_EQ(inspector.types, row.dialogs) << "not the dialogs this place opens";
+    Inspector inspector(fileName, nullptr, place.inside);
+    place.open();
+    EXPECT_EQ(inspector.types, place.dialogs) << "not the dialogs this place opens";
   }
-  GetViewInteractionHooks() = ViewInteractionHooks();
 }
 
 TEST_F(DialogFit, TheMainWindowsDialogs) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "KeyboardSupport.h"
@@ -283,22 +284,7 @@ struct DialogKeys : ::testing::Test {
 // ---- Escape ----
 
 TEST_F(DialogKeys, EscapeClosesEveryDialogAndStoresNothing) {
-  auto* sky = apptest::FindViewPage<C3DPanel>();
-  auto* chart = apptest::FindViewPage<C2DPanel>();
-  CMapPanel* map = g_mainFrame->GetMapView();
-  ASSERT_TRUE(sky && chart && map);
-  const STAR* polaris = g_astroEngine->GetBSC()->FindByHR(424);
-  ASSERT_NE(polaris, nullptr);
-  CSun sun;
-  double elevation = 0, azimuth = 0;
-  sun.GetAzEl(g_mainFrame->GetTime(), elevation, azimuth);
-  MeasSet measured;
-  wxArrayString messages;
-  measured.LoadText(wxArrayString(1, {"23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000"}),
-                    messages);
-  ASSERT_EQ(measured.GetCount(), 1);
-  PopupAnswers popup;
-
+  apptest::DialogPlaces places;
   // Inside the options dialog, each page's buttons open their dialogs.
   auto optionButtons = [](wxDialog* dialog) {
     auto* options = dynamic_cast<COptionsDlg*>(dialog);
@@ -309,58 +295,23 @@ TEST_F(DialogKeys, EscapeClosesEveryDialogAndStoresNothing) {
       for (wxButton* button : DialogButtons(pages->GetPage(p))) kvtest::Click(button);
     }
   };
-  // Inside the database dialog: a row's information, the column chooser, the downloads and the
-  // folder chooser.
-  auto databaseChildren = [](wxDialog* dialog) {
-    auto* database = dynamic_cast<CSatDlg*>(dialog);
-    ASSERT_NE(database, nullptr);
-    ASSERT_GT(database->GetAllList()->GetItemCount(), 0);
-    database->ShowInfo(*database->AllRow(0));
-    for (int id : {ID_SATDLG_COLUMNS, ID_SATDLG_DOWNLOAD, ID_SATDLG_DIRECTORY}) SendMenuCommand(database, id);
-  };
-  struct Row {
-    const char* name;
-    wxWindow* page;  // shown while the dialog is opened
-    int choose;      // the pop-up menu's item
-    std::function<void()> open;
-    std::function<void(wxDialog*)> inside = {};
-  };
-  const Row rows[] = {
-      {"options", sky, 0, [] { apptest::Command(ID_OPTIONS); }, optionButtons},
-      {"time", sky, 0, [] { apptest::Command(ID_TIME_SET); }},
-      {"about", sky, 0, [] { apptest::Command(ID_ABOUT); }},
-      {"find satellite", sky, 0, [] { apptest::Command(ID_FIND_SAT); }},
-      {"find star", sky, 0, [] { apptest::Command(ID_FIND_STAR_BSC); }},
-      {"field of view centre", sky, 0, [] { apptest::Command(ID_SET_FOV); }},
-      {"finder", sky, 0, [] { apptest::Command(ID_FINDER); }},
-      {"satellite filter", sky, 0, [] { apptest::Command(ID_SAT_FILTER); }},
-      {"ephemeris of every satellite", sky, 0, [] { apptest::Command(ID_SAT_EPHEMERIS); }},
-      {"event table", sky, 0, [] { apptest::Command(ID_EVENT_TABLE); }},
-      {"database", sky, 0, [] { apptest::Command(ID_SAT_DATABASE); }, databaseChildren},
-      {"satellite information", sky, kMenuSatelliteInfo, [&] { sky->ShowSatelliteMenu(iss); }},
-      {"ephemeris of a satellite", sky, kMenuEphemeris, [&] { sky->ShowSatelliteMenu(iss); }},
-      {"orbit evolution", sky, kMenuOrbitEvolution, [&] { sky->ShowSatelliteMenu(iss); }},
-      {"mirrors", sky, kMenuMirrors, [&] { sky->ShowSatelliteMenu(iss); }},
-      {"frequencies", sky, kMenuFrequencies, [&] { sky->ShowSatelliteMenu(iss); }},
-      {"star", sky, kMenuStarInfo, [&] { sky->ShowStarMenu(const_cast<STAR*>(polaris)); }},
-      {"body", sky, kMenuBodyInfo, [&] { sky->ShowBodyMenu(&sun); }},
-      {"measurement", sky, kMenuMeasurementInfo, [&] { sky->ShowMeasurementMenu(&measured.records[0]); }},
-      {"chart's satellite information", chart, kMenuSatelliteInfo, [&] { chart->ShowSatelliteMenu(iss); }},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    Show(row.page);
-    popup.choose = row.choose;
+  for (const apptest::DialogPlace& place : places.All()) {
+    SCOPED_TRACE(place.Title());
+    ASSERT_TRUE(places.Show(place));
+    const bool options = place.dialogs.front() == typeid(COptionsDlg);
     FlushSettings();
     const Files before = ReadFiles(Root());
     std::string errors;
     {
       kvtest::ErrorOutput output;
-      ActOnEach each(PressEscape(row.inside));
-      row.open();
+      ActOnEach each(PressEscape(options ? optionButtons : place.inside));
+      place.open();
       kvtest::LetLateWordsArrive();
       errors = output.Text();
       ASSERT_FALSE(each.seen.empty()) << "no dialog came";
+      if (!options) {
+        EXPECT_EQ(each.seen.size(), place.dialogs.size()) << "not the dialogs this place opens";
+      }
       for (const auto& s : each.seen) {
         EXPECT_TRUE(s.hadKeyboard) << s.name << " never had the keyboard";
         EXPECT_TRUE(s.endedByAct) << "Escape left " << s.name << " open";
