@@ -195,17 +195,7 @@ TEST_F(DialogFit, TheOptionsDialogAndEveryDialogItsButtonsOpen) {
     pages->SetSelection(p);
     const std::string page = "options_" + std::to_string(p);
     Inspect(options, page);
-    // The buttons of the page's settings and of the result columns.
-    std::vector<wxButton*> buttons;
-    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
-      if (auto* b = dynamic_cast<wxButton*>(w)) {
-        const int id = b->GetId();
-        if (dynamic_cast<CButtonCtrl*>(b) || (id >= ID_OPT_PASS_COLUMNS && id <= ID_OPT_FLARE_COLUMNS))
-          buttons.push_back(b);
-      }
-      for (wxWindow* c : w->GetChildren()) collect(c);
-    };
-    collect(pages->GetPage(p));
+    const std::vector<wxButton*> buttons = apptest::OptionsPageDialogButtons(pages->GetPage(p));
     for (size_t i = 0; i < buttons.size(); ++i) {
       Inspector inspector(page + "_button" + std::to_string(i), options);
       kvtest::Click(buttons[i]);

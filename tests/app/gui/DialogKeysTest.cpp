@@ -15,18 +15,15 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FileStates.h"
 #include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
@@ -76,30 +73,8 @@ using kvtest::TypeText;
 
 // ---- What a dialog may have written ----
 
-// Every file below the working directory but the boot log, by path: its bytes and the time it was
-// last written.
-struct FileState {
-  std::string bytes;
-  long long written = 0;  // nanoseconds
-  bool operator==(const FileState& o) const { return bytes == o.bytes && written == o.written; }
-};
-using Files = std::map<std::string, FileState>;
-
-Files ReadFiles(const std::string& dir) {
-  namespace fs = std::filesystem;
-  Files files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "bootlog.txt") continue;
-    struct stat st {};
-    if (stat(entry.path().c_str(), &st) != 0) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files[fs::relative(entry.path(), dir).string()] =
-        FileState{bytes.str(), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  }
-  return files;
-}
+using apptest::Files;
+using apptest::ReadFiles;
 
 // The settings the program holds in memory reach their files, as at its end.
 void FlushSettings() {
@@ -109,20 +84,7 @@ void FlushSettings() {
 
 // The files that differ between the two states, by name, with the lines that differ.
 std::string Changed(const Files& before, const Files& after) {
-  std::string changed;
-  for (const auto& [name, state] : after) {
-    auto it = before.find(name);
-    if (it == before.end() || !(it->second == state)) {
-      changed += name + " ";
-      if (it == before.end()) continue;
-      std::istringstream was(it->second.bytes), is(state.bytes);
-      for (std::string a, b; std::getline(is, b);)
-        if (!std::getline(was, a) || a != b) changed += "[" + b + "] ";
-    }
-  }
-  for (const auto& [name, state] : before)
-    if (!after.count(name)) changed += name + " (removed) ";
-  return changed;
+  return apptest::Describe(apptest::Written(before, after));
 }
 
 // ---- Dialogs and their endings ----
@@ -235,23 +197,6 @@ void SendMenuCommand(wxWindow* window, int id) {
   window->GetEventHandler()->ProcessEvent(command);
 }
 
-// The buttons of an options page that open a dialog: those of the settings and those of the result
-// columns.
-std::vector<wxButton*> DialogButtons(wxWindow* page) {
-  std::vector<wxButton*> buttons;
-  std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
-    if (auto* b = dynamic_cast<wxButton*>(w)) {
-      const int id = b->GetId();
-      if (dynamic_cast<CButtonCtrl*>(b) || (id >= ID_OPT_PASS_COLUMNS && id <= ID_OPT_FLARE_COLUMNS))
-        buttons.push_back(b);
-    }
-    for (wxWindow* c : w->GetChildren()) collect(c);
-  };
-  collect(page);
-  return buttons;
-}
-
-
 // Puts the keyboard into the field, its text selected, and types over it.
 void TypeInto(wxTextCtrl* field, const char* text) {
   ASSERT_NE(field, nullptr);
@@ -292,7 +237,7 @@ TEST_F(DialogKeys, EscapeClosesEveryDialogAndStoresNothing) {
     wxNotebook* pages = options->GetNotebook();
     for (size_t p = 0; p < pages->GetPageCount(); ++p) {
       pages->SetSelection(p);
-      for (wxButton* button : DialogButtons(pages->GetPage(p))) kvtest::Click(button);
+      for (wxButton* button : apptest::OptionsPageDialogButtons(pages->GetPage(p))) kvtest::Click(button);
     }
   };
   for (const apptest::DialogPlace& place : places.All()) {

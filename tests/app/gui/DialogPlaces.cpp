@@ -31,6 +31,7 @@
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 #include "satellites/gui/SatFilterDlg.h"
+#include "settings/SettingControls.h"
 #include "views/FindStarDlg.h"
 #include "views/FinderDlg.h"
 #include "views/FovCenterDlg.h"
@@ -150,6 +151,20 @@ DialogPlaces::DialogPlaces() {
 }
 
 DialogPlaces::~DialogPlaces() { GetViewInteractionHooks() = ViewInteractionHooks(); }
+
+std::vector<wxButton*> OptionsPageDialogButtons(wxWindow* page) {
+  std::vector<wxButton*> buttons;
+  std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+    if (auto* b = dynamic_cast<wxButton*>(w)) {
+      const int id = b->GetId();
+      if (dynamic_cast<CButtonCtrl*>(b) || (id >= ID_OPT_PASS_COLUMNS && id <= ID_OPT_FLARE_COLUMNS))
+        buttons.push_back(b);
+    }
+    for (wxWindow* c : w->GetChildren()) collect(c);
+  };
+  collect(page);
+  return buttons;
+}
 
 bool DialogPlaces::Show(const DialogPlace& place) {
   m_choose = place.choose;

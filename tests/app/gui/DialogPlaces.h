@@ -4,6 +4,7 @@
 // the satellite database dialog the dialogs it opens itself. One list for every test that walks the
 // dialogs (how they fit the screen, how they answer the keyboard), so that a dialog added to one is
 // checked by all.
+#include <wx/button.h>
 #include <wx/dialog.h>
 
 #include <functional>
@@ -46,5 +47,9 @@ class DialogPlaces {
   int m_choose = 0;
   std::vector<DialogPlace> m_places;
 };
+
+// The buttons of an options page that open a dialog: those of the settings and those of the result
+// columns.
+std::vector<wxButton*> OptionsPageDialogButtons(wxWindow* page);
 
 }  // namespace apptest

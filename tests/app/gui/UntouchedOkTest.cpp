@@ -7,7 +7,6 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FileStates.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "KeyboardSupport.h"
@@ -49,51 +49,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file below the working directory but the boot log: its bytes and the time it was written.
-struct FileState {
-  std::string bytes;
-  long long written = 0;  // nanoseconds
-  bool operator==(const FileState& o) const { return bytes == o.bytes && written == o.written; }
-};
-using Files = std::map<std::string, FileState>;
-
-Files ReadFiles(const std::string& dir) {
-  Files files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "bootlog.txt") continue;
-    struct stat st {};
-    if (stat(entry.path().c_str(), &st) != 0) continue;
-    files[fs::relative(entry.path(), dir).string()] =
-        FileState{kvtest::ReadFile(entry.path()), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  }
-  return files;
-}
-
-// The files written, made or removed between the two states, each with the lines that differ.
-std::map<std::string, std::string> Written(const Files& before, const Files& after) {
-  std::map<std::string, std::string> written;
-  for (const auto& [name, state] : after) {
-    auto it = before.find(name);
-    if (it != before.end() && it->second == state) continue;
-    std::string& lines = written[name];
-    if (it == before.end()) {
-      lines = "(new)";
-      continue;
-    }
-    std::istringstream was(it->second.bytes), is(state.bytes);
-    for (std::string a, b; std::getline(is, b);)
-      if (!std::getline(was, a) || a != b) lines += "[" + b + "] ";
-  }
-  for (const auto& entry : before)
-    if (!after.count(entry.first)) written[entry.first] = "(removed)";
-  return written;
-}
-
-std::string Describe(const std::map<std::string, std::string>& written) {
-  std::string text;
-  for (const auto& [name, lines] : written) text += name + " " + lines + "\n";
-  return text;
-}
+using apptest::Describe;
+using apptest::Files;
+using apptest::ReadFiles;
+using apptest::Written;
 
 // The files as a user may have written them by hand: every settings line ends in a blank, numbers are
 // written otherwise than the program writes them (with more digits than six, or as a whole number), a
