@@ -147,8 +147,9 @@ TEST(FirstStart, AnEmptyIniFolderGetsEmptyFilesAndADefaultLineOnlyWhenASettingIs
   EXPECT_EQ(again.SkyVisMag->GetTable().size(), 32u);
   // The search start dates (never stored) take the time of each start.
   for (int i = 0; i < again.GetVarCount(); ++i)
-    if (!again.GetVar(i)->GetSection().empty())
+    if (!again.GetVar(i)->GetSection().empty()) {
       EXPECT_EQ(again.GetVar(i)->Format(), lines[i]) << again.GetVar(i)->GetName();
+    }
   // The computer's zone took the place of the stored 0 at the start; the default line holds the 0.
   again.Timezone->SetValue(0.0);
   for (int i = 0; i < again.GetVarCount(); ++i) again.GetVar(i)->Save(&again);

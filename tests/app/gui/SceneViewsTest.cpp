@@ -333,7 +333,9 @@ TEST_F(SceneViews, EverySwitchIsWrittenToItsIniBufferAtOnce) {
       EXPECT_EQ(c.get(), on) << c.var;
       CVar* var = g_options->FindVar(c.var);
       ASSERT_NE(var, nullptr) << c.var;
-      if (was != on) EXPECT_FALSE(var->unchanged) << c.var;
+      if (was != on) {
+        EXPECT_FALSE(var->unchanged) << c.var;
+      }
       EXPECT_EQ(IniLine(c.section, c.var), var->Format()) << c.var << " " << on;
     }
   }

@@ -250,7 +250,9 @@ TEST_F(DialogTest, CalculationSettingsAreSavedBeforeTheirControlsGo) {
   EXPECT_TRUE(saved);
   // A setting left as it was is not written: its line keeps the form the user gave it.
   for (size_t i = 0; i < file->GetLineCount(); ++i)
-    if (file->GetLine(i).StartsWith("PassSatEl ")) EXPECT_EQ(file->GetLine(i), "PassSatEl value=[0] ");
+    if (file->GetLine(i).StartsWith("PassSatEl ")) {
+      EXPECT_EQ(file->GetLine(i), "PassSatEl value=[0] ");
+    }
 }
 
 }  // namespace
