@@ -259,6 +259,9 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName);
 // no longer holds it (out unchanged).
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out);
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out);
+// The same in the bytes of the key's file, read already.
+bool FindTleEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryTLE& out);
+bool FindKepEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryKep& out);
 // Appends name, line 1 and line 2 (two-line) or the table line (Keplerian) when found.
 bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines);
 bool GetKepElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines);
