@@ -235,9 +235,7 @@ wxArrayString CSatDlg::ColumnKeys() const {
 }
 
 int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
-  const wxString title = BoxTitle(caption, this);
-  if (Host().messageBox) return Host().messageBox(text, title, style, this);
-  return ShowTitledMessageBox(text, title, style, this);
+  return ShowOrAnswerBox(Host().messageBox, text, caption, style, this);
 }
 
 wxArrayString CSatDlg::CheckedFiles() const {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "satellites/Keplerian.h"
@@ -454,6 +455,12 @@ wxString ElementFileNameProblem(const wxString& name) {
     if ((c < 0x20 && c != '\t') || c == 0x7F) return "it holds a line break or another control character";
   if (!name.empty() && (isBlank(name[0]) || isBlank(name.Last()))) return "it begins or ends with a blank";
   return wxString();
+}
+
+void ElementFileProblems::AppendToBootLog() const {
+  wxArrayString log = FormatLines();
+  for (wxString& line : log) line.Prepend("Warning:");
+  AppendBootLogLines(log);
 }
 
 wxArrayString ElementFileProblems::SummaryLines() const {

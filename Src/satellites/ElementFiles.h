@@ -185,6 +185,8 @@ class ElementFileProblems {
   long long CountFor(const wxString& fileName) const;
   // File by file: its listed problems, then one line that gives the number of those not listed.
   wxArrayString FormatLines() const;
+  // Those lines in the boot log, each a warning.
+  void AppendToBootLog() const;
   // One line per file for the user: its problem, or how many it had and the first of them.
   wxArrayString SummaryLines() const;
 
