@@ -72,7 +72,7 @@ ElementsChartDlg::ElementsChartDlg(wxWindow* parent, int satIndex)
   m_vars = {m_parameter, m_argument, m_path, m_color, m_markerSize, m_lineSize};
   if (g_options)
     for (CVar* v : m_vars)
-      if (v->Load(g_options)) v->SetUnchanged();
+      v->LoadAsStored(g_options);
 
   CreateControls();
   GetSizer()->SetSizeHints(this);

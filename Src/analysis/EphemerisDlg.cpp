@@ -91,7 +91,7 @@ CEphemerisDlg::CEphemerisDlg(wxWindow* parent, int satIndex, double jd)
   // The spans loaded themselves when they were made.
   for (CVar* v : {static_cast<CVar*>(m_sunEl), static_cast<CVar*>(m_el), static_cast<CVar*>(m_source),
                   static_cast<CVar*>(m_file)})
-    if (v && g_options && v->Load(g_options)) v->SetUnchanged();
+    if (v && g_options) v->LoadAsStored(g_options);
   m_date->SetDateTime(JdToLocalDateTimeFields(jd));
   CreateControls();
   for (wxCheckBox* c : m_switches) c->SetValue(true);
@@ -122,7 +122,7 @@ std::vector<CVar*> CEphemerisDlg::AllVars() const {
 
 CCustom3Var* CEphemerisDlg::MakeStepVar(const wxString& name, const wxString& title) {
   auto* v = new CCustom3Var(name, kSection, 10, true, false, wxString(), title, wxString(), kUnits, 3, 0);
-  if (g_options && v->Load(g_options)) v->SetUnchanged();
+  if (g_options) v->LoadAsStored(g_options);
   return v;
 }
 

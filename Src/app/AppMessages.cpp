@@ -26,9 +26,7 @@ void HideWindowBeforeBoxes() {
 
 int ShowAppMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
   HideWindowBeforeBoxes();
-  const wxString title = BoxTitle(caption, parent);
-  if (g_hook) return g_hook(text, title, style, parent);
-  return ShowTitledMessageBox(text, title, style, parent);
+  return ShowOrAnswerBox(g_hook, text, caption, style, parent);
 }
 
 void ShowTypedDateMessage(wxWindow* parent) {

@@ -3,15 +3,14 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <sys/stat.h>
 
 #include "astro/AstroEngine.h"
 #include "core/AngleConstants.h"
 #include "core/BootLog.h"
+#include "core/FileUtils.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -107,18 +106,12 @@ void CAstroEngine::CreateCatalogues() {
   settings_.sky2000.available = wholeFile(skyPath, catlayout::kSky2000RecordSize, kMaxSky2000Records);
   settings_.tycho2.available = wxDir::Exists(W(tychoDir));
 
-  // Why a catalogue that is switched on is not there, in the system's words: a file that is missing,
-  // a folder in its place, a folder on the way that is a file or may not be entered, a file that may
-  // not be read; empty when the file is there to be read.
-  auto absence = [&](const std::string& path, bool folder) -> std::string {
-    if (!folder) return ReadRefusal(W(path));
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    return S_ISDIR(st.st_mode) ? std::string() : std::string(std::strerror(ENOTDIR));
-  };
+  // A catalogue that is switched on and not there says why in the system's words: a file that is
+  // missing, a folder in its place, a folder on the way that is a file or may not be entered, a file
+  // that may not be read. A file that is there to be read is of the wrong size.
   auto explain = [&](const CatalogueSwitch& s, const std::string& path, bool folder) {
     if (!s.enabled || s.available) return;
-    const std::string why = absence(path, folder);
+    const std::string why = folder ? FolderRefusal(W(path)) : ReadRefusal(W(path));
     if (!why.empty() || folder)
       AppendBootLog("Star catalogue " + W(path) + ": cannot be read: " + W(UnreadFileReason(why)) +
                     "; its stars are not shown.");

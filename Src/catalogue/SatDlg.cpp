@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include "catalogue/SatInfoDlg.h"
@@ -234,9 +235,7 @@ wxArrayString CSatDlg::ColumnKeys() const {
 }
 
 int CSatDlg::Box(const wxString& text, const wxString& caption, long style) {
-  const wxString title = BoxTitle(caption, this);
-  if (Host().messageBox) return Host().messageBox(text, title, style, this);
-  return ShowTitledMessageBox(text, title, style, this);
+  return ShowOrAnswerBox(Host().messageBox, text, caption, style, this);
 }
 
 wxArrayString CSatDlg::CheckedFiles() const {
@@ -294,11 +293,12 @@ void CSatDlg::LoadSatellites() {
     CProgressBox progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     progress.SetSize(300, 120);
     for (const wxString& name : checked) {
-      const wxString path = ElementFilePath(dir, name);
-      if (IsKepFile(path))
-        ReadKepFile(path, name, keps, -1);
+      std::string bytes;
+      if (!ReadFileBytes(ElementFilePath(dir, name), bytes)) continue;
+      if (IsKepBytes(bytes))
+        ReadKepBytes(bytes, name, keps, -1);
       else
-        ReadTleFile(path, name, tles, -1);
+        ReadTleBytes(bytes, name, tles, -1);
     }
   }
   // Listed as the database loads them.
@@ -470,13 +470,15 @@ void CSatDlg::UpdateSelected(const std::vector<ITEM*>& rowsIn) {
 
 void CSatDlg::ShowInfo(const ITEM& row) {
   const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
+  std::string bytes;
+  if (!ReadFileBytes(ElementFilePath(dir, row.GetFileName()), bytes)) return;
   std::unique_ptr<CSGP4_SDP4> sat;
-  if (IsKepFile(ElementFilePath(dir, row.GetFileName()))) {
+  if (IsKepBytes(bytes)) {
     SatFileEntryKep entry;
-    if (LookupKepEntry(dir, row.key, entry)) sat = CSatDatabase::CreateFromKep(entry);
+    if (FindKepEntry(bytes, row.key, entry)) sat = CSatDatabase::CreateFromKep(entry);
   } else {
     SatFileEntryTLE entry;
-    if (LookupTleEntry(dir, row.key, entry) && g_satDatabase) sat = g_satDatabase->CreateFromTle(entry);
+    if (FindTleEntry(bytes, row.key, entry) && g_satDatabase) sat = g_satDatabase->CreateFromTle(entry);
   }
   if (!sat) return;
   if (g_satDatabase) sat->SetStdMagnitude(g_satDatabase->GetStdMagnitude(sat->GetNoradNumber()));

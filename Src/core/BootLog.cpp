@@ -65,14 +65,8 @@ void AppendBootLogLines(const wxArrayString& messages) {
     // Append mode: earlier lines are never rewritten, so none can be lost. The open does not wait, and
     // anything but a plain file is left alone: a named pipe without a reader would take the lines
     // until it is full and then hold the program.
-    const int fd = ::open(kBootLogName, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd = OpenPlainFile(kBootLogName, O_RDWR | O_APPEND | O_CREAT, st, nullptr);
     if (fd < 0) return;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     FILE* f = ::fdopen(fd, "a+");
     if (!f) {
       ::close(fd);

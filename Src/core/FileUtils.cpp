@@ -200,6 +200,43 @@ std::string FolderRefusal(const wxString& path) {
   return std::string();
 }
 
+std::string NotPlainFileReason(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return std::string();
+  return S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : std::string("it is not a plain file");
+}
+
+int OpenPlainFile(const std::string& path, int flags, struct stat& st, std::string* reason, int mode) {
+  auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return -1;
+  };
+  if (reason) reason->clear();
+  // Without O_NONBLOCK a named pipe would hold the open until some writer came, and a device might
+  // wait for its line; the type is known only once the file is open.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    // No file of that name is no failure to read: the file is simply new.
+    if (errno == ENOENT) return -1;
+    return fail(SystemReason(errno));
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return fail(SystemReason(e));
+  }
+  // A folder opens on some systems and then reads as nothing.
+  const std::string notPlain = NotPlainFileReason(st);
+  if (!notPlain.empty()) {
+    ::close(fd);
+    return fail(notPlain);
+  }
+  // A plain file reads and writes the same either way; the flag goes so that no read can stop short
+  // with EAGAIN.
+  const int held = ::fcntl(fd, F_GETFL);
+  if (held != -1) ::fcntl(fd, F_SETFL, held & ~O_NONBLOCK);
+  return fd;
+}
+
 bool MayWrite(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return true;
@@ -283,8 +320,7 @@ bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, s
 
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode))
-    return fail(S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : std::string("it is not a plain file"));
+  if (exists && !S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
   mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : exists ? st.st_mode & 07777 : 0644;
   if (exists && HoldsBytes(target, st, bytes)) {
     // Nothing to write. Only a file that must be kept from other eyes gets its bits.

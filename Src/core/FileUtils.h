@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 // Joins a directory and a name with exactly one "/". An absolute name stays as it is; an empty
 // directory gives the name.
 wxString JoinPath(const wxString& dir, const wxString& name);
@@ -33,6 +35,16 @@ wxString ResolvePath(const wxString& path);
 // Why the folder cannot be listed, in the system's words ("No such file or directory", "Not a
 // directory", "Permission denied"); empty when it can.
 std::string FolderRefusal(const wxString& path);
+
+// Why a file of this status is no plain file: the system's text for a folder, "it is not a plain
+// file" for anything else (a named pipe, a device, a socket); empty for a plain file.
+std::string NotPlainFileReason(const struct stat& st);
+// Opens the plain file at path with the flags of open(2) (`mode` for a file that O_CREAT makes) and
+// gives its status. The open never waits: a named pipe or a device in the file's place is refused at
+// once, where a plain open would wait for a writer or a line that may never come. The descriptor, or
+// -1 with the reason in the system's words (NotPlainFileReason for a path that is no plain file); the
+// reason is left empty when no file of that name exists.
+int OpenPlainFile(const std::string& path, int flags, struct stat& st, std::string* reason, int mode = 0666);
 
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that the target is either the old file or the complete new one. On failure the old file

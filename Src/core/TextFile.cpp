@@ -14,42 +14,6 @@
 
 #include "core/FileUtils.h"
 
-namespace {
-
-// The descriptor of the plain file at path, opened to read, and its status; -1 otherwise, with the
-// reason as ReadFileBytes gives it.
-int OpenFileToRead(const std::string& path, struct stat& st, std::string* reason) {
-  auto fail = [reason](const std::string& why) {
-    if (reason) *reason = why;
-    return -1;
-  };
-  if (reason) reason->clear();
-  // Without O_NONBLOCK a named pipe would hold the open until some writer came, and a device might
-  // wait for its line; the type is known only once the file is open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    // No file of that name is no failure to read: the file is simply new.
-    if (errno == ENOENT) return -1;
-    return fail(std::strerror(errno));
-  }
-  if (fstat(fd, &st) != 0) {
-    const int e = errno;
-    ::close(fd);
-    return fail(std::strerror(e));
-  }
-  // A folder opens on some systems and then reads as nothing.
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a plain file");
-  }
-  // A plain file reads the same either way; the flag goes so that no read can stop short with EAGAIN.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
-}
-
-}  // namespace
-
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
   auto fail = [reason](const std::string& why) {
     if (reason) *reason = why;
@@ -57,7 +21,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* rea
   };
   if (reason) reason->clear();
   struct stat st;
-  const int fd = OpenFileToRead(path, st, reason);
+  const int fd = OpenPlainFile(path, O_RDONLY, st, reason);
   if (fd < 0) return false;
   if (!UserMayRead(path)) {
     ::close(fd);
@@ -96,8 +60,7 @@ std::string ReadRefusal(const wxString& path) {
   const std::string name = path.utf8_string();
   struct stat st;
   if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+  if (!S_ISREG(st.st_mode)) return NotPlainFileReason(st);
   if (::access(name.c_str(), R_OK) != 0) return std::strerror(errno);
   if (!UserMayRead(name)) return std::strerror(EACCES);
   return std::string();

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "satellites/Keplerian.h"
@@ -456,6 +457,12 @@ wxString ElementFileNameProblem(const wxString& name) {
   return wxString();
 }
 
+void ElementFileProblems::AppendToBootLog() const {
+  wxArrayString log = FormatLines();
+  for (wxString& line : log) line.Prepend("Warning:");
+  AppendBootLogLines(log);
+}
+
 wxArrayString ElementFileProblems::SummaryLines() const {
   wxArrayString lines;
   for (const auto& c : m_counts) {
@@ -538,11 +545,9 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
 }
 
 namespace {
-// The first entry of the key's file whose own key equals the key.
-template <typename Entry, typename Reader>
-bool LookupEntry(const wxString& directory, const SatEntryInfo& key, Entry& out, Reader read) {
-  std::vector<Entry> entries;
-  if (!read(ElementFilePath(directory, key.GetFileName()), key.GetFileName(), entries)) return false;
+// The first of the entries whose own key equals the key.
+template <typename Entry>
+bool FindEntry(const std::vector<Entry>& entries, const SatEntryInfo& key, Entry& out) {
   for (const Entry& e : entries) {
     SatEntryInfo k;
     if (e.GetKey(k) && k.IsEqual(key)) {
@@ -554,16 +559,26 @@ bool LookupEntry(const wxString& directory, const SatEntryInfo& key, Entry& out,
 }
 }  // namespace
 
+bool FindTleEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryTLE& out) {
+  std::vector<SatFileEntryTLE> entries;
+  ReadTleBytes(bytes, key.GetFileName(), entries, -1);
+  return FindEntry(entries, key, out);
+}
+
+bool FindKepEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryKep& out) {
+  std::vector<SatFileEntryKep> entries;
+  ReadKepBytes(bytes, key.GetFileName(), entries, -1);
+  return FindEntry(entries, key, out);
+}
+
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out) {
-  return LookupEntry(directory, key, out, [](const wxString& path, const wxString& name, std::vector<SatFileEntryTLE>& e) {
-    return ReadTleFile(path, name, e, -1);
-  });
+  std::string bytes;
+  return ReadFileBytes(ElementFilePath(directory, key.GetFileName()), bytes) && FindTleEntry(bytes, key, out);
 }
 
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out) {
-  return LookupEntry(directory, key, out, [](const wxString& path, const wxString& name, std::vector<SatFileEntryKep>& e) {
-    return ReadKepFile(path, name, e, -1);
-  });
+  std::string bytes;
+  return ReadFileBytes(ElementFilePath(directory, key.GetFileName()), bytes) && FindKepEntry(bytes, key, out);
 }
 
 bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines) {

@@ -185,6 +185,8 @@ class ElementFileProblems {
   long long CountFor(const wxString& fileName) const;
   // File by file: its listed problems, then one line that gives the number of those not listed.
   wxArrayString FormatLines() const;
+  // Those lines in the boot log, each a warning.
+  void AppendToBootLog() const;
   // One line per file for the user: its problem, or how many it had and the first of them.
   wxArrayString SummaryLines() const;
 
@@ -259,6 +261,9 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName);
 // no longer holds it (out unchanged).
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out);
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out);
+// The same in the bytes of the key's file, read already.
+bool FindTleEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryTLE& out);
+bool FindKepEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryKep& out);
 // Appends name, line 1 and line 2 (two-line) or the table line (Keplerian) when found.
 bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines);
 bool GetKepElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines);

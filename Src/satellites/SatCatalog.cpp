@@ -41,6 +41,8 @@ bool ParseUserSatLine(const wxString& line, SatEntryInfo& key) {
 
 bool CSatDatabase::IsSatOfEntry(const UserSat& entry, int i) const {
   if (i < 0 || i >= GetSatCount()) return false;
+  // Both tests below ask for the same NORAD number: the key is copied only for the few entries of it.
+  if (entry.key.GetNorad() != GetSat(i)->GetNoradNumber()) return false;
   const SatEntryInfo key = GetSat(i)->GetEntryInfo();
   // Its own set, or the copy that the entry was given because the load kept the set once, from
   // another file (FindSatOfKey).

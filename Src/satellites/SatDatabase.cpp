@@ -234,9 +234,7 @@ bool CSatDatabase::ReloadElements() {
   m_noradIndex.clear();
   m_noradIndex.reserve(m_sats.Count());
   for (int i = 0; i < m_sats.Count(); ++i) m_noradIndex[m_sats.Item(i)->GetNoradNumber()] = i + 1;
-  wxArrayString log = m_problems.FormatLines();
-  for (wxString& line : log) line.Prepend("Warning:");
-  AppendBootLogLines(log);
+  m_problems.AppendToBootLog();
   EndReplacing();
   return true;
 }

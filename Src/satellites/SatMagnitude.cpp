@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/BootLog.h"
 #include "core/TextUtils.h"
 #include "satellites/SatDatabase.h"
 
@@ -115,9 +114,7 @@ bool CSatDatabase::LoadNames(const wxString& path) {
     refused.Report(path, f.line, f.firstColumn, f.lastColumn,
                    [&f] { return StdToWxString(f.text) + "; the line is skipped"; });
   });
-  wxArrayString log = refused.FormatLines();
-  for (wxString& line : log) line.Prepend("Warning:");
-  AppendBootLogLines(log);
+  refused.AppendToBootLog();
   return true;
 }
 

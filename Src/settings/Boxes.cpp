@@ -22,6 +22,13 @@ int ShowTitledMessageBox(const wxString& text, const wxString& caption, long sty
   return wxMessageBox(text, BoxTitle(caption, parent), style, parent);
 }
 
+int ShowOrAnswerBox(const MessageBoxAnswer& answer, const wxString& text, const wxString& caption, long style,
+                    wxWindow* parent) {
+  const wxString title = BoxTitle(caption, parent);
+  if (answer) return answer(text, title, style, parent);
+  return ShowTitledMessageBox(text, title, style, parent);
+}
+
 namespace {
 
 wxWindow* TopOf(wxWindow* window) { return window ? wxGetTopLevelParent(window) : nullptr; }

@@ -11,6 +11,8 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <functional>
+
 class wxWindow;
 
 // The program's name: the title of a box that stands over no titled dialog.
@@ -23,6 +25,13 @@ wxString BoxTitle(const wxString& caption, wxWindow* parent);
 // The toolkit's message box with the title above. The helpers of the libraries and the application
 // end here when no test answers the box in their place.
 int ShowTitledMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+
+// What answers a message box in its place (a test's stand-in), given the title the box would have.
+using MessageBoxAnswer =
+    std::function<int(const wxString& text, const wxString& title, long style, wxWindow* parent)>;
+// The box titled as BoxTitle says: answered by `answer` when there is one, else shown.
+int ShowOrAnswerBox(const MessageBoxAnswer& answer, const wxString& text, const wxString& caption, long style,
+                    wxWindow* parent);
 
 // Remembers, while it lives, the control that has the keyboard; Restore gives it back to that control
 // (or, when the control has gone or can take no keyboard now, to the first control of the window it

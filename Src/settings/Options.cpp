@@ -50,10 +50,7 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
   // change.
   for (int i = 0; i < m_vars.Count(); ++i) {
     CVar* var = m_vars.Item(i);
-    if (var->Load(this))
-      var->SetUnchanged();
-    else
-      AddMessages(var->GetMessages());
+    if (!var->LoadAsStored(this)) AddMessages(var->GetMessages());
   }
   LoadTranslations();
   if (Latitude) Latitude->ApplyValueText(this);

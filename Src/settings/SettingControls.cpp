@@ -90,9 +90,7 @@ SettingMessageBox& MessageBoxFunction() {
 void SetSettingMessageBox(SettingMessageBox box) { MessageBoxFunction() = std::move(box); }
 
 int ShowSettingMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
-  const SettingMessageBox& box = MessageBoxFunction();
-  const wxString title = BoxTitle(caption, parent);
-  return box ? box(text, title, style, parent) : ShowTitledMessageBox(text, title, style, parent);
+  return ShowOrAnswerBox(MessageBoxFunction(), text, caption, style, parent);
 }
 
 void ShowSaveFailure(const wxString& error, wxWindow* parent) {

@@ -56,6 +56,13 @@ class CVar {
   virtual bool ToControl() = 0;
   // Reads the variable's line from its section's buffer; true also when the line is missing.
   virtual bool Load(COptions* options);
+  // Load, and the value read counts as the one stored: only a later change is saved
+  // (SaveIfChanged). False as Load is.
+  bool LoadAsStored(COptions* options) {
+    if (!Load(options)) return false;
+    SetUnchanged();
+    return true;
+  }
   // Replaces (or appends) the variable's line in the buffer. Nothing reaches the disk here.
   virtual bool Save(COptions* options);
   // Save, only when the value differs from the one loaded or last saved (`unchanged` is false), and

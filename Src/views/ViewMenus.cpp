@@ -120,10 +120,7 @@ int ShowModalDialog(wxDialog& dialog) {
 }
 
 int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
-  const ViewInteractionHooks& hooks = GetViewInteractionHooks();
-  const wxString title = BoxTitle(caption, parent);
-  return hooks.messageBox ? hooks.messageBox(text, title, style, parent)
-                          : ShowTitledMessageBox(text, title, style, parent);
+  return ShowOrAnswerBox(GetViewInteractionHooks().messageBox, text, caption, style, parent);
 }
 
 namespace {
