@@ -43,6 +43,19 @@ void YellowTrack(CColorVar* lit, CColorVar* shadow) {
   for (CColorVar* colour : {lit, shadow}) colour->SetColour(wxColour(255, 255, 0));
 }
 
+// Every text of the view (names, labels, captions, letters, grid numbers) in magenta with the time
+// labels on, so that the picture shows where texts were drawn, and the track in yellow.
+template <class View, class Font, class Ticks>
+void ColourTextsAndTrack(View* view, Font* font, Ticks* timeTicks, CColorVar* lit, CColorVar* shadow) {
+  font->SetColour(wxColour(255, 0, 255));
+  view->ApplyFont();
+  TimeTickSettings ticks = timeTicks->GetSettings();
+  ticks.SetColor(wxColour(255, 0, 255));
+  timeTicks->SetSettings(ticks);
+  timeTicks->SetActive(true);
+  YellowTrack(lit, shadow);
+}
+
 // 20 January 2018, the elements' days, in the shipped site's local time.
 double LocalTime(int day, int hour, int minute, int second) {
   DateTimeFields f;
@@ -74,14 +87,8 @@ struct SkyLabels : ::testing::Test {
     chart = apptest::FindViewPage<C2DPanel>();
     ASSERT_NE(sky, nullptr);
     COptions& o = *g_options;
-    o.SkyFont->SetColour(wxColour(255, 0, 255));
-    sky->ApplyFont();
-    TimeTickSettings ticks = o.SkyTimeTick->GetSettings();
-    ticks.SetColor(wxColour(255, 0, 255));
-    o.SkyTimeTick->SetSettings(ticks);
-    o.SkyTimeTick->SetActive(true);
+    ColourTextsAndTrack(sky, o.SkyFont, o.SkyTimeTick, o.SkySatTrackColor, o.SkySatTrackShadowColor);
     o.DrawSatNames->value = true;
-    YellowTrack(o.SkySatTrackColor, o.SkySatTrackShadowColor);
     probe = apptest::ShowStill<kvtest::FrameReadback>(sky);
   }
   void TearDown() override { dir.Close(); }
@@ -311,15 +318,9 @@ TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
   double rise = 0, set = 0;
   ASSERT_TRUE(LowPass(chosen, rise, set)) << "no low pass";
   COptions& o = *g_options;
-  o.ChartFont->SetColour(wxColour(255, 0, 255));
-  chart->ApplyFont();
-  TimeTickSettings ticks = o.ChartTimeTick->GetSettings();
-  ticks.SetColor(wxColour(255, 0, 255));
-  o.ChartTimeTick->SetSettings(ticks);
-  o.ChartTimeTick->SetActive(true);
+  ColourTextsAndTrack(chart, o.ChartFont, o.ChartTimeTick, o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
   o.ChartEqGrid->flag = true;
   o.ChartHorGrid->flag = true;
-  YellowTrack(o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
   auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
   const double jd = rise + (set - rise) * 0.3;
   g_mainFrame->SetSelectedSatellite(chosen);
@@ -502,13 +503,7 @@ TEST_F(SkyLabelsWholeCatalogue, TheCompassLettersStandAmongTheWholeCataloguesNam
 // satellite has just passed stands as well.
 TEST_F(SkyLabelsWholeCatalogue, TheChartKeepsItsLettersAndCaptionsAmongTheTimeLabels) {
   COptions& o = *g_options;
-  o.ChartFont->SetColour(wxColour(255, 0, 255));
-  chart->ApplyFont();
-  TimeTickSettings ticks = o.ChartTimeTick->GetSettings();
-  ticks.SetColor(wxColour(255, 0, 255));
-  o.ChartTimeTick->SetSettings(ticks);
-  o.ChartTimeTick->SetActive(true);
-  YellowTrack(o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
+  ColourTextsAndTrack(chart, o.ChartFont, o.ChartTimeTick, o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
   auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
   const int iridium = Satellite("IRIDIUM 129 [+]");
   ASSERT_GE(iridium, 0);

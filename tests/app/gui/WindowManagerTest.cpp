@@ -62,6 +62,16 @@ std::string FindProgram(const std::string& name) {
   return std::string();
 }
 
+// What the test lacks to run the program under a window manager on a display of its own, for the
+// skip message; empty when the server and the manager were both found.
+std::string MissingPrograms(const std::string& server, const std::string& manager) {
+  if (server.empty()) return "no Xvfb to run a display of the test's own (package xvfb)";
+  if (manager.empty())
+    return std::string("no window manager to run the program under: install ") + kWindowManager +
+           " (apt-get install --no-install-recommends " + kWindowManager + ")";
+  return std::string();
+}
+
 // A process started by the test and ended (if it has not ended by itself) when the object goes.
 class Process {
  public:
@@ -447,10 +457,8 @@ unsigned long PageChecksum(const MainWindow& window, int tabsBottom) {
 
 TEST(WindowManager, AMaximisedStartRestoreResizeEveryPageAndQuitPrintNothing) {
   const std::string server = FindProgram("Xvfb"), manager = FindProgram(kWindowManager);
-  if (server.empty()) GTEST_SKIP() << "no Xvfb to run a display of the test's own (package xvfb)";
-  if (manager.empty())
-    GTEST_SKIP() << "no window manager to run the program under: install " << kWindowManager
-                 << " (apt-get install --no-install-recommends " << kWindowManager << ")";
+  const std::string missing = MissingPrograms(server, manager);
+  if (!missing.empty()) GTEST_SKIP() << missing;
 
   kvtest::TempDir base;
   const std::string work = base / "work";
@@ -561,10 +569,8 @@ TEST(WindowManager, AMaximisedStartRestoreResizeEveryPageAndQuitPrintNothing) {
 // enabled and drawn in its picture's own colours.
 TEST(WindowManager, MaximisedOnSmallLaptopScreensTheToolColumnShowsEveryTool) {
   const std::string server = FindProgram("Xvfb"), manager = FindProgram(kWindowManager);
-  if (server.empty()) GTEST_SKIP() << "no Xvfb to run a display of the test's own (package xvfb)";
-  if (manager.empty())
-    GTEST_SKIP() << "no window manager to run the program under: install " << kWindowManager
-                 << " (apt-get install --no-install-recommends " << kWindowManager << ")";
+  const std::string missing = MissingPrograms(server, manager);
+  if (!missing.empty()) GTEST_SKIP() << missing;
 
   for (const char* screen : {"1366x768", "1280x720"}) {
     SCOPED_TRACE(std::string("a screen of ") + screen);
