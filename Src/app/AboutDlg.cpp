@@ -1,7 +1,6 @@
 #include "app/AboutDlg.h"
 
 #include <wx/button.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -50,11 +49,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
 wxSizer* CAboutDlg::CreateContent() {
   auto* frame = new CFramedBoxSizer(wxVERTICAL, this);
   wxWindow* box = frame->GetStaticBox();
-  wxBitmap picture;
-  {
-    wxLogNull quiet;  // a missing picture leaves the area empty
-    LoadPicture(ResolvePath("Bitmaps/splash.jpg"), wxBITMAP_TYPE_JPEG, picture);
-  }
+  wxBitmap picture;  // a missing picture leaves the area empty
+  LoadPicture(ResolvePath("Bitmaps/splash.jpg"), wxBITMAP_TYPE_JPEG, picture);
   frame->Add(new wxStaticBitmap(box, wxID_ANY, picture.IsOk() ? picture : wxNullBitmap), 0,
              wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 

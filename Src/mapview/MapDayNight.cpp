@@ -1,7 +1,6 @@
 // Day and night on the map: the Sun's and the Moon's markers, the twilight line where the Sun stands
 // at the MapSunTwilight altitude and the day side filled inside it, and the two disks.
 #include <wx/dc.h>
-#include <wx/log.h>
 
 #include <cmath>
 
@@ -22,7 +21,7 @@ void CMapBodyMarker::Init(const wxString& picture, CCustom2Var* horizon, CCustom
   m_disk = wxBitmap();
   const wxString path = ResolvePath(picture);
   if (!wxFileExists(path)) return;
-  wxLogNull quiet;  // a damaged picture only leaves the body without its disk
+  // A damaged picture only leaves the body without its disk.
   LoadPicture(path, wxBITMAP_TYPE_PNG, m_disk);
 }
 

@@ -3,7 +3,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
-#include <wx/log.h>
 
 #include <algorithm>
 
@@ -63,10 +62,7 @@ CMapDraw::CMapDraw(wxWindow* parent, CMapPanel* owner)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_owner(owner) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const wxString home = ResolvePath("Bitmaps/home.png");
-  if (wxFileExists(home)) {
-    wxLogNull quiet;
-    LoadPicture(home, wxBITMAP_TYPE_PNG, m_home);
-  }
+  if (wxFileExists(home)) LoadPicture(home, wxBITMAP_TYPE_PNG, m_home);
 }
 
 // ---- Projection ----

@@ -2,7 +2,6 @@
 // and below the map, its answers to the view operations, the tick and the selection.
 #include "mapview/MapPanel.h"
 
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -118,7 +117,7 @@ bool CMapPanel::LoadEarthImage(const wxString& name) {
   m_earth = wxImage();
   const wxString path = ResolvePath("Bitmaps/" + name);
   if (!wxFileExists(path)) return false;
-  wxLogNull quiet;  // a damaged picture leaves a black map, without a box
+  // A damaged picture leaves a black map, without a box.
   LoadPicture(path, wxBITMAP_TYPE_JPEG, m_earth);
   return m_earth.IsOk();
 }

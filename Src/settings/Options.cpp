@@ -222,14 +222,10 @@ bool COptions::FlushIniFiles(wxString* error) {
     CIniFile* file = entry.second;
     if (file->IsOpened()) {
       if (!WriteIniFile(file, error)) ok = false;
-    } else if (!file->GetReadError().empty()) {
-      // The file is there and did not read: what was set in its section is not saved.
-      AppendLine(error, file->GetReadError());
-      ok = false;
     } else if (!file->GetOpenError().empty()) {
-      // The file could not be made (its folder missing or protected, a folder or a pipe in its
-      // place): what was set in its section is lost all the same. GetIniFile wrote the reason to the
-      // boot log when it arose.
+      // The file could not be made or read (its folder missing or protected, a folder or a pipe in
+      // its place, a file the user may not read): what was set in its section is lost all the same.
+      // GetIniFile wrote the reason to the boot log when it arose.
       AppendLine(error, file->GetOpenError());
       ok = false;
     }
@@ -241,10 +237,6 @@ bool COptions::FlushIniFile(const wxString& section, wxString* error) {
   auto it = m_iniFiles.find(section.Lower());
   if (it != m_iniFiles.end() && it->second->IsOpened()) return WriteIniFile(it->second, error);
   // GetIniFile has already said why the buffer is not open; the caller's save is lost all the same.
-  if (it != m_iniFiles.end() && !it->second->GetReadError().empty()) {
-    AppendLine(error, it->second->GetReadError());
-    return false;
-  }
   if (it != m_iniFiles.end() && !it->second->GetOpenError().empty()) {
     AppendLine(error, it->second->GetOpenError());
     return false;

@@ -3,7 +3,6 @@
 #include "views/SatellitePanel.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <algorithm>
 
@@ -31,7 +30,6 @@ constexpr int kDefaultStarSize = 5;
 void LoadBmp(wxBitmap& bitmap, const char* path) {
   const wxString resolved = ResolvePath(path);
   if (!wxFileExists(resolved)) return;
-  wxLogNull quiet;
   LoadPicture(resolved, wxBITMAP_TYPE_BMP, bitmap);
 }
 
@@ -39,7 +37,6 @@ void LoadBmp(wxBitmap& bitmap, const char* path) {
 wxCursor LoadDragCursor() {
   const wxString resolved = ResolvePath("Bitmaps/dcur.bmp");
   if (!wxFileExists(resolved)) return wxCursor();
-  wxLogNull quiet;
   wxImage image;
   if (!LoadPicture(resolved, wxBITMAP_TYPE_BMP, image)) return wxCursor();
   image.SetMaskColour(0, 0, 0);
