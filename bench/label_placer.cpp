@@ -1,7 +1,7 @@
 // The placing of a sky view's texts with the whole catalogue named: a 1280 x 800 window with its
 // head-up display and ground, the selected satellite's name, box and track with its time labels and
-// rise and set captions, the compass letters, grid numbers at the edges, a thousand satellite names,
-// star and constellation names. Once as the first frame of a view, and frame after frame as a view
+// rise and set captions, the compass letters, grid numbers at the edges, a thousand satellites'
+// markers and names (each name beside its marker), the Moon's disk, star and constellation names. Once as the first frame of a view, and frame after frame as a view
 // that turns a pixel at a time, the way the clock moves it.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,9 @@ LabelRequest Text(LabelRank rank, double order, double x, double y, const std::s
   return r;
 }
 
+// A satellite's marker of the shipped size: 20 x 10 pixels round its point.
+LabelBox Marker(double x, double y) { return LabelBox{x - 10.0, y - 5.0, x + 10.0, y + 5.0}; }
+
 std::vector<LabelRequest> Scene() {
   std::vector<LabelRequest> texts;
   std::mt19937 random(2018);
@@ -50,8 +53,10 @@ std::vector<LabelRequest> Scene() {
     texts.push_back(Text(LabelRank::GridNumber, i, 0, kGround + 22 * i, std::to_string(i * 3) + "\xB0"));
     texts.push_back(Text(LabelRank::GridNumber, i, kWidth, kGround + 22 * i, std::to_string(i * 3) + "\xB0"));
   }
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 1000; ++i) {
     texts.push_back(Text(LabelRank::SatelliteName, i, across(random), up(random), "SATELLITE " + std::to_string(i)));
+    texts.back().anchor = Marker(texts.back().anchor.left, texts.back().anchor.bottom);
+  }
   for (int i = 0; i < 300; ++i)
     texts.push_back(Text(LabelRank::StarName, i, across(random), up(random), "Star " + std::to_string(i)));
   for (int i = 0; i < 40; ++i)
@@ -63,6 +68,10 @@ void Frame(LabelPlacer& placer, const std::vector<LabelRequest>& scene, double s
   placer.Begin(kWidth, kHeight, [](double, double y) { return y > kGround; });
   placer.Reserve(LabelBox{0, kHeight - 90, 300, kHeight});
   placer.Reserve(LabelBox{623 + shift, 383, 657 + shift, 417}, true);
+  placer.Avoid(LabelBox{900 + shift, 500, 930 + shift, 530});
+  for (const LabelRequest& r : scene)
+    if (r.rank == LabelRank::SatelliteName)
+      placer.Avoid(LabelBox{r.anchor.left + shift, r.anchor.bottom, r.anchor.right + shift, r.anchor.top});
   for (LabelRequest r : scene) {
     r.anchor.left += shift;
     r.anchor.right += shift;

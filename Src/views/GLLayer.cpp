@@ -171,8 +171,9 @@ bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double
   request.scale = scale;
   request.wordSpace = font->WordSpace(scale);
   request.stayAbove = stayAbove;
-  // The selected satellite's name is the one text the observer looks for in every picture.
-  request.mustShow = rank == LabelRank::SelectedName;
+  // The selected satellite's name is the one text the observer looks for in every picture, and its
+  // rise and set captions tell where to look for it and when.
+  request.mustShow = rank == LabelRank::SelectedName || rank == LabelRank::RiseSet;
   request.sides = std::move(sides);
   placer->Submit(std::move(request));
   return true;

@@ -32,11 +32,6 @@ void Away(LabelSide side, int& dx, int& dy) {
 
 }  // namespace
 
-bool LabelBox::Overlaps(const LabelBox& other, double across, double along) const {
-  return left - across < other.right && other.left < right + across && bottom - along < other.top &&
-         other.bottom < top + along;
-}
-
 bool LabelBox::Within(const LabelBox& outer) const {
   return left >= outer.left && right <= outer.right && bottom >= outer.bottom && top <= outer.top;
 }
@@ -60,7 +55,7 @@ std::vector<LabelSide> LabelPlacer::Preferring(std::initializer_list<LabelSide> 
 }
 
 double LabelPlacer::Room(const LabelRequest& request) {
-  return std::max(kSpacing, request.wordSpace * (StandsAlone(request.rank) ? kAloneSpaces : 1.0));
+  return std::max(kSpacing, request.wordSpace * (StandsAlone(request.rank) ? kAloneSpaces : kApartSpaces));
 }
 
 double LabelPlacer::RoomBeside(const LabelRequest& a, const LabelRequest& b) { return std::max(Room(a), Room(b)); }
@@ -98,6 +93,7 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_reserved.clear();
   m_reservedMark.clear();
   m_marks.clear();
+  m_avoided.clear();
   m_placed.clear();
   m_placedPoints.clear();
   m_placedRoom.clear();
@@ -110,6 +106,8 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_cellHeight = std::max(height, 1) / static_cast<double>(m_rows);
   m_cells.resize(static_cast<size_t>(m_columns) * m_rows);
   for (std::vector<size_t>& cell : m_cells) cell.clear();
+  m_avoidedCells.resize(m_cells.size());
+  for (std::vector<size_t>& cell : m_avoidedCells) cell.clear();
 }
 
 void LabelPlacer::Cells(const LabelBox& box, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const {
@@ -137,6 +135,17 @@ void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
   if (mark) m_marks.push_back(box);
 }
 
+void LabelPlacer::Avoid(const LabelBox& box) {
+  if (!(box.right >= box.left) || !(box.top >= box.bottom)) return;
+  int c0, c1, r0, r1;
+  Cells(box, c0, c1, r0, r1);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns].push_back(
+          m_avoided.size());
+  m_avoided.push_back(box);
+}
+
 void LabelPlacer::Submit(LabelRequest request) { m_requests.push_back(std::move(request)); }
 
 LabelBox LabelPlacer::Nearest(const LabelBox& box, double x) const {
@@ -145,8 +154,7 @@ LabelBox LabelPlacer::Nearest(const LabelBox& box, double x) const {
   return LabelBox{box.left - shift, box.bottom, box.right - shift, box.top};
 }
 
-bool LabelPlacer::Meets(const LabelBox& box, const LabelBox& other, double across, double along) const {
-  if (!m_wraps) return box.Overlaps(other, across, along);
+bool LabelPlacer::MeetsAcross(const LabelBox& box, const LabelBox& other, double across, double along) const {
   // Every text is narrower than the window, so only the copy nearest to it and its two neighbours
   // can reach it.
   const LabelBox nearest = Nearest(other, (box.left + box.right) / 2.0);
@@ -159,17 +167,19 @@ bool LabelPlacer::Meets(const LabelBox& box, const LabelBox& other, double acros
   return false;
 }
 
-bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
+bool LabelPlacer::Allowed(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
   if (m_wraps) {
     // A text as wide as the strip would touch its own copy.
-    if (!(box.bottom >= 0.0 && box.top <= m_height &&
-          box.Width() + Room(request) <= m_width))
-      return false;
+    if (!(box.bottom >= 0.0 && box.top <= m_height && box.Width() + Room(request) <= m_width)) return false;
   } else if (!box.Within(LabelBox{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)})) {
     return false;
   }
   for (size_t i = 0; i < m_reserved.size(); ++i)
     if (!(overMarks && m_reservedMark[i]) && Meets(box, m_reserved[i], 0.0, 0.0)) return false;
+  return true;
+}
+
+bool LabelPlacer::ClearOfTexts(const LabelBox& box, const LabelRequest& request) const {
   // The placed texts near enough to matter: those in the cells the box reaches into, grown by the
   // most room any text keeps.
   const double room = Room(request);
@@ -187,14 +197,30 @@ bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool ov
       for (size_t k : m_cells[static_cast<size_t>(r) * m_columns + column])
         if (Meets(box, m_placed[k].box, std::max(room, m_placedRoom[k]), kSpacing)) return false;
     }
-  // Last, as it costs the most in a view. Both the region above the horizon and the window are
-  // convex on the screen (a half-plane in the sky, a disk on the chart): a box whose corners are all
-  // above lies wholly above.
-  if (request.stayAbove && m_aboveHorizon &&
-      !(m_aboveHorizon(box.left, box.bottom) && m_aboveHorizon(box.right, box.bottom) &&
-        m_aboveHorizon(box.left, box.top) && m_aboveHorizon(box.right, box.top)))
-    return false;
   return true;
+}
+
+bool LabelPlacer::AboveWhereItMust(const LabelBox& box, const LabelRequest& request) const {
+  // Both the region above the horizon and the window are convex on the screen (a half-plane in the
+  // sky, a disk on the chart): a box whose corners are all above lies wholly above.
+  return !request.stayAbove || !m_aboveHorizon ||
+         (m_aboveHorizon(box.left, box.bottom) && m_aboveHorizon(box.right, box.bottom) &&
+          m_aboveHorizon(box.left, box.top) && m_aboveHorizon(box.right, box.top));
+}
+
+bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
+  return Allowed(box, request, overMarks) && ClearOfTexts(box, request) && AboveWhereItMust(box, request);
+}
+
+bool LabelPlacer::Hides(const LabelBox& box) const {
+  if (m_avoided.empty()) return false;
+  int c0, c1, r0, r1;
+  Cells(box, c0, c1, r0, r1);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      for (size_t k : m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns])
+        if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
+  return false;
 }
 
 const LabelSide* LabelPlacer::RememberedSide(const LabelRequest& request, double x, double y,
@@ -258,7 +284,8 @@ bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<Label
   return best < std::numeric_limits<double>::infinity();
 }
 
-void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side) {
+void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side, double px,
+                      double py) {
   PlacedLabel placed;
   placed.request = std::move(request);
   placed.x = x;
@@ -274,6 +301,32 @@ void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, doub
       m_cells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns].push_back(
           m_placed.size());
   m_placed.push_back(std::move(placed));
+  m_placedPoints.emplace_back(px, py);
+}
+
+bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool overDrawn, bool* free,
+                              double px, double py) {
+  // A text that may cover marks tries every side clear of them first.
+  const int passes = request.overMarks ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (LabelSide side : sides) {
+      double x, y;
+      const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+      if (!Allowed(box, request, pass == 1)) continue;
+      if (free && !*free) {
+        // Until a side clear of what is drawn is found, whether or not a text took it: the text is
+        // then one that may stand over what is drawn only when it has none.
+        if (Hides(box) || !AboveWhereItMust(box, request)) continue;
+        *free = true;
+        if (!ClearOfTexts(box, request)) continue;
+      } else if (!ClearOfTexts(box, request) || (!overDrawn && Hides(box)) || !AboveWhereItMust(box, request)) {
+        continue;
+      }
+      Put(request, box, x, y, side, px, py);
+      return true;
+    }
+  }
+  return false;
 }
 
 const std::vector<PlacedLabel>& LabelPlacer::Place() {
@@ -285,8 +338,21 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     if (p.rank != q.rank) return p.rank < q.rank;
     return p.order < q.order;
   });
+  // The texts of the rank being placed with every side over something drawn: they stand over it
+  // after the others of their rank, so that none of them takes a clear side from another text.
+  struct Deferred {
+    size_t index;
+    std::vector<LabelSide> sides;
+    double x, y;
+  };
+  std::vector<Deferred> deferred;
+  auto placeDeferred = [&] {
+    for (Deferred& d : deferred) PlaceOnSide(m_requests[d.index], d.sides, true, nullptr, d.x, d.y);
+    deferred.clear();
+  };
   for (size_t i : order) {
     LabelRequest& request = m_requests[i];
+    if (!deferred.empty() && m_requests[deferred.front().index].rank != request.rank) placeDeferred();
     if (!(request.extent.Width() > 0.0) || !(request.extent.Height() > 0.0)) continue;
     // The point the text belongs to; with marks close together (the map's satellite markers) it
     // stands beside all those its point lies in, whatever order they came in.
@@ -310,47 +376,40 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       sides.erase(std::find(sides.begin(), sides.end(), side));
       sides.insert(sides.begin(), side);
     }
-    const size_t before = m_placed.size();
-    // A text that may cover marks tries every side clear of them first.
-    const int passes = request.overMarks ? 2 : 1;
-    for (int pass = 0; pass < passes && m_placed.size() == before; ++pass) {
-      for (LabelSide side : sides) {
-        double x, y;
-        const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
-        if (!Fits(box, request, pass == 1)) continue;
-        Put(request, box, x, y, side);
-        break;
+    bool free = false;
+    if (PlaceOnSide(request, sides, false, &free, cx, cy)) continue;
+    if (!request.mustShow) {
+      if (!free) deferred.push_back(Deferred{i, std::move(sides), cx, cy});
+      continue;
+    }
+    if (PlaceOnSide(request, sides, true, nullptr, cx, cy)) continue;
+    double x = 0.0, y = 0.0;
+    LabelSide side = sides.front();
+    LabelBox box;
+    if (!PlaceAway(request, sides, box, x, y, side)) {
+      // Nowhere clear: over the rest, on the first side inside the window, or else on the first
+      // side moved into it.
+      const LabelBox window{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
+      auto inside = [&](const LabelBox& b) {
+        return m_wraps ? b.bottom >= window.bottom && b.top <= window.top : b.Within(window);
+      };
+      const auto first = std::find_if(sides.begin(), sides.end(), [&](LabelSide s) {
+        return inside(Candidate(request.anchor, request.extent, s, kGap, x, y));
+      });
+      side = first != sides.end() ? *first : sides.front();
+      box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+      if (!inside(box)) {
+        double dx = 0.0, dy = 0.0;
+        if (!m_wraps) dx = std::max(0.0, -box.left) - std::max(0.0, box.right - window.right);
+        dy = std::max(0.0, -box.bottom) - std::max(0.0, box.top - window.top);
+        box = LabelBox{box.left + dx, box.bottom + dy, box.right + dx, box.top + dy};
+        x += dx;
+        y += dy;
       }
     }
-    if (m_placed.size() == before && request.mustShow) {
-      double x = 0.0, y = 0.0;
-      LabelSide side = sides.front();
-      LabelBox box;
-      if (!PlaceAway(request, sides, box, x, y, side)) {
-        // Nowhere clear: over the rest, on the first side inside the window, or else on the first
-        // side moved into it.
-        const LabelBox window{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
-        auto inside = [&](const LabelBox& b) {
-          return m_wraps ? b.bottom >= window.bottom && b.top <= window.top : b.Within(window);
-        };
-        const auto first = std::find_if(sides.begin(), sides.end(), [&](LabelSide s) {
-          return inside(Candidate(request.anchor, request.extent, s, kGap, x, y));
-        });
-        side = first != sides.end() ? *first : sides.front();
-        box = Candidate(request.anchor, request.extent, side, kGap, x, y);
-        if (!inside(box)) {
-          double dx = 0.0, dy = 0.0;
-          if (!m_wraps) dx = std::max(0.0, -box.left) - std::max(0.0, box.right - window.right);
-          dy = std::max(0.0, -box.bottom) - std::max(0.0, box.top - window.top);
-          box = LabelBox{box.left + dx, box.bottom + dy, box.right + dx, box.top + dy};
-          x += dx;
-          y += dy;
-        }
-      }
-      Put(request, box, x, y, side);
-    }
-    if (m_placed.size() > before) m_placedPoints.emplace_back(cx, cy);
+    Put(request, box, x, y, side, cx, cy);
   }
+  placeDeferred();
   m_requests.clear();
   // What the next frame keeps of this one: each placed text's side.
   m_remembered.clear();

@@ -4,9 +4,11 @@
 // name, the ruler's reading) hands it to the view's one placer for the frame instead of printing it.
 // At the end of the frame the placer puts the texts down in a fixed order of importance: each one
 // next to its point, on the first side of the point where the text lies whole inside the window,
-// above the horizon when it must, and clear of every text placed before it (by a space of its font
-// beside it, by a few pixels above or below it) and of the reserved areas (the head-up display, the
-// selection box). A text for which no side fits is left out, unless it must show.
+// above the horizon when it must, and clear of every text placed before it (by two spaces of its
+// font beside it, by a few pixels above or below it) and of the reserved areas (the head-up display,
+// the selection box). What the picture draws that a text would hide (the satellites' markers, the
+// Sun's and the Moon's disks) a text keeps clear of wherever one of its sides is. A text for which no
+// side fits is left out, unless it must show.
 //
 // From one frame to the next a text keeps the side it took in the last one while that side is still
 // allowed, so that texts do not jump about as the picture moves; only the side is kept, never a
@@ -35,7 +37,10 @@ struct LabelBox {
   // True when the two share more than an edge, after this one is grown by `margin` on every side.
   bool Overlaps(const LabelBox& other, double margin = 0.0) const { return Overlaps(other, margin, margin); }
   // The same with `across` added on the left and right and `along` at the top and bottom.
-  bool Overlaps(const LabelBox& other, double across, double along) const;
+  bool Overlaps(const LabelBox& other, double across, double along) const {
+    return left - across < other.right && other.left < right + across && bottom - along < other.top &&
+           other.bottom < top + along;
+  }
   // Whole inside `outer`, edges included (false for a box with a coordinate that is not a number).
   bool Within(const LabelBox& outer) const;
 };
@@ -72,10 +77,10 @@ struct LabelRequest {
   // What the text covers relative to its origin (the pen's start on the baseline), as its font
   // measures it at the scale it is drawn with.
   LabelBox extent;
-  // The gap a space leaves between two words in the text's font at its scale: kept clear between
-  // this text and another one beside it on its row, so that two texts side by side never read as
-  // one. A compass letter and a rise or set caption stand alone: they keep several word spaces from
-  // a neighbour on their row (kAloneSpaces). Between rows the placer's own spacing applies.
+  // The gap a space leaves between two words in the text's font at its scale: two texts side by side
+  // on a row keep more than that apart (kApartSpaces), so that they never read as one name. A compass
+  // letter and a rise or set caption stand alone: they keep several word spaces from a neighbour on
+  // their row (kAloneSpaces). Between rows the placer's own spacing applies.
   double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
@@ -83,10 +88,12 @@ struct LabelRequest {
   // satellites' markers): where every side covers some mark, it takes the first side that covers
   // nothing else rather than be left out.
   bool overMarks = false;
-  // For a text that must always show (the selected satellite's name in the sky and on the chart):
-  // where no side is clear, it stands as near to its point as it can on a side, moved straight away
-  // from the point until it is clear of the reserved areas and of the texts placed before it; where
-  // even that fails, on its first side that lies inside the window, over whatever is there.
+  // For a text that must always show (the selected satellite's name, and its rise and set captions,
+  // in the sky and on the chart): where no side is clear, it takes one over what is drawn (a
+  // satellite's marker, a disk) rather than be left out; where none is clear even so, it stands as
+  // near to its point as it can on a side, moved straight away from the point until it is clear of the
+  // reserved areas and of the texts placed before it; where even that fails, on its first side that
+  // lies inside the window, over whatever is there.
   bool mustShow = false;
   // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
   std::vector<LabelSide> sides;
@@ -114,6 +121,9 @@ class LabelPlacer {
   // Pixels kept clear between two texts: between two rows, and at least this much beside each other
   // (where their word spaces ask for more, the larger of the two).
   static constexpr double kSpacing = 2.0;
+  // Word spaces between two texts beside each other on a row: one space is the gap inside a name, and
+  // two names a space apart read as one ("RHESSI SORCE").
+  static constexpr double kApartSpaces = 2.0;
   // Word spaces between a text that stands alone (a compass letter, a rise or set caption) and
   // another one beside it on its row: two spaces still read as one phrase ("W  METEOSAT-9").
   static constexpr double kAloneSpaces = 4.0;
@@ -132,6 +142,14 @@ class LabelPlacer {
   // the map) is one that a text of a point inside it stands beside, since it cannot stand beside the
   // point itself; a point inside several marks stands beside them all.
   void Reserve(const LabelBox& box, bool mark = false);
+  // Something the picture draws that a text would hide: a satellite's marker, a body's disk. A text
+  // takes a side clear of all of them where it has one, and is left out where another text took
+  // those sides, rather than hide what is drawn; only a text with every side over one of them stands
+  // over it, after the texts of its rank that have a clear side. A text that must show takes a side
+  // over them before it is moved away from its point. Unlike a mark, such an area leaves the anchor of
+  // a point inside it as it is (a time label of a track across the Moon stays on the track): a
+  // satellite's name stands beside its own marker by having the marker as its anchor.
+  void Avoid(const LabelBox& box);
   void Submit(LabelRequest request);
   // Places the texts submitted since Begin, the most important first, and returns those that found a
   // place in that order. A text that was placed the last time tries the side it took then before the
@@ -140,6 +158,7 @@ class LabelPlacer {
 
   const std::vector<PlacedLabel>& GetPlaced() const { return m_placed; }
   const std::vector<LabelBox>& GetReserved() const { return m_reserved; }
+  const std::vector<LabelBox>& GetAvoided() const { return m_avoided; }
   size_t GetPendingCount() const { return m_requests.size(); }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
@@ -165,7 +184,20 @@ class LabelPlacer {
     LabelSide side;
   };
 
+  // Whether a text may stand at `box`: Fits asks all of what follows. Allowed: inside the window and
+  // clear of the reserved areas (of the marks too, unless overMarks). ClearOfTexts: the room it keeps
+  // from the texts placed before it. AboveWhereItMust: above the horizon where it must be, which costs
+  // the most in a view and is asked last. Hides: over something drawn that texts avoid.
   bool Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
+  bool Allowed(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
+  bool ClearOfTexts(const LabelBox& box, const LabelRequest& request) const;
+  bool AboveWhereItMust(const LabelBox& box, const LabelRequest& request) const;
+  bool Hides(const LabelBox& box) const;
+  // Puts the text on the first of `sides` where it fits, the point it was submitted at being (px, py).
+  // Without overDrawn only a side clear of what texts avoid will do, and `free` (when given) is set
+  // when one of the sides is clear of that and otherwise allowed, whether or not a text took it.
+  bool PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool overDrawn, bool* free,
+                   double px, double py);
   // The side the text of this frame whose point is at (x, y) took in the last placement, if it is
   // one of `sides`: of the texts of the same kind and words then, the one whose point was nearest,
   // if it was within reach.
@@ -175,7 +207,7 @@ class LabelPlacer {
   // it where it is clear of the reserved areas and the placed texts; false when there is none.
   bool PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, LabelBox& box, double& x,
                  double& y, LabelSide& side) const;
-  void Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side);
+  void Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side, double px, double py);
   // The grid cells `box` reaches into: rows clamped to the window; columns clamped to it as well, or
   // in a window that wraps across counted on past its edges (a column c is column c modulo the
   // number of columns), each at most once.
@@ -185,7 +217,10 @@ class LabelPlacer {
   static constexpr double kCell = 64.0;
   // Whether `box`, grown as LabelBox::Overlaps grows it, meets `other` or, in a window that wraps
   // across, one of its copies a window's width to either side.
-  bool Meets(const LabelBox& box, const LabelBox& other, double across, double along) const;
+  bool Meets(const LabelBox& box, const LabelBox& other, double across, double along) const {
+    return m_wraps ? MeetsAcross(box, other, across, along) : box.Overlaps(other, across, along);
+  }
+  bool MeetsAcross(const LabelBox& box, const LabelBox& other, double across, double along) const;
   // `box` moved by whole window widths until its centre lies within half a width of x (unchanged in
   // a window that does not wrap across).
   LabelBox Nearest(const LabelBox& box, double x) const;
@@ -197,6 +232,7 @@ class LabelPlacer {
   std::vector<LabelBox> m_reserved;
   std::vector<bool> m_reservedMark;  // for each reserved area, whether it is a mark
   std::vector<LabelBox> m_marks;
+  std::vector<LabelBox> m_avoided;
   std::vector<PlacedLabel> m_placed;
   std::vector<std::pair<double, double>> m_placedPoints;  // the point of each placed text, as submitted
   std::vector<double> m_placedRoom;                       // the room each placed text asks for beside it
@@ -205,6 +241,8 @@ class LabelPlacer {
   int m_columns = 1, m_rows = 1;
   double m_cellWidth = 1.0, m_cellHeight = 1.0;
   std::vector<std::vector<size_t>> m_cells;
+  // What texts avoid, by the same cells.
+  std::vector<std::vector<size_t>> m_avoidedCells;
   // The sides of the last placement, by the texts' kind and words.
   std::unordered_map<std::string, std::vector<Remembered>> m_remembered;
 };

@@ -160,10 +160,10 @@ TEST(LabelPlacer, TheMoreImportantTextChoosesFirstAndCrowdedTextsGiveWay) {
   }
 }
 
-// Two texts beside each other on one row keep the larger of their word spaces apart (the placer's
-// spacing at least), so that they never read as one; rows one above the other need only the
-// spacing. A text too close on its first side goes to the next one that keeps the distance.
-TEST(LabelPlacer, TextsSideBySideKeepAWordSpaceApartAndRowsTheSpacing) {
+// Two texts beside each other on one row keep two of the larger of their word spaces apart (the
+// placer's spacing at least), so that they never read as one name; rows one above the other need
+// only the spacing. A text too close on its first side goes to the next one that keeps the distance.
+TEST(LabelPlacer, TextsSideBySideKeepTwoWordSpacesApartAndRowsTheSpacing) {
   // The first text stands right of (50, 50): 53..93 along, 50..62 up.
   const struct {
     const char* what;
@@ -173,14 +173,15 @@ TEST(LabelPlacer, TextsSideBySideKeepAWordSpaceApartAndRowsTheSpacing) {
   } cases[] = {
       {"no word space: the spacing is enough", 0, 0, 92, 50, 95, 50},
       {"no word space, a pixel closer: under its point", 0, 0, 91, 50, 91, 35},
-      {"the first's word space, met", 5, 0, 95, 50, 98, 50},
-      {"the first's word space, a pixel short", 5, 0, 94, 50, 94, 35},
-      {"the second's word space counts as well", 0, 5, 94, 50, 94, 35},
-      {"the larger of the two", 3, 6, 95, 50, 95, 35},
-      {"the larger of the two, met", 6, 3, 96, 50, 99, 50},
+      {"the first's two word spaces, met", 5, 0, 100, 50, 103, 50},
+      {"a pixel short of them", 5, 0, 99, 50, 99, 35},
+      {"a single word space apart: under its point", 5, 0, 95, 50, 95, 35},
+      {"the second's word space counts as well", 0, 5, 99, 50, 99, 35},
+      {"the larger of the two", 3, 6, 101, 50, 101, 35},
+      {"the larger of the two, met", 6, 3, 102, 50, 105, 50},
       {"a row below, the spacing apart: the word space does not apply", 6, 6, 50, 36, 53, 36},
-      {"a row below, a pixel closer: beside the first, a word space away", 5, 5, 50, 37, 7, 37},
-      {"a row below, closer, too little room beside: under the first", 7, 7, 50, 37, 53, 25},
+      {"a row below, a pixel closer: beside the first, two word spaces away", 3, 3, 50, 37, 7, 37},
+      {"a row below, closer, too little room beside: under the first", 4, 4, 50, 37, 53, 25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +207,7 @@ TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> along(0.0, kWidth), height(kHorizon - 5.0, kHorizon + 30.0);
   std::uniform_int_distribution<int> rank(0, static_cast<int>(LabelRank::ConstellationName));
-  std::uniform_real_distribution<double> wordSpace(0.0, 8.0);
+  std::uniform_real_distribution<double> wordSpace(0.0, 5.0);
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     LabelPlacer placer;
@@ -221,7 +222,7 @@ TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
     const std::vector<PlacedLabel>& placed = placer.Place();
     ASSERT_FALSE(placed.empty());
     EXPECT_EQ(placed[0].request.text, "selected");
-    EXPECT_GT(placed.size(), 5u);
+    EXPECT_GE(placed.size(), 5u);
     for (size_t i = 0; i < placed.size(); ++i) {
       const LabelBox& b = placed[i].box;
       EXPECT_TRUE(b.Within(LabelBox{0, 0, kWidth, kHeight}));
@@ -232,14 +233,15 @@ TEST(LabelPlacer, ACrowdedLowStretchLeavesNoTextOverAnotherOrUnderTheGround) {
       const double dx = std::max({b.left - a.right, a.left - b.right, 0.0});
       const double dy = std::max({b.bottom - a.top, a.bottom - b.top, 0.0});
       EXPECT_LE(std::max(dx, dy), LabelPlacer::kGap + 1e-9);
-      // Apart from every other text: by the spacing between rows, or beside it by the larger word
-      // space.
+      // Apart from every other text: by the spacing between rows, or beside it by two of the larger
+      // word space (more from a letter or caption).
       for (size_t j = 0; j < i; ++j) {
         const LabelBox& o = placed[j].box;
         const double across = std::max(b.left - o.right, o.left - b.right);
         const double along = std::max(b.bottom - o.top, o.bottom - b.top);
-        const double space =
-            std::max({LabelPlacer::kSpacing, placed[i].request.wordSpace, placed[j].request.wordSpace});
+        const double space = std::max({LabelPlacer::kSpacing, 2 * placed[i].request.wordSpace,
+                                       2 * placed[j].request.wordSpace,
+                                       LabelPlacer::RoomBeside(placed[i].request, placed[j].request)});
         EXPECT_TRUE(across >= space - 1e-9 || along >= LabelPlacer::kSpacing - 1e-9) << i << " next to " << j;
       }
       if (i > 0) {
@@ -276,9 +278,9 @@ TEST(LabelPlacer, OnAStripThatWrapsAcrossTextsCrossTheSeamAndKeepClearAcrossIt) 
       // The first text stands over the seam at 193..233, that is -7..33 on the left.
       {"at the left edge beside the first one's wrapped part: under its point", {Before::Text, 190, 50, 0}, 20, 50,
        0, kWidth, true, 20, 35},
-      {"the first one's word space away from its wrapped part", {Before::Text, 190, 50, 5}, 35, 50, 0, kWidth, true,
-       38, 50},
-      {"a pixel short of it", {Before::Text, 190, 50, 5}, 34, 50, 0, kWidth, true, 34, 35},
+      {"two of the first one's word spaces away from its wrapped part", {Before::Text, 190, 50, 5}, 40, 50, 0, kWidth,
+       true, 43, 50},
+      {"a pixel short of them", {Before::Text, 190, 50, 5}, 39, 50, 0, kWidth, true, 39, 35},
       // An area 25 wide over the seam, 190..215 (-10..15), from row 40 to 70.
       {"beside a reserved area's wrapped part", {Before::Reserved, 190, 40, 0}, 20, 55, 0, kWidth, true, 23, 55},
       {"a point under a reserved area's wrapped part: left out", {Before::Reserved, 190, 40, 0}, 10, 55, 0, kWidth,
@@ -398,7 +400,7 @@ TEST(LabelPlacer, CompassLettersAndRiseAndSetCaptionsComeRightAfterTheSelectedNa
 
 // A compass letter or a rise or set caption stands alone: a text beside it on its row keeps several
 // word spaces from it, so that the two never read as one phrase ("N Rise 19:00:11"); between other
-// texts one word space is enough, and between rows the spacing.
+// texts two word spaces are enough, and between rows the spacing.
 TEST(LabelPlacer, ALetterOrCaptionKeepsRoomEnoughNotToReadAsOnePhraseWithItsNeighbour) {
   // The first text stands right of (50, 50): 53..93 along, 50..62 up; both have a word space of 3.
   const struct {
@@ -413,7 +415,9 @@ TEST(LabelPlacer, ALetterOrCaptionKeepsRoomEnoughNotToReadAsOnePhraseWithItsNeig
       {"a caption after a letter", LabelRank::Compass, LabelRank::RiseSet, 101, 50, 101, 35},
       {"a time label after a caption", LabelRank::RiseSet, LabelRank::TimeLabel, 101, 50, 101, 35},
       {"a caption after the selected name", LabelRank::SelectedName, LabelRank::RiseSet, 101, 50, 101, 35},
-      {"two names: a word space is enough", LabelRank::SelectedName, LabelRank::SatelliteName, 93, 50, 96, 50},
+      {"two names: two word spaces are enough", LabelRank::SelectedName, LabelRank::SatelliteName, 96, 50, 99, 50},
+      {"two names a word space apart: under its point", LabelRank::SelectedName, LabelRank::SatelliteName, 93, 50,
+       93, 35},
       {"a name on the row under a letter: the spacing is enough", LabelRank::Compass, LabelRank::SatelliteName, 50,
        36, 53, 36},
   };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -94,6 +95,30 @@ void DrawSelectionRing(CSatellitePanel& view, const PixelSpace& pixels, const Te
   glColor3d(0.0, 1.0, 0.0);
   DrawSpriteQuad(x, y, size);
   glEnable(GL_DEPTH_TEST);
+}
+
+// The box a sphere of radius r round the scene point p covers in the picture: the projections of
+// points round its rim as the eye at the origin sees it. Empty (not a number) behind the eye.
+LabelBox SphereBox(const PixelSpace& pixels, const XYZ& p, double r) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  LabelBox box{nan, nan, nan, nan};
+  double cx, cy;
+  if (!pixels.ProjectInFront(p, cx, cy)) return box;
+  box = LabelBox{cx, cy, cx, cy};
+  XYZ a = p.Cross(std::fabs(p.y) < std::fabs(p.x) ? XYZ(0.0, 1.0, 0.0) : XYZ(1.0, 0.0, 0.0));
+  a.Normalize();
+  XYZ b = p.Cross(a);
+  b.Normalize();
+  for (int k = 0; k < 8; ++k) {
+    const double angle = k * kPi / 4.0;
+    double x, y;
+    if (!pixels.ProjectInFront(p + (a * std::cos(angle) + b * std::sin(angle)) * r, x, y)) continue;
+    box.left = std::min(box.left, x);
+    box.bottom = std::min(box.bottom, y);
+    box.right = std::max(box.right, x);
+    box.top = std::max(box.top, y);
+  }
+  return box;
 }
 
 }  // namespace
@@ -190,7 +215,10 @@ void CGLRenderSolarSystem::GLRender(SoGLRenderAction* action) {
       Bind(picture);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    DrawSpriteQuad(x, y, body->displayRadius * pixels.Height() / F, true);
+    const double r = body->displayRadius * pixels.Height() / F;
+    DrawSpriteQuad(x, y, r, true);
+    // No text hides a body where it has another side to stand on.
+    if (LabelPlacer* placer = GetLabelPlacer()) placer->Avoid(LabelBox{x - r, y - r, x + r, y + r});
   }
   DrawSelectionRing(*view, pixels, t, F, 1.45);
   glEnable(GL_DEPTH_TEST);
@@ -225,6 +253,8 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
     if (!body->visible) continue;
     if (!body->pointLike) {
       DrawDisk(*body, F, mirror);
+      // No text hides a body's disk where it has another side to stand on.
+      if (LabelPlacer* placer = GetLabelPlacer()) placer->Avoid(OutlineBox(pixels, *body));
       continue;
     }
     const PixelMatrices scope(pixels);
@@ -235,11 +265,34 @@ void CGLRenderSolarSystem2D::GLRender(SoGLRenderAction* action) {
     glEnable(GL_TEXTURE_2D);
     Bind(t.star);
     double x, y;
-    if (pixels.ProjectInFront(view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y))
-      DrawSpriteQuad(x, y, pixels.Height() * body->displayRadius / F);
+    if (pixels.ProjectInFront(view->HorizontalToView(body->altitude, body->azimuth, 0.5), x, y)) {
+      const double r = pixels.Height() * body->displayRadius / F;
+      DrawSpriteQuad(x, y, r);
+      if (LabelPlacer* placer = GetLabelPlacer()) placer->Avoid(LabelBox{x - r, y - r, x + r, y + r});
+    }
   }
   // Layers after this one draw untextured lines without switching texturing off.
   glDisable(GL_TEXTURE_2D);
+}
+
+LabelBox CGLRenderSolarSystem2D::OutlineBox(const PixelSpace& pixels, const CPlanet& body) const {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  LabelBox box{nan, nan, nan, nan};
+  const Coord2DArray& outline = *body.outline;
+  bool first = true;
+  for (int k = 0; k < outline.count; ++k) {
+    double x, y;
+    if (!pixels.ProjectInFront(GetOwner()->HorizontalToView(outline.items[k].first, outline.items[k].second, 0.5), x,
+                               y))
+      continue;
+    if (first) box = LabelBox{x, y, x, y};
+    first = false;
+    box.left = std::min(box.left, x);
+    box.bottom = std::min(box.bottom, y);
+    box.right = std::max(box.right, x);
+    box.top = std::max(box.top, y);
+  }
+  return box;
 }
 
 void CGLRenderSolarSystem2D::DrawDisk(const CPlanet& body, double fov, bool mirror) {
@@ -436,6 +489,9 @@ void CGLRenderRealMoon::GLRender(SoGLRenderAction* action) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
+  // No text hides the Moon where it has another side to stand on.
+  if (LabelPlacer* placer = GetLabelPlacer())
+    placer->Avoid(SphereBox(PixelSpace(action->getState()), P, std::tan(size * kDegToRad) * 20.0));
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -51,6 +51,8 @@ class CGLRenderSolarSystem2D : public CGLRenderLayer {
 
  private:
   void DrawDisk(const CPlanet& body, double fov, bool mirror);
+  // The box the body's outline covers in the picture (not a number when none of it is in front).
+  LabelBox OutlineBox(const PixelSpace& pixels, const CPlanet& body) const;
   CSolarSystem* m_system;
 };
 

@@ -149,6 +149,12 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
   const double widthFactor = marker ? 2.0 : 1.0;
   const double halfSize = marker ? panel->GetSatMarkerSize() : panel->GetSatPointSize();
 
+  // What a sprite covers around its pixel: no text hides it where the text has another side.
+  auto sprite = [&](double px, double py) {
+    return LabelBox{px - halfSize * widthFactor, py - halfSize, px + halfSize * widthFactor, py + halfSize};
+  };
+  LabelPlacer* placer = GetLabelPlacer();
+
   const PixelMatrices inPixels(pixels);
   BeginPixelSprites();
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(marker ? m_markerTexture : m_pointTexture));
@@ -161,6 +167,7 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
     if (!pixels.ProjectInFront(panel->GetMarkerViewPos(record), x, y, depth)) continue;
     glColor3d(record.colour[0] / 255.0, record.colour[1] / 255.0, record.colour[2] / 255.0);
     SpriteQuad(x, y, depth, halfSize, widthFactor);
+    if (placer) placer->Avoid(sprite(x, y));
   }
 
   const bool boxed = panel->IsSelectedVisible() && panel->IsSatBox();
@@ -169,9 +176,7 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
   const LabelBox box{x - kBoxHalfSize, y - kBoxHalfSize, x + kBoxHalfSize, y + kBoxHalfSize};
   // No text may cross out the box: the selected satellite's own name and the time labels of points
   // under it stand round it.
-  if (boxShown) {
-    if (LabelPlacer* placer = GetLabelPlacer()) placer->Reserve(box, true);
-  }
+  if (boxShown && placer) placer->Reserve(box, true);
   if (IsDrawSatNames()) {
     int size;
     double r = 1.0, g = 1.0, b = 1.0;
@@ -184,8 +189,9 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
       double px, py;
       if (!pixels.ProjectInFront(panel->GetMarkerViewPos(record), px, py)) continue;
       const bool selected = record.satIndex == panel->GetSelectedSatellite();
-      LabelBox anchor{px, py, px, py};
-      // The selected satellite's name stands beside its box, where the box does not cross it.
+      // A name stands beside its satellite's sprite, the selected satellite's beside its box, where
+      // neither crosses it.
+      LabelBox anchor = sprite(px, py);
       if (selected && boxShown)
         anchor = LabelBox{px - kBoxHalfSize, py - kBoxHalfSize, px + kBoxHalfSize, py + kBoxHalfSize};
       SubmitText(pixels, selected ? LabelRank::SelectedName : LabelRank::SatelliteName, i, anchor,
