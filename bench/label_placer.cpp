@@ -1,8 +1,9 @@
 // The placing of a sky view's texts with the whole catalogue named: a 1280 x 800 window with its
 // head-up display and ground, the selected satellite's name, box and track with its time labels and
 // rise and set captions, the compass letters, grid numbers at the edges, a thousand satellites'
-// markers and names (each name beside its marker), the Moon's disk, star and constellation names. Once as the first frame of a view, and frame after frame as a view
-// that turns a pixel at a time, the way the clock moves it.
+// markers and names (each name beside its marker), the Moon's disk, star and constellation names.
+// Once as the first frame of a view, and frame after frame as a view that turns a pixel at a time,
+// the way the clock moves it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

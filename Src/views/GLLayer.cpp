@@ -189,11 +189,24 @@ PixelSpace::PixelSpace(SoState* state) {
   const SbVec2s size = SoViewportRegionElement::get(state).getViewportSizePixels();
   m_width = size[0];
   m_height = size[1];
+  Invert();
 }
 
 PixelSpace::PixelSpace(const double matrix[4][4], int width, int height) : m_width(width), m_height(height) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) m_matrix[r][c] = matrix[r][c];
+  Invert();
+}
+
+void PixelSpace::Invert() {
+  SbDPMatrix m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m[r][c] = m_matrix[r][c];
+  m_invertible = m.det4() != 0.0;
+  if (!m_invertible) return;
+  const SbDPMatrix inverse = m.inverse();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m_inverse[r][c] = inverse[r][c];
 }
 
 void PixelSpace::ProjectToPixels(const XYZ& p, double& x, double& y, double& depth) const {
@@ -223,12 +236,8 @@ bool PixelSpace::ProjectInFront(const XYZ& p, double& x, double& y) const {
 }
 
 bool PixelSpace::Unproject(double x, double y, double depth, XYZ& p) const {
-  if (m_width <= 0 || m_height <= 0) return false;
-  SbDPMatrix m;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = m_matrix[r][c];
-  if (m.det4() == 0.0) return false;
-  const SbDPMatrix inverse = m.inverse();
+  if (m_width <= 0 || m_height <= 0 || !m_invertible) return false;
+  const double (*inverse)[4] = m_inverse;
   const double q[4] = {x / m_width * 2.0 - 1.0, y / m_height * 2.0 - 1.0, depth, 1.0};
   double out[4] = {0.0, 0.0, 0.0, 0.0};
   for (int c = 0; c < 4; ++c)

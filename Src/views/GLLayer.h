@@ -69,7 +69,8 @@ class PixelSpace {
   bool ProjectInFront(const XYZ& p, double& x, double& y, double& depth) const;
   bool ProjectInFront(const XYZ& p, double& x, double& y) const;
   // The scene point that projects to the pixel (x, y) at the normalised depth (-1 on the near plane,
-  // 1 on the far one); false when the matrix has no inverse.
+  // 1 on the far one); false when the matrix has no inverse. The inverse is made once, with the
+  // space: the placer asks the horizon for the corners of every side of every text.
   bool Unproject(double x, double y, double depth, XYZ& p) const;
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -81,7 +82,11 @@ class PixelSpace {
   void End() const;
 
  private:
+  void Invert();
+
   double m_matrix[4][4];
+  double m_inverse[4][4] = {};
+  bool m_invertible = false;
   int m_width = 0;
   int m_height = 0;
 };

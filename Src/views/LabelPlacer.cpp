@@ -94,6 +94,7 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_reservedMark.clear();
   m_marks.clear();
   m_avoided.clear();
+  m_avoidedSearch.clear();
   m_placed.clear();
   m_placedPoints.clear();
   m_placedRoom.clear();
@@ -102,8 +103,8 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   // across the same column holds a box and its copies.
   m_columns = std::max(1, static_cast<int>(std::ceil(std::max(width, 1) / kCell)));
   m_rows = std::max(1, static_cast<int>(std::ceil(std::max(height, 1) / kCell)));
-  m_cellWidth = std::max(width, 1) / static_cast<double>(m_columns);
-  m_cellHeight = std::max(height, 1) / static_cast<double>(m_rows);
+  m_columnsPerPixel = m_columns / static_cast<double>(std::max(width, 1));
+  m_rowsPerPixel = m_rows / static_cast<double>(std::max(height, 1));
   m_cells.resize(static_cast<size_t>(m_columns) * m_rows);
   for (std::vector<size_t>& cell : m_cells) cell.clear();
   m_avoidedCells.resize(m_cells.size());
@@ -111,17 +112,19 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
 }
 
 void LabelPlacer::Cells(const LabelBox& box, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const {
-  auto index = [](double v, double size, int count, bool clamp) {
-    const double i = std::floor(v / size);
+  auto index = [](double v, double perCell, int count, bool clamp) {
+    const double i = v * perCell;
     // Far outside (or not a number): the border cell of a window that ends; any cell of one that wraps.
     if (!(std::fabs(i) < 1e6)) return clamp ? (i > 0 ? count - 1 : 0) : 0;
-    const int k = static_cast<int>(i);
+    // Rounded down, without the library's floor, which a frame asks for tens of thousands of times.
+    int k = static_cast<int>(i);
+    if (k > i) --k;
     return clamp ? std::min(std::max(k, 0), count - 1) : k;
   };
-  firstRow = index(box.bottom, m_cellHeight, m_rows, true);
-  lastRow = index(box.top, m_cellHeight, m_rows, true);
-  firstColumn = index(box.left, m_cellWidth, m_columns, !m_wraps);
-  lastColumn = index(box.right, m_cellWidth, m_columns, !m_wraps);
+  firstRow = index(box.bottom, m_rowsPerPixel, m_rows, true);
+  lastRow = index(box.top, m_rowsPerPixel, m_rows, true);
+  firstColumn = index(box.left, m_columnsPerPixel, m_columns, !m_wraps);
+  lastColumn = index(box.right, m_columnsPerPixel, m_columns, !m_wraps);
   // Round a strip, every column at most once.
   if (lastColumn - firstColumn >= m_columns || lastColumn < firstColumn) {
     firstColumn = 0;
@@ -144,6 +147,7 @@ void LabelPlacer::Avoid(const LabelBox& box) {
       m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns].push_back(
           m_avoided.size());
   m_avoided.push_back(box);
+  m_avoidedSearch.push_back(0u);
 }
 
 void LabelPlacer::Submit(LabelRequest request) { m_requests.push_back(std::move(request)); }
@@ -212,15 +216,28 @@ bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool ov
   return Allowed(box, request, overMarks) && ClearOfTexts(box, request) && AboveWhereItMust(box, request);
 }
 
-bool LabelPlacer::Hides(const LabelBox& box) const {
-  if (m_avoided.empty()) return false;
+void LabelPlacer::NearAvoided(const LabelBox& region, std::vector<size_t>& found) {
+  found.clear();
+  if (m_avoided.empty()) return;
+  // An area in several of the cells is listed once: the areas met in this search carry its number.
+  if (++m_search == 0) {
+    std::fill(m_avoidedSearch.begin(), m_avoidedSearch.end(), 0u);
+    m_search = 1;
+  }
   int c0, c1, r0, r1;
-  Cells(box, c0, c1, r0, r1);
+  Cells(region, c0, c1, r0, r1);
+  // Round a strip a copy a window's width away may round into the next column: one more each side.
+  if (m_wraps && c1 - c0 + 1 < m_columns) {
+    --c0;
+    c1 = std::min(c1 + 1, c0 + m_columns - 1);
+  }
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c)
-      for (size_t k : m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns])
-        if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
-  return false;
+      for (size_t k : m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns]) {
+        if (m_avoidedSearch[k] == m_search) continue;
+        m_avoidedSearch[k] = m_search;
+        if (Meets(region, m_avoided[k], 0.0, 0.0)) found.push_back(k);
+      }
 }
 
 const LabelSide* LabelPlacer::RememberedSide(const LabelRequest& request, double x, double y,
@@ -304,8 +321,24 @@ void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, doub
   m_placedPoints.emplace_back(px, py);
 }
 
-bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool overDrawn, bool* free,
-                              double px, double py) {
+bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool& free,
+                              std::vector<Spot>& over, double px, double py) {
+  // What the text must not hide near any of its sides, gathered once for all of them when first
+  // asked: every side lies within the text's size and the gap of its anchor.
+  bool gathered = false;
+  auto hides = [&](const LabelBox& box) {
+    if (!gathered) {
+      const LabelBox& a = request.anchor;
+      const double w = request.extent.Width() + kGap, h = request.extent.Height() + kGap;
+      NearAvoided(LabelBox{a.left - w, a.bottom - h, a.right + w, a.top + h}, m_nearAvoided);
+      gathered = true;
+    }
+    for (size_t k : m_nearAvoided)
+      if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
+    return false;
+  };
+  free = false;
+  over.clear();
   // A text that may cover marks tries every side clear of them first.
   const int passes = request.overMarks ? 2 : 1;
   for (int pass = 0; pass < passes; ++pass) {
@@ -313,18 +346,33 @@ bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::vector<LabelSide
       double x, y;
       const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
       if (!Allowed(box, request, pass == 1)) continue;
-      if (free && !*free) {
-        // Until a side clear of what is drawn is found, whether or not a text took it: the text is
-        // then one that may stand over what is drawn only when it has none.
-        if (Hides(box) || !AboveWhereItMust(box, request)) continue;
-        *free = true;
-        if (!ClearOfTexts(box, request)) continue;
-      } else if (!ClearOfTexts(box, request) || (!overDrawn && Hides(box)) || !AboveWhereItMust(box, request)) {
+      if (hides(box)) {
+        over.push_back(Spot{side, pass == 1});
         continue;
+      }
+      // Until a side clear of what is drawn is found, whether or not a text took it: the text is
+      // one that may stand over what is drawn only when it has none.
+      if (free) {
+        if (!ClearOfTexts(box, request) || !AboveWhereItMust(box, request)) continue;
+      } else {
+        if (!AboveWhereItMust(box, request)) continue;
+        free = true;
+        if (!ClearOfTexts(box, request)) continue;
       }
       Put(request, box, x, y, side, px, py);
       return true;
     }
+  }
+  return false;
+}
+
+bool LabelPlacer::PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double px, double py) {
+  for (const Spot& spot : spots) {
+    double x, y;
+    const LabelBox box = Candidate(request.anchor, request.extent, spot.side, kGap, x, y);
+    if (!ClearOfTexts(box, request) || !AboveWhereItMust(box, request)) continue;
+    Put(request, box, x, y, spot.side, px, py);
+    return true;
   }
   return false;
 }
@@ -342,14 +390,15 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   // after the others of their rank, so that none of them takes a clear side from another text.
   struct Deferred {
     size_t index;
-    std::vector<LabelSide> sides;
+    std::vector<Spot> spots;
     double x, y;
   };
   std::vector<Deferred> deferred;
   auto placeDeferred = [&] {
-    for (Deferred& d : deferred) PlaceOnSide(m_requests[d.index], d.sides, true, nullptr, d.x, d.y);
+    for (const Deferred& d : deferred) PlaceOver(m_requests[d.index], d.spots, d.x, d.y);
     deferred.clear();
   };
+  std::vector<Spot> over;
   for (size_t i : order) {
     LabelRequest& request = m_requests[i];
     if (!deferred.empty() && m_requests[deferred.front().index].rank != request.rank) placeDeferred();
@@ -377,12 +426,12 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       sides.insert(sides.begin(), side);
     }
     bool free = false;
-    if (PlaceOnSide(request, sides, false, &free, cx, cy)) continue;
+    if (PlaceOnSide(request, sides, free, over, cx, cy)) continue;
     if (!request.mustShow) {
-      if (!free) deferred.push_back(Deferred{i, std::move(sides), cx, cy});
+      if (!free && !over.empty()) deferred.push_back(Deferred{i, over, cx, cy});
       continue;
     }
-    if (PlaceOnSide(request, sides, true, nullptr, cx, cy)) continue;
+    if (PlaceOver(request, over, cx, cy)) continue;
     double x = 0.0, y = 0.0;
     LabelSide side = sides.front();
     LabelBox box;

@@ -6,9 +6,9 @@
 // next to its point, on the first side of the point where the text lies whole inside the window,
 // above the horizon when it must, and clear of every text placed before it (by two spaces of its
 // font beside it, by a few pixels above or below it) and of the reserved areas (the head-up display,
-// the selection box). What the picture draws that a text would hide (the satellites' markers, the
-// Sun's and the Moon's disks) a text keeps clear of wherever one of its sides is. A text for which no
-// side fits is left out, unless it must show.
+// the selection box). Of what the picture draws that a text would hide (the satellites' markers, the
+// Sun's, the Moon's and the planets' disks) a text keeps clear wherever it has a side clear of it. A
+// text for which no side fits is left out, unless it must show.
 //
 // From one frame to the next a text keeps the side it took in the last one while that side is still
 // allowed, so that texts do not jump about as the picture moves; only the side is kept, never a
@@ -187,17 +187,27 @@ class LabelPlacer {
   // Whether a text may stand at `box`: Fits asks all of what follows. Allowed: inside the window and
   // clear of the reserved areas (of the marks too, unless overMarks). ClearOfTexts: the room it keeps
   // from the texts placed before it. AboveWhereItMust: above the horizon where it must be, which costs
-  // the most in a view and is asked last. Hides: over something drawn that texts avoid.
+  // the most in a view and is asked last.
   bool Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
   bool Allowed(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
   bool ClearOfTexts(const LabelBox& box, const LabelRequest& request) const;
   bool AboveWhereItMust(const LabelBox& box, const LabelRequest& request) const;
-  bool Hides(const LabelBox& box) const;
-  // Puts the text on the first of `sides` where it fits, the point it was submitted at being (px, py).
-  // Without overDrawn only a side clear of what texts avoid will do, and `free` (when given) is set
-  // when one of the sides is clear of that and otherwise allowed, whether or not a text took it.
-  bool PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool overDrawn, bool* free,
+  // The avoided areas that meet `region`, each once.
+  void NearAvoided(const LabelBox& region, std::vector<size_t>& found);
+  // A side of a text, on a pass that may cover marks or not.
+  struct Spot {
+    LabelSide side;
+    bool overMarks;
+  };
+  // Puts the text on the first of `sides` where it fits clear of what texts avoid, the point it was
+  // submitted at being (px, py). Sets `free` when one of the sides is clear of that and otherwise
+  // allowed, whether or not a text took it, and lists in `over` the sides inside the window and
+  // clear of the reserved areas that are over what texts avoid.
+  bool PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool& free, std::vector<Spot>& over,
                    double px, double py);
+  // Puts the text on the first of `spots` where it fits (clear of the texts placed before it, above
+  // the horizon where it must be).
+  bool PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double px, double py);
   // The side the text of this frame whose point is at (x, y) took in the last placement, if it is
   // one of `sides`: of the texts of the same kind and words then, the one whose point was nearest,
   // if it was within reach.
@@ -239,10 +249,13 @@ class LabelPlacer {
   double m_widestRoom = kSpacing;                         // the most of them
   // The placed texts by the cells their boxes reach into, row after row.
   int m_columns = 1, m_rows = 1;
-  double m_cellWidth = 1.0, m_cellHeight = 1.0;
+  double m_columnsPerPixel = 1.0, m_rowsPerPixel = 1.0;
   std::vector<std::vector<size_t>> m_cells;
   // What texts avoid, by the same cells.
   std::vector<std::vector<size_t>> m_avoidedCells;
+  std::vector<size_t> m_nearAvoided;  // those near the text being placed
+  std::vector<unsigned> m_avoidedSearch;  // for each, the last search of them that met it
+  unsigned m_search = 0;
   // The sides of the last placement, by the texts' kind and words.
   std::unordered_map<std::string, std::vector<Remembered>> m_remembered;
 };
