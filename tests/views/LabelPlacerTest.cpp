@@ -498,6 +498,140 @@ TEST(LabelPlacer, TheSelectedNameAlwaysShows) {
   }
 }
 
+// The selected satellite's rise and set captions always show while their point is in view, as the
+// sky and the chart ask of them (they must show): where the selected name or a compass letter took
+// every side of a caption's point on the horizon, the caption moves straight out from its point until
+// it is clear of them. The caption's point lies on the horizon, the row y = 20.
+TEST(LabelPlacer, TheSelectedSatellitesRiseAndSetCaptionsAlwaysShow) {
+  const struct {
+    const char* what;
+    double scale;       // of the font, for every text
+    bool name;          // the selected name, beside its box round (60, 30)
+    double letter;      // the column of a compass letter's point on the horizon, or 0
+    double x;           // the caption's point
+    double left, bottom;
+  } cases[] = {
+      {"the selected name took its one side clear of the box: above the name", 1, true, 0, 100, 100, 44},
+      {"a letter 27 pixels away and the window's edge on the other side: above the letter", 1, false, 77, 50, 50, 37},
+      {"a letter 60 pixels away: on its side away from the letter", 1, false, 160, 100, 20, 23},
+      {"the same in a font 1.7 times larger: above the letter", 1.7, false, 160, 100, 32, 45.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight, AboveHorizon);
+    auto scaled = [&](LabelRequest r, double width) {
+      r.extent = LabelBox{0.0, -2.0 * c.scale, width * c.scale, 10.0 * c.scale};
+      r.wordSpace = 3.0 * c.scale;
+      return r;
+    };
+    if (c.name) {
+      const LabelBox box{43, 13, 77, 47};
+      placer.Reserve(box, true);
+      LabelRequest name = scaled(Text(60, 30, LabelRank::SelectedName, 0, "selected"), 40);
+      name.anchor = box;
+      name.mustShow = true;
+      placer.Submit(name);
+    }
+    if (c.letter > 0) {
+      LabelRequest letter = scaled(Text(c.letter, kHorizon, LabelRank::Compass, 0, "N"), 10);
+      letter.sides = LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft});
+      placer.Submit(letter);
+    }
+    LabelRequest caption = scaled(Text(c.x, kHorizon, LabelRank::RiseSet, 1, "Set 20:33:17"), 80);
+    caption.mustShow = true;
+    placer.Submit(caption);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_EQ(placed.size(), c.name || c.letter > 0 ? 2u : 1u);
+    const PlacedLabel* shown = Find(placed, "Set 20:33:17");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->box.left, c.left);
+    EXPECT_NEAR(shown->box.bottom, c.bottom, 1e-9);
+    EXPECT_GT(shown->box.bottom, kHorizon);
+    // The text before it kept its place.
+    EXPECT_EQ(static_cast<int>(placed[0].side),
+              static_cast<int>(c.name ? LabelSide::RightUp : LabelSide::Above));
+  }
+}
+
+// What the picture draws that a text would hide (a satellite's marker, the Moon's disk): a text takes
+// a side clear of it where it has one; where another text took those sides it is left out rather
+// than hide it, unless it must show; only a text with every side over something drawn stands over
+// it, after the other texts of its rank. Each case places texts round (50, 50) on the right of which
+// a text stands at 53..93 x 50..62.
+TEST(LabelPlacer, ATextStandsClearOfWhatIsDrawnWhereItHasAClearSide) {
+  struct Other {
+    double x, y;
+    std::vector<LabelSide> sides;
+  };
+  const struct {
+    const char* what;
+    std::vector<LabelBox> drawn;
+    std::vector<LabelSide> sides;  // the text's own, the usual ones when empty
+    std::vector<Other> before;     // texts of the selected name's rank placed before it
+    bool mustShow;
+    bool placed;
+    double left, bottom;
+    bool wraps = false;
+  } cases[] = {
+      {"a marker on its first side: on the next one", {{60, 52, 70, 58}}, {}, {}, false, true, 7, 50},
+      {"markers on both sides above its level: below it", {{60, 52, 70, 58}, {30, 52, 40, 58}}, {}, {}, false, true, 53,
+       38},
+      {"a disk round its point: over the disk on its first side (a label of a track across the Moon)",
+       {{0, 0, 200, 100}}, {}, {}, false, true, 53, 50},
+      {"its one clear side taken by a text: left out rather than over the marker",
+       {{60, 52, 70, 58}},
+       {LabelSide::RightUp, LabelSide::LeftUp},
+       {{0, 50, {LabelSide::RightUp}}},
+       false,
+       false,
+       0,
+       0},
+      {"the same when it must show: over the marker", {{60, 52, 70, 58}}, {LabelSide::RightUp, LabelSide::LeftUp},
+       {{0, 50, {LabelSide::RightUp}}}, true, true, 53, 50},
+      {"a marker across the seam of a strip that wraps: kept clear over the seam",
+       {{190, 40, 215, 70}}, {LabelSide::LeftUp, LabelSide::RightUp}, {}, false, true, 53, 50, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight, {}, c.wraps);
+    for (const LabelBox& d : c.drawn) placer.Avoid(d);
+    for (size_t k = 0; k < c.before.size(); ++k) {
+      LabelRequest other = Text(c.before[k].x, c.before[k].y, LabelRank::SelectedName, k, "before");
+      other.sides = c.before[k].sides;
+      placer.Submit(other);
+    }
+    // On the strip the point stands near the left edge, where the marker's wrapped part is.
+    LabelRequest r = Text(c.wraps ? 30 : 50, 50, LabelRank::TimeLabel, 0, "text");
+    r.sides = c.sides;
+    r.mustShow = c.mustShow;
+    placer.Submit(r);
+    const PlacedLabel* text = Find(placer.Place(), "text");
+    ASSERT_EQ(text != nullptr, c.placed);
+    if (c.placed) ExpectBox(text->box, c.wraps ? c.left - 20 : c.left, c.bottom);
+  }
+
+  // Two texts of a rank: the first one's point lies in a disk, so every side of it is over the disk;
+  // the second one has a side clear of it, the very place the first one's first side would take.
+  // The second one takes it, and the first one its next side.
+  LabelPlacer placer;
+  placer.Begin(kWidth, kHeight);
+  placer.Avoid(LabelBox{120, 0, 200, 100});
+  LabelRequest inDisk = Text(125, 50, LabelRank::SatelliteName, 0, "in the disk");
+  inDisk.sides = {LabelSide::LeftUp, LabelSide::RightUp};
+  LabelRequest beside = Text(70, 50, LabelRank::SatelliteName, 1, "beside the disk");
+  beside.sides = {LabelSide::RightUp};
+  placer.Submit(inDisk);
+  placer.Submit(beside);
+  const std::vector<PlacedLabel>& placed = placer.Place();
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].request.text, "beside the disk");
+  ExpectBox(placed[0].box, 73, 50);
+  EXPECT_EQ(placed[1].request.text, "in the disk");
+  ExpectBox(placed[1].box, 128, 50);
+}
+
 // From one frame to the next a text keeps the side it stood on while that side is still allowed,
 // even where a side before it in its order has come free; it moves only when its side is no longer
 // allowed, or when its point has jumped far. Each case places a scene in a few frames, a text's point

@@ -19,6 +19,7 @@
 #include "GuiWait.h"
 #include "ViewPages.h"
 #include "app/KestravonFrame.h"
+#include "astro/SolarSystem.h"
 #include "core/JulianDate.h"
 #include "predictions/SearchEvent.h"
 #include "satellites/PassRecords.h"
@@ -147,8 +148,9 @@ struct SkyLabels : ::testing::Test {
   }
 
   // What every placed text of the last drawing must be: inside the window, above the horizon as the
-  // view turns its pixels back, clear of the head-up display and of each other, beside its point; and
-  // nothing of a text drawn outside the boxes.
+  // view turns its pixels back, clear of the head-up display and of each other (two spaces of its
+  // font beside each other), beside its point, over no satellite's marker or body's disk where a side
+  // of it was clear of them all; and nothing of a text drawn outside the boxes.
   void ExpectCleanTexts() { ExpectCleanTexts(sky, probe); }
   static void ExpectCleanTexts(CSatelliteCoinPanel* view, const kvtest::FrameReadback* probe) {
     const std::vector<PlacedLabel>& placed = view->GetLabelPlacer().GetPlaced();
@@ -174,21 +176,25 @@ struct SkyLabels : ::testing::Test {
           EXPECT_GT(altitude, 0.0) << "under the ground at " << x << "," << y;
         }
       for (const LabelBox& r : reserved) EXPECT_FALSE(b.Overlaps(r));
-      // Two texts never read as one: beside each other on a row they stand at least a space of
-      // their font apart, one above the other the placer's spacing.
+      // Two texts never read as one: beside each other on a row they stand at least two spaces of
+      // their font apart (one is the space inside a name), one above the other the placer's spacing.
       for (size_t j = 0; j < i; ++j) {
         const LabelBox& o = placed[j].box;
         const double across = std::max(b.left - o.right, o.left - b.right);
         const double along = std::max(b.bottom - o.top, o.bottom - b.top);
-        const double space = font->Width(" ") * std::max(placed[i].request.scale, placed[j].request.scale);
+        const double space = 2 * font->Width(" ") * std::max(placed[i].request.scale, placed[j].request.scale);
         EXPECT_TRUE(across >= space || along >= LabelPlacer::kSpacing)
             << "next to " << placed[j].request.text << ": " << across << " px beside it, " << along
             << " px above or below it";
       }
+      // (A text that must show may have been moved out from its point.)
       const LabelBox& a = placed[i].request.anchor;
-      EXPECT_LE(std::max({b.left - a.right, a.left - b.right, b.bottom - a.top, a.bottom - b.top}),
-                LabelPlacer::kGap + 1e-6)
-          << "away from its point";
+      if (!placed[i].request.mustShow) {
+        EXPECT_LE(std::max({b.left - a.right, a.left - b.right, b.bottom - a.top, a.bottom - b.top}),
+                  LabelPlacer::kGap + 1e-6)
+            << "away from its point";
+      }
+      ExpectOverDrawnOnlyWithoutAClearSide(view, placed[i], W, H);
     }
     // Every magenta pixel belongs to a placed text (or to the head-up display, written in the same
     // font): the boxes are what the font draws.
@@ -208,6 +214,37 @@ struct SkyLabels : ::testing::Test {
     EXPECT_EQ(stray, 0) << "text drawn outside every placed box";
     if (!placed.empty()) {
       EXPECT_GT(inked, 0);
+    }
+  }
+
+  // A text that need not show stands over a satellite's marker or a body's disk only where every side
+  // of it would: each of its other sides lies outside the window, under the ground (its corners a
+  // pixel out, as the view turns them back), over a reserved area or over another of them.
+  static void ExpectOverDrawnOnlyWithoutAClearSide(CSatelliteCoinPanel* view, const PlacedLabel& text, int W, int H) {
+    const LabelPlacer& placer = view->GetLabelPlacer();
+    const std::vector<LabelBox>& drawn = placer.GetAvoided();
+    auto over = [&](const LabelBox& box, const std::vector<LabelBox>& areas) {
+      return std::any_of(areas.begin(), areas.end(), [&](const LabelBox& d) { return box.Overlaps(d); });
+    };
+    if (text.request.mustShow || !over(text.box, drawn)) return;
+    const std::vector<LabelSide>& sides = text.request.sides.empty() ? LabelPlacer::UsualSides() : text.request.sides;
+    for (LabelSide side : sides) {
+      double x, y;
+      const LabelBox box = LabelPlacer::Candidate(text.request.anchor, text.request.extent, side, LabelPlacer::kGap, x, y);
+      if (!box.Within(LabelBox{0, 0, static_cast<double>(W), static_cast<double>(H)}) ||
+          over(box, placer.GetReserved()) || over(box, drawn))
+        continue;
+      bool above = true;
+      for (double cx : {box.left - 1, box.right + 1})
+        for (double cy : {box.bottom - 1, box.top + 1}) {
+          double altitude = 0, azimuth = 0;
+          view->ScreenToHorizontal(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)), altitude,
+                                   azimuth);
+          above = above && altitude > 0.0;
+        }
+      EXPECT_TRUE(text.request.stayAbove && !above)
+          << "over a satellite's marker or a disk, though its side " << static_cast<int>(side) << " at " << box.left
+          << "," << box.bottom << " was clear of them";
     }
   }
 
@@ -462,6 +499,158 @@ TEST_F(SkyLabels, TheSelectedNameShowsWhenTheSatelliteIsUnderTheHeadUpDisplay) {
   EXPECT_NEAR(name->box.top, display.bottom, 1e-6);
   EXPECT_LT(name->box.left, b.right);
   EXPECT_GT(name->box.right, b.left);
+}
+
+// The shipped satellites' passes of a day, each seen shortly before its set (or after its rise) at
+// a site: the selected satellite, its rise and set times, and where it was at its set.
+struct Pass {
+  int satellite;
+  double rise, set;
+  double setAzimuth;
+};
+std::vector<Pass> PassesOfTheDay(double latitude, double longitude) {
+  apptest::PlaceObserver(latitude, longitude, 100);
+  std::vector<Pass> passes;
+  const double from = LocalTime(20, 0, 0, 0);
+  for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) {
+    RiseSetList found;
+    if (!g_satDatabase->FindPasses(i, from, from + 1, found, false, true) || found.Count() == 0) continue;
+    const CRiseSet& p = *found[0];
+    SatCalcResult r;
+    if (p.start == 0 || p.end == 0 || !g_satDatabase->CalcSatAt(i, p.end, kCalcLookSun, &r)) continue;
+    passes.push_back(Pass{i, p.start, p.end, r.azimuth});
+  }
+  return passes;
+}
+
+// The selected satellite's rise and set captions show whenever their point is in view, wherever its
+// box, its name and the compass letters stand: every pass of the shipped satellites in a day, at
+// Sydney and at Vienna, seen a hundred degrees wide, level, towards its set, shortly before it; in
+// the horizontal and the equatorial mount, in the shipped text size and a larger one.
+TEST_F(SkyLabels, TheSelectedSatellitesSetCaptionShowsWheneverItsPointIsInView) {
+  const struct {
+    const char* site;
+    double latitude, longitude;
+    int mount;          // 1 equatorial, 2 horizontal
+    int textSize;
+    double before;      // seconds before the set
+  } cases[] = {
+      {"Sydney", -33.87, 151.21, 2, 14, 90},
+      {"Vienna", 48.21, 16.37, 2, 24, 20},
+      {"Sydney", -33.87, 151.21, 1, 14, 20},
+  };
+  int seen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.site << ", mount " << c.mount << ", size " << c.textSize);
+    sky->SetMountType(c.mount);
+    g_options->SkyFont->SetSize(c.textSize);
+    sky->ApplyFont();
+    for (const Pass& pass : PassesOfTheDay(c.latitude, c.longitude)) {
+      const std::string name = g_satDatabase->GetSatName(pass.satellite).Trim().ToStdString();
+      SCOPED_TRACE(name);
+      g_mainFrame->SetSelectedSatellite(pass.satellite);
+      g_mainFrame->SetTrackMode(true);
+      sky->SelectSatellite(pass.satellite);
+      const CSearchEvent event(pass.satellite, g_satDatabase->GetSatName(pass.satellite), -1.0f, 0.0f, true, -1.0,
+                               -1.0, pass.rise, pass.set, nullptr);
+      ASSERT_TRUE(sky->CalcTrack(&event));
+      Look(0, pass.setAzimuth + 5, 100);
+      Tick(pass.set - c.before / 86400);
+      double x, y;
+      probe->Project(sky->GetSetMarkPos(), x, y);
+      if (!(x > 0 && x < probe->width && y > 0 && y < probe->height)) continue;
+      ++seen;
+      const std::string caption = sky->GetSetText().ToStdString();
+      const PlacedLabel* shown = FindText(LabelRank::RiseSet, caption);
+      ASSERT_NE(shown, nullptr) << "no \"" << caption << "\"";
+      EXPECT_TRUE(shown->box.Within(LabelBox{0, 0, static_cast<double>(probe->width), static_cast<double>(probe->height)}));
+      double altitude = 0, azimuth = 0;
+      sky->ScreenToHorizontal(static_cast<int>(std::lround(shown->box.left + 1)),
+                              static_cast<int>(std::lround(shown->box.bottom + 1)), altitude, azimuth);
+      EXPECT_GT(altitude, 0.0);
+      // Under the box, by the south letter; under the selected name.
+      if (c.mount == 2 && c.textSize == 14 && (name == "SERT 2" || name == "OAO 2")) {
+        kvtest::SaveScreenshot(sky, name == "SERT 2" ? "labels_set_caption_by_box_and_letter"
+                                                     : "labels_set_caption_by_name");
+        ExpectCleanTexts();
+      }
+    }
+  }
+  EXPECT_GT(seen, 60);
+}
+
+// The same on the chart, plain and mirrored, in the larger text size: the rise captions shortly after
+// the rise and the set captions shortly before the set of every pass of the day at Vienna.
+TEST_F(SkyLabels, TheChartShowsTheSelectedSatellitesRiseAndSetCaptionsInEveryPass) {
+  COptions& o = *g_options;
+  ColourTextsAndTrack(chart, o.ChartFont, o.ChartTimeTick, o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
+  auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
+  o.ChartFont->SetSize(24);
+  chart->ApplyFont();
+  int seen = 0;
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as shipped");
+    o.ChartInvertMap->SetValue(mirrored);
+    for (const Pass& pass : PassesOfTheDay(48.21, 16.37)) {
+      const std::string name = g_satDatabase->GetSatName(pass.satellite).Trim().ToStdString();
+      SCOPED_TRACE(name);
+      g_mainFrame->SetSelectedSatellite(pass.satellite);
+      g_mainFrame->SetTrackMode(true);
+      chart->SelectSatellite(pass.satellite);
+      const CSearchEvent event(pass.satellite, g_satDatabase->GetSatName(pass.satellite), -1.0f, 0.0f, true, -1.0,
+                               -1.0, pass.rise, pass.set, nullptr);
+      ASSERT_TRUE(chart->CalcTrack(&event));
+      chart->LookAt(chart->GetCenterAltitude(), chart->GetCenterAzimuth(), false);
+      for (bool rising : {true, false}) {
+        const double jd = rising ? pass.rise + 20.0 / 86400 : pass.set - 20.0 / 86400;
+        const int before = chartProbe->renders;
+        g_mainFrame->SetTime(jd);
+        chart->ResetSatellites();
+        chart->ResetCaches();
+        chart->OnTimeChanged(jd);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
+        ++seen;
+        const std::string caption = (rising ? chart->GetRiseText() : chart->GetSetText()).ToStdString();
+        const std::vector<PlacedLabel>& placed = chart->GetLabelPlacer().GetPlaced();
+        EXPECT_TRUE(std::any_of(placed.begin(), placed.end(),
+                                [&](const PlacedLabel& p) { return p.request.text == caption; }))
+            << "no \"" << caption << "\"";
+        if (!mirrored && !rising && name == "ERS-1") {
+          kvtest::SaveScreenshot(chart, "labels_chart_set_caption_by_box");
+          ExpectCleanTexts(chart, chartProbe);
+        }
+      }
+    }
+  }
+  EXPECT_GT(seen, 100);
+}
+
+// The Sun and the Moon in the sky and on the chart at noon of 20 January 2018 at Vienna: each disk as
+// the view draws it is among what the placer keeps texts clear of.
+TEST_F(SkyLabels, TheSunsAndTheMoonsDisksAreKeptClearOfTexts) {
+  apptest::PlaceObserver(48.21, 16.37, 100);
+  const double jd = LocalTime(20, 13, 0, 0);
+  auto covered = [](const LabelPlacer& placer, double x, double y, double radius) {
+    for (const LabelBox& d : placer.GetAvoided())
+      if (std::fabs((d.left + d.right) / 2 - x) < 2 && std::fabs((d.bottom + d.top) / 2 - y) < 2 &&
+          std::fabs(d.Width() - 2 * radius) < std::max(3.0, 0.1 * radius))
+        return true;
+    return false;
+  };
+  Tick(jd);
+  CSolarSystem* bodies = sky->GetSolarSystem();
+  ASSERT_NE(bodies, nullptr);
+  for (const CPlanet* body : {static_cast<const CPlanet*>(bodies->sun), static_cast<const CPlanet*>(bodies->moon)}) {
+    SCOPED_TRACE(body == bodies->sun ? "the Sun" : "the Moon");
+    ASSERT_GT(body->altitude, 5.0);
+    const double altitude = body->altitude, azimuth = body->azimuth;
+    Look(altitude, azimuth, 5);
+    Tick(jd);
+    ASSERT_TRUE(body->visible);
+    double x, y;
+    probe->Project(sky->HorizontalToView(altitude, azimuth, 0.5), x, y);
+    EXPECT_TRUE(covered(sky->GetLabelPlacer(), x, y, body->displayRadius * probe->height / 5)) << x << "," << y;
+  }
 }
 
 // The program with every shipped satellite loaded and named.

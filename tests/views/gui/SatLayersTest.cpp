@@ -63,6 +63,13 @@ class LayerSky : public C3DPanel {
     m_trackPoints->Add(point);
     return *point;
   }
+  // The set mark of the selected satellite's track, on the horizon, with its caption.
+  void SetSetMark(double azimuth, const wxString& caption) {
+    if (m_trackPoints->Count() == 0) AddPoint(-10, 0);
+    m_setMark = HorizontalPoint{0.0, azimuth};
+    m_setMarkUp = true;
+    m_setText = caption;
+  }
   // Labels are drawn with a track only.
   TrackLabel& AddLabel(const HorizontalPoint& place, bool shown) {
     if (m_trackPoints->Count() == 0) AddPoint(-10, 0);
@@ -263,6 +270,92 @@ TEST_F(SatLayers, TheSelectedSatellitesNameStartsPastItsBox) {
   delete a.name;
   delete b.name;
   a.name = b.name = nullptr;
+}
+
+// A name stands beside its satellite's sprite, not over it, and keeps off the sprite of another
+// satellite on its row: the first name would run over the second satellite on its right, so it takes
+// the left. Markers of 20 x 10 pixels.
+TEST_F(SatLayers, ANameStandsBesideItsSpriteAndOffAnotherSatellitesSprite) {
+  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
+  sky->ApplyFont();
+  g_options->DrawSatNames->value = true;
+  g_options->SkySatDrawType->selection = 1;
+  g_options->SkySatMarkerSize->value = 5;
+  double x, y;
+  Pixel(30, 90, 0.7, x, y);
+  HorizontalPoint right{0, 0};
+  sky->ScreenToHorizontal(static_cast<int>(std::lround(x + 45)), static_cast<int>(std::lround(y)), right.altitude,
+                          right.azimuth);
+  SatViewRecord& a = sky->AddSatellite({30, 90}, 255, 0, 0, true);
+  SatViewRecord& b = sky->AddSatellite(right, 255, 0, 0, true);
+  a.name = new wxString("NOAA 19");
+  b.name = new wxString("NOAA 18");
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_names_off_sprites");
+  double bx, by;
+  Pixel(right, 0.7, bx, by);
+  const LabelBox sprites[] = {{x - 10, y - 5, x + 10, y + 5}, {bx - 10, by - 5, bx + 10, by + 5}};
+  const std::vector<PlacedLabel>& placed = sky->GetLabelPlacer().GetPlaced();
+  ASSERT_EQ(placed.size(), 2u);
+  for (const PlacedLabel& name : placed) {
+    SCOPED_TRACE(name.request.text);
+    for (const LabelBox& sprite : sprites) EXPECT_FALSE(name.box.Overlaps(sprite));
+    // Drawn where it was placed, beside its sprite.
+    EXPECT_GT(grab->Count((name.box.left + name.box.right) / 2, (name.box.bottom + name.box.top) / 2,
+                          static_cast<int>(name.box.Width() / 2), static_cast<int>(name.box.Height() / 2), Magenta),
+              10);
+  }
+  EXPECT_EQ(placed[0].request.text, "NOAA 19");
+  EXPECT_LT(placed[0].box.right, x - 10) << "not on the left of its satellite";
+  for (const LabelBox& sprite : sprites)
+    EXPECT_EQ(grab->Count((sprite.left + sprite.right) / 2, (sprite.bottom + sprite.top) / 2, 10, 5, Magenta), 0);
+  delete a.name;
+  delete b.name;
+  a.name = b.name = nullptr;
+}
+
+// The selected satellite a degree and a half over its set point, low in the east: its box and name
+// take every side of the set point on the horizon, and the set caption shows all the same, clear of
+// them and above the ground.
+TEST_F(SatLayers, TheSetCaptionShowsUnderTheSelectedSatellitesBoxAndName) {
+  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
+  sky->ApplyFont();
+  g_options->DrawSatNames->value = true;
+  sky->SetZoom(40, false);
+  sky->LookAt(10, 90, false);
+  const HorizontalPoint selected{1.5, 90};
+  SatViewRecord& record = sky->AddSatellite(selected, 255, 0, 0, true);
+  record.name = new wxString("IRIDIUM 128 [+]");
+  sky->SetSelectedPlace(selected, record.satIndex);
+  sky->AddPoint(3, 89);
+  sky->AddPoint(1.5, 90);
+  sky->SetSetMark(90.2, "Set 20:33:17");
+  Draw();
+  kvtest::SaveScreenshot(world->frame, "sat_layers_set_caption_under_box");
+  const std::vector<PlacedLabel>& placed = sky->GetLabelPlacer().GetPlaced();
+  const auto find = [&](LabelRank rank) {
+    return std::find_if(placed.begin(), placed.end(), [rank](const PlacedLabel& p) { return p.request.rank == rank; });
+  };
+  const auto name = find(LabelRank::SelectedName), caption = find(LabelRank::RiseSet);
+  ASSERT_NE(name, placed.end());
+  ASSERT_NE(caption, placed.end()) << "no set caption";
+  EXPECT_EQ(caption->request.text, "Set 20:33:17");
+  double x, y;
+  Pixel(selected, 0.7, x, y);
+  EXPECT_FALSE(caption->box.Overlaps(LabelBox{x - 17, y - 17, x + 17, y + 17}));
+  EXPECT_FALSE(caption->box.Overlaps(name->box, LabelPlacer::kSpacing));
+  for (double cx : {caption->box.left, caption->box.right}) {
+    HorizontalPoint p{0, 0};
+    sky->ScreenToHorizontal(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(caption->box.bottom)),
+                            p.altitude, p.azimuth);
+    EXPECT_GT(p.altitude, 0.0);
+  }
+  EXPECT_GT(grab->Count((caption->box.left + caption->box.right) / 2, (caption->box.bottom + caption->box.top) / 2,
+                        static_cast<int>(caption->box.Width() / 2), static_cast<int>(caption->box.Height() / 2),
+                        Magenta),
+            10);
+  delete record.name;
+  record.name = nullptr;
 }
 
 TEST_F(SatLayers, TheSpritePicturesAreReadUnderTheirBackslashNames) {
