@@ -171,9 +171,9 @@ bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double
   request.scale = scale;
   request.wordSpace = font->WordSpace(scale);
   request.stayAbove = stayAbove;
-  // The selected satellite's name is the one text the observer looks for in every picture, and its
-  // rise and set captions tell where to look for it and when.
-  request.mustShow = rank == LabelRank::SelectedName || rank == LabelRank::RiseSet;
+  // What orients the observer shows in every picture: the selected satellite's name, the one text
+  // looked for; the compass letters; its rise and set captions, which tell where to look and when.
+  request.mustShow = rank == LabelRank::SelectedName || rank == LabelRank::Compass || rank == LabelRank::RiseSet;
   request.sides = std::move(sides);
   placer->Submit(std::move(request));
   return true;

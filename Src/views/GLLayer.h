@@ -41,7 +41,8 @@ class CGLRenderLayer : public SoFaceSet {
   // Hands a text (8-bit, as the font draws it) to the frame's placer, measured with the owner's font
   // at `scale`, to stand next to `anchor` (pixels). A text whose point lies outside the window (its
   // border included), or that the font does not draw, is not handed on. False when it was not. The
-  // selected satellite's name and its rise and set captions must show (LabelRequest::mustShow).
+  // selected satellite's name, the compass letters and the selected satellite's rise and set captions
+  // must show (LabelRequest::mustShow).
   bool SubmitText(const PixelSpace& pixels, LabelRank rank, double order, const LabelBox& anchor,
                   const std::string& text, const float colour[3], double scale = 1.0, bool stayAbove = true,
                   std::vector<LabelSide> sides = {});

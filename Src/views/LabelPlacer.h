@@ -88,8 +88,9 @@ struct LabelRequest {
   // satellites' markers): where every side covers some mark, it takes the first side that covers
   // nothing else rather than be left out.
   bool overMarks = false;
-  // For a text that must always show (the selected satellite's name, and its rise and set captions,
-  // in the sky and on the chart): where no side is clear, it takes one over what is drawn (a
+  // For a text that must always show (the selected satellite's name, the compass letters and the
+  // selected satellite's rise and set captions, in the sky and on the chart): where no side is
+  // clear, it takes one over what is drawn (a
   // satellite's marker, a disk) rather than be left out; where none is clear even so, it stands as
   // near to its point as it can on a side, moved straight away from the point until it is clear of the
   // reserved areas and of the texts placed before it; where even that fails, on its first side that

@@ -523,11 +523,12 @@ std::vector<Pass> PassesOfTheDay(double latitude, double longitude) {
   return passes;
 }
 
-// The selected satellite's rise and set captions show whenever their point is in view, wherever its
-// box, its name and the compass letters stand: every pass of the shipped satellites in a day, at
-// Sydney and at Vienna, seen a hundred degrees wide, level, towards its set, shortly before it; in
-// the horizontal and the equatorial mount, in the shipped text size and a larger one.
-TEST_F(SkyLabels, TheSelectedSatellitesSetCaptionShowsWheneverItsPointIsInView) {
+// The selected satellite's set caption and the compass letters show whenever their point is in view,
+// wherever the satellite's box and name and the other letters stand: every pass of the shipped
+// satellites in a day, at Sydney and at Vienna, seen a hundred degrees wide, level, towards its set,
+// shortly before it; in the horizontal and the equatorial mount, in the shipped text size and a
+// larger one.
+TEST_F(SkyLabels, TheSetCaptionAndTheCompassLettersShowWheneverTheirPointIsInView) {
   const struct {
     const char* site;
     double latitude, longitude;
@@ -560,6 +561,15 @@ TEST_F(SkyLabels, TheSelectedSatellitesSetCaptionShowsWheneverItsPointIsInView) 
       probe->Project(sky->GetSetMarkPos(), x, y);
       if (!(x > 0 && x < probe->width && y > 0 && y < probe->height)) continue;
       ++seen;
+      // And so does every compass letter whose point is in view.
+      for (int k = 0; k < 4; ++k) {
+        const char* letters[] = {"N", "E", "S", "W"};
+        double lx, ly;
+        if (probe->space->ProjectInFront(sky->HorizontalToView(0, 90 * k, 5), lx, ly) && lx >= 0 &&
+            lx <= probe->width && ly >= 0 && ly <= probe->height) {
+          EXPECT_NE(FindText(LabelRank::Compass, letters[k]), nullptr) << "no " << letters[k];
+        }
+      }
       const std::string caption = sky->GetSetText().ToStdString();
       const PlacedLabel* shown = FindText(LabelRank::RiseSet, caption);
       ASSERT_NE(shown, nullptr) << "no \"" << caption << "\"";
@@ -579,9 +589,10 @@ TEST_F(SkyLabels, TheSelectedSatellitesSetCaptionShowsWheneverItsPointIsInView) 
   EXPECT_GT(seen, 60);
 }
 
-// The same on the chart, plain and mirrored, in the larger text size: the rise captions shortly after
-// the rise and the set captions shortly before the set of every pass of the day at Vienna.
-TEST_F(SkyLabels, TheChartShowsTheSelectedSatellitesRiseAndSetCaptionsInEveryPass) {
+// The same on the chart, plain and mirrored, in the larger text size: the four letters, the rise
+// captions shortly after the rise and the set captions shortly before the set of every pass of the
+// day at Vienna.
+TEST_F(SkyLabels, TheChartShowsItsLettersAndTheRiseAndSetCaptionsInEveryPass) {
   COptions& o = *g_options;
   ColourTextsAndTrack(chart, o.ChartFont, o.ChartTimeTick, o.ChartSatTrackColor, o.ChartSatTrackShadowColor);
   auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
@@ -612,9 +623,10 @@ TEST_F(SkyLabels, TheChartShowsTheSelectedSatellitesRiseAndSetCaptionsInEveryPas
         ++seen;
         const std::string caption = (rising ? chart->GetRiseText() : chart->GetSetText()).ToStdString();
         const std::vector<PlacedLabel>& placed = chart->GetLabelPlacer().GetPlaced();
-        EXPECT_TRUE(std::any_of(placed.begin(), placed.end(),
-                                [&](const PlacedLabel& p) { return p.request.text == caption; }))
-            << "no \"" << caption << "\"";
+        for (const std::string& text : {caption, std::string("N"), std::string("E"), std::string("S"), std::string("W")})
+          EXPECT_TRUE(std::any_of(placed.begin(), placed.end(),
+                                  [&](const PlacedLabel& p) { return p.request.text == text; }))
+              << "no \"" << text << "\"";
         if (!mirrored && !rising && name == "ERS-1") {
           kvtest::SaveScreenshot(chart, "labels_chart_set_caption_by_box");
           ExpectCleanTexts(chart, chartProbe);
