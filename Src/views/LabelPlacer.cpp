@@ -138,14 +138,25 @@ void LabelPlacer::Reserve(const LabelBox& box, bool mark) {
   if (mark) m_marks.push_back(box);
 }
 
-void LabelPlacer::Avoid(const LabelBox& box) {
-  if (!(box.right >= box.left) || !(box.top >= box.bottom)) return;
+void LabelPlacer::File(const LabelBox& box, std::vector<std::vector<size_t>>& cells, size_t index) const {
   int c0, c1, r0, r1;
   Cells(box, c0, c1, r0, r1);
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c)
-      m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns].push_back(
-          m_avoided.size());
+    for (int c = c0; c <= c1; ++c) cells[Cell(r, c)].push_back(index);
+}
+
+void LabelPlacer::CellsNear(const LabelBox& region, int& c0, int& c1, int& r0, int& r1) const {
+  Cells(region, c0, c1, r0, r1);
+  // Round a strip a copy a window's width away may round into the next column: one more each side.
+  if (m_wraps && c1 - c0 + 1 < m_columns) {
+    --c0;
+    c1 = std::min(c1 + 1, c0 + m_columns - 1);
+  }
+}
+
+void LabelPlacer::Avoid(const LabelBox& box) {
+  if (!(box.right >= box.left) || !(box.top >= box.bottom)) return;
+  File(box, m_avoidedCells, m_avoided.size());
   m_avoided.push_back(box);
   m_avoidedSearch.push_back(0u);
 }
@@ -189,18 +200,11 @@ bool LabelPlacer::ClearOfTexts(const LabelBox& box, const LabelRequest& request)
   const double room = Room(request);
   const double reach = std::max(room, m_widestRoom);
   int c0, c1, r0, r1;
-  Cells(LabelBox{box.left - reach, box.bottom - kSpacing, box.right + reach, box.top + kSpacing}, c0, c1, r0, r1);
-  // Round a strip a copy a window's width away may round into the next column: one more each side.
-  if (m_wraps && c1 - c0 + 1 < m_columns) {
-    --c0;
-    c1 = std::min(c1 + 1, c0 + m_columns - 1);
-  }
+  CellsNear(LabelBox{box.left - reach, box.bottom - kSpacing, box.right + reach, box.top + kSpacing}, c0, c1, r0, r1);
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) {
-      const int column = ((c % m_columns) + m_columns) % m_columns;
-      for (size_t k : m_cells[static_cast<size_t>(r) * m_columns + column])
+    for (int c = c0; c <= c1; ++c)
+      for (size_t k : m_cells[Cell(r, c)])
         if (Meets(box, m_placed[k].box, std::max(room, m_placedRoom[k]), kSpacing)) return false;
-    }
   return true;
 }
 
@@ -225,15 +229,10 @@ void LabelPlacer::NearAvoided(const LabelBox& region, std::vector<size_t>& found
     m_search = 1;
   }
   int c0, c1, r0, r1;
-  Cells(region, c0, c1, r0, r1);
-  // Round a strip a copy a window's width away may round into the next column: one more each side.
-  if (m_wraps && c1 - c0 + 1 < m_columns) {
-    --c0;
-    c1 = std::min(c1 + 1, c0 + m_columns - 1);
-  }
+  CellsNear(region, c0, c1, r0, r1);
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c)
-      for (size_t k : m_avoidedCells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns]) {
+      for (size_t k : m_avoidedCells[Cell(r, c)]) {
         if (m_avoidedSearch[k] == m_search) continue;
         m_avoidedSearch[k] = m_search;
         if (Meets(region, m_avoided[k], 0.0, 0.0)) found.push_back(k);
@@ -311,12 +310,7 @@ void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, doub
   placed.side = side;
   m_placedRoom.push_back(Room(placed.request));
   m_widestRoom = std::max(m_widestRoom, m_placedRoom.back());
-  int c0, c1, r0, r1;
-  Cells(box, c0, c1, r0, r1);
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c)
-      m_cells[static_cast<size_t>(r) * m_columns + ((c % m_columns) + m_columns) % m_columns].push_back(
-          m_placed.size());
+  File(box, m_cells, m_placed.size());
   m_placed.push_back(std::move(placed));
   m_placedPoints.emplace_back(px, py);
 }

@@ -223,6 +223,14 @@ class LabelPlacer {
   // in a window that wraps across counted on past its edges (a column c is column c modulo the
   // number of columns), each at most once.
   void Cells(const LabelBox& box, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+  // The same for the cells where what may meet `region` is filed.
+  void CellsNear(const LabelBox& region, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+  // The index of the cell of a row and a column (counted on past the window's edges in a strip).
+  size_t Cell(int row, int column) const {
+    return static_cast<size_t>(row) * m_columns + ((column % m_columns) + m_columns) % m_columns;
+  }
+  // Files `index` under every cell `box` reaches into.
+  void File(const LabelBox& box, std::vector<std::vector<size_t>>& cells, size_t index) const;
 
   // About the size of a grid cell in pixels: a few texts high, a text or two wide.
   static constexpr double kCell = 64.0;

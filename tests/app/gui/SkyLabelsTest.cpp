@@ -106,6 +106,20 @@ struct SkyLabels : ::testing::Test {
     sky->SelectSatellite(satellite);
     Tick(jd);
   }
+  // The satellite chosen with the track on, the view showing the track of its pass from rise to set.
+  static bool ShowPass(CSatellitePanel* view, int satellite, double rise, double set) {
+    g_mainFrame->SetSelectedSatellite(satellite);
+    g_mainFrame->SetTrackMode(true);
+    view->SelectSatellite(satellite);
+    const CSearchEvent pass(satellite, g_satDatabase->GetSatName(satellite), -1.0f, 0.0f, true, -1.0, -1.0, rise, set,
+                            nullptr);
+    return view->CalcTrack(&pass);
+  }
+  // The chart drawn afresh at `jd`, its satellites computed anew.
+  static void ChartAt(C2DPanel* chart, kvtest::FrameReadback* probe, double jd) {
+    chart->ResetSatellites();
+    apptest::DrawnAt(chart, probe, jd);
+  }
   void Look(double elevation, double azimuth, double fov) {
     sky->SetZoom(fov, false);
     sky->LookAt(elevation, azimuth, false);
@@ -360,12 +374,7 @@ TEST_F(SkyLabels, TheChartPlacesItsTextsByTheSameRule) {
   o.ChartHorGrid->flag = true;
   auto* chartProbe = apptest::ShowStill<kvtest::FrameReadback>(chart);
   const double jd = rise + (set - rise) * 0.3;
-  g_mainFrame->SetSelectedSatellite(chosen);
-  g_mainFrame->SetTrackMode(true);
-  chart->SelectSatellite(chosen);
-  const CSearchEvent pass(chosen, g_satDatabase->GetSatName(chosen), -1.0f, 0.0f, true, -1.0, -1.0, rise, set,
-                          nullptr);
-  ASSERT_TRUE(chart->CalcTrack(&pass));
+  ASSERT_TRUE(ShowPass(chart, chosen, rise, set));
   for (double fov : {0.0, 60.0}) {
     SCOPED_TRACE(fov);
     if (fov > 0) {
@@ -549,12 +558,7 @@ TEST_F(SkyLabels, TheSetCaptionAndTheCompassLettersShowWheneverTheirPointIsInVie
     for (const Pass& pass : PassesOfTheDay(c.latitude, c.longitude)) {
       const std::string name = g_satDatabase->GetSatName(pass.satellite).Trim().ToStdString();
       SCOPED_TRACE(name);
-      g_mainFrame->SetSelectedSatellite(pass.satellite);
-      g_mainFrame->SetTrackMode(true);
-      sky->SelectSatellite(pass.satellite);
-      const CSearchEvent event(pass.satellite, g_satDatabase->GetSatName(pass.satellite), -1.0f, 0.0f, true, -1.0,
-                               -1.0, pass.rise, pass.set, nullptr);
-      ASSERT_TRUE(sky->CalcTrack(&event));
+      ASSERT_TRUE(ShowPass(sky, pass.satellite, pass.rise, pass.set));
       Look(0, pass.setAzimuth + 5, 100);
       Tick(pass.set - c.before / 86400);
       double x, y;
@@ -605,21 +609,10 @@ TEST_F(SkyLabels, TheChartShowsItsLettersAndTheRiseAndSetCaptionsInEveryPass) {
     for (const Pass& pass : PassesOfTheDay(48.21, 16.37)) {
       const std::string name = g_satDatabase->GetSatName(pass.satellite).Trim().ToStdString();
       SCOPED_TRACE(name);
-      g_mainFrame->SetSelectedSatellite(pass.satellite);
-      g_mainFrame->SetTrackMode(true);
-      chart->SelectSatellite(pass.satellite);
-      const CSearchEvent event(pass.satellite, g_satDatabase->GetSatName(pass.satellite), -1.0f, 0.0f, true, -1.0,
-                               -1.0, pass.rise, pass.set, nullptr);
-      ASSERT_TRUE(chart->CalcTrack(&event));
+      ASSERT_TRUE(ShowPass(chart, pass.satellite, pass.rise, pass.set));
       chart->LookAt(chart->GetCenterAltitude(), chart->GetCenterAzimuth(), false);
       for (bool rising : {true, false}) {
-        const double jd = rising ? pass.rise + 20.0 / 86400 : pass.set - 20.0 / 86400;
-        const int before = chartProbe->renders;
-        g_mainFrame->SetTime(jd);
-        chart->ResetSatellites();
-        chart->ResetCaches();
-        chart->OnTimeChanged(jd);
-        ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
+        ChartAt(chart, chartProbe, rising ? pass.rise + 20.0 / 86400 : pass.set - 20.0 / 86400);
         ++seen;
         const std::string caption = (rising ? chart->GetRiseText() : chart->GetSetText()).ToStdString();
         const std::vector<PlacedLabel>& placed = chart->GetLabelPlacer().GetPlaced();
@@ -713,12 +706,7 @@ TEST_F(SkyLabelsWholeCatalogue, TheChartKeepsItsLettersAndCaptionsAmongTheTimeLa
                                         true));
   ASSERT_GT(passes.Count(), 0);
   const double jd = LocalTime(20, 19, 10, 4);
-  g_mainFrame->SetSelectedSatellite(iridium);
-  g_mainFrame->SetTrackMode(true);
-  chart->SelectSatellite(iridium);
-  const CSearchEvent pass(iridium, g_satDatabase->GetSatName(iridium), -1.0f, 0.0f, true, -1.0, -1.0,
-                          passes[0]->start, passes[0]->end, nullptr);
-  ASSERT_TRUE(chart->CalcTrack(&pass));
+  ASSERT_TRUE(ShowPass(chart, iridium, passes[0]->start, passes[0]->end));
   ASSERT_EQ(chart->GetRiseText(), "Rise 19:00:11");
   ASSERT_EQ(chart->GetSetText(), "Set 19:15:17");
   for (bool mirrored : {false, true}) {
@@ -726,12 +714,7 @@ TEST_F(SkyLabelsWholeCatalogue, TheChartKeepsItsLettersAndCaptionsAmongTheTimeLa
     // As the options dialog applies the mirror.
     o.ChartInvertMap->SetValue(mirrored);
     chart->LookAt(chart->GetCenterAltitude(), chart->GetCenterAzimuth(), false);
-    const int before = chartProbe->renders;
-    g_mainFrame->SetTime(jd);
-    chart->ResetSatellites();
-    chart->ResetCaches();
-    chart->OnTimeChanged(jd);
-    ASSERT_TRUE(kvtest::WaitUntil([&] { return chartProbe->renders > before; }));
+    ChartAt(chart, chartProbe, jd);
     kvtest::SaveScreenshot(chart, mirrored ? "labels_chart_iridium_mirrored" : "labels_chart_iridium");
     ExpectCleanTexts(chart, chartProbe);
     const std::vector<PlacedLabel>& placed = chart->GetLabelPlacer().GetPlaced();

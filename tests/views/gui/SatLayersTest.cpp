@@ -167,6 +167,12 @@ struct SatLayers : ::testing::Test {
   void Pixel(const HorizontalPoint& p, double depth, double& x, double& y) const {
     Pixel(p.altitude, p.azimuth, depth, x, y);
   }
+  // The satellites' names drawn, in magenta.
+  void ShowNames() {
+    g_options->SkyFont->SetColour(wxColour(255, 0, 255));
+    sky->ApplyFont();
+    g_options->DrawSatNames->value = true;
+  }
   CGLRenderSat* SatLayer() const {
     for (int i = 0; i < sky->GetRoot()->getNumChildren(); ++i)
       if (auto* layer = dynamic_cast<CGLRenderSat*>(sky->GetRoot()->getChild(i))) return layer;
@@ -250,9 +256,7 @@ TEST_F(SatLayers, NamesAreDrawnOnlyWhenAsked) {
 // The box around the selected satellite would cross out the first letters of a name that started at
 // the satellite; the names of the others stay where they are.
 TEST_F(SatLayers, TheSelectedSatellitesNameStartsPastItsBox) {
-  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
-  sky->ApplyFont();
-  g_options->DrawSatNames->value = true;
+  ShowNames();
   const HorizontalPoint other{35, 85}, selected{25, 85};
   SatViewRecord& a = sky->AddSatellite(other, 255, 0, 0, true);
   SatViewRecord& b = sky->AddSatellite(selected, 255, 0, 0, true);
@@ -276,9 +280,7 @@ TEST_F(SatLayers, TheSelectedSatellitesNameStartsPastItsBox) {
 // satellite on its row: the first name would run over the second satellite on its right, so it takes
 // the left. Markers of 20 x 10 pixels.
 TEST_F(SatLayers, ANameStandsBesideItsSpriteAndOffAnotherSatellitesSprite) {
-  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
-  sky->ApplyFont();
-  g_options->DrawSatNames->value = true;
+  ShowNames();
   g_options->SkySatDrawType->selection = 1;
   g_options->SkySatMarkerSize->value = 5;
   double x, y;
@@ -318,9 +320,7 @@ TEST_F(SatLayers, ANameStandsBesideItsSpriteAndOffAnotherSatellitesSprite) {
 // take every side of the set point on the horizon, and the set caption shows all the same, clear of
 // them and above the ground.
 TEST_F(SatLayers, TheSetCaptionShowsUnderTheSelectedSatellitesBoxAndName) {
-  g_options->SkyFont->SetColour(wxColour(255, 0, 255));
-  sky->ApplyFont();
-  g_options->DrawSatNames->value = true;
+  ShowNames();
   sky->SetZoom(40, false);
   sky->LookAt(10, 90, false);
   const HorizontalPoint selected{1.5, 90};
