@@ -604,30 +604,12 @@ void COptionsDlg::AddObserver() {
     }
   }
   if (!o.Latitude || !o.Longitude || !o.Height || !o.Timezone) return;
-  // The controls are read through the settings, which are then put back: the settings themselves
-  // change only at OK or Apply.
-  const double lat = o.Latitude->value, lon = o.Longitude->value, height = o.Height->value;
-  const double zone = o.Timezone->value;
-  const bool zoneFlag = o.Timezone->flag;
-  const wxString latText = o.Latitude->GetValueText(), lonText = o.Longitude->GetValueText();
-  const bool marks[4] = {o.Latitude->unchanged, o.Longitude->unchanged, o.Height->unchanged, o.Timezone->unchanged};
-  bool read = o.Latitude->FromControl();
-  read = o.Longitude->FromControl() && read;
-  read = o.Height->FromControl() && read;
-  read = o.Timezone->FromControl() && read;
-  if (read)
-    list.GetArray().Add(new CObserver(o.Latitude->value, o.Longitude->value, o.Height->value, o.Timezone->value, name));
-  o.SetLatitude(lat);
-  o.SetLongitude(lon);
-  o.SetHeight(height);
-  o.Timezone->SetValue(zone);
-  o.Timezone->SetFlag(zoneFlag);
-  o.Latitude->SetValueText(latText);
-  o.Longitude->SetValueText(lonText);
-  o.Latitude->unchanged = marks[0];
-  o.Longitude->unchanged = marks[1];
-  o.Height->unchanged = marks[2];
-  o.Timezone->unchanged = marks[3];
+  // The site is what OK would store from the fields; the settings themselves change only at OK or
+  // Apply, which then read every field as it stands.
+  double lat, lon, height, zone;
+  if (o.Latitude->PeekControl(lat) && o.Longitude->PeekControl(lon) && o.Height->PeekControl(height) &&
+      o.Timezone->PeekControl(zone))
+    list.GetArray().Add(new CObserver(lat, lon, height, zone, name));
   // The site stays in the list (and the menu) for this session either way.
   wxString error;
   if (!list.Save(&error)) ShowAppSaveFailure(error, this);

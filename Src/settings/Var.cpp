@@ -321,6 +321,14 @@ NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& ou
   return NumberField::Number;
 }
 
+bool PeekNumberField(const wxTextCtrl* field, const wxString& shown, double current, double& out) {
+  wxString copy = shown;
+  double v = current;
+  if (ReadNumberField(field, copy, v) == NumberField::NoNumber) return false;
+  out = v;
+  return true;
+}
+
 wxString FormatInt(int value) { return wxString::Format("%d", value); }
 
 bool TextToDouble(const wxString& text, double& out) {
