@@ -497,7 +497,13 @@ bool COptionsDlg::Apply() {
     CopyCatalogueAvailability(g_astroEngine->GetSettings(), o);
   }
   if (cataloguesChanged && frame) {
-    if (Changed(o.BSCCat) && !o.BSCCat->flag) frame->SetConstellations(false);
+    if (Changed(o.BSCCat) && !o.BSCCat->flag) {
+      frame->SetConstellations(false);
+      // The figures join catalogue stars: a view not shown now would otherwise come back with its
+      // figure switch on and nothing to draw.
+      for (ViewPanel* each : frame->GetViewPanels())
+        if (auto* panel = dynamic_cast<CSatellitePanel*>(each)) panel->SetConstellations(false);
+    }
     frame->UpdateCatalogCommands();
   }
 
@@ -508,15 +514,17 @@ bool COptionsDlg::Apply() {
   if (Changed(o.SkyFont) && frame) frame->ApplySkyFont();
   if (Changed(o.ChartFont) && frame) frame->ApplyChartFont();
 
-  // 9. Check marks of the shown view's mount and flips.
+  // 9. The mount and the flips are the sky's own settings, not the shown page's: their checks follow
+  // them whichever page is shown.
   ViewPanel* view = frame ? frame->GetActiveViewPanel() : nullptr;
-  bool viewMoved = false;
-  if (view) {
-    if (Changed(o.SkyMountType)) frame->SyncMountCheck(), viewMoved = true;
-    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck(), viewMoved = true;
-    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck(), viewMoved = true;
-    if (Changed(o.ChartInvertMap)) viewMoved = true;
+  if (frame) {
+    if (Changed(o.SkyMountType)) frame->SyncMountCheck();
+    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck();
+    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck();
   }
+  // A new site turns the equatorial mount's picture as a new mount or flip does.
+  const bool viewMoved = Changed(o.SkyMountType) || Changed(o.SkyFlipHorizontal) || Changed(o.SkyFlipVertical) ||
+                         Changed(o.ChartInvertMap) || Changed(o.Latitude) || Changed(o.Longitude);
 
   // 10. Check marks of the drawing switches, from what the shown view now draws.
   if (view) {

@@ -618,6 +618,39 @@ TEST_F(SceneViews, TheEquatorialMountPutsTheVisiblePoleOnTopAndStepsStopShortOfI
   }
 }
 
+// A site moved by anything (the map's site command, a measurement's station) turns the equatorial sky
+// at its next tick as a look at the same centre from there does, the view shown or not at the move.
+TEST_F(SceneViews, TheEquatorialSkyTurnsWithANewSiteAtItsNextTick) {
+  Start();
+  Probe* probe = Show(sky);
+  sky->SetMountType(1);
+  sky->SetFlipHorizontal(false);
+  sky->SetFlipVertical(false);
+  sky->SetZoom(60, false);
+  for (bool shown : {true, false}) {
+    SetLatitude(51.5);
+    sky->LookAt(20, 20, false);
+    Redraw(sky, probe);
+    SetLatitude(19.8);
+    if (!shown) {
+      // Another page is shown while the site moves; the sky's own comes back.
+      wxNotebook* book = g_mainFrame->GetNotebook();
+      book->SetSelection(0);
+      apptest::DrawnAfter(probe, [&] { book->SetSelection(book->FindPage(sky)); });
+    } else {
+      apptest::DrawnAfter(probe, [&] { sky->OnTimeChanged(g_mainFrame->GetTime()); });
+    }
+    double poleAlt, poleAz, x, y, freshX, freshY;
+    RaDecToAltAz(g_mainFrame->GetTime(), 0, kPi / 2, poleAlt, poleAz);
+    probe->Project(sky->HorizontalToView(poleAlt, poleAz, 0), x, y);
+    sky->LookAt(20, 20, false);
+    Redraw(sky, probe);
+    probe->Project(sky->HorizontalToView(poleAlt, poleAz, 0), freshX, freshY);
+    EXPECT_NEAR(x, freshX, 1.0) << (shown ? "shown" : "not shown");
+    EXPECT_NEAR(y, freshY, 1.0) << (shown ? "shown" : "not shown");
+  }
+}
+
 // A look straight up the axis that gives the picture its top still gives a picture.
 TEST_F(SceneViews, LookingAtTheZenithOrThePoleKeepsASoundCamera) {
   Start();
