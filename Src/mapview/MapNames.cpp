@@ -139,12 +139,12 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     placer.Reserve(ToPlacer(MapMarkerRect(name.point), height));
     if (selectionBox) placer.Reserve(ToPlacer(MapSelectionRect(name.point), height));
   }
-  // A crowded map (the whole catalogue shown): its names, with the room kept round each, would not
-  // fit on it even packed edge to edge. Only there does a name go over markers rather than be left
-  // out.
   // Two names side by side on a row keep two of their font's spaces apart: one space is the gap inside
   // a name, and names one space apart read as one ("CALIPSO CLOUDSAT").
   const double nameSpace = kMapNameSpaces * static_cast<double>(std::max(wordSpace, 0));
+  // A crowded map (the whole catalogue shown): its names, with the room kept round each, would not
+  // fit on it even packed edge to edge. Only there does a name go over markers rather than be left
+  // out.
   double need = 0.0;
   for (const MapName& name : names) {
     if (name.text.empty() || name.size.GetWidth() <= 0 || name.size.GetHeight() <= 0) continue;

@@ -210,7 +210,8 @@ std::vector<LabelSide> CGLRenderAzimuths::ChartLetterSides(double centreX, doubl
   std::vector<LabelSide> outside;
   for (LabelSide side : all) {
     double originX, originY;
-    const LabelBox box = LabelPlacer::Candidate(LabelBox{x, y, x, y}, extent, side, LabelPlacer::kGap, originX, originY);
+    const LabelBox box =
+        LabelPlacer::Candidate(LabelBox{x, y, x, y}, extent, side, LabelPlacer::kGap, originX, originY);
     // The box's point nearest to the centre.
     const double dx = std::max({box.left - centreX, 0.0, centreX - box.right});
     const double dy = std::max({box.bottom - centreY, 0.0, centreY - box.top});

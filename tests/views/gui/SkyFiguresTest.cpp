@@ -92,7 +92,8 @@ TEST(CompassCaptionTest, ChartLettersTakeOnlySidesOutsideTheCircleWhereOneFitsTh
     std::vector<LabelSide> sides;
   } cases[] = {
       {"at the top", 500, 700, {S::RightUp, S::LeftUp, S::AboveRight, S::AboveLeft, S::Above}},
-      {"on the left (east on a mirrored chart)", 200, 400, {S::LeftDown, S::LeftUp, S::AboveLeft, S::BelowLeft, S::Left}},
+      {"on the left (east on a mirrored chart)", 200, 400,
+       {S::LeftDown, S::LeftUp, S::AboveLeft, S::BelowLeft, S::Left}},
       {"a little left of the top (a turned chart)", 500 - 300 * std::sin(0.35), 400 + 300 * std::cos(0.35),
        {S::LeftUp, S::AboveLeft, S::Above}},
       {"at the top, where nothing outside fits below the window's top", 500, 795,
