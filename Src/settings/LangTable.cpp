@@ -51,7 +51,7 @@ bool CLangTable::Load(const wxString& language) {
     wxString key = Trimmed(line.Left(eq));
     wxString text = Trimmed(line.Mid(eq + 1));
     if (key.empty() || text.empty() || key.length() > kMaxLength || text.length() > kMaxLength) {
-      AddMessage("Bad lang string: [" + EscapeControlCharacters(line) + "]");
+      AddMessage("Bad lang string: [" + EscapeControlCharacters(LineForMessage(line)) + "]");
       continue;
     }
     m_table[key.Upper().ToStdWstring()] = text;

@@ -5,6 +5,7 @@
 
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
@@ -16,9 +17,10 @@ const wxString kPresetHeaderText = "#[field of view] [equatorial mount] [vertica
 wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
 void Skip(const wxString& file, size_t index, const wxString& line, const wxString& why, wxArrayString& messages) {
-  // The line's control characters (a NUL would cut the box's text short) written as \xNN.
-  wxString text =
-      wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" + EscapeControlCharacters(line) + "]";
+  // The line cut to a length a message can show, its control characters (a NUL would cut the box's
+  // text short) written as \xNN.
+  wxString text = wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" +
+                  EscapeControlCharacters(LineForMessage(line)) + "]";
   messages.Add(text);
   AppendBootLog("Warning:" + file + " " + text);
 }
@@ -44,7 +46,7 @@ bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
   const int open = line.Find('['), close = line.Find(']');
   if (open == wxNOT_FOUND || close == wxNOT_FOUND || close <= open + 1) return false;
   name = CObserverList::CleanName(line.Mid(open + 1, close - open - 1));
-  const wxArrayString words = Tokenize(line.Mid(close + 1), " ");
+  const wxArrayString words = Tokenize(line.Mid(close + 1), " ", 4);
   if (name.empty() || words.size() != 4) return false;
   for (size_t k = 0; k < 4; ++k)
     if (!TextToDouble(words[k], v[k])) return false;
@@ -67,7 +69,7 @@ bool ReadSiteRecord(const wxString& raw, wxString& group, wxString& text) {
 }
 
 bool ParsePresetLine(const wxString& line, FovPreset& p) {
-  const wxArrayString words = Tokenize(line, " ");
+  const wxArrayString words = Tokenize(line, " ", 4);
   double fov;
   if (words.size() != 4 || !TextToDouble(words[0], fov)) return false;
   p.fov = std::max(0.1, std::min(fov, 100.0));

@@ -1,0 +1,127 @@
+// Every reader that quotes a damaged line of its file, in the boot log or in a message for a box,
+// quotes it cut to a length a person can read and says how long the line is: a line of a megabyte
+// must neither be written whole into the log, escaped byte by byte, nor fill a box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../satellites/SatDatabaseTestSupport.h"
+#include "../settings/SettingsTestUtil.h"
+#include "core/TextUtils.h"
+#include "observations/Measurement.h"
+#include "settings/ObserverList.h"
+#include "views/FinderStore.h"
+
+namespace {
+
+// A megabyte of what a damaged file holds: control characters, bytes that are no UTF-8, blanks.
+std::string Junk() {
+  std::string junk;
+  while (junk.size() < 1000000) junk += "\x01" "ab\xFF c";
+  return junk;
+}
+
+// The boot log's lines that name `what`.
+std::vector<std::string> LogLines(const kvtest::OptionsDir& dir, const std::string& what) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(dir.Read("bootlog.txt")))
+    if (line.find(what) != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+void AddTexts(std::vector<std::string>& to, const wxArrayString& texts, const std::string& what) {
+  for (const wxString& t : texts)
+    if (t.utf8_string().find(what) != std::string::npos) to.push_back(t.utf8_string());
+}
+
+struct Reader {
+  const char* name;
+  std::string file, bytes;  // the file (relative to the working directory) with the damaged line
+  size_t length;            // of the damaged line as its reader counts it
+  // Runs the reader; gives the boot log's lines and the messages that tell of the line.
+  std::function<std::vector<std::string>(kvtest::OptionsDir&)> read;
+};
+
+TEST(DamagedLines, AreQuotedCutShortWithTheirLength) {
+  const std::string junk = Junk();
+  const std::string eyepiece = "1, " + junk + ", 0, 0, wide, 1, 255, 0, 0, 0";
+  const std::vector<Reader> readers = {
+      {"observer sites", "Data/observer.dat", "[Home] 1 2 3 " + junk + "\n", 13 + junk.size(),
+       [](kvtest::OptionsDir& dir) {
+         std::vector<std::string> told = LogLines(dir, "Data/observer.dat line 1");
+         AddTexts(told, dir.Make().GetObserverList()->GetLoadMessages(), "line 1");
+         return told;
+       }},
+      {"field-of-view presets", "Data/fovpresets.dat", "5 eq " + junk + "\n", 5 + junk.size(),
+       [](kvtest::OptionsDir& dir) {
+         COptions& options = dir.Make();
+         std::vector<std::string> told = LogLines(dir, "Data/fovpresets.dat line 1");
+         AddTexts(told, options.GetFovPresetMessages(), "line 1");
+         return told;
+       }},
+      {"language captions", "Languages/english/lang.dat",
+       kvtest::OptionsDir::DefaultLang() + "long_key=" + junk + "\n", 9 + junk.size(),
+       [](kvtest::OptionsDir& dir) {
+         dir.Make();
+         return LogLines(dir, "Bad lang string");
+       }},
+      {"a setting's value", "Ini/observer.ini", "Height value=[" + junk + "]\n", junk.size(),
+       [](kvtest::OptionsDir& dir) {
+         dir.Make();
+         return LogLines(dir, "Bad value of var: [Height]");
+       }},
+      // Its field is quoted as well as the line.
+      {"finder eyepieces", "Ini/eyepieces.ini", eyepiece + "\n", eyepiece.size(),
+       [](kvtest::OptionsDir& dir) {
+         dir.Make();
+         EyepieceList list;
+         wxArrayString messages;
+         LoadEyepieces("Eyepieces", list, &messages);
+         std::vector<std::string> told = LogLines(dir, "Ini/eyepieces.ini line 1");
+         AddTexts(told, messages, "line 1");
+         return told;
+       }},
+      {"measurement blocks", "Data/blocks.txt", "4353 25544\n" + junk + "\nEND\n", junk.size(),
+       [](kvtest::OptionsDir& dir) {
+         dir.Make();
+         MeasSet set;
+         wxArrayString messages;
+         set.LoadFile("Data/blocks.txt", messages);
+         // The message after the one that names the line is the line.
+         std::vector<std::string> told;
+         for (size_t i = 0; i + 1 < messages.size(); ++i)
+           if (messages[i].StartsWith("Found unknown line")) told.push_back(messages[i + 1].utf8_string());
+         return told;
+       }},
+      {"an element file", "tle/e.txt", "1" + junk + "\n", 1 + junk.size(),
+       [](kvtest::OptionsDir& dir) {
+         kvtest::TestSatSettings settings;
+         settings.directory = dir.Path("tle");
+         settings.files.Add("e.txt");
+         kvtest::RecordingUi ui;
+         SetSatelliteSettingsProvider(&settings);
+         SetSatDatabaseUi(&ui);
+         { CSatDatabase db; }
+         SetSatDatabaseUi(nullptr);
+         SetSatelliteSettingsProvider(nullptr);
+         return LogLines(dir, "e.txt, line 1");
+       }},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.name);
+    kvtest::OptionsDir dir;
+    dir.Write(r.file, r.bytes);
+    const std::vector<std::string> told = r.read(dir);
+    ASSERT_FALSE(told.empty());
+    for (const std::string& text : told) {
+      EXPECT_LT(text.size(), 800u) << text.substr(0, 800);
+      EXPECT_NE(text.find(std::to_string(r.length)), std::string::npos) << text.substr(0, 800);
+    }
+    // A start writes a few dozen lines of its own; the damaged line alone would be a megabyte.
+    EXPECT_LT(dir.Read("bootlog.txt").size(), 100000u);
+  }
+}
+
+}  // namespace
