@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "BenchMemory.h"
 #include "BenchTempDir.h"
 #include "observations/Measurement.h"
 #include "observations/StationFile.h"
@@ -69,23 +70,13 @@ std::string BlockLine(long i) {
 
 std::string UnknownLine(long i) { return i % 2 ? "x" : "clouds"; }
 
-double StatusMiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-  return 0;
-}
-
 template <typename MakeLine>
 void Load(benchmark::State& state, const char* name, MakeLine line) {
   const fs::path& dir = WorkDir();
   const fs::path file = dir / name;
   if (!fs::exists(file)) WriteUpToTheBound(file, line);
   fs::current_path(dir);
-  // The peak is brought down to the memory in use, so that an earlier benchmark's cannot hide this one's.
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const double before = StatusMiB("VmRSS:");
+  const double before = StartPeak();
   int records = 0;
   for (auto _ : state) {
     MeasSet set;

@@ -23,12 +23,16 @@ std::string Junk() {
   return junk;
 }
 
-// The boot log's lines that name `what`.
-std::vector<std::string> LogLines(const kvtest::OptionsDir& dir, const std::string& what) {
+// The lines of a boot log that name `what`.
+std::vector<std::string> LinesNaming(const std::string& log, const std::string& what) {
   std::vector<std::string> lines;
-  for (const std::string& line : SplitLines(dir.Read("bootlog.txt")))
+  for (const std::string& line : SplitLines(log))
     if (line.find(what) != std::string::npos) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> LogLines(const kvtest::OptionsDir& dir, const std::string& what) {
+  return LinesNaming(dir.Read("bootlog.txt"), what);
 }
 
 void AddTexts(std::vector<std::string>& to, const wxArrayString& texts, const std::string& what) {
@@ -38,7 +42,9 @@ void AddTexts(std::vector<std::string>& to, const wxArrayString& texts, const st
 
 struct Reader {
   const char* name;
-  std::string file, bytes;  // the file (relative to the working directory) with the damaged line
+  // The file (relative to the working directory) with the damaged line; none when the reader makes
+  // its own.
+  std::string file, bytes;
   size_t length;            // of the damaged line as its reader counts it
   // Runs the reader; gives the boot log's lines and the messages that tell of the line.
   std::function<std::vector<std::string>(kvtest::OptionsDir&)> read;
@@ -95,24 +101,20 @@ TEST(DamagedLines, AreQuotedCutShortWithTheirLength) {
            if (messages[i].StartsWith("Found unknown line")) told.push_back(messages[i + 1].utf8_string());
          return told;
        }},
-      {"an element file", "tle/e.txt", "1" + junk + "\n", 1 + junk.size(),
-       [](kvtest::OptionsDir& dir) {
-         kvtest::TestSatSettings settings;
-         settings.directory = dir.Path("tle");
-         settings.files.Add("e.txt");
-         kvtest::RecordingUi ui;
-         SetSatelliteSettingsProvider(&settings);
-         SetSatDatabaseUi(&ui);
-         { CSatDatabase db; }
-         SetSatDatabaseUi(nullptr);
-         SetSatelliteSettingsProvider(nullptr);
-         return LogLines(dir, "e.txt, line 1");
+      {"an element file", "", "", 1 + junk.size(),
+       [&junk](kvtest::OptionsDir&) {
+         kvtest::SatDatabaseDir elements;
+         elements.AddFile("e.txt", "1" + junk + "\n");
+         elements.Make();
+         const std::string log = kvtest::ReadFile(elements / "bootlog.txt");
+         EXPECT_LT(log.size(), 20000u);
+         return LinesNaming(log, "e.txt, line 1");
        }},
   };
   for (const Reader& r : readers) {
     SCOPED_TRACE(r.name);
     kvtest::OptionsDir dir;
-    dir.Write(r.file, r.bytes);
+    if (!r.file.empty()) dir.Write(r.file, r.bytes);
     const std::vector<std::string> told = r.read(dir);
     ASSERT_FALSE(told.empty());
     for (const std::string& text : told) {
