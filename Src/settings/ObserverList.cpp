@@ -16,13 +16,11 @@ const wxString kPresetHeaderText = "#[field of view] [equatorial mount] [vertica
 
 wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
-void Skip(const wxString& file, size_t index, const wxString& line, const wxString& why, wxArrayString& messages) {
-  // The line cut to a length a message can show, its control characters (a NUL would cut the box's
-  // text short) written as \xNN.
-  wxString text = wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" +
-                  EscapeControlCharacters(LineForMessage(line)) + "]";
-  messages.Add(text);
-  AppendBootLog("Warning:" + file + " " + text);
+// What a skipped line's message says: the line cut to a length a message can show, its control
+// characters (a NUL would cut the box's text short) written as \xNN.
+wxString SkipText(size_t index, const wxString& line, const wxString& why) {
+  return wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" +
+         EscapeControlCharacters(LineForMessage(line)) + "]";
 }
 }  // namespace
 
@@ -105,13 +103,14 @@ bool CObserverList::Load() {
     if (!m_readError.empty()) AppendBootLog("Error:" + m_readError);
     return false;
   }
+  SkippedLines skipped(FileName(), &m_messages, true, FileName() + " ");
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     double v[4];
     wxString name;
     if (!ParseSiteLine(line, v, name))
-      Skip(FileName(), i, line, "not \"[name] latitude longitude height timezone\"", m_messages);
+      skipped.Skip([&] { return SkipText(i, line, "not \"[name] latitude longitude height timezone\""); });
     else
       m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name));
     if (m_sites.Count() >= kMaxSites) break;
@@ -137,13 +136,15 @@ bool CObserverList::Save(wxString* error) {
 bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages, wxString* readError) {
   wxArrayString lines;
   if (!ReadTextFileLines(path, lines, readError)) return false;
+  const wxString file = "Data/fovpresets.dat";
+  SkippedLines skipped(file, &messages, true, file + " ");
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     auto* p = new FovPreset;
     if (!ParsePresetLine(line, *p)) {
       delete p;
-      Skip("Data/fovpresets.dat", i, line, "not \"field-of-view mount flip flip\"", messages);
+      skipped.Skip([&] { return SkipText(i, line, "not \"field-of-view mount flip flip\""); });
       continue;
     }
     presets.Add(p);

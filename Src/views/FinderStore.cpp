@@ -114,6 +114,7 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
   CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return false;
   const wxString fileName = "Ini/" + section.Lower() + ".ini";
+  SkippedLines skipped(fileName, messages, true);
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line = file->GetLine(i);
     line.Trim(true).Trim(false);
@@ -125,13 +126,12 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
       continue;
     }
     // The line gives no entry but stays in the file: say which and why, with its text, so that it
-    // can be mended.
-    // The line cut to a length a message can show, its control characters (a NUL would cut the text
-    // short in a box) written as \xNN.
-    const wxString text = fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
-                          EscapeControlCharacters(why + ": [" + LineForMessage(line) + "]");
-    if (messages) messages->Add(text);
-    AppendBootLog("Warning:" + text);
+    // can be mended. The line cut to a length a message can show, its control characters (a NUL
+    // would cut the text short in a box) written as \xNN.
+    skipped.Skip([&] {
+      return fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
+             EscapeControlCharacters(why + ": [" + LineForMessage(line) + "]");
+    });
   }
   return true;
 }

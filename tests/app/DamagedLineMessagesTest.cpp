@@ -1,6 +1,7 @@
 // Every reader that quotes a damaged line of its file, in the boot log or in a message for a box,
 // quotes it cut to a length a person can read and says how long the line is: a line of a megabyte
-// must neither be written whole into the log, escaped byte by byte, nor fill a box.
+// must neither be written whole into the log, escaped byte by byte, nor fill a box. Of many damaged
+// lines the first are told and the rest counted.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,8 +10,10 @@
 
 #include "../satellites/SatDatabaseTestSupport.h"
 #include "../settings/SettingsTestUtil.h"
+#include "core/BootLog.h"
 #include "core/TextUtils.h"
 #include "observations/Measurement.h"
+#include "settings/LangTable.h"
 #include "settings/ObserverList.h"
 #include "views/FinderStore.h"
 
@@ -123,6 +126,54 @@ TEST(DamagedLines, AreQuotedCutShortWithTheirLength) {
     }
     // A start writes a few dozen lines of its own; the damaged line alone would be a megabyte.
     EXPECT_LT(dir.Read("bootlog.txt").size(), 100000u);
+  }
+}
+
+// A file of many lines its reader skips: the first ten are told one by one and the rest counted in one
+// more line, among the messages and in the boot log alike, where each once cost a line of the log.
+TEST(DamagedLines, ManyAreToldUpToTenAndCounted) {
+  std::string many, manyWithoutKeys;
+  for (int i = 0; i < 1000; ++i) {
+    many += "junk " + std::to_string(i) + "\n";
+    manyWithoutKeys += "=junk " + std::to_string(i) + "\n";
+  }
+  struct Case {
+    const char* name;
+    std::string file, bytes;
+    std::function<wxArrayString(kvtest::OptionsDir&)> messages;
+    std::string logged;  // what the boot log's lines about the file hold
+  };
+  const std::vector<Case> cases = {
+      {"observer sites", "Data/observer.dat", many,
+       [](kvtest::OptionsDir& dir) { return dir.Make().GetObserverList()->GetLoadMessages(); }, "Data/observer.dat"},
+      {"field-of-view presets", "Data/fovpresets.dat", many,
+       [](kvtest::OptionsDir& dir) { return dir.Make().GetFovPresetMessages(); }, "Data/fovpresets.dat"},
+      {"finder eyepieces", "Ini/eyepieces.ini", many,
+       [](kvtest::OptionsDir& dir) {
+         dir.Make();
+         EyepieceList list;
+         wxArrayString messages;
+         LoadEyepieces("Eyepieces", list, &messages);
+         return messages;
+       },
+       "Ini/eyepieces.ini"},
+      {"language captions", "Languages/english/lang.dat", kvtest::OptionsDir::DefaultLang() + manyWithoutKeys,
+       [](kvtest::OptionsDir& dir) {
+         dir.Make();
+         CLangTable table;
+         table.Load("english");
+         return table.GetMessages();
+       },
+       "Bad lang string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::OptionsDir dir;
+    dir.Write(c.file, c.bytes);
+    const wxArrayString messages = c.messages(dir);
+    ASSERT_EQ(messages.size(), static_cast<size_t>(SkippedLines::kListed + 1));
+    EXPECT_TRUE(messages.back().EndsWith(": 990 more lines skipped, not listed (1000 in all)")) << messages.back();
+    EXPECT_LE(LogLines(dir, c.logged).size(), static_cast<size_t>(SkippedLines::kListed + 1));
   }
 }
 
