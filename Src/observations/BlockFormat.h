@@ -58,3 +58,7 @@ bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, 
 // whose header numbers do not read; the blocks before it stay added.
 bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages);
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages);
+// Both passes block by block, as a load reads a text (no warnings about unclosed blocks, unrecognised
+// lines reported): each block's records are added as soon as the block closes, so that only one
+// block is held at a time. The records and messages are those of ParseBlocks and AddBlocks.
+bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "core/TextUtils.h"
 
@@ -236,12 +237,18 @@ bool ParseIodLine(std::string line, MeasLines& messages, MeasRecord& record) {
 bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set) {
   MeasRecord record;
   const bool valid = ParseIodLine(line, messages, record);
-  if (valid) set.Add(record);
+  if (valid) set.Add(std::move(record));
   return valid;
 }
 
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
-  for (const std::string& line : lines)
+  MeasTextLines text(lines);
+  return AddIodLines(text, set, messages);
+}
+
+bool AddIodLines(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
+  std::string line;
+  while (lines.Next(line))
     if (IsIodDataLine(line, messages) && !AddIodLine(line, messages, set)) return false;
   return true;
 }

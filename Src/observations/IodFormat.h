@@ -24,6 +24,7 @@ bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set);
 // Adds one record per data line and stops at the first data line that fails (false); the records of
 // the lines before it stay.
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages);
+bool AddIodLines(MeasLineSource& lines, MeasSet& set, MeasLines& messages);
 
 bool ParseIodDate(std::string field, MeasLines& messages, MeasDate& date);
 bool ParseIodTime(std::string field, MeasLines& messages, MeasTime& time);

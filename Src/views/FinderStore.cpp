@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/BootLog.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "settings/GridItem.h"
 #include "settings/IniFile.h"
@@ -65,7 +66,7 @@ bool ParseFinderLine(const wxString& line, Finder& entry, std::initializer_list<
   wxString fault;
   auto bad = [&](size_t index, const char* name, const char* kind) {
     fault = wxString::Format("field %d (%s) is not %s: [", static_cast<int>(index + 1), name, kind) +
-            StdToWxString(pieces[index]) + "]";
+            StdToWxString(LineForMessage(pieces[index])) + "]";
     return false;
   };
   auto parse = [&]() {
@@ -113,6 +114,7 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
   CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return false;
   const wxString fileName = "Ini/" + section.Lower() + ".ini";
+  SkippedLines skipped(fileName, messages, true);
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line = file->GetLine(i);
     line.Trim(true).Trim(false);
@@ -124,12 +126,12 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
       continue;
     }
     // The line gives no entry but stays in the file: say which and why, with its text, so that it
-    // can be mended.
-    // The line's control characters (a NUL would cut the text short in a box) written as \xNN.
-    const wxString text = fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
-                          EscapeControlCharacters(why + ": [" + line + "]");
-    if (messages) messages->Add(text);
-    AppendBootLog("Warning:" + text);
+    // can be mended. The line cut to a length a message can show, its control characters (a NUL
+    // would cut the text short in a box) written as \xNN.
+    skipped.Skip([&] {
+      return fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
+             EscapeControlCharacters(why + ": [" + LineForMessage(line) + "]");
+    });
   }
   return true;
 }

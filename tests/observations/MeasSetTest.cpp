@@ -128,6 +128,28 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
   EXPECT_EQ(messages.back(), "Failed to load STATIONS.IN: No such file or directory");
 }
 
+// Of the messages about many lines the reader refuses, the first are kept and the rest counted in one
+// more: a file of a million such lines must not cost a million messages. What follows them is read
+// all the same.
+TEST(MeasSet, TheMessagesOfManyRefusedLinesAreCountedNotKept) {
+  Work work;
+  for (const bool block : {false, true}) {
+    SCOPED_TRACE(block ? "blocks" : "IOD lines");
+    MeasLines lines = block ? MeasLines{"4353 25544"} : MeasLines{};
+    lines.insert(lines.end(), 1000, "clouds");
+    lines.push_back(block ? "300524 131225 05123456 +45123045 010035" : kIod1);
+    MeasSet set;
+    MeasLines messages{"from before"};
+    EXPECT_TRUE(set.LoadLines(lines, messages));
+    EXPECT_EQ(set.GetCount(), 1);
+    ASSERT_EQ(messages.size(), 1 + MeasSet::kMostLineMessages + 1);
+    EXPECT_EQ(messages.front(), "from before");
+    // An unknown line of the block format gives two messages: where it is, and the line.
+    const size_t told = block ? 2000 : 1000;
+    EXPECT_EQ(messages.back(), "... and " + std::to_string(told - MeasSet::kMostLineMessages) + " more messages");
+  }
+}
+
 TEST(MeasSet, WithoutTheStationFileTheLoadFailsAfterReadingEverything) {
   Work work(false);
   MeasSet set;
