@@ -557,17 +557,14 @@ bool COptionsDlg::Apply() {
     view->OnTimeChanged(frame->GetTime());
   }
 
-  // 15, 16. The changed settings into their buffers, then every buffer to disk.
-  for (int i = 0; i < o.GetVarCount(); ++i) {
-    CVar* var = o.GetVar(i);
-    if (!var->inDialog || var->unchanged) continue;
-    var->Save(&o);
-    var->SetUnchanged();
-  }
+  // 15, 16. The changed settings into their buffers, and their files to disk.
+  std::vector<CVar*> shown;
+  for (int i = 0; i < o.GetVarCount(); ++i)
+    if (o.GetVar(i)->inDialog) shown.push_back(o.GetVar(i));
   // The settings already act; a file that could not be written is said at once, and the dialog stays
   // open with the values, so that the user can make room or change the rights and apply again.
   wxString error;
-  if (!o.FlushIniFiles(&error)) {
+  if (!o.SaveChanged(shown, &error)) {
     ShowAppSaveFailure(error, this);
     return false;
   }

@@ -222,12 +222,9 @@ wxSizer* MeasOptionsDlg::CreatePanel() {
 }
 
 void MeasOptionsDlg::OnOK(wxCommandEvent&) {
-  for (CVar* var : m_vars) {
-    var->FromControl();
-    var->SaveIfChanged(g_options);
-  }
+  for (CVar* var : m_vars) var->FromControl();
   wxString error;
-  if (g_options && !g_options->FlushIniFiles(&error)) {
+  if (g_options && !g_options->SaveChanged(m_vars, &error)) {
     // The settings act for this session; the dialog stays open with them.
     ShowSaveFailure(error, this);
     return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "core/PtrArray.h"
 
@@ -85,6 +86,15 @@ class COptions {
   bool FlushIniFiles(wxString* error = nullptr);
   // The same for the buffer of one section; false too when that buffer could not be opened.
   bool FlushIniFile(const wxString& section, wxString* error = nullptr);
+  // The save of a window's settings that the user asked for (an OK or an Apply): each variable whose
+  // value changed goes into its section's buffer and is marked saved, and then the files of those
+  // sections are written. False, with one line a file in `error` ("Error while ... file <name>:
+  // <reason>"), when a changed section's file could not be written or never read: that change is not
+  // on disk. It stays due, and the next save of the same variables tries it again, even when their
+  // values no longer count as changed. Other files are not told of, so that a settings file that
+  // cannot be read holds up no other window; the other buffers that hold changes are written as the
+  // destructor writes them.
+  bool SaveChanged(const std::vector<CVar*>& vars, wxString* error = nullptr);
 
   void SetLatitude(double degrees);
   void SetLongitude(double degrees);
@@ -379,6 +389,8 @@ class COptions {
                   const wxString& negative);
   // Writes one buffer; a failure's text goes to the messages, the boot log and `error` (appended).
   bool WriteIniFile(CIniFile* file, wxString* error = nullptr);
+  // WriteIniFile for a save nobody asked for: a file the user protected is passed over.
+  void WriteUnlessProtected(CIniFile* file);
 
   std::unique_ptr<FovPresetList> m_fovPresets;
   VarList m_vars;
@@ -390,6 +402,8 @@ class COptions {
   mutable std::mutex m_messagesMutex;
   wxArrayString m_messages;
   std::set<wxString> m_reportedKeys;
+  // "section/name" (section lower-cased) of each variable whose save the user asked for is not on disk.
+  std::set<wxString> m_unsavedVars;
   bool m_constructing = true;
   wxString m_observerName;
   wxString m_north, m_south, m_east, m_west;
