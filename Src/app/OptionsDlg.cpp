@@ -587,9 +587,14 @@ void COptionsDlg::AddObserver() {
   if (!g_options || !g_options->GetObserverList()) return;
   COptions& o = *g_options;
   CObserverList& list = *o.GetObserverList();
-  // Tested as it will be stored: "Home]" or " Home" would otherwise pass as another name than "Home".
-  const wxString name = CObserverList::CleanName(NamePrompt()());
-  if (name.empty()) return;
+  // Tested as it will be stored: "[Home]" or " Home" would otherwise pass as another name than "Home".
+  const wxString typed = NamePrompt()();
+  const wxString name = CObserverList::CleanName(typed);
+  if (name.empty()) {
+    // Nothing typed is a cancel; a name of brackets alone is refused with a word.
+    if (!typed.Strip(wxString::both).empty()) ShowBox(Tr("msgbox_obsnoname"), this);
+    return;
+  }
   if (list.Count() >= CObserverList::kMaxSites) {
     ShowBox(Tr("msgbox_tomuchobs"), this);
     return;
