@@ -133,6 +133,7 @@ bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, 
       }
       current.data.clear();
       ParseBlockHeader(line, current.header);
+      current.header.line = number;
       open = true;
     } else if (IsBlockDataLine(line)) {
       if (!open) {
@@ -174,7 +175,12 @@ bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
 }
 
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages) {
-  for (const MeasBlock& block : blocks)
-    if (!AddBlock(block, set, messages)) return false;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (AddBlock(blocks[i], set, messages)) continue;
+    const int line = blocks[i].header.line;
+    messages.push_back(FormatLineError("Station or object of the block header is not a number", line));
+    if (!blocks[i].data.empty() || i + 1 < blocks.size()) messages.push_back(FormatStopError(line));
+    return false;
+  }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/TextUtils.h"
+#include "observations/BlockFormat.h"
 
 const char* const kMeasBlanks = " \t\r\n";
 
@@ -240,8 +241,25 @@ bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set) {
   return valid;
 }
 
+std::string FormatStopError(int lineNumber) {
+  return "Reading stopped at line #" + IntToStdString(lineNumber) + "; the lines after it were not read";
+}
+
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
-  for (const std::string& line : lines)
-    if (IsIodDataLine(line, messages) && !AddIodLine(line, messages, set)) return false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t before = messages.size();
+    const int number = static_cast<int>(i + 1);
+    const bool failed = IsIodDataLine(lines[i], messages) && !AddIodLine(lines[i], messages, set);
+    // A message is of use only with the line it is about.
+    for (size_t m = before; m < messages.size(); ++m) messages[m] = FormatLineError(messages[m], number);
+    if (!failed) continue;
+    // The failing line and everything after it are left out of the set.
+    for (size_t rest = i + 1; rest < lines.size(); ++rest) {
+      if (Trim(lines[rest]).empty()) continue;
+      messages.push_back(FormatStopError(number));
+      break;
+    }
+    return false;
+  }
   return true;
 }

@@ -85,7 +85,7 @@ void MeasDlg::LoadFromFile(const wxString& path) {
   MeasSet read;
   wxArrayString messages;
   // A file that loads has nothing to report, even lines it did not recognise.
-  if (!read.LoadFile(path, messages)) LogMeasMessages(messages);
+  if (!read.LoadFile(path, messages)) ReportMeasLoad(this, read, false, messages);
   FillList(read);
 }
 

@@ -149,27 +149,21 @@ const char* const MeasSet::kStationFile = "Data/STATIONS.IN";
 bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   // A file the user picked that cannot be read is a failure to report, not an empty measurement text.
   wxLogNull quiet;
+  auto refuse = [&](const wxString& why) {
+    messages.assign(1, why);
+    m_fileError = why;
+    return false;
+  };
   const wxFileName name(path);
   const std::string refusal = ReadRefusal(path);
-  if (!refusal.empty()) {
-    messages.assign(1, ReadErrorText(path, refusal));
-    return false;
-  }
+  if (!refusal.empty()) return refuse(ReadErrorText(path, refusal));
   const wxULongLong size = name.GetSize();
-  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes)) {
-    messages.assign(1, "File is too large to hold measurements: " + path);
-    return false;
-  }
+  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes))
+    return refuse("File is too large to hold measurements: " + path);
   wxArrayString lines;
   std::string reason;
-  if (!ReadNeededTextFileLines(path, lines, reason)) {
-    messages.assign(1, ReadErrorText(path, reason));
-    return false;
-  }
-  if (HoldsNul(lines)) {
-    messages.assign(1, "File is not a text file: " + path);
-    return false;
-  }
+  if (!ReadNeededTextFileLines(path, lines, reason)) return refuse(ReadErrorText(path, reason));
+  if (HoldsNul(lines)) return refuse("File is not a text file: " + path);
   return LoadText(lines, messages);
 }
 
@@ -181,6 +175,7 @@ bool MeasSet::LoadText(const wxArrayString& lines, wxArrayString& messages) {
 }
 
 bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
+  m_fileError.clear();
   bool read = false;
   if (IsBlockFormat(lines)) {
     std::vector<MeasBlock> blocks;
@@ -194,6 +189,7 @@ bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
   std::string reason;
   if (LoadStations(&reason)) return read;
   messages.push_back("Failed to load STATIONS.IN: " + reason);
+  m_fileError = StdToWxString(messages.back());
   return false;
 }
 
