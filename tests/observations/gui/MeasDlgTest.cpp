@@ -51,8 +51,16 @@ struct DlgWorld : World {
   }
   ~DlgWorld() {
     GetMeasDlgHooks() = MeasDlgHooks();
+    SetSettingMessageBox(nullptr);
     for (MeasDlg* d : opened)
       if (wxTopLevelWindows.Find(d)) d->Destroy();
+  }
+  // From now on the settings' boxes are answered OK and kept in `boxes` as "caption: text".
+  void RecordBoxes() {
+    SetSettingMessageBox([this](const wxString& text, const wxString& caption, long, wxWindow*) {
+      boxes.push_back(caption + ": " + text);
+      return wxOK;
+    });
   }
   MeasDlg* Open() {
     opened.push_back(MeasDlg::Open(frame, &host, &target));
@@ -84,6 +92,7 @@ struct DlgWorld : World {
   int choose = 0;
   std::function<int(wxDialog&)> onDialog;
   wxString file;
+  std::vector<wxString> boxes;
 };
 
 TEST(MeasDlg, TheListIsACopyThatOnlyOkAndApplyWriteBack) {
@@ -182,11 +191,7 @@ TEST(MeasDlg, AFileReplacesTheRowsAndItsProblemsAreLoggedOnlyWhenItFails) {
 TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
   DlgWorld w;
   MeasDlg* dlg = w.Open();
-  std::vector<wxString> boxes;
-  SetSettingMessageBox([&boxes](const wxString& text, const wxString& caption, long, wxWindow*) {
-    boxes.push_back(caption + ": " + text);
-    return wxOK;
-  });
+  w.RecordBoxes();
   const std::string good = w.Write("good.txt", std::string(kIodLeiden) + "\n" + kIodCape + "\n");
   const std::string badDate = "28868 05 016A   4353 G 20241330172939920 17 15 2034500+400000 37 S+055 10";
   const std::string bad =
@@ -225,7 +230,7 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    boxes.clear();
+    w.boxes.clear();
     kvtest::Press(dlg, MeasDlg::ID_CLEAR);
     std::unique_ptr<kvtest::UnreadableFile> blocked;
     if (c.blocked) blocked = std::make_unique<kvtest::UnreadableFile>(w.dir.Path(c.blocked));
@@ -236,11 +241,10 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
     } else {
       dlg->LoadFromFile(c.file);
     }
-    EXPECT_EQ(std::vector<std::string>(boxes.begin(), boxes.end()), c.boxes);
+    EXPECT_EQ(std::vector<std::string>(w.boxes.begin(), w.boxes.end()), c.boxes);
     EXPECT_EQ(log.Texts(), c.log);
     EXPECT_EQ(dlg->GetList()->GetItemCount(), c.rows);
   }
-  SetSettingMessageBox(nullptr);
 }
 
 TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
@@ -433,11 +437,7 @@ TEST(MeasOptions, OkWritesTheChangedSettingsAtOnceAndCancelChangesNothing) {
 TEST(MeasOptions, AFileThatCannotBeWrittenIsSaidAndTheOptionsStayOpen) {
   DlgWorld w;
   MeasDlg* dlg = w.Open();
-  std::vector<wxString> boxes;
-  SetSettingMessageBox([&boxes](const wxString& text, const wxString& caption, long, wxWindow*) {
-    boxes.push_back(caption + ": " + text);
-    return wxOK;
-  });
+  w.RecordBoxes();
   auto blocked = std::make_unique<kvtest::FileBlocked>(w.dir.Path("Ini/meas.ini"));
   std::vector<bool> shownAfterOk;
   w.onDialog = [&](wxDialog& dialog) -> int {
@@ -453,10 +453,9 @@ TEST(MeasOptions, AFileThatCannotBeWrittenIsSaidAndTheOptionsStayOpen) {
   };
   kvtest::Press(dlg, MeasDlg::ID_OPTIONS);
   EXPECT_EQ(shownAfterOk, (std::vector<bool>{true, false}));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Error: Error while writing file Ini/meas.ini: Is a directory");
+  ASSERT_EQ(w.boxes.size(), 1u);
+  EXPECT_EQ(w.boxes[0], "Error: Error while writing file Ini/meas.ini: Is a directory");
   EXPECT_NE(w.dir.Read("Ini/meas.ini").find("value=[9]"), std::string::npos) << w.dir.Read("Ini/meas.ini");
-  SetSettingMessageBox(nullptr);
 }
 
 }  // namespace
