@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/TextUtils.h"
-#include "observations/BlockFormat.h"
 
 const char* const kMeasBlanks = " \t\r\n";
 
@@ -242,7 +241,7 @@ bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set) {
 }
 
 std::string FormatStopError(int lineNumber) {
-  return "Reading stopped at line #" + IntToStdString(lineNumber) + "; the lines after it were not read";
+  return "Reading stopped at line " + IntToStdString(lineNumber) + "; the lines after it were not read";
 }
 
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
@@ -250,8 +249,9 @@ bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
     const size_t before = messages.size();
     const int number = static_cast<int>(i + 1);
     const bool failed = IsIodDataLine(lines[i], messages) && !AddIodLine(lines[i], messages, set);
-    // A message is of use only with the line it is about.
-    for (size_t m = before; m < messages.size(); ++m) messages[m] = FormatLineError(messages[m], number);
+    // A message is of use only with the line it is about, and the number stands first: the log's
+    // list cuts a long message at its end.
+    for (size_t m = before; m < messages.size(); ++m) messages[m] = "line " + IntToStdString(number) + ": " + messages[m];
     if (!failed) continue;
     // The failing line and everything after it are left out of the set.
     for (size_t rest = i + 1; rest < lines.size(); ++rest) {

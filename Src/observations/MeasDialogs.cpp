@@ -74,14 +74,15 @@ void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxA
   wxArrayString parse;
   for (const wxString& message : messages)
     if (fileError.empty() || message != fileError) parse.Add(message);
-  // Some failures carry no message of their own: the closing line still says that not everything
-  // arrived.
-  if (!parse.empty() || (!loaded && fileError.empty())) LogMeasMessages(parse);
   // A file that did not read is no parse problem: its reason is the box's own text, not a detail
-  // under a heading about parsing.
+  // under a heading about parsing. The box comes first: the log shows its box when the program is
+  // idle next, which a box shown after it would be, and the log's box would stand over this one.
   if (!fileError.empty())
     ShowSettingMessageBox(EscapeControlCharacters(fileError), TranslateKey("msgbox_error_title"),
                           wxOK | wxICON_ERROR, parent);
+  // Some failures carry no message of their own: the closing line still says that not everything
+  // arrived.
+  if (!parse.empty() || (!loaded && fileError.empty())) LogMeasMessages(parse);
 }
 
 // ---- Typed or pasted measurements ----

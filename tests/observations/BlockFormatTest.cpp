@@ -157,7 +157,7 @@ TEST(BlockFormat, HeaderNumbersThatDoNotReadStopTheSecondPass) {
   EXPECT_EQ(set.records[0].objectNumber, 100);
   // The stop names the header's line, and says that what follows was left out.
   EXPECT_EQ(messages, (MeasLines{"Station or object of the block header is not a number Line #4",
-                                 "Reading stopped at line #4; the lines after it were not read"}));
+                                 "Reading stopped at line 4; the lines after it were not read"}));
 
   // The last block, without measurements: nothing was left out after it.
   messages.clear();

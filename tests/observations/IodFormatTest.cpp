@@ -176,10 +176,10 @@ TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
   EXPECT_FALSE(AddIodLines(lines, set, messages));
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_EQ(set.records[0].objectNumber, 28868);
-  EXPECT_EQ(messages, (MeasLines{"Found unknown line [Observer: somebody] Line #3",
-                                 "Wrong field format [date]. Value [13] out of bounds [1, 12] Line #4",
-                                 "Wrong field format [date]. Line #4",
-                                 "Reading stopped at line #4; the lines after it were not read"}));
+  EXPECT_EQ(messages, (MeasLines{"line 3: Found unknown line [Observer: somebody]",
+                                 "line 4: Wrong field format [date]. Value [13] out of bounds [1, 12]",
+                                 "line 4: Wrong field format [date].",
+                                 "Reading stopped at line 4; the lines after it were not read"}));
 
   // A bad last line (blank lines after it hold nothing) stops nothing further: no word of a stop. An
   // angle code that is no digit has no message of its own; the stop still names its line.
@@ -188,8 +188,8 @@ TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
     MeasLines messages;
   } stops[] = {
       {{kLines[1].line, WithField(27, "13"), "", " \t"},
-       {"Wrong field format [date]. Value [13] out of bounds [1, 12] Line #2", "Wrong field format [date]. Line #2"}},
-      {{WithField(44, "x"), kLines[1].line}, {"Reading stopped at line #1; the lines after it were not read"}},
+       {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date]."}},
+      {{WithField(44, "x"), kLines[1].line}, {"Reading stopped at line 1; the lines after it were not read"}},
   };
   for (const auto& c : stops) {
     set.Clear();

@@ -98,14 +98,14 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
   } cases[] = {
       {"an IOD line with a month 13",
        {kIod1, kIodBadDate, kIod2},
-       {"Wrong field format [date]. Value [13] out of bounds [1, 12] Line #2", "Wrong field format [date]. Line #2",
-        "Reading stopped at line #2; the lines after it were not read"}},
+       {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date].",
+        "Reading stopped at line 2; the lines after it were not read"}},
       // A block header whose numbers do not read: the earlier block stays, and the stop names the header.
       {"a block header that does not read",
        {"4353 25544", "300524 131225 05123456 +45123045 010035", "END", "4353 ISS",
         "300524 131225 05123456 +45123045 010035"},
        {"Station or object of the block header is not a number Line #4",
-        "Reading stopped at line #4; the lines after it were not read"}},
+        "Reading stopped at line 4; the lines after it were not read"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,7 +171,7 @@ TEST(MeasSet, FilesAreReadAsTextWithTheirMessagesInTheToolkitsStrings) {
   ASSERT_TRUE(set.LoadFile(work.dir / "obs.txt", messages));
   EXPECT_EQ(set.GetCount(), 2);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Found unknown line [not a measurement] Line #2");
+  EXPECT_EQ(messages[0], "line 2: Found unknown line [not a measurement]");
 
   // The end word of the older files in its 8-bit bytes.
   kvtest::WriteFile(work.dir / "blocks.txt",

@@ -169,9 +169,9 @@ TEST(MeasDlg, AFileReplacesTheRowsAndItsProblemsAreLoggedOnlyWhenItFails) {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "Wrong field format [date]. Value [13] out of bounds [1, 12] Line #2",
-                               "Wrong field format [date]. Line #2",
-                               "Reading stopped at line #2; the lines after it were not read", kMeasParseErrorText}));
+                               "line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]",
+                               "line 2: Wrong field format [date].",
+                               "Reading stopped at line 2; the lines after it were not read", kMeasParseErrorText}));
     ASSERT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(log.lines[0].first, wxLOG_Message);
     EXPECT_EQ(log.lines[3].first, wxLOG_Error);
@@ -214,9 +214,9 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
        {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 2},
       {"a bad line, the station file unreadable", bad, "Data/STATIONS.IN",
        {"Error: Failed to load STATIONS.IN: Permission denied"},
-       {"Found unknown line [Clear sky tonight] Line #2",
-        "Wrong field format [date]. Value [13] out of bounds [1, 12] Line #3", "Wrong field format [date]. Line #3",
-        "Reading stopped at line #3; the lines after it were not read", kMeasParseErrorText},
+       {"line 2: Found unknown line [Clear sky tonight]",
+        "line 3: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 3: Wrong field format [date].",
+        "Reading stopped at line 3; the lines after it were not read", kMeasParseErrorText},
        1},
       {"pasted text, the station file unreadable", "", "Data/STATIONS.IN",
        {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 1},
@@ -274,7 +274,7 @@ TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
     EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"Found unknown line [Clear sky tonight] Line #2", kMeasParseErrorText}));
+              (std::vector<std::string>{"line 2: Found unknown line [Clear sky tonight]", kMeasParseErrorText}));
   }
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794}));
 
@@ -292,7 +292,7 @@ TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Station or object of the block header is not a number Line #4",
-                                                     "Reading stopped at line #4; the lines after it were not read",
+                                                     "Reading stopped at line 4; the lines after it were not read",
                                                      kMeasParseErrorText}));
   }
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794, 25544}));
