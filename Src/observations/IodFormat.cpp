@@ -251,7 +251,8 @@ bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
     const bool failed = IsIodDataLine(lines[i], messages) && !AddIodLine(lines[i], messages, set);
     // A message is of use only with the line it is about, and the number stands first: the log's
     // list cuts a long message at its end.
-    for (size_t m = before; m < messages.size(); ++m) messages[m] = "line " + IntToStdString(number) + ": " + messages[m];
+    const std::string where = "line " + IntToStdString(number) + ": ";
+    for (size_t m = before; m < messages.size(); ++m) messages[m] = where + messages[m];
     if (!failed) continue;
     // The failing line and everything after it are left out of the set.
     for (size_t rest = i + 1; rest < lines.size(); ++rest) {

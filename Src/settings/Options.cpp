@@ -287,7 +287,8 @@ bool COptions::SaveChanged(const std::vector<CVar*>& vars, wxString* error) {
   // disk with it, as it would at the end of the program: in silence, a file the user protected passed
   // over. This save tells of its own files alone.
   for (auto& entry : m_iniFiles) {
-    const bool own = std::any_of(sections.begin(), sections.end(), [&](const auto& s) { return s.first == entry.first; });
+    auto same = [&entry](const auto& s) { return s.first == entry.first; };
+    const bool own = std::any_of(sections.begin(), sections.end(), same);
     if (!own && entry.second->IsOpened()) WriteUnlessProtected(entry.second);
   }
   return ok;

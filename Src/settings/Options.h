@@ -78,11 +78,12 @@ class COptions {
   // gets that line too, once for each new reason.
   CIniFile* GetIniFile(const wxString& section);
   // Writes every open buffer to its file (a window's OK uses SaveChanged, which tells of its own files
-  // alone). A buffer that holds what its file holds is not written. A write that fails (a changed buffer whose file or folder the user may not
-  // write among them) leaves the file as it was; its error is added to the messages and the boot log
-  // (and to `error`, one line a file), and the result is false. A buffer whose file is there and did
-  // not read is never written; it too makes the result false and is named in `error`. The destructor
-  // writes the same way, but passes over protected files in silence.
+  // alone). A buffer that holds what its file holds is not written. A write that fails (a changed
+  // buffer whose file or folder the user may not write among them) leaves the file as it was; its
+  // error is added to the messages and the boot log (and to `error`, one line a file), and the result
+  // is false. A buffer whose file is there and did not read is never written; it too makes the result
+  // false and is named in `error`. The destructor writes the same way, but passes over protected
+  // files in silence.
   bool FlushIniFiles(wxString* error = nullptr);
   // The same for the buffer of one section; false too when that buffer could not be opened.
   bool FlushIniFile(const wxString& section, wxString* error = nullptr);
