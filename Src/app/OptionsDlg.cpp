@@ -565,17 +565,14 @@ bool COptionsDlg::Apply() {
     view->OnTimeChanged(frame->GetTime());
   }
 
-  // 15, 16. The changed settings into their buffers, then every buffer to disk.
-  for (int i = 0; i < o.GetVarCount(); ++i) {
-    CVar* var = o.GetVar(i);
-    if (!var->inDialog || var->unchanged) continue;
-    var->Save(&o);
-    var->SetUnchanged();
-  }
+  // 15, 16. The changed settings into their buffers, and their files to disk.
+  std::vector<CVar*> shown;
+  for (int i = 0; i < o.GetVarCount(); ++i)
+    if (o.GetVar(i)->inDialog) shown.push_back(o.GetVar(i));
   // The settings already act; a file that could not be written is said at once, and the dialog stays
   // open with the values, so that the user can make room or change the rights and apply again.
   wxString error;
-  if (!o.FlushIniFiles(&error)) {
+  if (!o.SaveChanged(shown, &error)) {
     ShowAppSaveFailure(error, this);
     return false;
   }
@@ -598,9 +595,14 @@ void COptionsDlg::AddObserver() {
   if (!g_options || !g_options->GetObserverList()) return;
   COptions& o = *g_options;
   CObserverList& list = *o.GetObserverList();
-  // Tested as it will be stored: "Home]" or " Home" would otherwise pass as another name than "Home".
-  const wxString name = CObserverList::CleanName(NamePrompt()());
-  if (name.empty()) return;
+  // Tested as it will be stored: "[Home]" or " Home" would otherwise pass as another name than "Home".
+  const wxString typed = NamePrompt()();
+  const wxString name = CObserverList::CleanName(typed);
+  if (name.empty()) {
+    // Nothing typed is a cancel; a name of brackets alone is refused with a word.
+    if (!typed.Strip(wxString::both).empty()) ShowBox(Tr("msgbox_obsnoname"), this);
+    return;
+  }
   if (list.Count() >= CObserverList::kMaxSites) {
     ShowBox(Tr("msgbox_tomuchobs"), this);
     return;

@@ -150,6 +150,7 @@ class BlockParser {
       }
       current_.data.clear();
       ParseBlockHeader(line, current_.header);
+      current_.header.line = number;
       open_ = true;
     } else if (IsBlockDataLine(line)) {
       if (!open_) {
@@ -202,12 +203,28 @@ bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, 
 }
 
 bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
-  bool added = true;
-  BlockParser parser(false, true, messages, [&](const MeasBlock& b) { added = added && AddBlock(b, set, messages); });
+  // Blocks are added as they close. The first whose header does not read ends the adding; the lines
+  // after it are still checked, and the stop is told once something follows it.
+  int stoppedAt = 0;
+  bool stopTold = false;
+  BlockParser parser(false, true, messages, [&](const MeasBlock& b) {
+    if (stoppedAt > 0) {
+      if (!stopTold) messages.push_back(FormatStopError(stoppedAt));
+      stopTold = true;
+      return;
+    }
+    if (AddBlock(b, set, messages)) return;
+    stoppedAt = b.header.line;
+    messages.push_back(FormatLineError("Station or object of the block header is not a number", stoppedAt));
+    if (!b.data.empty()) {
+      messages.push_back(FormatStopError(stoppedAt));
+      stopTold = true;
+    }
+  });
   std::string line;
   while (lines.Next(line)) parser.Line(line);
   parser.End();
-  return added;
+  return stoppedAt == 0;
 }
 
 bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
@@ -220,7 +237,12 @@ bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
 }
 
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages) {
-  for (const MeasBlock& block : blocks)
-    if (!AddBlock(block, set, messages)) return false;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (AddBlock(blocks[i], set, messages)) continue;
+    const int line = blocks[i].header.line;
+    messages.push_back(FormatLineError("Station or object of the block header is not a number", line));
+    if (!blocks[i].data.empty() || i + 1 < blocks.size()) messages.push_back(FormatStopError(line));
+    return false;
+  }
   return true;
 }

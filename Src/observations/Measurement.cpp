@@ -238,27 +238,21 @@ const char* const MeasSet::kStationFile = "Data/STATIONS.IN";
 bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   // A file the user picked that cannot be read is a failure to report, not an empty measurement text.
   wxLogNull quiet;
+  auto refuse = [&](const wxString& why) {
+    messages.assign(1, why);
+    m_fileError = why;
+    return false;
+  };
   const wxFileName name(path);
   const std::string refusal = ReadRefusal(path);
-  if (!refusal.empty()) {
-    messages.assign(1, ReadErrorText(path, refusal));
-    return false;
-  }
+  if (!refusal.empty()) return refuse(ReadErrorText(path, refusal));
   const wxULongLong size = name.GetSize();
-  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes)) {
-    messages.assign(1, "File is too large to hold measurements: " + path);
-    return false;
-  }
+  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes))
+    return refuse("File is too large to hold measurements: " + path);
   std::string bytes, reason;
-  if (!ReadFileBytes(path, bytes, &reason)) {
-    messages.assign(1, ReadErrorText(path, UnreadFileReason(reason)));
-    return false;
-  }
+  if (!ReadFileBytes(path, bytes, &reason)) return refuse(ReadErrorText(path, UnreadFileReason(reason)));
   // A NUL byte does not occur in text.
-  if (bytes.find('\0') != std::string::npos) {
-    messages.assign(1, "File is not a text file: " + path);
-    return false;
-  }
+  if (bytes.find('\0') != std::string::npos) return refuse("File is not a text file: " + path);
   // Read line by line from the file's bytes: a file at the bound held as texts, one for each line,
   // would take many times its size. The records get their room at once, rather than twice what they
   // need at times while they grow.
@@ -284,6 +278,7 @@ bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
 }
 
 bool MeasSet::LoadLines(MeasLineSource& text, MeasLines& messages) {
+  m_fileError.clear();
   BoundedLines lines(text, messages);
   const std::string* first = lines.First();
   const bool read = first && IsBlockFormatStart(*first) ? ReadBlocks(lines, *this, messages)
@@ -295,6 +290,7 @@ bool MeasSet::LoadLines(MeasLineSource& text, MeasLines& messages) {
   std::string reason;
   if (LoadStations(&reason)) return read;
   messages.push_back("Failed to load STATIONS.IN: " + reason);
+  m_fileError = StdToWxString(messages.back());
   return false;
 }
 

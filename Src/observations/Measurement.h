@@ -222,9 +222,15 @@ class MeasSet {
   // record whose number is not there keeps what it had. False, with the reason in the system's
   // words, when the file cannot be read.
   bool LoadStations(std::string* reason = nullptr);
+  // The message of the last load that is about a file rather than a line: the measurement file did
+  // not read (or is too large, or holds no text), or the station file did not. Empty when both read.
+  const wxString& GetFileError() const { return m_fileError; }
 
   std::vector<MeasRecord> records;
   std::map<int, MeasStation> stations;
+
+ private:
+  wxString m_fileError;
 };
 
 // True when the text is in the block format: its first line is a block header line. Texts that are

@@ -24,16 +24,26 @@ wxString SkipText(size_t index, const wxString& line, const wxString& why) {
 }
 }  // namespace
 
-CObserver::CObserver(double lat, double lon, double h, double tz, const wxString& name)
-    : latitude(lat), longitude(lon), height(h), timezone(tz), m_name(name) {
-  m_name.Replace("]", "");
+namespace {
+// The file keeps a name between brackets on one line: a bracket of either kind goes (a "]" would end
+// the name, and a "[" kept while its partner goes would make "[Vienna]" another name than "Vienna"),
+// and a control character (a line break would split the line) becomes a blank.
+wxString StorableName(const wxString& name) {
+  wxString kept;
+  for (wxUniChar c : name) {
+    if (c == '[' || c == ']') continue;
+    kept += IsControlCharacter(c.GetValue()) ? wxUniChar(' ') : c;
+  }
+  return kept;
 }
+}  // namespace
+
+CObserver::CObserver(double lat, double lon, double h, double tz, const wxString& name)
+    : latitude(lat), longitude(lon), height(h), timezone(tz), m_name(StorableName(name)) {}
 
 wxString CObserverList::CleanName(const wxString& name) {
-  wxString clean = name;
-  clean.Replace("]", "");
   // Trimmed again after the cut: a cut inside the name must not leave a blank at its end.
-  return Trim(Trim(clean).Left(kMaxNameLength));
+  return Trim(Trim(StorableName(name)).Left(kMaxNameLength));
 }
 
 CObserverList::CObserverList() { Load(); }

@@ -199,17 +199,39 @@ bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages) {
 void SaveEyepieces(const wxString& section, const EyepieceList& list) { SaveList(section, list, ParseEyepiece); }
 void SaveCcds(const wxString& section, const CcdList& list) { SaveList(section, list, ParseCcd); }
 
+namespace {
+template <typename Entry>
+std::vector<wxString> LinesOf(const std::vector<Entry>& list) {
+  std::vector<wxString> lines;
+  for (const Entry& entry : list) lines.push_back(entry.ToLine());
+  return lines;
+}
+
+// The user asked for this save: a list that changed is on disk now, and a failure is his to hear of.
+// A list as it was loaded or last saved is left alone, so that a file that could not be read (its list
+// came up empty) holds up no save of the other list.
+template <typename Entry>
+bool SaveChangedList(const wxString& section, const std::vector<Entry>& list, std::vector<wxString>& saved,
+                     void (*save)(const wxString&, const std::vector<Entry>&), wxString* error) {
+  std::vector<wxString> lines = LinesOf(list);
+  if (lines == saved) return true;
+  save(section, list);
+  if (!g_options->FlushIniFile(section, error)) return false;
+  saved = std::move(lines);
+  return true;
+}
+}  // namespace
+
 CFinderStore::CFinderStore() {
   LoadEyepieces(kEyepieceSection, m_eyepieces, &m_messages);
   LoadCcds(kCcdSection, m_ccds, &m_messages);
+  m_savedEyepieces = LinesOf(m_eyepieces);
+  m_savedCcds = LinesOf(m_ccds);
 }
 
 bool CFinderStore::Save(wxString* error) {
-  SaveEyepieces(kEyepieceSection, m_eyepieces);
-  SaveCcds(kCcdSection, m_ccds);
   if (!g_options) return false;
-  // The user asked for this save: it is on disk now, and a failure is his to hear of.
-  const bool eyepieces = g_options->FlushIniFile(kEyepieceSection, error);
-  const bool ccds = g_options->FlushIniFile(kCcdSection, error);
+  const bool eyepieces = SaveChangedList(kEyepieceSection, m_eyepieces, m_savedEyepieces, SaveEyepieces, error);
+  const bool ccds = SaveChangedList(kCcdSection, m_ccds, m_savedCcds, SaveCcds, error);
   return eyepieces && ccds;
 }

@@ -559,33 +559,48 @@ TEST(OptionsObserver, WhatTheFieldsShowAtOkIsKeptWhateverWasPressedBefore) {
   }
 }
 
-// A site's name is compared with the others as the list keeps it: without "]", without blanks at its
-// ends, cut to 20 characters. Names that would be kept alike are refused; the others are added and
-// read back as they were added, each once.
+// A site's name is compared with the others as the list keeps it: without "[" and "]", without
+// blanks at its ends, cut to 20 characters. Names that would be kept alike are refused; a name of
+// brackets alone is refused with a word of its own; the others are added and read back as they were
+// added, each once.
 TEST_F(OptionsDialog, ASiteNameIsComparedAsItWillBeKept) {
   ASSERT_TRUE(kvtest::WriteFile(dir / "Data/observer.dat", "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
                                                            "[Vienna] 48.2082 16.3738 171 1\n"
-                                                           "[Hilltop observatory site] 1 2 3 4\n"));
+                                                           "[Hilltop observatory site] 1 2 3 4\n"
+                                                           "[[Graz] 47.07 15.44 353 1\n"));
   CObserverList* sites = o->GetObserverList();
   ASSERT_TRUE(sites->Load());
-  ASSERT_EQ(sites->Count(), 2);
+  ASSERT_EQ(sites->Count(), 3);
+  // A line an older program wrote for "[Graz]" reads as the name that is typed for it now.
+  EXPECT_EQ(sites->Item(2)->GetName(), "Graz");
+  const char* const kExists = "msgbox_obsexist";
+  const char* const kNoName = "msgbox_obsnoname";
   const struct {
     const char* typed;
-    const char* added;  // null: refused as a name the list holds
+    const char* added;    // the name added; null when refused
+    const char* refusal;  // the box's key when refused; null: nothing said
   } cases[] = {
-      {"Vienna]", nullptr},
-      {"]Vienna", nullptr},
-      {"Vie]nna", nullptr},
-      {"  Vienna", nullptr},
-      {"vienna ]", nullptr},
-      {"Vienna]]", nullptr},
-      {"Hilltop observatory", nullptr},
-      {"Hilltop observatory]", nullptr},
-      {"Hilltop observatory]   site", nullptr},
-      {"]", ""},  // nothing left: nothing added, nothing said
-      {"Vienna 2", "Vienna 2"},
-      {"[Vienna", "[Vienna"},
-      {"Hilltop observatory]x", "Hilltop observatoryx"},
+      {"Vienna]", nullptr, kExists},
+      {"]Vienna", nullptr, kExists},
+      {"Vie]nna", nullptr, kExists},
+      {"  Vienna", nullptr, kExists},
+      {"vienna ]", nullptr, kExists},
+      {"Vienna]]", nullptr, kExists},
+      {"[Vienna]", nullptr, kExists},
+      {"[Vienna", nullptr, kExists},
+      {" [ Vienna ] ", nullptr, kExists},
+      {"Vi[en]na", nullptr, kExists},
+      {"[Graz]", nullptr, kExists},
+      {"Hilltop observatory", nullptr, kExists},
+      {"Hilltop observatory]", nullptr, kExists},
+      {"[Hilltop observatory]   site", nullptr, kExists},
+      {"]", nullptr, kNoName},
+      {"[ ]", nullptr, kNoName},
+      {"", nullptr, nullptr},  // nothing typed: nothing added, nothing said
+      {"   ", nullptr, nullptr},
+      {"Vienna 2", "Vienna 2", nullptr},
+      {"[Home]\tgarden", "Home garden", nullptr},
+      {"Hilltop observatory]x", "Hilltop observatoryx", nullptr},
   };
   int count = sites->Count();
   for (const auto& c : cases) {
@@ -593,15 +608,15 @@ TEST_F(OptionsDialog, ASiteNameIsComparedAsItWillBeKept) {
     dir.boxes.clear();
     COptionsDlg::NamePrompt() = [&c] { return wxString(c.typed); };
     dialog->AddObserver();
-    if (!c.added) {
+    if (c.refusal) {
       ASSERT_EQ(dir.boxes.size(), 1u);
-      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_obsexist"));
+      EXPECT_EQ(dir.boxes[0].text, o->Translate(c.refusal));
     } else {
       EXPECT_TRUE(dir.boxes.empty());
-      if (*c.added) {
-        ++count;
-        EXPECT_EQ(sites->Item(sites->Count() - 1)->GetName(), c.added);
-      }
+    }
+    if (c.added) {
+      ++count;
+      EXPECT_EQ(sites->Item(sites->Count() - 1)->GetName(), c.added);
     }
     EXPECT_EQ(sites->Count(), count);
   }
