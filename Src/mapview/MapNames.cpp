@@ -139,16 +139,16 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     placer.Reserve(ToPlacer(MapMarkerRect(name.point), height));
     if (selectionBox) placer.Reserve(ToPlacer(MapSelectionRect(name.point), height));
   }
-  // Two names side by side on a row keep two of their font's spaces apart: one space is the gap inside
-  // a name, and names one space apart read as one ("CALIPSO CLOUDSAT").
-  const double nameSpace = kMapNameSpaces * static_cast<double>(std::max(wordSpace, 0));
+  // The placer keeps two names side by side on a row apart by more than the font's space, the gap
+  // inside a name; it is told the space itself.
+  const double space = static_cast<double>(std::max(wordSpace, 0));
   // A crowded map (the whole catalogue shown): its names, with the room kept round each, would not
   // fit on it even packed edge to edge. Only there does a name go over markers rather than be left
   // out.
   double need = 0.0;
   for (const MapName& name : names) {
     if (name.text.empty() || name.size.GetWidth() <= 0 || name.size.GetHeight() <= 0) continue;
-    need += (name.size.GetWidth() + std::max(LabelPlacer::kSpacing, nameSpace)) *
+    need += (name.size.GetWidth() + std::max(LabelPlacer::kSpacing, LabelPlacer::kApartSpaces * space)) *
             (name.size.GetHeight() + LabelPlacer::kSpacing);
   }
   const bool crowded = need > static_cast<double>(width) * height;
@@ -169,7 +169,7 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     const int w = name.size.GetWidth() + name.size.GetWidth() % 2;
     const int h = name.size.GetHeight() + name.size.GetHeight() % 2;
     request.extent = LabelBox{0.0, static_cast<double>(-h), static_cast<double>(w), 0.0};
-    request.wordSpace = nameSpace;
+    request.wordSpace = space;
     request.stayAbove = false;
     // The sides clear of every marker and those over some, each split into the sides where the name
     // stays whole between the map's left and right edges and those where it crosses the seam there

@@ -35,9 +35,6 @@ struct MapRect {
 constexpr int kMapMarkerHalfWidth = 8;
 constexpr int kMapMarkerHalfHeight = 4;
 constexpr int kMapSelectionHalfSize = 14;
-// The spaces of the font kept between two names beside each other on a row: one would read as the
-// space inside a name.
-constexpr int kMapNameSpaces = 2;
 
 // One satellite drawn on the map; its marker is kept clear even when its name is empty.
 struct MapName {

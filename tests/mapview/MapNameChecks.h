@@ -98,7 +98,7 @@ inline bool NoSideClear(const MapRect& mark, int w, int h, int width, int height
 
 // The room a name keeps beside another on its row: two spaces of the font.
 inline int NameSpace(int wordSpace) {
-  return std::max(static_cast<int>(LabelPlacer::kSpacing), kMapNameSpaces * wordSpace);
+  return std::max(static_cast<int>(LabelPlacer::kSpacing), static_cast<int>(LabelPlacer::kApartSpaces) * wordSpace);
 }
 
 struct Covered {

@@ -116,6 +116,11 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
        {{1, 200, 100}, {2, 350, 100}},
        false,
        {{1, 211, 92}, {2, 290, 77}}},
+      // Three spaces: more than the two kept, so not pushed off its row by a gap counted twice.
+      {"three spaces right of another name on its row: left of its marker, on its row",
+       {{1, 200, 100}, {2, 357, 100}},
+       false,
+       {{1, 211, 92}, {2, 286, 92}}},
       {"at the top: below its level, not cut", {{1, 200, 4}}, false, {{1, 211, 4}}},
       {"at the bottom: above its level", {{1, 200, 196}}, false, {{1, 211, 180}}},
       {"two whose markers overlap: each beside both, the selected one first though it comes second",
