@@ -35,22 +35,24 @@ void SizeBeforeFirstShow(wxTopLevelWindow& window) {
 }
 
 namespace {
-void SetLeastSizeFromContents(wxTopLevelWindow& window) {
+void SetLeastSizeFromContents(wxTopLevelWindow& window, const wxSize& wanted) {
   wxSizer* sizer = window.GetSizer();
   if (!sizer) return;
-  wxSize least = window.ClientToWindowSize(sizer->CalcMin());
+  wxSize contents = sizer->CalcMin();
+  contents.IncTo(wanted);
+  wxSize least = window.ClientToWindowSize(contents);
   const int display = wxDisplay::GetFromWindow(&window);
   least.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetSize());
   if (least != window.GetMinSize()) window.SetMinSize(least);
 }
 }  // namespace
 
-void KeepRoomForContents(wxTopLevelWindow& window) {
-  SetLeastSizeFromContents(window);
+void KeepRoomForContents(wxTopLevelWindow& window, const wxSize& wanted) {
+  SetLeastSizeFromContents(window, wanted);
   if (window.IsShown()) return;
-  window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+  window.Bind(wxEVT_SHOW, [&window, wanted](wxShowEvent& event) {
     event.Skip();
-    if (event.IsShown()) SetLeastSizeFromContents(window);
+    if (event.IsShown()) SetLeastSizeFromContents(window, wanted);
   });
 }
 

@@ -26,8 +26,10 @@ void SizeBeforeFirstShow(wxTopLevelWindow& window);
 // A top-level window can be made no smaller than its sizer needs (nor need more than the screen's work
 // area): a window manager lets the user drag a window down to its least size, which the toolkit puts at
 // its menu bar alone, and a window smaller than its contents has every control laid out in no room.
-// Set again once the window is shown, when the size of the manager's frame around it is known.
-void KeepRoomForContents(wxTopLevelWindow& window);
+// `wanted` is client room kept beyond the sizer's need for contents that can do with less but are
+// better whole (a tool column with an overflow menu); it never makes the sizer lay anything out
+// larger. Set again once the window is shown, when the size of the manager's frame around it is known.
+void KeepRoomForContents(wxTopLevelWindow& window, const wxSize& wanted = wxSize());
 
 // The scroll bars of a scrolled window get a place of their own beside its contents and stay drawn
 // while there is more to see: the toolkit's overlay bars are drawn over the contents, and only while
