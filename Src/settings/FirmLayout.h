@@ -8,6 +8,9 @@
 #include <wx/statbox.h>
 #include <wx/toplevel.h>
 
+#include <initializer_list>
+#include <utility>
+
 // Lays the window's sizer out over the client area, but never smaller than the sizer's minimum.
 // False when the window has no sizer.
 bool LayOutFirmly(wxWindow& window);
@@ -60,6 +63,39 @@ class CSideScrollPanel : public wxScrolled<wxPanel> {
   // best sizes).
   wxSize DoGetBestSize() const override;
 };
+
+// A panel that scrolls both ways when it is given less room than its contents need, its scroll bars
+// beside them. Its best size is its contents' whole size; FitWholeContents lets it give way down to
+// `least`, so that a dialog of such panels is laid out at their whole size where the screen has room,
+// and on a smaller screen fits it and scrolls to the rest instead of squeezing every control below what
+// it needs.
+class CScrollPanel : public wxScrolled<wxPanel> {
+ public:
+  CScrollPanel(wxWindow* parent, const wxSize& least, wxWindowID id = wxID_ANY,
+               long style = wxTAB_TRAVERSAL | wxNO_BORDER);
+
+  // A side of -1 is the contents' own with the scroll bar of the other direction beside them: a list
+  // that scrolls upright only.
+  wxSize GetLeastSize() const;
+  void SetLeastSize(const wxSize& least) { m_least = least; }
+  // The contents are laid out at their whole size at least, also when the panel is laid out before
+  // the scrolled area has been measured (its first size event).
+  bool Layout() override;
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  wxSize m_least;
+};
+
+// Sizes a top-level window to hold the whole contents of its scroll panels (and of the notebooks made
+// of them), and lets it be made as small as their least sizes leave it: placed on a screen too small
+// for the whole (PlaceCentred), it fits the screen and the panels scroll. The controls of `giveWay`
+// (lists, which scroll by themselves) likewise keep their size in the whole and give way down to
+// theirs.
+void FitWholeContents(wxTopLevelWindow& window,
+                      std::initializer_list<std::pair<wxWindow*, wxSize>> giveWay = {});
 
 // A static box whose best size is what its label needs. The toolkit's own is the room its children
 // take now, so a sizer around the box would never again give them less than they once had: a panel

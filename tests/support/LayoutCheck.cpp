@@ -84,7 +84,10 @@ void Walk(wxWindow* w, std::vector<std::string>& faults) {
   const bool placedByParent = dynamic_cast<wxStatusBar*>(w) || dynamic_cast<wxToolBar*>(w) ||
                               dynamic_cast<wxBookCtrlBase*>(w->GetParent());
   if (!w->IsTopLevel() && w->GetParent() && !placedByParent) {
-    const wxRect r = w->GetRect();
+    wxRect r = w->GetRect();
+    // In a scrolled window, where the child lies in all that it scrolls to.
+    if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(w->GetParent()))
+      r.SetPosition(scrolled->CalcUnscrolledPosition(r.GetPosition()));
     const wxSize room = Room(w->GetParent());
     // A frame's line is drawn inside its area, where the toolkit leaves no room for it: what touches
     // the side of a box is drawn under its line.
@@ -244,7 +247,8 @@ void Controls(wxWindow* w, std::vector<wxWindow*>& out) {
   // A window without children that is no control draws itself: an owner-drawn page, a 3-D view.
   const bool drawsItself = !dynamic_cast<wxControl*>(w) && w->GetChildren().empty();
   const bool leaf = dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxGrid*>(w) || drawsItself;
-  if (leaf || (dynamic_cast<wxControl*>(w) && !dynamic_cast<wxStaticBox*>(w) && !dynamic_cast<wxBookCtrlBase*>(w)))
+  if (!w->IsTopLevel() &&
+      (leaf || (dynamic_cast<wxControl*>(w) && !dynamic_cast<wxStaticBox*>(w) && !dynamic_cast<wxBookCtrlBase*>(w))))
     out.push_back(w);
   if (leaf) return;
   for (wxWindow* child : w->GetChildren())

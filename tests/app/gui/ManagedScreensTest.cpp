@@ -4,20 +4,22 @@
 // KV_TEST_WINDOW_MANAGER, set by the test list).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/button.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "DialogInspection.h"
+#include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "LayoutCheck.h"
@@ -25,9 +27,15 @@
 #include "app/CalcPage.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
+#include "catalogue/SatDlg.h"
+#include "catalogue/SatList.h"
 #include "app/ToolBar.h"
 #include "core/AngleConstants.h"
 #include "platform/sowin/SoWinRenderArea.h"
+#include "predictions/GUIList.h"
+#include "predictions/PassSearch.h"
+#include "predictions/TableColumns.h"
 #include "settings/FirmLayout.h"
 
 namespace {
@@ -35,13 +43,7 @@ namespace {
 using kvtest::RectText;
 using kvtest::ViewOf;
 
-// A top-level window with the manager's frame around it, as the window system has it.
-wxRect FramedOnScreen(wxWindow* window) {
-  GdkWindow* shown = window->GetHandle() ? gtk_widget_get_window(window->GetHandle()) : nullptr;
-  GdkRectangle r{};
-  if (shown) gdk_window_get_frame_extents(shown, &r);
-  return wxRect(r.x, r.y, r.width, r.height);
-}
+using apptest::ShownRect;
 
 wxRect WorkArea() { return wxDisplay(0u).GetClientArea(); }
 
@@ -110,7 +112,7 @@ struct NetbookScreen : ManagedScreen {};
 // picture seen.
 TEST_F(NetbookScreen, EveryPageFitsTheMaximisedWindowAndTheWindowAtItsLeastSize) {
   ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 600));
-  EXPECT_TRUE(WorkArea().Contains(FramedOnScreen(g_mainFrame))) << RectText(FramedOnScreen(g_mainFrame));
+  EXPECT_TRUE(WorkArea().Contains(ShownRect(g_mainFrame))) << RectText(ShownRect(g_mainFrame));
   const wxSize contents = g_mainFrame->GetSizer()->CalcMin();
   EXPECT_LE(contents.y, g_mainFrame->GetClientSize().y) << "the pages need more height than the window has";
   EXPECT_LE(contents.x, g_mainFrame->GetClientSize().x);
@@ -145,8 +147,125 @@ TEST_F(NetbookScreen, EveryPageFitsTheMaximisedWindowAndTheWindowAtItsLeastSize)
   g_mainFrame->SetSize(least);
   ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == least; })) << "not at its least size";
   ASSERT_TRUE(Settled(false));
-  EXPECT_TRUE(WorkArea().Contains(FramedOnScreen(g_mainFrame))) << RectText(FramedOnScreen(g_mainFrame));
+  EXPECT_TRUE(WorkArea().Contains(ShownRect(g_mainFrame))) << RectText(ShownRect(g_mainFrame));
   ExpectEveryPageSeen("at the least size");
+}
+
+// What GTK and GLib wrote on the error output, line by line.
+std::string ToolkitLines(const std::string& output) {
+  std::string lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos) lines += line + "\n";
+  return lines;
+}
+
+// Every dialog the program opens lies on the screen whole with every control drawn at the size it
+// needs, seen or reached through a scroll bar, and nothing is written to the error output: the options
+// dialog on each page, also made as small as it may be, and each dialog its pages' buttons open; each
+// dialog from every other place that opens one, the toolkit's file choosers among them.
+void ExpectEveryDialogOnTheScreenWithoutAWarning() {
+  kvtest::ErrorOutput errors;
+  auto expectReachable = [](wxWindow* dialog, const std::string& name) {
+    for (const std::string& fault : kvtest::CutOffControls(dialog)) ADD_FAILURE() << name << ": " << fault;
+  };
+  auto optionPages = [&](wxDialog* dialog) {
+    auto* options = dynamic_cast<COptionsDlg*>(dialog);
+    ASSERT_NE(options, nullptr);
+    wxNotebook* pages = options->GetNotebook();
+    for (const bool least : {false, true}) {
+      if (least) {
+        options->SetSize(options->GetMinSize());
+        ASSERT_TRUE(apptest::WaitUntilSettled(options));
+      }
+      for (size_t p = 0; p < pages->GetPageCount(); ++p) {
+        pages->SetSelection(p);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return pages->GetPage(p)->IsShownOnScreen(); }));
+        const std::string name = std::string(least ? "options at its least size" : "options") + ", page " +
+                                 pages->GetPageText(p).utf8_string();
+        apptest::Inspect(options, name);
+        expectReachable(options, name);
+        // The dialogs they open are looked at in turn.
+        if (!least)
+          for (wxButton* button : apptest::OptionsPageDialogButtons(pages->GetPage(p))) kvtest::Click(button);
+      }
+    }
+  };
+  {
+    apptest::Inspector inspector("options", nullptr, optionPages);
+    apptest::Command(ID_OPTIONS);
+    EXPECT_GT(inspector.seen, 1);
+  }
+  apptest::DialogPlaces places;
+  for (const apptest::DialogPlace& place : places.All()) {
+    if (place.dialogs.front() == typeid(COptionsDlg)) continue;
+    ASSERT_TRUE(places.Show(place)) << place.Title();
+    apptest::Inspector inspector(place.Title(), nullptr, [&](wxDialog* dialog) {
+      expectReachable(dialog, place.Title());
+      if (place.inside) place.inside(dialog);
+    });
+    place.open();
+    EXPECT_EQ(inspector.types, place.dialogs) << place.Title();
+  }
+  EXPECT_EQ(ToolkitLines(errors.Text()), "");
+}
+
+TEST_F(NetbookScreen, EveryDialogLiesOnTheScreenWithoutAWarning) { ExpectEveryDialogOnTheScreenWithoutAWarning(); }
+
+// A small laptop's screen: the manager's frame takes the room of a title bar from what a window that
+// fills the screen's height may ask for.
+struct LaptopScreen : ManagedScreen {};
+
+TEST_F(LaptopScreen, EveryDialogLiesOnTheScreenWithoutAWarning) { ExpectEveryDialogOnTheScreenWithoutAWarning(); }
+
+// A result list whose rows are wider than it shows a scroll bar under them (not one drawn over its
+// last row only while the pointer moves there), and scrolled sideways to its end shows its last
+// column whole: the calculations page's list with nine pass columns in the shipped 14-point font, and
+// the database dialog's list of active satellites.
+TEST_F(LaptopScreen, AResultListWiderThanItsWindowScrollsSidewaysToItsLastColumn) {
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
+  ShowPage(g_mainFrame->GetNotebook()->FindPage(calc));
+  TableColumnList columns;
+  const wxString header = MakeResultColumns(GetPassColumnKeys(), columns);
+  ASSERT_EQ(columns.Count(), 9);
+  calc->AddText(header);
+
+  auto* database = new CSatDlg(g_mainFrame, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(900, 600));
+  database->Show();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return database->GetAllList()->IsShownOnScreen(); }));
+  database->AddToActive({database->AllRow(0)});
+  CSatList* active = database->GetActiveList();
+
+  const struct {
+    const char* name;
+    wxListCtrl* list;
+    wxString lastText;  // the text that ends the first row
+  } lists[] = {{"the calculations page's", calc->GetList(), header},
+               {"the database dialog's active", active, active->GetItemText(0, active->GetColumnCount() - 1)}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.name);
+    wxListCtrl* list = l.list;
+    ASSERT_GT(list->GetItemCount(), 0);
+    // Where the text of the first row's last column ends, in the list's client pixels.
+    auto rowEnd = [&] {
+      wxRect cell;
+      if (!list->GetSubItemRect(0, list->GetColumnCount() - 1, cell)) return 0;
+      return cell.x + list->GetTextExtent(l.lastText).x;
+    };
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return rowEnd() > list->GetClientSize().x; }))
+        << "the rows are not wider than the list: " << rowEnd() << " in " << list->GetClientSize().x;
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return kvtest::ScrollBarShown(list, wxHORIZONTAL); }))
+        << "no scroll bar under the rows";
+    // As the scroll bar moved to its end scrolls it.
+    int unit = 1;
+    list->GetScrollPixelsPerUnit(&unit, nullptr);
+    list->Scroll((rowEnd() - list->GetClientSize().x + 2 * std::max(1, unit) - 1) / std::max(1, unit), -1);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return rowEnd() <= list->GetClientSize().x && rowEnd() > 0; }))
+        << "scrolled to the end, the row ends at " << rowEnd() << " in a list " << list->GetClientSize().x
+        << " px wide";
+    kvtest::SaveScreenshot(list, std::string("laptop_wide_list_") + (list == active ? "database" : "calculations"));
+  }
+  database->Destroy();
 }
 
 }  // namespace
