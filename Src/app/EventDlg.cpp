@@ -18,6 +18,7 @@
 #include "views/SatellitePanel.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
+#include "settings/FirmLayout.h"
 
 namespace {
 const char* const kFieldTips[6] = {"Common_year_tooltip", "Common_month_tooltip", "Common_day_tooltip",
@@ -46,6 +47,7 @@ void CEventDlg::BuildLayout() {
   wxWindow* box = frameSizer->GetStaticBox();
   m_list = new wxListCtrl(box, ID_EVENT_LIST, wxDefaultPosition, wxSize(300, 400),
                           wxLC_REPORT | wxLC_SINGLE_SEL | wxVSCROLL);
+  KeepScrollBarsBesideContents(*m_list);
   m_list->AppendColumn(TranslateKey("EventDlg_header1_static"), wxLIST_FORMAT_LEFT);
   m_list->AppendColumn(TranslateKey("EventDlg_header2_static"), wxLIST_FORMAT_LEFT);
   frameSizer->Add(m_list, 1, wxEXPAND | wxALL, 5);

@@ -233,11 +233,12 @@ void KestravonFrame::BuildToolBar() {
   for (const ToolEntry& t : ToolBarEntries()) AddToolWithTip(t.id, t.picture, Tr(t.tooltipKey), t.check);
   m_toolBar->Realize();
   // The column takes the panel's height: given less than its tools need, it keeps the rest in its
-  // overflow menu.
+  // overflow menu. The panel asks for no more than that least column, so that the pages beside it are
+  // never laid out taller than the window to make room for tools it could not show anyway; the
+  // window's least size counts every tool (KeepRoomForContents).
   sizer->Add(m_toolBar, 1, 0);
-  // The window's least size counts every tool of the column, as far as the screen has room.
   wxSize least = m_toolPanel->GetMinSize();
-  least.IncTo(m_toolBar->GetBestSize());
+  least.IncTo(m_toolBar->GetMinSize());
   m_toolPanel->SetMinSize(least);
   // The tools have no help texts: hovering one must not empty the status bar's pointer field.
   SetStatusBarPane(-1);

@@ -114,7 +114,9 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   sizer->Add(m_notebook, 1, wxEXPAND);
   sizer->Add(m_toolPanel, 0, wxEXPAND);
   SetSizer(sizer);
-  KeepRoomForContents(*this);
+  // Un-maximised, the window can be made no smaller than its pages need nor so short that the tool
+  // column leaves tools to its overflow menu, as far as the screen has room.
+  KeepRoomForContents(*this, wxSize(0, m_toolBar->GetBestSize().y));
 
   m_built = true;
   m_finderStore = std::make_unique<CFinderStore>();

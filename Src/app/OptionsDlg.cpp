@@ -35,9 +35,13 @@
 #include "settings/VisMagVar.h"
 #include "views/SatellitePanel.h"
 #include "settings/ControlSize.h"
+#include "settings/FirmLayout.h"
 
 namespace {
 wxString Tr(const char* key) { return TranslateKey(key); }
+
+// The least room of a page: what does not fit is scrolled to.
+const wxSize kLeastPage(300, 200);
 
 bool Changed(const CVar* var) { return var && var->inDialog && !var->unchanged; }
 
@@ -79,7 +83,8 @@ void COptionsDlg::EndDialog(int result) {
 // ---- Pages ----
 
 wxPanel* COptionsDlg::AddPage(const char* captionKey, wxStaticBoxSizer*& frame) {
-  auto* page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+  // The sky and chart pages are wider and taller than a 1024 x 600 screen: there the pages scroll.
+  auto* page = new CScrollPanel(m_notebook, kLeastPage);
   frame = new CFramedBoxSizer(wxVERTICAL, page);
   frame->Add(350, 10);  // every page at least 350 pixels wide
   page->SetSizer(frame);
@@ -130,7 +135,9 @@ void COptionsDlg::BuildPages() {
   buttons->Add(new wxButton(this, ID_OPT_APPLY, Tr("Common_apply_btn")), 0, wxALL, 3);
   buttons->Add(new wxButton(this, ID_OPT_CANCEL, Tr("Common_cancel_btn")), 0, wxALL, 3);
   main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 3);
-  SetSizerAndFit(main);
+  // As large as the largest page where the screen has room (PlaceCentred fits it to a smaller one).
+  SetSizer(main);
+  FitWholeContents(*this);
   SetDialogKeys(this, ID_OPT_OK, ID_OPT_CANCEL);
 }
 

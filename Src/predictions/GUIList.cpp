@@ -12,6 +12,12 @@ CGUIList::CGUIList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
   m_fixedWidth = HasFixedWidthFace();
 }
 
+wxSize CGUIList::DoGetBestClientSize() const {
+  wxSize best = BaseList::DoGetBestClientSize();
+  best.y = kLeastLines * GetCharHeight();
+  return best;
+}
+
 bool CGUIList::HasFixedWidthFace() const {
   // Measured, not taken from the font's family: a font asked for as fixed-width is drawn in whatever
   // face the machine finds for it, which may be a proportional one.

@@ -64,7 +64,14 @@ class CGUIList : public BaseList {
   wxString OnGetItemText(long item, long column) const override;
   wxItemAttr* OnGetItemAttr(long item) const override;
 
+ protected:
+  // The toolkit's list asks for ten lines of its font (at the shipped 14 points, more than a 600-pixel
+  // screen leaves the page for the list once the search pages under it have their room): this one asks
+  // for a few lines, takes the height the page has left and scrolls.
+  wxSize DoGetBestClientSize() const override;
+
  private:
+  static constexpr int kLeastLines = 4;
   const std::vector<BASEITEM*>& Rows() const;
   // Measures the line when it may be wider than the widest so far.
   void NoteWidth(const wxString& text);

@@ -10,6 +10,7 @@
 #include "settings/SettingControls.h"
 #include "settings/Var.h"
 #include "settings/DialogKeys.h"
+#include "settings/FirmLayout.h"
 
 namespace {
 int ReadNumber(wxTextCtrl* field) {
@@ -41,6 +42,7 @@ CStarDlg::CStarDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
   SetTitle(TranslateKey("stardlg_title"));
   m_list = new wxListCtrl(this, ID_STARDLG_LIST, wxDefaultPosition, wxDefaultSize,
                           wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxVSCROLL);
+  KeepScrollBarsBesideContents(*m_list);
   m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 200);
 
   auto* fields = new wxFlexGridSizer(2, 4, 5);

@@ -1,4 +1,6 @@
 #include "settings/BaseList.h"
+
+#include "settings/FirmLayout.h"
 #include "settings/ControlSize.h"
 
 #include <wx/anybutton.h>
@@ -15,7 +17,10 @@ wxEND_EVENT_TABLE()
 BaseList::BaseList(wxWindow* parent, wxWindowID id, bool option, const wxPoint& pos, const wxSize& size, long style)
     : wxListCtrl(parent, id, pos, size, style, wxDefaultValidator, wxListCtrlNameStr),
       attr_(new wxItemAttr),
-      option_(option) {}
+      option_(option) {
+  // Rows wider than the list scroll sideways to their last column, with a bar that shows so.
+  KeepScrollBarsBesideContents(*this);
+}
 
 BaseList::~BaseList() = default;
 

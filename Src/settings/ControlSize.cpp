@@ -128,10 +128,22 @@ void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event) {
   Placements().erase(event.GetWindow());
 }
 
+// The room the window manager's frame takes around a shown window (width and height together); none
+// before the manager has framed it.
+wxSize FrameAround(GdkWindow* shown) {
+  if (!shown) return wxSize();
+  GdkRectangle framed;
+  gdk_window_get_frame_extents(shown, &framed);
+  return wxSize(std::max(0, framed.width - gdk_window_get_width(shown)),
+                std::max(0, framed.height - gdk_window_get_height(shown)));
+}
+
 // A file or folder chooser of GTK's own: GTK sizes and places it itself, the file chooser at a size
 // of its own that on a 1280 x 800 screen is taller than the screen (its least size is far smaller).
-// Each time it is given a size and place, one that reaches past the screen's work area is made to fit
-// and moved onto it.
+// Each time it is given a size and place, one whose frame reaches past the screen's work area is made
+// to fit and moved onto it. The size GTK is asked for leaves out the manager's frame (its title bar):
+// until the manager has framed the chooser, the frame of the window it stands over is taken, which
+// the same manager draws alike.
 gboolean KeepGtkWindowOnScreen(GtkWidget* widget, GdkEvent*, gpointer) {
   GtkWindow* gtkWindow = GTK_WINDOW(widget);
   GdkDisplay* display = gtk_widget_get_display(widget);
@@ -142,15 +154,20 @@ gboolean KeepGtkWindowOnScreen(GtkWidget* widget, GdkEvent*, gpointer) {
   if (!monitor) return FALSE;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
+  wxSize frame = FrameAround(shown);
+  if (frame == wxSize())
+    if (GtkWindow* parent = gtk_window_get_transient_for(gtkWindow))
+      frame = FrameAround(gtk_widget_get_window(GTK_WIDGET(parent)));
   wxSize size;
   wxPoint at;
   gtk_window_get_size(gtkWindow, &size.x, &size.y);
+  // The place of the frame's top left corner (the window's gravity is the toolkit's north-west).
   gtk_window_get_position(gtkWindow, &at.x, &at.y);
   const wxRect screen(area.x, area.y, area.width, area.height);
   wxSize fitted = size;
-  fitted.DecTo(screen.GetSize());
+  fitted.DecTo(screen.GetSize() - frame);
   if (fitted != size) gtk_window_resize(gtkWindow, fitted.x, fitted.y);
-  const wxPoint kept = KeptOnScreen(at, fitted, screen);
+  const wxPoint kept = KeptOnScreen(at, fitted + frame, screen);
   if (kept != at) gtk_window_move(gtkWindow, kept.x, kept.y);
   return FALSE;
 }

@@ -1,6 +1,7 @@
 #include "settings/FirmLayout.h"
 
 #include <gtk/gtk.h>
+#include <wx/bookctrl.h>
 #include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -35,22 +36,24 @@ void SizeBeforeFirstShow(wxTopLevelWindow& window) {
 }
 
 namespace {
-void SetLeastSizeFromContents(wxTopLevelWindow& window) {
+void SetLeastSizeFromContents(wxTopLevelWindow& window, const wxSize& wanted) {
   wxSizer* sizer = window.GetSizer();
   if (!sizer) return;
-  wxSize least = window.ClientToWindowSize(sizer->CalcMin());
+  wxSize contents = sizer->CalcMin();
+  contents.IncTo(wanted);
+  wxSize least = window.ClientToWindowSize(contents);
   const int display = wxDisplay::GetFromWindow(&window);
   least.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetSize());
   if (least != window.GetMinSize()) window.SetMinSize(least);
 }
 }  // namespace
 
-void KeepRoomForContents(wxTopLevelWindow& window) {
-  SetLeastSizeFromContents(window);
+void KeepRoomForContents(wxTopLevelWindow& window, const wxSize& wanted) {
+  SetLeastSizeFromContents(window, wanted);
   if (window.IsShown()) return;
-  window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+  window.Bind(wxEVT_SHOW, [&window, wanted](wxShowEvent& event) {
     event.Skip();
-    if (event.IsShown()) SetLeastSizeFromContents(window);
+    if (event.IsShown()) SetLeastSizeFromContents(window, wanted);
   });
 }
 
@@ -65,15 +68,24 @@ CSideScrollPanel::CSideScrollPanel(wxWindow* parent, wxWindowID id, long style)
   KeepScrollBarsBesideContents(*this);
 }
 
-int CSideScrollPanel::GetScrollBarHeight() const {
-  if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
-    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(GetHandle()));
+namespace {
+// The room a scrolled window's scroll bar of that direction takes beside its contents (pixels).
+int ScrollBarThickness(const wxWindow& scrolled, int orientation) {
+  if (GTK_IS_SCROLLED_WINDOW(scrolled.GetHandle())) {
+    GtkScrolledWindow* window = GTK_SCROLLED_WINDOW(scrolled.GetHandle());
+    GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(window)
+                                                 : gtk_scrolled_window_get_vscrollbar(window);
     int minimum = 0, natural = 0;
-    if (bar) gtk_widget_get_preferred_height(bar, &minimum, &natural);
+    if (bar && orientation == wxHORIZONTAL) gtk_widget_get_preferred_height(bar, &minimum, &natural);
+    if (bar && orientation == wxVERTICAL) gtk_widget_get_preferred_width(bar, &minimum, &natural);
     if (natural > 0) return natural;
   }
-  return std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+  const wxSystemMetric metric = orientation == wxHORIZONTAL ? wxSYS_HSCROLL_Y : wxSYS_VSCROLL_X;
+  return std::max(0, wxSystemSettings::GetMetric(metric, &scrolled));
 }
+}  // namespace
+
+int CSideScrollPanel::GetScrollBarHeight() const { return ScrollBarThickness(*this, wxHORIZONTAL); }
 
 void CSideScrollPanel::FitContents() {
   if (!GetSizer()) return;
@@ -86,6 +98,67 @@ wxSize CSideScrollPanel::DoGetBestSize() const {
   wxSize best = wxScrolled<wxPanel>::DoGetBestSize();
   if (wxSizer* sizer = GetSizer()) best.y = sizer->CalcMin().GetHeight() + GetScrollBarHeight();
   return best;
+}
+
+CScrollPanel::CScrollPanel(wxWindow* parent, const wxSize& least, wxWindowID id, long style)
+    : wxScrolled<wxPanel>(parent, id, wxDefaultPosition, wxDefaultSize, style | wxHSCROLL | wxVSCROLL),
+      m_least(least) {
+  SetScrollRate(10, 10);
+  KeepScrollBarsBesideContents(*this);
+}
+
+bool CScrollPanel::Layout() {
+  if (wxSizer* sizer = GetSizer()) {
+    wxSize area = GetClientSize();
+    area.IncTo(sizer->CalcMin());
+    // Setting it lays the panel out again, now over the whole area.
+    if (GetVirtualSize() != area) SetVirtualSize(area);
+  }
+  return wxScrolled<wxPanel>::Layout();
+}
+
+wxSize CScrollPanel::GetLeastSize() const {
+  wxSize least = m_least;
+  if (least.x < 0) least.x = GetBestSize().x + ScrollBarThickness(*this, wxVERTICAL);
+  if (least.y < 0) least.y = GetBestSize().y + ScrollBarThickness(*this, wxHORIZONTAL);
+  return least;
+}
+
+wxSize CScrollPanel::DoGetBestSize() const {
+  if (wxSizer* sizer = GetSizer()) return sizer->CalcMin();
+  return wxScrolled<wxPanel>::DoGetBestSize();
+}
+
+namespace {
+// Lets every scroll panel below `window` give way to its least size; a notebook of them to the room
+// its tabs take around the largest least page.
+void LetScrollPanelsGiveWay(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (auto* panel = dynamic_cast<CScrollPanel*>(child)) panel->SetMinSize(panel->GetLeastSize());
+    LetScrollPanelsGiveWay(child);
+    auto* book = dynamic_cast<wxBookCtrlBase*>(child);
+    if (!book) continue;
+    wxSize least;
+    bool allScroll = book->GetPageCount() > 0;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+      auto* page = dynamic_cast<CScrollPanel*>(book->GetPage(i));
+      allScroll = allScroll && page;
+      if (page) least.IncTo(page->GetLeastSize());
+    }
+    if (allScroll) book->SetMinSize(book->CalcSizeFromPage(least));
+  }
+}
+}  // namespace
+
+void FitWholeContents(wxTopLevelWindow& window, std::initializer_list<std::pair<wxWindow*, wxSize>> giveWay) {
+  wxSizer* sizer = window.GetSizer();
+  if (!sizer) return;
+  const wxSize whole = window.ClientToWindowSize(sizer->CalcMin());
+  LetScrollPanelsGiveWay(&window);
+  for (const auto& [control, least] : giveWay) control->SetMinSize(least);
+  window.SetMinSize(window.ClientToWindowSize(sizer->CalcMin()));
+  window.SetSize(whole);
 }
 
 CLabelBox::CLabelBox(wxWindow* parent, const wxString& label) : wxStaticBox(parent, wxID_ANY, label) {}

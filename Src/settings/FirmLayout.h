@@ -8,6 +8,9 @@
 #include <wx/statbox.h>
 #include <wx/toplevel.h>
 
+#include <initializer_list>
+#include <utility>
+
 // Lays the window's sizer out over the client area, but never smaller than the sizer's minimum.
 // False when the window has no sizer.
 bool LayOutFirmly(wxWindow& window);
@@ -26,8 +29,10 @@ void SizeBeforeFirstShow(wxTopLevelWindow& window);
 // A top-level window can be made no smaller than its sizer needs (nor need more than the screen's work
 // area): a window manager lets the user drag a window down to its least size, which the toolkit puts at
 // its menu bar alone, and a window smaller than its contents has every control laid out in no room.
-// Set again once the window is shown, when the size of the manager's frame around it is known.
-void KeepRoomForContents(wxTopLevelWindow& window);
+// `wanted` is client room kept beyond the sizer's need for contents that can do with less but are
+// better whole (a tool column with an overflow menu); it never makes the sizer lay anything out
+// larger. Set again once the window is shown, when the size of the manager's frame around it is known.
+void KeepRoomForContents(wxTopLevelWindow& window, const wxSize& wanted = wxSize());
 
 // The scroll bars of a scrolled window get a place of their own beside its contents and stay drawn
 // while there is more to see: the toolkit's overlay bars are drawn over the contents, and only while
@@ -58,6 +63,39 @@ class CSideScrollPanel : public wxScrolled<wxPanel> {
   // best sizes).
   wxSize DoGetBestSize() const override;
 };
+
+// A panel that scrolls both ways when it is given less room than its contents need, its scroll bars
+// beside them. Its best size is its contents' whole size; FitWholeContents lets it give way down to
+// `least`, so that a dialog of such panels is laid out at their whole size where the screen has room,
+// and on a smaller screen fits it and scrolls to the rest instead of squeezing every control below what
+// it needs.
+class CScrollPanel : public wxScrolled<wxPanel> {
+ public:
+  CScrollPanel(wxWindow* parent, const wxSize& least, wxWindowID id = wxID_ANY,
+               long style = wxTAB_TRAVERSAL | wxNO_BORDER);
+
+  // A side of -1 is the contents' own with the scroll bar of the other direction beside them: a list
+  // that scrolls upright only.
+  wxSize GetLeastSize() const;
+  void SetLeastSize(const wxSize& least) { m_least = least; }
+  // The contents are laid out at their whole size at least, also when the panel is laid out before
+  // the scrolled area has been measured (its first size event).
+  bool Layout() override;
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  wxSize m_least;
+};
+
+// Sizes a top-level window to hold the whole contents of its scroll panels (and of the notebooks made
+// of them), and lets it be made as small as their least sizes leave it: placed on a screen too small
+// for the whole (PlaceCentred), it fits the screen and the panels scroll. The controls of `giveWay`
+// (lists, which scroll by themselves) likewise keep their size in the whole and give way down to
+// theirs.
+void FitWholeContents(wxTopLevelWindow& window,
+                      std::initializer_list<std::pair<wxWindow*, wxSize>> giveWay = {});
 
 // A static box whose best size is what its label needs. The toolkit's own is the room its children
 // take now, so a sizer around the box would never again give them less than they once had: a panel

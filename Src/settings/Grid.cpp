@@ -1,4 +1,5 @@
 #include "settings/Grid.h"
+#include "settings/FirmLayout.h"
 
 #include <algorithm>
 
@@ -30,6 +31,8 @@ Grid::Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& si
   // default "" for false, opening the editor on a "0" cell is reported as an invalid value.
   wxGridCellBoolEditor::UseStringValues("1", "0");
   KeepEscapeForCellEditor(this);
+  // A table wider or taller than its window shows the bars that lead to the rest.
+  KeepScrollBarsBesideContents(*this);
   Bind(wxEVT_GRID_CELL_LEFT_CLICK, &Grid::OnCellLeftClick, this);
 }
 

@@ -3,7 +3,10 @@
 //
 // With KV_TEST_SCREEN=<width>x<height> in the environment the tests run on an X server of that size
 // of their own (Xvfb), not on the display the run has: what must fit a small screen is then checked
-// against a real screen of that size, with the toolkit placing and sizing windows for it.
+// against a real screen of that size, with the toolkit placing and sizing windows for it. With
+// KV_TEST_WINDOW_MANAGER=<program> as well, that window manager runs on it (its own defaults, whatever
+// the user set up), so that windows are framed, maximised and kept to their least sizes as people see
+// them; KV_TEST_MANAGED is then set to its name once it has taken the screen.
 //
 // The tests, and the program they start, see only the faces of the packages the project installs
 // (the fontconfig file beside the tests in the build folder), so that they measure the same texts
@@ -21,11 +24,16 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 class TestApp : public wxApp {
@@ -40,16 +48,9 @@ class TestApp : public wxApp {
 class OwnScreen {
  public:
   ~OwnScreen() {
-    if (m_server <= 0) return;
-    kill(m_server, SIGTERM);
-    // A server that does not end when asked (a machine too loaded to schedule it) is not waited for
-    // without end: the test program would hang after its last test.
-    for (int waited = 0; waited < 1000; ++waited) {
-      if (waitpid(m_server, nullptr, WNOHANG) != 0) return;
-      usleep(10000);
-    }
-    kill(m_server, SIGKILL);
-    waitpid(m_server, nullptr, 0);
+    Stop(m_manager);
+    if (!m_managerHome.empty()) std::filesystem::remove_all(m_managerHome);
+    Stop(m_server);
   }
 
   // False, with the reason on the error output, when the size is not WIDTHxHEIGHT or the server does
@@ -110,8 +111,74 @@ class OwnScreen {
     return true;
   }
 
+  // Starts the window manager on the screen and waits until it has taken it; false (with the reason
+  // on the error output) when it does not, and the tests then run without one.
+  bool StartManager(const std::string& program) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    char folder[] = "/tmp/kv-manager-XXXXXX";
+    if (mkdtemp(folder)) m_managerHome = folder;
+    const std::string home = m_managerHome.empty() ? "/nonexistent" : m_managerHome;
+    // As for the server, everything the child needs is made before the fork.
+    std::vector<std::string> variables = {"XDG_CONFIG_HOME=" + home + "/config", "XDG_CACHE_HOME=" + home + "/cache",
+                                          "XDG_DATA_HOME=" + home + "/data"};
+    for (char** v = environ; *v; ++v)
+      if (std::strncmp(*v, "XDG_", 4) != 0) variables.push_back(*v);
+    std::vector<char*> env;
+    for (std::string& v : variables) env.push_back(v.data());
+    env.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--sm-disable"), nullptr};
+    const pid_t tests = getpid();
+    m_manager = fork();
+    if (m_manager == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != tests) _exit(1);
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+      }
+      close(ConnectionNumber(display));
+      execvpe(argv[0], argv, env.data());
+      _exit(127);
+    }
+    bool running = false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_manager > 0 && !running && std::chrono::steady_clock::now() < deadline) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* value = nullptr;
+      running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                   &format, &count, &after, &value) == Success &&
+                count == 1;
+      if (value) XFree(value);
+      if (!running && waitpid(m_manager, nullptr, WNOHANG) != 0) break;
+      if (!running) usleep(20000);
+    }
+    XCloseDisplay(display);
+    if (!running) std::fprintf(stderr, "KV_TEST_WINDOW_MANAGER=%s: the manager did not take the screen\n", program.c_str());
+    return running;
+  }
+
  private:
+  // A process that does not end when asked (a machine too loaded to schedule it) is not waited for
+  // without end: the test program would hang after its last test.
+  static void Stop(pid_t process) {
+    if (process <= 0) return;
+    kill(process, SIGTERM);
+    for (int waited = 0; waited < 1000; ++waited) {
+      if (waitpid(process, nullptr, WNOHANG) != 0) return;
+      usleep(10000);
+    }
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+  }
+
   pid_t m_server = -1;
+  pid_t m_manager = -1;
+  std::string m_managerHome;  // the manager's settings folders
 };
 }  // namespace
 
@@ -127,7 +194,11 @@ int main(int argc, char** argv) {
   // writes a warning at every chooser that closes).
   setenv("GSETTINGS_BACKEND", "memory", 1);
   OwnScreen screen;
-  if (const char* size = std::getenv("KV_TEST_SCREEN"); size && *size && !screen.Start(size)) return 1;
+  if (const char* size = std::getenv("KV_TEST_SCREEN"); size && *size) {
+    if (!screen.Start(size)) return 1;
+    const char* manager = std::getenv("KV_TEST_WINDOW_MANAGER");
+    if (manager && *manager && screen.StartManager(manager)) setenv("KV_TEST_MANAGED", manager, 1);
+  }
   if (!wxEntryStart(argc, argv)) return 1;
   if (!wxTheApp || !wxTheApp->CallOnInit()) return 1;
   int rc = RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "LayoutCheck.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,6 +25,8 @@
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+
+#include "GuiWait.h"
 
 namespace kvtest {
 
@@ -81,7 +84,10 @@ void Walk(wxWindow* w, std::vector<std::string>& faults) {
   const bool placedByParent = dynamic_cast<wxStatusBar*>(w) || dynamic_cast<wxToolBar*>(w) ||
                               dynamic_cast<wxBookCtrlBase*>(w->GetParent());
   if (!w->IsTopLevel() && w->GetParent() && !placedByParent) {
-    const wxRect r = w->GetRect();
+    wxRect r = w->GetRect();
+    // In a scrolled window, where the child lies in all that it scrolls to.
+    if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(w->GetParent()))
+      r.SetPosition(scrolled->CalcUnscrolledPosition(r.GetPosition()));
     const wxSize room = Room(w->GetParent());
     // A frame's line is drawn inside its area, where the toolkit leaves no room for it: what touches
     // the side of a box is drawn under its line.
@@ -199,6 +205,129 @@ bool ShowsItsTextWhole(wxTextCtrl* field) {
 std::vector<std::string> LayoutFaults(wxWindow* top, bool allColumnsInView) {
   std::vector<std::string> faults = CutControls(top);
   WalkLists(top, allColumnsInView, faults);
+  return faults;
+}
+
+std::string Describe(wxWindow* w) { return Name(w); }
+
+std::string RectText(const wxRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+wxRect ViewOf(wxWindow* scrolled) { return wxRect(scrolled->ClientToScreen(wxPoint(0, 0)), scrolled->GetClientSize()); }
+
+wxRect SeenRect(wxWindow* w) {
+  wxRect seen = w->GetScreenRect();
+  for (wxWindow* p = w->GetParent(); p; p = p->GetParent()) {
+    seen.Intersect(dynamic_cast<wxScrollHelperBase*>(p) || p->IsTopLevel() ? ViewOf(p) : p->GetScreenRect());
+    if (p->IsTopLevel()) break;
+  }
+  return seen;
+}
+
+bool WhollySeen(wxWindow* w) { return SeenRect(w) == w->GetScreenRect(); }
+
+bool ScrollBarShown(wxWindow* scrolled, int orientation) {
+  GtkWidget* handle = scrolled->GetHandle();
+  if (!GTK_IS_SCROLLED_WINDOW(handle)) return false;
+  GtkScrolledWindow* window = GTK_SCROLLED_WINDOW(handle);
+  GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(window)
+                                               : gtk_scrolled_window_get_vscrollbar(window);
+  GtkWidget* contents = gtk_bin_get_child(GTK_BIN(handle));
+  if (!bar || !contents || !gtk_widget_get_mapped(bar)) return false;
+  GtkAllocation b, c;
+  gtk_widget_get_allocation(bar, &b);
+  gtk_widget_get_allocation(contents, &c);
+  return orientation == wxHORIZONTAL ? b.height > 0 && b.y >= c.y + c.height : b.width > 0 && b.x >= c.x + c.width;
+}
+
+void Controls(wxWindow* w, std::vector<wxWindow*>& out) {
+  if (!w->IsShownOnScreen()) return;
+  // A window without children that is no control draws itself: an owner-drawn page, a 3-D view.
+  const bool drawsItself = !dynamic_cast<wxControl*>(w) && w->GetChildren().empty();
+  const bool leaf = dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxGrid*>(w) || drawsItself;
+  if (!w->IsTopLevel() &&
+      (leaf || (dynamic_cast<wxControl*>(w) && !dynamic_cast<wxStaticBox*>(w) && !dynamic_cast<wxBookCtrlBase*>(w))))
+    out.push_back(w);
+  if (leaf) return;
+  for (wxWindow* child : w->GetChildren())
+    if (!child->IsTopLevel()) Controls(child, out);
+}
+
+namespace {
+wxWindow* ScrolledAround(wxWindow* w) {
+  for (wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
+    if (dynamic_cast<wxScrollHelperBase*>(p)) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string CutOff(wxWindow* control) {
+  if (WhollySeen(control)) return std::string();
+  wxWindow* scrolled = ScrolledAround(control);
+  if (!scrolled) return "is cut off at " + RectText(SeenRect(control)) + " and nothing around it scrolls";
+  auto* helper = dynamic_cast<wxScrollHelperBase*>(scrolled);
+  const wxRect view = ViewOf(scrolled);
+  const wxRect r = control->GetScreenRect();
+  const bool sideways = r.GetLeft() < view.GetLeft() || r.GetRight() > view.GetRight();
+  const bool upright = r.GetTop() < view.GetTop() || r.GetBottom() > view.GetBottom();
+  if (!sideways && !upright)
+    return "is cut off at " + RectText(SeenRect(control)) + " inside the view " + RectText(view) +
+           ", which is cut off itself";
+  if (sideways && !ScrollBarShown(scrolled, wxHORIZONTAL))
+    return "runs out of the view " + RectText(view) + " sideways at " + RectText(r) + " with no scroll bar";
+  if (upright && !ScrollBarShown(scrolled, wxVERTICAL))
+    return "runs out of the view " + RectText(view) + " upright at " + RectText(r) + " with no scroll bar";
+
+  int unitX = 0, unitY = 0, startX = 0, startY = 0;
+  helper->GetScrollPixelsPerUnit(&unitX, &unitY);
+  helper->GetViewStart(&startX, &startY);
+  // Where the control lies in the contents, and each edge to bring into the view in turn (-1 the near
+  // edge, 1 the far one, 0 the whole control when it fits the view).
+  const wxPoint origin(r.x - view.x + startX * unitX, r.y - view.y + startY * unitY);
+  const bool fitsX = r.width <= view.width, fitsY = r.height <= view.height;
+  std::vector<int> edgesX = fitsX || !sideways ? std::vector<int>{0} : std::vector<int>{-1, 1};
+  std::vector<int> edgesY = fitsY || !upright ? std::vector<int>{0} : std::vector<int>{-1, 1};
+  // Scroll steps that bring the edge (or the whole span) of [low, low + length) into a view of `size`.
+  auto stepsFor = [](int low, int length, int size, int unit, int edge) {
+    if (unit <= 0) return 0;
+    const int first = edge < 0 ? low : low + length - size;
+    return std::max(0, edge < 0 ? first / unit : (first + unit - 1) / unit);
+  };
+  auto edgeSeen = [](int nowLow, int nowLength, int seenLow, int seenLength, int edge) {
+    if (edge < 0) return seenLow == nowLow;
+    if (edge > 0) return seenLow + seenLength == nowLow + nowLength;
+    return seenLow == nowLow && seenLength == nowLength;
+  };
+  std::string why;
+  for (int ex : edgesX) {
+    for (int ey : edgesY) {
+      helper->Scroll(sideways ? stepsFor(origin.x, r.width, view.width, unitX, ex) : startX,
+                     upright ? stepsFor(origin.y, r.height, view.height, unitY, ey) : startY);
+      auto reached = [&] {
+        const wxRect now = control->GetScreenRect(), seen = SeenRect(control);
+        return (!sideways || edgeSeen(now.x, now.width, seen.x, seen.width, ex)) &&
+               (!upright || edgeSeen(now.y, now.height, seen.y, seen.height, ey));
+      };
+      if (!kvtest::WaitUntil(reached, 2.0) && why.empty())
+        why = "scrolled to it (edges " + std::to_string(ex) + "," + std::to_string(ey) + "), is still cut off: " +
+              RectText(control->GetScreenRect()) + " in the view " + RectText(view);
+    }
+  }
+  helper->Scroll(startX, startY);
+  kvtest::WaitUntil([&] { return control->GetScreenRect() == r; }, 2.0);
+  return why;
+}
+
+
+std::vector<std::string> CutOffControls(wxWindow* top) {
+  std::vector<wxWindow*> controls;
+  Controls(top, controls);
+  std::vector<std::string> faults;
+  for (wxWindow* control : controls)
+    if (const std::string why = CutOff(control); !why.empty()) faults.push_back(Describe(control) + " " + why);
   return faults;
 }
 

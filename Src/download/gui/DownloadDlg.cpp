@@ -18,6 +18,7 @@
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
+#include "settings/FirmLayout.h"
 #include "settings/DialogKeys.h"
 
 wxBEGIN_EVENT_TABLE(CDownloadDlg, wxDialog)
@@ -81,8 +82,10 @@ CDownloadDlg::CDownloadDlg(wxWindow* parent, const wxString& title, const wxPoin
   o.Proxy->ToControl();
   o.Proxy->GetTextCtrl()->Enable(o.UseProxy->value);
 
-  SetSizerAndFit(main);
-  main->SetSizeHints(this);
+  // The lists give way on a screen too small for the whole dialog; they scroll anyway.
+  SetSizer(main);
+  const wxSize leastList(400, 100);
+  FitWholeContents(*this, {{spaceTrackList_, leastList}, {celesTrackList_, leastList}, {tolvaneList_, leastList}});
 }
 
 wxSizer* CDownloadDlg::CreatePages() {

@@ -18,6 +18,7 @@
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
+#include "settings/FirmLayout.h"
 
 namespace {
 constexpr int kGaugeRange = 101;
@@ -91,6 +92,7 @@ void wxCurlTransferDialog::CreateControls(const wxString& message) {
   // Tall enough for a failed job's wrapped line and the skipped ones after it.
   list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 330),
                          wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxVSCROLL);
+  KeepScrollBarsBesideContents(*list_);
   list_->AppendColumn(wxString());
   main->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
   main->AddSpacer(5);

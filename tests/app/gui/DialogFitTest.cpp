@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "DialogInspection.h"
 #include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
@@ -64,112 +65,8 @@ namespace {
 
 const wxSize kScreen(1280, 800);
 
-// Shows a window, lets it take its size, and reports what of it is cut off.
-// Dialogs show every column of their lists, except the database dialog, whose lists are built to
-// scroll sideways.
-
-// The window's rectangle on the screen as the window system has it.
-wxRect ShownRect(wxWindow* window) {
-  GdkWindow* shown = window->GetHandle() ? gtk_widget_get_window(window->GetHandle()) : nullptr;
-  GdkRectangle r{};
-  if (shown) gdk_window_get_frame_extents(shown, &r);
-  return wxRect(r.x, r.y, r.width, r.height);
-}
-
-// Paints of a window counted, and whether it was given a new size or place since the last one.
-struct Settling {
-  int calmPaints = 0;
-  bool configured = false;
-  static void AfterPaint(GdkFrameClock*, gpointer data) {
-    auto* s = static_cast<Settling*>(data);
-    s->calmPaints = s->configured ? 0 : s->calmPaints + 1;
-    s->configured = false;
-  }
-  static gboolean Configured(GtkWidget*, GdkEvent*, gpointer data) {
-    static_cast<Settling*>(data)->configured = true;
-    return FALSE;
-  }
-};
-
-// Runs the toolkit until the shown top-level window has been drawn twice in a row without a new size
-// or place in between. A window whose contents ask for more room once they are drawn (GTK gives some
-// texts their own font only then) is resized after its first paint, and GTK draws it no more until
-// that size has come: the window is then as large, and where, it stays.
-bool WaitUntilSettled(wxWindow* window) {
-  GtkWidget* widget = window->GetHandle();
-  GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
-  if (!shown) return false;
-  GdkFrameClock* clock = gdk_window_get_frame_clock(shown);
-  Settling settling;
-  const gulong painted = g_signal_connect(clock, "after-paint", G_CALLBACK(Settling::AfterPaint), &settling);
-  const gulong configured = g_signal_connect(widget, "configure-event", G_CALLBACK(Settling::Configured), &settling);
-  const bool settled = kvtest::WaitUntil([&] {
-    gtk_widget_queue_draw(widget);
-    return settling.calmPaints >= 2;
-  });
-  g_signal_handler_disconnect(clock, painted);
-  g_signal_handler_disconnect(widget, configured);
-  return settled;
-}
-
-void Inspect(wxWindow* window, const std::string& name) {
-  SCOPED_TRACE(name);
-  window->Show();
-  window->Raise();
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return window->IsShownOnScreen() && ShownRect(window).width > 1; }));
-  EXPECT_TRUE(WaitUntilSettled(window)) << name << " does not come to rest";
-  wxTheApp->ProcessIdle();
-  const bool allColumnsInView = dynamic_cast<wxDialog*>(window) && !dynamic_cast<CSatDlg*>(window);
-  for (const std::string& fault : kvtest::LayoutFaults(window, allColumnsInView))
-    ADD_FAILURE() << name << ": " << fault;
-  const wxRect shown = ShownRect(window);
-  EXPECT_LE(shown.width, kScreen.x) << name << " is wider than the screen";
-  EXPECT_LE(shown.height, kScreen.y) << name << " is taller than the screen";
-  const wxRect screen = wxDisplay(0u).GetClientArea();
-  EXPECT_TRUE(screen.Contains(shown)) << name << " at " << shown.x << "," << shown.y << " size " << shown.width << "x"
-                                      << shown.height << " lies partly off the screen";
-  kvtest::SaveScreenshot(window, "fit_" + name);
-}
-
-// Every dialog shown modally while it lives is inspected instead of run, then answered Cancel;
-// message boxes are answered OK.
-class Inspector : public wxModalDialogHook {
- public:
-  // With `centredOn`, each dialog must also be shown centred over that window. `inside` runs while the
-  // first dialog is open, to open the dialogs it opens itself.
-  explicit Inspector(std::string name, wxWindow* centredOn = nullptr, std::function<void(wxDialog*)> inside = nullptr)
-      : m_name(std::move(name)), m_centredOn(centredOn), m_inside(std::move(inside)) {
-    Register();
-  }
-  ~Inspector() override { Unregister(); }
-  int seen = 0;
-  std::vector<std::type_index> types;  // of the dialogs seen, in order
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    if (dynamic_cast<wxMessageDialogBase*>(dialog)) return wxID_OK;
-    ++seen;
-    types.emplace_back(typeid(*dialog));
-    const std::string name = m_name + (seen > 1 ? "_" + std::to_string(seen) : "");
-    Inspect(dialog, name);
-    if (m_inside && seen == 1) m_inside(dialog);
-    // An angle's editor opens under the pointer, as a pop-up does.
-    if (m_centredOn && !dynamic_cast<AngleEditorDialog*>(dialog)) {
-      const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-      const wxPoint wanted = m_centredOn->GetScreenRect().GetPosition() + m_centredOn->GetSize() / 2;
-      EXPECT_NEAR(centre.x, wanted.x, 10) << name << " is not centred over its window";
-      EXPECT_NEAR(centre.y, wanted.y, 10) << name << " is not centred over its window";
-    }
-    dialog->Hide();
-    return wxID_CANCEL;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::string m_name;
-  wxWindow* m_centredOn;
-  std::function<void(wxDialog*)> m_inside;
-};
+using apptest::Inspect;
+using apptest::Inspector;
 
 struct DialogFit : ::testing::Test {
   apptest::WorkDir dir;

@@ -146,6 +146,8 @@ class ActOnEach : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* shown) override {
     if (dynamic_cast<wxMessageDialogBase*>(shown)) return wxID_NONE;  // answered elsewhere
+    // The toolkit's file chooser announces itself twice, from its own class and from the dialog's.
+    if (m_index.count(shown)) return wxID_NONE;
     const size_t index = seen.size();
     seen.push_back({NameOf(shown)});
     m_index[shown] = index;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 
@@ -13,6 +14,7 @@
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
 #include "app/AboutDlg.h"
+#include "app/CalcPage.h"
 #include "app/CommandIds.h"
 #include "app/EventDlg.h"
 #include "app/FindSatDlg.h"
@@ -63,6 +65,7 @@ DialogPlaces::DialogPlaces() {
   auto* sky = FindViewPage<C3DPanel>();
   auto* chart = FindViewPage<C2DPanel>();
   CMapPanel* map = g_mainFrame->GetMapView();
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
   const STAR* polaris = g_astroEngine->GetBSC()->FindByHR(424);
   EXPECT_GE(iss, 0);
   EXPECT_TRUE(sky && chart && map && polaris);
@@ -141,6 +144,8 @@ DialogPlaces::DialogPlaces() {
       {"main menu", "event_table", sky, 0, [] { Command(ID_EVENT_TABLE); }, {typeid(CEventDlg)}},
       {"main menu", "options", sky, 0, [] { Command(ID_OPTIONS); }, {typeid(COptionsDlg)}},
       {"main menu", "database", sky, 0, [] { Command(ID_SAT_DATABASE); }, database, databaseChildren},
+      {"calculations page", "save_list", calc, 0, [=] { kvtest::Press(calc, ID_CALC_SAVE); },
+       {typeid(wxFileDialog)}},
   };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every place of a started program that opens a dialog, as the user opens it there: the map's
-// satellite list and its pop-up menu, the sky's and the chart's pop-up menus, the main menu, and inside
-// the satellite database dialog the dialogs it opens itself. One list for every test that walks the
+// satellite list and its pop-up menu, the sky's and the chart's pop-up menus, the main menu, the
+// calculations page's Save, and inside the satellite database dialog the dialogs it opens itself. One list for every test that walks the
 // dialogs (how they fit the screen, how they answer the keyboard), so that a dialog added to one is
 // checked by all.
 #include <wx/button.h>

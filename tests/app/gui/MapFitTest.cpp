@@ -34,137 +34,21 @@
 
 namespace {
 
+using namespace kvtest;
+
 const wxSize kScreen(1280, 800);
-
-std::string Describe(wxWindow* w) {
-  std::string name = w->GetClassInfo() ? wxString(w->GetClassInfo()->GetClassName()).utf8_string() : "window";
-  return name + " \"" + w->GetLabel().Left(30).utf8_string() + "\"";
-}
-
-std::string Text(const wxRect& r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-         std::to_string(r.height);
-}
-
-// The screen rectangle of a scrolled window's view: its client area, which its scroll bars leave out.
-wxRect ViewOf(wxWindow* scrolled) { return wxRect(scrolled->ClientToScreen(wxPoint(0, 0)), scrolled->GetClientSize()); }
-
-// What can be seen of a window on the screen: its rectangle cut by every window around it, a scrolled
-// window by its view.
-wxRect SeenRect(wxWindow* w) {
-  wxRect seen = w->GetScreenRect();
-  for (wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
-    seen.Intersect(dynamic_cast<wxScrollHelperBase*>(p) ? ViewOf(p) : p->GetScreenRect());
-  return seen;
-}
-
-bool WhollySeen(wxWindow* w) { return SeenRect(w) == w->GetScreenRect(); }
-
-// Whether the scroll bar of that direction is drawn beside the scrolled window's contents (not over
-// them, where the toolkit draws an overlay bar only while the pointer moves there).
-bool ScrollBarShown(wxWindow* scrolled, int orientation) {
-  GtkWidget* handle = scrolled->GetHandle();
-  if (!GTK_IS_SCROLLED_WINDOW(handle)) return false;
-  GtkScrolledWindow* window = GTK_SCROLLED_WINDOW(handle);
-  GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(window)
-                                               : gtk_scrolled_window_get_vscrollbar(window);
-  GtkWidget* contents = gtk_bin_get_child(GTK_BIN(handle));
-  if (!bar || !contents || !gtk_widget_get_mapped(bar)) return false;
-  GtkAllocation b, c;
-  gtk_widget_get_allocation(bar, &b);
-  gtk_widget_get_allocation(contents, &c);
-  return orientation == wxHORIZONTAL ? b.height > 0 && b.y >= c.y + c.height : b.width > 0 && b.x >= c.x + c.width;
-}
-
-// The windows a person reads or uses: controls, the owner-drawn pages and the grids, not what the
-// toolkit builds inside a list, a grid or a spin field.
-void Controls(wxWindow* w, std::vector<wxWindow*>& out) {
-  if (!w->IsShown()) return;
-  const bool leaf = dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxGrid*>(w) || dynamic_cast<CInfoPage*>(w);
-  if (leaf || (dynamic_cast<wxControl*>(w) && !dynamic_cast<wxStaticBox*>(w) && !dynamic_cast<wxBookCtrlBase*>(w)))
-    out.push_back(w);
-  if (leaf) return;
-  for (wxWindow* child : w->GetChildren())
-    if (!child->IsTopLevel()) Controls(child, out);
-}
-
-wxWindow* ScrolledAround(wxWindow* w) {
-  for (wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
-    if (dynamic_cast<wxScrollHelperBase*>(p)) return p;
-  return nullptr;
-}
-
-// Empty when the control is seen whole, or when the scrolled window around it shows a scroll bar in
-// each direction the control runs out of its view and, scrolled there, shows the control whole (one
-// larger than the view: each of its edges in turn); else why not.
-std::string CutOff(wxWindow* control) {
-  if (WhollySeen(control)) return std::string();
-  wxWindow* scrolled = ScrolledAround(control);
-  if (!scrolled) return "is cut off at " + Text(SeenRect(control)) + " and nothing around it scrolls";
-  auto* helper = dynamic_cast<wxScrollHelperBase*>(scrolled);
-  const wxRect view = ViewOf(scrolled);
-  const wxRect r = control->GetScreenRect();
-  const bool sideways = r.GetLeft() < view.GetLeft() || r.GetRight() > view.GetRight();
-  const bool upright = r.GetTop() < view.GetTop() || r.GetBottom() > view.GetBottom();
-  if (sideways && !ScrollBarShown(scrolled, wxHORIZONTAL))
-    return "runs out of the view " + Text(view) + " sideways at " + Text(r) + " with no scroll bar";
-  if (upright && !ScrollBarShown(scrolled, wxVERTICAL))
-    return "runs out of the view " + Text(view) + " upright at " + Text(r) + " with no scroll bar";
-
-  int unitX = 0, unitY = 0, startX = 0, startY = 0;
-  helper->GetScrollPixelsPerUnit(&unitX, &unitY);
-  helper->GetViewStart(&startX, &startY);
-  // Where the control lies in the contents, and each edge to bring into the view in turn (-1 the near
-  // edge, 1 the far one, 0 the whole control when it fits the view).
-  const wxPoint origin(r.x - view.x + startX * unitX, r.y - view.y + startY * unitY);
-  const bool fitsX = r.width <= view.width, fitsY = r.height <= view.height;
-  std::vector<int> edgesX = fitsX || !sideways ? std::vector<int>{0} : std::vector<int>{-1, 1};
-  std::vector<int> edgesY = fitsY || !upright ? std::vector<int>{0} : std::vector<int>{-1, 1};
-  // Scroll steps that bring the edge (or the whole span) of [low, low + length) into a view of `size`.
-  auto stepsFor = [](int low, int length, int size, int unit, int edge) {
-    if (unit <= 0) return 0;
-    const int first = edge < 0 ? low : low + length - size;
-    return std::max(0, edge < 0 ? first / unit : (first + unit - 1) / unit);
-  };
-  auto edgeSeen = [](int nowLow, int nowLength, int seenLow, int seenLength, int edge) {
-    if (edge < 0) return seenLow == nowLow;
-    if (edge > 0) return seenLow + seenLength == nowLow + nowLength;
-    return seenLow == nowLow && seenLength == nowLength;
-  };
-  std::string why;
-  for (int ex : edgesX) {
-    for (int ey : edgesY) {
-      helper->Scroll(sideways ? stepsFor(origin.x, r.width, view.width, unitX, ex) : startX,
-                     upright ? stepsFor(origin.y, r.height, view.height, unitY, ey) : startY);
-      auto reached = [&] {
-        const wxRect now = control->GetScreenRect(), seen = SeenRect(control);
-        return (!sideways || edgeSeen(now.x, now.width, seen.x, seen.width, ex)) &&
-               (!upright || edgeSeen(now.y, now.height, seen.y, seen.height, ey));
-      };
-      if (!kvtest::WaitUntil(reached, 2.0) && why.empty())
-        why = "scrolled to it (edges " + std::to_string(ex) + "," + std::to_string(ey) + "), is still cut off: " +
-              Text(control->GetScreenRect()) + " in the view " + Text(view);
-    }
-  }
-  helper->Scroll(startX, startY);
-  kvtest::WaitUntil([&] { return control->GetScreenRect() == r; }, 2.0);
-  return why;
-}
 
 // Every control of the map page either seen whole or reached through a scroll bar; the scrolled
 // panels themselves are seen whole.
 void ExpectNothingCutOff(CMapPanel* map, const std::string& when) {
   for (wxWindow* panel : {static_cast<wxWindow*>(map->GetBottomPanel()), static_cast<wxWindow*>(map->GetRightPanel())})
     if (panel->IsShownOnScreen()) {
-      EXPECT_TRUE(WhollySeen(panel)) << when << ": " << Describe(panel) << " is cut off at " << Text(SeenRect(panel));
+      EXPECT_TRUE(WhollySeen(panel)) << when << ": " << Describe(panel) << " is cut off at " << RectText(SeenRect(panel));
     }
   std::vector<wxWindow*> controls;
   Controls(map, controls);
   ASSERT_GT(controls.size(), 20u) << when;
-  for (wxWindow* control : controls) {
-    const std::string why = CutOff(control);
-    EXPECT_TRUE(why.empty()) << when << ": " << Describe(control) << " " << why;
-  }
+  for (const std::string& fault : CutOffControls(map)) ADD_FAILURE() << when << ": " << fault;
   for (const std::string& fault : kvtest::LayoutFaults(map, false)) ADD_FAILURE() << when << ": " << fault;
 }
 
@@ -284,7 +168,7 @@ TEST_F(MapFit, AtTheShippedSplitEveryPanelShowsAllItHoldsWithoutAScrollBar) {
     for (wxWindow* control : {static_cast<wxWindow*>(right->GetSourceBox()),
                               right->FindWindow(kRightDatabaseButton), static_cast<wxWindow*>(right->GetFindBox())})
       EXPECT_TRUE(WhollySeen(control)) << when << ": " << Describe(control) << " is cut off at "
-                                       << Text(SeenRect(control));
+                                       << RectText(SeenRect(control));
     ExpectNothingCutOff(map, when);
   };
 
@@ -314,7 +198,7 @@ TEST_F(MapFit, AtTheShippedSplitEveryPanelShowsAllItHoldsWithoutAScrollBar) {
   for (int g = 0; g < CSatInfoPanel::GROUP_COUNT; ++g) {
     const wxRect r = info->GetGroupRect(CSatInfoPanel::Group(g));
     EXPECT_FALSE(r.IsEmpty()) << "group " << g;
-    EXPECT_TRUE(page.Contains(r)) << "group " << g << " at " << Text(r) << " runs off the page " << Text(page);
+    EXPECT_TRUE(page.Contains(r)) << "group " << g << " at " << RectText(r) << " runs off the page " << RectText(page);
     for (int h = 0; h < g; ++h)
       EXPECT_FALSE(r.Intersects(info->GetGroupRect(CSatInfoPanel::Group(h)))) << "groups " << h << " and " << g;
   }

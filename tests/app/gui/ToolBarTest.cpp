@@ -409,7 +409,7 @@ class DialogCatcher : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 };
 
-// A screen smaller than the column (the window's pages are cut off at its lower edge too).
+// A screen smaller than the column.
 struct ToolOverflow : ToolColumn {
   void SetUp() override {
     ToolColumn::SetUp();

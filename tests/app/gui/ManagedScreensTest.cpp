@@ -1,0 +1,277 @@
+// The program on the small screens of netbooks and laptops as people use it: under a window manager,
+// which frames its windows, maximises the main window and keeps every window to its least size. Each
+// test runs on an X server of that size of its own with the manager on it (KV_TEST_SCREEN and
+// KV_TEST_WINDOW_MANAGER, set by the test list).
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "DialogInspection.h"
+#include "DialogPlaces.h"
+#include "GuiTestSupport.h"
+#include "GuiWait.h"
+#include "LayoutCheck.h"
+#include "ViewPages.h"
+#include "app/CalcPage.h"
+#include "app/CommandIds.h"
+#include "app/KestravonFrame.h"
+#include "app/OptionsDlg.h"
+#include "catalogue/SatDlg.h"
+#include "catalogue/SatList.h"
+#include "app/ToolBar.h"
+#include "core/AngleConstants.h"
+#include "platform/sowin/SoWinRenderArea.h"
+#include "predictions/GUIList.h"
+#include "predictions/PassSearch.h"
+#include "predictions/TableColumns.h"
+#include "settings/FirmLayout.h"
+
+namespace {
+
+using kvtest::RectText;
+using kvtest::ViewOf;
+
+using apptest::ShownRect;
+
+wxRect WorkArea() { return wxDisplay(0u).GetClientArea(); }
+
+// The main window as the manager has it, maximised: every page's controls lie inside its client area.
+struct ManagedScreen : ::testing::Test {
+  apptest::WorkDir dir;
+  void SetUp() override {
+    if (!std::getenv("KV_TEST_MANAGED")) GTEST_SKIP() << "no window manager runs on the test's screen (openbox)";
+    ASSERT_TRUE(dir.Start());
+    g_mainFrame->StopTimeRun();
+    ASSERT_TRUE(Settled(true)) << "the shipped settings maximise the window";
+  }
+  void TearDown() override { dir.Close(); }
+
+  // The window is maximised (or not) and has been laid out at the size the manager gave it.
+  static bool Settled(bool maximised) {
+    wxSize last;
+    int calm = 0;
+    return kvtest::WaitUntil([&] {
+      const wxSize now = g_mainFrame->GetClientSize();
+      calm = now == last ? calm + 1 : 0;
+      last = now;
+      return g_mainFrame->IsMaximized() == maximised && calm >= 5;
+    });
+  }
+
+  static void ShowPage(size_t page) {
+    wxNotebook* book = g_mainFrame->GetNotebook();
+    book->SetSelection(page);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return book->GetPage(page)->IsShownOnScreen(); })) << "page " << page;
+    apptest::RunEventLoopFor(100);
+  }
+
+  // Every page's controls seen whole or reached through a scroll bar, the calculations page's five
+  // search pages one by one, and the tool column's.
+  static void ExpectEveryPageSeen(const std::string& when) {
+    auto expectSeen = [&](wxWindow* top, const std::string& where) {
+      for (const std::string& fault : kvtest::CutOffControls(top)) ADD_FAILURE() << when << ", " << where << ": " << fault;
+    };
+    wxNotebook* book = g_mainFrame->GetNotebook();
+    for (size_t page = 0; page < book->GetPageCount(); ++page) {
+      ShowPage(page);
+      const std::string name = "page \"" + book->GetPageText(page).utf8_string() + "\"";
+      auto* calc = dynamic_cast<CCalcPage*>(book->GetPage(page));
+      if (!calc) {
+        expectSeen(book, name);
+        continue;
+      }
+      wxNotebook* searches = calc->GetSearchNotebook();
+      for (size_t s = 0; s < searches->GetPageCount(); ++s) {
+        searches->SetSelection(s);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return searches->GetPage(s)->IsShownOnScreen(); }));
+        expectSeen(book, name + ", search page \"" + searches->GetPageText(s).utf8_string() + "\"");
+      }
+    }
+    expectSeen(g_mainFrame->GetCommandToolBar()->GetParent(), "the tool column");
+  }
+};
+
+struct NetbookScreen : ManagedScreen {};
+
+// Maximised on a 1024 x 600 screen, and at its least size, the window shows every control of every
+// page inside it (the calculations page's search tabs and Begin buttons among them; a search page
+// wider than the window scrolls sideways to the rest) and asks for no more than the screen's work
+// area; the sky's picture is wholly in view, so that the width the view states is that of the
+// picture seen.
+TEST_F(NetbookScreen, EveryPageFitsTheMaximisedWindowAndTheWindowAtItsLeastSize) {
+  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 600));
+  EXPECT_TRUE(WorkArea().Contains(ShownRect(g_mainFrame))) << RectText(ShownRect(g_mainFrame));
+  const wxSize contents = g_mainFrame->GetSizer()->CalcMin();
+  EXPECT_LE(contents.y, g_mainFrame->GetClientSize().y) << "the pages need more height than the window has";
+  EXPECT_LE(contents.x, g_mainFrame->GetClientSize().x);
+  ExpectEveryPageSeen("maximised");
+  kvtest::SaveScreenshot(g_mainFrame, "netbook_maximised");
+
+  C3DPanel* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  ShowPage(g_mainFrame->GetNotebook()->FindPage(sky));
+  // The picture seen: the part of the sky's page inside the window.
+  const wxRect seen = sky->GetScreenRect().Intersect(ViewOf(g_mainFrame));
+  EXPECT_EQ(seen, sky->GetScreenRect()) << "the sky's picture runs past the window's "
+                                        << RectText(ViewOf(g_mainFrame));
+  EXPECT_TRUE(kvtest::WaitUntil([&] {
+    const SbVec2s area = sky->GetRenderArea()->getViewportRegion().getViewportSizePixels();
+    return area[0] == sky->GetClientSize().x && area[1] == sky->GetClientSize().y;
+  })) << "the sky is not drawn at its page's size";
+  sky->TouchScene(true);
+  const double halfWidth =
+      std::atan(std::tan(sky->GetFov() / 2 * kDegToRad) * seen.width / seen.height) * kRadToDeg;
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return std::abs(sky->GetViewWidth() - 2 * halfWidth) < 0.1; }))
+      << "the view states a width of " << sky->GetViewWidth() << " degrees; the picture seen is " << 2 * halfWidth
+      << " degrees wide";
+  kvtest::SaveScreenshot(g_mainFrame, "netbook_sky");
+
+  // Un-maximised and made as small as the manager lets it be.
+  g_mainFrame->Maximize(false);
+  ASSERT_TRUE(Settled(false));
+  const wxSize least = g_mainFrame->GetMinSize();
+  EXPECT_LE(least.x, WorkArea().width);
+  EXPECT_LE(least.y, WorkArea().height);
+  g_mainFrame->SetSize(least);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetSize() == least; })) << "not at its least size";
+  ASSERT_TRUE(Settled(false));
+  EXPECT_TRUE(WorkArea().Contains(ShownRect(g_mainFrame))) << RectText(ShownRect(g_mainFrame));
+  ExpectEveryPageSeen("at the least size");
+}
+
+// What GTK and GLib wrote on the error output, line by line.
+std::string ToolkitLines(const std::string& output) {
+  std::string lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos) lines += line + "\n";
+  return lines;
+}
+
+// Every dialog the program opens lies on the screen whole with every control drawn at the size it
+// needs, seen or reached through a scroll bar: the options dialog on each page, also made as small as
+// it may be, and each dialog its pages' buttons open, with nothing written to the error output; each
+// dialog from every other place that opens one, the toolkit's file choosers among them.
+void ExpectEveryDialogOnTheScreenOptionsWithoutAWarning() {
+  auto expectReachable = [](wxWindow* dialog, const std::string& name) {
+    for (const std::string& fault : kvtest::CutOffControls(dialog)) ADD_FAILURE() << name << ": " << fault;
+  };
+  auto optionPages = [&](wxDialog* dialog) {
+    auto* options = dynamic_cast<COptionsDlg*>(dialog);
+    ASSERT_NE(options, nullptr);
+    wxNotebook* pages = options->GetNotebook();
+    for (const bool least : {false, true}) {
+      if (least) {
+        options->SetSize(options->GetMinSize());
+        ASSERT_TRUE(apptest::WaitUntilSettled(options));
+      }
+      for (size_t p = 0; p < pages->GetPageCount(); ++p) {
+        pages->SetSelection(p);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return pages->GetPage(p)->IsShownOnScreen(); }));
+        const std::string name = std::string(least ? "options at its least size" : "options") + ", page " +
+                                 pages->GetPageText(p).utf8_string();
+        apptest::Inspect(options, name);
+        expectReachable(options, name);
+        // The dialogs they open are looked at in turn.
+        if (!least)
+          for (wxButton* button : apptest::OptionsPageDialogButtons(pages->GetPage(p))) kvtest::Click(button);
+      }
+    }
+  };
+  {
+    kvtest::ErrorOutput errors;
+    {
+      apptest::Inspector inspector("options", nullptr, optionPages);
+      apptest::Command(ID_OPTIONS);
+      EXPECT_GT(inspector.seen, 1);
+    }
+    EXPECT_EQ(ToolkitLines(errors.Text()), "") << "while the options dialog was open";
+  }
+  apptest::DialogPlaces places;
+  for (const apptest::DialogPlace& place : places.All()) {
+    if (place.dialogs.front() == typeid(COptionsDlg)) continue;
+    ASSERT_TRUE(places.Show(place)) << place.Title();
+    apptest::Inspector inspector(place.Title(), nullptr, [&](wxDialog* dialog) {
+      expectReachable(dialog, place.Title());
+      if (place.inside) place.inside(dialog);
+    });
+    place.open();
+    EXPECT_EQ(inspector.types, place.dialogs) << place.Title();
+  }
+}
+
+TEST_F(NetbookScreen, EveryDialogLiesOnTheScreenAndOptionsOpensWithoutAWarning) {
+  ExpectEveryDialogOnTheScreenOptionsWithoutAWarning();
+}
+
+// A small laptop's screen: the manager's frame takes the room of a title bar from what a window that
+// fills the screen's height may ask for.
+struct LaptopScreen : ManagedScreen {};
+
+TEST_F(LaptopScreen, EveryDialogLiesOnTheScreenAndOptionsOpensWithoutAWarning) {
+  ExpectEveryDialogOnTheScreenOptionsWithoutAWarning();
+}
+
+// A result list whose rows are wider than it shows a scroll bar under them (not one drawn over its
+// last row only while the pointer moves there), and scrolled sideways to its end shows its last
+// column whole: the calculations page's list with nine pass columns in the shipped 14-point font, and
+// the database dialog's list of active satellites.
+TEST_F(LaptopScreen, AResultListWiderThanItsWindowScrollsSidewaysToItsLastColumn) {
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
+  ShowPage(g_mainFrame->GetNotebook()->FindPage(calc));
+  TableColumnList columns;
+  const wxString header = MakeResultColumns(GetPassColumnKeys(), columns);
+  ASSERT_EQ(columns.Count(), 9);
+  calc->AddText(header);
+
+  auto* database = new CSatDlg(g_mainFrame, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(900, 600));
+  database->Show();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return database->GetAllList()->IsShownOnScreen(); }));
+  database->AddToActive({database->AllRow(0)});
+  CSatList* active = database->GetActiveList();
+
+  const struct {
+    const char* name;
+    wxListCtrl* list;
+    wxString lastText;  // the text that ends the first row
+  } lists[] = {{"the calculations page's", calc->GetList(), header},
+               {"the database dialog's active", active, active->GetItemText(0, active->GetColumnCount() - 1)}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.name);
+    wxListCtrl* list = l.list;
+    ASSERT_GT(list->GetItemCount(), 0);
+    // Where the text of the first row's last column ends, in the list's client pixels.
+    auto rowEnd = [&] {
+      wxRect cell;
+      if (!list->GetSubItemRect(0, list->GetColumnCount() - 1, cell)) return 0;
+      return cell.x + list->GetTextExtent(l.lastText).x;
+    };
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return rowEnd() > list->GetClientSize().x; }))
+        << "the rows are not wider than the list: " << rowEnd() << " in " << list->GetClientSize().x;
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return kvtest::ScrollBarShown(list, wxHORIZONTAL); }))
+        << "no scroll bar under the rows";
+    // As the scroll bar moved to its end scrolls it.
+    int unit = 1;
+    list->GetScrollPixelsPerUnit(&unit, nullptr);
+    list->Scroll((rowEnd() - list->GetClientSize().x + 2 * std::max(1, unit) - 1) / std::max(1, unit), -1);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return rowEnd() <= list->GetClientSize().x && rowEnd() > 0; }))
+        << "scrolled to the end, the row ends at " << rowEnd() << " in a list " << list->GetClientSize().x
+        << " px wide";
+    kvtest::SaveScreenshot(list, std::string("laptop_wide_list_") + (list == active ? "database" : "calculations"));
+  }
+  database->Destroy();
+}
+
+}  // namespace
