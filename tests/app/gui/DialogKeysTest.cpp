@@ -769,50 +769,111 @@ TEST_F(DialogKeys, EveryBoxHasATitle) {
 
 // ---- Where the database dialog opens ----
 
-// Without a place of its own the database dialog opens centred over the main window; a place the user
-// left it at (on the screen) is kept; the place the program gave it is not taken for the user's, a
-// move of the user's is.
+// The button beside the satellites of the shown search (its "Select..."), which opens the database.
+CButtonCtrl* SatelliteSourceButton(wxWindow* page) {
+  static const wxString sources[] = {"PassSatSrc", "SearchSatSrc", "TransitSatSrc", "FlaresSatSrc", "CrossSatSrc"};
+  CButtonCtrl* found = nullptr;
+  std::function<void(wxWindow*)> look = [&](wxWindow* w) {
+    auto* button = dynamic_cast<CButtonCtrl*>(w);
+    if (!found && button && button->GetVar() && button->IsShownOnScreen() &&
+        std::find(std::begin(sources), std::end(sources), button->GetVar()->GetName()) != std::end(sources))
+      found = button;
+    for (wxWindow* child : w->GetChildren()) look(child);
+  };
+  look(page);
+  return found;
+}
+
+// Without a place of its own the database dialog opens centred over the main window, from whichever
+// place opens it and whatever dialogs came and went before; a place the user left it at (on the
+// screen) is kept. Only the user's own moves and sizes are stored, a move without the size and a size
+// without the place: never the place or size the program gave it.
 TEST_F(DialogKeys, TheDatabaseDialogOpensWhereTheUserLeftItElseCentredOverTheMainWindow) {
   COptions& o = *g_options;
   ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give it no place";
   ASSERT_EQ(o.SatDlgYPos->value, wxDefaultCoord);
   ASSERT_FALSE(o.SatDlgMaximized->value);
+  const wxSize shipped(o.SatDlgWidth->value, o.SatDlgHeight->value);
+  auto* calc = g_mainFrame->GetCalcPage();
+  Show(calc);
+  CButtonCtrl* select = SatelliteSourceButton(calc);
+  ASSERT_NE(select, nullptr) << "no Select... beside the satellites of the calculations page";
   const wxRect frame = g_mainFrame->GetScreenRect();
+
+  // A dialog opened, then ended as the user ends it.
+  struct Step {
+    std::function<void()> open;
+    bool ok;  // ended with its OK, else with Escape
+  };
+  const Step databaseCommand{[] { apptest::Command(ID_SAT_DATABASE); }, false};
+  const Step selectButton{[select] { kvtest::Click(select); }, false};
+  const Step optionsOk{[] { apptest::Command(ID_OPTIONS); }, true};
+  const Step optionsEscape{[] { apptest::Command(ID_OPTIONS); }, false};
   struct Case {
     const char* name;
     wxPoint saved;
-    wxPoint moveTo;  // where the user moves it, wxDefaultPosition for nowhere
-    wxPoint savedAfter;
+    std::vector<Step> steps;  // the last opens the database dialog the user acts in
+    wxPoint moveTo;           // where the user then moves it, wxDefaultPosition for nowhere
+    wxSize sizeTo;            // the size he gives it, wxDefaultSize for none
+    wxRect storedAfter;       // place and size in the settings afterwards
   } cases[] = {
-      {"no place", wxDefaultPosition, wxDefaultPosition, wxDefaultPosition},
-      {"a place on the screen", wxPoint(200, 150), wxDefaultPosition, wxPoint(200, 150)},
-      {"moved by the user", wxDefaultPosition, wxPoint(120, 90), wxPoint(120, 90)},
+      {"no place", wxDefaultPosition, {databaseCommand}, wxDefaultPosition, wxDefaultSize,
+       wxRect(wxDefaultPosition, shipped)},
+      {"a place on the screen", wxPoint(200, 150), {databaseCommand}, wxDefaultPosition, wxDefaultSize,
+       wxRect(wxPoint(200, 150), shipped)},
+      {"Options OK, then the command", wxDefaultPosition, {optionsOk, databaseCommand}, wxDefaultPosition,
+       wxDefaultSize, wxRect(wxDefaultPosition, shipped)},
+      {"the command, Options, the command", wxDefaultPosition, {databaseCommand, optionsEscape, databaseCommand},
+       wxDefaultPosition, wxDefaultSize, wxRect(wxDefaultPosition, shipped)},
+      {"Select... of the calculations page, then the command", wxDefaultPosition, {selectButton, databaseCommand},
+       wxDefaultPosition, wxDefaultSize, wxRect(wxDefaultPosition, shipped)},
+      {"moved by the user", wxDefaultPosition, {databaseCommand}, wxPoint(120, 90), wxDefaultSize,
+       wxRect(wxPoint(120, 90), shipped)},
+      {"sized by the user", wxDefaultPosition, {databaseCommand}, wxDefaultPosition, wxSize(700, 500),
+       wxRect(wxDefaultPosition, wxSize(700, 500))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     o.SatDlgXPos->SetValue(c.saved.x);
     o.SatDlgYPos->SetValue(c.saved.y);
-    wxRect shown;
-    ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
-      shown = dialog->GetScreenRect();
-      if (c.moveTo != wxDefaultPosition) {
-        dialog->Move(c.moveTo);
-        kvtest::WaitUntil([&] { return dialog->GetPosition() == c.moveTo; });
-      }
-      PressKey(WXK_ESCAPE);
-      ended();
-    });
-    apptest::Command(ID_SAT_DATABASE);
-    ASSERT_EQ(each.seen.size(), 1u);
-    if (c.saved == wxDefaultPosition) {
-      const wxPoint centre = shown.GetPosition() + shown.GetSize() / 2;
-      const wxPoint wanted = frame.GetPosition() + frame.GetSize() / 2;
-      EXPECT_NEAR(centre.x, wanted.x, 10) << "not centred over the main window";
-      EXPECT_NEAR(centre.y, wanted.y, 10) << "not centred over the main window";
-    } else {
-      EXPECT_EQ(shown.GetPosition(), c.saved);
+    o.SatDlgWidth->SetValue(shipped.x);
+    o.SatDlgHeight->SetValue(shipped.y);
+    std::vector<wxRect> shown;  // where each database dialog opened
+    for (size_t s = 0; s < c.steps.size(); ++s) {
+      const bool last = s + 1 == c.steps.size();
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        if (dynamic_cast<CSatDlg*>(dialog)) shown.push_back(dialog->GetScreenRect());
+        if (last && c.moveTo != wxDefaultPosition) {
+          dialog->Move(c.moveTo);
+          kvtest::WaitUntil([&] { return dialog->GetPosition() == c.moveTo; });
+        }
+        if (last && c.sizeTo != wxDefaultSize) {
+          dialog->SetSize(c.sizeTo);
+          kvtest::WaitUntil([&] { return dialog->GetSize() == c.sizeTo; });
+        }
+        if (c.steps[s].ok)
+          kvtest::Press(dialog, ID_OPT_OK);
+        else
+          PressKey(WXK_ESCAPE);
+        ended();
+      });
+      c.steps[s].open();
+      ASSERT_EQ(each.seen.size(), 1u) << "step " << s;
+      EXPECT_TRUE(each.seen[0].endedByAct) << "step " << s << ": " << each.seen[0].name << " stayed open";
     }
-    EXPECT_EQ(wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value), c.savedAfter);
+    ASSERT_FALSE(shown.empty()) << "no database dialog came";
+    for (const wxRect& at : shown) {
+      if (c.saved == wxDefaultPosition) {
+        const wxPoint centre = at.GetPosition() + at.GetSize() / 2;
+        const wxPoint wanted = frame.GetPosition() + frame.GetSize() / 2;
+        EXPECT_NEAR(centre.x, wanted.x, 10) << "not centred over the main window";
+        EXPECT_NEAR(centre.y, wanted.y, 10) << "not centred over the main window";
+      } else {
+        EXPECT_EQ(at.GetPosition(), c.saved);
+      }
+    }
+    const wxRect stored(o.SatDlgXPos->value, o.SatDlgYPos->value, o.SatDlgWidth->value, o.SatDlgHeight->value);
+    EXPECT_EQ(stored, c.storedAfter);
   }
 }
 
