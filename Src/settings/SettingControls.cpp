@@ -54,9 +54,12 @@ void ShowAndDestroy(wxDialog* dlg) {
   dlg->Destroy();
 }
 
-void OpenAngleEditor(wxWindow* parent, AngleEditorDialog::Mode mode, wxTextCtrl* field) {
+// `titleKey`: the caption key of the field's setting. The editor is titled with the field's caption,
+// else (a field captioned by its window) with the title of the window the field is in.
+void OpenAngleEditor(wxWindow* parent, AngleEditorDialog::Mode mode, wxTextCtrl* field, const wxString& titleKey) {
   if (!field) return;
   AngleEditorDialog dlg(parent, mode, field);
+  dlg.SetTitle(BoxTitle(titleKey.empty() ? wxString() : TranslateKey(titleKey), parent));
   MoveOnScreen(&dlg, wxGetMousePosition() + wxPoint(0, 10));
   if (dlg.ShowModal() == wxID_OK) dlg.Apply();
 }
@@ -135,14 +138,14 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
     case VAR_DOUBLE_DEG: {
       auto* var = static_cast<CDoubleDegVar*>(m_var);
       OpenAngleEditor(this, var->IsDegreeUnit() ? AngleEditorDialog::Degrees : AngleEditorDialog::Hours,
-                      var->GetTextCtrl());
+                      var->GetTextCtrl(), var->GetTitle());
       break;
     }
     case VAR_LATLON: {
       auto* var = static_cast<CLatLonVar*>(m_var);
       OpenAngleEditor(this, var->GetAxis() == CLatLonVar::kLatitude ? AngleEditorDialog::Latitude
                                                                     : AngleEditorDialog::Longitude,
-                      var->GetTextCtrl());
+                      var->GetTextCtrl(), var->GetTitle());
       break;
     }
     case VAR_RADIOBUT: {

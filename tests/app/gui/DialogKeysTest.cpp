@@ -138,6 +138,7 @@ class ActOnEach : public wxModalDialogHook {
     bool hadKeyboard = false;
     bool endedByAct = false;  // within its act, not by the test's fallback
     int code = 0;             // the code it ended with
+    bool titled = false;      // shown with a title that is not blank
   };
   std::vector<Seen> seen;
 
@@ -146,6 +147,9 @@ class ActOnEach : public wxModalDialogHook {
     if (dynamic_cast<wxMessageDialogBase*>(shown)) return wxID_NONE;  // answered elsewhere
     const size_t index = seen.size();
     seen.push_back({NameOf(shown)});
+    // As the window system shows it: the toolkit does not know the title of GTK's own choosers.
+    const char* title = shown->GetHandle() ? gtk_window_get_title(GTK_WINDOW(shown->GetHandle())) : nullptr;
+    seen.back().titled = title && !wxString::FromUTF8(title).Strip(wxString::both).empty();
     m_index[shown] = index;
     shown->CallAfter([this, shown, index] {
       Ending ending(shown);
@@ -260,6 +264,7 @@ TEST_F(DialogKeys, EscapeClosesEveryDialogAndStoresNothing) {
       for (const auto& s : each.seen) {
         EXPECT_TRUE(s.hadKeyboard) << s.name << " never had the keyboard";
         EXPECT_TRUE(s.endedByAct) << "Escape left " << s.name << " open";
+        EXPECT_TRUE(s.titled) << s.name << " has no title";
       }
     }
     FlushSettings();
