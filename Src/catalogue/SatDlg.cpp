@@ -616,7 +616,7 @@ void CSatDlg::OnFilesButton(wxCommandEvent&) {
   menu.Enable(ID_SATDLG_CHECK_ALL, m_fileList->GetCount() > 0);
   menu.Enable(ID_SATDLG_UNCHECK_ALL, m_fileList->GetCount() > 0);
   wxWindow* button = m_filesButton;
-  button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+  PopupMenuThenSend(*button->GetParent(), menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
 }
 
 void CSatDlg::OnActiveButton(wxCommandEvent&) {
@@ -626,7 +626,7 @@ void CSatDlg::OnActiveButton(wxCommandEvent&) {
   menu.AppendSeparator();
   menu.Append(ID_SATDLG_COLUMNS, TranslateKey("ColumnsDlg_title"));
   wxWindow* button = m_activeButton;
-  button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+  PopupMenuThenSend(*button->GetParent(), menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
 }
 
 wxMenu* CSatDlg::CreateRowMenu(bool allList, const std::vector<ITEM*>& rows) const {
@@ -665,7 +665,7 @@ void CSatDlg::OnListRightClick(wxListEvent& event) {
   m_menuRows.clear();
   for (BASEITEM* b : *selection) m_menuRows.push_back(static_cast<ITEM*>(b));
   std::unique_ptr<wxMenu> menu(CreateRowMenu(list == m_allList, m_menuRows));
-  PopupMenu(menu.get());
+  PopupMenuThenSend(*this, *menu);
 }
 
 void CSatDlg::OnCommand(wxCommandEvent& event) {

@@ -5,6 +5,7 @@
 // field to field. The toolkit writes nothing on the error output meanwhile.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/grid.h>
@@ -53,6 +54,7 @@
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 #include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
 #include "settings/Boxes.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
@@ -196,6 +198,12 @@ struct PopupAnswers {
   }
   ~PopupAnswers() { GetViewInteractionHooks() = ViewInteractionHooks(); }
 };
+
+// The notebook pages holding the control are brought to the front.
+void BringForward(wxWindow* control) {
+  for (wxWindow* w = control; w && w->GetParent(); w = w->GetParent())
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent())) book->SetSelection(book->FindPage(w));
+}
 
 struct DialogKeys : ::testing::Test {
   apptest::WorkDir dir;
@@ -653,7 +661,11 @@ TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdit
          wxTextCtrl* text = static_cast<MeasInputDlg*>(dialog)->GetTextCtrl();
          return kvtest::WaitUntil([text] { return text->GetValue() == "abc\n"; }, 5.0);
        }},
-      {"frequencies", [&] { FreqsDlg(g_mainFrame, iss).ShowModal(); },
+      {"frequencies", [&] {
+         kvtest::ChooseInNextPopup choose("Radio frequencies...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
        [&](wxDialog* dialog) { editCell(static_cast<FreqsDlg*>(dialog)->GetGrid(), "desc"); },
        [](wxDialog* dialog) {
          Grid* grid = static_cast<FreqsDlg*>(dialog)->GetGrid();
@@ -702,6 +714,260 @@ TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdit
     EXPECT_TRUE(openAfterEnter) << "Enter closed the dialog";
     FlushSettings();
     EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// After a cell is typed into and committed with Enter, as the user types a number into a table, Escape
+// cancels the dialog at once, as it does before any edit: the dialog stores nothing, not the row, and
+// the Enter that follows the Escape has nothing left to press.
+TEST_F(DialogKeys, EscapeAfterACommittedCellCancelsEveryGridDialog) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  COptions& o = *g_options;
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxGrid*(wxDialog*)> grid;
+    std::function<int(wxGrid*)> column;  // the column of the cell typed into
+    const char* typed;
+    std::function<std::string()> kept;   // what the dialog keeps in memory, for rows that store no file
+  };
+  auto table = [](CVisMagVar* var) {
+    return [var] {
+      std::string text;
+      for (const VisMagEntry& e : var->GetControlCopy()) text += std::to_string(e.key) + ":" + std::to_string(e.magnitude) + " ";
+      return text;
+    };
+  };
+  auto keyed = [](const char* key) { return [key](wxGrid* g) { return static_cast<Grid*>(g)->GetColumnMap().at(key).index; }; };
+  const Row rows[] = {
+      {"frequencies", [&] {
+         kvtest::ChooseInNextPopup choose("Radio frequencies...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<FreqsDlg*>(d)->GetGrid()); }, keyed("desc"), "beacon",
+       [] { return std::string(); }},
+      {"mirrors", [&] {
+         kvtest::ChooseInNextPopup choose("Flare mirrors...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<MirrorsDlg*>(d)->GetGrid()); }, keyed("name"), "panel",
+       [] { return std::string(); }},
+      {"limiting magnitude of the sky", [&] { VisMagSkyDlg(g_mainFrame, o.SkyVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, [](wxGrid*) { return 1; }, "7",
+       table(o.SkyVisMag)},
+      {"limiting magnitude of the chart", [&] { VisMagChartDlg(g_mainFrame, o.ChartVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, [](wxGrid*) { return 1; }, "7",
+       table(o.ChartVisMag)},
+      {"finder's eyepieces", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<FinderDlg*>(d)->GetEyepieceGrid()); },
+       keyed("description"), "wide", [] { return std::string(); }},
+      {"finder's cameras", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<FinderDlg*>(d)->GetCcdGrid()); },
+       keyed("description"), "wide", [] { return std::string(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    const std::string keptBefore = row.kept();
+    bool committed = false, escapeEnded = false;
+    std::string errors;
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        wxGrid* grid = row.grid(dialog);
+        BringForward(grid);
+        // The first empty cell of the column: a new row is typed below the records.
+        const int c = row.column(grid);
+        int r = 0;
+        while (r + 1 < grid->GetNumberRows() && !grid->GetCellValue(r, c).empty()) ++r;
+        grid->MakeCellVisible(r, c);
+        // The user puts the keyboard into the cell.
+        grid->SetFocus();
+        grid->SetGridCursor(r, c);
+        ASSERT_TRUE(kvtest::WaitUntil([&] {
+          GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+          return HasKeyboard(dialog) && focus && gtk_widget_is_ancestor(focus, grid->GetHandle());
+        })) << "the table takes no keyboard";
+        // Typed into the current cell as the user types: the first key opens its editor.
+        TypeText(row.typed);
+        PressKey(WXK_RETURN);
+        committed = kvtest::WaitUntil([&] { return !grid->IsCellEditControlShown() && grid->GetCellValue(r, c) == row.typed; });
+        PressKey(WXK_ESCAPE);
+        escapeEnded = ended();
+        if (escapeEnded) return;
+        // What the fault did with the keys that came next: Enter pressed OK and kept the row.
+        PressKey(WXK_RETURN);
+        ended();
+      });
+      row.open();
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_EQ(each.seen.size(), 1u);
+      EXPECT_TRUE(each.seen[0].hadKeyboard);
+    }
+    EXPECT_TRUE(committed) << "Enter did not put the text into the cell";
+    EXPECT_TRUE(escapeEnded) << "Escape left the dialog open";
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "the dialog stored what Escape cancelled";
+    EXPECT_EQ(row.kept(), keptBefore) << "the dialog kept what Escape cancelled";
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Colour swatches ----
+
+// The colour swatches of a dialog, in the order of the window tree.
+void CollectSwatches(wxWindow* window, std::vector<ColorBox*>& found) {
+  if (auto* swatch = dynamic_cast<ColorBox*>(window)) found.push_back(swatch);
+  for (wxWindow* child : window->GetChildren()) CollectSwatches(child, found);
+}
+
+// The first button of the dialog on the screen.
+wxWindow* FirstButton(wxWindow* window) {
+  if (dynamic_cast<wxButton*>(window) && window->IsShownOnScreen() && window->IsEnabled()) return window;
+  for (wxWindow* child : window->GetChildren())
+    if (wxWindow* found = FirstButton(child)) return found;
+  return nullptr;
+}
+
+// What the swatch shows along the middle of its inner edges, where a focus mark would be.
+std::vector<wxColour> EdgePixels(ColorBox* swatch) {
+  const wxSize size = swatch->GetClientSize();
+  std::vector<wxColour> pixels;
+  for (int inset = 0; inset < 4; ++inset) {
+    pixels.push_back(kvtest::ScreenColour(swatch, wxPoint(inset, size.y / 2)));
+    pixels.push_back(kvtest::ScreenColour(swatch, wxPoint(size.x / 2, inset)));
+  }
+  return pixels;
+}
+
+// A colour swatch with the keyboard looks otherwise than without it, and Space and Enter open the colour
+// chooser from it as a click does; Escape in the chooser comes back to the swatch, and the dialog's
+// Escape then stores nothing. In the Options pages and the finder.
+TEST_F(DialogKeys, AColourSwatchShowsTheKeyboardAndSpaceOrEnterOpensTheChooser) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Row rows[] = {
+      {"options", [] { apptest::Command(ID_OPTIONS); }},
+      {"finder", [] { apptest::Command(ID_FINDER); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    bool reached = false, marked = false;
+    std::vector<std::string> chooserAfter;  // by key, the dialog the key opened
+    std::vector<bool> backOnSwatch;         // by key, the keyboard back on the swatch after the chooser
+    std::string errors;
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each([&](wxDialog* dialog, size_t index, const ActOnEach::WaitForEnd& ended) {
+        if (index > 0) {  // the chooser
+          PressKey(WXK_ESCAPE);
+          ended();
+          return;
+        }
+        std::vector<ColorBox*> swatches;
+        CollectSwatches(dialog, swatches);
+        ASSERT_FALSE(swatches.empty());
+        ColorBox* swatch = swatches.front();
+        BringForward(swatch);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return swatch->IsShownOnScreen(); }));
+        // The swatch as it looks while a button of the dialog has the keyboard: a page brought forward
+        // may have given the swatch the keyboard already.
+        wxWindow* button = FirstButton(dialog);
+        ASSERT_NE(button, nullptr);
+        button->SetFocus();
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == button; }));
+        const std::vector<wxColour> plain = EdgePixels(swatch);
+        ASSERT_TRUE(swatch->CanAcceptFocusFromKeyboard()) << "Tab passes the swatch by";
+        swatch->SetFocus();
+        reached = kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; });
+        marked = reached && kvtest::WaitUntil([&] { return EdgePixels(swatch) != plain; }, 2.0);
+        for (int key : {WXK_SPACE, WXK_RETURN}) {
+          const size_t shown = each.seen.size();
+          PressKey(key);
+          kvtest::WaitUntil([&] { return each.seen.size() > shown && each.seen.back().endedByAct; }, 5.0);
+          chooserAfter.push_back(each.seen.size() > shown ? each.seen.back().name : std::string("nothing"));
+          backOnSwatch.push_back(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; }, 5.0));
+        }
+        PressKey(WXK_ESCAPE);
+        ended();
+      });
+      row.open();
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_FALSE(each.seen.empty());
+      EXPECT_TRUE(each.seen[0].hadKeyboard);
+      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left the dialog open";
+    }
+    EXPECT_TRUE(reached) << "the swatch takes no keyboard";
+    EXPECT_TRUE(marked) << "the swatch with the keyboard shows no mark";
+    ASSERT_EQ(chooserAfter.size(), 2u);
+    for (const std::string& chooser : chooserAfter) EXPECT_NE(chooser.find("wxColourDialog"), std::string::npos) << chooser;
+    EXPECT_EQ(backOnSwatch, std::vector<bool>(2, true));
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- The keyboard after the orbit evolution chart's boxes ----
+
+// Plot over a folder without a set of the satellite says so in a box; once the box is closed, with the
+// mouse or the keyboard, the keyboard is back in the chart, and Escape closes it.
+TEST_F(DialogKeys, AfterTheNoElementSetBoxEscapeClosesTheOrbitEvolutionChart) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  const int agena = apptest::SatelliteIndex(733);
+  ASSERT_GE(agena, 0);
+  SetMessageBoxHook(nullptr);  // the toolkit's boxes, answered as the user answers them
+  struct Case {
+    const char* name;
+    int answer;
+  } cases[] = {{"box closed with Enter", WXK_RETURN}, {"box closed with a click", kvtest::AnswerNextBox::kClickDefault}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool focusBack = false;
+    std::string errors;
+    kvtest::AnswerNextBox answer(c.answer);
+    {
+      kvtest::ErrorOutput output;
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        auto* chart = static_cast<ElementsChartDlg*>(dialog);
+        chart->GetPathCtrl()->ChangeValue(wxString::FromUTF8(dir / "tle/history"));
+        ClickWithMouse(dialog->FindWindow(ID_CHART_PLOT));
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return answer.answered; })) << "no box came";
+        focusBack = kvtest::WaitUntil([&] {
+          GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+          return HasKeyboard(dialog) && focus && gtk_widget_has_focus(focus);
+        }, 10.0);
+        PressKey(WXK_ESCAPE);
+        ended();
+      });
+      kvtest::ChooseInNextPopup choose("Orbit evolution...");
+      sky->ShowSatelliteMenu(agena);
+      EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+      kvtest::LetLateWordsArrive();
+      errors = output.Text();
+      ASSERT_EQ(each.seen.size(), 1u);
+      EXPECT_TRUE(each.seen[0].hadKeyboard);
+      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left the chart open";
+    }
+    EXPECT_TRUE(focusBack) << "the keyboard is not back in the chart";
+    EXPECT_TRUE(answer.answered);
     EXPECT_EQ(errors, "");
   }
 }
