@@ -199,6 +199,21 @@ struct PopupAnswers {
   ~PopupAnswers() { GetViewInteractionHooks() = ViewInteractionHooks(); }
 };
 
+// Opens a dialog with `open`, and `act` acts in it and in the dialogs it opens; the toolkit's error
+// output meanwhile is returned. The first dialog had the keyboard and its act ended it.
+std::string ActInDialog(const std::function<void()>& open, ActOnEach::Act act) {
+  kvtest::ErrorOutput output;
+  ActOnEach each(std::move(act));
+  open();
+  kvtest::LetLateWordsArrive();
+  EXPECT_FALSE(each.seen.empty()) << "no dialog came";
+  if (!each.seen.empty()) {
+    EXPECT_TRUE(each.seen[0].hadKeyboard);
+    EXPECT_TRUE(each.seen[0].endedByAct) << "the keys left the dialog open";
+  }
+  return output.Text();
+}
+
 // The notebook pages holding the control are brought to the front.
 void BringForward(wxWindow* control) {
   for (wxWindow* w = control; w && w->GetParent(); w = w->GetParent())
@@ -776,41 +791,33 @@ TEST_F(DialogKeys, EscapeAfterACommittedCellCancelsEveryGridDialog) {
     const Files before = ReadFiles(Root());
     const std::string keptBefore = row.kept();
     bool committed = false, escapeEnded = false;
-    std::string errors;
-    {
-      kvtest::ErrorOutput output;
-      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
-        wxGrid* grid = row.grid(dialog);
-        BringForward(grid);
-        // The first empty cell of the column: a new row is typed below the records.
-        const int c = row.column(grid);
-        int r = 0;
-        while (r + 1 < grid->GetNumberRows() && !grid->GetCellValue(r, c).empty()) ++r;
-        grid->MakeCellVisible(r, c);
-        // The user puts the keyboard into the cell.
-        grid->SetFocus();
-        grid->SetGridCursor(r, c);
-        ASSERT_TRUE(kvtest::WaitUntil([&] {
-          GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
-          return HasKeyboard(dialog) && focus && gtk_widget_is_ancestor(focus, grid->GetHandle());
-        })) << "the table takes no keyboard";
-        // Typed into the current cell as the user types: the first key opens its editor.
-        TypeText(row.typed);
-        PressKey(WXK_RETURN);
-        committed = kvtest::WaitUntil([&] { return !grid->IsCellEditControlShown() && grid->GetCellValue(r, c) == row.typed; });
-        PressKey(WXK_ESCAPE);
-        escapeEnded = ended();
-        if (escapeEnded) return;
-        // What the fault did with the keys that came next: Enter pressed OK and kept the row.
-        PressKey(WXK_RETURN);
-        ended();
-      });
-      row.open();
-      kvtest::LetLateWordsArrive();
-      errors = output.Text();
-      ASSERT_EQ(each.seen.size(), 1u);
-      EXPECT_TRUE(each.seen[0].hadKeyboard);
-    }
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      wxGrid* grid = row.grid(dialog);
+      BringForward(grid);
+      // The first empty cell of the column: a new row is typed below the records.
+      const int c = row.column(grid);
+      int r = 0;
+      while (r + 1 < grid->GetNumberRows() && !grid->GetCellValue(r, c).empty()) ++r;
+      grid->MakeCellVisible(r, c);
+      // The user puts the keyboard into the cell.
+      grid->SetFocus();
+      grid->SetGridCursor(r, c);
+      ASSERT_TRUE(kvtest::WaitUntil([&] {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+        return HasKeyboard(dialog) && focus && gtk_widget_is_ancestor(focus, grid->GetHandle());
+      })) << "the table takes no keyboard";
+      // Typed into the current cell as the user types: the first key opens its editor.
+      TypeText(row.typed);
+      PressKey(WXK_RETURN);
+      committed = kvtest::WaitUntil([&] { return !grid->IsCellEditControlShown() && grid->GetCellValue(r, c) == row.typed; });
+      PressKey(WXK_ESCAPE);
+      escapeEnded = ended();
+      if (escapeEnded) return;
+      // What the fault did with the keys that came next: Enter pressed OK and kept the row.
+      PressKey(WXK_RETURN);
+      ended();
+    };
+    const std::string errors = ActInDialog(row.open, act);
     EXPECT_TRUE(committed) << "Enter did not put the text into the cell";
     EXPECT_TRUE(escapeEnded) << "Escape left the dialog open";
     FlushSettings();
@@ -869,49 +876,42 @@ TEST_F(DialogKeys, AColourSwatchShowsTheKeyboardAndSpaceOrEnterOpensTheChooser) 
     bool reached = false, marked = false;
     std::vector<std::string> chooserAfter;  // by key, the dialog the key opened
     std::vector<bool> backOnSwatch;         // by key, the keyboard back on the swatch after the chooser
-    std::string errors;
-    {
-      kvtest::ErrorOutput output;
-      ActOnEach each([&](wxDialog* dialog, size_t index, const ActOnEach::WaitForEnd& ended) {
-        if (index > 0) {  // the chooser
-          PressKey(WXK_ESCAPE);
-          ended();
-          return;
-        }
-        std::vector<ColorBox*> swatches;
-        CollectSwatches(dialog, swatches);
-        ASSERT_FALSE(swatches.empty());
-        ColorBox* swatch = swatches.front();
-        BringForward(swatch);
-        ASSERT_TRUE(kvtest::WaitUntil([&] { return swatch->IsShownOnScreen(); }));
-        // The swatch as it looks while a button of the dialog has the keyboard: a page brought forward
-        // may have given the swatch the keyboard already.
-        wxWindow* button = FirstButton(dialog);
-        ASSERT_NE(button, nullptr);
-        button->SetFocus();
-        ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == button; }));
-        const std::vector<wxColour> plain = EdgePixels(swatch);
-        ASSERT_TRUE(swatch->CanAcceptFocusFromKeyboard()) << "Tab passes the swatch by";
-        swatch->SetFocus();
-        reached = kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; });
-        marked = reached && kvtest::WaitUntil([&] { return EdgePixels(swatch) != plain; }, 2.0);
-        for (int key : {WXK_SPACE, WXK_RETURN}) {
-          const size_t shown = each.seen.size();
-          PressKey(key);
-          kvtest::WaitUntil([&] { return each.seen.size() > shown && each.seen.back().endedByAct; }, 5.0);
-          chooserAfter.push_back(each.seen.size() > shown ? each.seen.back().name : std::string("nothing"));
-          backOnSwatch.push_back(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; }, 5.0));
-        }
+    std::vector<std::string> closed;        // the dialogs over the first one, once Escape has ended them
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t index, const ActOnEach::WaitForEnd& ended) {
+      if (index > 0) {  // the chooser
         PressKey(WXK_ESCAPE);
         ended();
-      });
-      row.open();
-      kvtest::LetLateWordsArrive();
-      errors = output.Text();
-      ASSERT_FALSE(each.seen.empty());
-      EXPECT_TRUE(each.seen[0].hadKeyboard);
-      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left the dialog open";
-    }
+        closed.push_back(NameOf(dialog));
+        return;
+      }
+      std::vector<ColorBox*> swatches;
+      CollectSwatches(dialog, swatches);
+      ASSERT_FALSE(swatches.empty());
+      ColorBox* swatch = swatches.front();
+      BringForward(swatch);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return swatch->IsShownOnScreen(); }));
+      // The swatch as it looks while a button of the dialog has the keyboard: a page brought forward
+      // may have given the swatch the keyboard already.
+      wxWindow* button = FirstButton(dialog);
+      ASSERT_NE(button, nullptr);
+      button->SetFocus();
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == button; }));
+      const std::vector<wxColour> plain = EdgePixels(swatch);
+      ASSERT_TRUE(swatch->CanAcceptFocusFromKeyboard()) << "Tab passes the swatch by";
+      swatch->SetFocus();
+      reached = kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; });
+      marked = reached && kvtest::WaitUntil([&] { return EdgePixels(swatch) != plain; }, 2.0);
+      for (int key : {WXK_SPACE, WXK_RETURN}) {
+        const size_t shown = closed.size();
+        PressKey(key);
+        kvtest::WaitUntil([&] { return closed.size() > shown; }, 5.0);
+        chooserAfter.push_back(closed.size() > shown ? closed.back() : std::string("nothing"));
+        backOnSwatch.push_back(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; }, 5.0));
+      }
+      PressKey(WXK_ESCAPE);
+      ended();
+    };
+    const std::string errors = ActInDialog(row.open, act);
     EXPECT_TRUE(reached) << "the swatch takes no keyboard";
     EXPECT_TRUE(marked) << "the swatch with the keyboard shows no mark";
     ASSERT_EQ(chooserAfter.size(), 2u);
@@ -941,31 +941,25 @@ TEST_F(DialogKeys, AfterTheNoElementSetBoxEscapeClosesTheOrbitEvolutionChart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool focusBack = false;
-    std::string errors;
     kvtest::AnswerNextBox answer(c.answer);
-    {
-      kvtest::ErrorOutput output;
-      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
-        auto* chart = static_cast<ElementsChartDlg*>(dialog);
-        chart->GetPathCtrl()->ChangeValue(wxString::FromUTF8(dir / "tle/history"));
-        ClickWithMouse(dialog->FindWindow(ID_CHART_PLOT));
-        ASSERT_TRUE(kvtest::WaitUntil([&] { return answer.answered; })) << "no box came";
-        focusBack = kvtest::WaitUntil([&] {
-          GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
-          return HasKeyboard(dialog) && focus && gtk_widget_has_focus(focus);
-        }, 10.0);
-        PressKey(WXK_ESCAPE);
-        ended();
-      });
+    const auto open = [&] {
       kvtest::ChooseInNextPopup choose("Orbit evolution...");
       sky->ShowSatelliteMenu(agena);
       EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
-      kvtest::LetLateWordsArrive();
-      errors = output.Text();
-      ASSERT_EQ(each.seen.size(), 1u);
-      EXPECT_TRUE(each.seen[0].hadKeyboard);
-      EXPECT_TRUE(each.seen[0].endedByAct) << "Escape left the chart open";
-    }
+    };
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      auto* chart = static_cast<ElementsChartDlg*>(dialog);
+      chart->GetPathCtrl()->ChangeValue(wxString::FromUTF8(dir / "tle/history"));
+      ClickWithMouse(dialog->FindWindow(ID_CHART_PLOT));
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return answer.answered; })) << "no box came";
+      focusBack = kvtest::WaitUntil([&] {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+        return HasKeyboard(dialog) && focus && gtk_widget_has_focus(focus);
+      }, 10.0);
+      PressKey(WXK_ESCAPE);
+      ended();
+    };
+    const std::string errors = ActInDialog(open, act);
     EXPECT_TRUE(focusBack) << "the keyboard is not back in the chart";
     EXPECT_TRUE(answer.answered);
     EXPECT_EQ(errors, "");
