@@ -47,7 +47,7 @@ wxString AnalysisServices::ChooseDirectory(wxWindow* parent, const wxString& sta
   return Chosen(dialog);
 }
 
-void AnalysisServices::PopupMenu(wxWindow* window, wxMenu& menu, int x, int y) { window->PopupMenu(&menu, x, y); }
+void AnalysisServices::PopupMenu(wxWindow* window, wxMenu& menu, int x, int y) { PopupMenuThenSend(*window, menu, wxPoint(x, y)); }
 
 namespace {
 AnalysisServices g_defaultServices;

@@ -12,19 +12,7 @@
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
 
-void ShowSatelliteDatabaseDialog(KestravonFrame& frame) {
-  wxPoint pos(50, 50);
-  wxSize size(900, 600);
-  bool maximized = false;
-  if (g_options) {
-    pos = wxPoint(g_options->SatDlgXPos->value, g_options->SatDlgYPos->value);
-    size = wxSize(g_options->SatDlgWidth->value, g_options->SatDlgHeight->value);
-    maximized = g_options->SatDlgMaximized->value;
-  }
-  CSatDlg dlg(&frame, wxID_ANY, wxString(), pos, size);
-  PlaceWhereLeft(&dlg, pos, maximized);
-  dlg.ShowModal();
-}
+void ShowSatelliteDatabaseDialog(KestravonFrame& frame) { ShowSatDatabaseDialog(&frame); }
 
 void InstallCatalogueCommands(KestravonFrame& frame) {
   SatDlgHost host;

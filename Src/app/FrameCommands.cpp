@@ -23,6 +23,7 @@
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/MirrorAnalysisProgressDlg.h"
 #include "satellites/gui/SatFilterDlg.h"
+#include "settings/Boxes.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "views/FindStarDlg.h"
@@ -42,7 +43,7 @@ void PopupAtPointer(KestravonFrame& frame, wxMenu& menu) {
   if (g_popupHook)
     g_popupHook(menu, at);
   else
-    frame.PopupMenu(&menu, at);
+    PopupMenuThenSend(frame, menu, at);
 }
 
 // After a new mount or flip the view looks at its centre again and places its satellites anew.

@@ -19,6 +19,7 @@
 #include "mapview/MapPanel.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "satellites/SatDatabase.h"
+#include "settings/Boxes.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
@@ -61,7 +62,7 @@ COptionsDlg::COptionsDlg(wxWindow* parent, int)
        ID_OPT_FLARE_COLUMNS);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     wxMenu* menu = BuildObserverMenu();
-    PopupMenu(menu);
+    PopupMenuThenSend(*this, *menu);
     delete menu;
   }, ID_OPT_OBSERVER_MENU);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnObserverMenuItem(event.GetId()); });

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "catalogue/SatInfoDlg.h"
 #include "download/gui/DownloadDlg.h"
@@ -101,8 +102,6 @@ wxBEGIN_EVENT_TABLE(CSatDlg, wxDialog)
   EVT_LIST_ITEM_RIGHT_CLICK(ID_SATDLG_ACTIVE, CSatDlg::OnListRightClick)
   EVT_LIST_ITEM_ACTIVATED(ID_SATDLG_ALL, CSatDlg::OnAllActivated)
   EVT_LIST_ITEM_ACTIVATED(ID_SATDLG_ACTIVE, CSatDlg::OnActiveActivated)
-  EVT_SIZE(CSatDlg::OnSize)
-  EVT_MOVE(CSatDlg::OnMove)
   EVT_SPLITTER_SASH_POS_CHANGED(ID_SATDLG_SPLITTER, CSatDlg::OnSash)
   EVT_CLOSE(CSatDlg::OnClose)
 wxEND_EVENT_TABLE()
@@ -577,7 +576,7 @@ void CSatDlg::OnOk(wxCommandEvent&) {
   g_satDatabase->ShowSatCountStatus();
   g_satDatabase->CatalogChanged();
   if (!SaveLists()) return;
-  EndModalOrHide(this, wxID_OK);
+  End(wxID_OK);
 }
 
 void CSatDlg::OnApply(wxCommandEvent&) {
@@ -592,9 +591,9 @@ void CSatDlg::OnCancel(wxCommandEvent&) {
       g_satDatabase->ShowSatCountStatus();
       g_satDatabase->CatalogChanged();
     }
-    EndModalOrHide(this, wxID_OK);
+    End(wxID_OK);
   } else {
-    EndModalOrHide(this, wxID_CANCEL);
+    End(wxID_CANCEL);
   }
 }
 
@@ -617,7 +616,7 @@ void CSatDlg::OnFilesButton(wxCommandEvent&) {
   menu.Enable(ID_SATDLG_CHECK_ALL, m_fileList->GetCount() > 0);
   menu.Enable(ID_SATDLG_UNCHECK_ALL, m_fileList->GetCount() > 0);
   wxWindow* button = m_filesButton;
-  button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+  PopupMenuThenSend(*button->GetParent(), menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
 }
 
 void CSatDlg::OnActiveButton(wxCommandEvent&) {
@@ -627,7 +626,7 @@ void CSatDlg::OnActiveButton(wxCommandEvent&) {
   menu.AppendSeparator();
   menu.Append(ID_SATDLG_COLUMNS, TranslateKey("ColumnsDlg_title"));
   wxWindow* button = m_activeButton;
-  button->GetParent()->PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+  PopupMenuThenSend(*button->GetParent(), menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
 }
 
 wxMenu* CSatDlg::CreateRowMenu(bool allList, const std::vector<ITEM*>& rows) const {
@@ -666,7 +665,7 @@ void CSatDlg::OnListRightClick(wxListEvent& event) {
   m_menuRows.clear();
   for (BASEITEM* b : *selection) m_menuRows.push_back(static_cast<ITEM*>(b));
   std::unique_ptr<wxMenu> menu(CreateRowMenu(list == m_allList, m_menuRows));
-  PopupMenu(menu.get());
+  PopupMenuThenSend(*this, *menu);
 }
 
 void CSatDlg::OnCommand(wxCommandEvent& event) {
@@ -779,20 +778,21 @@ void CSatDlg::OnActiveActivated(wxListEvent& event) {
 }
 
 void CSatDlg::SaveGeometry() {
-  if (!m_ready || !g_options) return;
-  if (g_options->SatDlgMaximized) {
-    g_options->SatDlgMaximized->SetValue(IsMaximized());
+  if (!m_ready || !g_options || !IsShown()) return;
+  const bool maximized = IsMaximized();
+  if (g_options->SatDlgMaximized && g_options->SatDlgMaximized->value != maximized) {
+    g_options->SatDlgMaximized->SetValue(maximized);
     Save(g_options->SatDlgMaximized);
   }
-  if (IsMaximized()) return;
-  // The place the program gives it (centred over the main window when none was saved), before it is
-  // shown or since, is no place of the user's: only his own moves and sizes are kept.
-  if (!IsShown() || StandsWherePlaced(this)) return;
+  if (maximized) return;
+  // Only the user's own moves and sizes are kept, each alone: the place the program gave it (centred
+  // over the main window when none was saved) and the size it was shown at are no choice of his. Taken
+  // as it closes, after whatever the window manager did to it while it came.
   const wxRect r = GetRect();
-  const std::pair<CIntVar*, int> values[] = {{g_options->SatDlgXPos, r.x},
-                                             {g_options->SatDlgYPos, r.y},
-                                             {g_options->SatDlgWidth, r.width},
-                                             {g_options->SatDlgHeight, r.height}};
+  std::vector<std::pair<CIntVar*, int>> values;
+  if (MovedSincePlaced(this)) values.insert(values.end(), {{g_options->SatDlgXPos, r.x}, {g_options->SatDlgYPos, r.y}});
+  if (SizedSincePlaced(this))
+    values.insert(values.end(), {{g_options->SatDlgWidth, r.width}, {g_options->SatDlgHeight, r.height}});
   for (const auto& v : values)
     if (v.first && v.first->value != v.second) {
       v.first->SetValue(v.second);
@@ -800,14 +800,9 @@ void CSatDlg::SaveGeometry() {
     }
 }
 
-void CSatDlg::OnSize(wxSizeEvent& event) {
+void CSatDlg::End(int code) {
   SaveGeometry();
-  event.Skip();
-}
-
-void CSatDlg::OnMove(wxMoveEvent& event) {
-  SaveGeometry();
-  event.Skip();
+  EndModalOrHide(this, code);
 }
 
 void CSatDlg::OnSash(wxSplitterEvent& event) {

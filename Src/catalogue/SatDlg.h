@@ -132,7 +132,10 @@ class CSatDlg : public wxDialog {
   void ActiveListChanged(bool refreshAll);
   void StoreActiveList();
   int Box(const wxString& text, const wxString& caption, long style);
+  // Keeps where and how large the user left the dialog.
   void SaveGeometry();
+  // Ends the dialog with the code, keeping its place first.
+  void End(int code);
   // The download dialog, modally; true when it downloaded something.
   bool RunDownloads();
 
@@ -147,8 +150,6 @@ class CSatDlg : public wxDialog {
   void OnListRightClick(wxListEvent& event);
   void OnAllActivated(wxListEvent& event);
   void OnActiveActivated(wxListEvent& event);
-  void OnSize(wxSizeEvent& event);
-  void OnMove(wxMoveEvent& event);
   void OnSash(wxSplitterEvent& event);
   void OnClose(wxCloseEvent&);
 

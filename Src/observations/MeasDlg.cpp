@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 
 #include "observations/MeasDialogs.h"
+#include "settings/Boxes.h"
 #include "settings/Var.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
@@ -114,7 +115,7 @@ void MeasDlg::PopupDialogMenu(wxMenu& menu, const wxPoint& at) {
   if (hooks.popupMenu)
     hooks.popupMenu(*this, menu, at);
   else
-    PopupMenu(&menu, at);
+    PopupMenuThenSend(*this, menu, at);
 }
 
 MEASITEM* MeasDlg::MenuRow(wxCommandEvent& event) const {

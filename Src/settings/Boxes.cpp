@@ -1,6 +1,7 @@
 #include "settings/Boxes.h"
 
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
@@ -59,6 +60,22 @@ void FocusKept::Restore() {
     // The window's own choice: the control that last had the keyboard in it, else its first one.
     top->SetFocus();
   }
+}
+
+void PopupMenuThenSend(wxWindow& window, wxMenu& menu, const wxPoint& at) {
+  int chosen = wxID_NONE, checked = -1;
+  // Bound last, so asked first: the item is only noted here.
+  auto note = [&](wxCommandEvent& event) {
+    chosen = event.GetId();
+    checked = event.GetInt();
+  };
+  menu.Bind(wxEVT_MENU, note);
+  window.PopupMenu(&menu, at);
+  menu.Unbind(wxEVT_MENU, note);
+  if (chosen == wxID_NONE) return;
+  const wxMenuItem* item = menu.FindItem(chosen);
+  wxMenuInvokingWindowSetter invoking(menu, &window);
+  menu.SendEvent(chosen, item && item->IsCheckable() ? checked : -1);
 }
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class wxMenu;
+class wxPoint;
 class wxWindow;
 
 // The program's name: the title of a box that stands over no titled dialog.
@@ -48,6 +50,13 @@ class FocusKept {
   wxWeakRef<wxWindow> m_focus;
   wxWeakRef<wxWindow> m_top;
 };
+
+// Shows the pop-up menu at `at` (in the window's coordinates; the default place is the pointer) and,
+// once the menu has gone, sends the chosen item's command as the menu would. GTK sends it while the
+// menu is still being taken down: a dialog the command opened would then run with the toolkit still
+// believing that the keyboard is in the window under the menu, and a cell editor or a box closed there
+// would leave the dialog with no control holding the keyboard.
+void PopupMenuThenSend(wxWindow& window, wxMenu& menu, const wxPoint& at = wxDefaultPosition);
 
 // From the first call on, every modal dialog and box of the program (whatever shows it: a message
 // box, a file chooser, a dialog a button opens) gives the keyboard back as FocusKept does when it

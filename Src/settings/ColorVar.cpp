@@ -1,6 +1,7 @@
 #include "settings/ColorVar.h"
 
 #include <wx/colordlg.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -25,6 +26,10 @@ ColorBox::ColorBox(wxWindow* parent, void* var)
   Bind(wxEVT_ENTER_WINDOW, &ColorBox::OnEnter, this);
   Bind(wxEVT_LEAVE_WINDOW, &ColorBox::OnLeave, this);
   Bind(wxEVT_LEFT_DOWN, &ColorBox::OnLeftDown, this);
+  Bind(wxEVT_PAINT, &ColorBox::OnPaint, this);
+  Bind(wxEVT_SET_FOCUS, &ColorBox::OnFocus, this);
+  Bind(wxEVT_KILL_FOCUS, &ColorBox::OnFocus, this);
+  Bind(wxEVT_KEY_DOWN, &ColorBox::OnKeyDown, this);
 }
 
 void ColorBox::SetColour(const wxColour& colour) {
@@ -35,9 +40,48 @@ void ColorBox::SetColour(const wxColour& colour) {
 void ColorBox::OnEnter(wxMouseEvent&) { SetCursor(wxCursor(wxCURSOR_HAND)); }
 void ColorBox::OnLeave(wxMouseEvent&) { SetCursor(wxCursor(wxCURSOR_ARROW)); }
 
-void ColorBox::OnLeftDown(wxMouseEvent&) {
+void ColorBox::OnLeftDown(wxMouseEvent&) { ChooseColour(); }
+
+void ColorBox::ChooseColour() {
   wxColour picked = wxGetColourFromUser(this, GetBackgroundColour(), wxString());
   if (picked.IsOk()) SetColour(picked);
+}
+
+void ColorBox::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (!HasFocus()) return;
+  // A black and a white frame inside the border: one of the two stands out on any colour.
+  const wxSize size = GetClientSize();
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.SetPen(wxPen(*wxBLACK, 1));
+  dc.DrawRectangle(0, 0, size.x, size.y);
+  dc.SetPen(wxPen(*wxWHITE, 1));
+  dc.DrawRectangle(1, 1, size.x - 2, size.y - 2);
+  dc.SetPen(wxPen(*wxBLACK, 1));
+  dc.DrawRectangle(2, 2, size.x - 4, size.y - 4);
+}
+
+void ColorBox::OnFocus(wxFocusEvent& event) {
+  Refresh();
+  event.Skip();
+}
+
+void ColorBox::OnKeyDown(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_SPACE:
+    case WXK_NUMPAD_SPACE:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      // As a button pressed from the keyboard: Enter opens the chooser here, not the dialog's OK.
+      if (!event.HasAnyModifiers()) {
+        ChooseColour();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  event.Skip();
 }
 
 CColorVar::CColorVar(const wxString& name, const wxString& section, int r, int g, int b, bool inDialog,

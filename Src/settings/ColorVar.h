@@ -8,18 +8,24 @@
 
 class CCheckBoxCtrl;
 
-// The swatch: a small panel whose background is the colour; a click opens the colour chooser.
+// The swatch: a small panel whose background is the colour; a click, or Space or Enter while it has
+// the keyboard, opens the colour chooser. With the keyboard it shows a focus mark.
 class ColorBox : public wxPanel {
  public:
   ColorBox(wxWindow* parent, void* var);
   void* GetVar() const { return m_var; }
   // Sets the background and repaints.
   void SetColour(const wxColour& colour);
+  // Opens the colour chooser; the colour chosen there becomes the swatch's.
+  void ChooseColour();
 
  private:
   void OnEnter(wxMouseEvent&);
   void OnLeave(wxMouseEvent&);
   void OnLeftDown(wxMouseEvent&);
+  void OnPaint(wxPaintEvent&);
+  void OnFocus(wxFocusEvent&);
+  void OnKeyDown(wxKeyEvent&);
   void* m_var;
 };
 

@@ -91,13 +91,35 @@ using PlaceRule = std::function<wxPoint(wxWindow* window, const wxSize& size)>;
 
 struct Placement {
   PlaceRule rule;
-  wxPoint at;   // where it was put last
-  wxSize size;  // its size then
+  wxPoint at;            // where it was put last
+  wxSize size;           // its size then, or once it had come to that place
+  bool mapping = false;  // put while hidden and not shown since
+  // Shown and come to where it was put: what changes from now on is the user's doing. Until then the
+  // toolkit and the window manager may still move it and size it as they bring it to the screen.
+  bool settled = false;
 };
 
 std::map<wxWindow*, Placement>& Placements() {
   static std::map<wxWindow*, Placement> placements;
   return placements;
+}
+
+// Settles a window shown at its place once it has its size there too: the size it was given, or the
+// one the toolkit gives it with the first size notice there (a window manager may make it a little
+// larger or smaller). Before that its size may still be a toolkit's stand-in of a few pixels.
+void Settle(wxWindow* window, bool sizeNotice) {
+  const auto placed = Placements().find(window);
+  if (placed == Placements().end()) return;
+  Placement& p = placed->second;
+  if (p.settled || p.mapping || window->GetPosition() != p.at) return;
+  if (!sizeNotice && window->GetSize() != p.size) return;
+  p.settled = true;
+  p.size = window->GetSize();
+}
+
+void OnPlacedWindowMove(wxMoveEvent& event) {
+  event.Skip();
+  Settle(wxDynamicCast(event.GetEventObject(), wxWindow), false);
 }
 
 // GTK gives some controls their own font only once their window is on the screen (the fixed-pitch
@@ -108,6 +130,7 @@ std::map<wxWindow*, Placement>& Placements() {
 void OnPlacedWindowSize(wxSizeEvent& event) {
   event.Skip();
   auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+  Settle(window, true);
   const auto placed = Placements().find(window);
   if (placed == Placements().end()) return;
   const wxRect screen = ScreenArea(window);
@@ -186,6 +209,39 @@ void KeepGtkDialogOnScreen(wxWindow* window) {
   g_signal_connect(widget, "configure-event", G_CALLBACK(KeepGtkWindowOnScreen), nullptr);
 }
 
+// GTK shows a window at the place it was given unless a notice of another place came first. The
+// toolkit, before it first shows a window of a kind whose frame it does not know yet (after another
+// window of that kind was hidden, the frame it knew is forgotten), asks the window manager what frame
+// the window will have; a manager may answer with a notice that has the window at the top left corner
+// of the screen, where GTK then shows it. The place is given once more as the window is shown.
+bool IsMaximized(GtkWidget* widget) {
+  GdkWindow* shown = gtk_widget_get_window(widget);
+  return shown && (gdk_window_get_state(shown) & GDK_WINDOW_STATE_MAXIMIZED);
+}
+
+void OnPlacedWindowMap(GtkWidget* widget, gpointer window) {
+  const auto placed = Placements().find(static_cast<wxWindow*>(window));
+  if (placed == Placements().end() || !placed->second.mapping || IsMaximized(widget)) return;
+  gtk_window_move(GTK_WINDOW(widget), placed->second.at.x, placed->second.at.y);
+}
+
+gboolean OnPlacedWindowMapped(GtkWidget*, GdkEvent*, gpointer window) {
+  const auto placed = Placements().find(static_cast<wxWindow*>(window));
+  if (placed == Placements().end() || !placed->second.mapping) return FALSE;
+  placed->second.mapping = false;
+  Settle(placed->first, false);
+  return FALSE;
+}
+
+void FollowMapping(wxWindow* window) {
+  GtkWidget* widget = window->GetHandle();
+  static const char* const kFollowed = "kv-placed-map-followed";
+  if (!widget || !GTK_IS_WINDOW(widget) || g_object_get_data(G_OBJECT(widget), kFollowed)) return;
+  g_object_set_data(G_OBJECT(widget), kFollowed, widget);
+  g_signal_connect(widget, "map", G_CALLBACK(OnPlacedWindowMap), window);
+  g_signal_connect(widget, "map-event", G_CALLBACK(OnPlacedWindowMapped), window);
+}
+
 void Place(wxWindow* window, const PlaceRule& rule) {
   if (IsGtkOwnDialog(window)) {
     // GTK itself centres it over its parent.
@@ -203,18 +259,44 @@ void Place(wxWindow* window, const PlaceRule& rule) {
     gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
   auto& placements = Placements();
   const bool known = placements.count(window) > 0;
-  placements[window] = Placement{rule, window->GetPosition(), window->GetSize()};
+  const bool shown = window->IsShown();
+  placements[window] = Placement{rule, window->GetPosition(), window->GetSize(), !shown, shown};
+  FollowMapping(window);
   if (known) return;
   window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);
+  window->Bind(wxEVT_MOVE, &OnPlacedWindowMove);
   window->Bind(wxEVT_DESTROY, &OnPlacedWindowDestroyed);
+}
+
+// Where the window system shows a top-level window, its frame included. The toolkit's own record of a
+// window's place may be off by the frame while the frame sizes it knows are in doubt.
+wxRect ShownFrame(wxWindow* window) {
+  GdkWindow* shown = window->IsTopLevel() && window->GetHandle() ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+  if (!shown || !gdk_window_is_visible(shown)) return window->GetScreenRect();
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(shown, &frame);
+  return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+// Centred over `over` when it is on the screen (hidden, or not yet shown, it gives no place to centre
+// on), else over the screen.
+PlaceRule CentredOver(wxWindow* over) {
+  return [over](wxWindow* w, const wxSize& size) {
+    const wxRect around = over && over->IsShownOnScreen() ? ShownFrame(over) : ScreenArea(w);
+    return wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
+  };
 }
 
 }  // namespace
 
-bool StandsWherePlaced(wxWindow* window) {
+bool MovedSincePlaced(wxWindow* window) {
   const auto placed = Placements().find(window);
-  return placed != Placements().end() && window->GetPosition() == placed->second.at &&
-         window->GetSize() == placed->second.size;
+  return placed != Placements().end() && placed->second.settled && window->GetPosition() != placed->second.at;
+}
+
+bool SizedSincePlaced(wxWindow* window) {
+  const auto placed = Placements().find(window);
+  return placed != Placements().end() && placed->second.settled && window->GetSize() != placed->second.size;
 }
 
 void MoveOnScreen(wxWindow* window, const wxPoint& where) {
@@ -222,22 +304,19 @@ void MoveOnScreen(wxWindow* window, const wxPoint& where) {
 }
 
 void PlaceCentred(wxWindow* window, CentreOver over) {
-  Place(window, [over](wxWindow* w, const wxSize& size) {
-    wxRect around = ScreenArea(w);
-    wxWindow* parent = w->GetParent();
-    // A parent that is not on the screen (hidden, or not yet shown) gives no place to centre on.
-    if (over == CentreOver::Parent && parent && parent->IsShownOnScreen()) around = parent->GetScreenRect();
-    return wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
-  });
+  // A dialog opened by a button is centred over the button's window, not over the button: over a
+  // button at the bottom of a page it would stand at the screen's bottom edge.
+  wxWindow* parent = window->GetParent();
+  Place(window, CentredOver(over == CentreOver::Parent && parent ? wxGetTopLevelParent(parent) : nullptr));
 }
 
-void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized) {
-  if (maximized)
-    window->Maximize();
-  else if (where == wxDefaultPosition)
-    PlaceCentred(window);
+void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized, wxWindow* over) {
+  if (where == wxDefaultPosition)
+    Place(window, CentredOver(over ? over : wxGetTopLevelParent(window->GetParent())));
   else
     MoveOnScreen(window, where);
+  // Maximised over that place: restored, it comes back there.
+  if (maximized) window->Maximize();
 }
 
 void WidenToShowColumns(wxListCtrl* list) {

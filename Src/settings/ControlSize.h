@@ -27,21 +27,24 @@ Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
 // whole on the screen.
 void MoveOnScreen(wxWindow* window, const wxPoint& where);
 
-// Centres a top-level window over its parent (over the screen when asked, or when it has none), then
-// shifts it as little as needed to lie whole on the screen. The toolkit's own centring keeps only the
+// Centres a top-level window over its parent's window (over the screen when asked, or when it has
+// none), then shifts it as little as needed to lie whole on the screen. The toolkit's own centring keeps only the
 // top left corner on the screen: a dialog centred over a panel at the right of the window would
 // reach past the screen's right edge.
 enum class CentreOver { Parent, Screen };
 void PlaceCentred(wxWindow* window, CentreOver over = CentreOver::Parent);
 
-// A window the user places himself, put back as he left it: maximized, or at `where` (its top left
-// corner) but on this screen, which may be smaller than the one it was left on; centred over its
-// parent when it has no place of its own yet (wxDefaultPosition).
-void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized);
+// A window the user places himself, put back as he left it: at `where` (its top left corner) but on
+// this screen, which may be smaller than the one it was left on, and maximized over that place when
+// he left it maximized; centred over `over` (by default its parent's window) when it has no place of
+// its own yet (wxDefaultPosition).
+void PlaceWhereLeft(wxTopLevelWindow* window, const wxPoint& where, bool maximized, wxWindow* over = nullptr);
 
-// Whether the window stands where, and at the size, one of the above last put it: the user has not
-// moved or sized it since. False for a window none of them placed.
-bool StandsWherePlaced(wxWindow* window);
+// Whether the user has moved the window since one of the above last put it (it stands elsewhere
+// than there), and whether he has sized it (it has another size than when it had come there). Each
+// false for a window none of them placed, and for one that has not yet come to its place.
+bool MovedSincePlaced(wxWindow* window);
+bool SizedSincePlaced(wxWindow* window);
 
 class wxListCtrl;
 class wxString;

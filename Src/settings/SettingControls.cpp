@@ -1,5 +1,6 @@
 #include "settings/SettingControls.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -53,9 +54,12 @@ void ShowAndDestroy(wxDialog* dlg) {
   dlg->Destroy();
 }
 
-void OpenAngleEditor(wxWindow* parent, AngleEditorDialog::Mode mode, wxTextCtrl* field) {
+// `titleKey`: the caption key of the field's setting. The editor is titled with the field's caption,
+// else (a field captioned by its window) with the title of the window the field is in.
+void OpenAngleEditor(wxWindow* parent, AngleEditorDialog::Mode mode, wxTextCtrl* field, const wxString& titleKey) {
   if (!field) return;
   AngleEditorDialog dlg(parent, mode, field);
+  dlg.SetTitle(BoxTitle(titleKey.empty() ? wxString() : TranslateKey(titleKey), parent));
   MoveOnScreen(&dlg, wxGetMousePosition() + wxPoint(0, 10));
   if (dlg.ShowModal() == wxID_OK) dlg.Apply();
 }
@@ -72,6 +76,22 @@ double LeadingNumber(const wxString& text) {
 
 void SetStarDialogFactory(SettingDialogFactory factory) { GetFactories().star = std::move(factory); }
 void SetSatDialogFactory(SettingDialogFactory factory) { GetFactories().sat = std::move(factory); }
+void ShowSatDatabaseDialog(wxWindow* parent) {
+  const SettingDialogFactory& make = GetFactories().sat;
+  if (!make || !g_options) return;
+  COptions& o = *g_options;
+  const wxPoint pos = o.SatDlgXPos && o.SatDlgYPos ? wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value)
+                                                   : wxDefaultPosition;
+  const wxSize size = o.SatDlgWidth && o.SatDlgHeight ? wxSize(o.SatDlgWidth->value, o.SatDlgHeight->value)
+                                                      : wxDefaultSize;
+  wxDialog* dlg = make(parent, wxID_ANY, o.Translate("satdlg_title"), pos, size, wxDEFAULT_DIALOG_STYLE);
+  if (!dlg) return;
+  // Whichever button or command opens it, it opens over the main window until the user puts it
+  // elsewhere.
+  PlaceWhereLeft(dlg, pos, o.SatDlgMaximized && o.SatDlgMaximized->value, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  ShowAndDestroy(dlg);
+}
+
 void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow*)> factory) {
   GetFactories().satFilter = std::move(factory);
 }
@@ -118,14 +138,14 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
     case VAR_DOUBLE_DEG: {
       auto* var = static_cast<CDoubleDegVar*>(m_var);
       OpenAngleEditor(this, var->IsDegreeUnit() ? AngleEditorDialog::Degrees : AngleEditorDialog::Hours,
-                      var->GetTextCtrl());
+                      var->GetTextCtrl(), var->GetTitle());
       break;
     }
     case VAR_LATLON: {
       auto* var = static_cast<CLatLonVar*>(m_var);
       OpenAngleEditor(this, var->GetAxis() == CLatLonVar::kLatitude ? AngleEditorDialog::Latitude
                                                                     : AngleEditorDialog::Longitude,
-                      var->GetTextCtrl());
+                      var->GetTextCtrl(), var->GetTitle());
       break;
     }
     case VAR_RADIOBUT: {
@@ -135,16 +155,8 @@ void CButtonCtrl::OnClick(wxCommandEvent&) {
         wxDialog* dlg = f.star(this, wxID_ANY, " ", wxDefaultPosition, wxSize(400, 500), wxDEFAULT_DIALOG_STYLE);
         if (dlg) PlaceCentred(dlg);
         ShowAndDestroy(dlg);
-      } else if (IsSatSourceName(name) && f.sat && g_options) {
-        wxPoint pos = g_options->SatDlgXPos && g_options->SatDlgYPos
-                          ? wxPoint(g_options->SatDlgXPos->value, g_options->SatDlgYPos->value)
-                          : wxDefaultPosition;
-        wxSize size = g_options->SatDlgWidth && g_options->SatDlgHeight
-                          ? wxSize(g_options->SatDlgWidth->value, g_options->SatDlgHeight->value)
-                          : wxDefaultSize;
-        wxDialog* dlg = f.sat(this, wxID_ANY, g_options->Translate("satdlg_title"), pos, size, wxDEFAULT_DIALOG_STYLE);
-        if (dlg) PlaceWhereLeft(dlg, pos, g_options->SatDlgMaximized && g_options->SatDlgMaximized->value);
-        ShowAndDestroy(dlg);
+      } else if (IsSatSourceName(name)) {
+        ShowSatDatabaseDialog(this);
       }
       break;
     }

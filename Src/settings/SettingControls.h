@@ -47,6 +47,9 @@ using SettingDialogFactory = std::function<wxDialog*(wxWindow* parent, wxWindowI
 void SetStarDialogFactory(SettingDialogFactory factory);
 void SetSatDialogFactory(SettingDialogFactory factory);
 void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow* parent)> factory);
+// The satellite database dialog over `parent`, modally, at the place and size the settings hold (the
+// user's last), else centred over the main window; nothing until its maker is installed.
+void ShowSatDatabaseDialog(wxWindow* parent);
 // The click of a button bound to a variable of the given type code (the magnitude-limit tables,
 // the time ticks); owner is the window the button is in, for the dialog the action opens.
 void SetSettingButtonAction(int kind, std::function<void(wxWindow* owner, CVar* var)> action);

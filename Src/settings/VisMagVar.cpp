@@ -480,7 +480,13 @@ void VisMagDlg::OnKeyDown(wxKeyEvent& event) {
       break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-      if (m_grid->GetGridCursorRow() >= 0) m_grid->EnableCellEditControl();
+      // Enter opens the current cell; in a cell being edited (whose keys come here too) it is the
+      // grid's, which puts the text into the cell, so that Escape after it cancels the dialog.
+      if (m_grid->IsCellEditControlShown() || m_grid->GetGridCursorRow() < 0) {
+        event.Skip();
+        break;
+      }
+      m_grid->EnableCellEditControl();
       break;
     default:
       event.Skip();

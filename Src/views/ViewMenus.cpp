@@ -36,6 +36,7 @@
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
+#include "settings/Boxes.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/LangTable.h"
@@ -240,7 +241,7 @@ void PopupMenuAtPointer(wxWindow& window, wxMenu& menu) {
   if (hooks.popupMenu)
     hooks.popupMenu(window, menu, at);
   else
-    window.PopupMenu(&menu, at);
+    PopupMenuThenSend(window, menu, at);
 }
 
 void AppendViewMenuItems(wxMenu& menu, const ViewMenuItem* items, size_t count) {

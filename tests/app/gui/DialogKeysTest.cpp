@@ -5,6 +5,7 @@
 // field to field. The toolkit writes nothing on the error output meanwhile.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/grid.h>
@@ -53,6 +54,7 @@
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 #include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
 #include "settings/Boxes.h"
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
@@ -140,6 +142,7 @@ class ActOnEach : public wxModalDialogHook {
     bool hadKeyboard = false;
     bool endedByAct = false;  // within its act, not by the test's fallback
     int code = 0;             // the code it ended with
+    bool titled = false;      // shown with a title that is not blank
   };
   std::vector<Seen> seen;
 
@@ -150,6 +153,9 @@ class ActOnEach : public wxModalDialogHook {
     if (m_index.count(shown)) return wxID_NONE;
     const size_t index = seen.size();
     seen.push_back({NameOf(shown)});
+    // As the window system shows it: the toolkit does not know the title of GTK's own choosers.
+    const char* title = shown->GetHandle() ? gtk_window_get_title(GTK_WINDOW(shown->GetHandle())) : nullptr;
+    seen.back().titled = title && !wxString::FromUTF8(title).Strip(wxString::both).empty();
     m_index[shown] = index;
     shown->CallAfter([this, shown, index] {
       Ending ending(shown);
@@ -194,6 +200,27 @@ struct PopupAnswers {
   }
   ~PopupAnswers() { GetViewInteractionHooks() = ViewInteractionHooks(); }
 };
+
+// Opens a dialog with `open`, and `act` acts in it and in the dialogs it opens; the toolkit's error
+// output meanwhile is returned. The first dialog had the keyboard and its act ended it.
+std::string ActInDialog(const std::function<void()>& open, ActOnEach::Act act) {
+  kvtest::ErrorOutput output;
+  ActOnEach each(std::move(act));
+  open();
+  kvtest::LetLateWordsArrive();
+  EXPECT_FALSE(each.seen.empty()) << "no dialog came";
+  if (!each.seen.empty()) {
+    EXPECT_TRUE(each.seen[0].hadKeyboard);
+    EXPECT_TRUE(each.seen[0].endedByAct) << "the keys left the dialog open";
+  }
+  return output.Text();
+}
+
+// The notebook pages holding the control are brought to the front.
+void BringForward(wxWindow* control) {
+  for (wxWindow* w = control; w && w->GetParent(); w = w->GetParent())
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent())) book->SetSelection(book->FindPage(w));
+}
 
 struct DialogKeys : ::testing::Test {
   apptest::WorkDir dir;
@@ -247,6 +274,7 @@ TEST_F(DialogKeys, EscapeClosesEveryDialogAndStoresNothing) {
       for (const auto& s : each.seen) {
         EXPECT_TRUE(s.hadKeyboard) << s.name << " never had the keyboard";
         EXPECT_TRUE(s.endedByAct) << "Escape left " << s.name << " open";
+        EXPECT_TRUE(s.titled) << s.name << " has no title";
       }
     }
     FlushSettings();
@@ -650,7 +678,11 @@ TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdit
          wxTextCtrl* text = static_cast<MeasInputDlg*>(dialog)->GetTextCtrl();
          return kvtest::WaitUntil([text] { return text->GetValue() == "abc\n"; }, 5.0);
        }},
-      {"frequencies", [&] { FreqsDlg(g_mainFrame, iss).ShowModal(); },
+      {"frequencies", [&] {
+         kvtest::ChooseInNextPopup choose("Radio frequencies...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
        [&](wxDialog* dialog) { editCell(static_cast<FreqsDlg*>(dialog)->GetGrid(), "desc"); },
        [](wxDialog* dialog) {
          Grid* grid = static_cast<FreqsDlg*>(dialog)->GetGrid();
@@ -699,6 +731,239 @@ TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdit
     EXPECT_TRUE(openAfterEnter) << "Enter closed the dialog";
     FlushSettings();
     EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// After a cell is typed into and committed with Enter, as the user types a number into a table, Escape
+// cancels the dialog at once, as it does before any edit: the dialog stores nothing, not the row, and
+// the Enter that follows the Escape has nothing left to press.
+TEST_F(DialogKeys, EscapeAfterACommittedCellCancelsEveryGridDialog) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  COptions& o = *g_options;
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxGrid*(wxDialog*)> grid;
+    std::function<int(wxGrid*)> column;  // the column of the cell typed into
+    const char* typed;
+    std::function<std::string()> kept;   // what the dialog keeps in memory, for rows that store no file
+  };
+  auto table = [](CVisMagVar* var) {
+    return [var] {
+      std::string text;
+      for (const VisMagEntry& e : var->GetControlCopy()) text += std::to_string(e.key) + ":" + std::to_string(e.magnitude) + " ";
+      return text;
+    };
+  };
+  auto keyed = [](const char* key) { return [key](wxGrid* g) { return static_cast<Grid*>(g)->GetColumnMap().at(key).index; }; };
+  const Row rows[] = {
+      {"frequencies", [&] {
+         kvtest::ChooseInNextPopup choose("Radio frequencies...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<FreqsDlg*>(d)->GetGrid()); }, keyed("desc"), "beacon",
+       [] { return std::string(); }},
+      {"mirrors", [&] {
+         kvtest::ChooseInNextPopup choose("Flare mirrors...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<MirrorsDlg*>(d)->GetGrid()); }, keyed("name"), "panel",
+       [] { return std::string(); }},
+      {"limiting magnitude of the sky", [&] { VisMagSkyDlg(g_mainFrame, o.SkyVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, [](wxGrid*) { return 1; }, "7",
+       table(o.SkyVisMag)},
+      {"limiting magnitude of the chart", [&] { VisMagChartDlg(g_mainFrame, o.ChartVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, [](wxGrid*) { return 1; }, "7",
+       table(o.ChartVisMag)},
+      {"finder's eyepieces", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<FinderDlg*>(d)->GetEyepieceGrid()); },
+       keyed("description"), "wide", [] { return std::string(); }},
+      {"finder's cameras", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) { return static_cast<wxGrid*>(static_cast<FinderDlg*>(d)->GetCcdGrid()); },
+       keyed("description"), "wide", [] { return std::string(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    const std::string keptBefore = row.kept();
+    bool committed = false, escapeEnded = false;
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      wxGrid* grid = row.grid(dialog);
+      BringForward(grid);
+      // The first empty cell of the column: a new row is typed below the records.
+      const int c = row.column(grid);
+      int r = 0;
+      while (r + 1 < grid->GetNumberRows() && !grid->GetCellValue(r, c).empty()) ++r;
+      grid->MakeCellVisible(r, c);
+      // The user puts the keyboard into the cell.
+      grid->SetFocus();
+      grid->SetGridCursor(r, c);
+      ASSERT_TRUE(kvtest::WaitUntil([&] {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+        return HasKeyboard(dialog) && focus && gtk_widget_is_ancestor(focus, grid->GetHandle());
+      })) << "the table takes no keyboard";
+      // Typed into the current cell as the user types: the first key opens its editor.
+      TypeText(row.typed);
+      PressKey(WXK_RETURN);
+      committed = kvtest::WaitUntil([&] { return !grid->IsCellEditControlShown() && grid->GetCellValue(r, c) == row.typed; });
+      PressKey(WXK_ESCAPE);
+      escapeEnded = ended();
+      if (escapeEnded) return;
+      // What the fault did with the keys that came next: Enter pressed OK and kept the row.
+      PressKey(WXK_RETURN);
+      ended();
+    };
+    const std::string errors = ActInDialog(row.open, act);
+    EXPECT_TRUE(committed) << "Enter did not put the text into the cell";
+    EXPECT_TRUE(escapeEnded) << "Escape left the dialog open";
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "the dialog stored what Escape cancelled";
+    EXPECT_EQ(row.kept(), keptBefore) << "the dialog kept what Escape cancelled";
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Colour swatches ----
+
+// The colour swatches of a dialog, in the order of the window tree.
+void CollectSwatches(wxWindow* window, std::vector<ColorBox*>& found) {
+  if (auto* swatch = dynamic_cast<ColorBox*>(window)) found.push_back(swatch);
+  for (wxWindow* child : window->GetChildren()) CollectSwatches(child, found);
+}
+
+// The first button of the dialog on the screen.
+wxWindow* FirstButton(wxWindow* window) {
+  if (dynamic_cast<wxButton*>(window) && window->IsShownOnScreen() && window->IsEnabled()) return window;
+  for (wxWindow* child : window->GetChildren())
+    if (wxWindow* found = FirstButton(child)) return found;
+  return nullptr;
+}
+
+// What the swatch shows along the middle of its inner edges, where a focus mark would be.
+std::vector<wxColour> EdgePixels(ColorBox* swatch) {
+  const wxSize size = swatch->GetClientSize();
+  std::vector<wxColour> pixels;
+  for (int inset = 0; inset < 4; ++inset) {
+    pixels.push_back(kvtest::ScreenColour(swatch, wxPoint(inset, size.y / 2)));
+    pixels.push_back(kvtest::ScreenColour(swatch, wxPoint(size.x / 2, inset)));
+  }
+  return pixels;
+}
+
+// A colour swatch with the keyboard looks otherwise than without it, and Space and Enter open the colour
+// chooser from it as a click does; Escape in the chooser comes back to the swatch, and the dialog's
+// Escape then stores nothing. In the Options pages and the finder.
+TEST_F(DialogKeys, AColourSwatchShowsTheKeyboardAndSpaceOrEnterOpensTheChooser) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Row rows[] = {
+      {"options", [] { apptest::Command(ID_OPTIONS); }},
+      {"finder", [] { apptest::Command(ID_FINDER); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    bool reached = false, marked = false;
+    std::vector<std::string> chooserAfter;  // by key, the dialog the key opened
+    std::vector<bool> backOnSwatch;         // by key, the keyboard back on the swatch after the chooser
+    std::vector<std::string> closed;        // the dialogs over the first one, once Escape has ended them
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t index, const ActOnEach::WaitForEnd& ended) {
+      if (index > 0) {  // the chooser
+        PressKey(WXK_ESCAPE);
+        ended();
+        closed.push_back(NameOf(dialog));
+        return;
+      }
+      std::vector<ColorBox*> swatches;
+      CollectSwatches(dialog, swatches);
+      ASSERT_FALSE(swatches.empty());
+      ColorBox* swatch = swatches.front();
+      BringForward(swatch);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return swatch->IsShownOnScreen(); }));
+      // The swatch as it looks while a button of the dialog has the keyboard: a page brought forward
+      // may have given the swatch the keyboard already.
+      wxWindow* button = FirstButton(dialog);
+      ASSERT_NE(button, nullptr);
+      button->SetFocus();
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == button; }));
+      const std::vector<wxColour> plain = EdgePixels(swatch);
+      ASSERT_TRUE(swatch->CanAcceptFocusFromKeyboard()) << "Tab passes the swatch by";
+      swatch->SetFocus();
+      reached = kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; });
+      marked = reached && kvtest::WaitUntil([&] { return EdgePixels(swatch) != plain; }, 2.0);
+      for (int key : {WXK_SPACE, WXK_RETURN}) {
+        const size_t shown = closed.size();
+        PressKey(key);
+        kvtest::WaitUntil([&] { return closed.size() > shown; }, 5.0);
+        chooserAfter.push_back(closed.size() > shown ? closed.back() : std::string("nothing"));
+        backOnSwatch.push_back(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == swatch; }, 5.0));
+      }
+      PressKey(WXK_ESCAPE);
+      ended();
+    };
+    const std::string errors = ActInDialog(row.open, act);
+    EXPECT_TRUE(reached) << "the swatch takes no keyboard";
+    EXPECT_TRUE(marked) << "the swatch with the keyboard shows no mark";
+    ASSERT_EQ(chooserAfter.size(), 2u);
+    for (const std::string& chooser : chooserAfter) EXPECT_NE(chooser.find("wxColourDialog"), std::string::npos) << chooser;
+    EXPECT_EQ(backOnSwatch, std::vector<bool>(2, true));
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- The keyboard after the orbit evolution chart's boxes ----
+
+// Plot over a folder without a set of the satellite says so in a box; once the box is closed, with the
+// mouse or the keyboard, the keyboard is back in the chart, and Escape closes it.
+TEST_F(DialogKeys, AfterTheNoElementSetBoxEscapeClosesTheOrbitEvolutionChart) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  const int agena = apptest::SatelliteIndex(733);
+  ASSERT_GE(agena, 0);
+  SetMessageBoxHook(nullptr);  // the toolkit's boxes, answered as the user answers them
+  struct Case {
+    const char* name;
+    int answer;
+  } cases[] = {{"box closed with Enter", WXK_RETURN}, {"box closed with a click", kvtest::AnswerNextBox::kClickDefault}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool focusBack = false;
+    kvtest::AnswerNextBox answer(c.answer);
+    const auto open = [&] {
+      kvtest::ChooseInNextPopup choose("Orbit evolution...");
+      sky->ShowSatelliteMenu(agena);
+      EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+    };
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      auto* chart = static_cast<ElementsChartDlg*>(dialog);
+      chart->GetPathCtrl()->ChangeValue(wxString::FromUTF8(dir / "tle/history"));
+      ClickWithMouse(dialog->FindWindow(ID_CHART_PLOT));
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return answer.answered; })) << "no box came";
+      focusBack = kvtest::WaitUntil([&] {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+        return HasKeyboard(dialog) && focus && gtk_widget_has_focus(focus);
+      }, 10.0);
+      PressKey(WXK_ESCAPE);
+      ended();
+    };
+    const std::string errors = ActInDialog(open, act);
+    EXPECT_TRUE(focusBack) << "the keyboard is not back in the chart";
+    EXPECT_TRUE(answer.answered);
     EXPECT_EQ(errors, "");
   }
 }
@@ -756,50 +1021,111 @@ TEST_F(DialogKeys, EveryBoxHasATitle) {
 
 // ---- Where the database dialog opens ----
 
-// Without a place of its own the database dialog opens centred over the main window; a place the user
-// left it at (on the screen) is kept; the place the program gave it is not taken for the user's, a
-// move of the user's is.
+// The button beside the satellites of the shown search (its "Select..."), which opens the database.
+CButtonCtrl* SatelliteSourceButton(wxWindow* page) {
+  static const wxString sources[] = {"PassSatSrc", "SearchSatSrc", "TransitSatSrc", "FlaresSatSrc", "CrossSatSrc"};
+  CButtonCtrl* found = nullptr;
+  std::function<void(wxWindow*)> look = [&](wxWindow* w) {
+    auto* button = dynamic_cast<CButtonCtrl*>(w);
+    if (!found && button && button->GetVar() && button->IsShownOnScreen() &&
+        std::find(std::begin(sources), std::end(sources), button->GetVar()->GetName()) != std::end(sources))
+      found = button;
+    for (wxWindow* child : w->GetChildren()) look(child);
+  };
+  look(page);
+  return found;
+}
+
+// Without a place of its own the database dialog opens centred over the main window, from whichever
+// place opens it and whatever dialogs came and went before; a place the user left it at (on the
+// screen) is kept. Only the user's own moves and sizes are stored, a move without the size and a size
+// without the place: never the place or size the program gave it.
 TEST_F(DialogKeys, TheDatabaseDialogOpensWhereTheUserLeftItElseCentredOverTheMainWindow) {
   COptions& o = *g_options;
   ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give it no place";
   ASSERT_EQ(o.SatDlgYPos->value, wxDefaultCoord);
   ASSERT_FALSE(o.SatDlgMaximized->value);
+  const wxSize shipped(o.SatDlgWidth->value, o.SatDlgHeight->value);
+  auto* calc = g_mainFrame->GetCalcPage();
+  Show(calc);
+  CButtonCtrl* select = SatelliteSourceButton(calc);
+  ASSERT_NE(select, nullptr) << "no Select... beside the satellites of the calculations page";
   const wxRect frame = g_mainFrame->GetScreenRect();
+
+  // A dialog opened, then ended as the user ends it.
+  struct Step {
+    std::function<void()> open;
+    bool ok;  // ended with its OK, else with Escape
+  };
+  const Step databaseCommand{[] { apptest::Command(ID_SAT_DATABASE); }, false};
+  const Step selectButton{[select] { kvtest::Click(select); }, false};
+  const Step optionsOk{[] { apptest::Command(ID_OPTIONS); }, true};
+  const Step optionsEscape{[] { apptest::Command(ID_OPTIONS); }, false};
   struct Case {
     const char* name;
     wxPoint saved;
-    wxPoint moveTo;  // where the user moves it, wxDefaultPosition for nowhere
-    wxPoint savedAfter;
+    std::vector<Step> steps;  // the last opens the database dialog the user acts in
+    wxPoint moveTo;           // where the user then moves it, wxDefaultPosition for nowhere
+    wxSize sizeTo;            // the size he gives it, wxDefaultSize for none
+    wxRect storedAfter;       // place and size in the settings afterwards
   } cases[] = {
-      {"no place", wxDefaultPosition, wxDefaultPosition, wxDefaultPosition},
-      {"a place on the screen", wxPoint(200, 150), wxDefaultPosition, wxPoint(200, 150)},
-      {"moved by the user", wxDefaultPosition, wxPoint(120, 90), wxPoint(120, 90)},
+      {"no place", wxDefaultPosition, {databaseCommand}, wxDefaultPosition, wxDefaultSize,
+       wxRect(wxDefaultPosition, shipped)},
+      {"a place on the screen", wxPoint(200, 150), {databaseCommand}, wxDefaultPosition, wxDefaultSize,
+       wxRect(wxPoint(200, 150), shipped)},
+      {"Options OK, then the command", wxDefaultPosition, {optionsOk, databaseCommand}, wxDefaultPosition,
+       wxDefaultSize, wxRect(wxDefaultPosition, shipped)},
+      {"the command, Options, the command", wxDefaultPosition, {databaseCommand, optionsEscape, databaseCommand},
+       wxDefaultPosition, wxDefaultSize, wxRect(wxDefaultPosition, shipped)},
+      {"Select... of the calculations page, then the command", wxDefaultPosition, {selectButton, databaseCommand},
+       wxDefaultPosition, wxDefaultSize, wxRect(wxDefaultPosition, shipped)},
+      {"moved by the user", wxDefaultPosition, {databaseCommand}, wxPoint(120, 90), wxDefaultSize,
+       wxRect(wxPoint(120, 90), shipped)},
+      {"sized by the user", wxDefaultPosition, {databaseCommand}, wxDefaultPosition, wxSize(700, 500),
+       wxRect(wxDefaultPosition, wxSize(700, 500))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     o.SatDlgXPos->SetValue(c.saved.x);
     o.SatDlgYPos->SetValue(c.saved.y);
-    wxRect shown;
-    ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
-      shown = dialog->GetScreenRect();
-      if (c.moveTo != wxDefaultPosition) {
-        dialog->Move(c.moveTo);
-        kvtest::WaitUntil([&] { return dialog->GetPosition() == c.moveTo; });
-      }
-      PressKey(WXK_ESCAPE);
-      ended();
-    });
-    apptest::Command(ID_SAT_DATABASE);
-    ASSERT_EQ(each.seen.size(), 1u);
-    if (c.saved == wxDefaultPosition) {
-      const wxPoint centre = shown.GetPosition() + shown.GetSize() / 2;
-      const wxPoint wanted = frame.GetPosition() + frame.GetSize() / 2;
-      EXPECT_NEAR(centre.x, wanted.x, 10) << "not centred over the main window";
-      EXPECT_NEAR(centre.y, wanted.y, 10) << "not centred over the main window";
-    } else {
-      EXPECT_EQ(shown.GetPosition(), c.saved);
+    o.SatDlgWidth->SetValue(shipped.x);
+    o.SatDlgHeight->SetValue(shipped.y);
+    std::vector<wxRect> shown;  // where each database dialog opened
+    for (size_t s = 0; s < c.steps.size(); ++s) {
+      const bool last = s + 1 == c.steps.size();
+      ActOnEach each([&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        if (dynamic_cast<CSatDlg*>(dialog)) shown.push_back(dialog->GetScreenRect());
+        if (last && c.moveTo != wxDefaultPosition) {
+          dialog->Move(c.moveTo);
+          kvtest::WaitUntil([&] { return dialog->GetPosition() == c.moveTo; });
+        }
+        if (last && c.sizeTo != wxDefaultSize) {
+          dialog->SetSize(c.sizeTo);
+          kvtest::WaitUntil([&] { return dialog->GetSize() == c.sizeTo; });
+        }
+        if (c.steps[s].ok)
+          kvtest::Press(dialog, ID_OPT_OK);
+        else
+          PressKey(WXK_ESCAPE);
+        ended();
+      });
+      c.steps[s].open();
+      ASSERT_EQ(each.seen.size(), 1u) << "step " << s;
+      EXPECT_TRUE(each.seen[0].endedByAct) << "step " << s << ": " << each.seen[0].name << " stayed open";
     }
-    EXPECT_EQ(wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value), c.savedAfter);
+    ASSERT_FALSE(shown.empty()) << "no database dialog came";
+    for (const wxRect& at : shown) {
+      if (c.saved == wxDefaultPosition) {
+        const wxPoint centre = at.GetPosition() + at.GetSize() / 2;
+        const wxPoint wanted = frame.GetPosition() + frame.GetSize() / 2;
+        EXPECT_NEAR(centre.x, wanted.x, 10) << "not centred over the main window";
+        EXPECT_NEAR(centre.y, wanted.y, 10) << "not centred over the main window";
+      } else {
+        EXPECT_EQ(at.GetPosition(), c.saved);
+      }
+    }
+    const wxRect stored(o.SatDlgXPos->value, o.SatDlgYPos->value, o.SatDlgWidth->value, o.SatDlgHeight->value);
+    EXPECT_EQ(stored, c.storedAfter);
   }
 }
 

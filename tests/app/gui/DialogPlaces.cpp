@@ -138,6 +138,19 @@ DialogPlaces::DialogPlaces() {
       {"main menu", "find_satellite", sky, 0, [] { Command(ID_FIND_SAT); }, {typeid(CFindSatDlg)}},
       {"main menu", "find_star", sky, 0, [] { Command(ID_FIND_STAR_BSC); }, {typeid(CFindStarDlg)}},
       {"main menu", "fov_centre", sky, 0, [] { Command(ID_SET_FOV); }, {typeid(CFovCencterDlg)}},
+      // The angle editors of its three fields, opened by the buttons beside them.
+      {"main menu", "fov_centre_angle_editors", sky, 0, [] { Command(ID_SET_FOV); },
+       {typeid(CFovCencterDlg), typeid(AngleEditorDialog), typeid(AngleEditorDialog), typeid(AngleEditorDialog)},
+       [](wxDialog* dialog) {
+         std::vector<CButtonCtrl*> buttons;
+         std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+           if (auto* b = dynamic_cast<CButtonCtrl*>(w)) buttons.push_back(b);
+           for (wxWindow* c : w->GetChildren()) collect(c);
+         };
+         collect(dialog);
+         ASSERT_EQ(buttons.size(), 3u);
+         for (CButtonCtrl* b : buttons) kvtest::Click(b);
+       }},
       {"main menu", "finder", sky, 0, [] { Command(ID_FINDER); }, {typeid(FinderDlg)}},
       {"main menu", "satellite_filter", sky, 0, [] { Command(ID_SAT_FILTER); }, {typeid(CSatFilterDlg)}},
       {"main menu", "ephemeris", sky, 0, [] { Command(ID_SAT_EPHEMERIS); }, {typeid(CEphemerisDlg)}},

@@ -90,10 +90,12 @@ class WhileOpen : public wxModalDialogHook {
   std::function<void(wxDialog*)> m_act;
 };
 
-// Presses `key` in the next message box that comes while the object lives, once it has the keyboard.
-// A message box runs GTK's own loop, inside which the test cannot wait: a timer watches for it instead.
+// Presses `key` in the next message box that comes while the object lives, once it has the keyboard;
+// with kClickDefault, clicks the box's default button with the mouse instead. A message box runs GTK's
+// own loop, inside which the test cannot wait: a timer watches for it instead.
 class AnswerNextBox : public wxModalDialogHook, private wxTimer {
  public:
+  static constexpr int kClickDefault = -1;
   explicit AnswerNextBox(int key) : m_key(key) { Register(); }
   ~AnswerNextBox() override {
     Stop();
@@ -127,13 +129,57 @@ class AnswerNextBox : public wxModalDialogHook, private wxTimer {
     const char* shownTitle = gtk_window_get_title(GTK_WINDOW(m_box->GetHandle()));
     title = shownTitle ? shownTitle : "";
     answered = true;
-    PressKey(m_key);
+    if (m_key != kClickDefault) {
+      PressKey(m_key);
+      return;
+    }
+    GtkWidget* button = gtk_window_get_default_widget(GTK_WINDOW(widget));
+    if (!button) button = gtk_window_get_focus(GTK_WINDOW(widget));
+    if (!button) return;
+    GtkAllocation place;
+    gtk_widget_get_allocation(button, &place);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(x + place.x + place.width / 2, y + place.y + place.height / 2);
+    WaitUntil([] { return false; }, 0.1);
+    mouse.MouseClick();
   }
 
  private:
   int m_key;
   wxDialog* m_box = nullptr;
   bool m_presented = false;
+};
+
+// Chooses the item with that label in the next pop-up menu GTK shows while the object lives, as a
+// click on the item does. The menu is the program's own, shown as for the user: its command runs
+// as it runs for him, where tests that answer a menu in its place would not see what the menu
+// being up does to the command.
+class ChooseInNextPopup : private wxTimer {
+ public:
+  explicit ChooseInNextPopup(const wxString& label) : m_label(label) { Start(10); }
+  ~ChooseInNextPopup() override { Stop(); }
+  bool chosen = false;
+
+ private:
+  void Notify() override {
+    GtkWidget* menu = gtk_grab_get_current();
+    if (!menu || !GTK_IS_MENU(menu) || !gtk_widget_get_mapped(menu)) return;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* i = items; i && !chosen; i = i->next) {
+      GtkWidget* item = GTK_WIDGET(i->data);
+      const char* text = GTK_IS_MENU_ITEM(item) ? gtk_menu_item_get_label(GTK_MENU_ITEM(item)) : nullptr;
+      wxString shown = wxString::FromUTF8(text ? text : "");
+      shown.Replace("_", "");
+      if (shown != m_label) continue;
+      Stop();
+      chosen = true;
+      gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu), item, TRUE);
+    }
+    g_list_free(items);
+  }
+  wxString m_label;
 };
 
 }  // namespace kvtest

@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <X11/extensions/sync.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -634,6 +635,199 @@ TEST(WindowManager, MaximisedOnSmallLaptopScreensTheToolColumnShowsEveryTool) {
 
     apptest::AskToClose(display, window.window());
     EXPECT_TRUE(WaitFor([&] { return program.Ended(); })) << "the program did not quit when its window was closed";
+  }
+}
+
+// ---- The satellite database dialog under the manager ----
+
+// A dialog over the window `over` that the manager shows, by its title; None while there is none. A
+// box over the dialog takes the dialog's title, but stands over the dialog.
+Window ShownDialog(Display* display, Window over, const std::string& title) {
+  for (unsigned long w : Items(display, DefaultRootWindow(display), A(display, "_NET_CLIENT_LIST"), XA_WINDOW)) {
+    Window parent = None;
+    char* name = nullptr;
+    const bool same = XFetchName(display, w, &name) && name && title == name;
+    if (name) XFree(name);
+    if (same && XGetTransientForHint(display, w, &parent) && parent == over) return w;
+  }
+  return None;
+}
+
+bool IsActive(Display* display, Window window) {
+  const std::vector<unsigned long> active =
+      Items(display, DefaultRootWindow(display), A(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+  return active.size() == 1 && active[0] == window;
+}
+
+// Where the manager shows the window, its frame included.
+struct Frame {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Frame& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
+std::ostream& operator<<(std::ostream& out, const Frame& f) {
+  return out << f.x << "," << f.y << " " << f.width << " x " << f.height;
+}
+Frame FrameOf(Display* display, Window window) {
+  XWindowAttributes a;
+  Window child = None;
+  int x = 0, y = 0;
+  if (!XGetWindowAttributes(display, window, &a) ||
+      !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return Frame();
+  std::vector<unsigned long> e = Items(display, window, A(display, "_NET_FRAME_EXTENTS"), XA_CARDINAL);
+  if (e.size() != 4) e.assign(4, 0);
+  const int left = static_cast<int>(e[0]), right = static_cast<int>(e[1]), top = static_cast<int>(e[2]),
+            bottom = static_cast<int>(e[3]);
+  return {x - left, y - top, a.width + left + right, a.height + top + bottom};
+}
+
+// A key pressed and let go on the keyboard, with Control held when asked.
+void PressKey(Display* display, KeySym key, bool control = false) {
+  const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L), code = XKeysymToKeycode(display, key);
+  if (control) XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+  XFlush(display);
+}
+
+// What a pager asks the manager for on the user's behalf: the window's frame moved there.
+void MoveFrame(Display* display, Window window, int x, int y) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = A(display, "_NET_MOVERESIZE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12);  // x and y, from a pager, the window's gravity
+  event.xclient.data.l[1] = x;
+  event.xclient.data.l[2] = y;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+// The integer setting's value in the ini file's text; "" when it has no line.
+std::string IniValue(const std::string& text, const std::string& name) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, name.size() + 1, name + " ") != 0) continue;
+    const size_t from = line.find("value=[");
+    if (from == std::string::npos) return "";
+    return line.substr(from + 7, line.find(']', from) - from - 7);
+  }
+  return "";
+}
+
+// Under a window manager, from a fresh start, the database dialog opens centred over the main window
+// whatever dialogs came and went before it (the Options dialog, left with OK or Escape, among them),
+// and a start and quit keep nothing of the place the program gave it; a move of the user's own is
+// kept (its place, not its size) and the next start opens the dialog there.
+TEST(WindowManager, TheDatabaseDialogOpensCentredOverTheMainWindowAndKeepsOnlyTheUsersMove) {
+  const std::string server = FindProgram("Xvfb"), manager = FindProgram(kWindowManager);
+  const std::string missing = MissingPrograms(server, manager);
+  if (!missing.empty()) GTEST_SKIP() << missing;
+
+  kvtest::TempDir base;
+  Session session;
+  ASSERT_TRUE(session.Start(base.path(), server, manager, "1366x768")) << session.problem;
+  Display* display = session.display;
+  const std::string database = "Satellite database", options = "Options";
+
+  // A dialog opened by a key, then ended by a key once the manager has given it the keyboard.
+  struct Step {
+    KeySym open;
+    bool control;
+    std::string title;
+    KeySym end;
+  };
+  const Step ctrlB{XK_b, true, database, XK_Escape};
+  const Step optionsOk{XK_F10, false, options, XK_Return};
+  const Step optionsEscape{XK_F10, false, options, XK_Escape};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // the last opens the database dialog whose place is looked at
+    bool userMoves;           // the user moves it before it is left
+  } cases[] = {
+      {"Options OK, then Ctrl-B", {optionsOk, ctrlB}, false},
+      {"Ctrl-B, Options, then Ctrl-B", {ctrlB, optionsEscape, ctrlB}, false},
+      {"moved by the user", {ctrlB}, true},
+  };
+  const Frame moved{100, 80, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::TempDir dir;
+    const std::string work = dir / "work";
+    ASSERT_TRUE(apptest::LayOutWorkingDirectory(work));
+    // Runs the program in `work` through the steps. The last dialog must come to rest at `at` (its
+    // frame's top left corner), or centred over the main window's frame when `at` is null; then the
+    // user moves it there when asked.
+    const auto run = [&](const std::vector<Step>& steps, const Frame* at, const Frame* moveTo) {
+      Process program;
+      ASSERT_TRUE(program.Start({KV_PROGRAM_PATH}, {{"DISPLAY", session.name}}, work, dir / "stderr.txt"));
+      // A wait that ends too when the program does, and then says what it printed.
+      const auto until = [&](const std::function<bool()>& done) {
+        if (WaitFor([&] { return done() || program.Ended(); }) && !program.Ended()) return true;
+        if (program.Ended())
+          ADD_FAILURE() << "the program ended, status " << program.status() << ", printing:\n"
+                        << kvtest::ReadFile(dir / "stderr.txt");
+        return false;
+      };
+      Window id = None;
+      ASSERT_TRUE(until([&] { return (id = MainWindowOf(display, program.pid())) != None; })) << "no main window";
+      MainWindow main(display, id);
+      ASSERT_TRUE(until([&] { return main.IsMaximized() && IsActive(display, id); }) && main.Settle())
+          << "the main window did not come up maximised with the keyboard";
+      for (size_t s = 0; s < steps.size(); ++s) {
+        const Step& step = steps[s];
+        PressKey(display, step.open, step.control);
+        Window dialog = None;
+        ASSERT_TRUE(until([&] {
+          dialog = ShownDialog(display, id, step.title);
+          return dialog != None && IsActive(display, dialog);
+        })) << "step " << s << ": no " << step.title << " dialog with the keyboard";
+        if (s + 1 == steps.size()) {
+          Frame shown, wanted;
+          const auto rests = [&](const Frame* where) {
+            return until([&] {
+              shown = FrameOf(display, dialog);
+              const Frame frame = FrameOf(display, id);
+              wanted = where ? *where
+                             : Frame{frame.x + (frame.width - shown.width) / 2, frame.y + (frame.height - shown.height) / 2,
+                                     0, 0};
+              return std::abs(shown.x - wanted.x) <= 1 && std::abs(shown.y - wanted.y) <= 1;
+            });
+          };
+          EXPECT_TRUE(rests(at)) << "shown at " << shown << ", not at " << wanted.x << "," << wanted.y;
+          if (moveTo) {
+            MoveFrame(display, dialog, moveTo->x, moveTo->y);
+            ASSERT_TRUE(rests(moveTo)) << "the manager did not move it: at " << shown;
+          }
+        }
+        PressKey(display, step.end);
+        ASSERT_TRUE(until([&] { return ShownDialog(display, id, step.title) == None; }))
+            << "step " << s << ": the " << step.title << " dialog stayed";
+      }
+      apptest::AskToClose(display, id);
+      ASSERT_TRUE(WaitFor([&] { return program.Ended(); })) << "the program did not quit";
+    };
+    // The place and size the settings hold.
+    const auto stored = [&] {
+      const std::string ini = kvtest::ReadFile(work + "/Ini/satellites.ini");
+      std::string text;
+      for (const char* name : {"SatDlgXPos", "SatDlgYPos", "SatDlgWidth", "SatDlgHeight"})
+        text += (text.empty() ? "" : " ") + IniValue(ini, name);
+      return text;
+    };
+    run(c.steps, nullptr, c.userMoves ? &moved : nullptr);
+    if (HasFatalFailure()) return;
+    if (!c.userMoves) {
+      EXPECT_EQ(stored(), "-1 -1 900 600") << "the place the program gave it was kept";
+      continue;
+    }
+    EXPECT_EQ(stored(), "100 80 900 600");
+    // The next start opens it where the user left it, and keeps that.
+    run({ctrlB}, &moved, nullptr);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(stored(), "100 80 900 600");
   }
 }
 
