@@ -7,6 +7,9 @@
 //   BM_ReceiveAndUnpackGzipAtTheBound: collecting a gzip body and unpacking it to the bound.
 //   BM_ReceiveAndSavePlainAtTheBound: collecting the sets and saving them, which reads them all first
 //   as the satellite database would (the save writes the file through to the disk).
+//   BM_CheckElementFileAtTheBound: that reading alone, on a thread of its own as the download's worker
+//   does it; also how much of what it took the process still held once the thread had ended
+//   (kept_MiB, above where it stood with the body made).
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "BenchTempDir.h"
@@ -127,8 +131,22 @@ void BM_ReceiveAndSavePlainAtTheBound(benchmark::State& state) {
   Finish(state, body.size(), before);
 }
 
+void BM_CheckElementFileAtTheBound(benchmark::State& state) {
+  const std::string& body = ElementText();
+  const double before = StartPeak();
+  for (auto _ : state) {
+    bool taken = false;
+    std::thread worker([&] { taken = CheckElementSetText(body); });
+    worker.join();
+    if (!taken) state.SkipWithError("the check refused the sets");
+  }
+  Finish(state, body.size(), before);
+  state.counters["kept_MiB"] = StatusMiB("VmRSS:") - before;
+}
+
 BENCHMARK(BM_ReceiveBodyAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReceiveAndUnpackGzipAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReceiveAndSavePlainAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckElementFileAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

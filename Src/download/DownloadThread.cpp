@@ -269,11 +269,10 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
   // The body is read as the database reads an element file when it loads it: it is saved when that
   // load would keep a satellite of it, unless the text ends where no element set does. A body cut
   // short at a line end (after a name, or after a set's first line) loses the sets after the cut
-  // without a broken line: the file on disk is worth more than the part.
-  std::vector<SatFileEntryTLE> sets;
-  std::vector<SatFileEntryKep> lines;
+  // without a broken line: the file on disk is worth more than the part. Only what the reading found
+  // matters here, so its sets are not kept: a body at the bound would hold half as much again in them.
   ElementFileProblems problems;
-  const ElementFileReading read = ReadElementFileBytes(text, wxString(), sets, lines, problems);
+  const ElementFileReading read = ReadElementFileSets(text, wxString(), nullptr, nullptr, problems);
   if (read.table) {
     if (read.kept > 0) return true;
     if (read.found == 0) return fail("the received table holds no Keplerian element line");

@@ -83,9 +83,9 @@ class wxCurlDownloadThread : public wxCurlBaseThread {
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr,
                    bool* refused = nullptr);
 // Whether a received element file may replace the one on disk: read exactly as the database reads an
-// element file when it loads it (ReadElementFileBytes), the load would keep at least one satellite of
-// it, and a text of two-line sets ends with a line that completes a set (a body cut short, even at a
-// line end, is refused). What the load skips of it (a broken set, a table line of values no orbit
+// element file when it loads it (ReadElementFileSets, which keeps no set), the load would keep at
+// least one satellite of it, and a text of two-line sets ends with a line that completes a set (a body
+// cut short, even at a line end, is refused). What the load skips of it (a broken set, a table line of values no orbit
 // has) does not refuse the rest. False with the reason, which names the line and the columns,
 // otherwise.
 bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);

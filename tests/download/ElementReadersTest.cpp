@@ -13,6 +13,7 @@
 #include "../satellites/TleTestSupport.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
+#include "DownloadTestSupport.h"
 #include "download/DownloadThread.h"
 #include "satellites/Keplerian.h"
 #include "satellites/MagnitudeFile.h"
@@ -152,6 +153,31 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
         said = said || (p.line == last && reason.Find("(" + p.Where() + ": " + p.reason + ")") != wxNOT_FOUND);
       EXPECT_TRUE(said) << reason << "\n" << load.box;
     }
+  }
+}
+
+// The check needs only whether a body holds a set and where it is broken, not the sets: it reads a
+// body at the bound keeping none of them. Kept, they would take half as much again as the body.
+TEST(ElementReaders, TheCheckOfABodyAtTheBoundKeepsNoSetOfIt) {
+  if (const char* why = kvtest::ResidentMemoryUnmeasurable()) GTEST_SKIP() << why;
+  struct Case {
+    const char* what;
+    std::string head, unit;  // the body is the head and as many units as the bound takes
+  } const cases[] = {
+      {"two-line sets", "", "SATELLITE\n" + Set(11111)},
+      {"a Keplerian table", kKepHeader, KepRow(KepFields())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string body = c.head;
+    body.reserve(kMaxDownloadBytes);
+    while (body.size() + c.unit.size() <= kMaxDownloadBytes) body += c.unit;
+    bool saved = false;
+    wxString reason;
+    const long long growth = kvtest::PeakGrowth([&] { saved = CheckElementSetText(body, &reason); });
+    EXPECT_TRUE(saved) << reason;
+    EXPECT_LT(growth, static_cast<long long>(kMaxDownloadBytes / 16))
+        << "peak memory rose by " << (growth >> 20) << " MiB";
   }
 }
 
