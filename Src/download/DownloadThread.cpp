@@ -103,9 +103,7 @@ int wxCurlBaseThread::PrepareTransfer() {
 }
 
 wxCurlDownloadThread::wxCurlDownloadThread(const TleDataSet& request, wxEvtHandler* sink, int id)
-    : wxCurlBaseThread(sink, id), request_(request) {
-  startResult_ = StartThread();
-}
+    : wxCurlBaseThread(sink, id), request_(request) {}
 
 int wxCurlDownloadThread::StartThread() {
   if (IsAlive()) return kCurlThreadRunning;

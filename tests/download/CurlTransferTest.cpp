@@ -147,7 +147,7 @@ TEST(DownloadThread, ResultCodesAndOneRunPerThreadObject) {
                                              "x_2011_03_09.txt", "x", kUnpackPlain, "/nonexistent/", false));
   kvtest::EventRecorder recorder;
   wxCurlDownloadThread thread(request, &recorder, 6004);
-  EXPECT_EQ(thread.GetStartResult(), kCurlThreadNoError);
+  EXPECT_EQ(thread.StartThread(), kCurlThreadNoError);
   EXPECT_EQ(thread.Wait(), kCurlThreadFailed);
   EXPECT_EQ(thread.Wait(), kCurlThreadFailed);  // waiting again does not join again
   EXPECT_FALSE(thread.HasTransfer());           // the worker released it when it ended

@@ -118,7 +118,7 @@ long long PeakGrowth(const std::function<void()>& run) {
 
 int RunToEnd(const TleDataSet& request, EventRecorder& recorder) {
   wxCurlDownloadThread thread(request, &recorder, 6004);
-  EXPECT_EQ(thread.GetStartResult(), kCurlThreadNoError);
+  EXPECT_EQ(thread.StartThread(), kCurlThreadNoError);
   int code = thread.Wait();
   recorder.Drain();
   return code;
