@@ -286,7 +286,8 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
 bool CheckMagnitudeText(const std::string& text, wxString* reason) {
   SatMagnitudeTable table;
   MagnitudeLineFault first;
-  if (ReadMagnitudeBytes(text, table, &first) > 0) return true;
+  // One line the reader takes is all the check asks for: the rest is read when the file is loaded.
+  if (ReadMagnitudeBytes(text, table, &first, nullptr, 1) > 0) return true;
   if (reason) {
     *reason = "the received text holds no line of standard magnitudes";
     if (first.line > 0)
