@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchMemory.h"
 #include "BenchTempDir.h"
 #include "download/CurlTransfer.h"
 #include "download/DownloadThread.h"
@@ -95,21 +96,6 @@ std::string Receive(const std::string& body) {
     if (CurlStreamWriteCallback(const_cast<char*>(body.data() + at), 1, n, out) != n) std::abort();
   }
   return received.TakeBytes();
-}
-
-// A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:").
-double StatusMiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-  return 0;
-}
-
-// The peak is brought down to the memory in use, so that an earlier benchmark's cannot hide this one's.
-double StartPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return StatusMiB("VmRSS:");
 }
 
 void Finish(benchmark::State& state, size_t bytes, double before) {

@@ -497,7 +497,13 @@ bool COptionsDlg::Apply() {
     CopyCatalogueAvailability(g_astroEngine->GetSettings(), o);
   }
   if (cataloguesChanged && frame) {
-    if (Changed(o.BSCCat) && !o.BSCCat->flag) frame->SetConstellations(false);
+    if (Changed(o.BSCCat) && !o.BSCCat->flag) {
+      frame->SetConstellations(false);
+      // The figures join catalogue stars: a view not shown now would otherwise come back with its
+      // figure switch on and nothing to draw.
+      for (ViewPanel* each : frame->GetViewPanels())
+        if (auto* panel = dynamic_cast<CSatellitePanel*>(each)) panel->SetConstellations(false);
+    }
     frame->UpdateCatalogCommands();
   }
 
@@ -508,15 +514,17 @@ bool COptionsDlg::Apply() {
   if (Changed(o.SkyFont) && frame) frame->ApplySkyFont();
   if (Changed(o.ChartFont) && frame) frame->ApplyChartFont();
 
-  // 9. Check marks of the shown view's mount and flips.
+  // 9. The mount and the flips are the sky's own settings, not the shown page's: their checks follow
+  // them whichever page is shown.
   ViewPanel* view = frame ? frame->GetActiveViewPanel() : nullptr;
-  bool viewMoved = false;
-  if (view) {
-    if (Changed(o.SkyMountType)) frame->SyncMountCheck(), viewMoved = true;
-    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck(), viewMoved = true;
-    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck(), viewMoved = true;
-    if (Changed(o.ChartInvertMap)) viewMoved = true;
+  if (frame) {
+    if (Changed(o.SkyMountType)) frame->SyncMountCheck();
+    if (Changed(o.SkyFlipHorizontal)) frame->SyncFlipHorizontalCheck();
+    if (Changed(o.SkyFlipVertical)) frame->SyncFlipVerticalCheck();
   }
+  // A new site turns the equatorial mount's picture as a new mount or flip does.
+  const bool viewMoved = Changed(o.SkyMountType) || Changed(o.SkyFlipHorizontal) || Changed(o.SkyFlipVertical) ||
+                         Changed(o.ChartInvertMap) || Changed(o.Latitude) || Changed(o.Longitude);
 
   // 10. Check marks of the drawing switches, from what the shown view now draws.
   if (view) {
@@ -557,17 +565,14 @@ bool COptionsDlg::Apply() {
     view->OnTimeChanged(frame->GetTime());
   }
 
-  // 15, 16. The changed settings into their buffers, then every buffer to disk.
-  for (int i = 0; i < o.GetVarCount(); ++i) {
-    CVar* var = o.GetVar(i);
-    if (!var->inDialog || var->unchanged) continue;
-    var->Save(&o);
-    var->SetUnchanged();
-  }
+  // 15, 16. The changed settings into their buffers, and their files to disk.
+  std::vector<CVar*> shown;
+  for (int i = 0; i < o.GetVarCount(); ++i)
+    if (o.GetVar(i)->inDialog) shown.push_back(o.GetVar(i));
   // The settings already act; a file that could not be written is said at once, and the dialog stays
   // open with the values, so that the user can make room or change the rights and apply again.
   wxString error;
-  if (!o.FlushIniFiles(&error)) {
+  if (!o.SaveChanged(shown, &error)) {
     ShowAppSaveFailure(error, this);
     return false;
   }
@@ -590,9 +595,14 @@ void COptionsDlg::AddObserver() {
   if (!g_options || !g_options->GetObserverList()) return;
   COptions& o = *g_options;
   CObserverList& list = *o.GetObserverList();
-  // Tested as it will be stored: "Home]" or " Home" would otherwise pass as another name than "Home".
-  const wxString name = CObserverList::CleanName(NamePrompt()());
-  if (name.empty()) return;
+  // Tested as it will be stored: "[Home]" or " Home" would otherwise pass as another name than "Home".
+  const wxString typed = NamePrompt()();
+  const wxString name = CObserverList::CleanName(typed);
+  if (name.empty()) {
+    // Nothing typed is a cancel; a name of brackets alone is refused with a word.
+    if (!typed.Strip(wxString::both).empty()) ShowBox(Tr("msgbox_obsnoname"), this);
+    return;
+  }
   if (list.Count() >= CObserverList::kMaxSites) {
     ShowBox(Tr("msgbox_tomuchobs"), this);
     return;
@@ -604,30 +614,12 @@ void COptionsDlg::AddObserver() {
     }
   }
   if (!o.Latitude || !o.Longitude || !o.Height || !o.Timezone) return;
-  // The controls are read through the settings, which are then put back: the settings themselves
-  // change only at OK or Apply.
-  const double lat = o.Latitude->value, lon = o.Longitude->value, height = o.Height->value;
-  const double zone = o.Timezone->value;
-  const bool zoneFlag = o.Timezone->flag;
-  const wxString latText = o.Latitude->GetValueText(), lonText = o.Longitude->GetValueText();
-  const bool marks[4] = {o.Latitude->unchanged, o.Longitude->unchanged, o.Height->unchanged, o.Timezone->unchanged};
-  bool read = o.Latitude->FromControl();
-  read = o.Longitude->FromControl() && read;
-  read = o.Height->FromControl() && read;
-  read = o.Timezone->FromControl() && read;
-  if (read)
-    list.GetArray().Add(new CObserver(o.Latitude->value, o.Longitude->value, o.Height->value, o.Timezone->value, name));
-  o.SetLatitude(lat);
-  o.SetLongitude(lon);
-  o.SetHeight(height);
-  o.Timezone->SetValue(zone);
-  o.Timezone->SetFlag(zoneFlag);
-  o.Latitude->SetValueText(latText);
-  o.Longitude->SetValueText(lonText);
-  o.Latitude->unchanged = marks[0];
-  o.Longitude->unchanged = marks[1];
-  o.Height->unchanged = marks[2];
-  o.Timezone->unchanged = marks[3];
+  // The site is what OK would store from the fields; the settings themselves change only at OK or
+  // Apply, which then read every field as it stands.
+  double lat, lon, height, zone;
+  if (o.Latitude->PeekControl(lat) && o.Longitude->PeekControl(lon) && o.Height->PeekControl(height) &&
+      o.Timezone->PeekControl(zone))
+    list.GetArray().Add(new CObserver(lat, lon, height, zone, name));
   // The site stays in the list (and the menu) for this session either way.
   wxString error;
   if (!list.Save(&error)) ShowAppSaveFailure(error, this);

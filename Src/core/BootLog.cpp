@@ -82,3 +82,22 @@ void AppendBootLogLines(const wxArrayString& messages) {
     // The log is a convenience; nothing it does may stop the program.
   }
 }
+
+SkippedLines::SkippedLines(const wxString& file, wxArrayString* messages, bool toBootLog, const wxString& logPrefix)
+    : m_file(file), m_logPrefix(logPrefix), m_messages(messages), m_toBootLog(toBootLog) {}
+
+void SkippedLines::Tell(const wxString& text) {
+  if (m_messages) m_messages->Add(text);
+  if (m_toBootLog) AppendBootLog("Warning:" + m_logPrefix + text);
+}
+
+void SkippedLines::Finish() {
+  if (m_finished) return;
+  m_finished = true;
+  if (m_count <= kListed) return;
+  const wxString text = wxString::Format("%s: %lld more lines skipped, not listed (%lld in all)", m_file,
+                                         m_count - kListed, m_count);
+  if (m_messages) m_messages->Add(text);
+  if (m_toBootLog) AppendBootLog("Warning:" + text);
+}
+

@@ -12,3 +12,35 @@ void AppendBootLog(const wxString& message);
 void AppendBootLogLines(const wxArrayString& messages);
 // Name of the log file (relative to the working directory).
 extern const char* const kBootLogName;
+
+// What a reader tells of the lines of one file that it skips: the first kListed each in the boot log
+// (a warning: the log prefix, then the text) and among the messages, the rest only counted, and at
+// the end one line that gives their number. A file of a hundred thousand broken lines must neither
+// fill the log and the memory nor hold up the start while each is written.
+class SkippedLines {
+ public:
+  static constexpr int kListed = 10;
+  // Each listed text is added to messages (when given) and, with toBootLog, written to the boot log
+  // behind "Warning:" and logPrefix; the closing line names the file itself.
+  SkippedLines(const wxString& file, wxArrayString* messages, bool toBootLog, const wxString& logPrefix = wxString());
+  // Tells one skipped line; its text is made only when it is listed.
+  template <typename MakeText>
+  void Skip(MakeText makeText) {
+    if (++m_count <= kListed) Tell(makeText());
+  }
+  // The line with the number of those not listed, when there were any; also done on destruction.
+  void Finish();
+  ~SkippedLines() { Finish(); }
+  SkippedLines(const SkippedLines&) = delete;
+  SkippedLines& operator=(const SkippedLines&) = delete;
+
+ private:
+  void Tell(const wxString& text);
+
+  wxString m_file, m_logPrefix;
+  wxArrayString* m_messages;
+  bool m_toBootLog;
+  long long m_count = 0;
+  bool m_finished = false;
+};
+

@@ -28,7 +28,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* rea
     return fail(std::strerror(EACCES));
   }
   std::string out;
-  out.resize(static_cast<size_t>(st.st_size));
+  // One byte more than the file holds: the read that finds its end then needs no more room, where
+  // growing the text would copy it whole and hold it twice for a moment.
+  out.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
     if (got == out.size()) out.resize(out.size() + 65536);  // the file may grow while it is read
@@ -229,16 +231,58 @@ std::string_view TextColumns(std::string_view line, int first, int last) {
 }
 
 wxString EscapeControlCharacters(const wxString& text, bool keepTabs) {
-  wxString out;
+  // Built as wide characters, without a format for each escape: a message may quote a long line.
+  std::wstring out;
   out.reserve(text.length());
+  auto hex = [&out](unsigned long c, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += static_cast<wchar_t>(kHex[(c >> shift) & 0xF]);
+  };
   for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
     const unsigned long c = static_cast<unsigned long>((*it).GetValue());
-    if (IsControlCharacter(c) && !(keepTabs && c == '\t'))
-      out += wxString::Format("\\x%02lX", c);
-    else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-      out += wxString::Format("\\u{%lX}", c);
-    else
-      out += *it;
+    if (IsControlCharacter(c) && !(keepTabs && c == '\t')) {
+      out += L"\\x";
+      hex(c, 2);
+    } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+      out += L"\\u{";
+      int digits = 1;
+      while (digits < 8 && (c >> (4 * digits)) != 0) ++digits;
+      hex(c, digits);
+      out += L'}';
+    } else {
+      out += static_cast<wchar_t>(c);
+    }
+  }
+  return wxString(out);
+}
+
+wxString LineForMessage(const wxString& line, size_t maxChars) {
+  if (line.length() <= maxChars) return line;
+  return line.Left(maxChars) + wxString::Format("... (%lu characters)", static_cast<unsigned long>(line.length()));
+}
+
+std::string LineForMessage(std::string_view line, size_t maxChars) {
+  if (line.size() <= maxChars) return std::string(line);
+  const bool utf8 = IsValidUtf8(line);
+  size_t chars = 0, cut = line.size();
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (utf8 && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == maxChars) cut = i;
+  }
+  if (chars <= maxChars) return std::string(line);
+  return std::string(line.substr(0, cut)) + "... (" + std::to_string(chars) + " characters)";
+}
+
+std::string TextLineUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
   }
   return out;
 }
@@ -409,13 +453,25 @@ wxArrayString ReadTextFileLines(const wxString& fileName) {
   return lines;
 }
 
+namespace {
+// The lines of a file's bytes, each decoded once: a reader that only reads needs none of what a
+// text file keeps to write itself back.
+void DecodeLines(std::string_view bytes, wxArrayString& lines) {
+  TextLineReader reader(bytes);
+  std::string_view line;
+  while (reader.Next(line)) lines.Add(DecodeTextLine(line));
+}
+}  // namespace
+
 bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines, wxString* readError) {
   lines.clear();
-  CTextFile file(fileName);
-  const bool read = file.Open();
-  if (readError) *readError = file.GetReadError();
-  if (!read) return false;
-  lines = file.GetLines();
+  if (readError) readError->clear();
+  std::string bytes, reason;
+  if (!ReadFileBytes(fileName, bytes, &reason)) {
+    if (readError && !reason.empty()) *readError = ReadErrorText(fileName, reason);
+    return false;
+  }
+  DecodeLines(bytes, lines);
   return true;
 }
 
@@ -426,9 +482,7 @@ bool ReadNeededTextFileLines(const wxString& fileName, wxArrayString& lines, std
     reason = UnreadFileReason(reason);
     return false;
   }
-  CTextFile file(fileName);
-  file.SetBytes(bytes);
-  lines = file.GetLines();
+  DecodeLines(bytes, lines);
   return true;
 }
 

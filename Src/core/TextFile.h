@@ -65,6 +65,20 @@ std::string_view TextColumns(std::string_view line, int first, int last);
 // The same for a text already decoded: control characters as \xNN, a value that is no character (a
 // lone surrogate, beyond U+10FFFF) as \u{N}. Tabs stay when keepTabs is set.
 wxString EscapeControlCharacters(const wxString& text, bool keepTabs = false);
+// A line of a file as a message quotes it: the line itself when it has at most maxChars characters,
+// else its first maxChars characters followed by "... (<n> characters)". A damaged line of megabytes
+// must neither fill the boot log or a box nor take seconds to get there, and the user still learns
+// how long it is. The UTF-8 form counts characters when the bytes are UTF-8, else bytes; it never cuts
+// a character in two.
+constexpr size_t kQuotedLineChars = 100;
+wxString LineForMessage(const wxString& line, size_t maxChars = kQuotedLineChars);
+std::string LineForMessage(std::string_view line, size_t maxChars = kQuotedLineChars);
+inline std::string LineForMessage(const std::string& line, size_t maxChars = kQuotedLineChars) {
+  return LineForMessage(std::string_view(line), maxChars);
+}
+// A line's bytes as UTF-8 text, decoded as DecodeTextLine decodes them: the bytes themselves when they
+// are UTF-8, else each byte as its Latin-1 character.
+std::string TextLineUtf8(std::string_view bytes);
 
 // Walks the lines of a file's bytes without copying them. A leading byte-order mark is skipped; a
 // final line end adds no line. The bytes must outlive the reader.

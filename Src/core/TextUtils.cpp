@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -91,29 +92,32 @@ Dms SplitDms(double v) {
 }
 }  // namespace
 
-wxArrayString Tokenize(const wxString& textIn, const wxString& delimiter) {
+wxArrayString Tokenize(const wxString& text, const wxString& delimiter, size_t most) {
   wxArrayString out;
-  wxString text = textIn;
-  if (delimiter == " ") text.Replace("\t", " ");
-  text = TrimBoth(text);
-  if (text.empty() || delimiter.empty()) {
-    if (!text.empty()) out.Add(text);
+  size_t first = 0, end = text.length();
+  while (first < end && IsCSpace(text[first])) ++first;
+  while (end > first && IsCSpace(text[end - 1])) --end;
+  if (first == end) return out;
+  if (delimiter.empty()) {
+    out.Add(text.Mid(first, end - first));
     return out;
   }
-  // One pass over the text: a list of element files on one ini line holds tens of thousands of
-  // items, and cutting the rest off after each one would cost the square of that.
+  // One pass over the text, which is not copied: a list of element files on one ini line holds tens
+  // of thousands of items, and cutting the rest off after each one would cost the square of that.
   const wxUniChar delim = delimiter[0];
-  const size_t n = text.length();
-  size_t start = 0;
+  const bool blank = delimiter == " ";  // then a tab is a blank too
+  size_t start = first;
   for (;;) {
     // Blanks after a delimiter belong to no item; with " " as the delimiter a run is one separator.
-    while (start < n && IsCSpace(text[start])) ++start;
-    const size_t pos = text.find(delim, start);
-    if (pos == wxString::npos) break;
-    out.Add(TrimBoth(text.substr(start, pos - start)));
+    while (start < end && IsCSpace(text[start])) ++start;
+    size_t pos = start;
+    while (pos < end && text[pos] != delim && !(blank && text[pos] == '\t')) ++pos;
+    if (pos == end) break;
+    out.Add(TrimBoth(text.Mid(start, pos - start)));
+    if (out.size() > most) return out;
     start = pos + 1;
   }
-  out.Add(text.substr(start));
+  out.Add(text.Mid(start, end - start));
   return out;
 }
 
@@ -315,11 +319,20 @@ std::vector<std::string> SplitStd(const std::string& text, const std::string& de
 }
 
 bool ParseStdInt(const std::string& text, int& out) {
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
+  // What a stream in the classic locale reads, without making one: the measurement readers ask this
+  // for every field of every line, and a stream costs far more than the number. Leading white space
+  // is skipped, a sign must stand right before the digits, reading stops at the first character that
+  // is no digit, and a number beyond the int range is refused.
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+  while (p < end && isSpace(*p)) ++p;
+  if (p < end && *p == '+') {
+    ++p;
+    if (p == end || *p < '0' || *p > '9') return false;
+  }
   int v = 0;
-  in >> v;
-  if (in.fail() || in.bad()) return false;
+  if (std::from_chars(p, end, v).ec != std::errc()) return false;
   out = v;
   return true;
 }

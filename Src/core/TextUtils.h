@@ -12,8 +12,10 @@
 #include "core/TextFile.h"
 
 // Splits on a one-character delimiter into trimmed items. With " " tabs count as blanks and runs of
-// white space separate single items; with any other delimiter two in a row give an empty item.
-wxArrayString Tokenize(const wxString& text, const wxString& delimiter);
+// white space separate single items; with any other delimiter two in a row give an empty item. With
+// `most`, at most most + 1 items are made: a reader that wants a fixed number of items learns that
+// there are more without cutting a damaged line of megabytes into all of its pieces.
+wxArrayString Tokenize(const wxString& text, const wxString& delimiter, size_t most = static_cast<size_t>(-1));
 bool GetField(const wxString& line, const wxString& delimiter, size_t index, wxString& out);
 bool GetSubField(const wxString& line, const wxString& delimiter1, size_t index1, const wxString& delimiter2,
                  size_t index2, wxString& out);

@@ -139,13 +139,16 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     placer.Reserve(ToPlacer(MapMarkerRect(name.point), height));
     if (selectionBox) placer.Reserve(ToPlacer(MapSelectionRect(name.point), height));
   }
+  // Two names side by side on a row keep two of their font's spaces apart: one space is the gap inside
+  // a name, and names one space apart read as one ("CALIPSO CLOUDSAT").
+  const double nameSpace = kMapNameSpaces * static_cast<double>(std::max(wordSpace, 0));
   // A crowded map (the whole catalogue shown): its names, with the room kept round each, would not
   // fit on it even packed edge to edge. Only there does a name go over markers rather than be left
   // out.
   double need = 0.0;
   for (const MapName& name : names) {
     if (name.text.empty() || name.size.GetWidth() <= 0 || name.size.GetHeight() <= 0) continue;
-    need += (name.size.GetWidth() + std::max(LabelPlacer::kSpacing, static_cast<double>(wordSpace))) *
+    need += (name.size.GetWidth() + std::max(LabelPlacer::kSpacing, nameSpace)) *
             (name.size.GetHeight() + LabelPlacer::kSpacing);
   }
   const bool crowded = need > static_cast<double>(width) * height;
@@ -166,40 +169,48 @@ std::vector<MapPlacedName> PlaceMapNames(const std::vector<MapName>& names, int 
     const int w = name.size.GetWidth() + name.size.GetWidth() % 2;
     const int h = name.size.GetHeight() + name.size.GetHeight() % 2;
     request.extent = LabelBox{0.0, static_cast<double>(-h), static_cast<double>(w), 0.0};
-    request.wordSpace = wordSpace;
+    request.wordSpace = nameSpace;
     request.stayAbove = false;
-    // The unscrolled map shows the seam at its edges: a name stays whole on the map where it can,
-    // and goes over the edge, to be read on at the other, only where no such side is left.
-    std::vector<LabelSide> sides = usual;
-    auto whereIt = [&](LabelSide side) {
+    // The sides clear of every marker and those over some, each split into the sides where the name
+    // stays whole between the map's left and right edges and those where it crosses the seam there
+    // (the unscrolled map's edges) and goes on at the other edge, where it reads as two texts.
+    std::vector<LabelSide> clear, covering, clearAcross, coveringAcross;
+    for (LabelSide side : usual) {
       double x, y;
-      return LabelPlacer::Candidate(request.anchor, request.extent, side, LabelPlacer::kGap, x, y);
-    };
-    std::stable_partition(sides.begin(), sides.end(), [&](LabelSide side) {
-      const LabelBox box = whereIt(side);
-      return box.left >= 0.0 && box.right <= width;
-    });
-    std::vector<LabelSide> clear, covering;
-    for (LabelSide side : sides) {
-      const LabelBox box = whereIt(side);
-      (box.bottom >= 0.0 && box.top <= height && !marks.Covers(box) ? clear : covering).push_back(side);
+      const LabelBox box = LabelPlacer::Candidate(request.anchor, request.extent, side, LabelPlacer::kGap, x, y);
+      const bool whole = box.left >= 0.0 && box.right <= width;
+      if (box.bottom >= 0.0 && box.top <= height && !marks.Covers(box))
+        (whole ? clear : clearAcross).push_back(side);
+      else
+        (whole ? covering : coveringAcross).push_back(side);
     }
+    auto append = [](std::vector<LabelSide>& to, const std::vector<LabelSide>& sides) {
+      to.insert(to.end(), sides.begin(), sides.end());
+    };
     // A name covers no other satellite's marker where a side of it is clear of them all, even when
     // another name has taken that side: it is then left out. With every side over some marker it is
     // left out too, but on a crowded map it stands over them instead; those names come after every
     // name with a clear side, so that none of them takes a clear place from another. The selected
     // satellite's name, which must show, keeps the sides over markers after its clear ones.
+    //
+    // A name split at the seam reads as two stray texts. Where it may cover markers (the selected
+    // one's, and every name on a crowded map without a whole clear side) it rather stands whole over
+    // them. It crosses the seam only where it has no whole side to take, and on a crowded map, where
+    // it is one of many, not at all: it is left out. The selected satellite's name, which must show,
+    // and a name on a map with room for all keep the wrap as their last resort.
+    request.sides = clear;
     if (name.selected) {
-      request.sides = clear;
-      request.sides.insert(request.sides.end(), covering.begin(), covering.end());
-    } else if (!clear.empty()) {
-      request.sides = clear;
-    } else if (crowded) {
+      append(request.sides, covering);
+      append(request.sides, clearAcross);
+      append(request.sides, coveringAcross);
+    } else if (!crowded) {
+      append(request.sides, clearAcross);
+    } else if (clear.empty()) {
       request.order += static_cast<double>(names.size());
       request.sides = covering;
-    } else {
-      continue;
     }
+    // No side to try (the placer would take an empty list for the usual order).
+    if (request.sides.empty()) continue;
     placer.Submit(std::move(request));
   }
   for (const PlacedLabel& p : placer.Place()) {

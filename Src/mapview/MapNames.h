@@ -3,8 +3,8 @@
 // map keeps the sky's rule: each name stands beside its satellite's marker (the selected satellite's
 // beside its selection box when that is drawn; one whose point lies under another satellite's marker
 // beside both), the selected satellite's name first and then the others in the order the map holds
-// its satellites, whole inside the map from top to bottom, and never over a name placed before it (a
-// space of the font apart beside it, the placer's spacing above or below it).
+// its satellites, whole inside the map from top to bottom, and never over a name placed before it (two
+// spaces of the font apart beside it, the placer's spacing above or below it).
 //
 // A name covers no satellite's marker nor the selection box; one for which no side fits is left out.
 // A crowded map (the whole catalogue shown), whose names could not all fit on it even packed edge to
@@ -12,8 +12,10 @@
 // instead, after all the names with a side clear of them, and never over the selected satellite's
 // marker or box. The selected satellite's name always shows, over other markers where it must. The
 // map is an endless strip east and west: a name stays whole between the map's left and right edges
-// where a side allows, and otherwise crosses the edge and goes on at the other, kept clear of the
-// other names and markers across that seam as well.
+// where it has a side there to take (over markers, where it may cover them, rather than across the
+// edge). Otherwise, on a crowded map, it is left out; the selected satellite's name, and a name on a
+// map with room for all, cross the edge and go on at the other, kept clear of the other names and
+// markers across that seam as well.
 //
 // Map-area pixels as the layer has them: x to the right from 0 at longitude -180 to W, y down from 0
 // at the top.
@@ -33,6 +35,9 @@ struct MapRect {
 constexpr int kMapMarkerHalfWidth = 8;
 constexpr int kMapMarkerHalfHeight = 4;
 constexpr int kMapSelectionHalfSize = 14;
+// The spaces of the font kept between two names beside each other on a row: one would read as the
+// space inside a name.
+constexpr int kMapNameSpaces = 2;
 
 // One satellite drawn on the map; its marker is kept clear even when its name is empty.
 struct MapName {

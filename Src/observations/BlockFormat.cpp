@@ -1,7 +1,11 @@
 #include "observations/BlockFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "observations/IodFormat.h"
 
@@ -11,6 +15,15 @@ std::string Trim(const std::string& text) { return TrimStd(kMeasBlanks, text); }
 
 // Fields of a trimmed line: cut at every single blank, so two blanks make an empty field.
 std::vector<std::string> LineFields(const std::string& line) { return SplitStd(Trim(line), " "); }
+
+// How many fields LineFields gives, without making them: the line tests ask it of every line.
+size_t FieldCount(const std::string& line) {
+  const size_t first = line.find_first_not_of(kMeasBlanks);
+  if (first == std::string::npos) return 0;
+  const size_t last = line.find_last_not_of(kMeasBlanks);
+  return 1 + static_cast<size_t>(std::count(line.begin() + static_cast<std::ptrdiff_t>(first),
+                                            line.begin() + static_cast<std::ptrdiff_t>(last), ' '));
+}
 
 bool Fail(MeasLines& messages, const std::string& message) {
   messages.push_back(message);
@@ -37,11 +50,11 @@ std::string FormatLineError(const std::string& message, int lineNumber) {
 }
 
 bool IsBlockHeaderLine(const std::string& line) {
-  const size_t count = LineFields(line).size();
+  const size_t count = FieldCount(line);
   return count == 2 || count == 3;
 }
 
-bool IsBlockDataLine(const std::string& line) { return LineFields(line).size() == 5; }
+bool IsBlockDataLine(const std::string& line) { return FieldCount(line) == 5; }
 
 bool IsBlockEndLine(const std::string& line) {
   const std::string trimmed = Trim(line);
@@ -118,50 +131,100 @@ bool ParseBlockData(const std::string& line, MeasLines& messages, MeasBlockData&
   return ok;
 }
 
-bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, std::vector<MeasBlock>& blocks,
-                 MeasLines& messages) {
-  bool open = false;
-  MeasBlock current;
-  int number = 0;
-  for (const std::string& line : lines) {
-    ++number;
-    if (Trim(line).empty() || line[0] == ';') continue;
+namespace {
+
+// The first pass one line at a time; each block goes to `closed` as it closes.
+class BlockParser {
+ public:
+  BlockParser(bool warnUnclosed, bool reportUnknown, MeasLines& messages,
+              std::function<void(const MeasBlock&)> closed)
+      : warnUnclosed_(warnUnclosed), reportUnknown_(reportUnknown), messages_(messages), closed_(std::move(closed)) {}
+
+  void Line(const std::string& line) {
+    const int number = ++number_;
+    if (Trim(line).empty() || line[0] == ';') return;
     if (IsBlockHeaderLine(line)) {
-      if (open) {
-        if (warnUnclosed) messages.push_back(FormatLineError("Found unexpected header", number));
-        blocks.push_back(current);
+      if (open_) {
+        if (warnUnclosed_) messages_.push_back(FormatLineError("Found unexpected header", number));
+        closed_(current_);
       }
-      current.data.clear();
-      ParseBlockHeader(line, current.header);
-      open = true;
+      current_.data.clear();
+      ParseBlockHeader(line, current_.header);
+      current_.header.line = number;
+      open_ = true;
     } else if (IsBlockDataLine(line)) {
-      if (!open) {
-        messages.push_back(FormatLineError("Found data out of header", number));
-        continue;
+      if (!open_) {
+        messages_.push_back(FormatLineError("Found data out of header", number));
+        return;
       }
       MeasLines own;
       MeasBlockData data;
       if (ParseBlockData(line, own, data))
-        current.data.push_back(data);
+        current_.data.push_back(data);
       else
-        for (const std::string& message : own) messages.push_back(FormatLineError(message, number));
+        for (const std::string& message : own) messages_.push_back(FormatLineError(message, number));
     } else if (IsBlockEndLine(line)) {
-      if (open)
-        blocks.push_back(current);
+      if (open_)
+        closed_(current_);
       else
-        messages.push_back(FormatLineError("Unexpected end of block", number));
-      current.data.clear();
-      open = false;
-    } else if (reportUnknown) {
-      messages.push_back(FormatLineError("Found unknown line", number));
-      messages.push_back(line);
+        messages_.push_back(FormatLineError("Unexpected end of block", number));
+      current_.data.clear();
+      open_ = false;
+    } else if (reportUnknown_) {
+      messages_.push_back(FormatLineError("Found unknown line", number));
+      // The line itself, cut to a length a message can show.
+      messages_.push_back(LineForMessage(line));
     }
   }
-  if (open) {
-    if (warnUnclosed) messages.push_back(FormatLineError("Found unexpected end of file", number));
-    blocks.push_back(current);
+
+  void End() {
+    if (!open_) return;
+    if (warnUnclosed_) messages_.push_back(FormatLineError("Found unexpected end of file", number_));
+    closed_(current_);
   }
+
+ private:
+  const bool warnUnclosed_, reportUnknown_;
+  MeasLines& messages_;
+  const std::function<void(const MeasBlock&)> closed_;
+  bool open_ = false;
+  MeasBlock current_;
+  int number_ = 0;
+};
+
+}  // namespace
+
+bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, std::vector<MeasBlock>& blocks,
+                 MeasLines& messages) {
+  BlockParser parser(warnUnclosed, reportUnknown, messages, [&blocks](const MeasBlock& b) { blocks.push_back(b); });
+  for (const std::string& line : lines) parser.Line(line);
+  parser.End();
   return true;
+}
+
+bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
+  // Blocks are added as they close. The first whose header does not read ends the adding; the lines
+  // after it are still checked, and the stop is told once something follows it.
+  int stoppedAt = 0;
+  bool stopTold = false;
+  BlockParser parser(false, true, messages, [&](const MeasBlock& b) {
+    if (stoppedAt > 0) {
+      if (!stopTold) messages.push_back(FormatStopError(stoppedAt));
+      stopTold = true;
+      return;
+    }
+    if (AddBlock(b, set, messages)) return;
+    stoppedAt = b.header.line;
+    messages.push_back(FormatLineError("Station or object of the block header is not a number", stoppedAt));
+    if (!b.data.empty()) {
+      messages.push_back(FormatStopError(stoppedAt));
+      stopTold = true;
+    }
+  });
+  std::string line;
+  while (lines.Next(line)) parser.Line(line);
+  parser.End();
+  return stoppedAt == 0;
 }
 
 bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
@@ -174,7 +237,12 @@ bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
 }
 
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages) {
-  for (const MeasBlock& block : blocks)
-    if (!AddBlock(block, set, messages)) return false;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (AddBlock(blocks[i], set, messages)) continue;
+    const int line = blocks[i].header.line;
+    messages.push_back(FormatLineError("Station or object of the block header is not a number", line));
+    if (!blocks[i].data.empty() || i + 1 < blocks.size()) messages.push_back(FormatStopError(line));
+    return false;
+  }
   return true;
 }

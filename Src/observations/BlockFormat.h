@@ -27,6 +27,7 @@ struct MeasBlockData {
 struct MeasBlockHeader {
   std::string station;  // trimmed text; read as a number when the block's records are made
   std::string object;
+  int line = 0;  // 1-based number of the header's line in the text
 };
 
 struct MeasBlock {
@@ -55,6 +56,11 @@ bool ParseBlockWeight(std::string field, MeasLines& messages, MeasWeight& weight
 bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, std::vector<MeasBlock>& blocks,
                  MeasLines& messages);
 // Second pass: one J2000 record (angle code 1) per measurement. Stops with false at the first block
-// whose header numbers do not read; the blocks before it stay added.
+// whose header numbers do not read, with a message naming the header's line (and FormatStopError when
+// measurements follow); the blocks before it stay added.
 bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages);
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages);
+// Both passes block by block, as a load reads a text (no warnings about unclosed blocks, unrecognised
+// lines reported): each block's records are added as soon as the block closes, so that only one
+// block is held at a time. The records and messages are those of ParseBlocks and AddBlocks.
+bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages);

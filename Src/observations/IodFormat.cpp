@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "core/TextUtils.h"
 
@@ -236,12 +237,38 @@ bool ParseIodLine(std::string line, MeasLines& messages, MeasRecord& record) {
 bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set) {
   MeasRecord record;
   const bool valid = ParseIodLine(line, messages, record);
-  if (valid) set.Add(record);
+  if (valid) set.Add(std::move(record));
   return valid;
 }
 
+std::string FormatStopError(int lineNumber) {
+  return "Reading stopped at line " + IntToStdString(lineNumber) + "; the lines after it were not read";
+}
+
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
-  for (const std::string& line : lines)
-    if (IsIodDataLine(line, messages) && !AddIodLine(line, messages, set)) return false;
+  MeasTextLines text(lines);
+  return AddIodLines(text, set, messages);
+}
+
+bool AddIodLines(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
+  std::string line;
+  int number = 0;
+  while (lines.Next(line)) {
+    ++number;
+    const size_t before = messages.size();
+    const bool failed = IsIodDataLine(line, messages) && !AddIodLine(line, messages, set);
+    // A message is of use only with the line it is about, and the number stands first: the log's
+    // list cuts a long message at its end.
+    const std::string where = "line " + IntToStdString(number) + ": ";
+    for (size_t m = before; m < messages.size(); ++m) messages[m] = where + messages[m];
+    if (!failed) continue;
+    // The failing line and everything after it are left out of the set.
+    while (lines.Next(line)) {
+      if (Trim(line).empty()) continue;
+      messages.push_back(FormatStopError(number));
+      break;
+    }
+    return false;
+  }
   return true;
 }

@@ -69,6 +69,22 @@ void LogMeasMessages(const wxArrayString& messages) {
   wxLogError("%s", kMeasParseErrorText);
 }
 
+void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages) {
+  const wxString& fileError = set.GetFileError();
+  wxArrayString parse;
+  for (const wxString& message : messages)
+    if (fileError.empty() || message != fileError) parse.Add(message);
+  // A file that did not read is no parse problem: its reason is the box's own text, not a detail
+  // under a heading about parsing. The box comes first: the log shows its box when the program is
+  // idle next, which a box shown after it would be, and the log's box would stand over this one.
+  if (!fileError.empty())
+    ShowSettingMessageBox(EscapeControlCharacters(fileError), TranslateKey("msgbox_error_title"),
+                          wxOK | wxICON_ERROR, parent);
+  // Some failures carry no message of their own: the closing line still says that not everything
+  // arrived.
+  if (!parse.empty() || (!loaded && fileError.empty())) LogMeasMessages(parse);
+}
+
 // ---- Typed or pasted measurements ----
 
 wxBEGIN_EVENT_TABLE(MeasInputDlg, wxDialog)
@@ -112,10 +128,8 @@ void MeasInputDlg::ParseText() {
   }
   wxArrayString messages;
   const bool loaded = m_set->LoadText(lines, messages);
-  // Pasted text shows its problems whether or not the load as a whole succeeded. Some failures
-  // carry no message of their own (a block header whose numbers do not read): the closing line
-  // still says that not everything arrived.
-  if (!messages.empty() || !loaded) LogMeasMessages(messages);
+  // Pasted text shows its problems whether or not the load as a whole succeeded.
+  if (!messages.empty() || !loaded) ReportMeasLoad(this, *m_set, loaded, messages);
 }
 
 void MeasInputDlg::OnOK(wxCommandEvent&) {
@@ -222,12 +236,9 @@ wxSizer* MeasOptionsDlg::CreatePanel() {
 }
 
 void MeasOptionsDlg::OnOK(wxCommandEvent&) {
-  for (CVar* var : m_vars) {
-    var->FromControl();
-    var->SaveIfChanged(g_options);
-  }
+  for (CVar* var : m_vars) var->FromControl();
   wxString error;
-  if (g_options && !g_options->FlushIniFiles(&error)) {
+  if (g_options && !g_options->SaveChanged(m_vars, &error)) {
     // The settings act for this session; the dialog stays open with them.
     ShowSaveFailure(error, this);
     return;

@@ -32,6 +32,11 @@ int ShowMeasModal(wxDialog& dialog);
 // window shows each message as a line of its own.
 void LogMeasMessages(const wxArrayString& messages);
 extern const char* const kMeasParseErrorText;
+// What a load into `set` could not read: a file that did not read (the measurements' own or the
+// station file) in an error box whose text is that file's message with its reason; the other
+// messages, the parse problems, through LogMeasMessages, which also runs for a failed load that gave
+// no message at all.
+void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages);
 
 // A text area for measurement lines in either format. OK reads them into the dialog's own set (and
 // logs what could not be read); Cancel reads nothing.

@@ -84,9 +84,11 @@ void MeasDlg::LoadFromFile(const wxString& path) {
   m_list->DeleteAllItems();
   MeasSet read;
   wxArrayString messages;
-  // A file that loads has nothing to report, even lines it did not recognise.
-  if (!read.LoadFile(path, messages)) LogMeasMessages(messages);
+  const bool loaded = read.LoadFile(path, messages);
+  // What was read stands in the list behind a box that tells what was not. A file that loads has
+  // nothing to report, even lines it did not recognise.
   FillList(read);
+  if (!loaded) ReportMeasLoad(this, read, false, messages);
 }
 
 void MeasDlg::ApplyToSet() {

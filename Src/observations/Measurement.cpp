@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "PlanetModels/Precession.h"
 #include "core/AngleConstants.h"
 #include "core/FileUtils.h"
 #include "core/JulianDate.h"
 #include "core/MathUtil.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "observations/BlockFormat.h"
 #include "observations/IodFormat.h"
@@ -38,12 +40,97 @@ double EpochJd(int epochCode, double ownJd) {
   }
 }
 
-// A NUL character does not occur in text; UTF-16 and UTF-32 files are decoded before this is asked.
-bool HoldsNul(const wxArrayString& lines) {
-  for (const wxString& line : lines)
-    if (line.find(wxUniChar(0)) != wxString::npos) return true;
-  return false;
+// The lines of a file's bytes, each decoded as a text file's lines are.
+class LinesOfBytes : public MeasLineSource {
+ public:
+  explicit LinesOfBytes(std::string_view bytes) : reader_(bytes) {}
+  bool Next(std::string& line) override {
+    std::string_view raw;
+    if (!reader_.Next(raw)) return false;
+    line = TextLineUtf8(raw);
+    return true;
+  }
+
+ private:
+  TextLineReader reader_;
+};
+
+class LinesOfArray : public MeasLineSource {
+ public:
+  explicit LinesOfArray(const wxArrayString& lines) : lines_(lines) {}
+  bool Next(std::string& line) override {
+    if (next_ == lines_.size()) return false;
+    line = WxToStdString(lines_[next_++]);
+    return true;
+  }
+
+ private:
+  const wxArrayString& lines_;
+  size_t next_ = 0;
+};
+
+// No line that gives a measurement is shorter than this: a block format's line of five fields, each
+// at its shortest, and blanks at their ends removed (an IOD line needs more).
+constexpr size_t kShortestMeasurementLine = 37;
+
+// How many lines of the bytes are at least that long once blanks at their ends are removed: as many
+// records as a file can give at most.
+size_t MostRecordsOf(std::string_view bytes) {
+  TextLineReader reader(bytes);
+  std::string_view raw;
+  size_t count = 0;
+  while (reader.Next(raw)) {
+    if (raw.size() < kShortestMeasurementLine) continue;
+    const size_t first = raw.find_first_not_of(kMeasBlanks);
+    if (first != std::string_view::npos && raw.find_last_not_of(kMeasBlanks) - first + 1 >= kShortestMeasurementLine)
+      ++count;
+  }
+  return count;
 }
+
+// Hands a text's lines on, its first one looked at before, and keeps the messages the readers give
+// about them within MeasSet::kMostLineMessages: before each line those beyond are dropped and
+// counted, and Finish adds the count.
+class BoundedLines : public MeasLineSource {
+ public:
+  BoundedLines(MeasLineSource& lines, MeasLines& messages)
+      : lines_(lines), messages_(messages), most_(messages.size() + MeasSet::kMostLineMessages) {}
+  // The first line, which Next then gives first; null for a text without lines.
+  const std::string* First() {
+    if (!looked_) {
+      looked_ = true;
+      held_ = lines_.Next(first_);
+    }
+    return held_ ? &first_ : nullptr;
+  }
+  bool Next(std::string& line) override {
+    Bound();
+    if (held_) {
+      held_ = false;
+      line.swap(first_);
+      return true;
+    }
+    return lines_.Next(line);
+  }
+  void Finish() {
+    Bound();
+    if (dropped_ > 0) messages_.push_back("... and " + std::to_string(dropped_) + " more messages");
+  }
+
+ private:
+  void Bound() {
+    if (messages_.size() <= most_) return;
+    dropped_ += messages_.size() - most_;
+    messages_.resize(most_);
+  }
+
+  MeasLineSource& lines_;
+  MeasLines& messages_;
+  const size_t most_;
+  size_t dropped_ = 0;
+  bool looked_ = false, held_ = false;
+  std::string first_;
+};
 
 }  // namespace
 
@@ -132,8 +219,10 @@ MeasRecord::MeasRecord(int objectNumber, const std::string& intDes, int stationN
   CalcPositionOfDate();
 }
 
-void MeasRecord::SetStation(const MeasStation& found) {
-  station = found;
+void MeasRecord::SetStation(const MeasStation& found) { SetStation(std::make_shared<const MeasStation>(found)); }
+
+void MeasRecord::SetStation(std::shared_ptr<const MeasStation> found) {
+  station = std::move(found);
   stationFound = true;
 }
 
@@ -149,65 +238,77 @@ const char* const MeasSet::kStationFile = "Data/STATIONS.IN";
 bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   // A file the user picked that cannot be read is a failure to report, not an empty measurement text.
   wxLogNull quiet;
+  auto refuse = [&](const wxString& why) {
+    messages.assign(1, why);
+    m_fileError = why;
+    return false;
+  };
   const wxFileName name(path);
   const std::string refusal = ReadRefusal(path);
-  if (!refusal.empty()) {
-    messages.assign(1, ReadErrorText(path, refusal));
-    return false;
-  }
+  if (!refusal.empty()) return refuse(ReadErrorText(path, refusal));
   const wxULongLong size = name.GetSize();
-  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes)) {
-    messages.assign(1, "File is too large to hold measurements: " + path);
-    return false;
-  }
-  wxArrayString lines;
-  std::string reason;
-  if (!ReadNeededTextFileLines(path, lines, reason)) {
-    messages.assign(1, ReadErrorText(path, reason));
-    return false;
-  }
-  if (HoldsNul(lines)) {
-    messages.assign(1, "File is not a text file: " + path);
-    return false;
-  }
-  return LoadText(lines, messages);
+  if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kMaxFileBytes))
+    return refuse("File is too large to hold measurements: " + path);
+  std::string bytes, reason;
+  if (!ReadFileBytes(path, bytes, &reason)) return refuse(ReadErrorText(path, UnreadFileReason(reason)));
+  // A NUL byte does not occur in text.
+  if (bytes.find('\0') != std::string::npos) return refuse("File is not a text file: " + path);
+  // Read line by line from the file's bytes: a file at the bound held as texts, one for each line,
+  // would take many times its size. The records get their room at once, rather than twice what they
+  // need at times while they grow.
+  records.reserve(records.size() + MostRecordsOf(bytes));
+  LinesOfBytes lines(bytes);
+  MeasLines found;
+  const bool ok = LoadLines(lines, found);
+  messages = StdVectorToArrayString(found);
+  return ok;
 }
 
 bool MeasSet::LoadText(const wxArrayString& lines, wxArrayString& messages) {
+  LinesOfArray text(lines);
   MeasLines found;
-  const bool ok = LoadLines(ArrayStringToStdVector(lines), found);
+  const bool ok = LoadLines(text, found);
   messages = StdVectorToArrayString(found);
   return ok;
 }
 
 bool MeasSet::LoadLines(const MeasLines& lines, MeasLines& messages) {
-  bool read = false;
-  if (IsBlockFormat(lines)) {
-    std::vector<MeasBlock> blocks;
-    read = ParseBlocks(lines, false, true, blocks, messages) && AddBlocks(blocks, *this, messages);
-  } else {
-    read = AddIodLines(lines, *this, messages);
-  }
+  MeasTextLines text(lines);
+  return LoadLines(text, messages);
+}
+
+bool MeasSet::LoadLines(MeasLineSource& text, MeasLines& messages) {
+  m_fileError.clear();
+  BoundedLines lines(text, messages);
+  const std::string* first = lines.First();
+  const bool read = first && IsBlockFormatStart(*first) ? ReadBlocks(lines, *this, messages)
+                                                       : AddIodLines(lines, *this, messages);
+  lines.Finish();
   // A text that stopped part of the way keeps the records read before the line it stopped at: they
   // get their stations as those of a whole text do, or a go-to would say that a station the file
   // holds is not there.
   std::string reason;
   if (LoadStations(&reason)) return read;
   messages.push_back("Failed to load STATIONS.IN: " + reason);
+  m_fileError = StdToWxString(messages.back());
   return false;
 }
 
 bool MeasSet::LoadStations(std::string* reason) {
   stations.clear();
   if (!LoadStationFile(WxToStdString(ResolvePath(kStationFile)), stations, reason)) return false;
+  // One copy of each station, which all its records share.
+  std::map<int, std::shared_ptr<const MeasStation>> shared;
+  for (const auto& s : stations) shared.emplace(s.first, std::make_shared<const MeasStation>(s.second));
   for (MeasRecord& record : records) {
-    const auto found = stations.find(record.stationNumber);
-    if (found != stations.end()) record.SetStation(found->second);
+    const auto found = shared.find(record.stationNumber);
+    if (found != shared.end()) record.SetStation(found->second);
   }
   return true;
 }
 
-bool IsBlockFormat(const MeasLines& lines) {
-  if (lines.empty()) return false;
-  return !IsMeasCommentOrEmpty(TrimStd(kMeasBlanks, lines.front())) && IsBlockHeaderLine(lines.front());
+bool IsBlockFormat(const MeasLines& lines) { return !lines.empty() && IsBlockFormatStart(lines.front()); }
+
+bool IsBlockFormatStart(const std::string& firstLine) {
+  return !IsMeasCommentOrEmpty(TrimStd(kMeasBlanks, firstLine)) && IsBlockHeaderLine(firstLine);
 }

@@ -5,7 +5,9 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A UTC calendar date as written in a measurement.
@@ -119,6 +121,8 @@ class MeasRecord {
   // Copies every field, the station and whether it was found included.
   MeasRecord(const MeasRecord&) = default;
   MeasRecord& operator=(const MeasRecord&) = default;
+  MeasRecord(MeasRecord&&) noexcept = default;
+  MeasRecord& operator=(MeasRecord&&) noexcept = default;
   ~MeasRecord() = default;
   void Assign(const MeasRecord& other) { *this = other; }
 
@@ -126,9 +130,12 @@ class MeasRecord {
   std::string GetIntDes() const { return intDes; }
   void SetIntDes(const std::string& text) { intDes = text; }
   // The station the record's number names, once it has been found.
-  MeasStation GetStation() const { return station; }
+  MeasStation GetStation() const { return station ? *station : MeasStation(); }
   // Attaches a copy of the station and marks it found.
   void SetStation(const MeasStation& found);
+  // The same with a copy that other records share: it is never changed, so that each record still
+  // holds its own station, at the cost of a pointer rather than a station each.
+  void SetStation(std::shared_ptr<const MeasStation> found);
   // raOfDate and decOfDate from the written place, its epoch and the Julian date.
   void CalcPositionOfDate();
 
@@ -152,11 +159,35 @@ class MeasRecord {
 
  private:
   std::string intDes;
-  MeasStation station;
+  std::shared_ptr<const MeasStation> station;  // null until found
 };
 
 // Text lines (8-bit) and the messages their readers give (English, built by the readers).
 using MeasLines = std::vector<std::string>;
+
+// A text's lines handed to the readers one at a time (8-bit texts, UTF-8 where the text is), so that
+// a file is read without being held as a text for each line.
+class MeasLineSource {
+ public:
+  virtual ~MeasLineSource() = default;
+  // The next line; false after the last.
+  virtual bool Next(std::string& line) = 0;
+};
+
+// The lines of a text held as lines.
+class MeasTextLines : public MeasLineSource {
+ public:
+  explicit MeasTextLines(const MeasLines& lines) : lines_(lines) {}
+  bool Next(std::string& line) override {
+    if (next_ == lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  const MeasLines& lines_;
+  size_t next_ = 0;
+};
 
 // The measurements of imports, in the order read (the list and the views address a record by its
 // index), and the stations of the station file read for them.
@@ -166,9 +197,13 @@ class MeasSet {
   static const char* const kStationFile;
   // Files larger than this are refused before they are read (no measurement file comes near it).
   static constexpr long long kMaxFileBytes = 64ll * 1024 * 1024;
+  // The messages a load keeps about a text's lines: the first ones, then one that counts the rest. A
+  // file of a million lines the readers refuse must not cost a million messages.
+  static constexpr size_t kMostLineMessages = 100;
 
   // Appends a copy.
   void Add(const MeasRecord& record) { records.push_back(record); }
+  void Add(MeasRecord&& record) { records.push_back(std::move(record)); }
   int GetCount() const { return static_cast<int>(records.size()); }
   // Removes every record; the stations stay.
   void Clear() { records.clear(); }
@@ -182,15 +217,24 @@ class MeasSet {
   bool LoadText(const wxArrayString& lines, wxArrayString& messages);
   // The messages are appended.
   bool LoadLines(const MeasLines& lines, MeasLines& messages);
+  bool LoadLines(MeasLineSource& lines, MeasLines& messages);
   // Rereads the station file into `stations` and attaches its stations to the records by number; a
   // record whose number is not there keeps what it had. False, with the reason in the system's
   // words, when the file cannot be read.
   bool LoadStations(std::string* reason = nullptr);
+  // The message of the last load that is about a file rather than a line: the measurement file did
+  // not read (or is too large, or holds no text), or the station file did not. Empty when both read.
+  const wxString& GetFileError() const { return m_fileError; }
 
   std::vector<MeasRecord> records;
   std::map<int, MeasStation> stations;
+
+ private:
+  wxString m_fileError;
 };
 
 // True when the text is in the block format: its first line is a block header line. Texts that are
 // empty or begin with an empty or comment line are IOD lines.
 bool IsBlockFormat(const MeasLines& lines);
+// The same test on a text's first line.
+bool IsBlockFormatStart(const std::string& firstLine);

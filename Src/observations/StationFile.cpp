@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "observations/IodFormat.h"
 
@@ -28,15 +29,20 @@ bool ReadPosition(const std::string& number, const std::string& latitude, const 
 
 bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason) {
   lines.clear();
-  wxArrayString text;
-  std::string why;
-  if (!ReadNeededTextFileLines(wxString::FromUTF8(path), text, why)) {
-    if (reason) *reason = why;
+  std::string bytes, why;
+  if (!ReadFileBytes(path, bytes, &why)) {
+    if (reason) *reason = UnreadFileReason(why);
     return false;
   }
-  for (const wxString& t : text) {
-    const std::string line = TrimStd(kMeasBlanks, EncodeUtf8(t));
-    if (!line.empty()) lines.push_back(line);
+  // Line by line from the bytes: only a line that holds something is decoded and kept, so that blank
+  // lines and the file's explanations cost next to nothing.
+  TextLineReader reader(bytes);
+  std::string_view raw;
+  while (reader.Next(raw)) {
+    const size_t first = raw.find_first_not_of(kMeasBlanks);
+    if (first == std::string_view::npos) continue;
+    raw = raw.substr(first, raw.find_last_not_of(kMeasBlanks) - first + 1);
+    lines.push_back(TextLineUtf8(raw));
   }
   return true;
 }

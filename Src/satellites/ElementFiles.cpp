@@ -192,13 +192,35 @@ namespace {
 // again when it tells why a file ends early.
 struct TleNote {
   enum Kind { NoName, WrongLength, Lone, NoSetFollows } kind = NoName;
-  int at = 0;               // line of the file
-  std::string_view line;    // its bytes (trimmed)
-  bool setSkipped = false;  // WrongLength: a set waited for the line and is lost with it
+  int at = 0;                // line of the file
+  std::string_view line;     // its bytes (trimmed)
+  std::string_view setName;  // WrongLength, Lone: the name that stood before the set's lines
+  bool setSkipped = false;   // WrongLength: a set waited for the line and is lost with it
 };
 
 // The set's line number ('1' or '2') of a line that begins as one.
 char SetLineNumber(std::string_view line) { return line[0]; }
+
+// The catalogue number of a set's line (columns 3-7) as lines are paired by it: blanks and leading
+// zeros do not count, so that " 6153" and "06153" are one number.
+std::string_view CatalogueKey(std::string_view line) {
+  std::string_view number = TrimView(line.substr(std::min<size_t>(2, line.size()), 5));
+  while (number.size() > 1 && number[0] == '0') number.remove_prefix(1);
+  return number;
+}
+
+// The element set a line belongs to, for a report: its catalogue number and the name before it
+// ("element set 06153 "OAO 3""), so that the user learns which satellite is lost.
+wxString SetOf(std::string_view line, std::string_view name) {
+  const std::string_view number = line.size() >= 7 ? TrimView(line.substr(2, 5)) : std::string_view();
+  if (number.empty()) return name.empty() ? "an element set" : "the element set " + StdToWxString(QuoteTextBytes(name));
+  const bool plain = std::all_of(number.begin(), number.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ';
+  });
+  wxString text = "element set " + StdToWxString(plain ? std::string(number) : QuoteTextBytes(number));
+  if (!name.empty()) text += " " + StdToWxString(QuoteTextBytes(name));
+  return text;
+}
 
 // Where the note's line is at fault: the line as a whole, or where a set's line is too short or too
 // long.
@@ -216,23 +238,24 @@ void ColumnsOf(const TleNote& n, int& first, int& last) {
 
 wxString ReasonOf(const TleNote& n) {
   const int columns = static_cast<int>(n.line.size());
+  const char which = SetLineNumber(n.line);
   switch (n.kind) {
     case TleNote::NoName:
       return StdToWxString(QuoteTextBytes(n.line)) +
              wxString::Format(
                  " is no name, as it begins with the digit %c, nor a line of an element set (%d "
                  "columns, 69 expected); the line is ignored",
-                 SetLineNumber(n.line), columns);
+                 which, columns);
     case TleNote::WrongLength: {
-      wxString text =
-          wxString::Format("line %c of an element set has %d columns, 69 expected", SetLineNumber(n.line), columns);
+      wxString text = wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
+                      wxString::Format(" has %d columns, 69 expected", columns);
       if (columns > kTleLineLength)
         text += " (beyond column 69: " + StdToWxString(QuoteTextBytes(n.line.substr(kTleLineLength))) + ")";
       return text + (n.setSkipped ? "; the set is skipped" : "; the line is ignored");
     }
     case TleNote::Lone:
-      return SetLineNumber(n.line) == '1' ? "line 1 of an element set without its line 2; skipped"
-                                          : "line 2 of an element set without its line 1; skipped";
+      return wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
+             wxString::Format(" without its line %c; the set is skipped", which == '1' ? '2' : '1');
     case TleNote::NoSetFollows:
       return StdToWxString(QuoteTextBytes(n.line)) +
              " is a name that no element set follows; the file may have been cut short";
@@ -246,14 +269,27 @@ ElementFileProblem Describe(const TleNote& n, const wxString& fileName) {
   return p;
 }
 
+// A line of an element set met by the reader: where it stands, its bytes and the name that stood
+// before it.
+struct SetLine {
+  int at = 0;  // 0: none
+  std::string_view line, name;
+  char Which() const { return SetLineNumber(line); }
+  // The other line of the same set.
+  bool Pairs(const SetLine& o) const { return Which() != o.Which() && CatalogueKey(line) == CatalogueKey(o.line); }
+};
+
 // ReadTleBytes, and whether the last line that is not empty completes no element set; endProblem
 // then says why. A set is appended only when keep (if given) takes it, asked as soon as the set is
 // complete, so that what it reports comes in the order of the file's lines.
+//
+// A line 1 and a line 2 make a set only when they carry the same catalogue number, in either order:
+// a set one of whose lines is damaged must not lend its other line to the next satellite, which
+// would then be computed in the wrong orbit. A line left without its partner is reported with the
+// number and name of the set it belongs to.
 void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem,
                  const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
-  std::string name, line1, line2;
-  int line1At = 0, line2At = 0;
   TleNote lastNote;
   auto report = [&](const TleNote& note) {
     lastNote = note;
@@ -265,30 +301,44 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
       problems->Report(fileName, note.at, first, last, [&note] { return ReasonOf(note); });
     }
   };
-  // A line of the wrong length that came while a set waited for its other line: whether the set is
-  // lost through it is known only when the set completes or another one begins, and the report
-  // says which.
-  TleNote held;
+  // A good line waiting for its partner.
+  SetLine pending;
+  // A line of the wrong length: whether its set is lost through it is known only when the line its
+  // set waits for fails to come, and the report says which.
+  SetLine held;
   auto reportHeld = [&](bool setSkipped) {
     if (held.at == 0) return;
-    held.setSkipped = setSkipped;
-    report(held);
-    held = TleNote();
+    report(TleNote{TleNote::WrongLength, held.at, held.line, held.name, setSkipped});
+    held = SetLine();
   };
-  std::string_view line1View, line2View;
-  // A line still waiting for its other one when something else completes or replaces it.
-  auto reportOrphan = [&]() {
-    const bool waiting = line1.empty() != line2.empty();
-    if (waiting && held.at != 0) {
+  // The pending line gets no partner. When the held line was its partner, that line's report tells
+  // the lost set; otherwise the pending line is reported alone, after a held line of no set around it
+  // (which keeps the reports in the order of the file's lines).
+  auto dropPending = [&](const SetLine* next) {
+    if (pending.at == 0) return;
+    if (held.at != 0 && held.Pairs(pending)) {
       reportHeld(true);
-      return;
+    } else {
+      if (held.at != 0 && held.at < pending.at && !(next && held.Pairs(*next))) reportHeld(false);
+      report(TleNote{TleNote::Lone, pending.at, pending.line, pending.name});
     }
-    if (!line1.empty() && line2.empty()) report(TleNote{TleNote::Lone, line1At, line1View});
-    if (!line2.empty() && line1.empty()) report(TleNote{TleNote::Lone, line2At, line2View});
+    pending = SetLine();
+  };
+  // The name line since the last set, and the catalogue number of the first set line after it: a
+  // name belongs to the set whose lines follow it, and is not handed on to a set of another number.
+  std::string_view name;
+  int nameAt = 0;  // the name is the last line that is not empty
+  bool nameTaken = false;
+  std::string_view nameKey;
+  auto nameFor = [&](std::string_view line) {
+    const std::string_view key = CatalogueKey(line);
+    if (nameTaken && key != nameKey) name = std::string_view();
+    nameTaken = true;
+    nameKey = key;
+    return name;
   };
   TextLineReader reader(bytes);
-  std::string_view raw, nameView;
-  int nameAt = 0;
+  std::string_view raw;
   bool lastCompletes = true;  // of the last line that is not empty
   while (reader.Next(raw)) {
     const std::string_view line = TrimView(raw);
@@ -297,54 +347,50 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     const char first = line[0];
     lastCompletes = false;
     if (first != '1' && first != '2') {
-      name.assign(line);
-      nameView = line;
+      name = line;
       nameAt = at;
+      nameTaken = false;
       continue;
     }
     nameAt = 0;
     if (line.size() != kTleLineLength) {
       // Only the first character and the length tell the lines apart.
       if (line.size() < 2 || line[1] != ' ') {
-        report(TleNote{TleNote::NoName, at, line});
+        report(TleNote{TleNote::NoName, at, line, {}});
         continue;
       }
       reportHeld(false);
-      held = TleNote{TleNote::WrongLength, at, line};
-      if (line1.empty() == line2.empty()) reportHeld(false);  // no set waits for it
+      held = SetLine{at, line, nameFor(line)};
       continue;
     }
-    if (first == '1') {
-      if (!line1.empty() && line2.empty()) reportOrphan();
-      line1.assign(line);
-      line1View = line;
-      line1At = at;
-    } else {
-      if (!line2.empty() && line1.empty()) reportOrphan();
-      line2.assign(line);
-      line2View = line;
-      line2At = at;
+    const SetLine current{at, line, nameFor(line)};
+    if (pending.at == 0 || !pending.Pairs(current)) {
+      dropPending(&current);
+      if (held.at != 0 && !held.Pairs(current)) reportHeld(false);
+      pending = current;
+      continue;
     }
-    if (!line1.empty() && !line2.empty()) {
-      reportHeld(false);
-      lastCompletes = true;
-      SatFileEntryTLE entry(DecodeTextLine(name), line1, line2, fileName, line1At, line2At);
-      bool take = wantedNorad == -1;
-      if (!take) {
-        int norad = -1;
-        entry.GetNorad(norad);
-        take = norad == wantedNorad;
-      }
-      if (take && (!keep || keep(entry))) entries.push_back(std::move(entry));
-      name.clear();
-      line1.clear();
-      line2.clear();
+    reportHeld(false);
+    lastCompletes = true;
+    const SetLine& one = current.Which() == '1' ? current : pending;
+    const SetLine& two = current.Which() == '1' ? pending : current;
+    SatFileEntryTLE entry(DecodeTextLine(name), std::string(one.line), std::string(two.line), fileName, one.at,
+                          two.at);
+    bool take = wantedNorad == -1;
+    if (!take) {
+      int norad = -1;
+      entry.GetNorad(norad);
+      take = norad == wantedNorad;
     }
+    if (take && (!keep || keep(entry))) entries.push_back(std::move(entry));
+    pending = SetLine();
+    name = std::string_view();
+    nameTaken = false;
   }
-  reportOrphan();
+  dropPending(nullptr);
   reportHeld(false);
   // A name at the very end has lost its set: a file ends so when it was cut short after it.
-  if (nameAt != 0) report(TleNote{TleNote::NoSetFollows, nameAt, nameView});
+  if (nameAt != 0) report(TleNote{TleNote::NoSetFollows, nameAt, name, {}});
   if (endsEarly) *endsEarly = !lastCompletes;
   if (endProblem && !lastCompletes) *endProblem = Describe(lastNote, fileName);
 }
@@ -525,9 +571,9 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
     });
     return result;
   }
-  // The reader only looks at a line's first character and length; a set whose columns are broken
-  // (a cut or garbled field) would otherwise become a satellite in a wrong orbit. A wrong check digit
-  // or a line-2 number that differs from line 1 breaks nothing the propagator reads: such a set loads.
+  // The reader only looks at a line's first character, its length and its catalogue number; a set
+  // whose columns are broken (a cut or garbled field) would otherwise become a satellite in a wrong
+  // orbit. A wrong check digit breaks nothing the propagator reads: such a set loads.
   TleFault fault;
   auto columnsHold = [&](const SatFileEntryTLE& set) {
     ++result.found;

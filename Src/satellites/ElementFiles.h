@@ -201,10 +201,11 @@ class ElementFileProblems {
 
 // Reads every two-line element set of the file at path (any line ends) and appends an entry per set
 // to entries; fileName is recorded in each. wantedNorad -1 takes every set, another number only the
-// sets of that number. False, with nothing appended, only when the file cannot be opened. When
+// sets of that number. A line 1 and a line 2 make a set only when they carry the same catalogue
+// number (in either order). False, with nothing appended, only when the file cannot be opened. When
 // problems is given, lines that look like element-set lines but cannot be one (wrong length), sets
-// left without their other line and a name that no set follows at the end of the file are recorded
-// there. Lines of nothing but blanks, form feeds, vertical tabs, NUL bytes and end-of-file marks
+// left without their other line (told by their number and name) and a name that no set follows at
+// the end of the file are recorded there. Lines of nothing but blanks, form feeds, vertical tabs, NUL bytes and end-of-file marks
 // (Ctrl-Z) are empty lines, and those characters are blanks at either end of a line.
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems = nullptr);

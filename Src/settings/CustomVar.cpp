@@ -63,6 +63,10 @@ bool CCustom1Var::FromControl() {
   return true;
 }
 
+bool CCustom1Var::PeekControl(double& out) const {
+  return m_check && m_text && PeekNumberField(m_text, m_shown, value, out);
+}
+
 bool CCustom1Var::ToControl() {
   if (!m_check || !m_text) return false;
   bool changed = false;

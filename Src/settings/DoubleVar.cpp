@@ -240,10 +240,11 @@ bool CLatLonVar::ParseText(const wxString& textIn, double& out, COptions* option
   return true;
 }
 
+bool CLatLonVar::PeekControl(double& out) const { return m_text && ParseText(m_text->GetValue(), out); }
+
 bool CLatLonVar::FromControl() {
-  if (!m_text) return false;
   double v;
-  if (!ParseText(m_text->GetValue(), v)) return false;
+  if (!PeekControl(v)) return false;
   SetValue(v);
   m_valueText = m_text->GetValue();
   return true;

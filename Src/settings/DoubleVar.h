@@ -31,6 +31,8 @@ class CDoubleVar : public CVar {
   // `size` is a minimum.
   wxTextCtrl* CreateTextCtrl(wxWindow* parent, const wxSize& size = wxSize(75, 22));
   wxTextCtrl* GetTextCtrl() const { return m_text; }
+  // What FromControl would store, leaving the setting as it is; false as FromControl is.
+  bool PeekControl(double& out) const { return m_text && PeekNumberField(m_text, m_shown, value, out); }
 
   double value = 0.0;
 
@@ -113,6 +115,8 @@ class CLatLonVar : public CVar {
   int GetAxis() const { return m_axis; }
   wxString GetValueText() const { return m_valueText; }
   void SetValueText(const wxString& text) { m_valueText = text; }
+  // What FromControl would store, leaving the setting as it is; false as FromControl is.
+  bool PeekControl(double& out) const;
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
   wxTextCtrl* GetTextCtrl() const { return m_text; }

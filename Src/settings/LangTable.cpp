@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
@@ -44,6 +45,8 @@ bool CLangTable::Load(const wxString& language) {
     AddMessage(m_openError);
     return false;
   }
+  // The start writes these messages to the boot log.
+  SkippedLines skipped(path, &m_messages, false);
   for (const wxString& line : lines) {
     if (line.empty() || IsCommentLine(line)) continue;
     int eq = line.Find('=');
@@ -51,7 +54,7 @@ bool CLangTable::Load(const wxString& language) {
     wxString key = Trimmed(line.Left(eq));
     wxString text = Trimmed(line.Mid(eq + 1));
     if (key.empty() || text.empty() || key.length() > kMaxLength || text.length() > kMaxLength) {
-      AddMessage("Bad lang string: [" + EscapeControlCharacters(line) + "]");
+      skipped.Skip([&] { return "Bad lang string: [" + EscapeControlCharacters(LineForMessage(line)) + "]"; });
       continue;
     }
     m_table[key.Upper().ToStdWstring()] = text;

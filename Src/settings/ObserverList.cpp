@@ -5,6 +5,7 @@
 
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "settings/Options.h"
 #include "settings/Var.h"
@@ -15,25 +16,34 @@ const wxString kPresetHeaderText = "#[field of view] [equatorial mount] [vertica
 
 wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
-void Skip(const wxString& file, size_t index, const wxString& line, const wxString& why, wxArrayString& messages) {
-  // The line's control characters (a NUL would cut the box's text short) written as \xNN.
-  wxString text =
-      wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" + EscapeControlCharacters(line) + "]";
-  messages.Add(text);
-  AppendBootLog("Warning:" + file + " " + text);
+// What a skipped line's message says: the line cut to a length a message can show, its control
+// characters (a NUL would cut the box's text short) written as \xNN.
+wxString SkipText(size_t index, const wxString& line, const wxString& why) {
+  return wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" +
+         EscapeControlCharacters(LineForMessage(line)) + "]";
+}
+}  // namespace
+
+namespace {
+// The file keeps a name between brackets on one line: a bracket of either kind goes (a "]" would end
+// the name, and a "[" kept while its partner goes would make "[Vienna]" another name than "Vienna"),
+// and a control character (a line break would split the line) becomes a blank.
+wxString StorableName(const wxString& name) {
+  wxString kept;
+  for (wxUniChar c : name) {
+    if (c == '[' || c == ']') continue;
+    kept += IsControlCharacter(c.GetValue()) ? wxUniChar(' ') : c;
+  }
+  return kept;
 }
 }  // namespace
 
 CObserver::CObserver(double lat, double lon, double h, double tz, const wxString& name)
-    : latitude(lat), longitude(lon), height(h), timezone(tz), m_name(name) {
-  m_name.Replace("]", "");
-}
+    : latitude(lat), longitude(lon), height(h), timezone(tz), m_name(StorableName(name)) {}
 
 wxString CObserverList::CleanName(const wxString& name) {
-  wxString clean = name;
-  clean.Replace("]", "");
   // Trimmed again after the cut: a cut inside the name must not leave a blank at its end.
-  return Trim(Trim(clean).Left(kMaxNameLength));
+  return Trim(Trim(StorableName(name)).Left(kMaxNameLength));
 }
 
 CObserverList::CObserverList() { Load(); }
@@ -44,7 +54,7 @@ bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
   const int open = line.Find('['), close = line.Find(']');
   if (open == wxNOT_FOUND || close == wxNOT_FOUND || close <= open + 1) return false;
   name = CObserverList::CleanName(line.Mid(open + 1, close - open - 1));
-  const wxArrayString words = Tokenize(line.Mid(close + 1), " ");
+  const wxArrayString words = Tokenize(line.Mid(close + 1), " ", 4);
   if (name.empty() || words.size() != 4) return false;
   for (size_t k = 0; k < 4; ++k)
     if (!TextToDouble(words[k], v[k])) return false;
@@ -67,7 +77,7 @@ bool ReadSiteRecord(const wxString& raw, wxString& group, wxString& text) {
 }
 
 bool ParsePresetLine(const wxString& line, FovPreset& p) {
-  const wxArrayString words = Tokenize(line, " ");
+  const wxArrayString words = Tokenize(line, " ", 4);
   double fov;
   if (words.size() != 4 || !TextToDouble(words[0], fov)) return false;
   p.fov = std::max(0.1, std::min(fov, 100.0));
@@ -103,13 +113,14 @@ bool CObserverList::Load() {
     if (!m_readError.empty()) AppendBootLog("Error:" + m_readError);
     return false;
   }
+  SkippedLines skipped(FileName(), &m_messages, true, FileName() + " ");
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     double v[4];
     wxString name;
     if (!ParseSiteLine(line, v, name))
-      Skip(FileName(), i, line, "not \"[name] latitude longitude height timezone\"", m_messages);
+      skipped.Skip([&] { return SkipText(i, line, "not \"[name] latitude longitude height timezone\""); });
     else
       m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name));
     if (m_sites.Count() >= kMaxSites) break;
@@ -135,13 +146,15 @@ bool CObserverList::Save(wxString* error) {
 bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayString& messages, wxString* readError) {
   wxArrayString lines;
   if (!ReadTextFileLines(path, lines, readError)) return false;
+  const wxString file = "Data/fovpresets.dat";
+  SkippedLines skipped(file, &messages, true, file + " ");
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     auto* p = new FovPreset;
     if (!ParsePresetLine(line, *p)) {
       delete p;
-      Skip("Data/fovpresets.dat", i, line, "not \"field-of-view mount flip flip\"", messages);
+      skipped.Skip([&] { return SkipText(i, line, "not \"field-of-view mount flip flip\""); });
       continue;
     }
     presets.Add(p);

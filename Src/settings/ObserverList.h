@@ -10,7 +10,8 @@
 
 class CObserver {
  public:
-  // The name loses any "]": the file keeps it between brackets.
+  // The name loses its brackets and its control characters become blanks: the file keeps it between
+  // brackets on one line.
   CObserver(double latitude, double longitude, double height, double timezone, const wxString& name);
   wxString GetName() const { return m_name; }
 
@@ -34,8 +35,9 @@ class CObserverList {
  public:
   static constexpr int kMaxSites = 100;
   static constexpr int kMaxNameLength = 20;
-  // A site's name as the file keeps it: without "]" (the file holds the name between brackets), without
-  // blanks at either end, cut to kMaxNameLength and trimmed again. A name is compared with the names
+  // A site's name as the file keeps it: without "[" and "]" (the file holds the name between
+  // brackets), control characters made blanks, without blanks at either end, cut to kMaxNameLength
+  // and trimmed again. A name is compared with the names
   // of the list only in this form, so that two names that would be stored alike are found alike.
   static wxString CleanName(const wxString& name);
   // Reads Data/observer.dat at once (a missing file gives an empty list).

@@ -3,6 +3,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/PlanetObserver.h"
@@ -99,7 +100,7 @@ COptions::~COptions() {
     // At the end of the program a file the user protected keeps what it holds, without a word: he
     // asked for nothing, and there is nobody left to tell.
     if (file->IsOpened()) {
-      if (!IsWriteProtected(file->GetName())) WriteIniFile(file);
+      WriteUnlessProtected(file);
       file->Close();
     }
     delete file;
@@ -216,6 +217,10 @@ bool COptions::WriteIniFile(CIniFile* file, wxString* errors) {
   return false;
 }
 
+void COptions::WriteUnlessProtected(CIniFile* file) {
+  if (!IsWriteProtected(file->GetName())) WriteIniFile(file);
+}
+
 bool COptions::FlushIniFiles(wxString* error) {
   bool ok = true;
   for (auto& entry : m_iniFiles) {
@@ -246,6 +251,47 @@ bool COptions::FlushIniFile(const wxString& section, wxString* error) {
   if (file) return WriteIniFile(file, error);
   AppendLine(error, m_iniFiles.at(section.Lower())->GetOpenError());
   return false;
+}
+
+namespace {
+wxString UnsavedKey(const CVar* var) { return var->GetSection().Lower() + "/" + var->GetName(); }
+}  // namespace
+
+bool COptions::SaveChanged(const std::vector<CVar*>& vars, wxString* error) {
+  // Sections in the order their first variable comes, each with the variables saved into it.
+  std::vector<std::pair<wxString, std::vector<CVar*>>> sections;
+  for (CVar* var : vars) {
+    if (!var || var->GetSection().empty()) continue;
+    // A change whose file failed before is saved again: its buffer may not hold it (a file that did
+    // not read has none), and its value no longer counts as changed.
+    if (var->unchanged && !m_unsavedVars.count(UnsavedKey(var))) continue;
+    var->Save(this);
+    var->SetUnchanged();
+    const wxString section = var->GetSection().Lower();
+    auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == section; });
+    if (it == sections.end()) it = sections.insert(sections.end(), {section, {}});
+    it->second.push_back(var);
+  }
+  bool ok = true;
+  for (const auto& [section, saved] : sections) {
+    const bool written = FlushIniFile(section, error);
+    for (const CVar* var : saved) {
+      if (written)
+        m_unsavedVars.erase(UnsavedKey(var));
+      else
+        m_unsavedVars.insert(UnsavedKey(var));
+    }
+    ok = ok && written;
+  }
+  // What other windows and commands have put into their buffers (a site moved to an event's) goes to
+  // disk with it, as it would at the end of the program: in silence, a file the user protected passed
+  // over. This save tells of its own files alone.
+  for (auto& entry : m_iniFiles) {
+    auto same = [&entry](const auto& s) { return s.first == entry.first; };
+    const bool own = std::any_of(sections.begin(), sections.end(), same);
+    if (!own && entry.second->IsOpened()) WriteUnlessProtected(entry.second);
+  }
+  return ok;
 }
 
 void COptions::SetLatitude(double degrees) {

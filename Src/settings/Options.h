@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "core/PtrArray.h"
 
@@ -76,15 +77,25 @@ class COptions {
   // with "Error while opening file <name>: <reason>" in the messages, when it cannot be. The boot log
   // gets that line too, once for each new reason.
   CIniFile* GetIniFile(const wxString& section);
-  // Writes every open buffer to its file: a save the user asked for. A buffer that holds what its file
-  // holds is not written. A write that fails (a changed buffer whose file or folder the user may not
-  // write among them) leaves the file as it was; its error is added to the messages and the boot log
-  // (and to `error`, one line a file), and the result is false. A buffer whose file is there and did
-  // not read is never written; it too makes the result false and is named in `error`. The destructor
-  // writes the same way, but passes over protected files in silence.
+  // Writes every open buffer to its file (a window's OK uses SaveChanged, which tells of its own files
+  // alone). A buffer that holds what its file holds is not written. A write that fails (a changed
+  // buffer whose file or folder the user may not write among them) leaves the file as it was; its
+  // error is added to the messages and the boot log (and to `error`, one line a file), and the result
+  // is false. A buffer whose file is there and did not read is never written; it too makes the result
+  // false and is named in `error`. The destructor writes the same way, but passes over protected
+  // files in silence.
   bool FlushIniFiles(wxString* error = nullptr);
   // The same for the buffer of one section; false too when that buffer could not be opened.
   bool FlushIniFile(const wxString& section, wxString* error = nullptr);
+  // The save of a window's settings that the user asked for (an OK or an Apply): each variable whose
+  // value changed goes into its section's buffer and is marked saved, and then the files of those
+  // sections are written. False, with one line a file in `error` ("Error while ... file <name>:
+  // <reason>"), when a changed section's file could not be written or never read: that change is not
+  // on disk. It stays due, and the next save of the same variables tries it again, even when their
+  // values no longer count as changed. Other files are not told of, so that a settings file that
+  // cannot be read holds up no other window; the other buffers that hold changes are written as the
+  // destructor writes them.
+  bool SaveChanged(const std::vector<CVar*>& vars, wxString* error = nullptr);
 
   void SetLatitude(double degrees);
   void SetLongitude(double degrees);
@@ -379,6 +390,8 @@ class COptions {
                   const wxString& negative);
   // Writes one buffer; a failure's text goes to the messages, the boot log and `error` (appended).
   bool WriteIniFile(CIniFile* file, wxString* error = nullptr);
+  // WriteIniFile for a save nobody asked for: a file the user protected is passed over.
+  void WriteUnlessProtected(CIniFile* file);
 
   std::unique_ptr<FovPresetList> m_fovPresets;
   VarList m_vars;
@@ -390,6 +403,8 @@ class COptions {
   mutable std::mutex m_messagesMutex;
   wxArrayString m_messages;
   std::set<wxString> m_reportedKeys;
+  // "section/name" (section lower-cased) of each variable whose save the user asked for is not on disk.
+  std::set<wxString> m_unsavedVars;
   bool m_constructing = true;
   wxString m_observerName;
   wxString m_north, m_south, m_east, m_west;

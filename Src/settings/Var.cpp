@@ -15,6 +15,7 @@
 
 #include "core/BootLog.h"
 #include "core/SafeFormat.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
@@ -171,7 +172,7 @@ bool ReadFieldString(const wxString& line, const wxString& key, wxString& out) {
 void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome) {
   if (!t_parsing) return;
   AppendBootLog("Warning:In ini file: " + t_parsing->GetSection() + ". Bad value of var: [" + t_parsing->GetName() +
-                "] " + key + "=[" + text + "]. " + outcome);
+                "] " + key + "=[" + LineForMessage(text) + "]. " + outcome);
 }
 
 bool ReadFieldLong(const wxString& line, const wxString& key, long& out) {
@@ -319,6 +320,14 @@ NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& ou
   if (!TextToDouble(text, out)) return NumberField::NoNumber;
   shown = text;
   return NumberField::Number;
+}
+
+bool PeekNumberField(const wxTextCtrl* field, const wxString& shown, double current, double& out) {
+  wxString copy = shown;
+  double v = current;
+  if (ReadNumberField(field, copy, v) == NumberField::NoNumber) return false;
+  out = v;
+  return true;
 }
 
 wxString FormatInt(int value) { return wxString::Format("%d", value); }

@@ -158,6 +158,9 @@ enum class NumberField { Unedited, Number, NoNumber };
 // What the field holds now: Unedited when it is the shown text, else Number (with `out` set, and the
 // text becoming the shown one: the setting is to take it) or NoNumber.
 NumberField ReadNumberField(const wxTextCtrl* field, wxString& shown, double& out);
+// The number a read of the field would store, without storing it: `current` (the setting's value)
+// while the field holds the shown text, else the field's number. False when it holds no number.
+bool PeekNumberField(const wxTextCtrl* field, const wxString& shown, double current, double& out);
 wxString FormatInt(int value);
 // Whole-text conversions (leading and trailing blanks allowed).
 bool TextToDouble(const wxString& text, double& out);

@@ -225,6 +225,7 @@ void C2DPanel::SetCameraPosition(double x, double y, double, bool refresh) {
   if (SoCamera* camera = GetCamera())
     camera->position.setValue(static_cast<float>(x), static_cast<float>(y), static_cast<float>(kCameraHeight));
   ChartToHorizontal(x, y, m_centerAltitude, m_centerAzimuth);
+  NoteLookBasis();
   CalcViewExtent();
   ViewHost* host = GetViewHost();
   if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();

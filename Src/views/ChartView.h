@@ -53,6 +53,9 @@ class C2DPanel : public CSatelliteCoinPanel {
   // -1 when the chart is inverted (east on the left), else 1.
   double MirrorSign() const;
 
+ protected:
+  LookBasis GetLookBasis() const override { return {MirrorSign()}; }
+
  private:
   double m_zoomBase = 190.0;
   double m_zoom = 100.0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/BootLog.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "settings/GridItem.h"
 #include "settings/IniFile.h"
@@ -65,7 +66,7 @@ bool ParseFinderLine(const wxString& line, Finder& entry, std::initializer_list<
   wxString fault;
   auto bad = [&](size_t index, const char* name, const char* kind) {
     fault = wxString::Format("field %d (%s) is not %s: [", static_cast<int>(index + 1), name, kind) +
-            StdToWxString(pieces[index]) + "]";
+            StdToWxString(LineForMessage(pieces[index])) + "]";
     return false;
   };
   auto parse = [&]() {
@@ -113,6 +114,7 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
   CIniFile* file = g_options ? g_options->GetIniFile(section) : nullptr;
   if (!file) return false;
   const wxString fileName = "Ini/" + section.Lower() + ".ini";
+  SkippedLines skipped(fileName, messages, true);
   for (size_t i = 0; i < file->GetLineCount(); ++i) {
     wxString line = file->GetLine(i);
     line.Trim(true).Trim(false);
@@ -124,12 +126,12 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
       continue;
     }
     // The line gives no entry but stays in the file: say which and why, with its text, so that it
-    // can be mended.
-    // The line's control characters (a NUL would cut the text short in a box) written as \xNN.
-    const wxString text = fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
-                          EscapeControlCharacters(why + ": [" + line + "]");
-    if (messages) messages->Add(text);
-    AppendBootLog("Warning:" + text);
+    // can be mended. The line cut to a length a message can show, its control characters (a NUL
+    // would cut the text short in a box) written as \xNN.
+    skipped.Skip([&] {
+      return fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
+             EscapeControlCharacters(why + ": [" + LineForMessage(line) + "]");
+    });
   }
   return true;
 }
@@ -197,17 +199,39 @@ bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages) {
 void SaveEyepieces(const wxString& section, const EyepieceList& list) { SaveList(section, list, ParseEyepiece); }
 void SaveCcds(const wxString& section, const CcdList& list) { SaveList(section, list, ParseCcd); }
 
+namespace {
+template <typename Entry>
+std::vector<wxString> LinesOf(const std::vector<Entry>& list) {
+  std::vector<wxString> lines;
+  for (const Entry& entry : list) lines.push_back(entry.ToLine());
+  return lines;
+}
+
+// The user asked for this save: a list that changed is on disk now, and a failure is his to hear of.
+// A list as it was loaded or last saved is left alone, so that a file that could not be read (its list
+// came up empty) holds up no save of the other list.
+template <typename Entry>
+bool SaveChangedList(const wxString& section, const std::vector<Entry>& list, std::vector<wxString>& saved,
+                     void (*save)(const wxString&, const std::vector<Entry>&), wxString* error) {
+  std::vector<wxString> lines = LinesOf(list);
+  if (lines == saved) return true;
+  save(section, list);
+  if (!g_options->FlushIniFile(section, error)) return false;
+  saved = std::move(lines);
+  return true;
+}
+}  // namespace
+
 CFinderStore::CFinderStore() {
   LoadEyepieces(kEyepieceSection, m_eyepieces, &m_messages);
   LoadCcds(kCcdSection, m_ccds, &m_messages);
+  m_savedEyepieces = LinesOf(m_eyepieces);
+  m_savedCcds = LinesOf(m_ccds);
 }
 
 bool CFinderStore::Save(wxString* error) {
-  SaveEyepieces(kEyepieceSection, m_eyepieces);
-  SaveCcds(kCcdSection, m_ccds);
   if (!g_options) return false;
-  // The user asked for this save: it is on disk now, and a failure is his to hear of.
-  const bool eyepieces = g_options->FlushIniFile(kEyepieceSection, error);
-  const bool ccds = g_options->FlushIniFile(kCcdSection, error);
+  const bool eyepieces = SaveChangedList(kEyepieceSection, m_eyepieces, m_savedEyepieces, SaveEyepieces, error);
+  const bool ccds = SaveChangedList(kCcdSection, m_ccds, m_savedCcds, SaveCcds, error);
   return eyepieces && ccds;
 }

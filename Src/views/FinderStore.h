@@ -77,9 +77,9 @@ class CFinderStore {
   CFinderStore(const CFinderStore&) = delete;
   CFinderStore& operator=(const CFinderStore&) = delete;
 
-  // Writes both lists into their buffers, where comments and lines that give no entry stay, and writes
-  // the two files; false, with the failures in `error` (file and reason), when either could not be
-  // written.
+  // Writes each list that changed since it was loaded or last saved into its buffer, where comments
+  // and lines that give no entry stay, and writes its file; false, with the failures in `error` (file
+  // and reason), when a changed list could not be written. An unchanged list is not written.
   bool Save(wxString* error = nullptr);
 
   EyepieceList& GetEyepieces() { return m_eyepieces; }
@@ -93,6 +93,8 @@ class CFinderStore {
  private:
   EyepieceList m_eyepieces;
   CcdList m_ccds;
+  // Each list's lines as they were loaded or last saved.
+  std::vector<wxString> m_savedEyepieces, m_savedCcds;
   wxArrayString m_messages;
 };
 

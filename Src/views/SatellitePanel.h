@@ -14,6 +14,7 @@
 #include <wx/dynarray.h>
 #include <wx/panel.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -378,6 +379,13 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   bool IsSceneReady() const { return m_sceneReady; }
   // The record of a satellite among the candidates; null when it is not one.
   SatViewRecord* FindCandidate(int satellite) const;
+  // What turns the picture about its centre, besides the centre itself: the mount, the flips, the
+  // direction of the pole at the site, the chart's mirror. Every camera move notes it, and the view
+  // tick looks at the same centre again when it changed since, whatever changed it (a dialog, a
+  // menu, another page) and whether the view was shown then.
+  using LookBasis = std::array<double, 6>;
+  virtual LookBasis GetLookBasis() const { return {}; }
+  void NoteLookBasis() { m_lookBasis = GetLookBasis(); }
 
   // Shared state of the view, written by the tick, the camera operations and the interaction.
   int m_statusSat = -1;
@@ -458,6 +466,9 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   bool RunKeyCommand(int command);
   // The satellite's candidate record when it is visible and computed; else null.
   SatViewRecord* FindVisibleCandidate(int satellite) const;
+  // A look at the centre again when the basis of the last one changed; true when it did.
+  bool LookAgainIfTurned();
+  std::optional<LookBasis> m_lookBasis;
   // The picture as the last tick drew it, and the pace of the clock's ticks (tick-count ms).
   PictureState m_drawnPicture;
   bool m_inClockTick = false, m_clockTicked = false;

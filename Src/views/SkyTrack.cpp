@@ -115,7 +115,28 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
   SatCalcResult r;
   double previousTime = 0.0;
   SatCalcResult previous{};
-  bool first = true;
+  bool first = true, previousAbove = false;
+  auto addPoint = [&](double time, double altitude, double azimuth, double shadow) {
+    TrackPoint* point = new TrackPoint;
+    point->time = time;
+    point->altitude = altitude;
+    point->azimuth = azimuth;
+    point->valid = 1;
+    point->shadow = shadow;
+    HorizontalToSky(time, altitude, azimuth, point->ra, point->dec);
+    point->outsideEvent = interval && (time < event->shownFrom || time > event->shownTo);
+    m_trackPoints->Add(point);
+  };
+  // Where the track meets the horizon between a point above it and one below (or on it): the point
+  // below moved onto the horizon towards the one above, at the time their elevations put it. The
+  // line so begins at the rise and ends at the set, on their marks, and not at the first and last
+  // points above, which lie up to a step (0.3 degree) from them.
+  auto addCrossing = [&](const SatCalcResult& up, double upTime, const SatCalcResult& down, double downTime) {
+    double altitude = down.elevation, azimuth = down.azimuth;
+    ClipToHorizon(up.elevation, up.azimuth, altitude, azimuth);
+    const double share = up.elevation / (up.elevation - down.elevation);
+    addPoint(upTime + share * (downTime - upTime), altitude, azimuth, up.illumination);
+  };
   while (t <= end) {
     if (!g_satDatabase->CalcSatAt(sat, t, kCalcLookSun, &r)) return false;
     if (!first && InShadow(previous) != InShadow(r) && JdDiffSeconds(previousTime, t) > kShadowPrecision) {
@@ -128,19 +149,13 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
       r.illumination = illumination;
       t = edge;
     }
+    const bool above = IsAboveHorizon(r.elevation, r.azimuth);
+    if (!first && above && !previousAbove) addCrossing(r, t, previous, previousTime);
+    if (!first && !above && previousAbove) addCrossing(previous, previousTime, r, t);
     first = false;
+    previousAbove = above;
 
-    if (IsAboveHorizon(r.elevation, r.azimuth)) {
-      TrackPoint* point = new TrackPoint;
-      point->time = t;
-      point->altitude = r.elevation;
-      point->azimuth = r.azimuth;
-      point->valid = 1;
-      point->shadow = r.illumination;
-      HorizontalToSky(t, r.elevation, r.azimuth, point->ra, point->dec);
-      point->outsideEvent = interval && (t < event->shownFrom || t > event->shownTo);
-      m_trackPoints->Add(point);
-    }
+    if (above) addPoint(t, r.elevation, r.azimuth, r.illumination);
 
     double step = std::fabs(std::min(std::max(0.3 / r.angularMotion, 1.0), longestStep));
     // A speed that is not a number must not stall the loop.
@@ -155,6 +170,8 @@ bool CSatellitePanel::CalcTrack(const CSearchEvent* event) {
       else if (previousTime < event->shownTo && t > event->shownTo)
         t = event->shownTo;
     }
+    // The last point is the end itself, the set, where the line ends.
+    if (previousTime < end && t > end) t = end;
   }
 
   if (IsSecondTrackType()) UpdateTrackView(GetFrameTime());

@@ -269,6 +269,21 @@ void C3DPanel::LookAtHorizontalMount(double elevation, double azimuth, bool refr
   PointCamera(target, up, refresh);
 }
 
+XYZ C3DPanel::EquatorialUp() const {
+  const double poleDec = (IsNorthernObserver() ? 90.0 : -90.0) * kDegToRad;
+  double poleAlt, poleAz;
+  RaDecToAltAz(GetFrameTime(), 0.0, poleDec, poleAlt, poleAz);
+  XYZ up = SphericalToXYZ(poleAlt * kDegToRad, poleAz * kDegToRad, kAimDistance, 0.0, FlipSign());
+  up.Normalize();
+  return up * (IsFlipVertical() ? -1.0 : 1.0);
+}
+
+C3DPanel::LookBasis C3DPanel::GetLookBasis() const {
+  const bool equatorial = GetMountType() != 2;
+  const XYZ up = equatorial ? EquatorialUp() : XYZ(0.0, 0.0, 0.0);
+  return {equatorial ? 1.0 : 0.0, FlipSign(), IsFlipVertical() ? -1.0 : 1.0, up.x, up.y, up.z};
+}
+
 void C3DPanel::LookAt(double elevation, double azimuth, bool refresh) {
   m_centerAzimuth = WrapDegrees(azimuth);
   m_centerAltitude = std::max(elevation, 0.0);
@@ -278,17 +293,13 @@ void C3DPanel::LookAt(double elevation, double azimuth, bool refresh) {
     LookAtHorizontalMount(elevation, azimuth, refresh);
   } else {
     const double s = FlipSign(), v = IsFlipVertical() ? -1.0 : 1.0;
-    const double poleDec = (IsNorthernObserver() ? 90.0 : -90.0) * kDegToRad;
-    double poleAlt, poleAz;
-    RaDecToAltAz(GetFrameTime(), 0.0, poleDec, poleAlt, poleAz);
-    XYZ up = SphericalToXYZ(poleAlt * kDegToRad, poleAz * kDegToRad, kAimDistance, 0.0, s);
-    up.Normalize();
-    up = up * v;
+    XYZ up = EquatorialUp();
     const XYZ target = SphericalToXYZ(elevation * kDegToRad, azimuth * kDegToRad, kAimDistance, 0.0, s);
     // Looking at the pole itself: the top of the picture is where the altitude grows.
     if (Parallel(target, up)) up = AltitudeTangent(elevation, azimuth, s) * v;
     PointCamera(target, up, refresh);
   }
+  NoteLookBasis();
   UpdateHudFovCenter(elevation, azimuth);
   ViewHost* host = GetViewHost();
   if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();

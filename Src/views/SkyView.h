@@ -77,7 +77,13 @@ class C3DPanel : public CSatelliteCoinPanel {
   // -1 when the view is flipped left to right, else 1.
   double FlipSign() const;
 
+ protected:
+  LookBasis GetLookBasis() const override;
+
  private:
+  // The top of the picture in the equatorial mount: the visible pole, as a unit scene vector (turned
+  // over by the vertical flip).
+  XYZ EquatorialUp() const;
   CSky* m_sky = nullptr;                 // owned by the scene
   CGLRenderSurface* m_surface = nullptr;  // owned by the scene
   std::vector<SkyGridRecord> m_skyGrid;

@@ -79,8 +79,20 @@ wxString CSatellitePanel::KeptCaption(const char* key) { return ViewCaption(key)
 
 // ---- The tick ----
 
+bool CSatellitePanel::LookAgainIfTurned() {
+  if (!m_lookBasis) return false;
+  const LookBasis now = GetLookBasis();
+  bool same = true;
+  // The pole's direction is computed afresh each time: its last bits may differ.
+  for (size_t i = 0; i < now.size(); ++i) same = same && std::fabs(now[i] - (*m_lookBasis)[i]) < 1e-9;
+  if (same) return false;
+  LookAt(m_centerAltitude, m_centerAzimuth, false);
+  return true;
+}
+
 void CSatellitePanel::OnTimeChanged(double t) {
   SuspendSceneNotify();
+  const bool turned = LookAgainIfTurned();
 
   if (g_astroEngine && (m_engineTime == 0.0 || JdDiffSeconds(t, m_engineTime) > kEngineRefresh)) {
     m_engineTime = t;
@@ -157,7 +169,7 @@ void CSatellitePanel::OnTimeChanged(double t) {
   // Most ticks of the running clock change nothing a user could see; drawing them anyway kept the
   // processor busy with the same picture.
   PictureState now = CapturePicture(t);
-  if (m_inClockTick && !PictureMoved(m_drawnPicture, now, DegreesPerPixel())) return;
+  if (m_inClockTick && !turned && !PictureMoved(m_drawnPicture, now, DegreesPerPixel())) return;
   m_drawnPicture = std::move(now);
   TouchScene(true);
 }

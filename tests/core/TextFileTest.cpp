@@ -91,6 +91,30 @@ TEST(TextLines, QuotationsShowEveryByteAndColumnsCountCharacters) {
   EXPECT_EQ(EscapeControlCharacters(text, true).utf8_string(), "a\\x00\t\\x85\xC3\xBC\\u{D800}");
 }
 
+// A line a message quotes keeps its first characters and says how long it is, counted as the line
+// shows: a character of UTF-8 is one and is never cut in two; bytes that are no UTF-8 count one each.
+TEST(TextLines, LongLinesAreQuotedCutWithTheirLength) {
+  std::string umlauts;
+  for (int i = 0; i < 150; ++i) umlauts += "\xC3\xBC";
+  const struct {
+    const char* what;
+    std::string line, quoted;
+  } cases[] = {
+      {"short", "1 25544U", "1 25544U"},
+      {"as long as may be", std::string(100, 'x'), std::string(100, 'x')},
+      {"one too long", std::string(101, 'x'), std::string(100, 'x') + "... (101 characters)"},
+      {"UTF-8", umlauts, umlauts.substr(0, 200) + "... (150 characters)"},
+      {"bytes that are no UTF-8", std::string(150, '\xFC'), std::string(100, '\xFC') + "... (150 characters)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineForMessage(c.line), c.quoted) << c.what;
+    // The decoded text is cut the same way.
+    EXPECT_EQ(LineForMessage(DecodeTextLine(c.line)), DecodeTextLine(c.quoted)) << c.what;
+    // As UTF-8, the line decodes as its bytes do.
+    EXPECT_EQ(wxString::FromUTF8(TextLineUtf8(c.line)), DecodeTextLine(c.line)) << c.what;
+  }
+}
+
 TEST(TextLines, SplitAtAnyEndAfterTheMark) {
   TextLineReader reader(kMixed);
   std::string_view line;

@@ -1,6 +1,7 @@
 // Field splitting, number parsing with ranges, comment lines and angle texts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <locale>
 #include <thread>
@@ -35,6 +36,10 @@ TEST(TokenizeTest, SplitsTrimsAndKeepsEmptyFields) {
       {"", ",", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Items(Tokenize(c.text, c.delimiter)), c.want) << "\"" << c.text << "\"";
+  // A reader that wants four items is handed one more when there are more, and no more than that.
+  EXPECT_EQ(Items(Tokenize("1 2 3 4", " ", 4)), Strings({"1", "2", "3", "4"}));
+  EXPECT_EQ(Items(Tokenize(" 1 2  3 4 5 6 7", " ", 4)), Strings({"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(Items(Tokenize("a,,b,c", ",", 1)), Strings({"a", ""}));
 }
 
 TEST(FieldTest, FieldsAndSubFields) {
@@ -237,8 +242,13 @@ TEST(StringTest, TrimAndStreamNumbers) {
     bool ok;
     int value;
   };
-  const Case ints[] = {{" 42abc", true, 42}, {"-3", true, -3}, {"abc", false, 99}, {"", false, 99},
-                       {"99999999999", false, 99}};
+  const Case ints[] = {{" 42abc", true, 42},        {"-3", true, -3},
+                       {"abc", false, 99},           {"", false, 99},
+                       {"99999999999", false, 99},   {"\t\v\f\r\n+7", true, 7},
+                       {"+-5", false, 99},           {"-+5", false, 99},
+                       {"- 5", false, 99},           {"+", false, 99},
+                       {"-2147483648", true, INT_MIN}, {"2147483648", false, 99},
+                       {"0x10", true, 0},            {"007 5", true, 7}};
   for (const Case& c : ints) {
     int v = 99;
     EXPECT_EQ(ParseStdInt(c.text, v), c.ok) << c.text;

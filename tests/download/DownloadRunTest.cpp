@@ -189,7 +189,7 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
       {"a page of the server's with status 200", "/fault/htmlpage", kUnpackPlain,
        "The received file was refused: the received text holds no element set", 200},
       {"body without length cut inside a set", "/fault/cutplain", kUnpackPlain,
-       "(line 6, column 31: line 1 of an element set has", 200},
+       "(line 6, column 31: line 1 of element set 20580 \"HST\" has", 200},
       {"body without length cut after a name", "/fault/cutname", kUnpackPlain,
        "(line 5, columns 1-3: \"HST\" is a name that no element set follows", 200},
       {"refused connection", "", kUnpackPlain, "onnect", 0},

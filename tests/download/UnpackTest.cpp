@@ -97,11 +97,11 @@ TEST(Unpack, EachKindSavesTheWholeFileOrNothing) {
       {"a page of the server's", kUnpackPlain, "<html>\n<body>Back soon</body>\n</html>\n", false,
        "holds no element set"},
       {"cut inside a line", kUnpackPlain, kText.substr(0, kText.size() - 20), false,
-       "(line 6, column 51: line 2 of an element set has 50 columns"},
+       "(line 6, column 51: line 2 of element set 20580 \"HST\" has 50 columns"},
       {"cut after a name", kUnpackPlain, kSet1 + "HST\n", false,
        "(line 4, columns 1-3: \"HST\" is a name that no element set follows"},
       {"cut after a first line", kUnpackPlain, kSet1 + kSet2.substr(0, 74), false,
-       "(line 5, columns 1-69: line 1 of an element set without its line 2"},
+       "(line 5, columns 1-69: line 1 of element set 20580 \"HST\" without its line 2"},
       {"packed junk", kUnpackZlib, Deflate("<html>Maintenance</html>\n", 31), false, "holds no element set"},
       {"windows line ends and blank lines", kUnpackPlain, "\r\n" + kSet1 + "\r\n\r\n", true, ""},
       // The database loads a set whose only fault is a check digit: so is it saved.

@@ -91,6 +91,31 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
        {{1, 390, 100}, {3, 370, 100, false, false}, {4, 360, 85, false, false}, {5, 360, 115, false, false}},
        false,
        {{1, 401, 92}}},
+      {"at the right edge, its left sides over markers, on a crowded map: whole over a marker, not over the seam",
+       {{1, 390, 100}, {3, 370, 100, false, false}, {4, 360, 85, false, false}, {5, 360, 115, false, false}},
+       false,
+       {{1, 319, 92}},
+       1,
+       true},
+      // The first name, clear of markers, stands where the second one's sides on the left would.
+      {"at the right edge, its left sides over markers and a name, on a crowded map: left out, not split",
+       {{6, 255, 100}, {1, 390, 100}, {3, 370, 100, false, false}, {4, 360, 85, false, false},
+        {5, 360, 115, false, false}},
+       false,
+       {{6, 266, 92}},
+       0,
+       true},
+      {"at the right edge, its left sides over markers, selected: whole over a marker, not over the seam",
+       {{1, 390, 100, true}, {3, 370, 100, false, false}, {4, 360, 85, false, false}, {5, 360, 115, false, false}},
+       false,
+       {{1, 319, 92}},
+       1},
+      // Left of its marker it would stand 8 pixels, under two spaces, right of the first name, on its
+      // row; its sides on the right cross the seam.
+      {"where it would read as one with another name on its row: above its marker instead",
+       {{1, 200, 100}, {2, 350, 100}},
+       false,
+       {{1, 211, 92}, {2, 290, 77}}},
       {"at the top: below its level, not cut", {{1, 200, 4}}, false, {{1, 211, 4}}},
       {"at the bottom: above its level", {{1, 200, 196}}, false, {{1, 211, 180}}},
       {"two whose markers overlap: each beside both, the selected one first though it comes second",
@@ -182,7 +207,7 @@ TEST(MapNames, EachStandsBesideItsMarkerInsideTheMapAndClearOfTheOthersAcrossThe
     const auto selected = std::find_if(c.sats.begin(), c.sats.end(), [](const Sat& s) { return s.selected; });
     const std::vector<MapRect> kept = Kept(names, c.box);
     maptest::ExpectCleanNames(all, W, H, kSpace, kept, selected == c.sats.end() ? -1 : selected->id,
-                              OwnAreas(names, c.box));
+                              OwnAreas(names, c.box), c.crowd);
     std::vector<MapPlacedName> placed;
     int covers = 0;
     for (const MapPlacedName& p : all) {
@@ -258,7 +283,7 @@ TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) 
     const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, box);
     const std::vector<MapRect> kept = Kept(names, box);
     const maptest::Covered covered =
-        maptest::ExpectCleanNames(placed, W, H, kSpace, kept, selected, OwnAreas(names, box));
+        maptest::ExpectCleanNames(placed, W, H, kSpace, kept, selected, OwnAreas(names, box), count == 100);
     // Thirty names would fit on the map packed edge to edge: it is not crowded.
     if (count == 30) {
       EXPECT_EQ(covered.others, 0);
@@ -270,13 +295,22 @@ TEST(MapNames, ACrowdedMapLeavesNoNameOverAnotherAndAlwaysPlacesTheSelectedOne) 
     ASSERT_FALSE(placed.empty());
     EXPECT_EQ(placed[0].satellite, selected);
     EXPECT_GE(placed.size(), 8u);
-    // The others in the order given: first those clear of every marker, then those over some.
+    // The others in the order given: on a crowded map first those with a side whole on the map clear
+    // of every marker, then those without, which alone go over markers (or, where that is taken too,
+    // over the seam).
     auto over = [&](const MapPlacedName& p) {
       return std::any_of(kept.begin(), kept.end(), [&](const MapRect& r) { return maptest::Covers(p.box, r, W); });
     };
-    for (size_t i = 2; i < placed.size(); ++i) {
-      EXPECT_LE(over(placed[i - 1]), over(placed[i]));
-      if (over(placed[i - 1]) == over(placed[i])) {
+    auto later = [&](const MapPlacedName& p) {
+      return count == 100 &&
+             maptest::NoSideClear(p.mark, p.box.right - p.box.left, p.box.bottom - p.box.top, W, H, kept);
+    };
+    for (size_t i = 1; i < placed.size(); ++i) {
+      SCOPED_TRACE(placed[i].text);
+      EXPECT_TRUE(later(placed[i]) || !over(placed[i]));
+      if (i < 2) continue;
+      EXPECT_LE(later(placed[i - 1]), later(placed[i]));
+      if (later(placed[i - 1]) == later(placed[i])) {
         EXPECT_LT(placed[i - 1].satellite, placed[i].satellite);
       }
     }
@@ -297,7 +331,7 @@ TEST(MapNames, WhereEverySideIsOverMarkersTheNamesStillFillTheMap) {
     const std::vector<MapName> names = Names(sats);
     const std::vector<MapPlacedName> placed = PlaceMapNames(names, W, H, kSpace, box);
     const maptest::Covered covered =
-        maptest::ExpectCleanNames(placed, W, H, kSpace, Kept(names, box), 100, OwnAreas(names, box));
+        maptest::ExpectCleanNames(placed, W, H, kSpace, Kept(names, box), 100, OwnAreas(names, box), true);
     ASSERT_FALSE(placed.empty());
     EXPECT_EQ(placed[0].satellite, 100);
     EXPECT_GT(covered.selected, 0);

@@ -155,7 +155,16 @@ TEST(BlockFormat, HeaderNumbersThatDoNotReadStopTheSecondPass) {
   EXPECT_FALSE(AddBlocks(blocks, set, messages));
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_EQ(set.records[0].objectNumber, 100);
-  EXPECT_TRUE(messages.empty());
+  // The stop names the header's line, and says that what follows was left out.
+  EXPECT_EQ(messages, (MeasLines{"Station or object of the block header is not a number Line #4",
+                                 "Reading stopped at line 4; the lines after it were not read"}));
+
+  // The last block, without measurements: nothing was left out after it.
+  messages.clear();
+  set.Clear();
+  EXPECT_FALSE(AddBlocks(Parse({"1 100", "END", "ISS 4353", "END"}, messages), set, messages));
+  EXPECT_EQ(messages, MeasLines{"Station or object of the block header is not a number Line #3"});
+  messages.clear();
 
   // A header that reads but has no measurements adds nothing and is no failure.
   set.Clear();

@@ -166,6 +166,7 @@ TEST(IodLine, OnlyLongLinesAreDataAndCommentsPassSilently) {
   }
 }
 
+// Each message names its line, and a stop before further lines says that they were not read.
 TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
   const MeasLines lines = {
       kLines[1].line, "# a comment", "Observer: somebody", WithField(27, "13"), kLines[2].line,
@@ -175,9 +176,27 @@ TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
   EXPECT_FALSE(AddIodLines(lines, set, messages));
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_EQ(set.records[0].objectNumber, 28868);
-  EXPECT_EQ(messages, (MeasLines{"Found unknown line [Observer: somebody]",
-                                 "Wrong field format [date]. Value [13] out of bounds [1, 12]",
-                                 "Wrong field format [date]."}));
+  EXPECT_EQ(messages, (MeasLines{"line 3: Found unknown line [Observer: somebody]",
+                                 "line 4: Wrong field format [date]. Value [13] out of bounds [1, 12]",
+                                 "line 4: Wrong field format [date].",
+                                 "Reading stopped at line 4; the lines after it were not read"}));
+
+  // A bad last line (blank lines after it hold nothing) stops nothing further: no word of a stop. An
+  // angle code that is no digit has no message of its own; the stop still names its line.
+  const struct {
+    MeasLines lines;
+    MeasLines messages;
+  } stops[] = {
+      {{kLines[1].line, WithField(27, "13"), "", " \t"},
+       {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date]."}},
+      {{WithField(44, "x"), kLines[1].line}, {"Reading stopped at line 1; the lines after it were not read"}},
+  };
+  for (const auto& c : stops) {
+    set.Clear();
+    messages.clear();
+    EXPECT_FALSE(AddIodLines(c.lines, set, messages));
+    EXPECT_EQ(messages, c.messages);
+  }
 
   // Without the bad line everything is read, in order.
   set.Clear();

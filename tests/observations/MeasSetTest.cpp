@@ -94,14 +94,18 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
   const struct {
     const char* what;
     MeasLines lines;
-    size_t messages;
+    MeasLines messages;
   } cases[] = {
-      {"an IOD line with a month 13", {kIod1, kIodBadDate, kIod2}, 2},
-      // A block header whose numbers do not read: the earlier block stays.
+      {"an IOD line with a month 13",
+       {kIod1, kIodBadDate, kIod2},
+       {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date].",
+        "Reading stopped at line 2; the lines after it were not read"}},
+      // A block header whose numbers do not read: the earlier block stays, and the stop names the header.
       {"a block header that does not read",
        {"4353 25544", "300524 131225 05123456 +45123045 010035", "END", "4353 ISS",
         "300524 131225 05123456 +45123045 010035"},
-       0},
+       {"Station or object of the block header is not a number Line #4",
+        "Reading stopped at line 4; the lines after it were not read"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,7 +113,8 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
     MeasSet set;
     MeasLines messages;
     EXPECT_FALSE(set.LoadLines(c.lines, messages));
-    EXPECT_EQ(messages.size(), c.messages);
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_TRUE(set.GetFileError().empty());
     ASSERT_EQ(set.GetCount(), 1);
     EXPECT_EQ(set.records[0].stationNumber, 4353);
     ASSERT_TRUE(set.records[0].stationFound);
@@ -126,6 +131,30 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
   EXPECT_FALSE(set.records[0].stationFound);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages.back(), "Failed to load STATIONS.IN: No such file or directory");
+  // The station file's message is the one about a file.
+  EXPECT_EQ(set.GetFileError(), "Failed to load STATIONS.IN: No such file or directory");
+}
+
+// Of the messages about many lines the reader refuses, the first are kept and the rest counted in one
+// more: a file of a million such lines must not cost a million messages. What follows them is read
+// all the same.
+TEST(MeasSet, TheMessagesOfManyRefusedLinesAreCountedNotKept) {
+  Work work;
+  for (const bool block : {false, true}) {
+    SCOPED_TRACE(block ? "blocks" : "IOD lines");
+    MeasLines lines = block ? MeasLines{"4353 25544"} : MeasLines{};
+    lines.insert(lines.end(), 1000, "clouds");
+    lines.push_back(block ? "300524 131225 05123456 +45123045 010035" : kIod1);
+    MeasSet set;
+    MeasLines messages{"from before"};
+    EXPECT_TRUE(set.LoadLines(lines, messages));
+    EXPECT_EQ(set.GetCount(), 1);
+    ASSERT_EQ(messages.size(), 1 + MeasSet::kMostLineMessages + 1);
+    EXPECT_EQ(messages.front(), "from before");
+    // An unknown line of the block format gives two messages: where it is, and the line.
+    const size_t told = block ? 2000 : 1000;
+    EXPECT_EQ(messages.back(), "... and " + std::to_string(told - MeasSet::kMostLineMessages) + " more messages");
+  }
 }
 
 TEST(MeasSet, WithoutTheStationFileTheLoadFailsAfterReadingEverything) {
@@ -164,7 +193,7 @@ TEST(MeasSet, FilesAreReadAsTextWithTheirMessagesInTheToolkitsStrings) {
   ASSERT_TRUE(set.LoadFile(work.dir / "obs.txt", messages));
   EXPECT_EQ(set.GetCount(), 2);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Found unknown line [not a measurement]");
+  EXPECT_EQ(messages[0], "line 2: Found unknown line [not a measurement]");
 
   // The end word of the older files in its 8-bit bytes.
   kvtest::WriteFile(work.dir / "blocks.txt",
@@ -184,6 +213,7 @@ TEST(MeasSet, FilesThatCannotHoldMeasurementsAreRefusedWithAMessage) {
   EXPECT_FALSE(set.LoadFile(work.dir / "missing.txt", messages));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].StartsWith("Error while opening file ")) << messages[0];
+  EXPECT_EQ(set.GetFileError(), messages[0]) << "a message about the file, not a line";
 
   // A picture or a program: bytes that no text holds.
   std::string binary = "\x89PNG\r\n\x1a\n";
@@ -192,6 +222,7 @@ TEST(MeasSet, FilesThatCannotHoldMeasurementsAreRefusedWithAMessage) {
   EXPECT_FALSE(set.LoadFile(work.dir / "picture.png", messages));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].StartsWith("File is not a text file")) << messages[0];
+  EXPECT_EQ(set.GetFileError(), messages[0]) << "a message about the file, not a line";
   EXPECT_EQ(set.GetCount(), 0);
 
   // Far larger than any measurement file: refused before it is read (the file is sparse).
@@ -204,6 +235,7 @@ TEST(MeasSet, FilesThatCannotHoldMeasurementsAreRefusedWithAMessage) {
   EXPECT_FALSE(set.LoadFile(huge, messages));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].StartsWith("File is too large")) << messages[0];
+  EXPECT_EQ(set.GetFileError(), messages[0]) << "a message about the file, not a line";
   EXPECT_EQ(set.GetCount(), 0);
 }
 

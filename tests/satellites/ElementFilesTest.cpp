@@ -2,6 +2,7 @@
 // routines of the Keplerian tables.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,9 @@ TEST(TleFileReader, ReportsSayWhatBecameOfTheLineAndItsSet) {
         "expected); the line is ignored"}},
       {"a cut line 2 costs its set", "CUT\n" + line1 + "\n" + line2.substr(0, 50) + "\nNEXT\n" + a,
        {"NEXT"},
-       {"line 3: line 2 of an element set has 50 columns, 69 expected; the set is skipped"}},
+       {"line 3: line 2 of element set 11111 \"CUT\" has 50 columns, 69 expected; the set is skipped"}},
       {"a cut line 1 alone is ignored", line1.substr(0, 40) + "\n", {},
-       {"line 1: line 1 of an element set has 40 columns, 69 expected; the line is ignored"}},
+       {"line 1: line 1 of element set 11111 has 40 columns, 69 expected; the line is ignored"}},
   };
   for (const Case& c : cases) {
     ElementFileProblems problems;
@@ -146,6 +147,77 @@ TEST(TleFileReader, ReportsSayWhatBecameOfTheLineAndItsSet) {
     for (const ElementFileProblem& p : problems)
       reports.push_back(wxString::Format("line %d: ", p.line).utf8_string() + p.reason.utf8_string());
     EXPECT_EQ(reports, c.reports) << c.what;
+  }
+}
+
+// A line 1 and a line 2 make a set only when their catalogue numbers agree: a set one of whose lines
+// is damaged or missing must not lend its other line to the next satellite, which would then be
+// computed in the wrong orbit; every set lost so is told with its number and name.
+TEST(TleFileReader, LinesOfDifferentCatalogueNumbersMakeNoSet) {
+  const std::map<int, double> inclination = {{6153, 35.0063}, {23561, 98.7960}};
+  auto line = [&](int which, int norad) {
+    kvtest::TleFields f;
+    f.norad = norad;
+    f.incl = inclination.at(norad);
+    std::string l1, l2;
+    kvtest::MakeTle(f, l1, l2);
+    return (which == 1 ? l1 : l2) + "\n";
+  };
+  const std::string oao1 = line(1, 6153), oao2 = line(2, 6153), ari1 = line(1, 23561), ari2 = line(2, 23561);
+  const std::string ariane = "ARIANE 40+ R/B\n" + ari1 + ari2;
+  std::string oao1Long = oao1, oao2Short = oao2, oao2Unpadded = oao2;
+  oao1Long.replace(14, 1, "\xC3\xA9");  // a UTF-8 character in the designator: 70 bytes
+  oao2Short.erase(60, 1);
+  oao2Unpadded.replace(2, 5, " 6153");
+  struct Report {
+    int line;
+    const char* set;
+    const char* outcome;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> sets;  // name and number of each set read
+    std::vector<Report> reports;
+  } cases[] = {
+      {"line 1 one byte too long", "OAO 3\n" + oao1Long + oao2 + ariane,
+       {"ARIANE 40+ R/B 23561"},
+       {{2, "line 1 of element set 06153 \"OAO 3\" has 70 columns", "the set is skipped"}}},
+      {"line 2 too short", "OAO 3\n" + oao1 + oao2Short + ariane,
+       {"ARIANE 40+ R/B 23561"},
+       {{3, "line 2 of element set 06153 \"OAO 3\" has 68 columns", "the set is skipped"}}},
+      {"line 2 of two sets swapped", "OAO 3\n" + oao1 + ari2 + "ARIANE 40+ R/B\n" + ari1 + oao2,
+       {"ARIANE 40+ R/B 23561"},
+       {{2, "line 1 of element set 06153 \"OAO 3\" without its line 2", "the set is skipped"},
+        {6, "line 2 of element set 06153 without its line 1", "the set is skipped"}}},
+      {"a lone line 2", "OAO 3\n" + oao2 + ariane,
+       {"ARIANE 40+ R/B 23561"},
+       {{2, "line 2 of element set 06153 \"OAO 3\" without its line 1", "the set is skipped"}}},
+      {"a lone line 1 at the end", ariane + "OAO 3\n" + oao1,
+       {"ARIANE 40+ R/B 23561"},
+       {{5, "line 1 of element set 06153 \"OAO 3\" without its line 2", "the set is skipped"}}},
+      {"the same number with and without its leading zero", "OAO 3\n" + oao1 + oao2Unpadded + ariane,
+       {"OAO 3 6153", "ARIANE 40+ R/B 23561"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ElementFileProblems problems;
+    std::vector<std::string> sets;
+    for (const SatFileEntryTLE& e : ReadTles(c.bytes, &problems)) {
+      const int norad = ParseTleColumnInt(e.GetLine1Bytes(), 3, 7);
+      sets.push_back(e.GetName().utf8_string() + " " + std::to_string(norad));
+      // Both lines of the satellite: its own orbit.
+      EXPECT_EQ(ParseTleColumnInt(e.GetLine2Bytes(), 3, 7), norad);
+      EXPECT_DOUBLE_EQ(ParseTleColumnDouble(e.GetLine2Bytes(), 9, 16), inclination.at(norad));
+    }
+    EXPECT_EQ(sets, c.sets);
+    ASSERT_EQ(problems.size(), c.reports.size()) << wxJoin(problems.FormatLines(), '\n');
+    for (size_t i = 0; i < problems.size(); ++i) {
+      EXPECT_EQ(problems[i].line, c.reports[i].line);
+      EXPECT_TRUE(problems[i].reason.StartsWith(wxString::FromUTF8(c.reports[i].set))) << problems[i].reason;
+      EXPECT_TRUE(problems[i].reason.EndsWith(c.reports[i].outcome)) << problems[i].reason;
+    }
   }
 }
 

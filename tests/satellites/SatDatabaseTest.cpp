@@ -79,8 +79,8 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
   // For the user, one line per file in the order of the list: its problem, or their number and the
   // first.
   EXPECT_EQ(wxJoin(db.GetLoadProblems().SummaryLines(), '\n').utf8_string(),
-            "broken.txt: 2 problems; the first, line 9, column 61: line 2 of an element set has 60 columns, 69 "
-            "expected; the set is skipped\n"
+            "broken.txt: 2 problems; the first, line 9, column 61: line 2 of element set 27424 \"CUT LINE 2\" has "
+            "60 columns, 69 expected; the set is skipped\n"
             "table.kep: 2 problems; the first, line 4, columns 45-56: field 8 (semi-major axis) is not a number: "
             "\"not-a-number\"; the line is skipped\n"
             "gone.txt: Can't open file " + (dir / "tle/gone.txt") + ": No such file or directory\n"
@@ -139,7 +139,7 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
   EXPECT_EQ(problems.CountFor("many.txt"), 30);
   EXPECT_EQ(problems.CountFor("few.txt"), 1);
   ASSERT_EQ(problems.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 1));
-  EXPECT_EQ(problems[0].Format(), "many.txt, line 1, column 61: line 1 of an element set has 60 columns, 69 "
+  EXPECT_EQ(problems[0].Format(), "many.txt, line 1, column 61: line 1 of element set 90001 has 60 columns, 69 "
                                   "expected; the line is ignored");
 
   std::vector<std::string> logged;
@@ -147,7 +147,7 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
     if (line.find("Warning:") != std::string::npos) logged.push_back(line.substr(line.find("Warning:")));
   ASSERT_EQ(logged.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 2));
   EXPECT_EQ(logged[ElementFileProblems::kListedPerFile], "Warning:many.txt: 20 more problems not listed (30 in all)");
-  EXPECT_EQ(logged.back(), "Warning:few.txt, line 1, column 51: line 1 of an element set has 50 columns, 69 "
+  EXPECT_EQ(logged.back(), "Warning:few.txt, line 1, column 51: line 1 of element set 90001 has 50 columns, 69 "
                            "expected; the line is ignored");
 }
 
@@ -173,10 +173,10 @@ TEST(SatDatabaseLoad, AFilesProblemsAreListedInTheOrderOfItsLines) {
       << summary;
 }
 
-// What the readers pass on to the load: a set whose only fault is a check digit or the number its
-// line 2 carries computes like any other and loads; a set whose columns are broken is skipped with
-// the reason.
-TEST(SatDatabaseLoad, ChecksumsAndTheLineTwoNumberAreNotTestedBrokenColumnsAre) {
+// What the readers pass on to the load: a set whose only fault is a check digit computes like any
+// other and loads; a set whose columns are broken is skipped with the reason, and so is one whose line
+// 2 carries another number: the two lines are no set.
+TEST(SatDatabaseLoad, ChecksumsAreNotTestedBrokenColumnsAndTheLineTwoNumberAre) {
   auto offByOne = [](std::string line) {
     line[68] = static_cast<char>('0' + (line[68] - '0' + 1) % 10);
     return line;
@@ -189,7 +189,8 @@ TEST(SatDatabaseLoad, ChecksumsAndTheLineTwoNumberAreNotTestedBrokenColumnsAre) 
   } cases[] = {
       {"line 1 check digit", [&](std::string& l1, std::string&) { l1 = offByOne(l1); }, "", 0},
       {"line 2 check digit", [&](std::string&, std::string& l2) { l2 = offByOne(l2); }, "", 0},
-      {"line 2 carries another number", [](std::string&, std::string& l2) { l2.replace(2, 5, "12345"); }, "", 0},
+      {"line 2 carries another number", [](std::string&, std::string& l2) { l2.replace(2, 5, "12345"); },
+       "without its line 2", 2},
       {"line 2 cut", [](std::string&, std::string& l2) { l2.resize(50); }, "50 columns", 3},
       {"epoch no number", [](std::string& l1, std::string&) { l1.replace(20, 3, "1x6"); }, "epoch day", 2},
   };
@@ -213,6 +214,32 @@ TEST(SatDatabaseLoad, ChecksumsAndTheLineTwoNumberAreNotTestedBrokenColumnsAre) 
       EXPECT_TRUE(db.CalcSatAt(0, db.GetSatEpoch(0) + 0.1, kCalcLookSubPoint, &r));
     }
   }
+}
+
+// A set lost through a damaged line is told by its number and name, in the load's box and in the boot
+// log, and the satellite after it keeps its own orbit.
+TEST(SatDatabaseLoad, ASetLostThroughADamagedLineIsNamedInTheBoxAndTheBootLog) {
+  kvtest::TleFields oao, ariane;
+  oao.norad = 6153;
+  oao.incl = 35.0063;
+  ariane.norad = 23561;
+  ariane.incl = 98.796;
+  std::string oao1, oao2, ariane1, ariane2;
+  kvtest::MakeTle(oao, oao1, oao2);
+  kvtest::MakeTle(ariane, ariane1, ariane2);
+  oao1.replace(14, 1, "\xC3\xA9");  // a UTF-8 character in the designator
+  SatDatabaseDir dir;
+  dir.AddFile("visual.txt", "OAO 3\n" + oao1 + "\n" + oao2 + "\nARIANE 40+ R/B\n" + ariane1 + "\n" + ariane2 + "\n");
+  CSatDatabase& db = dir.Make();
+  ASSERT_EQ(Norads(db), std::vector<int>{23561});
+  wxArrayString lines;
+  ASSERT_TRUE(db.GetSat(0)->GetElementLines(dir.settings.directory, lines));
+  EXPECT_EQ(lines[2].utf8_string(), ariane2);
+  const std::string lost = "visual.txt, line 2, column 70: line 1 of element set 06153 \"OAO 3\" has 70 columns";
+  const std::string box = FormatLoadProblemsMessage(db.GetLoadProblems()).utf8_string();
+  EXPECT_NE(box.find(lost), std::string::npos) << box;
+  const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
+  EXPECT_NE(log.find(lost), std::string::npos) << log;
 }
 
 TEST(SatDatabaseLoad, AMissingElementDirectoryFailsTheStartWithItsMessage) {

@@ -70,7 +70,7 @@ TEST(ObserverSites, EditedListIsWrittenAndReadBackEqual) {
   CObserverList& sites = *opts.GetObserverList();
   EXPECT_EQ(sites.Count(), CObserverList::kMaxSites);
   sites.GetArray().DeleteAll();
-  // A "]" in a name would end the name in the file.
+  // A "]" in a name would end the name in the file, and a "[" would stay without its partner.
   sites.GetArray().Add(new CObserver(-33.8688, 151.2093, 58.5, 10, "Sydney [Obs]"));
   sites.GetArray().Add(new CObserver(48.2082, 16.3738, 171, 1, "Vienna"));
   wxString error;
@@ -79,7 +79,7 @@ TEST(ObserverSites, EditedListIsWrittenAndReadBackEqual) {
   // The file's own comment stays.
   EXPECT_EQ(dir.Read("Data/observer.dat"),
             "#header\n"
-            "[Sydney [Obs] -33.868800 151.209300 58.5 10\n"
+            "[Sydney Obs] -33.868800 151.209300 58.5 10\n"
             "[Vienna] 48.208200 16.373800 171 1\n");
   CObserverList again;
   ASSERT_EQ(again.Count(), 2);

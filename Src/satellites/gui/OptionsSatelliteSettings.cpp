@@ -91,12 +91,13 @@ void CSatFilterSettings::ReadControls() {
   }
 }
 
-void CSatFilterSettings::SaveChanged() {
-  for (CVar* v : Vars()) {
-    if (v->unchanged) continue;
-    if (m_options) v->Save(m_options);
-    v->unchanged = true;
+bool CSatFilterSettings::SaveChanged(wxString* error) {
+  if (!m_options) {
+    for (CVar* v : Vars()) v->unchanged = true;
+    return true;
   }
+  const std::array<CVar*, 6> vars = Vars();
+  return m_options->SaveChanged(std::vector<CVar*>(vars.begin(), vars.end()), error);
 }
 
 void CSatFilterSettings::UpdateControls() {

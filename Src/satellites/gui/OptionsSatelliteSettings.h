@@ -30,8 +30,9 @@ class CSatFilterSettings {
   wxSizer* CreateRows(wxWindow* parent);
   // Controls -> variables; a variable whose control holds another value is marked changed.
   void ReadControls();
-  // Saves the changed variables into the options object's buffer.
-  void SaveChanged();
+  // Saves the changed variables and writes their file (COptions::SaveChanged); false, with the file
+  // and the reason in `error`, when the change could not be written.
+  bool SaveChanged(wxString* error = nullptr);
   // Reads every condition from the file again; one the file has no line for takes its default.
   void LoadAll();
   void UpdateControls();

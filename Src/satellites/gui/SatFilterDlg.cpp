@@ -46,11 +46,11 @@ void CSatFilterDlg::Build() {
 void CSatFilterDlg::OnOk(wxCommandEvent& event) {
   if (m_settings) {
     m_settings->ReadControls();
-    m_settings->SaveChanged();
     // The conditions are on disk before they act, so a crash never loses them; a file that could not
-    // be written is said, and the dialog stays open with the values.
+    // be written is said, and the dialog stays open with the values. Only the filter's own file
+    // counts: another settings file that cannot be read or written holds up nothing here.
     wxString error;
-    if (g_options && !g_options->FlushIniFiles(&error)) {
+    if (!m_settings->SaveChanged(&error)) {
       ShowSaveFailure(error, this);
       return;
     }

@@ -201,6 +201,27 @@ LabelSide CGLRenderAzimuths::OutwardSide(double angle) {
   return LabelSide::LeftUp;
 }
 
+std::vector<LabelSide> CGLRenderAzimuths::ChartLetterSides(double centreX, double centreY, double x, double y,
+                                                           const LabelBox& extent, double width, double height) {
+  const double radius = std::hypot(x - centreX, y - centreY);
+  const std::vector<LabelSide> all =
+      LabelPlacer::Preferring({OutwardSide(WrapDegrees(std::atan2(x - centreX, y - centreY) * kRadToDeg))});
+  const LabelBox window{0.0, 0.0, width, height};
+  std::vector<LabelSide> outside;
+  for (LabelSide side : all) {
+    double originX, originY;
+    const LabelBox box =
+        LabelPlacer::Candidate(LabelBox{x, y, x, y}, extent, side, LabelPlacer::kGap, originX, originY);
+    // The box's point nearest to the centre.
+    const double dx = std::max({box.left - centreX, 0.0, centreX - box.right});
+    const double dy = std::max({box.bottom - centreY, 0.0, centreY - box.top});
+    if (box.Within(window) && std::hypot(dx, dy) >= radius * (1.0 - 1e-9)) outside.push_back(side);
+  }
+  // Only these: a side the letter kept from the last frame, taken before the chart was turned, may
+  // now reach into the circle.
+  return outside.empty() ? all : outside;
+}
+
 void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
   CSatellitePanel* owner = GetOwner();
   auto* view = dynamic_cast<CSatelliteCoinPanel*>(owner);
@@ -214,16 +235,22 @@ void CGLRenderAzimuths::GLRender(SoGLRenderAction* action) {
   // the horizon circle, away from the sky inside it.
   const bool above = view->KeepsHorizonTextsAbove();
 
-  const double rotation = owner->GetChartRotation() * kRadToDeg;
+  // The chart's centre, the zenith, on the screen: a letter steps away from it, whichever way the
+  // chart is turned or mirrored.
+  double zenithX = 0.0, zenithY = 0.0, depth = 0.0;
+  pixels.ProjectToPixels(owner->HorizontalToView(90, 0, 5), zenithX, zenithY, depth);
   for (int i = 0; i < 4 && i < static_cast<int>(m_captions.GetCount()); ++i) {
     const double azimuth = 90.0 * i;
     double x, y;
     if (!pixels.ProjectInFront(owner->HorizontalToView(0, azimuth, 5), x, y)) continue;
-    const std::vector<LabelSide> sides =
-        above ? LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft})
-              : LabelPlacer::Preferring({OutwardSide(WrapDegrees(rotation + azimuth))});
-    SubmitText(pixels, LabelRank::Compass, i, LabelBox{x, y, x, y}, ToGLFontText(m_captions[i]), colour, 1.0, above,
-               sides);
+    const std::string text = ToGLFontText(m_captions[i]);
+    LabelBox extent;
+    std::vector<LabelSide> sides;
+    if (above)
+      sides = LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft});
+    else if (GetTextFont()->Extent(text.c_str(), 1.0, extent.left, extent.bottom, extent.right, extent.top))
+      sides = ChartLetterSides(zenithX, zenithY, x, y, extent, pixels.Width(), pixels.Height());
+    SubmitText(pixels, LabelRank::Compass, i, LabelBox{x, y, x, y}, text, colour, 1.0, above, sides);
   }
 
   if (owner->GetTrackPoints().Count() > 0) {

@@ -57,8 +57,15 @@ class CGLRenderAzimuths : public CGLRenderLayer {
   void GLRender(SoGLRenderAction* action) override;
 
   // The side of its point on the horizon where a compass letter of the chart stands outside the
-  // horizon circle: `angle` is the letter's azimuth turned by the chart's rotation (degrees, 0..360).
+  // horizon circle: `angle` is the way from the circle's centre to the point on the screen, clockwise
+  // from up (degrees, 0..360).
   static LabelSide OutwardSide(double angle);
+  // The sides a compass letter of the chart may take beside its point (x, y) on the horizon circle
+  // round (centreX, centreY), for a text of `extent`, in a window of width x height pixels: those
+  // where it lies wholly outside the circle and inside the window, the outward side first; where
+  // none does, every side, the outward one first.
+  static std::vector<LabelSide> ChartLetterSides(double centreX, double centreY, double x, double y,
+                                                 const LabelBox& extent, double width, double height);
 
  private:
   wxArrayString m_captions;

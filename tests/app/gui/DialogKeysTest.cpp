@@ -69,6 +69,8 @@ namespace {
 
 using kvtest::HasKeyboard;
 using kvtest::PressKey;
+using kvtest::SendMenuCommand;
+using kvtest::TypeInto;
 using kvtest::TypeText;
 
 // ---- What a dialog may have written ----
@@ -190,23 +192,6 @@ struct PopupAnswers {
   }
   ~PopupAnswers() { GetViewInteractionHooks() = ViewInteractionHooks(); }
 };
-
-void SendMenuCommand(wxWindow* window, int id) {
-  wxCommandEvent command(wxEVT_MENU, id);
-  command.SetEventObject(window);
-  window->GetEventHandler()->ProcessEvent(command);
-}
-
-// Puts the keyboard into the field, its text selected, and types over it.
-void TypeInto(wxTextCtrl* field, const char* text) {
-  ASSERT_NE(field, nullptr);
-  field->SetFocus();
-  field->SelectAll();
-  ASSERT_TRUE(kvtest::WaitUntil([field] { return wxWindow::FindFocus() == field; })) << "the field takes no keyboard";
-  TypeText(text);
-  ASSERT_TRUE(kvtest::WaitUntil([field, text] { return field->GetValue() == text; }))
-      << "typed \"" << text << "\", the field shows \"" << field->GetValue() << "\"";
-}
 
 struct DialogKeys : ::testing::Test {
   apptest::WorkDir dir;

@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "KeyboardSupport.h"
 #include "ViewPages.h"
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
@@ -55,13 +56,6 @@ void RightClickRow(CSatList* list, int satellite) {
   list->GetEventHandler()->ProcessEvent(click);
 }
 
-// A menu command of the dialog's, as its pop-up menus send it.
-void SendMenuCommand(wxWindow* window, int id) {
-  wxCommandEvent command(wxEVT_MENU, id);
-  command.SetEventObject(window);
-  window->GetEventHandler()->ProcessEvent(command);
-}
-
 }  // namespace
 
 DialogPlaces::DialogPlaces() {
@@ -94,7 +88,7 @@ DialogPlaces::DialogPlaces() {
     ASSERT_NE(database, nullptr);
     ASSERT_GT(database->GetAllList()->GetItemCount(), 0);
     database->ShowInfo(*database->AllRow(0));
-    for (int id : {ID_SATDLG_COLUMNS, ID_SATDLG_DOWNLOAD, ID_SATDLG_DIRECTORY}) SendMenuCommand(database, id);
+    for (int id : {ID_SATDLG_COLUMNS, ID_SATDLG_DOWNLOAD, ID_SATDLG_DIRECTORY}) kvtest::SendMenuCommand(database, id);
   };
   using Types = std::vector<std::type_index>;
   const Types database = {typeid(CSatDlg), typeid(CSatInfoDlg), typeid(CSetupColumnsDlg), typeid(CDownloadDlg),

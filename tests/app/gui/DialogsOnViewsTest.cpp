@@ -19,11 +19,13 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "ViewPages.h"
+#include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/EventDlg.h"
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
 #include "app/ToolBar.h"
+#include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
 #include "astro/StarCatalog.h"
 #include "core/JulianDate.h"
@@ -31,6 +33,8 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/ColorVar.h"
 #include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
+#include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
@@ -198,6 +202,149 @@ TEST_F(DialogsOnViews, ANewMountOrMirroredChartTurnsTheShownViewAboutItsCentre) 
     Redraw(chart, probe);
     probe->Project(chart->HorizontalToView(0, 90, 0), x, y);
     EXPECT_EQ(x < chart->GetViewerWidth() / 2.0, ticked) << (ticked ? "ticked" : "cleared");
+  }
+}
+
+// The view shown again (its page chosen, or drawn anew when it is the one shown), and waited for.
+void ShowAgain(CSatelliteCoinPanel* view, FrameReadback* probe) {
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  const int page = book->FindPage(view);
+  if (book->GetSelection() == page)
+    apptest::RedrawAndWait(view, probe);
+  else
+    apptest::DrawnAfter(probe, [&] { book->SetSelection(page); });
+}
+
+// The picture is the one a look at the view's own centre gives now: two directions near the centre
+// stay on the same pixels through such a look.
+void ExpectAsAFreshLook(CSatelliteCoinPanel* view, FrameReadback* probe, const std::string& what) {
+  const double alt = view->GetCenterAltitude(), az = view->GetCenterAzimuth();
+  const XYZ points[] = {view->HorizontalToView(alt + 10, az, 0), view->HorizontalToView(alt, az + 10, 0)};
+  double before[2][2], after[2][2];
+  for (int i = 0; i < 2; ++i) probe->Project(points[i], before[i][0], before[i][1]);
+  view->LookAt(alt, az, false);
+  apptest::RedrawAndWait(view, probe);
+  for (int i = 0; i < 2; ++i) {
+    probe->Project(points[i], after[i][0], after[i][1]);
+    EXPECT_NEAR(before[i][0], after[i][0], 1.0) << what << ", point " << i;
+    EXPECT_NEAR(before[i][1], after[i][1], 1.0) << what << ", point " << i;
+  }
+}
+
+// A new site turns the equatorial mount's picture as a look at the same centre from there does, the
+// site typed or picked from the observer menu, with the sky shown or the calculations page.
+TEST_F(DialogsOnViews, ANewSiteTurnsTheEquatorialSkyAsAFreshLookAtTheSameCentre) {
+  const double t = 2458139.4166666667;  // 20.01.2018 22:00 UT
+  FrameReadback* probe = Show(sky);
+  CObserverList* sites = o->GetObserverList();
+  sites->GetArray().DeleteAll();
+  sites->GetArray().Add(new CObserver(19.8207, -155.468, 4205, -10, "Mauna Kea"));
+  const struct {
+    const char* name;
+    const char *lat, *lon;  // typed; null: the site is picked from the menu
+    double azimuth;  // of the centre, on the side of the visible pole
+    bool skyShown;
+  } cases[] = {
+      {"typed", "19.8207", "-155.468", 21.89, true},
+      {"picked", nullptr, nullptr, 21.89, true},
+      {"typed with the calculations page shown", "19.8207", "-155.468", 21.89, false},
+      {"typed south of the equator", "-33.87", "151.21", 201.89, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    o->MoveObserver(51.4779, -0.0015, 46);
+    g_astroEngine->SetSettings(MakeAstroSettings(*o));
+    sky->SetMountType(1);
+    sky->SetFlipHorizontal(false);
+    sky->SetFlipVertical(false);
+    sky->SetFov(60, false);
+    g_mainFrame->SetTime(t);
+    sky->LookAt(19.69, c.azimuth, true);
+    ShowAgain(sky, probe);
+    if (!c.skyShown) g_mainFrame->GetNotebook()->SetSelection(0);
+    ASSERT_TRUE(Apply([&] {
+      if (c.lat) {
+        o->Latitude->GetTextCtrl()->ChangeValue(c.lat);
+        o->Longitude->GetTextCtrl()->ChangeValue(c.lon);
+      } else {
+        dialog->OnObserverMenuItem(ID_OPT_OBSERVER_FIRST);
+      }
+    }));
+    ASSERT_NE(o->Latitude->value, 51.4779);
+    ShowAgain(sky, probe);
+    EXPECT_NEAR(sky->GetCenterAltitude(), 19.69, 1e-6);
+    EXPECT_NEAR(sky->GetCenterAzimuth(), c.azimuth, 1e-6);
+    // The visible pole is what the equatorial mount puts on top.
+    double poleAlt, poleAz;
+    RaDecToAltAz(g_mainFrame->GetTime(), 0, o->Latitude->value > 0 ? kPi / 2 : -kPi / 2, poleAlt, poleAz);
+    double x, y, freshX, freshY;
+    probe->Project(sky->HorizontalToView(poleAlt, poleAz, 0), x, y);
+    sky->LookAt(19.69, c.azimuth, false);
+    Redraw(sky, probe);
+    probe->Project(sky->HorizontalToView(poleAlt, poleAz, 0), freshX, freshY);
+    EXPECT_NEAR(x, freshX, 1.0);
+    EXPECT_NEAR(y, freshY, 1.0);
+    EXPECT_NEAR(x, sky->GetViewerWidth() / 2.0, 1.0) << "the pole straight above the centre";
+  }
+  sites->GetArray().DeleteAll();
+}
+
+// The mount and the flips are the sky's own: applied from any page, their menu checks and tools show
+// them at once, and the sky and the chart (mirrored) show them when their pages come.
+TEST_F(DialogsOnViews, TheMountAndFlipChecksFollowOptionsFromEveryPageAndTheViewsComeTurned) {
+  FrameReadback* chartProbe = Show(chart);
+  chart->LookAt(30, 100, true);
+  FrameReadback* skyProbe = Show(sky);
+  sky->SetFov(60, false);
+  sky->LookAt(30, 100, true);
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  CToolBar* tools = g_mainFrame->GetCommandToolBar();
+  for (int page = 0; page < static_cast<int>(book->GetPageCount()); ++page) {
+    for (int round = 0; round < 2; ++round) {
+      const std::string where = "page " + std::to_string(page) + ", round " + std::to_string(round);
+      book->SetSelection(page);
+      const bool equatorial = sky->GetMountType() != 1;
+      const bool flipH = !o->SkyFlipHorizontal->value, flipV = !o->SkyFlipVertical->value;
+      const bool mirrored = !o->ChartInvertMap->value;
+      ASSERT_TRUE(Apply([&] {
+        o->SkyMountType->GetControl()->SetSelection(equatorial ? 0 : 1);
+        o->SkyFlipHorizontal->GetControl()->SetValue(flipH);
+        o->SkyFlipVertical->GetControl()->SetValue(flipV);
+        o->ChartInvertMap->GetControl()->SetValue(mirrored);
+      }));
+      ASSERT_EQ(sky->GetMountType() == 1, equatorial) << where;
+      for (const auto& [command, on] :
+           {std::pair{ID_EQ_MOUNT, equatorial}, {ID_FLIP_HORIZONTAL, flipH}, {ID_FLIP_VERTICAL, flipV}}) {
+        EXPECT_EQ(MenuChecked(command), on) << where << ", command " << command;
+        if (tools->FindById(command)) {
+          EXPECT_EQ(tools->GetToolState(command), on) << where << ", tool " << command;
+        }
+      }
+      ShowAgain(sky, skyProbe);
+      EXPECT_NEAR(sky->GetCenterAltitude(), 30, 1e-6) << where;
+      EXPECT_NEAR(sky->GetCenterAzimuth(), 100, 1e-6) << where;
+      ExpectAsAFreshLook(sky, skyProbe, "the sky, " + where);
+      ShowAgain(chart, chartProbe);
+      double alt, az;
+      chart->ScreenToHorizontal(chart->GetViewerWidth() / 2, chart->GetViewerHeight() / 2, alt, az);
+      EXPECT_NEAR(alt, 30, 0.1) << "the chart's centre, " << where;
+      EXPECT_NEAR(az, 100, 0.1) << "the chart's centre, " << where;
+      ExpectAsAFreshLook(chart, chartProbe, "the chart, " + where);
+    }
+  }
+}
+
+// Without the bright-star catalogue no view keeps its figures on, whichever page was shown when it
+// went: each view's check comes up cleared.
+TEST_F(DialogsOnViews, TheFiguresGoFromEveryViewWithTheBrightStarCatalogue) {
+  for (CSatelliteCoinPanel* view : {static_cast<CSatelliteCoinPanel*>(sky), static_cast<CSatelliteCoinPanel*>(chart)})
+    view->SetConstellations(true);
+  g_mainFrame->GetNotebook()->SetSelection(0);
+  ASSERT_TRUE(Apply([&] { o->BSCCat->GetCheckBox()->SetValue(false); }));
+  for (CSatelliteCoinPanel* view : {static_cast<CSatelliteCoinPanel*>(sky), static_cast<CSatelliteCoinPanel*>(chart)}) {
+    Show(view);
+    EXPECT_FALSE(view->IsConstellations());
+    EXPECT_FALSE(MenuChecked(ID_CONSTELLATIONS));
   }
 }
 

@@ -31,6 +31,7 @@
 #include "AppTestSupport.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "KeyboardSupport.h"
 #include "LayoutCheck.h"
 #include "TestTicks.h"
 #include "TestUtcClock.h"
@@ -437,33 +438,169 @@ TEST_F(OptionsDialog, NumbersAppliedAndKeptInASiteShowTheSameAfterTheNextStart) 
   EXPECT_EQ(site.height, 1234.56789012);
 }
 
-// A site's name is compared with the others as the list keeps it: without "]", without blanks at its
-// ends, cut to 20 characters. Names that would be kept alike are refused; the others are added and
-// read back as they were added, each once.
+// What the observer fields show when OK is pressed is what is kept, whatever was pressed before: the
+// settings in force, their file and the next start. Each site added on the way holds what the fields
+// showed when it was added. Values are typed into the real dialog; its buttons and its observer menu
+// are pressed as the user presses them.
+TEST(OptionsObserver, WhatTheFieldsShowAtOkIsKeptWhateverWasPressedBefore) {
+  struct Site {
+    const char *lat, *lon, *height, *zone;  // as the fields show them
+  };
+  const Site toronto{"43.65", "-79.38", "76", "-5"}, munich{"48.14", "11.58", "520", "1"};
+  enum Kind { Type, Add, Pick, Apply, TypeHeight };
+  struct Step {
+    Kind kind;
+    Site site;  // Type: what is typed
+    const char* text;  // Add: the name; TypeHeight: the height
+    int index;  // Pick: which of the sites added here
+  };
+  auto type = [](const Site& site) { return Step{Type, site, nullptr, 0}; };
+  auto add = [](const char* name) { return Step{Add, {}, name, 0}; };
+  auto pick = [](int index) { return Step{Pick, {}, nullptr, index}; };
+  const Step apply{Apply, {}, nullptr, 0};
+  auto typeHeight = [](const char* height) { return Step{TypeHeight, {}, height, 0}; };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;  // then OK
+  } cases[] = {
+      {"type, add", {type(toronto), add("Toronto")}},
+      {"type, add, apply", {type(munich), add("Munich"), apply}},
+      {"type, apply, add", {type(toronto), apply, add("Toronto")}},
+      {"two sites, pick the first", {type(toronto), add("Toronto"), type(munich), add("Munich"), pick(0)}},
+      {"pick, edit, add", {type(munich), add("Munich"), pick(0), typeHeight("600"), add("Munich high")}},
+      {"add, then edit", {type(munich), add("Munich"), typeHeight("600")}},
+      {"add, apply, edit", {type(toronto), add("Toronto"), apply, typeHeight("120")}},
+  };
+  auto number = [](const char* text) {
+    double v = 0;
+    EXPECT_TRUE(TextToDouble(text, v)) << text;
+    return v;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    ASSERT_TRUE(dir.Start());
+    COptions* o = g_options;
+    // What the fields show, and the sites as each Add found the fields.
+    Site shown{};
+    std::vector<std::pair<std::string, Site>> sites;
+    bool ran = false;
+    const int shipped = o->GetObserverList()->Count();  // the sites the working directory comes with
+    {
+      kvtest::WhileOpen act([&](wxDialog* dialog) {
+        for (const Step& step : c.steps) {
+          switch (step.kind) {
+            case Type:
+              kvtest::SetCheckBox(o->Timezone->GetCheckBox(), false);
+              ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Latitude->GetTextCtrl(), step.site.lat));
+              ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Longitude->GetTextCtrl(), step.site.lon));
+              ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Height->GetTextCtrl(), step.site.height));
+              ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Timezone->GetTextCtrl(), step.site.zone));
+              shown = step.site;
+              break;
+            case TypeHeight:
+              ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Height->GetTextCtrl(), step.text));
+              shown.height = step.text;
+              break;
+            case Add:
+              COptionsDlg::NamePrompt() = [&step] { return wxString(step.text); };
+              kvtest::Press(dialog, ID_OPT_ADD_OBSERVER);
+              COptionsDlg::NamePrompt() = nullptr;
+              sites.emplace_back(step.text, shown);
+              break;
+            case Pick:
+              kvtest::SendMenuCommand(dialog, ID_OPT_OBSERVER_FIRST + shipped + step.index);
+              shown = sites.at(step.index).second;
+              break;
+            case Apply:
+              kvtest::Press(dialog, ID_OPT_APPLY);
+              break;
+          }
+        }
+        kvtest::Press(dialog, ID_OPT_OK);
+        ran = !dialog->IsModal();
+      });
+      apptest::Command(ID_OPTIONS);
+    }
+    ASSERT_TRUE(ran) << "OK did not end the dialog";
+    EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+    auto expectSettings = [&](const char* when) {
+      EXPECT_EQ(o->Latitude->value, number(shown.lat)) << when;
+      EXPECT_EQ(o->Longitude->value, number(shown.lon)) << when;
+      EXPECT_EQ(o->Height->value, number(shown.height)) << when;
+      EXPECT_EQ(o->Timezone->value, number(shown.zone)) << when;
+      EXPECT_FALSE(o->Timezone->flag) << when;
+      EXPECT_EQ(CoreSettings().TimezoneHours(), number(shown.zone)) << when << ": the zone every time is shown in";
+      CObserverList* list = o->GetObserverList();
+      ASSERT_EQ(list->Count(), shipped + static_cast<int>(sites.size())) << when;
+      for (size_t i = 0; i < sites.size(); ++i) {
+        const CObserver* site = list->Item(shipped + static_cast<int>(i));
+        const Site& want = sites[i].second;
+        EXPECT_EQ(site->GetName(), sites[i].first) << when;
+        EXPECT_EQ(site->latitude, number(want.lat)) << when << " " << sites[i].first;
+        EXPECT_EQ(site->longitude, number(want.lon)) << when << " " << sites[i].first;
+        EXPECT_EQ(site->height, number(want.height)) << when << " " << sites[i].first;
+        EXPECT_EQ(site->timezone, number(want.zone)) << when << " " << sites[i].first;
+      }
+    };
+    expectSettings("after OK");
+    dir.Close();
+    ASSERT_TRUE(dir.Start());
+    o = g_options;
+    expectSettings("at the next start");
+    COptionsDlg* dialog = g_mainFrame->GetOptionsDialog();
+    dialog->FillControls();
+    EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), shown.lat);
+    EXPECT_EQ(o->Longitude->GetTextCtrl()->GetValue(), shown.lon);
+    EXPECT_EQ(o->Height->GetTextCtrl()->GetValue(), shown.height);
+    EXPECT_EQ(o->Timezone->GetTextCtrl()->GetValue(), shown.zone);
+    EXPECT_FALSE(o->Timezone->GetCheckBox()->GetValue());
+    dir.Close();
+  }
+}
+
+// A site's name is compared with the others as the list keeps it: without "[" and "]", without
+// blanks at its ends, cut to 20 characters. Names that would be kept alike are refused; a name of
+// brackets alone is refused with a word of its own; the others are added and read back as they were
+// added, each once.
 TEST_F(OptionsDialog, ASiteNameIsComparedAsItWillBeKept) {
   ASSERT_TRUE(kvtest::WriteFile(dir / "Data/observer.dat", "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
                                                            "[Vienna] 48.2082 16.3738 171 1\n"
-                                                           "[Hilltop observatory site] 1 2 3 4\n"));
+                                                           "[Hilltop observatory site] 1 2 3 4\n"
+                                                           "[[Graz] 47.07 15.44 353 1\n"));
   CObserverList* sites = o->GetObserverList();
   ASSERT_TRUE(sites->Load());
-  ASSERT_EQ(sites->Count(), 2);
+  ASSERT_EQ(sites->Count(), 3);
+  // A line an older program wrote for "[Graz]" reads as the name that is typed for it now.
+  EXPECT_EQ(sites->Item(2)->GetName(), "Graz");
+  const char* const kExists = "msgbox_obsexist";
+  const char* const kNoName = "msgbox_obsnoname";
   const struct {
     const char* typed;
-    const char* added;  // null: refused as a name the list holds
+    const char* added;    // the name added; null when refused
+    const char* refusal;  // the box's key when refused; null: nothing said
   } cases[] = {
-      {"Vienna]", nullptr},
-      {"]Vienna", nullptr},
-      {"Vie]nna", nullptr},
-      {"  Vienna", nullptr},
-      {"vienna ]", nullptr},
-      {"Vienna]]", nullptr},
-      {"Hilltop observatory", nullptr},
-      {"Hilltop observatory]", nullptr},
-      {"Hilltop observatory]   site", nullptr},
-      {"]", ""},  // nothing left: nothing added, nothing said
-      {"Vienna 2", "Vienna 2"},
-      {"[Vienna", "[Vienna"},
-      {"Hilltop observatory]x", "Hilltop observatoryx"},
+      {"Vienna]", nullptr, kExists},
+      {"]Vienna", nullptr, kExists},
+      {"Vie]nna", nullptr, kExists},
+      {"  Vienna", nullptr, kExists},
+      {"vienna ]", nullptr, kExists},
+      {"Vienna]]", nullptr, kExists},
+      {"[Vienna]", nullptr, kExists},
+      {"[Vienna", nullptr, kExists},
+      {" [ Vienna ] ", nullptr, kExists},
+      {"Vi[en]na", nullptr, kExists},
+      {"[Graz]", nullptr, kExists},
+      {"Hilltop observatory", nullptr, kExists},
+      {"Hilltop observatory]", nullptr, kExists},
+      {"[Hilltop observatory]   site", nullptr, kExists},
+      {"]", nullptr, kNoName},
+      {"[ ]", nullptr, kNoName},
+      {"", nullptr, nullptr},  // nothing typed: nothing added, nothing said
+      {"   ", nullptr, nullptr},
+      {"Vienna 2", "Vienna 2", nullptr},
+      {"[Home]\tgarden", "Home garden", nullptr},
+      {"Hilltop observatory]x", "Hilltop observatoryx", nullptr},
   };
   int count = sites->Count();
   for (const auto& c : cases) {
@@ -471,15 +608,15 @@ TEST_F(OptionsDialog, ASiteNameIsComparedAsItWillBeKept) {
     dir.boxes.clear();
     COptionsDlg::NamePrompt() = [&c] { return wxString(c.typed); };
     dialog->AddObserver();
-    if (!c.added) {
+    if (c.refusal) {
       ASSERT_EQ(dir.boxes.size(), 1u);
-      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_obsexist"));
+      EXPECT_EQ(dir.boxes[0].text, o->Translate(c.refusal));
     } else {
       EXPECT_TRUE(dir.boxes.empty());
-      if (*c.added) {
-        ++count;
-        EXPECT_EQ(sites->Item(sites->Count() - 1)->GetName(), c.added);
-      }
+    }
+    if (c.added) {
+      ++count;
+      EXPECT_EQ(sites->Item(sites->Count() - 1)->GetName(), c.added);
     }
     EXPECT_EQ(sites->Count(), count);
   }

@@ -2,12 +2,14 @@
 // their check marks, mount and flips, the satellite sources and tools, the field-of-view presets, the
 // clock tool, the commands typed into the calculations page, the satellite filter and night vision.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -351,6 +353,25 @@ std::vector<int> FovMenuIds() {
   return ids;
 }
 
+// The submenu's rows as the toolkit shows them, not as the menu lists its items: each item's text,
+// "-" for a separator.
+std::vector<std::string> ShownFovMenu() {
+  std::vector<std::string> rows;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(g_mainFrame->GetFovMenu()->m_menu));
+  for (GList* c = children; c; c = c->next) {
+    GtkWidget* item = GTK_WIDGET(c->data);
+    if (!gtk_widget_get_visible(item)) continue;
+    if (GTK_IS_SEPARATOR_MENU_ITEM(item)) {
+      rows.push_back("-");
+      continue;
+    }
+    const gchar* label = GTK_IS_MENU_ITEM(item) ? gtk_menu_item_get_label(GTK_MENU_ITEM(item)) : nullptr;
+    rows.push_back(label ? label : "?");
+  }
+  g_list_free(children);
+  return rows;
+}
+
 TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   Start();
   FovPresetList* presets = g_options->GetFovPresets();
@@ -361,6 +382,10 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   EXPECT_FALSE(bar->IsEnabled(ID_ADD_PRESET)) << "counted before clearing";
   const int sep = wxID_SEPARATOR;
   EXPECT_EQ(FovMenuIds(), (std::vector<int>{ID_SET_FOV, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
+  auto tr = [](const char* key) { return std::string(g_options->Translate(key).utf8_str()); };
+  const std::vector<std::string> cleared = {tr("mainfrm_menu_setfov"), "-", tr("mainfrm_menu_addpreset"),
+                                            tr("mainfrm_menu_clearall")};
+  EXPECT_EQ(ShownFovMenu(), cleared);
   // The field-of-view tool is a preset command too; it pops the submenu up.
   Command(ID_FOV);
   EXPECT_TRUE(bar->IsEnabled(ID_ADD_PRESET));
@@ -373,6 +398,8 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
     EXPECT_TRUE(bar->IsEnabled(ID_ADD_PRESET)) << n;
   }
   EXPECT_EQ(FovMenuIds(), (std::vector<int>{ID_SET_FOV, sep, 10045, 10046, 10047, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
+  const std::vector<std::string> shown = ShownFovMenu();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "-"), 2);
   // A fourth adds nothing and leaves the item disabled.
   Command(ID_ADD_PRESET);
   EXPECT_EQ(presets->Count(), 3);
@@ -388,6 +415,7 @@ TEST_F(Commands, AddPresetIsEnabledByTheCountBeforeEachPresetCommand) {
   ASSERT_TRUE(ReadFovPresetFile(ResolvePath("Data/fovpresets.dat"), saved, messages));
   EXPECT_EQ(saved.Count(), 0);
   EXPECT_EQ(FovMenuIds(), (std::vector<int>{ID_SET_FOV, sep, ID_ADD_PRESET, ID_CLEAR_PRESETS}));
+  EXPECT_EQ(ShownFovMenu(), cleared);
 }
 
 TEST_F(Commands, APresetListThatCannotBeWrittenIsSaidAndKeptForTheSession) {

@@ -1,10 +1,12 @@
 #pragma once
 // The keyboard as the user works it: keys pressed through the display server reach whichever window
 // has the keyboard, and dialogs run modally as the program runs them while a test acts inside them.
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -26,6 +28,24 @@ inline void PressKey(int key, int modifiers = wxMOD_NONE) {
 inline void TypeText(const char* text) {
   wxUIActionSimulator keyboard;
   keyboard.Text(text);
+}
+
+// Puts the keyboard into the field, its text selected, and types over it.
+inline void TypeInto(wxTextCtrl* field, const char* text) {
+  ASSERT_NE(field, nullptr);
+  field->SetFocus();
+  field->SelectAll();
+  ASSERT_TRUE(WaitUntil([field] { return wxWindow::FindFocus() == field; })) << "the field takes no keyboard";
+  TypeText(text);
+  ASSERT_TRUE(WaitUntil([field, text] { return field->GetValue() == text; }))
+      << "typed \"" << text << "\", the field shows \"" << field->GetValue() << "\"";
+}
+
+// A menu command of the window's, as its pop-up menus send it.
+inline void SendMenuCommand(wxWindow* window, int id) {
+  wxCommandEvent command(wxEVT_MENU, id);
+  command.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(command);
 }
 
 // Whether the window is shown and is the one the keyboard goes to. Asked of GTK: a message box of

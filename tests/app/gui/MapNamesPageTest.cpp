@@ -98,7 +98,8 @@ struct MapNamesOnPage : ::testing::Test {
       if (map->IsSatBox()) own.push_back(MapSelectionRect(wxPoint(x, y)));
     }
     kept.insert(kept.end(), own.begin(), own.end());
-    const maptest::Covered covered = maptest::ExpectCleanNames(placed, W, H, WordSpace(), kept, selected, own);
+    const maptest::Covered covered =
+        maptest::ExpectCleanNames(placed, W, H, WordSpace(), kept, selected, own, crowded);
     // The shipped satellites do not crowd the map: no name but the selected one covers a marker.
     if (!crowded) {
       EXPECT_EQ(covered.others, 0) << "a name over another satellite's marker";

@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -44,6 +45,7 @@
 #include "views/ChartView.h"
 #include "views/GLLayer.h"
 #include "views/GLTextFont.h"
+#include "views/LabelPlacer.h"
 #include "views/Sky.h"
 #include "views/SkyView.h"
 #include "views/StarField.h"
@@ -618,6 +620,39 @@ TEST_F(SceneViews, TheEquatorialMountPutsTheVisiblePoleOnTopAndStepsStopShortOfI
   }
 }
 
+// A site moved by anything (the map's site command, a measurement's station) turns the equatorial sky
+// at its next tick as a look at the same centre from there does, the view shown or not at the move.
+TEST_F(SceneViews, TheEquatorialSkyTurnsWithANewSiteAtItsNextTick) {
+  Start();
+  Probe* probe = Show(sky);
+  sky->SetMountType(1);
+  sky->SetFlipHorizontal(false);
+  sky->SetFlipVertical(false);
+  sky->SetZoom(60, false);
+  for (bool shown : {true, false}) {
+    SetLatitude(51.5);
+    sky->LookAt(20, 20, false);
+    Redraw(sky, probe);
+    SetLatitude(19.8);
+    if (!shown) {
+      // Another page is shown while the site moves; the sky's own comes back.
+      wxNotebook* book = g_mainFrame->GetNotebook();
+      book->SetSelection(0);
+      apptest::DrawnAfter(probe, [&] { book->SetSelection(book->FindPage(sky)); });
+    } else {
+      apptest::DrawnAfter(probe, [&] { sky->OnTimeChanged(g_mainFrame->GetTime()); });
+    }
+    double poleAlt, poleAz, x, y, freshX, freshY;
+    RaDecToAltAz(g_mainFrame->GetTime(), 0, kPi / 2, poleAlt, poleAz);
+    probe->Project(sky->HorizontalToView(poleAlt, poleAz, 0), x, y);
+    sky->LookAt(20, 20, false);
+    Redraw(sky, probe);
+    probe->Project(sky->HorizontalToView(poleAlt, poleAz, 0), freshX, freshY);
+    EXPECT_NEAR(x, freshX, 1.0) << (shown ? "shown" : "not shown");
+    EXPECT_NEAR(y, freshY, 1.0) << (shown ? "shown" : "not shown");
+  }
+}
+
 // A look straight up the axis that gives the picture its top still gives a picture.
 TEST_F(SceneViews, LookingAtTheZenithOrThePoleKeepsASoundCamera) {
   Start();
@@ -707,6 +742,37 @@ TEST_F(SceneViews, AChartPixelsPlaceProjectsBackToThatPixel) {
     probe->Project(chart->HorizontalToView(0, 0, 0), x, y);
     EXPECT_GT(y, h / 2.0);
   }
+}
+
+// The compass letters stand outside the horizon circle, off the sky, on the plain chart and on the
+// mirrored one, turned or not: no letter reaches nearer to the circle's centre than its radius. The
+// turns follow each other as a drag makes them, so each letter starts from the side it took before.
+TEST_F(SceneViews, TheChartsCompassLettersStandOutsideTheHorizonCircleAsItIsAndMirrored) {
+  Start();
+  Probe* probe = Show(chart);
+  for (bool mirrored : {false, true})
+    for (int turn : {0, 60, -140}) {
+      SCOPED_TRACE(std::string(mirrored ? "mirrored" : "as it is") + ", turned by " + std::to_string(turn));
+      g_options->ChartInvertMap->SetValue(mirrored);
+      chart->ResetView(false);
+      chart->RotateChart(turn, 0);
+      Redraw(chart, probe);
+      double cx, cy, nx, ny;
+      probe->Project(chart->HorizontalToView(90, 0, 0), cx, cy);
+      probe->Project(chart->HorizontalToView(0, 0, 0), nx, ny);
+      const double radius = std::hypot(nx - cx, ny - cy);
+      ASSERT_GT(radius, 100);
+      int letters = 0;
+      for (const PlacedLabel& p : chart->GetLabelPlacer().GetPlaced()) {
+        if (p.request.rank != LabelRank::Compass) continue;
+        ++letters;
+        const LabelBox& b = p.box;
+        const double dx = std::max({b.left - cx, 0.0, cx - b.right}), dy = std::max({b.bottom - cy, 0.0, cy - b.top});
+        EXPECT_GE(std::hypot(dx, dy), radius - 0.5)
+            << p.request.text << " inside the horizon circle, on side " << static_cast<int>(p.side);
+      }
+      EXPECT_EQ(letters, 4);
+    }
 }
 
 TEST_F(SceneViews, PanningTheChartStopsWhenTheZenithIsAHorizonRadiusFromTheCentre) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@
 #include "observations/MeasDialogs.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "satellites/SatDatabase.h"
+#include "satellites/gui/OptionsSatelliteSettings.h"
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
 #include "settings/Grid.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
@@ -277,6 +280,116 @@ TEST(UntouchedOk, ADialogClosedWithoutATouchWritesNothingAndOneChangeOnlyItsFile
         EXPECT_TRUE(written.size() == 1 && written.count(row.file)) << Describe(written);
     }
   }
+  dir.Close();
+}
+
+// Settings files the user may not read (the finder's eyepieces and the satellite filter's conditions,
+// which the start passes over): a dialog whose change does not belong in them closes on OK as ever,
+// with only its own file written; a change that belongs in one is refused with that file's name and
+// reason, the dialog staying open, and goes to disk with the next OK once the file reads again.
+TEST(UntouchedOk, AFileThatDidNotReadHoldsUpOnlyAChangeThatBelongsInIt) {
+  apptest::WorkDir dir;
+  std::map<std::string, std::unique_ptr<kvtest::UnreadableFile>> unreadable;
+  for (const char* file : {"Ini/eyepieces.ini", "Ini/satfilter.ini"})
+    unreadable[file] = std::make_unique<kvtest::UnreadableFile>(dir / file);
+  ASSERT_TRUE(dir.Start());
+  g_mainFrame->StopTimeRun();
+  COptions& o = *g_options;
+  KestravonFrame* frame = g_mainFrame;
+  CSatFilterSettings& filter = GetOptionsSatelliteSettings()->Filter();
+  auto enabled = [] {
+    int count = 0;
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) count += g_satDatabase->GetSat(i)->IsEnabled();
+    return count;
+  };
+  auto cell = [](Grid* grid, const char* column) { return grid->GetColumnMap().at(column).index; };
+  auto finder = [] {
+    wxNotebook* pages = g_mainFrame->GetNotebook();
+    pages->SetSelection(pages->FindPage(apptest::FindViewPage<C3DPanel>()));
+    apptest::Command(ID_FINDER);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int ok;
+    std::function<void(wxDialog*)> change;  // null: untouched
+    const char* file;                       // the file the change goes to
+    bool unread;                            // that file is one of those that did not read
+  };
+  const Case cases[] = {
+      {"options", [] { apptest::Command(ID_OPTIONS); }, ID_OPT_OK, nullptr, nullptr, false},
+      {"satellite filter", [] { apptest::Command(ID_SAT_FILTER); }, wxID_OK, nullptr, nullptr, false},
+      {"measurement options", [frame] { MeasOptionsDlg(frame).ShowModal(); }, wxID_OK, nullptr, nullptr, false},
+      {"finder", finder, FinderDlg::kOkId, nullptr, nullptr, false},
+      {"options", [] { apptest::Command(ID_OPTIONS); }, ID_OPT_OK,
+       [&o](wxDialog*) { o.TimeStep->GetTextCtrl()->ChangeValue("7"); }, "Ini/common.ini", false},
+      {"measurement options", [frame] { MeasOptionsDlg(frame).ShowModal(); }, wxID_OK,
+       [&o](wxDialog*) { o.MeasSize->GetTextCtrl()->ChangeValue("8"); }, "Ini/meas.ini", false},
+      {"finder", finder, FinderDlg::kOkId,
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<FinderDlg*>(d)->GetCcdGrid();
+         grid->SetCellValue(0, cell(grid, "description"), "Camera at the focus");
+       },
+       "Ini/ccds.ini", false},
+      {"satellite filter", [] { apptest::Command(ID_SAT_FILTER); }, wxID_OK,
+       [&filter](wxDialog*) {
+         kvtest::SetCheckBox(filter.inclination->GetCheckBox(), true);
+         filter.inclination->GetMinField()->ChangeValue("50");
+         filter.inclination->GetMaxField()->ChangeValue("52");
+       },
+       "Ini/satfilter.ini", true},
+      {"finder", finder, FinderDlg::kOkId,
+       [cell](wxDialog* d) {
+         // The list that did not read came up empty: a new eyepiece in its first row.
+         Grid* grid = static_cast<FinderDlg*>(d)->GetEyepieceGrid();
+         grid->SetCellValue(0, cell(grid, "field"), "0.5");
+         grid->SetCellValue(0, cell(grid, "description"), "Telescope at 60 times");
+       },
+       "Ini/eyepieces.ini", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.change ? std::string(", a change to ") + c.file : ", untouched"));
+    const Files before = ReadFiles(dir / "");
+    std::vector<bool> openAfterOk;
+    std::vector<wxString> told;  // the finder tells in a box of the toolkit's
+    {
+      kvtest::WhileOpen act([&](wxDialog* dialog) {
+        if (c.change) c.change(dialog);
+        {
+          apptest::BoxCatcher boxes;
+          kvtest::Press(dialog, c.ok);
+          told = boxes.texts;
+        }
+        openAfterOk.push_back(dialog->IsModal());
+        if (!c.unread || !dialog->IsModal()) return;
+        // The file reads again: the same OK puts the change on disk.
+        unreadable.erase(c.file);
+        kvtest::Press(dialog, c.ok);
+        openAfterOk.push_back(dialog->IsModal());
+      });
+      c.open();
+      ASSERT_TRUE(act.hadKeyboard) << "the dialog never came";
+    }
+    for (const apptest::Box& box : dir.boxes) told.push_back(box.text);
+    dir.boxes.clear();
+    if (c.unread) {
+      EXPECT_EQ(openAfterOk, (std::vector<bool>{true, false}));
+      EXPECT_EQ(told, std::vector<wxString>{std::string("Error while opening file ") + c.file + ": Permission denied"});
+    } else {
+      EXPECT_EQ(openAfterOk, std::vector<bool>{false});
+      EXPECT_TRUE(told.empty()) << told[0];
+    }
+    const std::map<std::string, std::string> written = Written(before, ReadFiles(dir / ""));
+    if (!c.change)
+      EXPECT_TRUE(written.empty()) << Describe(written);
+    else
+      EXPECT_TRUE(written.size() == 1 && written.count(c.file)) << Describe(written);
+  }
+  // The filter's conditions act as they are stored, and the stored change is the typed one.
+  EXPECT_LT(enabled(), g_satDatabase->GetSatCount());
+  const std::string conditions = kvtest::ReadFile(dir / "Ini/satfilter.ini");
+  EXPECT_NE(conditions.find("min=[50.000000] max=[52.000000] enable=[true]"), std::string::npos) << conditions;
+  EXPECT_NE(kvtest::ReadFile(dir / "Ini/eyepieces.ini").find("Telescope at 60 times"), std::string::npos);
   dir.Close();
 }
 

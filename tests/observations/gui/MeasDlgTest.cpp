@@ -13,6 +13,7 @@
 
 #include "GuiWait.h"
 #include "MeasTestSupport.h"
+#include "TestSupport.h"
 #include "core/JulianDate.h"
 #include "observations/MeasDialogs.h"
 #include "observations/MeasDlg.h"
@@ -50,8 +51,16 @@ struct DlgWorld : World {
   }
   ~DlgWorld() {
     GetMeasDlgHooks() = MeasDlgHooks();
+    SetSettingMessageBox(nullptr);
     for (MeasDlg* d : opened)
       if (wxTopLevelWindows.Find(d)) d->Destroy();
+  }
+  // From now on the settings' boxes are answered OK and kept in `boxes` as "caption: text".
+  void RecordBoxes() {
+    SetSettingMessageBox([this](const wxString& text, const wxString& caption, long, wxWindow*) {
+      boxes.push_back(caption + ": " + text);
+      return wxOK;
+    });
   }
   MeasDlg* Open() {
     opened.push_back(MeasDlg::Open(frame, &host, &target));
@@ -83,6 +92,7 @@ struct DlgWorld : World {
   int choose = 0;
   std::function<int(wxDialog&)> onDialog;
   wxString file;
+  std::vector<wxString> boxes;
 };
 
 TEST(MeasDlg, TheListIsACopyThatOnlyOkAndApplyWriteBack) {
@@ -151,32 +161,90 @@ TEST(MeasDlg, AFileReplacesTheRowsAndItsProblemsAreLoggedOnlyWhenItFails) {
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{28868, 23794}));
   EXPECT_TRUE(static_cast<const MEASITEM*>(dlg->GetList()->GetItemAt(0))->record.stationFound);
 
-  // A bad line in the middle: the records before it are listed, the messages and the closing line
-  // logged.
+  // A bad line in the middle: the records before it are listed, the messages (naming the line, and
+  // that the lines after it were not read) and the closing line logged.
   const std::string badDate = "28868 05 016A   4353 G 20241330172939920 17 15 2034500+400000 37 S+055 10";
   w.file = w.Write("bad.txt", std::string(kIodCape) + "\n" + badDate + "\n" + kIodLeiden + "\n");
   {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Wrong field format [date]. Value [13] out of bounds [1, 12]",
-                                                     "Wrong field format [date].", kMeasParseErrorText}));
-    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]",
+                               "line 2: Wrong field format [date].",
+                               "Reading stopped at line 2; the lines after it were not read", kMeasParseErrorText}));
+    ASSERT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(log.lines[0].first, wxLOG_Message);
-    EXPECT_EQ(log.lines[2].first, wxLOG_Error);
+    EXPECT_EQ(log.lines[3].first, wxLOG_Error);
   }
   EXPECT_EQ(DlgWorld::Objects(dlg), std::vector<int>{23794});
 
-  // Nothing chosen: the rows stay. A file that cannot be read leaves the list empty and says so.
+  // Nothing chosen: the rows stay.
   w.file.clear();
   kvtest::Press(dlg, MeasDlg::ID_LOAD);
   EXPECT_EQ(DlgWorld::Objects(dlg), std::vector<int>{23794});
-  LogLines log;
-  dlg->LoadFromFile(w.dir.Path("missing.txt"));
-  EXPECT_EQ(dlg->GetList()->GetItemCount(), 0);
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(log.lines[1].second, kMeasParseErrorText);
   // The window's set was never touched.
   EXPECT_EQ(DlgWorld::Objects(w.target), std::vector<int>{12345});
+}
+
+// A file that does not read is no parse problem: its reason is the text of a box of its own, and the
+// log gets only what a line gave. Pasted text tells of the station file the same way.
+TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
+  DlgWorld w;
+  MeasDlg* dlg = w.Open();
+  w.RecordBoxes();
+  const std::string good = w.Write("good.txt", std::string(kIodLeiden) + "\n" + kIodCape + "\n");
+  const std::string badDate = "28868 05 016A   4353 G 20241330172939920 17 15 2034500+400000 37 S+055 10";
+  const std::string bad =
+      w.Write("bad.txt", std::string(kIodCape) + "\nClear sky tonight\n" + badDate + "\n" + kIodLeiden + "\n");
+  const std::string unreadable = w.Write("unreadable.txt", std::string(kIodLeiden) + "\n");
+  const std::string stations = w.dir.Path("Data/STATIONS.IN");
+  const struct {
+    const char* what;
+    std::string file;     // empty: the text is pasted
+    const char* blocked;  // a file that does not read meanwhile
+    std::vector<std::string> boxes;
+    std::vector<std::string> log;
+    int rows;
+  } cases[] = {
+      {"a missing file", w.dir.Path("missing.txt"), nullptr,
+       {"Error: Error while opening file " + w.dir.Path("missing.txt") + ": No such file or directory"}, {}, 0},
+      {"a file the user may not read", unreadable, "unreadable.txt",
+       {"Error: Error while opening file " + unreadable + ": Permission denied"}, {}, 0},
+      {"a good file, the station file unreadable", good, "Data/STATIONS.IN",
+       {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 2},
+      {"a bad line, the station file unreadable", bad, "Data/STATIONS.IN",
+       {"Error: Failed to load STATIONS.IN: Permission denied"},
+       {"line 2: Found unknown line [Clear sky tonight]",
+        "line 3: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 3: Wrong field format [date].",
+        "Reading stopped at line 3; the lines after it were not read", kMeasParseErrorText},
+       1},
+      {"pasted text, the station file unreadable", "", "Data/STATIONS.IN",
+       {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 1},
+  };
+  w.onDialog = [](wxDialog& dialog) -> int {
+    auto* input = dynamic_cast<MeasInputDlg*>(&dialog);
+    if (!input) return wxID_CANCEL;
+    input->GetTextCtrl()->SetValue(kIodCape);
+    kvtest::Press(input, wxID_OK);
+    return input->GetReturnCode();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.boxes.clear();
+    kvtest::Press(dlg, MeasDlg::ID_CLEAR);
+    std::unique_ptr<kvtest::UnreadableFile> blocked;
+    if (c.blocked) blocked = std::make_unique<kvtest::UnreadableFile>(w.dir.Path(c.blocked));
+    LogLines log;
+    if (c.file.empty()) {
+      w.choose = MeasDlg::ID_LOAD_MANUAL;
+      kvtest::Press(dlg, MeasDlg::ID_LOAD);
+    } else {
+      dlg->LoadFromFile(c.file);
+    }
+    EXPECT_EQ(std::vector<std::string>(w.boxes.begin(), w.boxes.end()), c.boxes);
+    EXPECT_EQ(log.Texts(), c.log);
+    EXPECT_EQ(dlg->GetList()->GetItemCount(), c.rows);
+  }
 }
 
 TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
@@ -205,7 +273,8 @@ TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
   {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Found unknown line [Clear sky tonight]", kMeasParseErrorText}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"line 2: Found unknown line [Clear sky tonight]", kMeasParseErrorText}));
   }
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794}));
 
@@ -215,14 +284,16 @@ TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
   kvtest::Press(dlg, MeasDlg::ID_LOAD);
   EXPECT_EQ(dlg->GetList()->GetItemCount(), 3);
 
-  // Blocks pasted the same way. A header that does not read fails without a message of its own: the
-  // closing line still tells, and what was read before it is kept.
+  // Blocks pasted the same way. A header that does not read is named by its line, and what was read
+  // before it is kept.
   pressed = wxID_OK;
   typed = "4353 25544\n300524 131225 05123456 +45123045 010035\nEND\n4353 ISS\n300524 131225 05123456 +45123045 010035\n";
   {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{kMeasParseErrorText});
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Station or object of the block header is not a number Line #4",
+                                                     "Reading stopped at line 4; the lines after it were not read",
+                                                     kMeasParseErrorText}));
   }
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794, 25544}));
 }
@@ -366,11 +437,7 @@ TEST(MeasOptions, OkWritesTheChangedSettingsAtOnceAndCancelChangesNothing) {
 TEST(MeasOptions, AFileThatCannotBeWrittenIsSaidAndTheOptionsStayOpen) {
   DlgWorld w;
   MeasDlg* dlg = w.Open();
-  std::vector<wxString> boxes;
-  SetSettingMessageBox([&boxes](const wxString& text, const wxString& caption, long, wxWindow*) {
-    boxes.push_back(caption + ": " + text);
-    return wxOK;
-  });
+  w.RecordBoxes();
   auto blocked = std::make_unique<kvtest::FileBlocked>(w.dir.Path("Ini/meas.ini"));
   std::vector<bool> shownAfterOk;
   w.onDialog = [&](wxDialog& dialog) -> int {
@@ -386,10 +453,9 @@ TEST(MeasOptions, AFileThatCannotBeWrittenIsSaidAndTheOptionsStayOpen) {
   };
   kvtest::Press(dlg, MeasDlg::ID_OPTIONS);
   EXPECT_EQ(shownAfterOk, (std::vector<bool>{true, false}));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Error: Error while writing file Ini/meas.ini: Is a directory");
+  ASSERT_EQ(w.boxes.size(), 1u);
+  EXPECT_EQ(w.boxes[0], "Error: Error while writing file Ini/meas.ini: Is a directory");
   EXPECT_NE(w.dir.Read("Ini/meas.ini").find("value=[9]"), std::string::npos) << w.dir.Read("Ini/meas.ini");
-  SetSettingMessageBox(nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(AntisolarPointTest, FarAwayItIsOppositeTheSunAndNearerItRises) {
 }
 
 // On the chart a compass letter stands on the side of its point that lies outside the horizon
-// circle, by the quadrant of its turned azimuth.
+// circle, by the quadrant of the screen its point lies in, seen from the circle's centre.
 TEST(CompassCaptionTest, ChartLettersStepOutOfTheHorizonByTheirQuadrant) {
   const struct {
     double angle;
@@ -78,6 +78,37 @@ TEST(CompassCaptionTest, ChartLettersStepOutOfTheHorizonByTheirQuadrant) {
       {270.01, LabelSide::LeftUp},    {359.99, LabelSide::LeftUp},
   };
   for (const auto& c : cases) EXPECT_EQ(CGLRenderAzimuths::OutwardSide(c.angle), c.side) << c.angle;
+}
+
+// A letter 12 x 14 pixels on the horizon circle of radius 300 round (500, 400) in a window of
+// 1000 x 800: the sides where it lies wholly outside the circle and inside the window, the one facing
+// away from the centre first; where no side does, every side.
+TEST(CompassCaptionTest, ChartLettersTakeOnlySidesOutsideTheCircleWhereOneFitsTheWindow) {
+  using S = LabelSide;
+  const LabelBox extent{0, -3, 12, 11};
+  const struct {
+    const char* what;
+    double x, y;
+    std::vector<LabelSide> sides;
+  } cases[] = {
+      {"at the top", 500, 700, {S::RightUp, S::LeftUp, S::AboveRight, S::AboveLeft, S::Above}},
+      {"on the left (east on a mirrored chart)", 200, 400,
+       {S::LeftDown, S::LeftUp, S::AboveLeft, S::BelowLeft, S::Left}},
+      {"a little left of the top (a turned chart)", 500 - 300 * std::sin(0.35), 400 + 300 * std::cos(0.35),
+       {S::LeftUp, S::AboveLeft, S::Above}},
+      {"at the top, where nothing outside fits below the window's top", 500, 795,
+       {S::RightUp, S::LeftUp, S::RightDown, S::LeftDown, S::AboveRight, S::AboveLeft, S::BelowRight, S::BelowLeft,
+        S::Right, S::Left, S::Above, S::Below}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double cy = c.y == 795 ? 495 : 400;
+    std::vector<int> sides, expected;
+    for (LabelSide s : CGLRenderAzimuths::ChartLetterSides(500, cy, c.x, c.y, extent, 1000, 800))
+      sides.push_back(static_cast<int>(s));
+    for (LabelSide s : c.sides) expected.push_back(static_cast<int>(s));
+    EXPECT_EQ(sides, expected);
+  }
 }
 
 TEST(GroundPointsTest, RowsFromTheNadirToJustAboveTheHorizonMirroredWithTheView) {

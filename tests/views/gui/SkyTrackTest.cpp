@@ -101,26 +101,31 @@ TEST_F(SkyTrack, AnEventsPassBecomesATrackFromItsRiseToItsSetWithMarkedEnds) {
   EXPECT_EQ(view->touches, 1);
 
   const TrackPointList& points = Points();
-  ASSERT_GT(points.Count(), 20);
-  // The rise itself lies on the horizon: the track begins one step (0.3 degree) after it.
-  EXPECT_GE(points[0]->time, kRise);
-  EXPECT_LT(points[0]->time - kRise, 6 * kSec);
-  EXPECT_LE(points[points.Count() - 1]->time, kSet);
-  EXPECT_GT(points[points.Count() - 1]->time, kSet - 40 * kSec);
+  const int n = points.Count();
+  ASSERT_GT(n, 20);
+  // The line begins at the rise and ends at the set, on the horizon below the satellite's place then
+  // (where their marks stand), not a step (0.3 degree) inside them.
+  for (auto [end, jd] : {std::make_pair(points[0], kRise), std::make_pair(points[n - 1], kSet)}) {
+    SCOPED_TRACE(end == points[0] ? "rise" : "set");
+    EXPECT_NEAR(end->time, jd, 0.5 * kSec);
+    EXPECT_GE(end->altitude, 0.0);
+    EXPECT_LT(Separation(end->altitude, end->azimuth, 0.0, At(jd).azimuth), 0.005);
+  }
   const double longest = 2 * M_PI / (g_satDatabase->GetSat(0)->GetMeanMotion() / 60.0) / 150.0;  // seconds
-  for (int i = 0; i < points.Count(); ++i) {
+  for (int i = 0; i < n; ++i) {
     const TrackPoint& p = *points[i];
     SCOPED_TRACE(i);
     EXPECT_TRUE(p.valid);
-    EXPECT_GT(p.altitude, 0.0);
+    EXPECT_GE(p.altitude, 0.0);
     EXPECT_FALSE(p.outsideEvent);  // the event has no shown interval
     EXPECT_EQ(p.shadow, 0.0);      // a daylight pass
     // The fixed sky place leads back to the horizontal place at the point's time.
     double h, A;
     engine->RaDecToAltAz(p.time, p.ra, p.dec, h, A);
     EXPECT_LT(Separation(h, A, p.altitude, p.azimuth), 0.01);
-    if (i == 0) continue;
-    // About 0.3 degree apart, never closer than 1 s, never farther than 1/150 of a revolution.
+    // Between the ends, about 0.3 degree apart, never closer than 1 s, never farther than 1/150 of a
+    // revolution; an end may lie nearer to its neighbour.
+    if (i <= 1 || i == n - 1) continue;
     const TrackPoint& q = *points[i - 1];
     const double seconds = (p.time - q.time) / kSec;
     EXPECT_GE(seconds, 0.999);
