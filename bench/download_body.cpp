@@ -7,13 +7,20 @@
 //   BM_ReceiveAndUnpackGzipAtTheBound: collecting a gzip body and unpacking it to the bound.
 //   BM_ReceiveAndSavePlainAtTheBound: collecting the sets and saving them, which reads them all first
 //   as the satellite database would (the save writes the file through to the disk).
+//   BM_CheckElementFileAtTheBound: that reading alone, on a thread of its own as the download's worker
+//   does it; also how much of what it took the process still held once the thread had ended
+//   (kept_MiB, above where it stood with the body made).
+//   BM_CheckMagnitudeFileAtTheBound: the same for a magnitude file of that size.
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "BenchMemory.h"
@@ -38,6 +45,24 @@ const std::string& ElementText() {
       const std::string set = s.name + "\n" + s.line1 + "\n" + s.line2 + "\n";
       if (out.size() + set.size() > kMaxDownloadBytes) break;
       out += set;
+    }
+    return out;
+  }();
+  return text;
+}
+
+// Lines of the magnitude and name file, as many as fit in the bound.
+const std::string& MagnitudeText() {
+  static const std::string text = [] {
+    std::string out;
+    out.reserve(kMaxDownloadBytes);
+    for (int i = 0;; ++i) {
+      char line[64];
+      // NORAD number in columns 1-5, the name from 7, sizes from 23, the magnitude in 37-41.
+      std::snprintf(line, sizeof line, "%05d SATELLITE %05d 30.0 20.0 10.0%5.1f d\n", i % 99999 + 1, i % 99999 + 1,
+                    2.0 + i % 50 * 0.1);
+      if (out.size() + std::strlen(line) > kMaxDownloadBytes) break;
+      out += line;
     }
     return out;
   }();
@@ -113,8 +138,31 @@ void BM_ReceiveAndSavePlainAtTheBound(benchmark::State& state) {
   Finish(state, body.size(), before);
 }
 
+// A check of the body on a thread of its own, as the download's worker runs it.
+void CheckOnAWorker(benchmark::State& state, const std::string& body, bool (*check)(const std::string&, wxString*)) {
+  const double before = StartPeak();
+  for (auto _ : state) {
+    bool taken = false;
+    std::thread worker([&] { taken = check(body, nullptr); });
+    worker.join();
+    if (!taken) state.SkipWithError("the check refused the body");
+  }
+  Finish(state, body.size(), before);
+  state.counters["kept_MiB"] = StatusMiB("VmRSS:") - before;
+}
+
+void BM_CheckElementFileAtTheBound(benchmark::State& state) {
+  CheckOnAWorker(state, ElementText(), &CheckElementSetText);
+}
+
+void BM_CheckMagnitudeFileAtTheBound(benchmark::State& state) {
+  CheckOnAWorker(state, MagnitudeText(), &CheckMagnitudeText);
+}
+
 BENCHMARK(BM_ReceiveBodyAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReceiveAndUnpackGzipAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReceiveAndSavePlainAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckElementFileAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckMagnitudeFileAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

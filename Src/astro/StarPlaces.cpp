@@ -230,9 +230,12 @@ int CAstroEngine::CollectVisibleStars(CAstroState& state, double jd, double alt,
   const Cone& cone = scan.cone;
 
   if (given && given->Count() > 0) {
-    // A star already brought to this date is still in the cone: only its refresh is skipped.
+    // A star already brought to this date is still in the cone: only its refresh is skipped. The
+    // given stars are the catalogue's own (a special-star list), which other searches and the views
+    // read too: a search brings its copies to the date.
     for (int i = 0; i < given->Count(); ++i) {
-      STAR* s = given->Item(i);
+      STAR* s = state.CopiesStars() ? state.CopyOf(given->Item(i)) : given->Item(i);
+      if (!s) continue;
       RefreshStar(state, o, jd, tt, lst, s, true);
       s->CalcUnitVector();
       if (Dot(s->vector, cone.d) >= cone.cosRadius) out.Add(s);
@@ -338,7 +341,9 @@ int CAstroEngine::CollectStarPairs(CAstroState& state, double jd, double alt, do
   if (given && given->Count() > 0) {
     std::vector<STAR*> v;
     for (int i = 0; i < given->Count(); ++i) {
-      STAR* s = given->Item(i);
+      // As for the visible stars: a search's own copies, never the catalogue's stars.
+      STAR* s = state.CopiesStars() ? state.CopyOf(given->Item(i)) : given->Item(i);
+      if (!s) continue;
       RefreshStar(state, o, jd, tt, lst, s, true);
       s->CalcUnitVector();
       if (Dot(s->vector, cone.d) >= cone.cosRadius) v.push_back(s);

@@ -103,9 +103,7 @@ int wxCurlBaseThread::PrepareTransfer() {
 }
 
 wxCurlDownloadThread::wxCurlDownloadThread(const TleDataSet& request, wxEvtHandler* sink, int id)
-    : wxCurlBaseThread(sink, id), request_(request) {
-  startResult_ = StartThread();
-}
+    : wxCurlBaseThread(sink, id), request_(request) {}
 
 int wxCurlDownloadThread::StartThread() {
   if (IsAlive()) return kCurlThreadRunning;
@@ -269,11 +267,10 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
   // The body is read as the database reads an element file when it loads it: it is saved when that
   // load would keep a satellite of it, unless the text ends where no element set does. A body cut
   // short at a line end (after a name, or after a set's first line) loses the sets after the cut
-  // without a broken line: the file on disk is worth more than the part.
-  std::vector<SatFileEntryTLE> sets;
-  std::vector<SatFileEntryKep> lines;
+  // without a broken line: the file on disk is worth more than the part. Only what the reading found
+  // matters here, so its sets are not kept: a body at the bound would hold half as much again in them.
   ElementFileProblems problems;
-  const ElementFileReading read = ReadElementFileBytes(text, wxString(), sets, lines, problems);
+  const ElementFileReading read = ReadElementFileSets(text, wxString(), nullptr, nullptr, problems);
   if (read.table) {
     if (read.kept > 0) return true;
     if (read.found == 0) return fail("the received table holds no Keplerian element line");
@@ -289,7 +286,8 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
 bool CheckMagnitudeText(const std::string& text, wxString* reason) {
   SatMagnitudeTable table;
   MagnitudeLineFault first;
-  if (ReadMagnitudeBytes(text, table, &first) > 0) return true;
+  // One line the reader takes is all the check asks for: the rest is read when the file is loaded.
+  if (ReadMagnitudeBytes(text, table, &first, nullptr, 1) > 0) return true;
   if (reason) {
     *reason = "the received text holds no line of standard magnitudes";
     if (first.line > 0)

@@ -29,6 +29,8 @@ class wxCurlBaseThread : public wxThread {
   // The abort flag alone, for the GUI thread.
   bool IsAborting() const { return abort_.load(); }
   bool HasTransfer() const;
+  // Whether StartThread has started the worker (it may have ended since).
+  bool IsStarted() const { return started_; }
 
   virtual int StartThread() = 0;
   // Asks the worker to stop and waits for it: gives kCurlThreadAborted.
@@ -59,18 +61,17 @@ class wxCurlBaseThread : public wxThread {
 
 class wxCurlDownloadThread : public wxCurlBaseThread {
  public:
-  // Copies the request and starts the worker at once; a thread that could not start never posts
-  // an event (the result is in GetStartResult).
+  // Copies the request. The worker starts with StartThread, once the thread object and the event
+  // sink are whole: started here, it would run (and post to the sink) while a class derived from
+  // either was still being built. A thread that could not start never posts an event.
   wxCurlDownloadThread(const TleDataSet& request, wxEvtHandler* sink, int id);
   int StartThread() override;
-  int GetStartResult() const { return startResult_; }
 
  protected:
   ExitCode Entry() override;
 
  private:
   TleDataSet request_;
-  int startResult_ = kCurlThreadNoError;
 };
 
 // Unpacks a job's received bytes as its unpack type says and writes them to the job's file through
@@ -83,9 +84,9 @@ class wxCurlDownloadThread : public wxCurlBaseThread {
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr,
                    bool* refused = nullptr);
 // Whether a received element file may replace the one on disk: read exactly as the database reads an
-// element file when it loads it (ReadElementFileBytes), the load would keep at least one satellite of
-// it, and a text of two-line sets ends with a line that completes a set (a body cut short, even at a
-// line end, is refused). What the load skips of it (a broken set, a table line of values no orbit
+// element file when it loads it (ReadElementFileSets, which keeps no set), the load would keep at
+// least one satellite of it, and a text of two-line sets ends with a line that completes a set (a body
+// cut short, even at a line end, is refused). What the load skips of it (a broken set, a table line of values no orbit
 // has) does not refuse the rest. False with the reason, which names the line and the columns,
 // otherwise.
 bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);

@@ -38,10 +38,12 @@
 namespace {
 wxString Tr(const wxString& key) { return TranslateKey(key); }
 
-// One detached worker per search kind; it deletes itself when its body returns.
+// One worker per search kind. It is joined by the page once it has given the page back: a detached
+// worker would end, and run the toolkit's cleanup of its thread, unordered with anything the GUI
+// thread does after the search, the end of the process included.
 class CSearchThread : public wxThread {
  public:
-  CSearchThread(std::function<void()> body) : wxThread(wxTHREAD_DETACHED), m_body(std::move(body)) {}
+  CSearchThread(std::function<void()> body) : wxThread(wxTHREAD_JOINABLE), m_body(std::move(body)) {}
   void OnExit() override { running = false; }
   ExitCode Entry() override {
     running = true;
@@ -287,9 +289,11 @@ CGUIPanel::CGUIPanel(wxWindow* parent, CalcPageHost* host)
 
 CGUIPanel::~CGUIPanel() {
   // No worker reaches this page from now on; its queued calls go with the page, and a search still
-  // running makes nothing more for it.
+  // running makes nothing more for it. It stops at its next look at the stops, and never waits for
+  // this thread, so the join is short.
   m_channel->Detach();
   m_stops->RequestAll();
+  JoinWorker();
   m_busy = true;
   SaveSettings();
   ClearList();
@@ -637,6 +641,8 @@ void CGUIPanel::TakePage(SearchKind kind, const SearchSpan& span, const wxString
 }
 
 void CGUIPanel::GiveBackPage(SearchKind kind, int foundCount, int headerLength, bool stopped) {
+  // The worker's last act was to ask for this: it ends right after.
+  JoinWorker();
   static const char* const foundKeys[kSearchKindCount] = {
       "list_panel_foundapproach_string", "list_panel_foundcross_string", "list_panel_foundpass_string",
       "list_panel_foundtransit_string", "list_panel_foundflare_string"};
@@ -684,6 +690,7 @@ bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)>
           page.GiveBackPage(kind, found, headerLength, stopped);
         });
       });
+  JoinWorker();  // the last search's, which has given the page back
   if (thread->Create() != wxTHREAD_NO_ERROR) {
     delete thread;
     return false;
@@ -692,7 +699,14 @@ bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)>
     delete thread;
     return false;
   }
+  m_worker.reset(thread);
   return true;
+}
+
+void CGUIPanel::JoinWorker() {
+  if (!m_worker) return;
+  m_worker->Wait();
+  m_worker.reset();
 }
 
 // ---- Handlers ----

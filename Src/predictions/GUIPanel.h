@@ -26,6 +26,7 @@ class wxTextCtrl;
 class wxCheckBox;
 class wxListEvent;
 class wxBookCtrlEvent;
+class wxThread;
 
 // What the page needs of the main window.
 class CalcPageHost {
@@ -199,6 +200,8 @@ class CGUIPanel : public wxPanel {
   // with the kind's found message, which says so when the search was stopped before its end.
   void GiveBackPage(SearchKind kind, int foundCount, int headerLength, bool stopped = false);
   bool StartWorker(SearchKind kind, std::function<void(SearchContext&)> body, int headerLength);
+  // Waits for the worker of the last search to end, when there is one, and lets it go.
+  void JoinWorker();
   // Both refuse the Begin click with one box and return false: the translated key of a value out of
   // bounds, or the setting's own words when its field does not read.
   bool ShowLimitMessage(const char* key);
@@ -243,6 +246,8 @@ class CGUIPanel : public wxPanel {
   // every thread of its teams polls them, and only a new Begin replaces them.
   std::shared_ptr<SearchStops> m_stops = std::make_shared<SearchStops>();
   std::shared_ptr<SearchChannel> m_channel;
+  // The worker of the running (or last) search, until it is joined.
+  std::unique_ptr<wxThread> m_worker;
 };
 
 // Routes the worker's requests to the page's GUI thread; after the page is gone they are dropped.

@@ -445,8 +445,10 @@ bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<Sat
   return ReadFileBytes(path, bytes) && ReadKepBytes(bytes, fileName, entries, wantedNorad);
 }
 
-bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
-                  int wantedNorad) {
+namespace {
+// Every data line of a Keplerian table (of the number, unless -1) handed to take in the file's order.
+template <typename Take>
+void ForEachKepLine(const std::string& bytes, const wxString& fileName, int wantedNorad, Take take) {
   TextLineReader reader(bytes);
   std::string_view raw;
   while (reader.Next(raw)) {
@@ -458,8 +460,14 @@ bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vecto
       entry.GetNorad(norad);
       if (norad != wantedNorad) continue;
     }
-    entries.push_back(std::move(entry));
+    take(std::move(entry));
   }
+}
+}  // namespace
+
+bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
+                  int wantedNorad) {
+  ForEachKepLine(bytes, fileName, wantedNorad, [&entries](SatFileEntryKep&& e) { entries.push_back(std::move(e)); });
   return true;
 }
 
@@ -530,9 +538,14 @@ wxArrayString ElementFileProblems::SummaryLines() const {
   return lines;
 }
 
-ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
-                                        std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
-                                        ElementFileProblems& problems) {
+namespace {
+// ReadElementFileBytes and ReadElementFileSets: every entry kept goes to take (when given) and, moved,
+// into the vector (when given).
+ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fileName,
+                                   std::vector<SatFileEntryTLE>* tles, std::vector<SatFileEntryKep>* keps,
+                                   const std::function<void(const SatFileEntryTLE&)>& takeTle,
+                                   const std::function<void(const SatFileEntryKep&)>& takeKep,
+                                   ElementFileProblems& problems) {
   ElementFileReading result;
   // Whoever asks the reading why it kept nothing gets the first reason even when the file's list of
   // problems is full.
@@ -544,22 +557,18 @@ ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString
   };
   if (IsKepBytes(bytes)) {
     result.table = true;
-    const size_t from = keps.size();
-    ReadKepBytes(bytes, fileName, keps, -1);
-    size_t kept = from;
     KepElements elements;
     KepFault fault;
-    for (size_t i = from; i < keps.size(); ++i) {
+    ForEachKepLine(bytes, fileName, -1, [&](SatFileEntryKep&& line) {
       ++result.found;
-      if (keps[i].Parse(elements, &fault)) {
-        if (kept != i) keps[kept] = std::move(keps[i]);
-        ++kept;
-        continue;
+      if (!line.Parse(elements, &fault)) {
+        skipped(line.GetLineNumber(), fault.firstColumn, fault.lastColumn, fault.text, "; the line is skipped");
+        return;
       }
-      skipped(keps[i].GetLineNumber(), fault.firstColumn, fault.lastColumn, fault.text, "; the line is skipped");
-    }
-    keps.resize(kept);
-    result.kept = kept - from;
+      ++result.kept;
+      if (takeKep) takeKep(line);
+      if (keps) keps->push_back(std::move(line));
+    });
     return result;
   }
   // The reader only looks at a line's first character, its length and its catalogue number; a set
@@ -568,14 +577,33 @@ ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString
   TleFault fault;
   auto columnsHold = [&](const SatFileEntryTLE& set) {
     ++result.found;
-    if (CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), fault)) return true;
-    skipped(set.GetLineNumberOf(fault.line), fault.firstColumn, fault.lastColumn, fault.text, "; the set is skipped");
-    return false;
+    if (!CheckTwoLineElementColumns(set.GetLine1Bytes(), set.GetLine2Bytes(), fault)) {
+      skipped(set.GetLineNumberOf(fault.line), fault.firstColumn, fault.lastColumn, fault.text,
+              "; the set is skipped");
+      return false;
+    }
+    ++result.kept;
+    if (takeTle) takeTle(set);
+    return tles != nullptr;
   };
-  const size_t from = tles.size();
-  ReadTleSets(bytes, fileName, tles, -1, &problems, &result.endsEarly, &result.endProblem, columnsHold);
-  result.kept = tles.size() - from;
+  std::vector<SatFileEntryTLE> none;  // stays empty: without a vector the sets go to takeTle alone
+  ReadTleSets(bytes, fileName, tles ? *tles : none, -1, &problems, &result.endsEarly, &result.endProblem,
+              columnsHold);
   return result;
+}
+}  // namespace
+
+ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
+                                        std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                        ElementFileProblems& problems) {
+  return ReadElementFile(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
+}
+
+ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString& fileName,
+                                       const std::function<void(const SatFileEntryTLE&)>& takeTle,
+                                       const std::function<void(const SatFileEntryKep&)>& takeKep,
+                                       ElementFileProblems& problems) {
+  return ReadElementFile(bytes, fileName, nullptr, nullptr, takeTle, takeKep, problems);
 }
 
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems) {

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,13 @@ struct ElementFileReading {
 ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
                                         std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
                                         ElementFileProblems& problems);
+// The same reading set by set: each entry that ReadElementFileBytes would append is handed to takeTle
+// (takeKep) as soon as it is read, and nothing is collected, so that a caller that only needs to know
+// what the file holds keeps one set at a time however large the file. Either may be empty.
+ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString& fileName,
+                                       const std::function<void(const SatFileEntryTLE&)>& takeTle,
+                                       const std::function<void(const SatFileEntryKep&)>& takeKep,
+                                       ElementFileProblems& problems);
 
 // The message that tells the user what a load left out, file by file (empty when nothing).
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems);

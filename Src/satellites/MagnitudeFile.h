@@ -28,7 +28,9 @@ struct MagnitudeLineFault {
 // standard magnitude in columns 37-41 (a later line of a number replaces an earlier one); other lines
 // are skipped, the first of them described in firstSkipped when given. A line whose magnitude or
 // size is a number beyond the range of the record's floats is skipped too, and also told to refused
-// when given. Returns how many lines were taken.
+// when given. Returns how many lines were taken. With `enough` above 0 the reading stops once that
+// many lines are taken (a caller that asks only whether the file holds a record reads no further).
 size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table,
                           MagnitudeLineFault* firstSkipped = nullptr,
-                          const std::function<void(const MagnitudeLineFault&)>& refused = nullptr);
+                          const std::function<void(const MagnitudeLineFault&)>& refused = nullptr,
+                          size_t enough = 0);

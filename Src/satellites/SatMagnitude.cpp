@@ -46,11 +46,11 @@ bool SizeOf(const wxString& text, float& size) {
 }  // namespace
 
 size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, MagnitudeLineFault* firstSkipped,
-                          const std::function<void(const MagnitudeLineFault&)>& refused) {
+                          const std::function<void(const MagnitudeLineFault&)>& refused, size_t enough) {
   size_t taken = 0;
   TextLineReader reader(bytes);
   std::string_view raw;
-  while (reader.Next(raw)) {
+  while ((enough == 0 || taken < enough) && reader.Next(raw)) {
     wxString line = DecodeTextLine(raw);
     line.Trim(true).Trim(false);
     if (line.empty()) continue;

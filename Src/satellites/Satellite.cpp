@@ -517,7 +517,7 @@ void CSGP4_SDP4::CopyStateTo(CSGP4_SDP4& o) const {
     o.m_altElements.reset(new double[8]);
     for (int i = 0; i < 8; ++i) o.m_altElements[i] = m_altElements[i];
   }
-  o.m_enabled = m_enabled;
+  o.SetEnabled(IsEnabled());
   o.m_deepSpaceFlag = m_deepSpaceFlag;
   o.m_isDeep = m_isDeep;
   o.m_name = m_name;

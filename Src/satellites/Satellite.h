@@ -143,8 +143,10 @@ class CSGP4_SDP4 {
   void SetEpoch(int jd);
   int GetModel() const { return m_model; }
   bool IsDeepSpaceStep() const { return m_deepSpaceFlag; }
-  bool IsEnabled() const { return m_enabled; }
-  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  // The filter's and the user's catalogue's mark, set on the GUI thread (a menu of a view adds a
+  // satellite to the catalogue while a pass search reads the marks on its workers).
+  bool IsEnabled() const { return m_enabled.load(std::memory_order_relaxed); }
+  void SetEnabled(bool enabled) { m_enabled.store(enabled, std::memory_order_relaxed); }
   double GetStdMagnitude() const { return m_stdMag; }
   void SetStdMagnitude(double mag) { m_stdMag = mag; }
   // False when the variant refuses the set at its own epoch (an orbit that is no ellipse, a recovered
@@ -199,7 +201,7 @@ class CSGP4_SDP4 {
   std::unique_ptr<ModelState> m_state;
   std::unique_ptr<double[]> m_altElements;  // alternative variant: epoch, BSTAR, i, node, e, argp, M, n
 
-  bool m_enabled = false;
+  std::atomic<bool> m_enabled{false};
   bool m_deepSpaceFlag = false;
   bool m_isDeep = false;
   wxString m_name;

@@ -126,6 +126,10 @@ void CStarsProto::UpdateStars(double jd, double viewSize, double viewRadius, dou
   }
   const bool labels = m_owner->IsStarNames();
 
+  // The stars are the catalogue's own, which a search copies under the engine's lock while this
+  // writes their size and label.
+  std::unique_lock<std::recursive_mutex> lock;
+  if (g_astroEngine) lock = std::unique_lock<std::recursive_mutex>(g_astroEngine->CatalogueMutex());
   for (int i = 0; i < stars.Count(); ++i) {
     STAR* star = stars[i];
     star->screenSize = 0.0f;
@@ -148,6 +152,7 @@ void CStarsProto::UpdateStars(double jd, double viewSize, double viewRadius, dou
     rec.star = star;
     m_visible.Add(rec);
   }
+  if (lock.owns_lock()) lock.unlock();
 
   // The selection marker grows with the target star as it would be drawn; a star fainter than the
   // limit is not drawn.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "StarTestSupport.h"
 #include "astro/AngleMath.h"
@@ -205,6 +206,32 @@ TEST_F(VisibleStarsTest, GivenListKeepsStarsAlreadyAtTheDate) {
   for (int i = 0; i < a.Count(); ++i) {
     EXPECT_EQ(a[i], b[i]);
     EXPECT_GT(a[i]->altitude, -1e-6);  // the hemisphere above the horizon
+  }
+}
+
+// A special-star list holds the catalogue's own stars, which the views and the other searches read: a
+// search brings copies of its own to the date and hands those back, and never writes the catalogue's.
+TEST_F(VisibleStarsTest, ASearchOverAGivenListWritesOnlyCopiesOfItsOwn) {
+  StarList given;
+  for (int hr : {7001, 5340, 2491, 424}) given.Add(engine_->GetBSC()->FindByHR(hr));
+  auto search = engine_->CreateSearchState();
+  StarList visible;
+  std::vector<StarPair> pairs;
+  engine_->CollectVisibleStars(*search, kJd, 90, 0, 95, 0, 6, visible, false, false, nullptr, &given);
+  engine_->CollectStarPairs(*search, kJd, 90, 0, 100, 6.0f, 1.0, 3.0, true, pairs, nullptr, &given);
+  ASSERT_GT(visible.Count(), 0);
+  ASSERT_FALSE(pairs.empty());
+  std::vector<const STAR*> handed;
+  for (int i = 0; i < visible.Count(); ++i) handed.push_back(visible[i]);
+  for (const StarPair& p : pairs) handed.insert(handed.end(), {p.first, p.second});
+  for (const STAR* s : handed) {
+    SCOPED_TRACE(s->GetCatalogueId());
+    EXPECT_EQ(s->cacheDate, kJd);
+    for (int i = 0; i < given.Count(); ++i) EXPECT_NE(s, given[i]) << "a catalogue star was handed to the search";
+  }
+  for (int i = 0; i < given.Count(); ++i) {
+    EXPECT_EQ(given[i]->cacheDate, 0.0) << given[i]->GetCatalogueId() << " was written by the search";
+    EXPECT_EQ(given[i]->placeStamp, 0u) << given[i]->GetCatalogueId();
   }
 }
 

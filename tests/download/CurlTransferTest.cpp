@@ -122,8 +122,11 @@ TEST(OutputFilter, ABodyAtTheBoundMovesAFewTimesAndIsHandedOverWhole) {
     }
   });
   EXPECT_LE(filter.GetBytes().capacity(), kMaxDownloadBytes);
-  EXPECT_LT(growth, static_cast<long long>(kMaxDownloadBytes + kMaxDownloadBytes / 4))
-      << "peak memory rose by " << (growth >> 20) << " MiB";
+  const char* unmeasurable = kvtest::ResidentMemoryUnmeasurable();
+  if (!unmeasurable) {
+    EXPECT_LT(growth, static_cast<long long>(kMaxDownloadBytes + kMaxDownloadBytes / 4))
+        << "peak memory rose by " << (growth >> 20) << " MiB";
+  }
   EXPECT_NE(CurlStreamWriteCallback(block.data(), 1, 1, out), 1u);
   EXPECT_TRUE(filter.IsOverLimit());
   const char* held = filter.GetBytes().data();
@@ -133,6 +136,7 @@ TEST(OutputFilter, ABodyAtTheBoundMovesAFewTimesAndIsHandedOverWhole) {
   for (size_t n = 0; n < body.size(); n += block.size())
     ASSERT_EQ(body[n], static_cast<char>('a' + n / block.size() % 26)) << n;
   EXPECT_TRUE(filter.GetBytes().empty());
+  if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
 }
 
 TEST(DownloadThread, ResultCodesAndOneRunPerThreadObject) {
@@ -143,7 +147,7 @@ TEST(DownloadThread, ResultCodesAndOneRunPerThreadObject) {
                                              "x_2011_03_09.txt", "x", kUnpackPlain, "/nonexistent/", false));
   kvtest::EventRecorder recorder;
   wxCurlDownloadThread thread(request, &recorder, 6004);
-  EXPECT_EQ(thread.GetStartResult(), kCurlThreadNoError);
+  EXPECT_EQ(thread.StartThread(), kCurlThreadNoError);
   EXPECT_EQ(thread.Wait(), kCurlThreadFailed);
   EXPECT_EQ(thread.Wait(), kCurlThreadFailed);  // waiting again does not join again
   EXPECT_FALSE(thread.HasTransfer());           // the worker released it when it ended

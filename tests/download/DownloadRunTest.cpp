@@ -346,7 +346,7 @@ TEST_F(DownloadRunTest, StoppingAStalledTransferEndsTheRunPromptly) {
                                             DownloadContent::MagnitudeFile));
   EventRecorder recorder;
   wxCurlDownloadThread thread(request, &recorder, 6004);
-  ASSERT_EQ(thread.GetStartResult(), kCurlThreadNoError);
+  ASSERT_EQ(thread.StartThread(), kCurlThreadNoError);
   // Wait until the body has begun to arrive, then stop.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (server_->Log().find("/fault/stall") == std::string::npos && std::chrono::steady_clock::now() < limit) {

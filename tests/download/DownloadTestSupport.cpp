@@ -93,7 +93,21 @@ long long StatusBytes(const std::string& key) {
   }
   return -1;
 }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 }  // namespace
+
+const char* ResidentMemoryUnmeasurable() {
+  return kSanitized ? "in a sanitizer build the resident memory holds the sanitizer's own; the bound is not checked"
+                    : nullptr;
+}
 
 long long PeakGrowth(const std::function<void()>& run) {
   std::ofstream("/proc/self/clear_refs") << "5";
@@ -104,7 +118,7 @@ long long PeakGrowth(const std::function<void()>& run) {
 
 int RunToEnd(const TleDataSet& request, EventRecorder& recorder) {
   wxCurlDownloadThread thread(request, &recorder, 6004);
-  EXPECT_EQ(thread.GetStartResult(), kCurlThreadNoError);
+  EXPECT_EQ(thread.StartThread(), kCurlThreadNoError);
   int code = thread.Wait();
   recorder.Drain();
   return code;

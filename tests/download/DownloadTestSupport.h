@@ -39,5 +39,9 @@ int RunToEnd(const TleDataSet& request, EventRecorder& recorder);
 // How far the resident memory of the process rises above where it stood while `run` runs: the peak
 // is first brought down to the memory in use, so that an earlier peak cannot hide this one.
 long long PeakGrowth(const std::function<void()>& run);
+// Why the resident memory cannot tell what code takes in this build, or null when it can. Under a
+// sanitizer it holds the sanitizer's shadow of every page touched and the blocks it holds back from
+// reuse: a bound on it is skipped there, with this reason, and checked in the other builds.
+const char* ResidentMemoryUnmeasurable();
 
 }  // namespace kvtest

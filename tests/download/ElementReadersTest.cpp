@@ -13,6 +13,7 @@
 #include "../satellites/TleTestSupport.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
+#include "DownloadTestSupport.h"
 #include "download/DownloadThread.h"
 #include "satellites/Keplerian.h"
 #include "satellites/MagnitudeFile.h"
@@ -115,6 +116,10 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
       {"a name that begins like a line 1", "1 SAT\n" + Set(11111), 1, true},
       {"a set whose columns are broken among good ones", Set(11111) + broken + Set(22222), 2, true},
       {"a line cut short between sets", Set(11111) + Line1(22222).substr(0, 40) + "\n" + Set(33333), 2, true},
+      // Lines of two satellites never make a set: a set that lost a line lends the other to none.
+      {"a line 1 too long between sets",
+       Set(11111) + "OAO 3\n" + Line1(22222) + "\xC3\xA9\n" + Line2(22222) + "\n" + Set(33333), 2, true},
+      {"the last lines of two satellites", Set(11111) + Line1(22222) + "\n" + Line2(33333) + "\n", 1, false},
       {"only sets whose columns are broken", "BROKEN\n" + broken, 0, false},
       // A body cut short loses the sets after the cut: the file on disk stays.
       {"cut inside the last line", Set(11111) + Set(22222).substr(0, 100), 1, false},
@@ -153,6 +158,34 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
       EXPECT_TRUE(said) << reason << "\n" << load.box;
     }
   }
+}
+
+// The check needs only whether a body holds a set and where it is broken, not the sets: it reads a
+// body at the bound keeping none of them. Kept, they would take half as much again as the body.
+TEST(ElementReaders, TheCheckOfABodyAtTheBoundKeepsNoSetOfIt) {
+  const char* unmeasurable = kvtest::ResidentMemoryUnmeasurable();
+  struct Case {
+    const char* what;
+    std::string head, unit;  // the body is the head and as many units as the bound takes
+  } const cases[] = {
+      {"two-line sets", "", "SATELLITE\n" + Set(11111)},
+      {"a Keplerian table", kKepHeader, KepRow(KepFields())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string body = c.head;
+    body.reserve(kMaxDownloadBytes);
+    while (body.size() + c.unit.size() <= kMaxDownloadBytes) body += c.unit;
+    bool saved = false;
+    wxString reason;
+    const long long growth = kvtest::PeakGrowth([&] { saved = CheckElementSetText(body, &reason); });
+    EXPECT_TRUE(saved) << reason;
+    if (!unmeasurable) {
+      EXPECT_LT(growth, static_cast<long long>(kMaxDownloadBytes / 16))
+          << "peak memory rose by " << (growth >> 20) << " MiB";
+    }
+  }
+  if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
 }
 
 // Values a table line can hold that no orbit has: neither the check nor the load takes the line,

@@ -383,6 +383,7 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
       {"a gzip file one byte past the bound", kUnpackZlib, gzipOfSize(kMaxDownloadBytes + 1),
        "unpacks to more than 64 MB"},
   };
+  const char* unmeasurable = kvtest::ResidentMemoryUnmeasurable();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     kvtest::TempDir dir;
@@ -397,10 +398,12 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
     // Unbounded, a bomb's gigabyte would be held whole, and more while it grows. Bounded, the most a
     // file unpacks to is held once, and a plain body not again: a copy, or the blocks a file grew
     // through left with the process, would take the bound (or half of it) again. A quarter of the
-    // bound is left for the rest (an address sanitizer's shadow of the file takes an eighth).
+    // bound is left for the rest.
     const size_t held = c.unpackType == kUnpackPlain ? 0 : kMaxDownloadBytes;
-    EXPECT_LT(growth, static_cast<long long>(held + kMaxDownloadBytes / 4))
-        << "peak memory rose by " << (growth >> 20) << " MiB";
+    if (!unmeasurable) {
+      EXPECT_LT(growth, static_cast<long long>(held + kMaxDownloadBytes / 4))
+          << "peak memory rose by " << (growth >> 20) << " MiB";
+    }
     if (*c.reasonPart) {
       EXPECT_FALSE(saved);
       EXPECT_TRUE(refused);
@@ -414,6 +417,7 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
   }
+  if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
 }
 
 TEST(OlderCopies, OnlyDatedCopiesOfTheSameItemAreNamed) {

@@ -69,4 +69,31 @@ TEST(SatelliteConcurrency, ParallelCalculationsOnSharedObjects) {
   }
 }
 
+// The catalogue's mark is set on the GUI thread (a view's menu adds a satellite) while a pass search
+// reads it on its workers and a search's copy takes it over.
+TEST(SatelliteConcurrency, TheCatalogueMarkIsSetWhileSearchesReadAndCopyIt) {
+  ApplyEarthModel(1, nullptr);
+  std::string error;
+  auto shared = MakeSatelliteFromTle("ISS", "1 25544U 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9999",
+                                     "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.50377579432108", 2,
+                                     nullptr, true, error);
+  ASSERT_TRUE(shared) << error;
+  std::atomic<bool> done{false};
+  std::thread gui([&] {
+    for (int i = 0; i < 2000; ++i) shared->SetEnabled(i % 2 == 0);
+    done = true;
+  });
+  while (!done.load()) {
+    const bool mark = shared->IsEnabled();
+    const bool copied = shared->Clone()->IsEnabled();
+    (void)mark;
+    (void)copied;
+  }
+  gui.join();
+  for (bool mark : {true, false}) {
+    shared->SetEnabled(mark);
+    EXPECT_EQ(shared->Clone()->IsEnabled(), mark);
+  }
+}
+
 }  // namespace

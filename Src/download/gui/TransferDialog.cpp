@@ -112,18 +112,20 @@ void wxCurlTransferDialog::CreateControls(const wxString& message) {
 }
 
 int wxCurlTransferDialog::RunModal() {
-  if (!(style_ & wxCTDS_AUTO_START)) StartTransfer();
+  if (thread_ && !thread_->IsStarted() && !StartTransfer()) return GetReturnCode();
   PlaceCentred(this, CentreOver::Screen);
   return ShowModal();
 }
 
-void wxCurlTransferDialog::StartTransfer() {
-  if (!thread_) return;
+bool wxCurlTransferDialog::StartTransfer() {
+  if (!thread_) return true;
   if (int rc = thread_->StartThread()) {
     HandleThreadError(rc, thread_.get());
     thread_->Abort();
     EndModal(2);
+    return false;
   }
+  return true;
 }
 
 void wxCurlTransferDialog::EndModal(int code) {

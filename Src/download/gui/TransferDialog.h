@@ -24,7 +24,7 @@ enum {
   wxCTDS_CAN_START = 1 << 7,
   wxCTDS_CAN_PAUSE = 1 << 8,
   wxCTDS_CAN_CLOSE = 1 << 9,
-  wxCTDS_AUTO_START = 1 << 10,  // the thread was started when the dialog was created
+  wxCTDS_AUTO_START = 1 << 10,  // kept for the callers: the thread starts when RunModal shows the dialog
   wxCTDS_BUTTONS = 0xFC0,       // bits 6 to 11: a button row below the list
 };
 
@@ -38,7 +38,10 @@ class wxCurlTransferDialog : public wxDialog {
   ~wxCurlTransferDialog() override;
 
   bool Create(const wxString& title, const wxString& message, wxWindow* parent, int style);
-  // Starts the thread unless it already runs, then shows the dialog modally.
+  // Starts the thread, unless it was started before, then shows the dialog modally. The thread starts
+  // here, with the dialog whole (a class derived from it is built by now), and not when the dialog is
+  // created: its events wait in the queue until the modal loop handles them. A thread that cannot
+  // start is said in a box, and the dialog is not shown (result 2).
   int RunModal();
   // The toolkit's end of the modal loop, then the thread is joined when it still runs.
   void EndModal(int code) override;
@@ -75,7 +78,8 @@ class wxCurlTransferDialog : public wxDialog {
  protected:
   void CreateControls(const wxString& message);
   wxStaticText* AddLabelRow(wxSizer* sizer, const wxString& caption);
-  void StartTransfer();
+  // False, with the failure said and the result set, when the thread could not start.
+  bool StartTransfer();
   void UpdateLabels(const wxCurlProgressBaseEvent& event);
   // Close button or window close: asks before stopping a running thread.
   void CloseDialog();

@@ -30,6 +30,7 @@ class CandidateView : public viewtest::TestView {
  public:
   using TestView::TestView;
   void SetCandidates(const std::vector<std::pair<int, double>>& candidates) {
+    ClearSatelliteLabels();  // the names the page's first tick gave the records it replaces
     delete[] m_satRecords;
     m_satRecords = new SatViewRecord[candidates.size() + 1];
     m_satRecordCount = static_cast<int>(candidates.size()) + 1;

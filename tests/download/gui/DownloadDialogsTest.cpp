@@ -45,6 +45,9 @@ using Clock = std::chrono::steady_clock;
 // What one progress dialog showed when it was closed.
 struct RunRecord {
   bool created = false;
+  // Whether the worker ran already when the dialog, of a class derived from the progress dialog, had
+  // just been built: it would have posted to a window not whole yet.
+  bool runningWhenBuilt = false;
   wxArrayString lines;
   wxString status;
   int gauge = -1;
@@ -67,6 +70,7 @@ class DrivenProgressDialog : public wxCurlDownloadDialog {
                        std::function<void(DrivenProgressDialog&)> onTick)
       : wxCurlDownloadDialog(request, "run", wxString(), parent, style), record_(record), onTick_(onTick) {
     record_->created = true;
+    record_->runningWhenBuilt = IsThreadRunning();
     timer_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
     timer_.Start(50);
@@ -230,6 +234,7 @@ TEST_F(DownloadDialogTest, CheckedRowsOfEveryServiceAreSavedAndTheCookieGoesWhen
 
   EXPECT_TRUE(dlg->messages.empty());
   ASSERT_TRUE(dlg->run.created);
+  EXPECT_FALSE(dlg->run.runningWhenBuilt);
   EXPECT_TRUE(dlg->HasDownloaded());
   // Every job ended complete and the dialog stayed open until it was closed.
   ASSERT_EQ(dlg->run.lines.size(), 51u);
@@ -450,6 +455,8 @@ TEST_F(DownloadDialogTest, AStalledTransferIsStoppedFromTheProgressDialogAndTheW
   };
   Press(dlg.get(), kDownloadDlgDownloadId);
 
+  // The run, which cannot end by itself here, started only once the dialog was shown.
+  EXPECT_FALSE(dlg->run.runningWhenBuilt);
   EXPECT_EQ(presses, 2);
   EXPECT_EQ(dlg->run.questions, 2);
   EXPECT_EQ(dlg->run.result, 1);

@@ -1,7 +1,6 @@
 // The progress dialog's handlers fed the thread's events directly: what each shows, the gauge,
 // the result lines and the result the dialog ends with.
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "../../settings/SettingsTestUtil.h"
-#include "GuiWait.h"
 #include "download/gui/TransferDialog.h"
 #include "settings/SettingControls.h"
 
@@ -29,13 +27,12 @@ class TransferDialogTest : public ::testing::Test {
   }
   void TearDown() override { dir_.reset(); }
 
-  // A dialog whose (empty) run has already ended, so only the events fed here reach it.
+  // A dialog that is never shown, so its (empty) run never starts and only the events fed here reach
+  // it.
   std::unique_ptr<wxCurlDownloadDialog> Dialog(wxWindow* parent = nullptr) {
     auto d = std::make_unique<wxCurlDownloadDialog>(TleDataSet(), "run", wxString(), parent,
                                                     wxCTDS_SIZE | wxCTDS_CAN_CLOSE | wxCTDS_AUTO_START);
-    kvtest::WaitUntil([&d] { return !d->IsThreadRunning(); });
-    EXPECT_FALSE(d->IsThreadRunning());
-    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(d->GetThread()->IsStarted());
     return d;
   }
 

@@ -237,6 +237,7 @@ TEST(CalcPage, NightVisionBlackensEveryChoiceOfTheSettingsAndOffGivesTheirColour
   auto* dialogPage = new wxPanel(w.frame);
   wxSizer* font = o.CalcFont->CreateRow(dialogPage);
   ASSERT_NE(font, nullptr);
+  dialogPage->SetSizer(font);  // the page owns the row from now on, as a dialog's page would
   o.Language->CreateChoice(dialogPage);
   struct Case {
     const char* what;

@@ -71,6 +71,7 @@ class InputView : public TestView {
 
   // Candidate records as a tick would leave them: visible, computed, above the horizon.
   void SetCandidates(const std::vector<SatViewRecord>& records) {
+    ClearSatelliteLabels();  // names an earlier tick gave the records it replaces
     delete[] m_satRecords;
     m_satRecords = new SatViewRecord[records.size()];
     for (size_t i = 0; i < records.size(); ++i) m_satRecords[i] = records[i];
