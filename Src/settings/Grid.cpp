@@ -1,5 +1,4 @@
 #include "settings/Grid.h"
-#include "settings/FirmLayout.h"
 
 #include <algorithm>
 
@@ -31,8 +30,9 @@ Grid::Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& si
   // default "" for false, opening the editor on a "0" cell is reported as an invalid value.
   wxGridCellBoolEditor::UseStringValues("1", "0");
   KeepEscapeForCellEditor(this);
-  // A table wider or taller than its window shows the bars that lead to the rest.
-  KeepScrollBarsBesideContents(*this);
+  // The editable tables keep the toolkit's overlay bars: bars beside the cells take the room of the
+  // last row, and Enter in that row's cell then scrolls the table while the cell's editor, hidden but
+  // kept, is still a child of it, which the toolkit refuses on the error output.
   Bind(wxEVT_GRID_CELL_LEFT_CLICK, &Grid::OnCellLeftClick, this);
 }
 
