@@ -18,7 +18,6 @@
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
-#include "settings/FirmLayout.h"
 
 namespace {
 
@@ -264,7 +263,7 @@ void VisMagDlg::Build() {
   auto* frame = new CFramedBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
   m_grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   m_grid->CreateGrid(0, 2);
-  KeepScrollBarsBesideContents(*m_grid);
+  // Editable, so it keeps the toolkit's overlay bars, as Grid explains.
   m_grid->SetColLabelSize(20);
   m_grid->SetRowLabelSize(40);
   m_grid->SetDefaultRowSize(20);
