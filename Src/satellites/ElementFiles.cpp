@@ -89,6 +89,23 @@ wxString ElementFileProblem::Format() const {
   return fileName + ": " + reason;
 }
 
+void ElementFileProblems::ReportAboutFile(const wxString& fileName, const wxString& reason) {
+  long long& count = CountOf(fileName);
+  ++count;
+  auto first = std::find_if(m_listed.begin(), m_listed.end(),
+                            [&](const ElementFileProblem& p) { return p.fileName == fileName; });
+  m_listed.insert(first, ElementFileProblem{fileName, 0, reason, 0, 0});
+  if (count <= kListedPerFile) return;
+  // The file's last listed problem is now only counted.
+  for (auto it = m_listed.end(); it != m_listed.begin();) {
+    --it;
+    if (it->fileName == fileName) {
+      m_listed.erase(it);
+      break;
+    }
+  }
+}
+
 void ElementFileProblems::clear() {
   m_listed.clear();
   m_counts.clear();
@@ -191,11 +208,13 @@ namespace {
 // One thing the two-line reader reports, kept so that its reason can be made when it is listed, or
 // again when it tells why a file ends early.
 struct TleNote {
-  enum Kind { NoName, WrongLength, Lone, NoSetFollows } kind = NoName;
+  enum Kind { NoName, WrongLength, Lone, NoSetFollows, Repeated } kind = NoName;
   int at = 0;                // line of the file
   std::string_view line;     // its bytes (trimmed)
-  std::string_view setName;  // WrongLength, Lone: the name that stood before the set's lines
+  std::string_view setName;  // WrongLength, Lone, Repeated: the name that stood before the set's lines
   bool setSkipped = false;   // WrongLength: a set waited for the line and is lost with it
+  int repeatsAt = 0;         // Repeated: the line of the file that it repeats
+  long long moreCopies = 0;  // Repeated: lines after it that repeat the same line again
 };
 
 // The set's line number ('1' or '2') of a line that begins as one.
@@ -259,6 +278,13 @@ wxString ReasonOf(const TleNote& n) {
     case TleNote::NoSetFollows:
       return StdToWxString(QuoteTextBytes(n.line)) +
              " is a name that no element set follows; the file may have been cut short";
+    case TleNote::Repeated:
+      if (n.moreCopies > 0)
+        return wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
+               wxString::Format(" repeats line %d (%lld copies in all); the copies are ignored", n.repeatsAt,
+                                n.moreCopies + 1);
+      return wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
+             wxString::Format(" repeats line %d; the line is ignored", n.repeatsAt);
   }
   return wxString();
 }
@@ -274,6 +300,13 @@ ElementFileProblem Describe(const TleNote& n, const wxString& fileName) {
 struct SetLine {
   int at = 0;  // 0: none
   std::string_view line, name;
+  // The line of the file holding the same bytes as a line of the set read last, which this one
+  // repeats; 0 when it repeats none.
+  int repeats = 0;
+  // Lines right after it that repeat it, while it waits for its partner: the first and the last of
+  // them, and their number.
+  int copyAt = 0, lastCopyAt = 0;
+  long long copies = 0;
   char Which() const { return SetLineNumber(line); }
   // The other line of the same set.
   bool Pairs(const SetLine& o) const { return Which() != o.Which() && CatalogueKey(line) == CatalogueKey(o.line); }
@@ -286,7 +319,9 @@ struct SetLine {
 // A line 1 and a line 2 make a set only when they carry the same catalogue number, in either order:
 // a set one of whose lines is damaged must not lend its other line to the next satellite, which
 // would then be computed in the wrong orbit. A line left without its partner is reported with the
-// number and name of the set it belongs to.
+// number and name of the set it belongs to, unless it is a copy of a line of its set (a line written
+// twice): then nothing is lost, and it is told as a repeated line that is ignored. A whole set written
+// twice makes two sets, which DropRepeatedSets makes one.
 void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem,
                  const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
@@ -311,17 +346,29 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     report(TleNote{TleNote::WrongLength, held.at, held.line, held.name, setSkipped});
     held = SetLine();
   };
+  // The copies of the waiting line, once its own fate is told: the reports keep the order of the lines.
+  auto reportCopies = [&] {
+    if (pending.copies == 0) return;
+    report(TleNote{TleNote::Repeated, pending.copyAt, pending.line, pending.name, false, pending.at,
+                   pending.copies - 1});
+    pending.copies = 0;
+  };
   // The pending line gets no partner. When the held line was its partner, that line's report tells
   // the lost set; otherwise the pending line is reported alone, after a held line of no set around it
   // (which keeps the reports in the order of the file's lines).
   auto dropPending = [&](const SetLine* next) {
     if (pending.at == 0) return;
-    if (held.at != 0 && held.Pairs(pending)) {
+    if (pending.repeats != 0) {
+      // A copy of a line of the set read before it: that set stands, and a held line is lost alone.
+      if (held.at != 0 && held.at < pending.at) reportHeld(false);
+      report(TleNote{TleNote::Repeated, pending.at, pending.line, pending.name, false, pending.repeats});
+    } else if (held.at != 0 && held.Pairs(pending)) {
       reportHeld(true);
     } else {
       if (held.at != 0 && held.at < pending.at && !(next && held.Pairs(*next))) reportHeld(false);
       report(TleNote{TleNote::Lone, pending.at, pending.line, pending.name});
     }
+    reportCopies();
     pending = SetLine();
   };
   // The name line since the last set, and the catalogue number of the first set line after it: a
@@ -337,13 +384,25 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     nameKey = key;
     return name;
   };
+  // The set read last, and the line that completed it. A line written twice stands right after the
+  // line it repeats: a line of a set that follows anything else (a name, a broken line) is a line of
+  // another set, even with the same bytes.
+  SetLine lastOne, lastTwo;
+  int lastSetEnd = 0;
+  auto repeatOf = [&](std::string_view line, int previous) {
+    const SetLine& last = SetLineNumber(line) == '1' ? lastOne : lastTwo;
+    return previous != 0 && previous == lastSetEnd && last.line == line ? last.at : 0;
+  };
   TextLineReader reader(bytes);
   std::string_view raw;
   bool lastCompletes = true;  // of the last line that is not empty
+  int previousAt = 0;         // the line before that is not empty
   while (reader.Next(raw)) {
     const std::string_view line = TrimView(raw);
     if (line.empty()) continue;
     const int at = reader.LineNumber();
+    const int previous = previousAt;
+    previousAt = at;
     const char first = line[0];
     lastCompletes = false;
     if (first != '1' && first != '2') {
@@ -363,6 +422,25 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
       held = SetLine{at, line, nameFor(line)};
       continue;
     }
+    if (pending.at != 0 && pending.line == line && (previous == pending.at || previous == pending.lastCopyAt)) {
+      // The waiting line written twice: the copy is ignored, and told once the line's own fate is.
+      if (pending.copies++ == 0) pending.copyAt = at;
+      pending.lastCopyAt = at;
+      // A copy of a line of a set read already loses nothing where the file ends with it.
+      lastCompletes = pending.repeats != 0;
+      continue;
+    }
+    if (pending.at == 0) {
+      if (const int repeats = repeatOf(line, previous)) {
+        // Most likely a line of the set just read written again; it waits in case a whole copy of
+        // the set follows. It takes no name: a name before it belongs to the set after it.
+        pending = SetLine{at, line, lastOne.name, repeats};
+        if (held.at != 0 && !held.Pairs(pending)) reportHeld(false);
+        // Nothing is lost where the file ends with it.
+        lastCompletes = true;
+        continue;
+      }
+    }
     const SetLine current{at, line, nameFor(line)};
     if (pending.at == 0 || !pending.Pairs(current)) {
       dropPending(&current);
@@ -370,10 +448,15 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
       pending = current;
       continue;
     }
+    if (held.at != 0 && held.at < pending.copyAt) reportHeld(false);
+    reportCopies();
     reportHeld(false);
     lastCompletes = true;
     const SetLine& one = current.Which() == '1' ? current : pending;
     const SetLine& two = current.Which() == '1' ? pending : current;
+    lastOne = SetLine{one.at, one.line, name};
+    lastTwo = SetLine{two.at, two.line, name};
+    lastSetEnd = at;
     SatFileEntryTLE entry(DecodeTextLine(name), std::string(one.line), std::string(two.line), fileName, one.at,
                           two.at);
     bool take = wantedNorad == -1;
@@ -406,7 +489,7 @@ bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vecto
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems) {
   std::string bytes;
-  return ReadFileBytes(path, bytes) && ReadTleBytes(bytes, fileName, entries, wantedNorad, problems);
+  return ReadElementFileData(path, bytes, nullptr) && ReadTleBytes(bytes, fileName, entries, wantedNorad, problems);
 }
 
 size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
@@ -442,7 +525,7 @@ size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad) {
   std::string bytes;
-  return ReadFileBytes(path, bytes) && ReadKepBytes(bytes, fileName, entries, wantedNorad);
+  return ReadElementFileData(path, bytes, nullptr) && ReadKepBytes(bytes, fileName, entries, wantedNorad);
 }
 
 namespace {
@@ -472,27 +555,31 @@ bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vecto
 }
 
 namespace {
-// The test on the first two lines of a file, each up to its line feed.
-bool IsKepHead(std::string first, const std::string& second) {
-  first.erase(0, ByteOrderMarkLength(first));
+// The test on the first two lines of a file, each up to its line feed. Views, not copies: the first
+// line of a file that holds no line feed is the whole file.
+bool IsKepHead(std::string_view first, std::string_view second) {
+  first.remove_prefix(ByteOrderMarkLength(first));
   if (!first.empty() && first[0] == '|') return true;
   // "МАССИВ ОРБИТ" in the Windows-1251 code page: the title line of the tables.
   static const char kMarker[] = "\xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2";
-  return second.find(kMarker) != std::string::npos;
+  return second.find(kMarker) != std::string_view::npos;
 }
 }  // namespace
 
 bool IsKepFile(const wxString& path) {
   std::string bytes;
-  return ReadFileBytes(path, bytes) && IsKepBytes(bytes);
+  return ReadElementFileData(path, bytes, nullptr) && IsKepBytes(bytes);
 }
 
 bool IsKepBytes(const std::string& bytes) {
-  const size_t end1 = bytes.find('\n');
-  const std::string first = bytes.substr(0, end1);
-  std::string second;
-  if (end1 != std::string::npos) second = bytes.substr(end1 + 1, bytes.find('\n', end1 + 1) - end1 - 1);
-  return IsKepHead(first, second);
+  const std::string_view all(bytes);
+  const size_t end1 = all.find('\n');
+  std::string_view second;
+  if (end1 != std::string_view::npos) {
+    second = all.substr(end1 + 1);
+    second = second.substr(0, second.find('\n'));
+  }
+  return IsKepHead(all.substr(0, end1), second);
 }
 
 wxString ElementFileNameProblem(const wxString& name) {
@@ -591,19 +678,58 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
               columnsHold);
   return result;
 }
+
+ElementFileReading ReadElementFileTold(const std::string& bytes, const wxString& fileName,
+                                       std::vector<SatFileEntryTLE>* tles, std::vector<SatFileEntryKep>* keps,
+                                       const std::function<void(const SatFileEntryTLE&)>& takeTle,
+                                       const std::function<void(const SatFileEntryKep&)>& takeKep,
+                                       ElementFileProblems& problems) {
+  const ElementFileReading result = ReadElementFile(bytes, fileName, tles, keps, takeTle, takeKep, problems);
+  // A file that holds nothing to load (empty, names alone, the NUL bytes a crash leaves) is named
+  // first among its problems: whatever its lines say, that is what the user must learn of it.
+  if (result.found == 0)
+    problems.ReportAboutFile(fileName, result.table ? "the table holds no Keplerian element line"
+                                       : bytes.empty() ? "the file is empty: it holds no element set"
+                                                       : "the file holds no element set");
+  return result;
+}
 }  // namespace
+
+bool ReadElementFileData(const wxString& path, std::string& bytes, std::string* reason) {
+  return ReadFileBytes(path, bytes, reason, kMaxElementFileBytes);
+}
+
+ElementFileReading LoadElementFile(const wxString& path, const wxString& fileName,
+                                   std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                   ElementFileProblems& problems, bool* read) {
+  std::string bytes, reason;
+  const bool ok = ReadElementFileData(path, bytes, &reason);
+  if (read) *read = ok;
+  if (!ok) {
+    problems.push_back(
+        ElementFileProblem{fileName, 0, "Can't open file " + path + ": " + wxString::FromUTF8(UnreadFileReason(reason))});
+    return ElementFileReading();
+  }
+  return ReadElementFileTold(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
+}
+
+void LoadElementFiles(const wxString& directory, const wxArrayString& names, std::vector<SatFileEntryTLE>& tles,
+                      std::vector<SatFileEntryKep>& keps, ElementFileProblems& problems) {
+  for (const wxString& name : names) LoadElementFile(ElementFilePath(directory, name), name, tles, keps, problems);
+  DropRepeatedSets(tles);
+}
 
 ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
                                         std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
                                         ElementFileProblems& problems) {
-  return ReadElementFile(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
+  return ReadElementFileTold(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
 }
 
 ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString& fileName,
                                        const std::function<void(const SatFileEntryTLE&)>& takeTle,
                                        const std::function<void(const SatFileEntryKep&)>& takeKep,
                                        ElementFileProblems& problems) {
-  return ReadElementFile(bytes, fileName, nullptr, nullptr, takeTle, takeKep, problems);
+  return ReadElementFileTold(bytes, fileName, nullptr, nullptr, takeTle, takeKep, problems);
 }
 
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems) {
@@ -618,41 +744,50 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
   return JoinPath(directory, fileName);
 }
 
-namespace {
-// The first of the entries whose own key equals the key.
-template <typename Entry>
-bool FindEntry(const std::vector<Entry>& entries, const SatEntryInfo& key, Entry& out) {
-  for (const Entry& e : entries) {
-    SatEntryInfo k;
-    if (e.GetKey(k) && k.IsEqual(key)) {
-      out = e;
-      return true;
-    }
-  }
-  return false;
-}
-}  // namespace
-
+// The sets of a key's file are found as the load finds them: a set it refused (broken columns, a
+// table line of values no orbit has) is no set of the file, however its key reads.
 bool FindTleEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryTLE& out) {
-  std::vector<SatFileEntryTLE> entries;
-  ReadTleBytes(bytes, key.GetFileName(), entries, -1);
-  return FindEntry(entries, key, out);
+  bool found = false;
+  ElementFileProblems ignored;
+  SatEntryInfo k;
+  ReadElementFileSets(
+      bytes, key.GetFileName(),
+      [&](const SatFileEntryTLE& e) {
+        if (!found && e.GetKey(k) && k.IsEqual(key)) {
+          out = e;
+          found = true;
+        }
+      },
+      nullptr, ignored);
+  return found;
 }
 
 bool FindKepEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryKep& out) {
-  std::vector<SatFileEntryKep> entries;
-  ReadKepBytes(bytes, key.GetFileName(), entries, -1);
-  return FindEntry(entries, key, out);
+  bool found = false;
+  ElementFileProblems ignored;
+  SatEntryInfo k;
+  ReadElementFileSets(
+      bytes, key.GetFileName(), nullptr,
+      [&](const SatFileEntryKep& e) {
+        if (!found && e.GetKey(k) && k.IsEqual(key)) {
+          out = e;
+          found = true;
+        }
+      },
+      ignored);
+  return found;
 }
 
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out) {
   std::string bytes;
-  return ReadFileBytes(ElementFilePath(directory, key.GetFileName()), bytes) && FindTleEntry(bytes, key, out);
+  return ReadElementFileData(ElementFilePath(directory, key.GetFileName()), bytes, nullptr) &&
+         FindTleEntry(bytes, key, out);
 }
 
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out) {
   std::string bytes;
-  return ReadFileBytes(ElementFilePath(directory, key.GetFileName()), bytes) && FindKepEntry(bytes, key, out);
+  return ReadElementFileData(ElementFilePath(directory, key.GetFileName()), bytes, nullptr) &&
+         FindKepEntry(bytes, key, out);
 }
 
 bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines) {

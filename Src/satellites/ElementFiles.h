@@ -173,6 +173,9 @@ class ElementFileProblems {
   void push_back(const ElementFileProblem& p) {
     Report(p.fileName, p.line, p.firstColumn, p.lastColumn, [&p] { return p.reason; });
   }
+  // A problem of the file as a whole, found once its lines are read: listed before the problems of
+  // its lines, which it sums up.
+  void ReportAboutFile(const wxString& fileName, const wxString& reason);
 
   // The listed problems, in the order they were reported.
   size_t size() const { return m_listed.size(); }
@@ -199,6 +202,15 @@ class ElementFileProblems {
   std::vector<std::pair<wxString, long long>> m_counts;
 };
 
+// The largest element file that is read. A whole catalogue holds a few MB, the history of a satellite
+// over decades some tens; what is larger is no element file (a file a crash filled with NUL bytes, a
+// disk image chosen by mistake) and is refused before it is read, rather than taking the memory and
+// the start with it. No download is larger (kMaxDownloadBytes).
+constexpr size_t kMaxElementFileBytes = size_t{64} << 20;
+// The bytes of the element file at path, as every reader of element files reads them: false, with
+// the reason (ReadFileBytes), for a file that cannot be read or is larger than kMaxElementFileBytes.
+bool ReadElementFileData(const wxString& path, std::string& bytes, std::string* reason);
+
 // Reads every two-line element set of the file at path (any line ends) and appends an entry per set
 // to entries; fileName is recorded in each. wantedNorad -1 takes every set, another number only the
 // sets of that number. A line 1 and a line 2 make a set only when they carry the same catalogue
@@ -220,7 +232,8 @@ bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vecto
 // What reading one element file's bytes gave: the load reads each listed file with it and the
 // download check a received body before it is saved, so that the two cannot disagree. Entries whose
 // element set or table line cannot make a satellite (broken columns, values no orbit has) are
-// reported and not appended.
+// reported and not appended; a file in which no set (no table line) was found at all is reported as
+// a whole, before its lines.
 struct ElementFileReading {
   bool table = false;               // read as a Keplerian table
   size_t found = 0;                 // sets (table lines) the reader found, before their values were checked
@@ -242,6 +255,18 @@ ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString&
                                        const std::function<void(const SatFileEntryTLE&)>& takeTle,
                                        const std::function<void(const SatFileEntryKep&)>& takeKep,
                                        ElementFileProblems& problems);
+
+// The element file at path, read (ReadElementFileData) and its sets appended as ReadElementFileBytes
+// appends them; a file that cannot be read is reported ("Can't open file <path>: <reason>"), and
+// `read` (when given) set to whether it was read.
+ElementFileReading LoadElementFile(const wxString& path, const wxString& fileName,
+                                   std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                   ElementFileProblems& problems, bool* read = nullptr);
+// What the satellite database loads of the named files of the element directory, in their order:
+// each file read by LoadElementFile, then a set met again dropped (DropRepeatedSets). Whatever lists
+// the sets that a load would make satellites of reads them so.
+void LoadElementFiles(const wxString& directory, const wxArrayString& names, std::vector<SatFileEntryTLE>& tles,
+                      std::vector<SatFileEntryKep>& keps, ElementFileProblems& problems);
 
 // The message that tells the user what a load left out, file by file (empty when nothing).
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems);
@@ -267,7 +292,7 @@ wxString ElementFileNameProblem(const wxString& name);
 wxString ElementFilePath(const wxString& directory, const wxString& fileName);
 
 // Finds the element set of the key in its file in directory; false when the file cannot be read or
-// no longer holds it (out unchanged).
+// no longer holds it as a set the load would keep (out unchanged).
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out);
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out);
 // The same in the bytes of the key's file, read already.

@@ -111,6 +111,9 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
       {"NUL bytes after the last line", Set(11111) + std::string(64, '\0'), 1, true},
       {"line 2 written before line 1", "SAT\n" + Line2(11111) + "\n" + Line1(11111) + "\n", 1, true},
       {"line 2 first, then a set", Line2(11111) + "\n" + Line1(11111) + "\n" + Set(22222), 2, true},
+      // A line written twice loses nothing, also where the body ends with it.
+      {"the last set's line 2 written twice", Set(11111) + Set(22222) + Line2(22222) + "\n", 2, true},
+      {"a set's line 1 written twice", "SAT\n" + Line1(11111) + "\n" + Set(11111) + Set(22222), 2, true},
       // Lines the load reports but which take nothing from the other sets.
       {"a name that begins with a digit", "1KUNS-PF\n" + Set(11111), 1, true},
       {"a name that begins like a line 1", "1 SAT\n" + Set(11111), 1, true},
@@ -156,6 +159,41 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
       for (const ElementFileProblem& p : load.problems)
         said = said || (p.line == last && reason.Find("(" + p.Where() + ": " + p.reason + ")") != wxNOT_FOUND);
       EXPECT_TRUE(said) << reason << "\n" << load.box;
+    }
+  }
+}
+
+// A body the check takes may still hold what the load leaves out: the note says how much, and why of
+// the first. A body the load takes whole has none.
+TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
+  const std::string broken = Replace(Set(33333), " 80.0000 ", " 8x.0000 ");
+  std::string mostlyBroken = Set(11111) + Set(22222);
+  for (int i = 0; i < 978; ++i) mostlyBroken += broken;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* note;
+  } const cases[] = {
+      {"every set loads", Set(11111) + Set(22222), ""},
+      {"2 of 980 sets load", mostlyBroken,
+       "978 of 980 element sets cannot be loaded (the first, line 6, columns 18-25: right ascension of the node is "
+       "not a number: \" 8x.0000\"; the set is skipped)"},
+      {"a set and lines of no set", Set(11111) + broken + "1234 NO NAME\n" + Set(22222),
+       "1 of 3 element sets cannot be loaded, and 1 more problem (the first, line 4, columns 18-25: right "
+       "ascension of the node is not a number: \" 8x.0000\"; the set is skipped)"},
+      {"a lone line", Set(11111) + Line1(22222) + "\n" + Set(44444),
+       "1 problem (the first, line 3, columns 1-69: line 1 of element set 22222 without its line 2; the set is "
+       "skipped)"},
+      {"a table line of no orbit", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"),
+       "1 of 2 Keplerian element lines cannot be loaded (the first, line 3, columns "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wxString reason, note = "left over";
+    ASSERT_TRUE(CheckElementSetText(c.bytes, &reason, &note)) << reason;
+    EXPECT_TRUE(note.StartsWith(wxString::FromUTF8(c.note))) << note;
+    if (!*c.note) {
+      EXPECT_TRUE(note.empty()) << note;
     }
   }
 }
