@@ -17,6 +17,7 @@
 //   the check's and the compare's alone.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -172,6 +173,8 @@ void BM_SaveOverATargetOfTheSameSize(benchmark::State& state) {
                         wxString::FromUTF8(dir.path().string() + "/"), false);
   const std::string target = (dir.path() / "bench.txt").string();
   const bool differs = state.range(0) == 1;
+  // Memory an earlier run freed and the allocator kept would take the compare's without a rise.
+  malloc_trim(0);
   const double before = StartPeak();
   for (auto _ : state) {
     state.PauseTiming();

@@ -11,6 +11,8 @@
 //   BM_LoadOversizeElementFile: a start with a sparse file of 1 GiB as the only element file.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,6 @@
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "BenchMemory.h"
 #include "BenchTempDir.h"
-#include "core/TextFile.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
@@ -151,15 +152,17 @@ const fs::path& NearTheBoundFile(int kind) {
 void BM_ReadElementFileNearTheBound(benchmark::State& state) {
   const fs::path& file = NearTheBoundFile(static_cast<int>(state.range(0)));
   const double fileMiB = static_cast<double>(fs::file_size(file)) / (1 << 20);
+  // Memory an earlier run freed and the allocator kept would take the reading's without a rise.
+  malloc_trim(0);
   const double before = StartPeak();
   size_t sets = 0;
   for (auto _ : state) {
     std::vector<SatFileEntryTLE> tles;
     std::vector<SatFileEntryKep> keps;
     ElementFileProblems problems;
-    std::string bytes;
-    if (!ReadFileBytes(file.string(), bytes)) std::abort();
-    ReadElementFileBytes(bytes, "near.txt", tles, keps, problems);
+    bool read = false;
+    LoadElementFile(wxString::FromUTF8(file.string()), "near.txt", tles, keps, problems, &read);
+    if (!read) std::abort();
     sets = tles.size() + keps.size();
   }
   const double rise = StatusMiB("VmHWM:") - before;

@@ -64,6 +64,8 @@ std::string_view TrimView(std::string_view s) {
 
 }  // namespace
 
+SharedFileName ShareFileName(const wxString& fileName) { return std::make_shared<const wxString>(fileName); }
+
 bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
   return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && IsSameSet(o);
 }
@@ -139,7 +141,7 @@ wxArrayString ElementFileProblems::FormatLines() const {
 }
 
 bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
-  name = m_name.Left(23);
+  name = GetName().Left(23);
   // Columns that do not hold numbers give 0; the readers only look at a line's first character and
   // length, so such sets can reach here.
   int norad = 0, elset = 0, year = 0;
@@ -158,7 +160,7 @@ bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
   std::string epoch = Cols(m_line1, 19, 32);
   WholeNumber(epoch.substr(0, 2), year);
   if (epoch.size() > 2) WholeNumber(epoch.substr(2), day);
-  key = SatEntryInfo(m_fileName, norad, elset, epochText, TleEpochToJd(year * 1000.0 + day));
+  key = SatEntryInfo(GetFileName(), norad, elset, epochText, TleEpochToJd(year * 1000.0 + day));
   return true;
 }
 
@@ -172,7 +174,7 @@ bool SatFileEntryTLE::GetNorad(int& norad) const {
 
 wxArrayString SatFileEntryTLE::GetLines() const {
   wxArrayString lines;
-  lines.Add(m_name);
+  lines.Add(GetName());
   lines.Add(GetLine1());
   lines.Add(GetLine2());
   return lines;
@@ -187,7 +189,7 @@ bool SatFileEntryKep::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
   if (!Parse(rec)) return false;
   name = wxString::Format("%d", rec.norad);
   designator = FormatKepDesignator(rec.designator);
-  key = SatEntryInfo(m_fileName, rec.norad, 0, DecodeTextLine(rec.epochText), rec.epoch);
+  key = SatEntryInfo(GetFileName(), rec.norad, 0, DecodeTextLine(rec.epochText), rec.epoch);
   return true;
 }
 
@@ -384,6 +386,7 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     nameKey = key;
     return name;
   };
+  const SharedFileName sharedName = ShareFileName(fileName);
   // The set read last, and the line that completed it. A line written twice stands right after the
   // line it repeats: a line of a set that follows anything else (a name, a broken line) is a line of
   // another set, even with the same bytes.
@@ -457,7 +460,7 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     lastOne = SetLine{one.at, one.line, name};
     lastTwo = SetLine{two.at, two.line, name};
     lastSetEnd = at;
-    SatFileEntryTLE entry(DecodeTextLine(name), std::string(one.line), std::string(two.line), fileName, one.at,
+    SatFileEntryTLE entry(std::string(name), std::string(one.line), std::string(two.line), sharedName, one.at,
                           two.at);
     bool take = wantedNorad == -1;
     if (!take) {
@@ -532,12 +535,13 @@ namespace {
 // Every data line of a Keplerian table (of the number, unless -1) handed to take in the file's order.
 template <typename Take>
 void ForEachKepLine(const std::string& bytes, const wxString& fileName, int wantedNorad, Take take) {
+  const SharedFileName sharedName = ShareFileName(fileName);
   TextLineReader reader(bytes);
   std::string_view raw;
   while (reader.Next(raw)) {
     std::string line(TrimView(raw));
     if (!IsKepDataLine(line)) continue;
-    SatFileEntryKep entry(std::move(line), fileName, reader.LineNumber());
+    SatFileEntryKep entry(std::move(line), sharedName, reader.LineNumber());
     if (wantedNorad != -1) {
       int norad = -1;
       entry.GetNorad(norad);
@@ -626,6 +630,24 @@ wxArrayString ElementFileProblems::SummaryLines() const {
 }
 
 namespace {
+// About how many entries the bytes give: the lines that begin with c (line 1 of a set, a table line)
+// and are long enough to be one. Room made for them at once spares a large file's list the moves of
+// its growth and the memory the old list holds while it moves; it never takes more than the file's
+// size, whatever the file holds.
+template <typename Entry>
+void MakeRoom(std::vector<Entry>* entries, std::string_view bytes, char c, size_t minLength) {
+  if (!entries) return;
+  size_t count = 0, start = 0;
+  for (size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') continue;
+    if (i - start >= minLength && bytes[start] == c) ++count;
+    start = i + 1;
+  }
+  count = std::min(count, bytes.size() / sizeof(Entry));
+  if (entries->size() + count <= entries->capacity()) return;
+  entries->reserve(std::max(entries->size() + count, entries->capacity() + entries->capacity() / 2));
+}
+
 // ReadElementFileBytes and ReadElementFileSets: every entry kept goes to take (when given) and, moved,
 // into the vector (when given).
 ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fileName,
@@ -644,6 +666,7 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
   };
   if (IsKepBytes(bytes)) {
     result.table = true;
+    MakeRoom(keps, bytes, '|', 43);  // 22 bars around 21 fields
     KepElements elements;
     KepFault fault;
     ForEachKepLine(bytes, fileName, -1, [&](SatFileEntryKep&& line) {
@@ -673,6 +696,7 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
     if (takeTle) takeTle(set);
     return tles != nullptr;
   };
+  MakeRoom(tles, bytes, '1', kTleLineLength);
   std::vector<SatFileEntryTLE> none;  // stays empty: without a vector the sets go to takeTle alone
   ReadTleSets(bytes, fileName, tles ? *tles : none, -1, &problems, &result.endsEarly, &result.endProblem,
               columnsHold);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,10 +49,22 @@ class SatEntryInfo {
 
 enum SatEntryType { kEntryTle = 0, kEntryKep = 1 };
 
+// The file name an entry carries: the entries of one file share one copy of it.
+using SharedFileName = std::shared_ptr<const wxString>;
+SharedFileName ShareFileName(const wxString& fileName);
+
 class SatFileEntry {
  public:
-  explicit SatFileEntry(const wxString& fileName, int lineNumber = 0) : m_fileName(fileName), m_line(lineNumber) {}
+  explicit SatFileEntry(const wxString& fileName, int lineNumber = 0)
+      : m_fileName(ShareFileName(fileName)), m_line(lineNumber) {}
+  SatFileEntry(SharedFileName fileName, int lineNumber) : m_fileName(std::move(fileName)), m_line(lineNumber) {}
   virtual ~SatFileEntry() = default;
+  // Moved, not copied, as a list of a large catalogue's entries grows: a copy would hold every line
+  // twice for a moment.
+  SatFileEntry(const SatFileEntry&) = default;
+  SatFileEntry(SatFileEntry&&) noexcept = default;
+  SatFileEntry& operator=(const SatFileEntry&) = default;
+  SatFileEntry& operator=(SatFileEntry&&) noexcept = default;
 
   virtual bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const = 0;
   // Callers set norad to -1 first: a two-line entry whose columns do not parse leaves it.
@@ -59,28 +72,32 @@ class SatFileEntry {
   virtual wxArrayString GetLines() const = 0;
   virtual int GetType() const = 0;
 
-  wxString GetFileName() const { return m_fileName; }
+  wxString GetFileName() const { return m_fileName ? *m_fileName : wxString(); }
   bool GetKey(SatEntryInfo& key) const;
   // 1-based line of the file where the entry's element set begins (line 1 of a two-line set); 0 when
   // the entry was not read from a file.
   int GetLineNumber() const { return m_line; }
 
  protected:
-  wxString m_fileName;
+  SharedFileName m_fileName;
   int m_line;
 };
 
 class SatFileEntryTLE : public SatFileEntry {
  public:
-  SatFileEntryTLE() : SatFileEntry(wxString()) {}
+  SatFileEntryTLE() : SatFileEntry(SharedFileName(), 0) {}
   SatFileEntryTLE(const wxString& name, const wxString& line1, const wxString& line2, const wxString& fileName,
                   int lineNumber = 0)
-      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(line1.ToStdString()), m_line2(line2.ToStdString()) {}
-  // From the bytes of the lines as the file holds them, with the file's line of each (1-based).
-  SatFileEntryTLE(const wxString& name, std::string line1, std::string line2, const wxString& fileName, int line1Number,
+      : SatFileEntry(fileName, lineNumber),
+        m_name(EncodeUtf8(name)),
+        m_line1(line1.ToStdString()),
+        m_line2(line2.ToStdString()) {}
+  // From the bytes of the name and the lines as the file holds them, with the file's line of each
+  // (1-based).
+  SatFileEntryTLE(std::string name, std::string line1, std::string line2, SharedFileName fileName, int line1Number,
                   int line2Number)
-      : SatFileEntry(fileName, std::min(line1Number, line2Number)),
-        m_name(name),
+      : SatFileEntry(std::move(fileName), std::min(line1Number, line2Number)),
+        m_name(std::move(name)),
         m_line1(std::move(line1)),
         m_line2(std::move(line2)),
         m_line1Number(line1Number),
@@ -91,7 +108,8 @@ class SatFileEntryTLE : public SatFileEntry {
   wxArrayString GetLines() const override;
   int GetType() const override { return kEntryTle; }
 
-  const wxString& GetName() const { return m_name; }
+  // The name, decoded as a text file's lines are.
+  wxString GetName() const { return DecodeTextLine(m_name); }
   // The lines as text, decoded as a text file's lines are.
   wxString GetLine1() const { return DecodeTextLine(m_line1); }
   wxString GetLine2() const { return DecodeTextLine(m_line2); }
@@ -105,7 +123,8 @@ class SatFileEntryTLE : public SatFileEntry {
   int GetLineNumberOf(int setLine) const;
 
  private:
-  wxString m_name;
+  // Bytes, as the lines: a catalogue's names are decoded when they are asked for, not all at a load.
+  std::string m_name;
   std::string m_line1;
   std::string m_line2;
   int m_line1Number = 0, m_line2Number = 0;
@@ -113,12 +132,14 @@ class SatFileEntryTLE : public SatFileEntry {
 
 class SatFileEntryKep : public SatFileEntry {
  public:
-  SatFileEntryKep() : SatFileEntry(wxString()) {}
+  SatFileEntryKep() : SatFileEntry(SharedFileName(), 0) {}
   SatFileEntryKep(const wxString& line, const wxString& fileName, int lineNumber = 0)
       : SatFileEntry(fileName, lineNumber), m_line(EncodeUtf8(line)) {}
   // From the bytes of the line as the file holds them.
   SatFileEntryKep(std::string line, const wxString& fileName, int lineNumber)
       : SatFileEntry(fileName, lineNumber), m_line(std::move(line)) {}
+  SatFileEntryKep(std::string line, SharedFileName fileName, int lineNumber)
+      : SatFileEntry(std::move(fileName), lineNumber), m_line(std::move(line)) {}
 
   bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
   bool GetNorad(int& norad) const override;
