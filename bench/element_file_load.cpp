@@ -9,6 +9,8 @@
 //   without a line end (2). Counters: the file's size, how far the resident memory rose at its peak
 //   (MiB) and that rise against the file's size (the bytes read are part of it).
 //   BM_LoadOversizeElementFile: a start with a sparse file of 1 GiB as the only element file.
+//   BM_LoadMagnitudeFileOfOneLine: a start whose magnitude and name file is one line just below that
+//   bound (what a file without line ends would be), how far the memory rose against its size.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -194,6 +196,33 @@ void BM_LoadOversizeElementFile(benchmark::State& state) {
   state.counters["peak_rise_MiB"] = StatusMiB("VmHWM:") - before;
 }
 BENCHMARK(BM_LoadOversizeElementFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadMagnitudeFileOfOneLine(benchmark::State& state) {
+  const fs::path& dir = WorkDir();
+  const fs::path names = dir / "Data" / "tolvanenames";
+  {
+    std::ofstream out(names, std::ios::binary | std::ios::trunc);
+    const std::string block(1 << 20, 'x');
+    for (size_t written = 0; written < kNearTheBound; written += block.size()) out << block;
+  }
+  fs::current_path(dir);
+  LoadSettings settings;
+  settings.directory = wxString::FromUTF8((dir / "tle").string());
+  settings.file = "none.txt";
+  SetSatelliteSettingsProvider(&settings);
+  malloc_trim(0);
+  const double before = StartPeak();
+  for (auto _ : state) {
+    CSatDatabase db;
+    benchmark::DoNotOptimize(db.GetSatCount());
+  }
+  SetSatelliteSettingsProvider(nullptr);
+  fs::remove(names);
+  const double rise = StatusMiB("VmHWM:") - before;
+  state.counters["peak_rise_MiB"] = rise;
+  state.counters["peak_per_file_size"] = rise / (static_cast<double>(kNearTheBound) / (1 << 20));
+}
+BENCHMARK(BM_LoadMagnitudeFileOfOneLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool Full() {
   const char* v = std::getenv("KV_BENCH_FULL");

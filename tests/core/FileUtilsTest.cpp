@@ -271,18 +271,6 @@ TEST(AtomicWriteTest, BytesTheFileHoldsAreNotWrittenAgain) {
   // One byte more is a change.
   ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), "Language value=[english]\n\n", &error)) << error;
   EXPECT_NE(IdOf(target).inode, before.inode);
-  // A file of many pieces is compared to its end: the same bytes stay, another last byte is written.
-  std::string large;
-  for (int i = 0; large.size() < 300000; ++i) large += std::to_string(i) + "\n";
-  ASSERT_TRUE(kvtest::WriteFile(target, large));
-  const FileId held = IdOf(target);
-  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), large, &error)) << error;
-  EXPECT_TRUE(SameFile(IdOf(target), held));
-  std::string changed = large;
-  changed.back() = ' ';
-  ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), changed, &error)) << error;
-  EXPECT_NE(IdOf(target).inode, held.inode);
-  EXPECT_EQ(kvtest::ReadFile(target), changed);
 }
 
 // A protected file or folder keeps what it holds, and the reason is given: as the superuser (where the

@@ -3,6 +3,8 @@
 // readers give names the line and the columns and shows what it quotes of the file escaped, so that
 // no byte of a file can empty or cut a message in the box, the download list or the boot log.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -223,6 +225,39 @@ TEST(ElementReaders, TheCheckOfABodyAtTheBoundKeepsNoSetOfIt) {
           << "peak memory rose by " << (growth >> 20) << " MiB";
     }
   }
+  if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
+}
+
+// A body saved where a file of its size lies is compared with that file a piece at a time: holding
+// the file whole beside the body would take as much again. The same bytes leave the file as it is;
+// another last byte replaces it.
+TEST(ElementReaders, ABodyOverAFileOfItsSizeIsComparedInPieces) {
+  const char* unmeasurable = kvtest::ResidentMemoryUnmeasurable();
+  const std::string unit = "SATELLITE\n" + Set(11111);
+  std::string body;
+  body.reserve(size_t{40} << 20);
+  while (body.size() + unit.size() <= (size_t{40} << 20)) body += unit;
+  kvtest::TempDir dir;
+  const DownloadJob job("Celestrak - Big", "http://h/big.txt", "big.txt", "big", kUnpackPlain,
+                        wxString::FromUTF8(dir.path() + "/"), false);
+  const std::string target = dir / "big.txt";
+  ASSERT_TRUE(kvtest::WriteFile(target, body));
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  wxString reason;
+  bool saved = false;
+  malloc_trim(0);  // memory freed before and kept by the allocator would take the compare's unseen
+  const long long growth = kvtest::PeakGrowth([&] { saved = UnpackAndSave(job, body, &reason); });
+  ASSERT_TRUE(saved) << reason;
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same bytes were written again";
+  if (!unmeasurable) {
+    EXPECT_LT(growth, static_cast<long long>(body.size() / 16)) << "peak memory rose by " << (growth >> 20) << " MiB";
+  }
+  body.back() = ' ';
+  ASSERT_TRUE(UnpackAndSave(job, body, &reason)) << reason;
+  EXPECT_TRUE(kvtest::ReadFile(target) == body);
   if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
 }
 
