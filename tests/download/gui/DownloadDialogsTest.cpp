@@ -363,6 +363,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
 TEST_F(DownloadDialogTest, ASavedFileOfWhichSetsAreRefusedSaysHowMany) {
   server_->SetElementFault("mostlybroken");
   auto dlg = Open();
+  dlg->run.screenshot = "transfer_saved_with_refused_sets";
   dlg->GetCelesTrackList()->Check(0);
   Press(dlg.get(), kDownloadDlgDownloadId);
   server_->SetElementFault("");
