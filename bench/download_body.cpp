@@ -11,8 +11,13 @@
 //   does it; also how much of what it took the process still held once the thread had ended
 //   (kept_MiB, above where it stood with the body made).
 //   BM_CheckMagnitudeFileAtTheBound: the same for a magnitude file of that size.
+//   BM_SaveOverATargetOfTheSameSize: a body at the bound saved where a file of its size already lies,
+//   which the save compares with it first: the same bytes (0, nothing is written) or bytes that differ
+//   in the last set (1). The body is handed over as it came, not received again, so that the rise is
+//   the check's and the compare's alone.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -152,11 +157,37 @@ void CheckOnAWorker(benchmark::State& state, const std::string& body, bool (*che
 }
 
 void BM_CheckElementFileAtTheBound(benchmark::State& state) {
-  CheckOnAWorker(state, ElementText(), &CheckElementSetText);
+  CheckOnAWorker(state, ElementText(), [](const std::string& body, wxString* reason) {
+    return CheckElementSetText(body, reason);
+  });
 }
 
 void BM_CheckMagnitudeFileAtTheBound(benchmark::State& state) {
   CheckOnAWorker(state, MagnitudeText(), &CheckMagnitudeText);
+}
+
+void BM_SaveOverATargetOfTheSameSize(benchmark::State& state) {
+  const BenchTempDir dir("kv_download_same");
+  const std::string& body = ElementText();
+  const DownloadJob job("Celestrak - Bench", "http://h/bench.txt", "bench.txt", "bench", kUnpackPlain,
+                        wxString::FromUTF8(dir.path().string() + "/"), false);
+  const std::string target = (dir.path() / "bench.txt").string();
+  const bool differs = state.range(0) == 1;
+  // Memory an earlier run freed and the allocator kept would take the compare's without a rise.
+  malloc_trim(0);
+  const double before = StartPeak();
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::ofstream out(target, std::ios::binary | std::ios::trunc);
+      out.write(body.data(), static_cast<std::streamsize>(body.size()) - (differs ? 1 : 0));
+      if (differs) out.put(body.back() == '\n' ? ' ' : '\n');
+    }
+    state.ResumeTiming();
+    wxString reason;
+    if (!UnpackAndSave(job, body, &reason)) state.SkipWithError(reason.utf8_string().c_str());
+  }
+  Finish(state, body.size(), before);
 }
 
 BENCHMARK(BM_ReceiveBodyAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -164,5 +195,6 @@ BENCHMARK(BM_ReceiveAndUnpackGzipAtTheBound)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_ReceiveAndSavePlainAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckElementFileAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckMagnitudeFileAtTheBound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveOverATargetOfTheSameSize)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,15 +4,27 @@
 // more than about what the good one costs, and the boot log must stay small. Files of 8 MB each, and
 // (with KV_BENCH_FULL=1 in the environment; a few minutes and a few GB of memory) of 200 MB, written
 // into a temporary folder at the first run. Counters: satellites loaded, boot-log bytes of one load.
+//   BM_ReadElementFileNearTheBound: the element-file reader alone on a file just below the largest an
+//   element file may be, of good sets (0), of NUL bytes as a crash leaves them (1), or of one line
+//   without a line end (2). Counters: the file's size, how far the resident memory rose at its peak
+//   (MiB) and that rise against the file's size (the bytes read are part of it).
+//   BM_LoadOversizeElementFile: a start with a sparse file of 1 GiB as the only element file.
+//   BM_LoadMagnitudeFileOfOneLine: a start whose magnitude and name file is one line just below that
+//   bound (what a file without line ends would be), how far the memory rose against its size.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../tools/synthetic_tle/SyntheticCatalogue.h"
+#include "BenchMemory.h"
 #include "BenchTempDir.h"
+#include "satellites/ElementFiles.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
 
@@ -120,6 +132,97 @@ void BM_LoadBrokenElementFile(benchmark::State& state) { Load(state, true); }
 
 BENCHMARK(BM_LoadGoodElementFile)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadBrokenElementFile)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Just below the largest element file the program reads.
+constexpr size_t kNearTheBound = (size_t{64} << 20) - (size_t{1} << 20);
+
+const fs::path& NearTheBoundFile(int kind) {
+  static fs::path files[3];
+  fs::path& file = files[kind];
+  if (!file.empty()) return file;
+  file = WorkDir() / "tle" / ("near_bound_" + std::to_string(kind) + ".txt");
+  if (kind == 0) {
+    WriteGood(file, kNearTheBound - 200);
+  } else {
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(1 << 20, kind == 1 ? '\0' : 'x');
+    for (size_t written = 0; written < kNearTheBound; written += block.size()) out << block;
+  }
+  return file;
+}
+
+void BM_ReadElementFileNearTheBound(benchmark::State& state) {
+  const fs::path& file = NearTheBoundFile(static_cast<int>(state.range(0)));
+  const double fileMiB = static_cast<double>(fs::file_size(file)) / (1 << 20);
+  // Memory an earlier run freed and the allocator kept would take the reading's without a rise.
+  malloc_trim(0);
+  const double before = StartPeak();
+  size_t sets = 0;
+  for (auto _ : state) {
+    std::vector<SatFileEntryTLE> tles;
+    std::vector<SatFileEntryKep> keps;
+    ElementFileProblems problems;
+    bool read = false;
+    LoadElementFile(wxString::FromUTF8(file.string()), "near.txt", tles, keps, problems, &read);
+    if (!read) std::abort();
+    sets = tles.size() + keps.size();
+  }
+  const double rise = StatusMiB("VmHWM:") - before;
+  state.counters["file_MiB"] = fileMiB;
+  state.counters["peak_rise_MiB"] = rise;
+  state.counters["peak_per_file_size"] = rise / fileMiB;
+  state.counters["sets"] = static_cast<double>(sets);
+}
+BENCHMARK(BM_ReadElementFileNearTheBound)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadOversizeElementFile(benchmark::State& state) {
+  const fs::path& dir = WorkDir();
+  const fs::path file = dir / "tle" / "sparse.txt";
+  if (!fs::exists(file)) {
+    std::ofstream(file, std::ios::binary);
+    fs::resize_file(file, size_t{1} << 30);
+  }
+  fs::current_path(dir);
+  LoadSettings settings;
+  settings.directory = wxString::FromUTF8((dir / "tle").string());
+  settings.file = "sparse.txt";
+  SetSatelliteSettingsProvider(&settings);
+  const double before = StartPeak();
+  for (auto _ : state) {
+    CSatDatabase db;
+    benchmark::DoNotOptimize(db.GetSatCount());
+  }
+  SetSatelliteSettingsProvider(nullptr);
+  state.counters["peak_rise_MiB"] = StatusMiB("VmHWM:") - before;
+}
+BENCHMARK(BM_LoadOversizeElementFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadMagnitudeFileOfOneLine(benchmark::State& state) {
+  const fs::path& dir = WorkDir();
+  const fs::path names = dir / "Data" / "tolvanenames";
+  {
+    std::ofstream out(names, std::ios::binary | std::ios::trunc);
+    const std::string block(1 << 20, 'x');
+    for (size_t written = 0; written < kNearTheBound; written += block.size()) out << block;
+  }
+  fs::current_path(dir);
+  LoadSettings settings;
+  settings.directory = wxString::FromUTF8((dir / "tle").string());
+  settings.file = "none.txt";
+  SetSatelliteSettingsProvider(&settings);
+  malloc_trim(0);
+  const double before = StartPeak();
+  for (auto _ : state) {
+    CSatDatabase db;
+    benchmark::DoNotOptimize(db.GetSatCount());
+  }
+  SetSatelliteSettingsProvider(nullptr);
+  fs::remove(names);
+  const double rise = StatusMiB("VmHWM:") - before;
+  state.counters["peak_rise_MiB"] = rise;
+  state.counters["peak_per_file_size"] = rise / (static_cast<double>(kNearTheBound) / (1 << 20));
+}
+BENCHMARK(BM_LoadMagnitudeFileOfOneLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool Full() {
   const char* v = std::getenv("KV_BENCH_FULL");

@@ -76,15 +76,31 @@ bool ReadElementSets(int norad, int elementType, const wxString& storedPath,
     if (!refusal.empty()) return fail(refusal);
     files.Add(path);
   }
+  // Read as the satellite database reads an element file: a set whose columns are broken would be a
+  // point in a wrong orbit, and a file larger than any element file is not read at all.
   std::vector<SatFileEntryTLE> tles;
+  auto ofNorad = [norad](const SatFileEntry& e) {
+    int n = -1;
+    e.GetNorad(n);
+    return n == norad;
+  };
   for (size_t i = 0; i < files.size(); ++i) {
-    wxString name = wxFileName(files[i]).GetFullName();
-    if (elementType == 0) {
-      ReadTleFile(files[i], name, tles, norad);
-    } else if (elementType == 1) {
-      std::vector<SatFileEntryKep> found;
-      if (ReadKepFile(files[i], name, found, norad))
-        for (auto& e : found) entries.emplace_back(new SatFileEntryKep(e));
+    const wxString name = wxFileName(files[i]).GetFullName();
+    std::string bytes, why;
+    if (ReadElementFileData(files[i], bytes, &why)) {
+      ElementFileProblems ignored;  // the chart shows the sets it finds; a load tells what it leaves out
+      ReadElementFileSets(
+          bytes, name,
+          [&](const SatFileEntryTLE& e) {
+            if (elementType == 0 && ofNorad(e)) tles.push_back(e);
+          },
+          [&](const SatFileEntryKep& e) {
+            if (elementType == 1 && ofNorad(e)) entries.emplace_back(new SatFileEntryKep(e));
+          },
+          ignored);
+    } else if (files.size() == 1 && !wxFileName::DirExists(path)) {
+      // The file the user named; among the files of a folder one that cannot be read is passed by.
+      return fail(UnreadFileReason(why));
     }
     if (progress) progress(static_cast<int>(i), static_cast<int>(files.size()));
   }

@@ -291,17 +291,12 @@ void CSatDlg::LoadSatellites() {
   {
     CProgressBox progress(wxString(), FormatLoadProgress(0), 100, this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     progress.SetSize(300, 120);
-    for (const wxString& name : checked) {
-      std::string bytes;
-      if (!ReadFileBytes(ElementFilePath(dir, name), bytes)) continue;
-      if (IsKepBytes(bytes))
-        ReadKepBytes(bytes, name, keps, -1);
-      else
-        ReadTleBytes(bytes, name, tles, -1);
-    }
+    // Listed exactly as the database loads them, through its own reader: a set listed here that the
+    // load refuses (broken columns) could be made active and saved, and would then name nothing.
+    // What the load leaves out is told when the dialog's choice is applied.
+    ElementFileProblems told;
+    LoadElementFiles(dir, checked, tles, keps, told);
   }
-  // Listed as the database loads them.
-  DropRepeatedSets(tles);
   const size_t total = tles.size() + keps.size();
   if (total > 0) {
     CProgressBox progress(wxString(), "0", static_cast<int>(total), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
@@ -470,7 +465,7 @@ void CSatDlg::UpdateSelected(const std::vector<ITEM*>& rowsIn) {
 void CSatDlg::ShowInfo(const ITEM& row) {
   const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
   std::string bytes;
-  if (!ReadFileBytes(ElementFilePath(dir, row.GetFileName()), bytes)) return;
+  if (!ReadElementFileData(ElementFilePath(dir, row.GetFileName()), bytes, nullptr)) return;
   std::unique_ptr<CSGP4_SDP4> sat;
   if (IsKepBytes(bytes)) {
     SatFileEntryKep entry;

@@ -122,11 +122,37 @@ std::string FolderOf(const std::string& path) {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-// Whether the file at `path` holds exactly `bytes`; read only when the sizes agree.
+// Whether the file at `path` holds exactly `bytes`; read only when the sizes agree, and then a piece at
+// a time: a download at the bound over a file of its size would otherwise hold both whole at once.
 bool HoldsBytes(const std::string& path, const struct stat& st, const std::string& bytes) {
   if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
-  std::string held;
-  return ReadFileBytes(path, held) && held == bytes;
+  struct stat opened;
+  const int fd = OpenPlainFile(path, O_RDONLY, opened, nullptr);
+  if (fd < 0) return false;
+  if (!UserMayRead(path)) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<char> piece(std::min<size_t>(bytes.size() + 1, 65536));
+  size_t at = 0;
+  bool same = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The end, where the bytes end too; or a failed read, which proves nothing.
+      same = n == 0 && at == bytes.size();
+      break;
+    }
+    const size_t got = static_cast<size_t>(n);
+    if (got > bytes.size() - at || std::memcmp(piece.data(), bytes.data() + at, got) != 0) {
+      same = false;
+      break;
+    }
+    at += got;
+  }
+  ::close(fd);
+  return same;
 }
 
 // Why the user may not replace the file at `target` (a final link target) that `exists` or not; empty

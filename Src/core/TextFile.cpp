@@ -10,11 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include "core/FileUtils.h"
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason, size_t maxBytes) {
   auto fail = [reason](const std::string& why) {
     if (reason) *reason = why;
     return false;
@@ -27,13 +28,24 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* rea
     ::close(fd);
     return fail(std::strerror(EACCES));
   }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(FileTooLargeReason(maxBytes));
+  }
   std::string out;
   // One byte more than the file holds: the read that finds its end then needs no more room, where
   // growing the text would copy it whole and hold it twice for a moment.
   out.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
-    if (got == out.size()) out.resize(out.size() + 65536);  // the file may grow while it is read
+    if (got == out.size()) {
+      // The file grows while it is read.
+      if (got > maxBytes) {
+        ::close(fd);
+        return fail(FileTooLargeReason(maxBytes));
+      }
+      out.resize(out.size() + 65536);
+    }
     ssize_t n = ::read(fd, &out[got], out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -45,13 +57,29 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* rea
     got += static_cast<size_t>(n);
   }
   ::close(fd);
+  if (got > maxBytes) return fail(FileTooLargeReason(maxBytes));
   out.resize(got);
   bytes.swap(out);
   return true;
 }
 
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+  return ReadFileBytes(path, bytes, reason, std::numeric_limits<size_t>::max());
+}
+
 bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason) {
   return ReadFileBytes(path.utf8_string(), bytes, reason);
+}
+
+bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason, size_t maxBytes) {
+  return ReadFileBytes(path.utf8_string(), bytes, reason, maxBytes);
+}
+
+std::string FileTooLargeReason(size_t maxBytes) {
+  const size_t mb = size_t{1} << 20;
+  const std::string size =
+      maxBytes % mb == 0 ? std::to_string(maxBytes / mb) + " MB" : std::to_string(maxBytes) + " bytes";
+  return "it is larger than " + size + ", the most a file of its kind may hold";
 }
 
 std::string UnreadFileReason(const std::string& reason) {

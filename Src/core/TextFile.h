@@ -26,6 +26,14 @@
 // a plain file"), where a plain open would wait for a writer that may never come.
 bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason = nullptr);
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+// The same for a file of a kind that is never larger than maxBytes: a larger one is refused before it
+// is read (FileTooLargeReason), and so is one that grows beyond the bound while it is read. What a
+// damaged or wrong file costs then stays within the bound, however large it is (a sparse file of a
+// terabyte costs nothing on disk).
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason, size_t maxBytes);
+bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason, size_t maxBytes);
+// "it is larger than <n> MB, the most a file of its kind may hold".
+std::string FileTooLargeReason(size_t maxBytes);
 // Why a file that must be there did not read, in the system's words: the reason ReadFileBytes gave,
 // or, for a missing file (for which it gives none), the system's text for that.
 std::string UnreadFileReason(const std::string& reason);

@@ -86,8 +86,8 @@ wxCurlBeginPerformEvent::wxCurlBeginPerformEvent(int id, const DownloadJob& job)
     : wxEvent(id, wxCURL_BEGIN_PERFORM_EVENT), job_(job) {}
 
 wxCurlEndPerformEvent::wxCurlEndPerformEvent(int id, const wxString& message, long responseCode,
-                                             const DownloadJob& job)
-    : wxEvent(id, wxCURL_END_PERFORM_EVENT), message_(message), responseCode_(responseCode), job_(job) {}
+                                             const DownloadJob& job, const wxString& note)
+    : wxEvent(id, wxCURL_END_PERFORM_EVENT), message_(message), note_(note), responseCode_(responseCode), job_(job) {}
 
 wxCurlSkipPerformEvent::wxCurlSkipPerformEvent(int id, const DownloadJob& job, Cause cause,
                                                const wxString& failedCaption)
@@ -465,7 +465,7 @@ void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet&
     // and its older copies alone. A body that is not taken says so, so that the user does not look
     // for a fault of the disk; only a write that failed is one.
     bool saved = false;
-    wxString message;
+    wxString message, note;
     if (IsOversizeReply(result, received)) {
       message = request.GetTexts().fileRefused + ": " + OversizeReason(false);
     } else if (*result != CURLE_OK || received.GetLastError() != wxSTREAM_NO_ERROR) {
@@ -475,7 +475,7 @@ void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet&
     } else {
       wxString reason;
       bool refused = false;
-      saved = UnpackAndSave(job, received.TakeBytes(), &reason, &refused);
+      saved = UnpackAndSave(job, received.TakeBytes(), &reason, &refused, &note);
       if (saved) {
         DeleteOlderCopies(job);
       } else {
@@ -485,7 +485,7 @@ void wxCurlBase::RunJobs(const std::vector<DownloadJob>& jobs, const TleDataSet&
     }
     if (EventsEnabled()) {
       StoreErrorText(*result);
-      Post(wxCurlEndPerformEvent(eventId_, message, responseCode_, job));
+      Post(wxCurlEndPerformEvent(eventId_, message, responseCode_, job, note));
     }
     if (!saved) ++failures_;
     if (IsStopResult(*result)) return;

@@ -89,15 +89,19 @@ class wxCurlBeginPerformEvent : public wxEvent {
 class wxCurlEndPerformEvent : public wxEvent {
  public:
   wxCurlEndPerformEvent(int id = -1, const wxString& message = wxString(), long responseCode = -1,
-                        const DownloadJob& job = DownloadJob());
+                        const DownloadJob& job = DownloadJob(), const wxString& note = wxString());
   wxEvent* Clone() const override { return new wxCurlEndPerformEvent(*this); }
   // Empty when the job was saved.
   const wxString& GetMessage() const { return message_; }
+  // What the user should know of a file that was saved: what of it the load will leave out. Empty
+  // when nothing.
+  const wxString& GetNote() const { return note_; }
   long GetResponseCode() const { return responseCode_; }
   const DownloadJob& GetJob() const { return job_; }
 
  private:
   wxString message_;
+  wxString note_;
   long responseCode_;
   DownloadJob job_;
 };

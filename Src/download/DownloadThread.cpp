@@ -258,11 +258,33 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
 
 }  // namespace
 
-bool CheckElementSetText(const std::string& text, wxString* reason) {
+namespace {
+
+// What the load will leave out of a file the check takes: the sets (table lines) it refuses, and the
+// other problems of its lines, with the first of them all.
+wxString LeftOutNote(const ElementFileReading& read, const ElementFileProblems& problems) {
+  const long long count = problems.CountFor(wxString());
+  if (count == 0 || problems.empty()) return wxString();
+  const long long refused = static_cast<long long>(read.found - read.kept);
+  const long long others = count - refused;
+  const char* what = read.table ? "Keplerian element lines" : "element sets";
+  wxString text;
+  if (refused > 0) text = wxString::Format("%lld of %zu %s cannot be loaded", refused, read.found, what);
+  if (others > 0)
+    text += wxString::Format(refused > 0 ? ", and %lld more %s" : "%lld %s", others,
+                             others == 1 ? "problem" : "problems");
+  const ElementFileProblem& first = problems[0];
+  return text + " (the first, " + first.Where() + ": " + first.reason + ")";
+}
+
+}  // namespace
+
+bool CheckElementSetText(const std::string& text, wxString* reason, wxString* note) {
   auto fail = [reason](const wxString& why) {
     if (reason) *reason = why;
     return false;
   };
+  if (note) note->clear();
   auto where = [](const ElementFileProblem& p) { return p.Where() + ": " + p.reason; };
   // The body is read as the database reads an element file when it loads it: it is saved when that
   // load would keep a satellite of it, unless the text ends where no element set does. A body cut
@@ -271,15 +293,19 @@ bool CheckElementSetText(const std::string& text, wxString* reason) {
   // matters here, so its sets are not kept: a body at the bound would hold half as much again in them.
   ElementFileProblems problems;
   const ElementFileReading read = ReadElementFileSets(text, wxString(), nullptr, nullptr, problems);
+  auto take = [&] {
+    if (note) *note = LeftOutNote(read, problems);
+    return true;
+  };
   if (read.table) {
-    if (read.kept > 0) return true;
+    if (read.kept > 0) return take();
     if (read.found == 0) return fail("the received table holds no Keplerian element line");
     return fail("the received table holds no Keplerian element line that can be read (" + where(read.firstSkipped) +
                 ")");
   }
   if (read.found == 0) return fail("the received text holds no element set");
   if (read.endsEarly) return fail("the received element sets are incomplete (" + where(read.endProblem) + ")");
-  if (read.kept > 0) return true;
+  if (read.kept > 0) return take();
   return fail("the received text holds no element set that can be loaded (" + where(read.firstSkipped) + ")");
 }
 
@@ -298,8 +324,10 @@ bool CheckMagnitudeText(const std::string& text, wxString* reason) {
   return false;
 }
 
-bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason, bool* refused) {
+bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason, bool* refused,
+                   wxString* note) {
   if (refused) *refused = true;
+  if (note) note->clear();
   // A plain reply is the file itself: it is checked and written as it came, not copied first.
   const bool packed = IsPacked(job);
   std::string unpacked;
@@ -313,7 +341,7 @@ bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* r
   // reader that will read it takes it: an element file whole and with a set to load, the magnitude
   // file with a line of magnitudes.
   const bool readable = job.GetContent() == DownloadContent::MagnitudeFile ? CheckMagnitudeText(text, reason)
-                                                                           : CheckElementSetText(text, reason);
+                                                                           : CheckElementSetText(text, reason, note);
   if (!readable) return false;
   if (refused) *refused = false;
   return SaveBytes(job.GetPath(), text, reason);

@@ -80,16 +80,17 @@ class wxCurlDownloadThread : public wxCurlBaseThread {
 // CheckMagnitudeText for the magnitude file). Neither the bytes nor the file unpacked from them may
 // pass kMaxDownloadBytes. On failure the reason is set and nothing on disk changes; `refused` tells
 // whether the bytes were refused (they did not unpack or read as the job's file) rather than not
-// written.
+// written. `note` gets what the check says of a file it takes (CheckElementSetText).
 bool UnpackAndSave(const DownloadJob& job, const std::string& bytes, wxString* reason = nullptr,
-                   bool* refused = nullptr);
+                   bool* refused = nullptr, wxString* note = nullptr);
 // Whether a received element file may replace the one on disk: read exactly as the database reads an
 // element file when it loads it (ReadElementFileSets, which keeps no set), the load would keep at
 // least one satellite of it, and a text of two-line sets ends with a line that completes a set (a body
 // cut short, even at a line end, is refused). What the load skips of it (a broken set, a table line of values no orbit
-// has) does not refuse the rest. False with the reason, which names the line and the columns,
-// otherwise.
-bool CheckElementSetText(const std::string& text, wxString* reason = nullptr);
+// has) does not refuse the rest, but `note` then says how much of it the load will leave out and
+// why, first of all (empty when it leaves out nothing). False with the reason, which names the line
+// and the columns, otherwise.
+bool CheckElementSetText(const std::string& text, wxString* reason = nullptr, wxString* note = nullptr);
 // Whether a received magnitude file holds a line that the database's reader of the file takes.
 bool CheckMagnitudeText(const std::string& text, wxString* reason = nullptr);
 // Inflates a zlib stream, or a gzip stream of one or more members (detected from the header); false

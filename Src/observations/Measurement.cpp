@@ -9,6 +9,7 @@
 
 #include "PlanetModels/Precession.h"
 #include "core/AngleConstants.h"
+#include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/JulianDate.h"
 #include "core/MathUtil.h"
@@ -241,6 +242,7 @@ bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   auto refuse = [&](const wxString& why) {
     messages.assign(1, why);
     m_fileError = why;
+    AppendBootLog("Error:" + EscapeControlCharacters(why));
     return false;
   };
   const wxFileName name(path);
@@ -256,11 +258,21 @@ bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   // Read line by line from the file's bytes: a file at the bound held as texts, one for each line,
   // would take many times its size. The records get their room at once, rather than twice what they
   // need at times while they grow.
+  const size_t before = records.size();
   records.reserve(records.size() + MostRecordsOf(bytes));
   LinesOfBytes lines(bytes);
   MeasLines found;
   const bool ok = LoadLines(lines, found);
   messages = StdVectorToArrayString(found);
+  if (ok && records.size() == before) {
+    // A file of which nothing could be read (empty, or lines of no format) is no empty list of
+    // measurements: the user chose it for what it holds. Its lines' messages go with the reason.
+    const wxString why = "No measurement could be read from " + path;
+    messages.Add(why);
+    m_fileError = why;
+    AppendBootLog("Error:" + EscapeControlCharacters(why));
+    return false;
+  }
   return ok;
 }
 

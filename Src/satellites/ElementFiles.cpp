@@ -64,6 +64,8 @@ std::string_view TrimView(std::string_view s) {
 
 }  // namespace
 
+SharedFileName ShareFileName(const wxString& fileName) { return std::make_shared<const wxString>(fileName); }
+
 bool SatEntryInfo::IsEqual(const SatEntryInfo& o) const {
   return m_fileName.length() == o.m_fileName.length() && m_fileName == o.m_fileName && IsSameSet(o);
 }
@@ -87,6 +89,23 @@ wxString ElementFileProblem::Where() const {
 wxString ElementFileProblem::Format() const {
   if (line > 0) return fileName + ", " + Where() + ": " + reason;
   return fileName + ": " + reason;
+}
+
+void ElementFileProblems::ReportAboutFile(const wxString& fileName, const wxString& reason) {
+  long long& count = CountOf(fileName);
+  ++count;
+  auto first = std::find_if(m_listed.begin(), m_listed.end(),
+                            [&](const ElementFileProblem& p) { return p.fileName == fileName; });
+  m_listed.insert(first, ElementFileProblem{fileName, 0, reason, 0, 0});
+  if (count <= kListedPerFile) return;
+  // The file's last listed problem is now only counted.
+  for (auto it = m_listed.end(); it != m_listed.begin();) {
+    --it;
+    if (it->fileName == fileName) {
+      m_listed.erase(it);
+      break;
+    }
+  }
 }
 
 void ElementFileProblems::clear() {
@@ -122,7 +141,7 @@ wxArrayString ElementFileProblems::FormatLines() const {
 }
 
 bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const {
-  name = m_name.Left(23);
+  name = GetName().Left(23);
   // Columns that do not hold numbers give 0; the readers only look at a line's first character and
   // length, so such sets can reach here.
   int norad = 0, elset = 0, year = 0;
@@ -141,7 +160,7 @@ bool SatFileEntryTLE::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
   std::string epoch = Cols(m_line1, 19, 32);
   WholeNumber(epoch.substr(0, 2), year);
   if (epoch.size() > 2) WholeNumber(epoch.substr(2), day);
-  key = SatEntryInfo(m_fileName, norad, elset, epochText, TleEpochToJd(year * 1000.0 + day));
+  key = SatEntryInfo(GetFileName(), norad, elset, epochText, TleEpochToJd(year * 1000.0 + day));
   return true;
 }
 
@@ -155,7 +174,7 @@ bool SatFileEntryTLE::GetNorad(int& norad) const {
 
 wxArrayString SatFileEntryTLE::GetLines() const {
   wxArrayString lines;
-  lines.Add(m_name);
+  lines.Add(GetName());
   lines.Add(GetLine1());
   lines.Add(GetLine2());
   return lines;
@@ -170,7 +189,7 @@ bool SatFileEntryKep::GetInfo(SatEntryInfo& key, wxString& name, wxString& desig
   if (!Parse(rec)) return false;
   name = wxString::Format("%d", rec.norad);
   designator = FormatKepDesignator(rec.designator);
-  key = SatEntryInfo(m_fileName, rec.norad, 0, DecodeTextLine(rec.epochText), rec.epoch);
+  key = SatEntryInfo(GetFileName(), rec.norad, 0, DecodeTextLine(rec.epochText), rec.epoch);
   return true;
 }
 
@@ -191,11 +210,13 @@ namespace {
 // One thing the two-line reader reports, kept so that its reason can be made when it is listed, or
 // again when it tells why a file ends early.
 struct TleNote {
-  enum Kind { NoName, WrongLength, Lone, NoSetFollows } kind = NoName;
+  enum Kind { NoName, WrongLength, Lone, NoSetFollows, Repeated } kind = NoName;
   int at = 0;                // line of the file
   std::string_view line;     // its bytes (trimmed)
-  std::string_view setName;  // WrongLength, Lone: the name that stood before the set's lines
+  std::string_view setName;  // WrongLength, Lone, Repeated: the name that stood before the set's lines
   bool setSkipped = false;   // WrongLength: a set waited for the line and is lost with it
+  int repeatsAt = 0;         // Repeated: the line of the file that it repeats
+  long long moreCopies = 0;  // Repeated: lines after it that repeat the same line again
 };
 
 // The set's line number ('1' or '2') of a line that begins as one.
@@ -259,6 +280,13 @@ wxString ReasonOf(const TleNote& n) {
     case TleNote::NoSetFollows:
       return StdToWxString(QuoteTextBytes(n.line)) +
              " is a name that no element set follows; the file may have been cut short";
+    case TleNote::Repeated:
+      if (n.moreCopies > 0)
+        return wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
+               wxString::Format(" repeats line %d (%lld copies in all); the copies are ignored", n.repeatsAt,
+                                n.moreCopies + 1);
+      return wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
+             wxString::Format(" repeats line %d; the line is ignored", n.repeatsAt);
   }
   return wxString();
 }
@@ -274,6 +302,13 @@ ElementFileProblem Describe(const TleNote& n, const wxString& fileName) {
 struct SetLine {
   int at = 0;  // 0: none
   std::string_view line, name;
+  // The line of the file holding the same bytes as a line of the set read last, which this one
+  // repeats; 0 when it repeats none.
+  int repeats = 0;
+  // Lines right after it that repeat it, while it waits for its partner: the first and the last of
+  // them, and their number.
+  int copyAt = 0, lastCopyAt = 0;
+  long long copies = 0;
   char Which() const { return SetLineNumber(line); }
   // The other line of the same set.
   bool Pairs(const SetLine& o) const { return Which() != o.Which() && CatalogueKey(line) == CatalogueKey(o.line); }
@@ -286,7 +321,9 @@ struct SetLine {
 // A line 1 and a line 2 make a set only when they carry the same catalogue number, in either order:
 // a set one of whose lines is damaged must not lend its other line to the next satellite, which
 // would then be computed in the wrong orbit. A line left without its partner is reported with the
-// number and name of the set it belongs to.
+// number and name of the set it belongs to, unless it is a copy of a line of its set (a line written
+// twice): then nothing is lost, and it is told as a repeated line that is ignored. A whole set written
+// twice makes two sets, which DropRepeatedSets makes one.
 void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem,
                  const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
@@ -311,17 +348,29 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     report(TleNote{TleNote::WrongLength, held.at, held.line, held.name, setSkipped});
     held = SetLine();
   };
+  // The copies of the waiting line, once its own fate is told: the reports keep the order of the lines.
+  auto reportCopies = [&] {
+    if (pending.copies == 0) return;
+    report(TleNote{TleNote::Repeated, pending.copyAt, pending.line, pending.name, false, pending.at,
+                   pending.copies - 1});
+    pending.copies = 0;
+  };
   // The pending line gets no partner. When the held line was its partner, that line's report tells
   // the lost set; otherwise the pending line is reported alone, after a held line of no set around it
   // (which keeps the reports in the order of the file's lines).
   auto dropPending = [&](const SetLine* next) {
     if (pending.at == 0) return;
-    if (held.at != 0 && held.Pairs(pending)) {
+    if (pending.repeats != 0) {
+      // A copy of a line of the set read before it: that set stands, and a held line is lost alone.
+      if (held.at != 0 && held.at < pending.at) reportHeld(false);
+      report(TleNote{TleNote::Repeated, pending.at, pending.line, pending.name, false, pending.repeats});
+    } else if (held.at != 0 && held.Pairs(pending)) {
       reportHeld(true);
     } else {
       if (held.at != 0 && held.at < pending.at && !(next && held.Pairs(*next))) reportHeld(false);
       report(TleNote{TleNote::Lone, pending.at, pending.line, pending.name});
     }
+    reportCopies();
     pending = SetLine();
   };
   // The name line since the last set, and the catalogue number of the first set line after it: a
@@ -337,13 +386,26 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     nameKey = key;
     return name;
   };
+  const SharedFileName sharedName = ShareFileName(fileName);
+  // The set read last, and the line that completed it. A line written twice stands right after the
+  // line it repeats: a line of a set that follows anything else (a name, a broken line) is a line of
+  // another set, even with the same bytes.
+  SetLine lastOne, lastTwo;
+  int lastSetEnd = 0;
+  auto repeatOf = [&](std::string_view line, int previous) {
+    const SetLine& last = SetLineNumber(line) == '1' ? lastOne : lastTwo;
+    return previous != 0 && previous == lastSetEnd && last.line == line ? last.at : 0;
+  };
   TextLineReader reader(bytes);
   std::string_view raw;
   bool lastCompletes = true;  // of the last line that is not empty
+  int previousAt = 0;         // the line before that is not empty
   while (reader.Next(raw)) {
     const std::string_view line = TrimView(raw);
     if (line.empty()) continue;
     const int at = reader.LineNumber();
+    const int previous = previousAt;
+    previousAt = at;
     const char first = line[0];
     lastCompletes = false;
     if (first != '1' && first != '2') {
@@ -363,6 +425,25 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
       held = SetLine{at, line, nameFor(line)};
       continue;
     }
+    if (pending.at != 0 && pending.line == line && (previous == pending.at || previous == pending.lastCopyAt)) {
+      // The waiting line written twice: the copy is ignored, and told once the line's own fate is.
+      if (pending.copies++ == 0) pending.copyAt = at;
+      pending.lastCopyAt = at;
+      // A copy of a line of a set read already loses nothing where the file ends with it.
+      lastCompletes = pending.repeats != 0;
+      continue;
+    }
+    if (pending.at == 0) {
+      if (const int repeats = repeatOf(line, previous)) {
+        // Most likely a line of the set just read written again; it waits in case a whole copy of
+        // the set follows. It takes no name: a name before it belongs to the set after it.
+        pending = SetLine{at, line, lastOne.name, repeats};
+        if (held.at != 0 && !held.Pairs(pending)) reportHeld(false);
+        // Nothing is lost where the file ends with it.
+        lastCompletes = true;
+        continue;
+      }
+    }
     const SetLine current{at, line, nameFor(line)};
     if (pending.at == 0 || !pending.Pairs(current)) {
       dropPending(&current);
@@ -370,11 +451,16 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
       pending = current;
       continue;
     }
+    if (held.at != 0 && held.at < pending.copyAt) reportHeld(false);
+    reportCopies();
     reportHeld(false);
     lastCompletes = true;
     const SetLine& one = current.Which() == '1' ? current : pending;
     const SetLine& two = current.Which() == '1' ? pending : current;
-    SatFileEntryTLE entry(DecodeTextLine(name), std::string(one.line), std::string(two.line), fileName, one.at,
+    lastOne = SetLine{one.at, one.line, name};
+    lastTwo = SetLine{two.at, two.line, name};
+    lastSetEnd = at;
+    SatFileEntryTLE entry(std::string(name), std::string(one.line), std::string(two.line), sharedName, one.at,
                           two.at);
     bool take = wantedNorad == -1;
     if (!take) {
@@ -406,7 +492,7 @@ bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vecto
 bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems) {
   std::string bytes;
-  return ReadFileBytes(path, bytes) && ReadTleBytes(bytes, fileName, entries, wantedNorad, problems);
+  return ReadElementFileData(path, bytes, nullptr) && ReadTleBytes(bytes, fileName, entries, wantedNorad, problems);
 }
 
 size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
@@ -442,19 +528,20 @@ size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
 bool ReadKepFile(const wxString& path, const wxString& fileName, std::vector<SatFileEntryKep>& entries,
                  int wantedNorad) {
   std::string bytes;
-  return ReadFileBytes(path, bytes) && ReadKepBytes(bytes, fileName, entries, wantedNorad);
+  return ReadElementFileData(path, bytes, nullptr) && ReadKepBytes(bytes, fileName, entries, wantedNorad);
 }
 
 namespace {
 // Every data line of a Keplerian table (of the number, unless -1) handed to take in the file's order.
 template <typename Take>
 void ForEachKepLine(const std::string& bytes, const wxString& fileName, int wantedNorad, Take take) {
+  const SharedFileName sharedName = ShareFileName(fileName);
   TextLineReader reader(bytes);
   std::string_view raw;
   while (reader.Next(raw)) {
     std::string line(TrimView(raw));
     if (!IsKepDataLine(line)) continue;
-    SatFileEntryKep entry(std::move(line), fileName, reader.LineNumber());
+    SatFileEntryKep entry(std::move(line), sharedName, reader.LineNumber());
     if (wantedNorad != -1) {
       int norad = -1;
       entry.GetNorad(norad);
@@ -472,27 +559,31 @@ bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vecto
 }
 
 namespace {
-// The test on the first two lines of a file, each up to its line feed.
-bool IsKepHead(std::string first, const std::string& second) {
-  first.erase(0, ByteOrderMarkLength(first));
+// The test on the first two lines of a file, each up to its line feed. Views, not copies: the first
+// line of a file that holds no line feed is the whole file.
+bool IsKepHead(std::string_view first, std::string_view second) {
+  first.remove_prefix(ByteOrderMarkLength(first));
   if (!first.empty() && first[0] == '|') return true;
   // "МАССИВ ОРБИТ" in the Windows-1251 code page: the title line of the tables.
   static const char kMarker[] = "\xCC\xC0\xD1\xD1\xC8\xC2\x20\xCE\xD0\xC1\xC8\xD2";
-  return second.find(kMarker) != std::string::npos;
+  return second.find(kMarker) != std::string_view::npos;
 }
 }  // namespace
 
 bool IsKepFile(const wxString& path) {
   std::string bytes;
-  return ReadFileBytes(path, bytes) && IsKepBytes(bytes);
+  return ReadElementFileData(path, bytes, nullptr) && IsKepBytes(bytes);
 }
 
 bool IsKepBytes(const std::string& bytes) {
-  const size_t end1 = bytes.find('\n');
-  const std::string first = bytes.substr(0, end1);
-  std::string second;
-  if (end1 != std::string::npos) second = bytes.substr(end1 + 1, bytes.find('\n', end1 + 1) - end1 - 1);
-  return IsKepHead(first, second);
+  const std::string_view all(bytes);
+  const size_t end1 = all.find('\n');
+  std::string_view second;
+  if (end1 != std::string_view::npos) {
+    second = all.substr(end1 + 1);
+    second = second.substr(0, second.find('\n'));
+  }
+  return IsKepHead(all.substr(0, end1), second);
 }
 
 wxString ElementFileNameProblem(const wxString& name) {
@@ -539,6 +630,24 @@ wxArrayString ElementFileProblems::SummaryLines() const {
 }
 
 namespace {
+// About how many entries the bytes give: the lines that begin with c (line 1 of a set, a table line)
+// and are long enough to be one. Room made for them at once spares a large file's list the moves of
+// its growth and the memory the old list holds while it moves; it never takes more than the file's
+// size, whatever the file holds.
+template <typename Entry>
+void MakeRoom(std::vector<Entry>* entries, std::string_view bytes, char c, size_t minLength) {
+  if (!entries) return;
+  size_t count = 0, start = 0;
+  for (size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') continue;
+    if (i - start >= minLength && bytes[start] == c) ++count;
+    start = i + 1;
+  }
+  count = std::min(count, bytes.size() / sizeof(Entry));
+  if (entries->size() + count <= entries->capacity()) return;
+  entries->reserve(std::max(entries->size() + count, entries->capacity() + entries->capacity() / 2));
+}
+
 // ReadElementFileBytes and ReadElementFileSets: every entry kept goes to take (when given) and, moved,
 // into the vector (when given).
 ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fileName,
@@ -557,6 +666,7 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
   };
   if (IsKepBytes(bytes)) {
     result.table = true;
+    MakeRoom(keps, bytes, '|', 43);  // 22 bars around 21 fields
     KepElements elements;
     KepFault fault;
     ForEachKepLine(bytes, fileName, -1, [&](SatFileEntryKep&& line) {
@@ -586,24 +696,64 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
     if (takeTle) takeTle(set);
     return tles != nullptr;
   };
+  MakeRoom(tles, bytes, '1', kTleLineLength);
   std::vector<SatFileEntryTLE> none;  // stays empty: without a vector the sets go to takeTle alone
   ReadTleSets(bytes, fileName, tles ? *tles : none, -1, &problems, &result.endsEarly, &result.endProblem,
               columnsHold);
   return result;
 }
+
+ElementFileReading ReadElementFileTold(const std::string& bytes, const wxString& fileName,
+                                       std::vector<SatFileEntryTLE>* tles, std::vector<SatFileEntryKep>* keps,
+                                       const std::function<void(const SatFileEntryTLE&)>& takeTle,
+                                       const std::function<void(const SatFileEntryKep&)>& takeKep,
+                                       ElementFileProblems& problems) {
+  const ElementFileReading result = ReadElementFile(bytes, fileName, tles, keps, takeTle, takeKep, problems);
+  // A file that holds nothing to load (empty, names alone, the NUL bytes a crash leaves) is named
+  // first among its problems: whatever its lines say, that is what the user must learn of it.
+  if (result.found == 0)
+    problems.ReportAboutFile(fileName, result.table ? "the table holds no Keplerian element line"
+                                       : bytes.empty() ? "the file is empty: it holds no element set"
+                                                       : "the file holds no element set");
+  return result;
+}
 }  // namespace
+
+bool ReadElementFileData(const wxString& path, std::string& bytes, std::string* reason) {
+  return ReadFileBytes(path, bytes, reason, kMaxElementFileBytes);
+}
+
+ElementFileReading LoadElementFile(const wxString& path, const wxString& fileName,
+                                   std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                   ElementFileProblems& problems, bool* read) {
+  std::string bytes, reason;
+  const bool ok = ReadElementFileData(path, bytes, &reason);
+  if (read) *read = ok;
+  if (!ok) {
+    problems.push_back(
+        ElementFileProblem{fileName, 0, "Can't open file " + path + ": " + wxString::FromUTF8(UnreadFileReason(reason))});
+    return ElementFileReading();
+  }
+  return ReadElementFileTold(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
+}
+
+void LoadElementFiles(const wxString& directory, const wxArrayString& names, std::vector<SatFileEntryTLE>& tles,
+                      std::vector<SatFileEntryKep>& keps, ElementFileProblems& problems) {
+  for (const wxString& name : names) LoadElementFile(ElementFilePath(directory, name), name, tles, keps, problems);
+  DropRepeatedSets(tles);
+}
 
 ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
                                         std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
                                         ElementFileProblems& problems) {
-  return ReadElementFile(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
+  return ReadElementFileTold(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
 }
 
 ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString& fileName,
                                        const std::function<void(const SatFileEntryTLE&)>& takeTle,
                                        const std::function<void(const SatFileEntryKep&)>& takeKep,
                                        ElementFileProblems& problems) {
-  return ReadElementFile(bytes, fileName, nullptr, nullptr, takeTle, takeKep, problems);
+  return ReadElementFileTold(bytes, fileName, nullptr, nullptr, takeTle, takeKep, problems);
 }
 
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems) {
@@ -618,41 +768,50 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
   return JoinPath(directory, fileName);
 }
 
-namespace {
-// The first of the entries whose own key equals the key.
-template <typename Entry>
-bool FindEntry(const std::vector<Entry>& entries, const SatEntryInfo& key, Entry& out) {
-  for (const Entry& e : entries) {
-    SatEntryInfo k;
-    if (e.GetKey(k) && k.IsEqual(key)) {
-      out = e;
-      return true;
-    }
-  }
-  return false;
-}
-}  // namespace
-
+// The sets of a key's file are found as the load finds them: a set it refused (broken columns, a
+// table line of values no orbit has) is no set of the file, however its key reads.
 bool FindTleEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryTLE& out) {
-  std::vector<SatFileEntryTLE> entries;
-  ReadTleBytes(bytes, key.GetFileName(), entries, -1);
-  return FindEntry(entries, key, out);
+  bool found = false;
+  ElementFileProblems ignored;
+  SatEntryInfo k;
+  ReadElementFileSets(
+      bytes, key.GetFileName(),
+      [&](const SatFileEntryTLE& e) {
+        if (!found && e.GetKey(k) && k.IsEqual(key)) {
+          out = e;
+          found = true;
+        }
+      },
+      nullptr, ignored);
+  return found;
 }
 
 bool FindKepEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryKep& out) {
-  std::vector<SatFileEntryKep> entries;
-  ReadKepBytes(bytes, key.GetFileName(), entries, -1);
-  return FindEntry(entries, key, out);
+  bool found = false;
+  ElementFileProblems ignored;
+  SatEntryInfo k;
+  ReadElementFileSets(
+      bytes, key.GetFileName(), nullptr,
+      [&](const SatFileEntryKep& e) {
+        if (!found && e.GetKey(k) && k.IsEqual(key)) {
+          out = e;
+          found = true;
+        }
+      },
+      ignored);
+  return found;
 }
 
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out) {
   std::string bytes;
-  return ReadFileBytes(ElementFilePath(directory, key.GetFileName()), bytes) && FindTleEntry(bytes, key, out);
+  return ReadElementFileData(ElementFilePath(directory, key.GetFileName()), bytes, nullptr) &&
+         FindTleEntry(bytes, key, out);
 }
 
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out) {
   std::string bytes;
-  return ReadFileBytes(ElementFilePath(directory, key.GetFileName()), bytes) && FindKepEntry(bytes, key, out);
+  return ReadElementFileData(ElementFilePath(directory, key.GetFileName()), bytes, nullptr) &&
+         FindKepEntry(bytes, key, out);
 }
 
 bool GetTleElementLines(const wxString& directory, const SatEntryInfo& key, wxArrayString& lines) {

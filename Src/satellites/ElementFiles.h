@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,10 +49,22 @@ class SatEntryInfo {
 
 enum SatEntryType { kEntryTle = 0, kEntryKep = 1 };
 
+// The file name an entry carries: the entries of one file share one copy of it.
+using SharedFileName = std::shared_ptr<const wxString>;
+SharedFileName ShareFileName(const wxString& fileName);
+
 class SatFileEntry {
  public:
-  explicit SatFileEntry(const wxString& fileName, int lineNumber = 0) : m_fileName(fileName), m_line(lineNumber) {}
+  explicit SatFileEntry(const wxString& fileName, int lineNumber = 0)
+      : m_fileName(ShareFileName(fileName)), m_line(lineNumber) {}
+  SatFileEntry(SharedFileName fileName, int lineNumber) : m_fileName(std::move(fileName)), m_line(lineNumber) {}
   virtual ~SatFileEntry() = default;
+  // Moved, not copied, as a list of a large catalogue's entries grows: a copy would hold every line
+  // twice for a moment.
+  SatFileEntry(const SatFileEntry&) = default;
+  SatFileEntry(SatFileEntry&&) noexcept = default;
+  SatFileEntry& operator=(const SatFileEntry&) = default;
+  SatFileEntry& operator=(SatFileEntry&&) noexcept = default;
 
   virtual bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const = 0;
   // Callers set norad to -1 first: a two-line entry whose columns do not parse leaves it.
@@ -59,28 +72,32 @@ class SatFileEntry {
   virtual wxArrayString GetLines() const = 0;
   virtual int GetType() const = 0;
 
-  wxString GetFileName() const { return m_fileName; }
+  wxString GetFileName() const { return m_fileName ? *m_fileName : wxString(); }
   bool GetKey(SatEntryInfo& key) const;
   // 1-based line of the file where the entry's element set begins (line 1 of a two-line set); 0 when
   // the entry was not read from a file.
   int GetLineNumber() const { return m_line; }
 
  protected:
-  wxString m_fileName;
+  SharedFileName m_fileName;
   int m_line;
 };
 
 class SatFileEntryTLE : public SatFileEntry {
  public:
-  SatFileEntryTLE() : SatFileEntry(wxString()) {}
+  SatFileEntryTLE() : SatFileEntry(SharedFileName(), 0) {}
   SatFileEntryTLE(const wxString& name, const wxString& line1, const wxString& line2, const wxString& fileName,
                   int lineNumber = 0)
-      : SatFileEntry(fileName, lineNumber), m_name(name), m_line1(line1.ToStdString()), m_line2(line2.ToStdString()) {}
-  // From the bytes of the lines as the file holds them, with the file's line of each (1-based).
-  SatFileEntryTLE(const wxString& name, std::string line1, std::string line2, const wxString& fileName, int line1Number,
+      : SatFileEntry(fileName, lineNumber),
+        m_name(EncodeUtf8(name)),
+        m_line1(line1.ToStdString()),
+        m_line2(line2.ToStdString()) {}
+  // From the bytes of the name and the lines as the file holds them, with the file's line of each
+  // (1-based).
+  SatFileEntryTLE(std::string name, std::string line1, std::string line2, SharedFileName fileName, int line1Number,
                   int line2Number)
-      : SatFileEntry(fileName, std::min(line1Number, line2Number)),
-        m_name(name),
+      : SatFileEntry(std::move(fileName), std::min(line1Number, line2Number)),
+        m_name(std::move(name)),
         m_line1(std::move(line1)),
         m_line2(std::move(line2)),
         m_line1Number(line1Number),
@@ -91,7 +108,8 @@ class SatFileEntryTLE : public SatFileEntry {
   wxArrayString GetLines() const override;
   int GetType() const override { return kEntryTle; }
 
-  const wxString& GetName() const { return m_name; }
+  // The name, decoded as a text file's lines are.
+  wxString GetName() const { return DecodeTextLine(m_name); }
   // The lines as text, decoded as a text file's lines are.
   wxString GetLine1() const { return DecodeTextLine(m_line1); }
   wxString GetLine2() const { return DecodeTextLine(m_line2); }
@@ -105,7 +123,8 @@ class SatFileEntryTLE : public SatFileEntry {
   int GetLineNumberOf(int setLine) const;
 
  private:
-  wxString m_name;
+  // Bytes, as the lines: a catalogue's names are decoded when they are asked for, not all at a load.
+  std::string m_name;
   std::string m_line1;
   std::string m_line2;
   int m_line1Number = 0, m_line2Number = 0;
@@ -113,12 +132,14 @@ class SatFileEntryTLE : public SatFileEntry {
 
 class SatFileEntryKep : public SatFileEntry {
  public:
-  SatFileEntryKep() : SatFileEntry(wxString()) {}
+  SatFileEntryKep() : SatFileEntry(SharedFileName(), 0) {}
   SatFileEntryKep(const wxString& line, const wxString& fileName, int lineNumber = 0)
       : SatFileEntry(fileName, lineNumber), m_line(EncodeUtf8(line)) {}
   // From the bytes of the line as the file holds them.
   SatFileEntryKep(std::string line, const wxString& fileName, int lineNumber)
       : SatFileEntry(fileName, lineNumber), m_line(std::move(line)) {}
+  SatFileEntryKep(std::string line, SharedFileName fileName, int lineNumber)
+      : SatFileEntry(std::move(fileName), lineNumber), m_line(std::move(line)) {}
 
   bool GetInfo(SatEntryInfo& key, wxString& name, wxString& designator) const override;
   bool GetNorad(int& norad) const override;
@@ -173,6 +194,9 @@ class ElementFileProblems {
   void push_back(const ElementFileProblem& p) {
     Report(p.fileName, p.line, p.firstColumn, p.lastColumn, [&p] { return p.reason; });
   }
+  // A problem of the file as a whole, found once its lines are read: listed before the problems of
+  // its lines, which it sums up.
+  void ReportAboutFile(const wxString& fileName, const wxString& reason);
 
   // The listed problems, in the order they were reported.
   size_t size() const { return m_listed.size(); }
@@ -199,6 +223,15 @@ class ElementFileProblems {
   std::vector<std::pair<wxString, long long>> m_counts;
 };
 
+// The largest element file that is read. A whole catalogue holds a few MB, the history of a satellite
+// over decades some tens; what is larger is no element file (a file a crash filled with NUL bytes, a
+// disk image chosen by mistake) and is refused before it is read, rather than taking the memory and
+// the start with it. No download is larger (kMaxDownloadBytes).
+constexpr size_t kMaxElementFileBytes = size_t{64} << 20;
+// The bytes of the element file at path, as every reader of element files reads them: false, with
+// the reason (ReadFileBytes), for a file that cannot be read or is larger than kMaxElementFileBytes.
+bool ReadElementFileData(const wxString& path, std::string& bytes, std::string* reason);
+
 // Reads every two-line element set of the file at path (any line ends) and appends an entry per set
 // to entries; fileName is recorded in each. wantedNorad -1 takes every set, another number only the
 // sets of that number. A line 1 and a line 2 make a set only when they carry the same catalogue
@@ -220,7 +253,8 @@ bool ReadKepBytes(const std::string& bytes, const wxString& fileName, std::vecto
 // What reading one element file's bytes gave: the load reads each listed file with it and the
 // download check a received body before it is saved, so that the two cannot disagree. Entries whose
 // element set or table line cannot make a satellite (broken columns, values no orbit has) are
-// reported and not appended.
+// reported and not appended; a file in which no set (no table line) was found at all is reported as
+// a whole, before its lines.
 struct ElementFileReading {
   bool table = false;               // read as a Keplerian table
   size_t found = 0;                 // sets (table lines) the reader found, before their values were checked
@@ -242,6 +276,18 @@ ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString&
                                        const std::function<void(const SatFileEntryTLE&)>& takeTle,
                                        const std::function<void(const SatFileEntryKep&)>& takeKep,
                                        ElementFileProblems& problems);
+
+// The element file at path, read (ReadElementFileData) and its sets appended as ReadElementFileBytes
+// appends them; a file that cannot be read is reported ("Can't open file <path>: <reason>"), and
+// `read` (when given) set to whether it was read.
+ElementFileReading LoadElementFile(const wxString& path, const wxString& fileName,
+                                   std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
+                                   ElementFileProblems& problems, bool* read = nullptr);
+// What the satellite database loads of the named files of the element directory, in their order:
+// each file read by LoadElementFile, then a set met again dropped (DropRepeatedSets). Whatever lists
+// the sets that a load would make satellites of reads them so.
+void LoadElementFiles(const wxString& directory, const wxArrayString& names, std::vector<SatFileEntryTLE>& tles,
+                      std::vector<SatFileEntryKep>& keps, ElementFileProblems& problems);
 
 // The message that tells the user what a load left out, file by file (empty when nothing).
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems);
@@ -267,7 +313,7 @@ wxString ElementFileNameProblem(const wxString& name);
 wxString ElementFilePath(const wxString& directory, const wxString& fileName);
 
 // Finds the element set of the key in its file in directory; false when the file cannot be read or
-// no longer holds it (out unchanged).
+// no longer holds it as a set the load would keep (out unchanged).
 bool LookupTleEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryTLE& out);
 bool LookupKepEntry(const wxString& directory, const SatEntryInfo& key, SatFileEntryKep& out);
 // The same in the bytes of the key's file, read already.

@@ -217,17 +217,7 @@ bool CSatDatabase::ReloadElements() {
   // Each file is read as the download check reads a received one: what one keeps, the other saves.
   // A set that cannot make a satellite is reported where it stands, even when another file holds
   // the same lines.
-  for (const wxString& name : SatelliteSettings().LoadTles()) {
-    wxString path = ElementFilePath(dir, name);
-    std::string bytes, reason;
-    if (!ReadFileBytes(path, bytes, &reason)) {
-      m_problems.push_back(
-          ElementFileProblem{name, 0, "Can't open file " + path + ": " + wxString::FromUTF8(UnreadFileReason(reason))});
-      continue;
-    }
-    ReadElementFileBytes(bytes, name, tles, keps, m_problems);
-  }
-  DropRepeatedSets(tles);
+  LoadElementFiles(dir, SatelliteSettings().LoadTles(), tles, keps, m_problems);
   for (const SatFileEntryTLE& e : tles) AddSatellite(CreateFromTle(e));
   for (const SatFileEntryKep& e : keps) AddSatellite(CreateFromKep(e));
   m_sats.Sort(CompareNorad);

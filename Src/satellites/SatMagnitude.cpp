@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/BootLog.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "satellites/SatDatabase.h"
 
@@ -43,6 +45,37 @@ bool SizeOf(const wxString& text, float& size) {
   return true;
 }
 
+// A line's text, trimmed, as far as the reader looks at it. Only columns 1 to 43 are read: a line of
+// megabytes (the NUL bytes a crash leaves, a file without line ends) is decoded by its first
+// characters, as the whole line would decode them (UTF-8 when the whole line is), since decoded whole
+// it would take four times its size for nothing.
+wxString LineStart(std::string_view raw) {
+  constexpr size_t kMost = 4096;
+  if (raw.size() <= kMost) {
+    wxString line = DecodeTextLine(raw);
+    line.Trim(true).Trim(false);
+    return line;
+  }
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+  size_t lead = 0;
+  while (lead < raw.size() && blank(raw[lead])) ++lead;
+  std::string_view rest = raw.substr(lead);
+  if (rest.size() <= kMost) {
+    wxString line = DecodeTextLine(rest);
+    line.Trim(true);
+    return line;
+  }
+  if (IsValidUtf8(rest)) {
+    size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;
+    return DecodeTextLine(rest.substr(0, cut));
+  }
+  wxString line;
+  line.reserve(kMost);
+  for (size_t i = 0; i < kMost; ++i) line += wxUniChar(static_cast<unsigned char>(rest[i]));
+  return line;
+}
+
 }  // namespace
 
 size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, MagnitudeLineFault* firstSkipped,
@@ -51,8 +84,7 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, Ma
   TextLineReader reader(bytes);
   std::string_view raw;
   while ((enough == 0 || taken < enough) && reader.Next(raw)) {
-    wxString line = DecodeTextLine(raw);
-    line.Trim(true).Trim(false);
+    const wxString line = LineStart(raw);
     if (line.empty()) continue;
     // Why the line gives no record: the columns (of the trimmed line, as the bytes the file holds)
     // and what is wrong with them. A number beyond what the record keeps is also told to the caller
@@ -104,8 +136,13 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, Ma
 }
 
 bool CSatDatabase::LoadNames(const wxString& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
+  std::string bytes, reason;
+  // Downloaded as the element files are, and never larger than one may be.
+  if (!ReadFileBytes(path, bytes, &reason, kMaxElementFileBytes)) {
+    // A missing file is no fault (the table stays empty); one that is there and does not read is.
+    if (!reason.empty()) AppendBootLog("Error:" + ReadErrorText(path, reason));
+    return false;
+  }
   m_magnitudes.clear();
   // Lines that hold numbers the table cannot keep are no lines of another kind: the boot log says
   // where they are.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <type_traits>
 
@@ -177,6 +178,27 @@ TEST_F(ElementFolder, ReadsEveryPlainFileOfTheFolderForOneSatellite) {
   }
   ASSERT_TRUE(ReadElementSets(kepNorad, 1, dir.path(), entries));
   EXPECT_FALSE(entries.empty());
+}
+
+// The history is read as the load reads an element file: a set whose columns are broken is no point
+// (it would be one in a wrong orbit), and a file larger than any element file is not read; named
+// alone, it fails with the reason.
+TEST_F(ElementFolder, ReadsEachFileAsTheLoadDoes) {
+  std::string history = kvtest::ReadFile(kvtest::ShippedPath(kHistory));
+  const size_t line2 = history.find("\n2 25544 ");
+  ASSERT_NE(line2, std::string::npos);
+  history[line2 + 1 + 18] = 'x';  // in the right ascension of the node
+  Write("history.txt", history);
+  Write("huge.txt", "");
+  std::filesystem::resize_file(dir / "huge.txt", std::uintmax_t{1} << 30);
+  std::vector<std::unique_ptr<SatFileEntry>> entries;
+  ASSERT_TRUE(ReadElementSets(25544, 0, dir.path(), entries));
+  EXPECT_EQ(entries.size(), 39u);
+  entries.clear();
+  std::string reason;
+  EXPECT_FALSE(ReadElementSets(25544, 0, dir / "huge.txt", entries, nullptr, &reason));
+  EXPECT_EQ(reason, "it is larger than 64 MB, the most a file of its kind may hold");
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(ElementFolder, EmptyOrMissingPathFails) {

@@ -4,6 +4,7 @@
 
 #include <wx/filefn.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,26 @@ TEST(TextFile, ReadingGivesLinesOrFailsForWhatIsNoFile) {
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(ReadTextFileLines(wxString::FromUTF8(dir.path()), lines));  // a folder is no text file
   EXPECT_TRUE(ReadTextFileLines(dir.path()).empty());
+}
+
+// A reader of files that are never larger than a bound refuses a larger one before reading it, with
+// the reason; a file of the bound itself is read whole.
+TEST(TextFile, AFileLargerThanItsKindMayBeIsRefusedUnread) {
+  kvtest::TempDir dir;
+  ASSERT_TRUE(kvtest::WriteFile(dir / "ten.txt", "0123456789"));
+  std::string bytes = "left over", reason;
+  EXPECT_TRUE(ReadFileBytes(dir / "ten.txt", bytes, &reason, 10));
+  EXPECT_EQ(bytes, "0123456789");
+  EXPECT_TRUE(reason.empty());
+  bytes = "left over";
+  EXPECT_FALSE(ReadFileBytes(dir / "ten.txt", bytes, &reason, 9));
+  EXPECT_EQ(bytes, "left over");
+  EXPECT_EQ(reason, "it is larger than 9 bytes, the most a file of its kind may hold");
+  // A sparse file of a terabyte costs nothing to refuse.
+  ASSERT_TRUE(kvtest::WriteFile(dir / "sparse.txt", ""));
+  std::filesystem::resize_file(dir / "sparse.txt", std::uintmax_t{1} << 40);
+  EXPECT_FALSE(ReadFileBytes(wxString::FromUTF8(dir / "sparse.txt"), bytes, &reason, size_t{64} << 20));
+  EXPECT_EQ(reason, "it is larger than 64 MB, the most a file of its kind may hold");
 }
 
 TEST(TextFile, OpenTextFileCreatesMissingFilesAndReportsFailures) {

@@ -3,6 +3,8 @@
 // readers give names the line and the columns and shows what it quotes of the file escaped, so that
 // no byte of a file can empty or cut a message in the box, the download list or the boot log.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -111,6 +113,9 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
       {"NUL bytes after the last line", Set(11111) + std::string(64, '\0'), 1, true},
       {"line 2 written before line 1", "SAT\n" + Line2(11111) + "\n" + Line1(11111) + "\n", 1, true},
       {"line 2 first, then a set", Line2(11111) + "\n" + Line1(11111) + "\n" + Set(22222), 2, true},
+      // A line written twice loses nothing, also where the body ends with it.
+      {"the last set's line 2 written twice", Set(11111) + Set(22222) + Line2(22222) + "\n", 2, true},
+      {"a set's line 1 written twice", "SAT\n" + Line1(11111) + "\n" + Set(11111) + Set(22222), 2, true},
       // Lines the load reports but which take nothing from the other sets.
       {"a name that begins with a digit", "1KUNS-PF\n" + Set(11111), 1, true},
       {"a name that begins like a line 1", "1 SAT\n" + Set(11111), 1, true},
@@ -160,6 +165,41 @@ TEST(ElementReaders, TheCheckSavesWhatTheLoadKeeps) {
   }
 }
 
+// A body the check takes may still hold what the load leaves out: the note says how much, and why of
+// the first. A body the load takes whole has none.
+TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
+  const std::string broken = Replace(Set(33333), " 80.0000 ", " 8x.0000 ");
+  std::string mostlyBroken = Set(11111) + Set(22222);
+  for (int i = 0; i < 978; ++i) mostlyBroken += broken;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* note;
+  } const cases[] = {
+      {"every set loads", Set(11111) + Set(22222), ""},
+      {"2 of 980 sets load", mostlyBroken,
+       "978 of 980 element sets cannot be loaded (the first, line 6, columns 18-25: right ascension of the node is "
+       "not a number: \" 8x.0000\"; the set is skipped)"},
+      {"a set and lines of no set", Set(11111) + broken + "1234 NO NAME\n" + Set(22222),
+       "1 of 3 element sets cannot be loaded, and 1 more problem (the first, line 4, columns 18-25: right "
+       "ascension of the node is not a number: \" 8x.0000\"; the set is skipped)"},
+      {"a lone line", Set(11111) + Line1(22222) + "\n" + Set(44444),
+       "1 problem (the first, line 3, columns 1-69: line 1 of element set 22222 without its line 2; the set is "
+       "skipped)"},
+      {"a table line of no orbit", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"),
+       "1 of 2 Keplerian element lines cannot be loaded (the first, line 3, columns "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wxString reason, note = "left over";
+    ASSERT_TRUE(CheckElementSetText(c.bytes, &reason, &note)) << reason;
+    EXPECT_TRUE(note.StartsWith(wxString::FromUTF8(c.note))) << note;
+    if (!*c.note) {
+      EXPECT_TRUE(note.empty()) << note;
+    }
+  }
+}
+
 // The check needs only whether a body holds a set and where it is broken, not the sets: it reads a
 // body at the bound keeping none of them. Kept, they would take half as much again as the body.
 TEST(ElementReaders, TheCheckOfABodyAtTheBoundKeepsNoSetOfIt) {
@@ -185,6 +225,39 @@ TEST(ElementReaders, TheCheckOfABodyAtTheBoundKeepsNoSetOfIt) {
           << "peak memory rose by " << (growth >> 20) << " MiB";
     }
   }
+  if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
+}
+
+// A body saved where a file of its size lies is compared with that file a piece at a time: holding
+// the file whole beside the body would take as much again. The same bytes leave the file as it is;
+// another last byte replaces it.
+TEST(ElementReaders, ABodyOverAFileOfItsSizeIsComparedInPieces) {
+  const char* unmeasurable = kvtest::ResidentMemoryUnmeasurable();
+  const std::string unit = "SATELLITE\n" + Set(11111);
+  std::string body;
+  body.reserve(size_t{40} << 20);
+  while (body.size() + unit.size() <= (size_t{40} << 20)) body += unit;
+  kvtest::TempDir dir;
+  const DownloadJob job("Celestrak - Big", "http://h/big.txt", "big.txt", "big", kUnpackPlain,
+                        wxString::FromUTF8(dir.path() + "/"), false);
+  const std::string target = dir / "big.txt";
+  ASSERT_TRUE(kvtest::WriteFile(target, body));
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  wxString reason;
+  bool saved = false;
+  malloc_trim(0);  // memory freed before and kept by the allocator would take the compare's unseen
+  const long long growth = kvtest::PeakGrowth([&] { saved = UnpackAndSave(job, body, &reason); });
+  ASSERT_TRUE(saved) << reason;
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same bytes were written again";
+  if (!unmeasurable) {
+    EXPECT_LT(growth, static_cast<long long>(body.size() / 16)) << "peak memory rose by " << (growth >> 20) << " MiB";
+  }
+  body.back() = ' ';
+  ASSERT_TRUE(UnpackAndSave(job, body, &reason)) << reason;
+  EXPECT_TRUE(kvtest::ReadFile(target) == body);
   if (unmeasurable) GTEST_SKIP() << "the rest was checked, the memory not: " << unmeasurable;
 }
 

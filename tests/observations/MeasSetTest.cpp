@@ -239,4 +239,35 @@ TEST(MeasSet, FilesThatCannotHoldMeasurementsAreRefusedWithAMessage) {
   EXPECT_EQ(set.GetCount(), 0);
 }
 
+// A file of which not one measurement could be read is no empty list: it is named with the reason,
+// in the boot log too, and its lines keep their messages.
+TEST(MeasSet, AFileWithoutAMeasurementIsNamedWithTheReason) {
+  Work work;
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += "x" + std::to_string(i % 10) + "\n";
+  const struct {
+    const char* file;
+    std::string bytes;
+    size_t lineMessages;
+  } cases[] = {
+      {"empty.txt", "", 0},
+      {"comments.txt", "# measurements of tonight\n\n", 0},
+      {"junk.txt", junk, MeasSet::kMostLineMessages + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = work.dir / c.file;
+    kvtest::WriteFile(path, c.bytes);
+    MeasSet set;
+    wxArrayString messages;
+    EXPECT_FALSE(set.LoadFile(path, messages));
+    EXPECT_EQ(set.GetCount(), 0);
+    EXPECT_EQ(set.GetFileError(), "No measurement could be read from " + path);
+    ASSERT_EQ(messages.size(), c.lineMessages + 1);
+    EXPECT_EQ(messages.Last(), set.GetFileError());
+    EXPECT_NE(kvtest::ReadFile(work.dir / "bootlog.txt").find("Error:No measurement could be read from " + path),
+              std::string::npos);
+  }
+}
+
 }  // namespace

@@ -221,6 +221,62 @@ TEST(TleFileReader, LinesOfDifferentCatalogueNumbersMakeNoSet) {
   }
 }
 
+// A line written twice loses nothing: its set is read and the copy is told as a repeated line that
+// is ignored, never as a set without its other line. Only where a set is lost does a report say so.
+TEST(TleFileReader, ALineWrittenTwiceIsToldAsRepeatedAndItsSetIsRead) {
+  auto lines = [](int norad, double incl) {
+    kvtest::TleFields f;
+    f.norad = norad;
+    f.incl = incl;
+    std::string l1, l2;
+    kvtest::MakeTle(f, l1, l2);
+    return std::make_pair(l1 + "\n", l2 + "\n");
+  };
+  const auto [t1, t2] = lines(733, 81.1);
+  const auto [a1, a2] = lines(23561, 98.796);
+  const std::string thor = "THOR AGENA D R/B\n", ariane = "ARIANE 40+ R/B\n" + a1 + a2;
+  const char* kThor = "element set 00733 \"THOR AGENA D R/B\"";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> sets;
+    std::vector<std::string> reports;  // "line <n>: <reason>"
+  } cases[] = {
+      {"line 2 twice", thor + t1 + t2 + t2 + ariane,
+       {"THOR AGENA D R/B", "ARIANE 40+ R/B"},
+       {"line 4: line 2 of " + std::string(kThor) + " repeats line 3; the line is ignored"}},
+      {"line 2 twice at the end", thor + t1 + t2 + t2,
+       {"THOR AGENA D R/B"},
+       {"line 4: line 2 of " + std::string(kThor) + " repeats line 3; the line is ignored"}},
+      {"line 1 twice", thor + t1 + t1 + t2 + ariane,
+       {"THOR AGENA D R/B", "ARIANE 40+ R/B"},
+       {"line 3: line 1 of " + std::string(kThor) + " repeats line 2; the line is ignored"}},
+      {"line 1 again after the set", thor + t1 + t2 + t1 + ariane,
+       {"THOR AGENA D R/B", "ARIANE 40+ R/B"},
+       {"line 4: line 1 of " + std::string(kThor) + " repeats line 2; the line is ignored"}},
+      {"line 2 first, written three times", thor + t2 + t2 + t2 + t1,
+       {"THOR AGENA D R/B"},
+       {"line 3: line 2 of " + std::string(kThor) + " repeats line 2 (2 copies in all); the copies are ignored"}},
+      // Two sets with the same lines: the load makes them one (DropRepeatedSets), without a word.
+      {"the whole set twice", thor + t1 + t2 + thor + t1 + t2, {"THOR AGENA D R/B", "THOR AGENA D R/B"}, {}},
+      // A line 1 twice and no line 2: the set is lost, which is told first.
+      {"line 1 twice and no line 2", thor + t1 + t1 + ariane,
+       {"ARIANE 40+ R/B"},
+       {"line 2: line 1 of " + std::string(kThor) + " without its line 2; the set is skipped",
+        "line 3: line 1 of " + std::string(kThor) + " repeats line 2; the line is ignored"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ElementFileProblems problems;
+    std::vector<std::string> sets, reports;
+    for (const SatFileEntryTLE& e : ReadTles(c.bytes, &problems)) sets.push_back(e.GetName().utf8_string());
+    for (const ElementFileProblem& p : problems)
+      reports.push_back(wxString::Format("line %d: ", p.line).utf8_string() + p.reason.utf8_string());
+    EXPECT_EQ(sets, c.sets);
+    EXPECT_EQ(reports, c.reports);
+  }
+}
+
 TEST(TleFileReader, WantedNumberAndMissingFile) {
   std::vector<SatFileEntryTLE> got = ReadTles(Set(11111) + Set(22222) + Set(11111, "06177.00000000"), nullptr, 11111);
   ASSERT_EQ(got.size(), 2u);

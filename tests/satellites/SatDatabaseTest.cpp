@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <csignal>
@@ -240,6 +241,52 @@ TEST(SatDatabaseLoad, ASetLostThroughADamagedLineIsNamedInTheBoxAndTheBootLog) {
   EXPECT_NE(box.find(lost), std::string::npos) << box;
   const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
   EXPECT_NE(log.find(lost), std::string::npos) << log;
+}
+
+// A listed file from which nothing can be loaded is named with the reason, in the load's box and in
+// the boot log, whatever fills it; one larger than any element file is refused before it is read. A
+// line written twice is told as a repeated line, and its set is loaded.
+TEST(SatDatabaseLoad, AFileWithoutElementSetsIsNamedAndARepeatedLineLosesNoSet) {
+  kvtest::TleFields thor;
+  thor.norad = 733;
+  std::string thor1, thor2;
+  kvtest::MakeTle(thor, thor1, thor2);
+  SatDatabaseDir dir;
+  dir.AddFile("thor.txt", "THOR AGENA D R/B\n" + thor1 + "\n" + thor2 + "\n" + thor2 + "\n");
+  dir.AddFile("empty.txt", "");
+  dir.AddFile("names.txt", "ISS (ZARYA)\nHST\nNOAA 19\n");
+  dir.AddFile("nul.txt", std::string(100000, '\0'));
+  std::string junk;
+  for (int i = 0; i < 1000; ++i) junk += "#!/bin/sh -- not an element file " + std::to_string(i) + "\n";
+  dir.AddFile("junk.txt", junk);
+  const std::string table = kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep"));
+  dir.AddFile("header.kep", table.substr(0, table.find('\n') + 1));
+  dir.AddFile("sparse.txt", "");
+  std::filesystem::resize_file(dir / "tle/sparse.txt", std::uintmax_t{1} << 30);
+  CSatDatabase& db = dir.Make();
+  ASSERT_EQ(Norads(db), std::vector<int>{733});
+
+  const std::string told[] = {
+      "thor.txt, line 4, columns 1-69: line 2 of element set 00733 \"THOR AGENA D R/B\" repeats line 3; the line is "
+      "ignored",
+      "empty.txt: the file is empty: it holds no element set",
+      "names.txt: 2 problems; the first: the file holds no element set",
+      "nul.txt: the file holds no element set",
+      "junk.txt: 2 problems; the first: the file holds no element set",
+      "header.kep: the table holds no Keplerian element line",
+      "sparse.txt: Can't open file " + (dir / "tle/sparse.txt") +
+          ": it is larger than 64 MB, the most a file of its kind may hold",
+  };
+  const std::string box = FormatLoadProblemsMessage(db.GetLoadProblems()).utf8_string();
+  const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
+  for (const std::string& line : told) EXPECT_NE(box.find("\n" + line + "\n"), std::string::npos) << box;
+  for (const char* logged : {"thor.txt, line 4, columns 1-69: line 2 of element set 00733",
+                             "empty.txt: the file is empty: it holds no element set",
+                             "names.txt: the file holds no element set", "nul.txt: the file holds no element set",
+                             "junk.txt: the file holds no element set",
+                             "header.kep: the table holds no Keplerian element line", "sparse.txt: Can't open file"})
+    EXPECT_NE(log.find(std::string("Warning:") + logged), std::string::npos) << logged << "\n" << log;
+  EXPECT_EQ(box.find("skipped"), std::string::npos) << box;
 }
 
 TEST(SatDatabaseLoad, AMissingElementDirectoryFailsTheStartWithItsMessage) {

@@ -304,6 +304,8 @@ void wxCurlTransferDialog::OnEndPerform(wxCurlEndPerformEvent& event) {
   } else if (event.GetMessage().empty()) {
     key = Tr("DownloadDlg_complete");
     line = key + target;
+    // Saved, yet not all of it will load: the user learns it here, not from a short list later.
+    if (!event.GetNote().empty()) line += " - " + event.GetNote();
   } else {
     key = Tr("DownloadDlg_failed");
     line = key + target + " - " + event.GetMessage();

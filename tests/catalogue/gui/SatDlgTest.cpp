@@ -11,10 +11,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "CatalogueTestSupport.h"
+#include "core/TextFile.h"
 #include "GuiTestSupport.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/StringVar.h"
@@ -184,6 +186,61 @@ TEST(SatDlg, ASetHeldByTwoTickedFilesIsListedAndLoadedOnce) {
         entries += cat.db->GetCatalogItem(n)->FormatLine().utf8_string() + "\n";
       EXPECT_EQ(entries, expected);
     }
+  }
+}
+
+// The lists hold exactly the sets the database loads of the ticked files, read by its own reader:
+// a set it refuses (broken columns, a NUL in the epoch) is not listed, so it can neither be made
+// active nor reach the user's list on disk.
+TEST(SatDlg, TheListsHoldExactlyWhatTheDatabaseLoadsOfDamagedFiles) {
+  std::string nulEpoch = kvtest::ReadFile(kvtest::DataPath("catalogue/new.txt"));
+  nulEpoch.replace(nulEpoch.find("18022.5") + 3, 1, 1, '\0');
+  const struct {
+    const char* file;
+    std::string bytes;
+  } fixtures[] = {
+      {"broken.txt", kvtest::ReadFile(kvtest::DataPath("satellites/elements/broken.txt"))},
+      {"flawed.txt", kvtest::ReadFile(kvtest::DataPath("catalogue/flawed.txt"))},
+      {"table.kep", kvtest::ReadFile(kvtest::DataPath("satellites/elements/table.kep"))},
+      {"nul-epoch.txt", nulEpoch},
+  };
+  auto text = [](const SatEntryInfo& k) {
+    return k.GetFileName().utf8_string() + " " + std::to_string(k.GetNorad()) + " " +
+           std::to_string(k.GetElsetNumber()) + " " + EscapeTextBytes(k.GetEpochText().utf8_string());
+  };
+  for (const auto& f : fixtures) {
+    SCOPED_TRACE(f.file);
+    CatalogueDir cat("");
+    cat.dir.Write(std::string("tle/") + f.file, f.bytes);
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    wxCheckListBox* files = dlg.GetFileList();
+    files->Check(files->FindString("new.txt", true), false);
+    files->Check(files->FindString(f.file, true), true);
+    dlg.LoadSatellites();
+    std::multiset<std::string> listed, loaded;
+    for (int i = 0; i < dlg.GetAllList()->GetAllItemCount(); ++i) listed.insert(text(dlg.AllRow(i)->key));
+    std::vector<ITEM*> all;
+    for (int i = 0; i < dlg.GetAllList()->GetAllItemCount(); ++i) all.push_back(dlg.AllRow(i));
+    dlg.AddToActive(all);
+    kvtest::Press(&dlg, ID_SATDLG_OK);
+    ASSERT_EQ(cat.reloads, 1);
+    for (int i = 0; i < cat.db->GetSatCount(); ++i) loaded.insert(text(cat.db->GetSat(i)->GetEntryInfo()));
+    EXPECT_FALSE(cat.db->GetLoadProblems().empty()) << "the fixture holds no damaged set";
+    EXPECT_EQ(listed, loaded);
+    // Every entry of the user's list names a loaded satellite, and no other is written.
+    std::multiset<std::string> saved;
+    for (int n = 0; n < cat.db->GetCatalogCount(); ++n) {
+      EXPECT_GE(cat.db->GetCatalogItem(n)->index, 0) << cat.db->GetCatalogItem(n)->FormatLine();
+      saved.insert(text(cat.db->GetCatalogItem(n)->key));
+    }
+    EXPECT_EQ(saved, loaded);
+    ASSERT_TRUE(cat.db->SaveCatalog());
+    const std::string written = cat.dir.Read("Data/satellites.dat");
+    EXPECT_EQ(written.find('\0'), std::string::npos) << EscapeTextBytes(written);
+    size_t entries = 0;
+    SatEntryInfo key;
+    for (const std::string& line : SplitLines(written)) entries += ParseUserSatLine(wxString::FromUTF8(line), key);
+    EXPECT_EQ(entries, loaded.size()) << written;
   }
 }
 

@@ -197,6 +197,12 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        if path == "/fault/mostlybroken":
+            # The good file, then sets that the load refuses: the right ascension of the node is no
+            # number. Saved, as the good sets load; the list says how many do not.
+            lines = FIXTURE_BYTES.split(b"\n")
+            broken = b"BROKEN\n" + lines[4] + b"\n" + lines[5][:17] + b"2x7.6513" + lines[5][25:] + b"\n"
+            return self.reply(200, payload(path) + broken * 8)
         if path == "/fault/badbytes":
             # One set whose epoch holds a NUL and a byte that is no UTF-8.
             return self.reply(200, b"BROKEN\n"

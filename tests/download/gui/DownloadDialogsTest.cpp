@@ -357,6 +357,29 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
   }
 }
 
+// A body of which the load keeps some sets and refuses the others is saved, and its line in the list
+// says how many are refused and why the first one is: "Complete" alone would let the user believe the
+// whole file arrived.
+TEST_F(DownloadDialogTest, ASavedFileOfWhichSetsAreRefusedSaysHowMany) {
+  server_->SetElementFault("mostlybroken");
+  auto dlg = Open();
+  dlg->run.screenshot = "transfer_saved_with_refused_sets";
+  dlg->GetCelesTrackList()->Check(0);
+  Press(dlg.get(), kDownloadDlgDownloadId);
+  server_->SetElementFault("");
+  ASSERT_EQ(dlg->run.lines.size(), 1u);
+  const wxString line = dlg->run.lines[0];
+  EXPECT_TRUE(line.StartsWith("Complete - http://")) << line;
+  EXPECT_NE(line.Find(" -> " + DatedFileName("tle-new", today_) +
+                      " - 8 of 10 element sets cannot be loaded (the first, line 10, columns 18-25: right ascension "
+                      "of the node is not a number: \"2x7.6513\"; the set is skipped)"),
+            wxNOT_FOUND)
+      << line;
+  EXPECT_EQ(dlg->run.status, "Complete");
+  EXPECT_EQ(dlg->run.result, 0);
+  EXPECT_NE(ReadFile(Dated("tle-new")).find("BROKEN"), std::string::npos);
+}
+
 TEST_F(DownloadDialogTest, ARefusedLoginIsListedAndTheOtherServicesStillRun) {
   struct Case {
     const char* name;

@@ -197,6 +197,8 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
   const std::string bad =
       w.Write("bad.txt", std::string(kIodCape) + "\nClear sky tonight\n" + badDate + "\n" + kIodLeiden + "\n");
   const std::string unreadable = w.Write("unreadable.txt", std::string(kIodLeiden) + "\n");
+  const std::string empty = w.Write("empty.txt", "");
+  const std::string junk = w.Write("junk.txt", "no data tonight, sorry\nclouds\n");
   const std::string stations = w.dir.Path("Data/STATIONS.IN");
   const struct {
     const char* what;
@@ -218,6 +220,12 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
         "line 3: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 3: Wrong field format [date].",
         "Reading stopped at line 3; the lines after it were not read", kMeasParseErrorText},
        1},
+      {"an empty file", empty, nullptr, {"Error: No measurement could be read from " + empty}, {}, 0},
+      {"a file of lines of no format", junk, nullptr,
+       {"Error: No measurement could be read from " + junk},
+       {"line 1: Found unknown line [no data tonight, sorry]", "line 2: Found unknown line [clouds]",
+        kMeasParseErrorText},
+       0},
       {"pasted text, the station file unreadable", "", "Data/STATIONS.IN",
        {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 1},
   };
