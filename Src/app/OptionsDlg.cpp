@@ -50,6 +50,20 @@ void ShowBox(const wxString& text, wxWindow* parent) {
   ShowAppMessageBox(text, wxEmptyString, wxOK | wxICON_EXCLAMATION, parent);
 }
 
+// The setting as the page names it: the caption beside (or above) its field.
+wxString ShownLabel(const CVar* var) {
+  wxString key;
+  switch (var->GetKind()) {
+    case VAR_LATLON: key = static_cast<const CLatLonVar*>(var)->GetTitle(); break;
+    case VAR_DOUBLE: key = static_cast<const CDoubleVar*>(var)->GetTitle(); break;
+    case VAR_CUSTOM1: key = static_cast<const CCustom1Var*>(var)->GetTitle(); break;
+    case VAR_INT:
+    case VAR_SPIN: key = static_cast<const CIntVar*>(var)->GetTitle(); break;
+    default: break;
+  }
+  const wxString label = key.empty() ? wxString() : TranslateKey(key);
+  return label.empty() ? var->GetName() : label;
+}
 }  // namespace
 
 COptionsDlg::COptionsDlg(wxWindow* parent, int)
@@ -459,7 +473,7 @@ bool COptionsDlg::Apply() {
   std::vector<CVar*> bad = UnreadableControls();
   if (!bad.empty()) {
     wxString text = Tr("msgbox_options_badvalue");
-    for (CVar* var : bad) text += "\n" + var->GetName();
+    for (CVar* var : bad) text += "\n" + ShownLabel(var);
     ShowBox(text, this);
     return false;
   }
