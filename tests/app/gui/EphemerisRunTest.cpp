@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -53,7 +54,8 @@ TEST(EphemerisRun, TheMainWindowGoesOnAndCancelEndsTheRunInTheSatelliteInHand) {
     if (released) ++stepsAfterCancel;
     if (++steps != kHeldAt) return;
     held = true;
-    changed.wait(lock, [&] { return released; });
+    // A run that holds the GUI thread itself would never be let go: the test then fails, not hangs.
+    changed.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
   });
   auto isHeld = [&] {
     std::lock_guard<std::mutex> lock(mutex);
