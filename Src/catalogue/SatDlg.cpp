@@ -140,7 +140,7 @@ CSatDlg::CSatDlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   Layout();
   SetDialogKeys(this, ID_SATDLG_OK, ID_SATDLG_CANCEL);
 
-  KeepStored();
+  KeepStored(true, true);
   FillFileList();
   LoadSatellites();
   const bool night = Host().nightVision && Host().nightVision();
@@ -567,20 +567,21 @@ bool CSatDlg::SaveLists() {
   CVar* files = g_options ? g_options->LoadTles : nullptr;
   const bool filesSaved = !files || g_options->SaveChanged({files}, &error);
   const bool catalogueSaved = !g_satDatabase || g_satDatabase->SaveCatalog(CSatDatabase::kCatalogPath, &error);
+  KeepStored(filesSaved, catalogueSaved);
   m_unsaved = !(filesSaved && catalogueSaved);
-  if (!m_unsaved) {
-    KeepStored();
-    return true;
-  }
+  if (!m_unsaved) return true;
   Box(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR);
   return false;
 }
 
-void CSatDlg::KeepStored() {
-  m_storedFiles = g_options && g_options->LoadTles ? g_options->LoadTles->GetItems() : wxArrayString();
-  m_storedCatalog.clear();
-  if (g_satDatabase)
-    for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i) m_storedCatalog.push_back(g_satDatabase->GetCatalogItem(i)->key);
+void CSatDlg::KeepStored(bool files, bool catalogue) {
+  if (files) m_storedFiles = g_options && g_options->LoadTles ? g_options->LoadTles->GetItems() : wxArrayString();
+  if (catalogue) {
+    m_storedCatalog.clear();
+    if (g_satDatabase)
+      for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i)
+        m_storedCatalog.push_back(g_satDatabase->GetCatalogItem(i)->key);
+  }
 }
 
 void CSatDlg::TakeBackUnsaved() {

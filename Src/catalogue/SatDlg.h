@@ -139,8 +139,8 @@ class CSatDlg : public wxDialog {
   void End(int code);
   // ApplyChanges with the files given.
   bool ApplyFiles(const wxArrayString& files);
-  // The files' setting and the database's list as they are now count as stored.
-  void KeepStored();
+  // The files' setting, the database's list or both, as they are now, count as stored.
+  void KeepStored(bool files, bool catalogue);
   // After a failed SaveLists: the stored files and list in force again.
   void TakeBackUnsaved();
   // The download dialog, modally; true when it downloaded something.
