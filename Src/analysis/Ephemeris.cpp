@@ -12,6 +12,8 @@
 #include "astro/PlanetObserver.h"
 #include "astro/SolarSystem.h"
 #include "core/AngleConstants.h"
+#include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "satellites/ObserverState.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
@@ -171,8 +173,10 @@ void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, do
   for (;;) {
     if (cb.progress && !cb.progress(t)) return;
     bool moved = false;
-    // Daylight is crossed in minutes; the exact dusk comes from the bisection below.
+    // Daylight is crossed in minutes; the exact dusk comes from the bisection below. A span where
+    // the Sun never sinks to the limit is crossed here whole, so the run may be stopped here too.
     while ((e > L && t < to) || rising) {
+      if (moved && cb.progress && !cb.progress(t)) return;
       prevT = t;
       rising = false;
       prevE = e;
@@ -209,6 +213,95 @@ void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, do
     }
     t = JdPlusSeconds(anchor, static_cast<double>(++steps) * stepSeconds);
   }
+}
+
+double EphemerisProgress::Done(int count) const {
+  if (count <= 0) return 1.0;
+  return std::clamp((satellite.load() + std::clamp(fraction.load(), 0.0, 1.0)) / count, 0.0, 1.0);
+}
+
+namespace {
+// The progress callback of a run: where it is, whether to go on.
+std::function<bool(double)> Follow(EphemerisProgress& progress, double from, double to, bool& stopped) {
+  return [&progress, from, to, &stopped](double t) {
+    if (progress.onStep) progress.onStep(t);
+    if (to > from) progress.fraction.store((t - from) / (to - from));
+    if (progress.stop.load()) stopped = true;
+    return !stopped;
+  };
+}
+}  // namespace
+
+std::vector<EphemerisRow> ComputeEphemerisTable(CSGP4_SDP4& sat, const EphemerisSite& site, double from, double to,
+                                                double sunLimit, double minElevation, double stepSeconds,
+                                                EphemerisProgress& progress, bool& stopped) {
+  std::vector<EphemerisRow> rows;
+  stopped = false;
+  EphemerisCallbacks cb;
+  cb.progress = Follow(progress, from, to, stopped);
+  cb.stepSeconds = [stepSeconds](const EphemerisRow&, bool) { return stepSeconds; };
+  cb.sample = [&](const EphemerisRow& r, bool computed) {
+    if (computed && r.elevation >= minElevation) rows.push_back(r);
+  };
+  SampleEphemeris(sat, site, from, to, sunLimit, cb);
+  return rows;
+}
+
+namespace {
+// What a file holds, for a run that adds to it: nothing for a new file; false, with the reason, when
+// it is there and cannot be read (it must not be replaced by the new lines alone).
+bool ReadForAppend(const wxString& path, std::string& bytes, wxString& error) {
+  bytes.clear();
+  std::string reason;
+  if (ReadFileBytes(path, bytes, &reason) || reason.empty()) return true;
+  error = ReadErrorText(path, reason);
+  return false;
+}
+}  // namespace
+
+EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, EphemerisProgress& progress) {
+  EphemerisFilesResult result;
+  const bool onePerRun = !run.runFile.empty();
+  // Every file is written whole through the one writer.
+  std::string out;
+  auto write = [&out](const wxString& text) { out += EncodeUtf8(text); };
+  for (size_t i = 0; i < run.satellites.size(); ++i) {
+    if (progress.stop.load()) {
+      result.stopped = true;
+      break;
+    }
+    progress.satellite.store(static_cast<int>(i));
+    progress.fraction.store(0.0);
+    const EphemerisSatellite& s = run.satellites[i];
+    const wxString satFile = wxString::Format("%s/sat%d.txt", run.folder, s.norad);
+    // A satellite's file gathers the runs: this one goes behind what it holds.
+    if (!onePerRun && !ReadForAppend(satFile, out, result.error)) break;
+    write(FormatEphemerisHeader(run.start, s.name, s.norad, s.elset) + "\n");
+    int rows = 0;
+    bool stopped = false;
+    EphemerisCallbacks cb;
+    cb.progress = Follow(progress, run.from, run.to, stopped);
+    cb.sample = [&](const EphemerisRow& r, bool computed) {
+      if (!computed || r.elevation < run.minElevation) return;
+      write(FormatEphemerisLine(r) + "\n");
+      ++rows;
+    };
+    CSGP4_SDP4& sat = *s.sat;
+    cb.stepSeconds = [&](const EphemerisRow& r, bool computed) {
+      return ChooseClassStep(sat, r.range, computed, run.leo, run.heo, run.geo) * 60.0;
+    };
+    SampleEphemeris(sat, run.site, run.from, run.to, run.sunLimit, cb);
+    write("\n");
+    result.rows += rows;
+    // A satellite without a row leaves its file as it was.
+    if (!onePerRun && rows > 0 && !WriteFileAtomic(satFile, out, &result.error)) break;
+    if (stopped) {
+      result.stopped = true;
+      break;
+    }
+  }
+  if (onePerRun && result.rows > 0) WriteFileAtomic(run.runFile, out, &result.error);
+  return result;
 }
 
 double ChooseClassStep(const CSGP4_SDP4& sat, double range, bool computed, double leo, double heo, double geo) {

@@ -4,7 +4,10 @@
 // texts of the table and of the exported files. Nothing here needs a window.
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "astro/PlanetObserver.h"
 #include "core/JulianDate.h"
@@ -87,7 +90,8 @@ bool IsUsableStep(double stepMinutes);
 // (with whether the satellite was computed); `step` gives the next step in seconds from it. The
 // samples lie whole steps after the start (or after a dusk, or the sample where the step changed);
 // the end is sampled once, also when a step lands on it.
-// `progress` (when given) is asked at every pass with the sample time and may stop the run.
+// `progress` (when given) is asked at every pass with the sample time, and at every minute of a
+// daylight crossing, and may stop the run.
 struct EphemerisCallbacks {
   std::function<void(const EphemerisRow& row, bool computed)> sample;
   std::function<double(const EphemerisRow& row, bool computed)> stepSeconds;
@@ -103,3 +107,55 @@ double ChooseClassStep(const CSGP4_SDP4& sat, double range, bool computed, doubl
 // "<folder>/YYYY-MM-DD hh-mm-ss.txt" of the local time; when such a file exists already, " (2)",
 // " (3)" ... before the extension, so that a second run in the same second keeps the first file.
 wxString UniqueRunFileName(const wxString& folder, const DateTimeFields& now);
+
+// Where a run that computes on a thread of its own stands, shared with the window that shows it.
+// The window sets `stop` (its Cancel); the run looks at it at every step and ends there.
+struct EphemerisProgress {
+  std::atomic<bool> stop{false};
+  // The satellite being computed (its index in the run) and how far into the span it is, 0 to 1.
+  std::atomic<int> satellite{0};
+  std::atomic<double> fraction{0.0};
+  // When set, called on the computing thread at every step with the instant it is at (tests).
+  std::function<void(double jd)> onStep;
+  // How far the whole run is, 0 to 1, over `count` satellites.
+  double Done(int count) const;
+};
+
+// The rows of one satellite kept for the table: samples computed at or above `minElevation`, at a
+// fixed step (seconds). Touches no window and nothing shared but the satellite given: call it with a
+// copy of its own off the GUI thread. `stopped` tells whether the run ended at the progress's stop.
+std::vector<EphemerisRow> ComputeEphemerisTable(CSGP4_SDP4& sat, const EphemerisSite& site, double from, double to,
+                                                double sunLimit, double minElevation, double stepSeconds,
+                                                EphemerisProgress& progress, bool& stopped);
+
+// One satellite of an all-satellites run: a copy of its propagator for the run alone, and what its
+// header names.
+struct EphemerisSatellite {
+  std::unique_ptr<CSGP4_SDP4> sat;
+  wxString name;
+  int norad = 0;
+  int elset = 0;
+};
+
+// Everything an all-satellites run needs, gathered on the GUI thread before it starts.
+struct EphemerisFilesRun {
+  std::vector<EphemerisSatellite> satellites;
+  EphemerisSite site;
+  double from = 0, to = 0, sunLimit = 0, minElevation = 0;
+  double leo = 0, heo = 0, geo = 0;  // class steps, minutes
+  DateTimeFields start{};            // the headers' date
+  wxString folder;                   // the satellites' files are "<folder>/sat<NORAD>.txt"
+  wxString runFile;                  // the run's one file; empty: a file per satellite
+};
+
+struct EphemerisFilesResult {
+  int rows = 0;         // lines written (or to be written) for samples
+  bool stopped = false;
+  wxString error;       // the file that could not be read or written, and why; it ended the run
+};
+
+// Writes the ephemeris text files of every satellite of the run: each satellite's samples go behind
+// its header, into its own file (added to what it holds) or into the run's file. The run's file is
+// written only when some satellite gave a row. Touches no window; runs on any thread. A stop ends the
+// run at the next step, and what was computed so far is written.
+EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, EphemerisProgress& progress);

@@ -9,11 +9,19 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 
 #include "analysis/AnalysisServices.h"
@@ -59,21 +67,61 @@ bool EnsureFolder(wxString& error) {
   return false;
 }
 
-// What a file holds, for a run that adds to it: nothing for a new file; false, with the reason, when
-// it is there and cannot be read (it must not be replaced by the new lines alone).
-bool ReadForAppend(const wxString& path, std::string& bytes, wxString& error) {
-  bytes.clear();
-  std::string reason;
-  if (ReadFileBytes(path, bytes, &reason) || reason.empty()) return true;
-  error = ReadErrorText(path, reason);
-  return false;
-}
-
 bool ValidSatellite(int index) {
   return g_satDatabase && index >= 0 && index < g_satDatabase->GetSatCount();
 }
 
+std::function<void(double)>& StepObserver() {
+  static std::function<void(double)> observer;
+  return observer;
+}
+
+// Runs `work` on a thread of its own while every window stays live: the GUI thread turns an event
+// loop of its own (the main window redraws, its clock goes on), looks at the run every 50 ms, moves
+// the progress box (when there is one) and, once the box is cancelled, asks the run to stop, which
+// it does at its next step. The other windows take no input meanwhile. Returns when the work has
+// ended.
+void RunBesideWindows(CProgressBox* box, EphemerisProgress& progress, const std::function<void()>& update,
+                      const std::function<void()>& work) {
+  progress.onStep = StepObserver();
+  std::unique_ptr<wxWindowDisabler> disabled;
+  if (!box) disabled.reset(new wxWindowDisabler);
+  // The box's Cancel stops the run at once; its close box is seen at the next look.
+  if (box)
+    box->Bind(wxEVT_BUTTON, [&progress](wxCommandEvent& event) {
+      progress.stop.store(true);
+      event.Skip();
+    }, wxID_CANCEL);
+  std::atomic<bool> finished{false};
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      work();
+      finished.store(true);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the work runs here, as a short one would.
+    work();
+    return;
+  }
+  wxGUIEventLoop loop;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (box && !progress.stop.load()) {
+      update();
+      if (box->WasCancelled()) progress.stop.store(true);
+    }
+    if (finished.load() && loop.IsRunning()) loop.Exit();
+  });
+  timer.Start(50);
+  loop.Run();
+  timer.Stop();
+  worker.join();
+}
+
 }  // namespace
+
+void SetEphemerisStepObserver(std::function<void(double jd)> observer) { StepObserver() = std::move(observer); }
 
 CEphemerisDlg::CEphemerisDlg(wxWindow* parent, int satIndex, double jd)
     : wxDialog(parent, wxID_ANY, wxString()), m_satIndex(satIndex), m_jd(jd) {
@@ -236,30 +284,33 @@ bool CEphemerisDlg::CalcTable() {
   double from, to;
   if (!ReadSetting(m_step) || !ReadCommon(from, to)) return false;
   if (!CheckStep(m_step)) return false;
-  CSGP4_SDP4* sat = g_satDatabase->GetSat(m_satIndex);
+  // The run computes with a copy of its own: the views compute the satellite meanwhile.
+  std::unique_ptr<CSGP4_SDP4> sat = g_satDatabase->GetSat(m_satIndex)->Clone();
+  const EphemerisSite site = SiteFromSettings();
   const double stepSeconds = UnitMinutes(m_step->value, m_step->unit) * 60.0;
-  const double minEl = m_el->value;
+  const double minEl = m_el->value, sunEl = m_sunEl->value;
   const int P = static_cast<int>(std::trunc(JdDiffSeconds(from, to) / stepSeconds / 50.0));
-  std::unique_ptr<CProgressBox> progress;
-  if (P > 5 && GetAnalysisServices().ShowProgress())
-    progress.reset(
-        new CProgressBox(wxString(), wxString(), P, nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
-  const wxString format = TranslateKey("satdlg_prgbar");
-  int pass = 0, row = 0, found = 0;
+  std::vector<EphemerisRow> rows;
   bool stopped = false;
-  EphemerisCallbacks cb;
-  cb.progress = [&](double t) {
-    if (progress && pass++ % 51 == 0) {
-      int pos = static_cast<int>(std::trunc(P - JdDiffSeconds(to, t) / stepSeconds / 50.0));
-      pos = std::max(0, std::min(P, pos));
-      stopped = !progress->Update(pos, FormatNumber(format, 100.0 * pos / P, "%.0f %%"));
-    }
-    return !stopped;
-  };
-  cb.stepSeconds = [stepSeconds](const EphemerisRow&, bool) { return stepSeconds; };
-  cb.sample = [&](const EphemerisRow& r, bool computed) {
-    if (!computed || r.elevation < minEl) return;
-    ++found;
+  EphemerisProgress progress;
+  auto work = [&] { rows = ComputeEphemerisTable(*sat, site, from, to, sunEl, minEl, stepSeconds, progress, stopped); };
+  if (P > 5) {
+    // A long span computes beside the windows, with a progress box when there may be one.
+    std::unique_ptr<CProgressBox> box;
+    if (GetAnalysisServices().ShowProgress())
+      box.reset(new CProgressBox(wxString(), wxString(), P, nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+    const wxString format = TranslateKey("satdlg_prgbar");
+    RunBesideWindows(box.get(), progress, [&] {
+      const int pos = std::max(0, std::min(P, static_cast<int>(std::trunc(P * progress.Done(1)))));
+      box->Update(pos, FormatNumber(format, 100.0 * pos / P, "%.0f %%"));
+    }, work);
+  } else {
+    work();
+  }
+  // The rows made so far stay when the run was cancelled.
+  m_grid->BeginBatch();
+  int row = 0;
+  for (const EphemerisRow& r : rows) {
     int col = 0;
     for (int f = 0; f < kEphemerisFieldCount; ++f) {
       if (!m_switches[f]->GetValue()) continue;
@@ -268,14 +319,11 @@ bool CEphemerisDlg::CalcTable() {
       m_grid->SetCellValue(row, col++, FormatEphemerisField(f, r));
     }
     if (col > 0) ++row;
-  };
-  m_grid->BeginBatch();
-  SampleEphemeris(*sat, SiteFromSettings(), from, to, m_sunEl->value, cb);
+  }
   m_grid->EndBatch();
-  progress.reset();
   m_grid->AutoSizeColumns();
   // An empty table alone does not tell a span without a sample from a run that went wrong.
-  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothing"));
+  if (rows.empty() && !stopped) GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothing"));
   return true;
 }
 
@@ -291,72 +339,61 @@ bool CEphemerisDlg::CalcFiles() {
     if (!CheckStep(s)) return false;
   // Every file that cannot be made or written is said, in one box, and ends the run.
   wxString error;
-  auto failed = [this, &error] {
+  auto failed = [this](const wxString& error) {
     GetAnalysisServices().ShowMessage(this, error);
     return false;
   };
-  if (!EnsureFolder(error)) return failed();
-  const double leo = UnitMinutes(m_stepLEO->value, m_stepLEO->unit);
-  const double heo = UnitMinutes(m_stepHEO->value, m_stepHEO->unit);
-  const double geo = UnitMinutes(m_stepGEO->value, m_stepGEO->unit);
-  const double minEl = m_el->value;
-  const bool onePerRun = m_file->selection == 1;
-  // Every file is written whole through the one writer; the run's file is made at once, empty, so
-  // that its name is taken and a folder that cannot hold it is said before the work.
-  std::string out;
-  if (onePerRun) {
-    m_lastRunFile = UniqueRunFileName(kFolder, GetLocalNow());
-    if (!WriteFileAtomic(m_lastRunFile, std::string(), &error)) return failed();
-  }
+  if (!EnsureFolder(error)) return failed(error);
+  // Everything the run reads is taken here: it computes on a thread of its own, with a copy of each
+  // satellite, while the windows go on (the views compute the same satellites meanwhile).
+  EphemerisFilesRun run;
+  run.leo = UnitMinutes(m_stepLEO->value, m_stepLEO->unit);
+  run.heo = UnitMinutes(m_stepHEO->value, m_stepHEO->unit);
+  run.geo = UnitMinutes(m_stepGEO->value, m_stepGEO->unit);
+  run.minElevation = m_el->value;
+  run.sunLimit = m_sunEl->value;
+  run.from = from;
+  run.to = to;
+  run.site = SiteFromSettings();
+  run.start = m_date->dateTime;
+  run.folder = kFolder;
   const int count = g_satDatabase->GetSatCount();
-  std::unique_ptr<CProgressBox> progress;
-  if (GetAnalysisServices().ShowProgress())
-    progress.reset(new CProgressBox(TranslateKey("SatEphemerisDlg_epCalc"), TranslateKey("SatEphemerisDlg_progress"),
-                                    std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
-  const wxString format = TranslateKey("satdlg_prgbar");
-  const EphemerisSite site = SiteFromSettings();
-  auto write = [&](const wxString& text) { out += EncodeUtf8(text); };
-  int found = 0;
-  bool stopped = false;
   for (int i = 0; i < count; ++i) {
     if (m_source->selection == 2 && !g_satDatabase->IsInCatalog(i)) continue;
     CSGP4_SDP4* sat = g_satDatabase->GetSat(i);
-    const wxString satFile = wxString::Format("%s/sat%d.txt", kFolder, sat->GetNoradNumber());
-    // A satellite's file gathers the runs: this one goes behind what it holds.
-    if (!onePerRun && !ReadForAppend(satFile, out, error)) break;
-    write(FormatEphemerisHeader(m_date->dateTime, sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()) +
-          "\n");
-    if (progress && !progress->Update(i, FormatNumber(format, 100.0 * i / count, "%.0f %%"))) {
-      stopped = true;
-      break;
-    }
-    int rows = 0;
-    EphemerisCallbacks cb;
-    cb.sample = [&](const EphemerisRow& r, bool computed) {
-      if (!computed || r.elevation < minEl) return;
-      write(FormatEphemerisLine(r) + "\n");
-      ++rows;
-    };
-    cb.stepSeconds = [&](const EphemerisRow& r, bool computed) {
-      return ChooseClassStep(*sat, r.range, computed, leo, heo, geo) * 60.0;
-    };
-    SampleEphemeris(*sat, site, from, to, m_sunEl->value, cb);
-    write("\n");
-    found += rows;
-    // A satellite without a row leaves its file as it was.
-    if (!onePerRun && rows > 0 && !WriteFileAtomic(satFile, out, &error)) break;
+    run.satellites.push_back({sat->Clone(), sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()});
   }
-  progress.reset();
-  if (onePerRun && found > 0) {
-    WriteFileAtomic(m_lastRunFile, out, &error);
-  } else if (onePerRun) {
+  // The run's file is made at once, empty, so that its name is taken and a folder that cannot hold
+  // it is said before the work.
+  if (m_file->selection == 1) {
+    m_lastRunFile = UniqueRunFileName(kFolder, GetLocalNow());
+    if (!WriteFileAtomic(m_lastRunFile, std::string(), &error)) return failed(error);
+    run.runFile = m_lastRunFile;
+  }
+  std::unique_ptr<CProgressBox> box;
+  if (GetAnalysisServices().ShowProgress())
+    box.reset(new CProgressBox(TranslateKey("SatEphemerisDlg_epCalc"), TranslateKey("SatEphemerisDlg_progress"),
+                               std::max(1, count), nullptr, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE));
+  const wxString format = TranslateKey("satdlg_prgbar");
+  const int satellites = static_cast<int>(run.satellites.size());
+  EphemerisProgress progress;
+  EphemerisFilesResult result;
+  RunBesideWindows(box.get(), progress, [&] {
+    // The box counts the database's satellites, as the run goes through them in their order.
+    const double done = progress.Done(satellites);
+    box->Update(std::min(std::max(1, count) - 1, static_cast<int>(done * count)),
+                FormatNumber(format, 100.0 * done, "%.0f %%"));
+  }, [&] { result = WriteEphemerisFiles(run, progress); });
+  box.reset();
+  if (!run.runFile.empty() && result.rows == 0) {
     // The name taken at the start is given back: a run without a row leaves no file.
     wxLogNull quiet;
     wxRemoveFile(m_lastRunFile);
     m_lastRunFile.clear();
   }
-  if (!error.empty()) return failed();
-  if (found == 0 && !stopped) GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothingfiles"));
+  if (!result.error.empty()) return failed(result.error);
+  if (result.rows == 0 && !result.stopped)
+    GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothingfiles"));
   return true;
 }
 

@@ -5,6 +5,7 @@
 // shows and destroys it.
 #include <wx/dialog.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -25,6 +26,10 @@ enum {
   ID_EPH_SAVE = 14245,
 };
 
+// Called on the thread that computes a run at every step of it, with the instant it is at; null for
+// none. For tests that hold a run in the middle of a satellite.
+void SetEphemerisStepObserver(std::function<void(double jd)> observer);
+
 class CEphemerisDlg : public wxDialog {
  public:
   CEphemerisDlg(wxWindow* parent, int satIndex, double jd);
@@ -32,7 +37,9 @@ class CEphemerisDlg : public wxDialog {
 
   // The handlers' work, callable without events. False when a setting does not read back, a step is
   // refused, or a file cannot be written (CalcFiles then says which and why in a message box). A run
-  // that finds no row says so in a box; CalcFiles then writes no file.
+  // that finds no row says so in a box; CalcFiles then writes no file. A long run computes on a
+  // thread of its own while the windows stay live; the progress box's Cancel ends it at its next
+  // step (the table keeps its rows, the files what was computed).
   bool CalcTable();
   bool CalcFiles();
   // False when the table is empty, or with the file and the reason in `error` when it cannot be written.

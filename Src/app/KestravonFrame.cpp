@@ -322,7 +322,9 @@ void KestravonFrame::OnCommand(wxCommandEvent& event) {
   auto it = m_handlers.find(event.GetId());
   if (it == m_handlers.end()) return;
   if (ChangesSearchInputs(event.GetId()) && IsSearchBusy()) {
+    // Many desktops sound no bell: the status bar says why nothing opens.
     wxBell();
+    SetFrameStatusText(Tr(event.GetId() == ID_OPTIONS ? "status_options_wait" : "status_database_wait"), 1);
     return;
   }
   // A clicked tool has toggled itself and says so in the event; a menu item has toggled its mark.

@@ -49,6 +49,21 @@ bool Changed(const CVar* var) { return var && var->inDialog && !var->unchanged; 
 void ShowBox(const wxString& text, wxWindow* parent) {
   ShowAppMessageBox(text, wxEmptyString, wxOK | wxICON_EXCLAMATION, parent);
 }
+
+// The setting as the page names it: the caption beside (or above) its field.
+wxString ShownLabel(const CVar* var) {
+  wxString key;
+  switch (var->GetKind()) {
+    case VAR_LATLON: key = static_cast<const CLatLonVar*>(var)->GetTitle(); break;
+    case VAR_DOUBLE: key = static_cast<const CDoubleVar*>(var)->GetTitle(); break;
+    case VAR_CUSTOM1: key = static_cast<const CCustom1Var*>(var)->GetTitle(); break;
+    case VAR_INT:
+    case VAR_SPIN: key = static_cast<const CIntVar*>(var)->GetTitle(); break;
+    default: break;
+  }
+  const wxString label = key.empty() ? wxString() : TranslateKey(key);
+  return label.empty() ? var->GetName() : label;
+}
 }  // namespace
 
 COptionsDlg::COptionsDlg(wxWindow* parent, int)
@@ -56,7 +71,7 @@ COptionsDlg::COptionsDlg(wxWindow* parent, int)
   BuildPages();
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (Apply()) EndDialog(1); }, ID_OPT_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, ID_OPT_APPLY);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(0); }, ID_OPT_CANCEL);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, ID_OPT_CANCEL);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddObserver(); }, ID_OPT_ADD_OBSERVER);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { SetupColumns(event.GetId()); }, ID_OPT_PASS_COLUMNS,
        ID_OPT_FLARE_COLUMNS);
@@ -67,7 +82,7 @@ COptionsDlg::COptionsDlg(wxWindow* parent, int)
   }, ID_OPT_OBSERVER_MENU);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnObserverMenuItem(event.GetId()); });
   // The close box is Cancel.
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(0); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
 }
 
 COptionsDlg::~COptionsDlg() {
@@ -382,11 +397,18 @@ void COptionsDlg::SetupColumns(int buttonId) {
 
 // ---- Showing and applying ----
 
+std::vector<CVar*> COptionsDlg::DialogVars() const {
+  std::vector<CVar*> vars;
+  if (!g_options) return vars;
+  for (int i = 0; i < g_options->GetVarCount(); ++i)
+    if (g_options->GetVar(i)->inDialog) vars.push_back(g_options->GetVar(i));
+  return vars;
+}
+
 void COptionsDlg::FillControls() {
   if (!g_options) return;
-  for (int i = 0; i < g_options->GetVarCount(); ++i) {
-    CVar* var = g_options->GetVar(i);
-    if (!var->inDialog) continue;
+  m_edit.Begin(DialogVars());
+  for (CVar* var : m_edit.Vars()) {
     var->SetUnchanged();
     var->ToControl();
   }
@@ -451,14 +473,17 @@ bool COptionsDlg::Apply() {
   std::vector<CVar*> bad = UnreadableControls();
   if (!bad.empty()) {
     wxString text = Tr("msgbox_options_badvalue");
-    for (CVar* var : bad) text += "\n" + var->GetName();
+    for (CVar* var : bad) text += "\n" + ShownLabel(var);
     ShowBox(text, this);
     return false;
   }
 
+  // The values stored before the edit, for a Cancel (an Apply of a dialog never filled counts them
+  // as it finds them).
+  if (m_edit.Vars().empty()) m_edit.Begin(DialogVars());
+
   // 1. The local clock reading under the zone in force before the edit.
-  double time = frame ? frame->GetTime() : GetCurrentJd();
-  DateTimeFields localBefore = JdToLocalDateTimeFields(time);
+  const DateTimeFields localBefore = LocalClockReading();
 
   // 2. Controls to settings; a cleared mark afterwards means the user changed it.
   for (int i = 0; i < o.GetVarCount(); ++i) {
@@ -467,6 +492,40 @@ bool COptionsDlg::Apply() {
     var->SetUnchanged();
     var->FromControl();
   }
+  PutInForce(localBefore);
+
+  // 15, 16. The changed settings into their buffers, and their files to disk.
+  // The settings already act; a file that could not be written is said at once, and the dialog stays
+  // open with the values, so that the user can make room or change the rights and apply again. A
+  // Cancel then takes back what is not on disk.
+  wxString error;
+  if (!m_edit.Save(o, &error)) {
+    ShowAppSaveFailure(error, this);
+    return false;
+  }
+  return true;
+}
+
+DateTimeFields COptionsDlg::LocalClockReading() const {
+  KestravonFrame* frame = g_mainFrame;
+  return JdToLocalDateTimeFields(frame ? frame->GetTime() : GetCurrentJd());
+}
+
+void COptionsDlg::Cancel() {
+  // A change that an OK or Apply put in force and could not store is given up with the edit: the
+  // settings go back to what their files hold, and whatever follows them is put right again, as
+  // for any change.
+  if (g_options) {
+    const DateTimeFields localBefore = LocalClockReading();
+    if (!m_edit.TakeBackUnsaved(*g_options).empty()) PutInForce(localBefore);
+    for (CVar* var : m_edit.Vars()) var->SetUnchanged();
+  }
+  EndDialog(0);
+}
+
+void COptionsDlg::PutInForce(const DateTimeFields& localBefore) {
+  COptions& o = *g_options;
+  KestravonFrame* frame = g_mainFrame;
 
   // 3. Observer.
   bool observerChanged = false;
@@ -572,19 +631,6 @@ bool COptionsDlg::Apply() {
     view->ResetCaches();
     view->OnTimeChanged(frame->GetTime());
   }
-
-  // 15, 16. The changed settings into their buffers, and their files to disk.
-  std::vector<CVar*> shown;
-  for (int i = 0; i < o.GetVarCount(); ++i)
-    if (o.GetVar(i)->inDialog) shown.push_back(o.GetVar(i));
-  // The settings already act; a file that could not be written is said at once, and the dialog stays
-  // open with the values, so that the user can make room or change the rights and apply again.
-  wxString error;
-  if (!o.SaveChanged(shown, &error)) {
-    ShowAppSaveFailure(error, this);
-    return false;
-  }
-  return true;
 }
 
 // ---- Observer sites ----

@@ -9,6 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "core/JulianDate.h"
+#include "settings/SettingsEdit.h"
+
 class CChoiceVar;
 class CVar;
 class wxMenu;
@@ -51,8 +54,12 @@ class COptionsDlg : public wxDialog {
   int ShowModalFilled();
   void FillControls();
   // Reads the controls back and applies them. False, with a message and nothing changed, when a
-  // control holds a value its setting does not take, or while a search is computing.
+  // control holds a value its setting does not take, or while a search is computing; false, with the
+  // file named in a box and the settings in force, when a changed setting could not be stored.
   bool Apply();
+  // Ends the dialog as its Cancel, Escape and close box do: what an OK or Apply put in force and
+  // could not store goes back to what is stored.
+  void Cancel();
 
   // The observer sites: the name prompt can be replaced (tests).
   static std::function<wxString()>& NamePrompt();
@@ -90,8 +97,16 @@ class COptionsDlg : public wxDialog {
   // Settings whose controls hold text their setting does not take.
   std::vector<CVar*> UnreadableControls() const;
   void EndDialog(int result);
+  // Every setting the dialog reads and saves.
+  std::vector<CVar*> DialogVars() const;
+  // The clock's local date and time under the zone in force.
+  DateTimeFields LocalClockReading() const;
+  // Pushes every changed setting (a cleared unchanged mark) into whatever keeps a copy of it; a new
+  // zone keeps the local clock reading `localBefore`.
+  void PutInForce(const DateTimeFields& localBefore);
 
   wxNotebook* m_notebook = nullptr;
+  CSettingsEdit m_edit;
   std::set<CVar*> m_shown;
   std::vector<CVar*> m_shownOrder;
 };

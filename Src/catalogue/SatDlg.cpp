@@ -140,6 +140,7 @@ CSatDlg::CSatDlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   Layout();
   SetDialogKeys(this, ID_SATDLG_OK, ID_SATDLG_CANCEL);
 
+  KeepStored(true, true);
   FillFileList();
   LoadSatellites();
   const bool night = Host().nightVision && Host().nightVision();
@@ -520,24 +521,23 @@ void CSatDlg::ReloadColumns() {
   if (Host().columnsChanged) Host().columnsChanged();
 }
 
-bool CSatDlg::ApplyChanges() {
+bool CSatDlg::ApplyChanges() { return ApplyFiles(CheckedFiles()); }
+
+bool CSatDlg::ApplyFiles(const wxArrayString& files) {
   if (!g_satDatabase) return false;
   const bool wasChanged = m_changed;
   m_changed = true;
   wxArrayString previous;
+  // The files' setting reaches its buffer and its file together, at SaveLists.
   if (g_options && g_options->LoadTles) {
     previous = g_options->LoadTles->GetItems();
-    g_options->LoadTles->SetItems(CheckedFiles());
-    Save(g_options->LoadTles);
+    g_options->LoadTles->SetItems(files);
   }
   // A search computes with the satellites that the reload replaces: it is asked to stop, and the
   // reload waits for it and changes nothing if it does not end.
   if (Host().stopSearches) Host().stopSearches();
   if (!g_satDatabase->ReloadElements() && g_satDatabase->IsBusy()) {
-    if (g_options && g_options->LoadTles) {
-      g_options->LoadTles->SetItems(previous);
-      Save(g_options->LoadTles);
-    }
+    if (g_options && g_options->LoadTles) g_options->LoadTles->SetItems(previous);
     m_changed = wasChanged;
     Box(TranslateKey("satdlg_busy"), wxString(), wxOK | wxICON_WARNING);
     return false;
@@ -556,14 +556,41 @@ bool CSatDlg::ApplyChanges() {
 
 bool CSatDlg::SaveLists() {
   // The loaded files and the user's list are on disk when the user has asked for them; a file that
-  // could not be written is said, and the dialog stays open with the lists.
+  // could not be written is said, and the dialog stays open with the lists (a Cancel then takes them
+  // back).
   wxString error;
   CVar* files = g_options ? g_options->LoadTles : nullptr;
-  const bool filesSaved = !files || g_options->FlushIniFile(files->GetSection(), &error);
+  const bool filesSaved = !files || g_options->SaveChanged({files}, &error);
   const bool catalogueSaved = !g_satDatabase || g_satDatabase->SaveCatalog(CSatDatabase::kCatalogPath, &error);
-  if (filesSaved && catalogueSaved) return true;
+  KeepStored(filesSaved, catalogueSaved);
+  m_unsaved = !(filesSaved && catalogueSaved);
+  if (!m_unsaved) return true;
   Box(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR);
   return false;
+}
+
+void CSatDlg::KeepStored(bool files, bool catalogue) {
+  if (files) m_storedFiles = g_options && g_options->LoadTles ? g_options->LoadTles->GetItems() : wxArrayString();
+  if (catalogue) {
+    m_storedCatalog.clear();
+    if (g_satDatabase)
+      for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i)
+        m_storedCatalog.push_back(g_satDatabase->GetCatalogItem(i)->key);
+  }
+}
+
+void CSatDlg::TakeBackUnsaved() {
+  if (!m_unsaved) return;
+  m_unsaved = false;
+  // The files and the list an OK or Apply put in force and could not store are given up: the
+  // satellites are loaded again from the stored ones.
+  m_catalog->Clear();
+  for (const SatEntryInfo& key : m_storedCatalog) m_catalog->Add(new UserSat(key));
+  ApplyFiles(m_storedFiles);
+  if (g_options && g_options->LoadTles) {
+    g_options->ForgetUnsaved(g_options->LoadTles);
+    g_options->LoadTles->SetUnchanged();
+  }
 }
 
 void CSatDlg::OnOk(wxCommandEvent&) {
@@ -581,6 +608,7 @@ void CSatDlg::OnApply(wxCommandEvent&) {
 }
 
 void CSatDlg::OnCancel(wxCommandEvent&) {
+  TakeBackUnsaved();
   if (m_changed) {
     if (g_satDatabase) {
       g_satDatabase->ShowSatCountStatus();

@@ -89,7 +89,8 @@ class CSatDlg : public wxDialog {
   // not be reloaded.
   bool ApplyChanges();
   // Writes the loaded files' setting and the user's list (Data/satellites.dat); false, after one
-  // message box with each file and reason, when either could not be written.
+  // message box with each file and reason, when either could not be written. Cancel then gives up
+  // what was applied and not written: the stored files and list are loaded again.
   bool SaveLists();
   void FillFileList();
   void LoadSatellites();
@@ -136,6 +137,12 @@ class CSatDlg : public wxDialog {
   void SaveGeometry();
   // Ends the dialog with the code, keeping its place first.
   void End(int code);
+  // ApplyChanges with the files given.
+  bool ApplyFiles(const wxArrayString& files);
+  // The files' setting, the database's list or both, as they are now, count as stored.
+  void KeepStored(bool files, bool catalogue);
+  // After a failed SaveLists: the stored files and list in force again.
+  void TakeBackUnsaved();
   // The download dialog, modally; true when it downloaded something.
   bool RunDownloads();
 
@@ -165,6 +172,10 @@ class CSatDlg : public wxDialog {
   bool m_changed = false;
   std::unique_ptr<UserSatList> m_catalog;
   std::vector<ITEM*> m_menuRows;
+  // The loaded files and the user's list as their files hold them, and whether those in force differ.
+  wxArrayString m_storedFiles;
+  std::vector<SatEntryInfo> m_storedCatalog;
+  bool m_unsaved = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -216,6 +216,7 @@ MeasOptionsDlg::MeasOptionsDlg(wxWindow* parent)
     var->SetUnchanged();
     var->ToControl();
   }
+  m_edit.Begin(m_vars);
 }
 
 MeasOptionsDlg::~MeasOptionsDlg() {
@@ -238,12 +239,15 @@ wxSizer* MeasOptionsDlg::CreatePanel() {
 void MeasOptionsDlg::OnOK(wxCommandEvent&) {
   for (CVar* var : m_vars) var->FromControl();
   wxString error;
-  if (g_options && !g_options->SaveChanged(m_vars, &error)) {
-    // The settings act for this session; the dialog stays open with them.
+  if (g_options && !m_edit.Save(*g_options, &error)) {
+    // The settings act while the dialog stays open with them; a Cancel takes them back.
     ShowSaveFailure(error, this);
     return;
   }
   EndModalOrHide(this, wxID_OK);
 }
 
-void MeasOptionsDlg::OnCancel(wxCommandEvent&) { EndModalOrHide(this, wxID_CANCEL); }
+void MeasOptionsDlg::OnCancel(wxCommandEvent&) {
+  if (g_options) m_edit.TakeBackUnsaved(*g_options);
+  EndModalOrHide(this, wxID_CANCEL);
+}

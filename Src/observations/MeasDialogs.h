@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "observations/Measurement.h"
+#include "settings/SettingsEdit.h"
 
 class CVar;
 class wxTextCtrl;
@@ -92,6 +93,7 @@ class MeasOptionsDlg : public wxDialog {
 
   // The options object's variables; they outlive the dialog.
   std::vector<CVar*> m_vars;
+  CSettingsEdit m_edit;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -30,6 +30,8 @@ class CCustom1Var : public CVar {
   void SetFlag(bool flag) { Store(this->flag, flag); }
   wxTextCtrl* GetTextCtrl() const { return m_text; }
   CCheckBoxCtrl* GetCheckBox() const { return m_check; }
+  // The caption key of the row's frame.
+  wxString GetTitle() const { return m_title; }
   // The number FromControl would store, leaving the setting as it is; false when the field holds none.
   bool PeekControl(double& out) const;
 

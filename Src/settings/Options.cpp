@@ -258,24 +258,37 @@ wxString UnsavedKey(const CVar* var) { return var->GetSection().Lower() + "/" + 
 }  // namespace
 
 bool COptions::SaveChanged(const std::vector<CVar*>& vars, wxString* error) {
-  // Sections in the order their first variable comes, each with the variables saved into it.
-  std::vector<std::pair<wxString, std::vector<CVar*>>> sections;
+  // Sections in the order their first variable comes, each with the variables saved into it and the
+  // lines its buffer held before.
+  struct Section {
+    wxString name;
+    std::vector<CVar*> saved;
+    CIniFile* buffer;
+    wxArrayString before;
+  };
+  std::vector<Section> sections;
   for (CVar* var : vars) {
     if (!var || var->GetSection().empty()) continue;
-    // A change whose file failed before is saved again: its buffer may not hold it (a file that did
-    // not read has none), and its value no longer counts as changed.
+    // A change whose file failed before is saved again: its buffer does not hold it, and its value no
+    // longer counts as changed.
     if (var->unchanged && !m_unsavedVars.count(UnsavedKey(var))) continue;
+    const wxString section = var->GetSection().Lower();
+    auto it = std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.name == section; });
+    if (it == sections.end()) {
+      CIniFile* buffer = GetIniFile(var->GetSection());
+      it = sections.insert(sections.end(), {section, {}, buffer, buffer ? buffer->GetLines() : wxArrayString()});
+    }
     var->Save(this);
     var->SetUnchanged();
-    const wxString section = var->GetSection().Lower();
-    auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == section; });
-    if (it == sections.end()) it = sections.insert(sections.end(), {section, {}});
-    it->second.push_back(var);
+    it->saved.push_back(var);
   }
   bool ok = true;
-  for (const auto& [section, saved] : sections) {
-    const bool written = FlushIniFile(section, error);
-    for (const CVar* var : saved) {
+  for (const Section& section : sections) {
+    const bool written = FlushIniFile(section.name, error);
+    // A change that is not on disk is not in the buffer either: no later write (another window's
+    // save, the end of the program) may put there what the user may still cancel.
+    if (!written && section.buffer) section.buffer->SetLines(section.before);
+    for (const CVar* var : section.saved) {
       if (written)
         m_unsavedVars.erase(UnsavedKey(var));
       else
@@ -287,11 +300,17 @@ bool COptions::SaveChanged(const std::vector<CVar*>& vars, wxString* error) {
   // disk with it, as it would at the end of the program: in silence, a file the user protected passed
   // over. This save tells of its own files alone.
   for (auto& entry : m_iniFiles) {
-    auto same = [&entry](const auto& s) { return s.first == entry.first; };
+    auto same = [&entry](const Section& s) { return s.name == entry.first; };
     const bool own = std::any_of(sections.begin(), sections.end(), same);
     if (!own && entry.second->IsOpened()) WriteUnlessProtected(entry.second);
   }
   return ok;
+}
+
+bool COptions::IsUnsaved(const CVar* var) const { return var && m_unsavedVars.count(UnsavedKey(var)) > 0; }
+
+void COptions::ForgetUnsaved(const CVar* var) {
+  if (var) m_unsavedVars.erase(UnsavedKey(var));
 }
 
 void COptions::SetLatitude(double degrees) {

@@ -91,11 +91,17 @@ class COptions {
   // value changed goes into its section's buffer and is marked saved, and then the files of those
   // sections are written. False, with one line a file in `error` ("Error while ... file <name>:
   // <reason>"), when a changed section's file could not be written or never read: that change is not
-  // on disk. It stays due, and the next save of the same variables tries it again, even when their
-  // values no longer count as changed. Other files are not told of, so that a settings file that
-  // cannot be read holds up no other window; the other buffers that hold changes are written as the
-  // destructor writes them.
+  // on disk, and its buffer gets back the lines it held before, so that no later write takes it
+  // there. It stays due (IsUnsaved), and the next save of the same variables tries it again, even
+  // when their values no longer count as changed, until the window that made it gives it up
+  // (ForgetUnsaved, at its Cancel: CSettingsEdit). Other files are not told of, so that a settings
+  // file that cannot be read holds up no other window; the other buffers that hold changes are
+  // written as the destructor writes them.
   bool SaveChanged(const std::vector<CVar*>& vars, wxString* error = nullptr);
+  // Whether a change of the variable that SaveChanged was asked to store is not on disk.
+  bool IsUnsaved(const CVar* var) const;
+  // The user gave that change up: it is no longer tried again.
+  void ForgetUnsaved(const CVar* var);
 
   void SetLatitude(double degrees);
   void SetLongitude(double degrees);

@@ -150,6 +150,12 @@ bool CVar::Save(COptions* options) {
   return true;
 }
 
+std::function<void()> CVar::KeepValue() {
+  // The line holds the whole value: it is what the next start would read back.
+  const wxString line = Format();
+  return [this, line] { Parse(line); };
+}
+
 bool CVar::SaveIfChanged(COptions* options) {
   if (unchanged) return false;
   Save(options);

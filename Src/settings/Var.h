@@ -76,6 +76,10 @@ class CVar {
   // Drops the pointers to the controls the variable built (their window is going away), so that no
   // later FromControl or ToControl can reach a destroyed control.
   virtual void ForgetControls() {}
+  // A copy of the value as it stands, which puts that value back when called (the unchanged mark is
+  // the caller's): a settings window's Cancel takes back with it what its OK or Apply put in force and
+  // could not store. The variable's own line for a setting of one line.
+  virtual std::function<void()> KeepValue();
   // The words of the box that refuses what the control shows when FromControl fails on it, so that a
   // refused field is never passed over in silence: the setting's own rule where its class has one (a
   // number field, a date), else a general sentence with the setting's name.

@@ -92,6 +92,10 @@ class CVisMagVar : public CVar {
   bool Save(COptions* options) override;
   bool Parse(const wxString&) override { return true; }
   wxString Format() override { return wxString(); }
+  // The table is a whole file, not a line.
+  std::function<void()> KeepValue() override {
+    return [this, kept = m_table] { m_table = kept; };
+  }
   // Framed button that opens the editor.
   wxSizer* CreateRow(wxWindow* parent) override;
 

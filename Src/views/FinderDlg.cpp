@@ -127,6 +127,11 @@ FinderDlg::FinderDlg(wxWindow* parent, const wxString& title, CFinderStore* stor
   Bind(wxEVT_BUTTON, &FinderDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &FinderDlg::OnApply, this, kApplyId);
   Bind(wxEVT_BUTTON, &FinderDlg::OnCancel, this, kCancelId);
+  // The close box is Cancel.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    wxCommandEvent cancel(wxEVT_BUTTON, kCancelId);
+    OnCancel(cancel);
+  });
 }
 
 FinderDlg::~FinderDlg() {
@@ -161,8 +166,12 @@ void FinderDlg::FillGrids() {
 }
 
 bool FinderDlg::CheckGrid(Grid& grid, int page, const std::vector<wxString>& numberKeys) {
-  if (MarkUnreadableRow(grid, numberKeys) < 0 && MarkCommaDescription(grid) < 0) return true;
+  const bool number = MarkUnreadableRow(grid, numberKeys) >= 0;
+  if (!number && MarkCommaDescription(grid) < 0) return true;
   m_notebook->SetSelection(page);
+  // A red cell alone does not tell why OK does nothing.
+  ShowMessageBox(RefusedCellText(grid, number ? "msgbox_cell_number" : "msgbox_cell_comma"),
+                 TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION, this);
   return false;
 }
 
@@ -179,7 +188,7 @@ bool FinderDlg::Apply() {
   ReadGrid(*m_ccdGrid, m_store->GetCcds(), colour, drawCenter, alignType);
   wxString error;
   if (!m_store->Save(&error)) {
-    // The lists hold the rows for this session; the dialog stays open with them.
+    // The lists hold the rows while the dialog stays open with them; a Cancel takes them back.
     ShowMessageBox(error, TranslateKey("msgbox_error_title"), wxOK | wxICON_ERROR, this);
     return false;
   }
@@ -187,23 +196,24 @@ bool FinderDlg::Apply() {
 }
 
 void FinderDlg::OnOk(wxCommandEvent&) {
-  if (!Apply()) {
-    wxBell();
-    return;
-  }
+  // A refusal is said in a box.
+  if (!Apply()) return;
   EndModalOrHide(this, kOkId);
 }
 
 void FinderDlg::OnApply(wxCommandEvent&) {
-  if (!Apply()) {
-    wxBell();
-    return;
-  }
+  if (!Apply()) return;
   // The shown view outlines the new equipment at once; the dialog stays open.
   if (ViewHost* host = GetViewHost()) UpdateView(host->GetActiveSatellitePanel());
 }
 
-void FinderDlg::OnCancel(wxCommandEvent&) { EndModalOrHide(this, kCancelId); }
+void FinderDlg::OnCancel(wxCommandEvent&) {
+  // Rows an OK or Apply put in force and could not store are given up, and the shown view drops
+  // their outlines.
+  if (m_store && m_store->TakeBackUnsaved())
+    if (ViewHost* host = GetViewHost()) UpdateView(host->GetActiveSatellitePanel());
+  EndModalOrHide(this, kCancelId);
+}
 
 int RunFinderDialog(wxWindow* frame, CFinderStore* store, CSatellitePanel* activeView) {
   if (!activeView || !store) return 0;

@@ -210,14 +210,31 @@ std::vector<wxString> LinesOf(const std::vector<Entry>& list) {
 // The user asked for this save: a list that changed is on disk now, and a failure is his to hear of.
 // A list as it was loaded or last saved is left alone, so that a file that could not be read (its list
 // came up empty) holds up no save of the other list.
+// A list that could not be written is not left in its buffer either: no later write (another
+// window's save, the end of the program) may take there what the user may still cancel.
 template <typename Entry>
-bool SaveChangedList(const wxString& section, const std::vector<Entry>& list, std::vector<wxString>& saved,
-                     void (*save)(const wxString&, const std::vector<Entry>&), wxString* error) {
+bool SaveChangedList(const wxString& section, const std::vector<Entry>& list, std::vector<Entry>& stored,
+                     std::vector<wxString>& saved, void (*save)(const wxString&, const std::vector<Entry>&),
+                     wxString* error) {
   std::vector<wxString> lines = LinesOf(list);
   if (lines == saved) return true;
+  CIniFile* buffer = g_options->GetIniFile(section);
+  const wxArrayString before = buffer ? buffer->GetLines() : wxArrayString();
   save(section, list);
-  if (!g_options->FlushIniFile(section, error)) return false;
+  if (!g_options->FlushIniFile(section, error)) {
+    if (buffer) buffer->SetLines(before);
+    return false;
+  }
   saved = std::move(lines);
+  stored = list;
+  return true;
+}
+
+// The list as it was loaded or last saved, when it holds anything else; false when it did not.
+template <typename Entry>
+bool TakeBackList(std::vector<Entry>& list, const std::vector<Entry>& stored, const std::vector<wxString>& saved) {
+  if (LinesOf(list) == saved) return false;
+  list = stored;
   return true;
 }
 }  // namespace
@@ -227,11 +244,20 @@ CFinderStore::CFinderStore() {
   LoadCcds(kCcdSection, m_ccds, &m_messages);
   m_savedEyepieces = LinesOf(m_eyepieces);
   m_savedCcds = LinesOf(m_ccds);
+  m_storedEyepieces = m_eyepieces;
+  m_storedCcds = m_ccds;
 }
 
 bool CFinderStore::Save(wxString* error) {
   if (!g_options) return false;
-  const bool eyepieces = SaveChangedList(kEyepieceSection, m_eyepieces, m_savedEyepieces, SaveEyepieces, error);
-  const bool ccds = SaveChangedList(kCcdSection, m_ccds, m_savedCcds, SaveCcds, error);
+  const bool eyepieces =
+      SaveChangedList(kEyepieceSection, m_eyepieces, m_storedEyepieces, m_savedEyepieces, SaveEyepieces, error);
+  const bool ccds = SaveChangedList(kCcdSection, m_ccds, m_storedCcds, m_savedCcds, SaveCcds, error);
   return eyepieces && ccds;
+}
+
+bool CFinderStore::TakeBackUnsaved() {
+  const bool eyepieces = TakeBackList(m_eyepieces, m_storedEyepieces, m_savedEyepieces);
+  const bool ccds = TakeBackList(m_ccds, m_storedCcds, m_savedCcds);
+  return eyepieces || ccds;
 }

@@ -81,6 +81,9 @@ class CFinderStore {
   // and lines that give no entry stay, and writes its file; false, with the failures in `error` (file
   // and reason), when a changed list could not be written. An unchanged list is not written.
   bool Save(wxString* error = nullptr);
+  // Puts back each list as it was loaded or last saved when it holds anything else (an edit whose
+  // save failed, which the user then cancelled); true when a list changed.
+  bool TakeBackUnsaved();
 
   EyepieceList& GetEyepieces() { return m_eyepieces; }
   const EyepieceList& GetEyepieces() const { return m_eyepieces; }
@@ -93,8 +96,10 @@ class CFinderStore {
  private:
   EyepieceList m_eyepieces;
   CcdList m_ccds;
-  // Each list's lines as they were loaded or last saved.
+  // Each list's lines, and the list itself, as it was loaded or last saved.
   std::vector<wxString> m_savedEyepieces, m_savedCcds;
+  EyepieceList m_storedEyepieces;
+  CcdList m_storedCcds;
   wxArrayString m_messages;
 };
 

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "../predictions/PredictionsTestSupport.h"
+#include "TestSupport.h"
 #include "analysis/Ephemeris.h"
 #include "astro/Planet.h"
 #include "astro/PlanetObserver.h"
@@ -121,6 +126,93 @@ TEST_F(EphemerisBesideSearch, TheSunIsTakenForTheEphemerisSiteOnAnyThread) {
   direct.GetAzEl(jd, h, A);
   EXPECT_EQ(expected, h);
   EXPECT_NE(expected, SunElevation(EphemerisSite{kLat, kLon, 0}).At(jd));
+}
+
+// A long run computed on a thread of its own and held there in the middle of its first satellite;
+// the window's stop, set meanwhile, is seen at the run's next step: nothing after it is computed,
+// however long the span, whether the run is taking samples or crossing a day the Sun never leaves.
+TEST_F(EphemerisBesideSearch, AStopIsSeenAtTheNextStepOfTheSatelliteInHand) {
+  constexpr long kHeldAt = 2000;
+  const double from = epoch, to = epoch + 3652.5;  // ten years at one-minute steps
+  kvtest::TempDir dir;
+  struct Case {
+    const char* name;
+    bool files;
+    double sunLimit;  // 90: every step a sample; -90: the Sun never sinks to it
+  };
+  for (const Case& c : {Case{"table, samples", false, 90}, Case{"table, daylight", false, -90},
+                        Case{"files, samples", true, 90}, Case{"files, daylight", true, -90}}) {
+    SCOPED_TRACE(c.name);
+    EphemerisProgress progress;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false, finished = false;
+    long steps = 0;
+    progress.onStep = [&](double) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (++steps != kHeldAt) return;
+      held = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released; });
+    };
+    std::vector<EphemerisRow> rows;
+    bool tableStopped = false;
+    EphemerisFilesResult files;
+    EphemerisFilesRun run;
+    if (c.files) {
+      for (int i = 0; i < 2; ++i) {
+        CSGP4_SDP4* sat = sats->db().GetSat(i);
+        run.satellites.push_back({sat->Clone(), sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()});
+      }
+      run.site = kFarSite;
+      run.from = from;
+      run.to = to;
+      run.sunLimit = c.sunLimit;
+      run.minElevation = -90;
+      run.leo = run.heo = run.geo = 1;
+      run.folder = dir.path();
+      run.runFile = dir / (std::string(c.name) + ".txt");
+    }
+    std::unique_ptr<CSGP4_SDP4> own = sats->db().GetSat(0)->Clone();
+    std::thread worker([&] {
+      if (c.files)
+        files = WriteEphemerisFiles(run, progress);
+      else
+        rows = ComputeEphemerisTable(*own, kFarSite, from, to, c.sunLimit, -90, 60, progress, tableStopped);
+      std::lock_guard<std::mutex> lock(mutex);
+      finished = true;
+      changed.notify_all();
+    });
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return held || finished; });
+      EXPECT_TRUE(held) << "the run ended after " << steps << " steps without coming to the held one";
+      progress.stop = true;
+      released = true;
+      changed.notify_all();
+    }
+    worker.join();
+    EXPECT_EQ(steps, kHeldAt) << "steps were computed after the stop";
+    EXPECT_EQ(progress.satellite.load(), 0);
+    EXPECT_LT(progress.fraction.load(), 0.01);
+    if (c.files) {
+      EXPECT_TRUE(files.stopped);
+      EXPECT_TRUE(files.error.empty()) << files.error;
+      const std::string written = kvtest::ReadFile(run.runFile.ToStdString());
+      if (c.sunLimit > 0) {
+        // What was computed is kept: the first satellite's samples up to the stop, nothing of the second.
+        EXPECT_EQ(files.rows, kHeldAt - 1);
+        EXPECT_EQ(written.find(run.satellites[1].name.ToStdString()), std::string::npos);
+        EXPECT_NE(written.find(run.satellites[0].name.ToStdString()), std::string::npos);
+      } else {
+        EXPECT_EQ(files.rows, 0);
+        EXPECT_EQ(written, "");
+      }
+    } else {
+      EXPECT_TRUE(tableStopped);
+      EXPECT_EQ(static_cast<long>(rows.size()), c.sunLimit > 0 ? kHeldAt - 1 : 0);
+    }
+  }
 }
 
 }  // namespace

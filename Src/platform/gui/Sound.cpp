@@ -36,8 +36,9 @@ __attribute__((format(printf, 5, 6))) void KeepLibraryError(const char*, int, co
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  // The first complaint names the cause ("cannot find card '0'"); the later ones only follow from it.
   std::lock_guard<std::mutex> lock(g_logMutex);
-  g_libraryError = text;
+  if (g_libraryError.empty()) g_libraryError = text;
 }
 
 // canberra's ALSA backend loads libasound when the context opens; the library is only looked up
@@ -57,6 +58,18 @@ bool Readable(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
+// Why a readable file did not play. The sound library's own words blame a file ("File or data not
+// found") where what it did not find is the sound device.
+std::string MachineReason(int error) {
+  switch (error) {
+    case CA_ERROR_NOTFOUND: return "no sound device was found";
+    case CA_ERROR_NODRIVER: return "no sound driver could be loaded";
+    case CA_ERROR_NOTAVAILABLE: return "no sound service is available";
+    case CA_ERROR_ACCESS: return "the sound device may not be used";
+    default: return std::string("sound service: ") + ca_strerror(error);
+  }
+}
+
 // The machine cannot play (no device, no service): said once, and not tried again in this run.
 void TurnOff(const std::string& path, int error) {
   if (g_off.exchange(true)) return;
@@ -68,8 +81,7 @@ void TurnOff(const std::string& path, int error) {
     detail = g_libraryError;
   }
   if (!log) return;
-  std::string line = "Sound is off for this run: " + path + " could not be played (sound service: " +
-                     ca_strerror(error);
+  std::string line = "Sound is off for this run: " + path + " could not be played (" + MachineReason(error);
   if (!detail.empty()) line += "; ALSA: " + detail;
   log(line + ")");
 }

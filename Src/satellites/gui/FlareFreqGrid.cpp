@@ -11,8 +11,10 @@
 #include <functional>
 
 #include "astro/AngleMath.h"
+#include "core/SafeFormat.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/SettingControls.h"
 
 namespace {
 const char* const kAngleFormat = "%.4f";
@@ -86,6 +88,24 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
   return MarkFirstRefusedCell(grid, numberKeys, [&probe](const wxString& text) {
     return !text.Strip(wxString::both).empty() && !probe.Accepts(text);
   });
+}
+
+wxString RefusedCellText(const Grid& grid, const char* key) {
+  const int row = grid.GetGridCursorRow(), col = grid.GetGridCursorCol();
+  if (row < 0 || col < 0) return wxString();
+  const wxString builtin = wxString(key) == "msgbox_cell_comma"
+                               ? "Row %d, %s: \"%s\" holds a comma, which the list cannot keep."
+                               : "Row %d, %s: \"%s\" is not a number this cell can take.";
+  return FormatChecked(TranslateKey(key), builtin, row + 1, grid.GetColLabelValue(col),
+                       grid.GetCellValue(row, col).Strip(wxString::both));
+}
+
+int RefuseUnreadableRow(wxWindow* dialog, Grid& grid, const std::vector<wxString>& numberKeys) {
+  const int row = MarkUnreadableRow(grid, numberKeys);
+  if (row >= 0)
+    ShowSettingMessageBox(RefusedCellText(grid, "msgbox_cell_number"), TranslateKey("msgbox_error_title"),
+                          wxOK | wxICON_EXCLAMATION, dialog);
+  return row;
 }
 
 void WidenGridToColumns(Grid& grid) {

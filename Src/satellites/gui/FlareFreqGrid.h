@@ -12,6 +12,7 @@
 
 class wxDialog;
 class wxSizer;
+class wxWindow;
 class wxSize;
 
 // status, angle1, angle2, maxangle (degrees, four decimals), name.
@@ -34,6 +35,15 @@ int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
 // Empty cells are no fault: a row whose number is cleared is dropped on purpose. The faulty cell is
 // marked and the cursor put on it.
 int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys);
+
+// The words for a cell that MarkFirstRefusedCell marked (the grid's cursor is on it): a red cell alone
+// does not tell why OK does nothing. `key` is the translation of a text taking the row number, the
+// column's caption and the cell's text: "msgbox_cell_number" for a number cell, "msgbox_cell_comma"
+// for a text that holds a comma.
+wxString RefusedCellText(const Grid& grid, const char* key);
+// MarkUnreadableRow, and the refused cell said in a box over the dialog. The row, -1 when none is
+// refused.
+int RefuseUnreadableRow(wxWindow* dialog, Grid& grid, const std::vector<wxString>& numberKeys);
 
 // Makes the grid at least as wide as its row labels and columns together, with room for a vertical
 // scroll bar: the editor's dialog, fitted afterwards, then opens with every column whole.

@@ -19,6 +19,7 @@ FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
   m_grid->AddColumn("value", TranslateKey("FreqDlg_value"), false, false, 100);
   m_grid->AddColumn("desc", TranslateKey("FreqDlg_desc"), false, false, 200);
   std::vector<CFreq>& freqs = g_satDatabase->GetSatFreqs(m_satIndex);
+  m_stored = freqs;
   m_grid->Reset(static_cast<int>(freqs.size()) + 5);
   for (size_t i = 0; i < freqs.size(); ++i) {
     GridItem item;
@@ -32,6 +33,11 @@ FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
 
   Bind(wxEVT_BUTTON, &FreqsDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &FreqsDlg::OnCancel, this, kCancelId);
+  // The close box is Cancel.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    wxCommandEvent cancel(wxEVT_BUTTON, kCancelId);
+    OnCancel(cancel);
+  });
 }
 
 bool FreqsDlg::Store() {
@@ -45,23 +51,26 @@ bool FreqsDlg::Store() {
     if (item.ReadFromGrid(*m_grid, row)) freqs.push_back(freq);
   }
   wxString error;
-  if (g_satDatabase->SaveFreqs(&error)) return true;
-  // The list holds the rows for this session; the dialog stays open with them.
+  m_unsaved = !g_satDatabase->SaveFreqs(&error);
+  if (!m_unsaved) {
+    m_stored = freqs;
+    return true;
+  }
+  // The list holds the rows while the dialog stays open with them; a Cancel takes them back.
   ShowSaveFailure(error, this);
   return false;
 }
 
 void FreqsDlg::OnOk(wxCommandEvent&) {
-  if (MarkUnreadableRow(*m_grid, {"value"}) >= 0) {
-    wxBell();
-    return;
-  }
+  if (RefuseUnreadableRow(this, *m_grid, {"value"}) >= 0) return;
   if (!Store()) return;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }
 
 void FreqsDlg::OnCancel(wxCommandEvent&) {
+  if (m_unsaved) g_satDatabase->GetSatFreqs(m_satIndex) = m_stored;
+  m_unsaved = false;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }

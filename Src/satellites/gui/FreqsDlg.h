@@ -1,9 +1,13 @@
 #pragma once
 // Editor of one satellite's radio frequencies: a row per frequency (shown flag, value, description)
 // and five spare rows. OK replaces the satellite's list and rewrites Data/freqs.dat; Cancel stores
-// nothing. Both end the dialog with kDoneCode, on which the caller refreshes its page.
+// nothing, and gives up a list that an OK put in force and could not write. Both end the dialog with
+// kDoneCode, on which the caller refreshes its page.
 #include <wx/dialog.h>
 
+#include <vector>
+
+#include "satellites/RadioFreqs.h"
 #include "settings/Grid.h"
 
 class FreqsDlg : public wxDialog {
@@ -24,4 +28,7 @@ class FreqsDlg : public wxDialog {
 
   Grid* m_grid = nullptr;
   int m_satIndex;
+  // The satellite's list as the file holds it, and whether the list in force differs.
+  std::vector<CFreq> m_stored;
+  bool m_unsaved = false;
 };

@@ -18,6 +18,7 @@ MirrorsDlg::MirrorsDlg(wxWindow* parent, int satIndex, double jd)
       m_jd(jd),
       m_readOnly(g_satDatabase->GetIridiumStatus().Contains(g_satDatabase->GetSatNorad(satIndex))) {
   LoadRows();
+  m_stored = g_satDatabase->GetSatMirrors(m_satIndex);
   SetTitle(TranslateKey("MirrorsDlg_title"));
   wxSizer* top = LayOutGridEditor(
       this, wxSize(570, 140), m_grid,
@@ -40,6 +41,11 @@ MirrorsDlg::MirrorsDlg(wxWindow* parent, int satIndex, double jd)
   Bind(wxEVT_BUTTON, &MirrorsDlg::OnOk, this, kOkId);
   Bind(wxEVT_BUTTON, &MirrorsDlg::OnApply, this, kApplyId);
   Bind(wxEVT_BUTTON, &MirrorsDlg::OnCancel, this, kCancelId);
+  // The close box is Cancel.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    wxCommandEvent cancel(wxEVT_BUTTON, kCancelId);
+    OnCancel(cancel);
+  });
 }
 
 void MirrorsDlg::LoadRows() {
@@ -75,27 +81,25 @@ bool MirrorsDlg::Store() {
     }
   }
   wxString error;
-  if (g_satDatabase->SaveMirrors(&error)) return true;
-  // The list holds the rows for this session; the dialog stays open with them.
+  m_unsaved = !g_satDatabase->SaveMirrors(&error);
+  if (!m_unsaved) {
+    m_stored = g_satDatabase->GetSatMirrors(m_satIndex);
+    return true;
+  }
+  // The mirrors hold the rows while the dialog stays open with them; a Cancel takes them back.
   ShowSaveFailure(error, this);
   return false;
 }
 
 void MirrorsDlg::OnOk(wxCommandEvent&) {
-  if (!m_readOnly && MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) {
-    wxBell();
-    return;
-  }
+  if (!m_readOnly && RefuseUnreadableRow(this, *m_grid, kAngleKeys) >= 0) return;
   if (!Store()) return;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }
 
 void MirrorsDlg::OnApply(wxCommandEvent&) {
-  if (!m_readOnly && MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) {
-    wxBell();
-    return;
-  }
+  if (!m_readOnly && RefuseUnreadableRow(this, *m_grid, kAngleKeys) >= 0) return;
   if (!Store()) return;
   LoadRows();
   // A fresh table: rows of mirrors that are gone must not linger to be stored again by OK.
@@ -104,6 +108,8 @@ void MirrorsDlg::OnApply(wxCommandEvent&) {
 }
 
 void MirrorsDlg::OnCancel(wxCommandEvent&) {
+  if (m_unsaved) g_satDatabase->GetSatMirrors(m_satIndex) = m_stored;
+  m_unsaved = false;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Editor of one satellite's flare mirrors with each mirror's flare at a fixed instant: a row per
 // mirror and five spare rows. For a satellite of the Iridium status list the grid is read-only. OK and
-// Apply replace the satellite's mirrors and rewrite Data/flares.dat; Cancel stores nothing more. The
-// dialog ends with kDoneCode, on which the caller refreshes.
+// Apply replace the satellite's mirrors and rewrite Data/flares.dat; Cancel stores nothing more, and
+// gives up mirrors that an OK or Apply put in force and could not write. The dialog ends with
+// kDoneCode, on which the caller refreshes.
 #include <wx/dialog.h>
 
 #include <vector>
@@ -40,4 +41,7 @@ class MirrorsDlg : public wxDialog {
   double m_jd;
   std::vector<CMirrorFlare> m_rows;
   bool m_readOnly;
+  // The satellite's mirrors as the file holds them, and whether the mirrors in force differ.
+  std::vector<CMirror> m_stored;
+  bool m_unsaved = false;
 };

@@ -81,6 +81,8 @@ wxSizer* CSatFilterSettings::CreateRows(wxWindow* parent) {
   column->AddSpacer(5);
   column->Add(magnitudeKnown->CreateRow(parent), 0, wxALL, 5);
   magnitudeKnown->ToControl();
+  const std::array<CVar*, 6> vars = Vars();
+  m_edit.Begin(std::vector<CVar*>(vars.begin(), vars.end()));
   return column;
 }
 
@@ -96,8 +98,16 @@ bool CSatFilterSettings::SaveChanged(wxString* error) {
     for (CVar* v : Vars()) v->unchanged = true;
     return true;
   }
-  const std::array<CVar*, 6> vars = Vars();
-  return m_options->SaveChanged(std::vector<CVar*>(vars.begin(), vars.end()), error);
+  if (m_edit.Vars().empty()) {
+    const std::array<CVar*, 6> vars = Vars();
+    m_edit.Begin(std::vector<CVar*>(vars.begin(), vars.end()));
+  }
+  return m_edit.Save(*m_options, error);
+}
+
+void CSatFilterSettings::TakeBackUnsaved() {
+  if (m_options) m_edit.TakeBackUnsaved(*m_options);
+  for (CVar* v : Vars()) v->unchanged = true;
 }
 
 void CSatFilterSettings::UpdateControls() {

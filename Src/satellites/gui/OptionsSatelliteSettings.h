@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "satellites/SatelliteSettings.h"
+#include "settings/SettingsEdit.h"
 
 class COptions;
 class CVar;
@@ -33,6 +34,8 @@ class CSatFilterSettings {
   // Saves the changed variables and writes their file (COptions::SaveChanged); false, with the file
   // and the reason in `error`, when the change could not be written.
   bool SaveChanged(wxString* error = nullptr);
+  // The dialog was cancelled: a condition it read and could not store goes back to the stored one.
+  void TakeBackUnsaved();
   // Reads every condition from the file again; one the file has no line for takes its default.
   void LoadAll();
   void UpdateControls();
@@ -49,6 +52,7 @@ class CSatFilterSettings {
 
   COptions* m_options;
   std::array<wxString, 6> m_defaultLines;  // each variable's line as it was made
+  CSettingsEdit m_edit;                    // from the rows' making to the dialog's end
 };
 
 class COptionsSatelliteSettings : public SatelliteSettingsProvider {

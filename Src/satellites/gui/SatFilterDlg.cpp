@@ -41,14 +41,20 @@ void CSatFilterDlg::Build() {
   SetSizerAndFit(top);
   SetDialogKeys(this, wxID_OK, wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CSatFilterDlg::OnOk, this, wxID_OK);
+  // Cancel, Escape and the close box (which presses Cancel) give up conditions an OK could not store.
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+    if (m_settings) m_settings->TakeBackUnsaved();
+    event.Skip();
+  }, wxID_CANCEL);
 }
 
 void CSatFilterDlg::OnOk(wxCommandEvent& event) {
   if (m_settings) {
     m_settings->ReadControls();
     // The conditions are on disk before they act, so a crash never loses them; a file that could not
-    // be written is said, and the dialog stays open with the values. Only the filter's own file
-    // counts: another settings file that cannot be read or written holds up nothing here.
+    // be written is said, and the dialog stays open with the values (a Cancel then takes them back).
+    // Only the filter's own file counts: another settings file that cannot be read or written holds
+    // up nothing here.
     wxString error;
     if (!m_settings->SaveChanged(&error)) {
       ShowSaveFailure(error, this);

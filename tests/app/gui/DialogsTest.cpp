@@ -173,8 +173,10 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
   struct Case {
     const char* setting;
     const char* text;
+    const char* label;  // the field as the dialog names it
   } cases[] = {
-      {"Latitude", "95"}, {"Latitude", "north"}, {"Longitude", "12 75 00"}, {"Height", "high"}, {"TimeStep", ""},
+      {"Latitude", "95", "Latitude"},   {"Latitude", "north", "Latitude"}, {"Longitude", "12 75 00", "Longitude"},
+      {"Height", "high", "Height (m)"}, {"TimeStep", "", "Time step (s)"},
   };
   const std::string file = dir / "Ini/observer.ini";
   const std::string before = ReadAll(file);
@@ -193,7 +195,7 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
     EXPECT_FALSE(dialog->Apply()) << c.text;
     ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
     EXPECT_TRUE(dir.boxes[0].text.StartsWith(o->Translate("msgbox_options_badvalue"))) << dir.boxes[0].text;
-    EXPECT_TRUE(dir.boxes[0].text.Contains(c.setting));
+    EXPECT_TRUE(dir.boxes[0].text.EndsWith(wxString("\n") + c.label)) << dir.boxes[0].text;
     EXPECT_EQ(o->Height->value, height) << c.text;
     EXPECT_EQ(text->GetValue(), c.text);  // the user's text stays to be mended
   }
@@ -332,6 +334,29 @@ TEST_F(OptionsDialog, ApplyIsRefusedWhileASearchComputes) {
   g_satDatabase->EndSearch();
   EXPECT_TRUE(dialog->Apply());
   EXPECT_EQ(o->Latitude->value, 10.0);
+}
+
+// The bell alone goes unheard on many desktops: the commands that wait for a running search say so
+// in the status bar, and open nothing.
+TEST_F(OptionsDialog, DuringASearchOptionsAndTheDatabaseSayInTheStatusBarThatTheyWait) {
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  const struct {
+    int command;
+    const char* said;
+  } cases[] = {{ID_OPTIONS, "status_options_wait"}, {ID_SAT_DATABASE, "status_database_wait"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    g_mainFrame->SetFrameStatusText(wxString(), 1);
+    bool opened = false;
+    {
+      kvtest::WhileOpen act([&opened](wxDialog*) { opened = true; });
+      apptest::Command(c.command);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(o->Translate(c.said).empty());
+    EXPECT_EQ(g_mainFrame->GetFrameStatusText(1), o->Translate(c.said));
+  }
+  g_satDatabase->EndSearch();
 }
 
 TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {

@@ -28,6 +28,7 @@
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
+#include "astro/PlanetObserver.h"
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
 #include "download/gui/DownloadDlg.h"
@@ -38,6 +39,7 @@
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
 #include "settings/BoolChoiceVar.h"
+#include "settings/ColorVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FilterVar.h"
 #include "settings/Grid.h"
@@ -47,6 +49,7 @@
 #include "settings/TimeTickVar.h"
 #include "settings/VisMagVar.h"
 #include "views/FinderDlg.h"
+#include "views/FinderStore.h"
 
 namespace {
 
@@ -391,6 +394,180 @@ TEST(UntouchedOk, AFileThatDidNotReadHoldsUpOnlyAChangeThatBelongsInIt) {
   EXPECT_NE(conditions.find("min=[50.000000] max=[52.000000] enable=[true]"), std::string::npos) << conditions;
   EXPECT_NE(kvtest::ReadFile(dir / "Ini/eyepieces.ini").find("Telescope at 60 times"), std::string::npos);
   dir.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// A change whose file cannot be written (a folder stands in its place) or did not read at the start:
+// the OK that tries to store it says so and the dialog stays open; the Cancel that follows gives the
+// change up. It is then not in force, and neither a later untouched OK of the same dialog nor the end
+// of the program takes it to its file, once the file can be written again.
+TEST(UntouchedOk, AChangeThatCouldNotBeStoredIsGoneAfterCancel) {
+  struct Case {
+    const char* name;
+    const char* file;  // where the change belongs
+    std::function<void()> open;
+    int ok, cancel;
+    std::function<void(wxDialog*)> change;
+    std::function<std::string()> inForce;  // what the program draws or computes with
+  };
+  auto cell = [](Grid* grid, const char* column) { return grid->GetColumnMap().at(column).index; };
+  auto finder = [] {
+    wxNotebook* pages = g_mainFrame->GetNotebook();
+    pages->SetSelection(pages->FindPage(apptest::FindViewPage<C3DPanel>()));
+    apptest::Command(ID_FINDER);
+  };
+  auto lines = [](const auto& list) {
+    std::string text;
+    for (const auto& entry : list) text += entry.ToLine().ToStdString() + "\n";
+    return text;
+  };
+  auto filterVars = [] {
+    CSatFilterSettings& f = GetOptionsSatelliteSettings()->Filter();
+    int enabled = 0;
+    for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) enabled += g_satDatabase->GetSat(i)->IsEnabled();
+    return (f.inclination->Format() + f.period->Format()).ToStdString() + " " + std::to_string(enabled);
+  };
+  std::function<int()> iss = [] { return apptest::SatelliteIndex(25544); };
+  const std::vector<Case> cases = {
+      {"options, constellation names", "Ini/sky.ini", [] { apptest::Command(ID_OPTIONS); }, ID_OPT_OK, ID_OPT_CANCEL,
+       [](wxDialog*) {
+         wxCheckBox* names = g_options->SkyConstelNameColor->GetCheckBox();
+         kvtest::SetCheckBox(names, !names->GetValue());
+       },
+       [] { return g_options->SkyConstelNameColor->Format().ToStdString(); }},
+      {"options, observer height", "Ini/observer.ini", [] { apptest::Command(ID_OPTIONS); }, ID_OPT_OK, ID_OPT_CANCEL,
+       [](wxDialog*) { g_options->Height->GetTextCtrl()->ChangeValue("1234"); },
+       [] {
+         const PlanetObserver site = GetPlanetObserver();
+         return wxString::Format("%.17g %.17g %.17g %.17g", g_options->Height->value, g_options->rhoCosPhi,
+                                 g_options->rhoSinPhi, site.heightM)
+             .ToStdString();
+       }},
+      {"finder, a new eyepiece", "Ini/eyepieces.ini", finder, FinderDlg::kOkId, FinderDlg::kCancelId,
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<FinderDlg*>(d)->GetEyepieceGrid();
+         const int row = static_cast<int>(g_mainFrame->GetFinderStore()->GetEyepieces().size());
+         grid->SetCellValue(row, cell(grid, "status"), "1");
+         grid->SetCellValue(row, cell(grid, "field"), "2");
+         grid->SetCellValue(row, cell(grid, "description"), "Cancelled");
+       },
+       [lines] { return lines(g_mainFrame->GetFinderStore()->GetEyepieces()); }},
+      {"satellite filter", "Ini/satfilter.ini", [] { apptest::Command(ID_SAT_FILTER); }, wxID_OK, wxID_CANCEL,
+       [](wxDialog*) {
+         CSatFilterSettings& f = GetOptionsSatelliteSettings()->Filter();
+         kvtest::SetCheckBox(f.inclination->GetCheckBox(), true);
+         f.inclination->GetMinField()->ChangeValue("50");
+         f.inclination->GetMaxField()->ChangeValue("52");
+       },
+       filterVars},
+      {"measurement options", "Ini/meas.ini", [] { MeasOptionsDlg(g_mainFrame).ShowModal(); }, wxID_OK, wxID_CANCEL,
+       [](wxDialog*) { g_options->MeasSize->GetTextCtrl()->ChangeValue("8"); },
+       [] { return g_options->MeasSize->Format().ToStdString(); }},
+      {"frequencies", "Data/freqs.dat", [iss] { FreqsDlg(g_mainFrame, iss()).ShowModal(); }, FreqsDlg::kOkId,
+       FreqsDlg::kCancelId,
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<FreqsDlg*>(d)->GetGrid();
+         grid->SetCellValue(0, cell(grid, "desc"), "Cancelled");
+       },
+       [iss] {
+         std::string text;
+         for (const CFreq& f : g_satDatabase->GetSatFreqs(iss())) text += f.FormatLine(25544).ToStdString() + "\n";
+         return text;
+       }},
+      {"mirrors", "Data/flares.dat", [iss] { MirrorsDlg(g_mainFrame, iss(), g_mainFrame->GetTime()).ShowModal(); },
+       MirrorsDlg::kOkId, MirrorsDlg::kCancelId,
+       [cell](wxDialog* d) {
+         Grid* grid = static_cast<MirrorsDlg*>(d)->GetGrid();
+         grid->SetCellValue(0, cell(grid, "name"), "Cancelled");
+       },
+       [iss] {
+         std::string text;
+         for (const CMirror& m : g_satDatabase->GetSatMirrors(iss())) text += m.name.ToStdString() + "\n";
+         return text;
+       }},
+      {"database", "Data/satellites.dat", [] { apptest::Command(ID_SAT_DATABASE); }, ID_SATDLG_OK, ID_SATDLG_CANCEL,
+       [](wxDialog* d) {
+         auto* database = static_cast<CSatDlg*>(d);
+         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
+           if (!database->AllRow(i)->partner) {
+             database->AddToActive({database->AllRow(i)});
+             break;
+           }
+       },
+       [] {
+         std::string text = std::to_string(g_satDatabase->GetSatCount()) + "\n";
+         for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i)
+           text += g_satDatabase->GetCatalogItem(i)->FormatLine().ToStdString() + "\n";
+         return text;
+       }},
+  };
+  // The lists read after the start may also be unreadable from it (a settings file the options object
+  // loads must read, or the program does not start).
+  auto readLater = [](const Case& c) {
+    return std::string(c.file) == "Ini/eyepieces.ini" || std::string(c.file) == "Ini/satfilter.ini";
+  };
+  for (const bool unreadable : {false, true}) {
+    apptest::WorkDir dir;
+    std::map<std::string, std::unique_ptr<kvtest::UnreadableFile>> unread;
+    std::map<std::string, std::string> stored;
+    for (const Case& c : cases) {
+      stored[c.file] = kvtest::ReadFile(dir / c.file);
+      if (unreadable && readLater(c)) unread[c.file] = std::make_unique<kvtest::UnreadableFile>(dir / c.file);
+    }
+    ASSERT_TRUE(dir.Start());
+    g_mainFrame->StopTimeRun();
+    // What the start put into the buffers is on disk (the files that did not read are passed over).
+    EXPECT_EQ(g_options->FlushIniFiles(), !unreadable);
+    dir.boxes.clear();
+    for (const Case& c : cases) {
+      if (unreadable && !unread.count(c.file)) continue;
+      SCOPED_TRACE(std::string(c.name) + (unreadable ? ", file unreadable from the start" : ", file unwritable"));
+      const std::string before = c.inForce();
+      std::unique_ptr<kvtest::FileBlocked> blocked;
+      if (!unreadable) blocked = std::make_unique<kvtest::FileBlocked>(dir / c.file);
+      std::vector<wxString> told;
+      bool openAfterOk = false;
+      {
+        kvtest::WhileOpen act([&](wxDialog* dialog) {
+          c.change(dialog);
+          {
+            apptest::BoxCatcher boxes;
+            kvtest::Press(dialog, c.ok);
+            told = boxes.texts;
+          }
+          openAfterOk = dialog->IsModal();
+          kvtest::Press(dialog, c.cancel);
+        });
+        c.open();
+        ASSERT_TRUE(act.hadKeyboard) << "the dialog never came";
+      }
+      for (const apptest::Box& box : dir.boxes) told.push_back(box.text);
+      dir.boxes.clear();
+      EXPECT_TRUE(openAfterOk);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_TRUE(told[0].Contains(c.file)) << told[0];
+      EXPECT_EQ(c.inForce(), before) << "the cancelled change is still in force";
+      // The file can be had again: an OK without a touch stores nothing.
+      blocked.reset();
+      unread.erase(c.file);
+      {
+        kvtest::WhileOpen act([&](wxDialog* dialog) { kvtest::Press(dialog, c.ok); });
+        c.open();
+      }
+      EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+      dir.boxes.clear();
+      EXPECT_EQ(c.inForce(), before);
+      EXPECT_EQ(kvtest::ReadFile(dir / c.file), stored[c.file]) << "a later OK stored the cancelled change";
+    }
+    dir.Close();
+    for (const Case& c : cases) {
+      if (unreadable && !readLater(c)) continue;
+      EXPECT_EQ(kvtest::ReadFile(dir / c.file), stored[c.file]) << c.name << ": the end of the program stored it";
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -46,6 +48,13 @@ TEST(Sound, RepeatedPlaysKeepStderrEmptyAndAFailureIsLoggedOnce) {
   if (kvsound::IsOff() && !offBefore) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("Sound/M.wav"), std::string::npos) << logged[0];
+    // The file is there: the line blames what is missing, never the file.
+    EXPECT_EQ(logged[0].find("File or data not found"), std::string::npos) << logged[0];
+    // Without a sound device (no /dev/snd) the line says so, or that no service plays instead.
+    struct stat devices;
+    if (stat("/dev/snd", &devices) != 0) {
+      EXPECT_NE(logged[0].find("could not be played (no sound "), std::string::npos) << logged[0];
+    }
     EXPECT_EQ(kvsound::PlayAsync(tick), 0u);
   } else {
     EXPECT_TRUE(logged.empty()) << logged[0];

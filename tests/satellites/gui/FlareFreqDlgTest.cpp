@@ -133,8 +133,12 @@ TEST_F(EditorDlgTest, FrequencyEditorEditsAndRefusesCellsThatAreNoNumber) {
   };
   for (const Bad& b : {Bad{"145,9"}, Bad{"abc"}, Bad{"145.9 MHz"}, Bad{"nan"}, Bad{"1e999"}}) {
     grid.SetCellValue(4, value, b.text);
+    boxes.clear();
     Press(dlg, FreqsDlg::kOkId);
     EXPECT_NE(dlg.GetReturnCode(), FreqsDlg::kDoneCode) << b.text;
+    // The dialog says why, not only with a red cell.
+    EXPECT_EQ(boxes, std::vector<wxString>{wxString("Error: Row 5, Frequency: \"") + b.text +
+                                            "\" is not a number this cell can take."});
     EXPECT_EQ(grid.GetGridCursorRow(), 4);
     EXPECT_EQ(grid.GetCellBackgroundColour(4, value), wxColour(255, 160, 160));
     EXPECT_EQ(db->GetSatFreqs(iss).size(), 2u) << "nothing stored";

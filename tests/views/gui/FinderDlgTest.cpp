@@ -175,23 +175,33 @@ TEST_F(FinderDlgTest, AListFileThatCannotBeWrittenIsSaidAndTheDialogStaysOpen) {
   GetViewInteractionHooks() = ViewInteractionHooks();
 }
 
-TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedAndNothingIsStored) {
+TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedSaidAndNothingIsStored) {
   struct Case {
     const char* what;
     bool ccd;
     const char* key;
     const char* text;
+    const char* told;  // the box's words
   };
   const Case cases[] = {
-      {"decimal comma", false, "field", "0,5"},
-      {"unit after the number", false, "field", "2deg"},
-      {"comma in a description", false, "description", "wide, bright"},
-      {"CCD rotation", true, "rotation", "ninety"},
-      {"comma in a CCD description", true, "description", "a,b"},
+      {"decimal comma", false, "field", "0,5", "Row 1, Field of view,°: \"0,5\" is not a number this cell can take."},
+      {"unit after the number", false, "field", "2deg",
+       "Row 1, Field of view,°: \"2deg\" is not a number this cell can take."},
+      {"comma in a description", false, "description", "wide, bright",
+       "Row 1, Description: \"wide, bright\" holds a comma, which the list cannot keep."},
+      {"CCD rotation", true, "rotation", "ninety", "Row 1, Rotation,°: \"ninety\" is not a number this cell can take."},
+      {"comma in a CCD description", true, "description", "a,b",
+       "Row 1, Description: \"a,b\" holds a comma, which the list cannot keep."},
+  };
+  std::vector<wxString> boxes;
+  GetViewInteractionHooks().messageBox = [&boxes](const wxString& text, const wxString&, long, wxWindow*) {
+    boxes.push_back(text);
+    return wxOK;
   };
   Start(kThreeEyepieces, kOneCcd);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    boxes.clear();
     const std::string eyepiecesBefore = Flushed("Ini/eyepieces.ini");
     FinderDlg dlg(nullptr, wxString(), store.get());
     Grid& grid = c.ccd ? *dlg.GetCcdGrid() : *dlg.GetEyepieceGrid();
@@ -200,6 +210,8 @@ TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedAndNothingIsStored) {
     EXPECT_FALSE(dlg.Apply());
     kvtest::Press(&dlg, FinderDlg::kOkId);
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "OK must not end the dialog";
+    // A red cell alone does not say why OK does nothing.
+    EXPECT_EQ(boxes, std::vector<wxString>(2, wxString::FromUTF8(c.told)));
     EXPECT_EQ(dlg.GetNotebook()->GetSelection(), c.ccd ? 1 : 0);
     EXPECT_NE(grid.GetCellBackgroundColour(0, col), grid.GetDefaultCellBackgroundColour());
     EXPECT_EQ(grid.GetGridCursorRow(), 0);
@@ -211,6 +223,7 @@ TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedAndNothingIsStored) {
     grid.SetCellValue(0, col, c.key == std::string("description") ? "plain" : "1.5");
     EXPECT_TRUE(dlg.Apply());
   }
+  GetViewInteractionHooks() = ViewInteractionHooks();
 }
 
 TEST_F(FinderDlgTest, WithoutEyepiecesTheSharedSettingsComeFromTheFirstCcd) {
