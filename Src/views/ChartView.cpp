@@ -274,10 +274,11 @@ bool C2DPanel::HandleViewCommand(int command) {
   return true;
 }
 
-bool C2DPanel::OnDragPan(int x, int y) { return PanChart(x - m_leftPressX, y - m_leftPressY); }
+// The chart plane moves by the pointer's step, so that the point under the pointer stays under it.
+bool C2DPanel::OnDragPan(int x, int y) { return PanChart(x - m_dragFromX, y - m_dragFromY); }
 
 bool C2DPanel::OnDragRotate(int x, int y) {
-  RotateChart(x - m_rightPressX, y - m_rightPressY);
+  RotateChart(x - m_dragFromX, y - m_dragFromY);
   return false;
 }
 
