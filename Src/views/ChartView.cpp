@@ -227,14 +227,15 @@ void C2DPanel::SetCameraPosition(double x, double y, double, bool refresh) {
   ChartToHorizontal(x, y, m_centerAltitude, m_centerAzimuth);
   NoteLookBasis();
   CalcViewExtent();
-  ViewHost* host = GetViewHost();
-  if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+  NoteGuidedCentre();
   const XYZ position(x, y, 0.0);
   if (refresh && position != m_lastPosition) {
     UpdateViewObjects();
     m_lastPosition = position;
   }
 }
+
+bool C2DPanel::KeepsZenithCentred() const { return m_viewSize > kHorizonDiameter && !IsSatelliteLocked(); }
 
 double C2DPanel::GetChartRotation() const {
   SoCamera* camera = GetCamera();

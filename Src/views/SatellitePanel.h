@@ -388,6 +388,11 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   using LookBasis = std::array<double, 6>;
   virtual LookBasis GetLookBasis() const { return {}; }
   void NoteLookBasis() { m_lookBasis = GetLookBasis(); }
+  // Whether the view holds the zenith in its centre whatever the time (guiding leaves it there).
+  virtual bool KeepsZenithCentred() const { return false; }
+  // Every look at a centre, with guiding on, makes that centre's right ascension and declination the
+  // ones guiding keeps, but for guiding's own looks and a look at the same centre again.
+  void NoteGuidedCentre();
 
   // Shared state of the view, written by the tick, the camera operations and the interaction.
   int m_statusSat = -1;
@@ -398,6 +403,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   std::unique_ptr<CHud> m_hud;
   double m_bodyRefreshInterval = 1.0;  // seconds
   double m_centerRa = 0.0, m_centerDec = 0.0;  // radians, for guiding
+  bool m_guidedLook = false;  // the camera moves for guiding, or looks at the same centre again
   int m_viewerWidth = 0, m_viewerHeight = 0;
   std::unique_ptr<ViewTarget> m_target;
   double m_bodiesTime = 0.0, m_statusTimeTime = 0.0, m_skyColourTime = 0.0, m_engineTime = 0.0;

@@ -301,8 +301,7 @@ void C3DPanel::LookAt(double elevation, double azimuth, bool refresh) {
   }
   NoteLookBasis();
   UpdateHudFovCenter(elevation, azimuth);
-  ViewHost* host = GetViewHost();
-  if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+  NoteGuidedCentre();
 }
 
 void C3DPanel::SetZoom(double fov, bool refresh) {
