@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/FileUtils.h"
+#include "platform/gui/PointerMotion.h"
 #include "settings/Boxes.h"
 
 namespace {
@@ -276,6 +277,8 @@ mpWindow::mpWindow(wxWindow* parent, mpWindowOwner* owner, wxWindowID id, const 
   Bind(wxEVT_PAINT, &mpWindow::OnPaint, this);
   Bind(wxEVT_SIZE, &mpWindow::OnSize, this);
   Bind(wxEVT_MOTION, &mpWindow::OnMouseMove, this);
+  // A drag moves the plot, or an information box, to where the pointer stops.
+  ReportEveryPointerMotion(this);
   Bind(wxEVT_LEFT_DOWN, &mpWindow::OnMouseLeftDown, this);
   Bind(wxEVT_LEFT_UP, &mpWindow::OnMouseLeftRelease, this);
   Bind(wxEVT_RIGHT_DOWN, &mpWindow::OnMouseRightDown, this);

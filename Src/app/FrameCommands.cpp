@@ -133,10 +133,16 @@ void KestravonFrame::SetDistanceTool(bool on) {
   m_distanceTool = on;
   SetCommandCheck(ID_DISTANCE, on);
   if (on) return;
-  if (CSatellitePanel* view = GetActiveSatellitePanel()) {
+  // Every view's measurement goes, also one on a page not shown, and its reading with it.
+  bool shown = false;
+  for (const ViewPage& v : m_views) {
+    auto* view = dynamic_cast<CSatellitePanel*>(v.view);
+    if (!view || !view->IsDistanceShown()) continue;
+    shown = true;
     view->HideDistance();
-    view->TouchScene(true);
+    if (view == GetActiveSatellitePanel()) view->TouchScene(true);
   }
+  if (shown) SetFrameStatusText(wxString(), 0);
 }
 
 // ---- Night vision ----

@@ -561,6 +561,9 @@ void KestravonFrame::SetFocus() {
 void KestravonFrame::OnPageChanged(wxBookCtrlEvent& event) {
   if (!m_built) return;
   EnablePageCommands();
+  // The place under the pointer, or a distance measured with it, was read on the page left: the new
+  // page writes its own when the pointer moves over it.
+  SetFrameStatusText(wxString(), 0);
   ViewPanel* view = GetActiveViewPanel();
   if (!view) {
     UpdateClockTimer();

@@ -13,6 +13,7 @@
 #include "mapview/MapNames.h"
 #include "mapview/MapPanel.h"
 #include "platform/gui/Picture.h"
+#include "platform/gui/PointerMotion.h"
 #include "satellites/SatDatabase.h"
 #include "settings/ColorVar.h"
 #include "settings/DoubleVar.h"
@@ -61,6 +62,8 @@ wxEND_EVENT_TABLE()
 CMapDraw::CMapDraw(wxWindow* parent, CMapPanel* owner)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_owner(owner) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // A drag scrolls the map to where the pointer stops.
+  ReportEveryPointerMotion(this);
   const wxString home = ResolvePath("Bitmaps/home.png");
   if (wxFileExists(home)) LoadPicture(home, wxBITMAP_TYPE_PNG, m_home);
 }

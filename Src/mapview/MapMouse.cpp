@@ -44,8 +44,8 @@ void CMapPanel::OnMapMouse(int code, int x, int y) {
     case kMapLeftDown:
       m_leftDown = true;
       m_leftDragDistance = 0.0;
-      m_leftPressX = x;
-      m_leftPressY = y;
+      m_leftPressX = m_dragFromX = x;
+      m_leftPressY = m_dragFromY = y;
       break;
     case kMapLeftUp:
       OnMapLeftUp(latitude, longitude);
@@ -94,10 +94,13 @@ void CMapPanel::OnMapRightUp(double latitude, double longitude) {
 void CMapPanel::OnMapMotion(int x, int y, double latitude, double longitude) {
   if (m_leftDown) {
     m_lastLeftPress = 0;
-    m_leftDragDistance += PixelDistance(m_leftPressX, m_leftPressY, x, y);
+    m_leftDragDistance = DragReach(m_leftDragDistance, m_leftPressX, m_leftPressY, x, y);
     if (m_leftDragDistance > kDragStart && (m_pointerX != 0 || m_pointerY != 0)) {
       m_draw->SetCursor(wxCursor(wxCURSOR_HAND));
+      // The scroll covers the travel since the last step, the part below the drag threshold too.
       OnDragPan(x, y);
+      m_dragFromX = x;
+      m_dragFromY = y;
       TouchScene(false);
     }
   } else if (!m_rightDown) {

@@ -237,7 +237,7 @@ void CMapPanel::TouchScene(bool rebuild) {
   m_draw->Refresh(false);
 }
 
-bool CMapPanel::OnDragPan(int x, int) { return m_draw->ScrollBy(x - m_pointerX); }
+bool CMapPanel::OnDragPan(int x, int) { return m_draw->ScrollBy(x - m_dragFromX); }
 
 // ---- The tick and the selection ----
 

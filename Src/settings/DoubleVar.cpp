@@ -106,7 +106,8 @@ bool CDoubleDegVar::FromControl() {
 }
 
 bool CDoubleDegVar::ToControl() {
-  return ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%.6f"), m_shown);
+  const wxString text = m_rounded ? FormatNumber(m_format, value, "%.6f") : FormatNumberWhole(m_format, value, "%.6f");
+  return ShowNumberText(m_text, text, m_shown);
 }
 
 wxString CDoubleDegVar::UnitLabel() const { return m_degrees ? kDegreeSign : TranslateKey("string_h"); }

@@ -63,6 +63,9 @@ class CDoubleDegVar : public CVar {
   void SetDegreeUnit(bool degrees);
   bool IsDegreeUnit() const { return m_degrees; }
   void SetFormat(const wxString& format) { m_format = format; }
+  // The field shows the value rounded to six decimals, as a place typed into a dialog is read, rather
+  // than with every digit it has; a field left as it was still hands back the value it was given.
+  void SetRounded(bool rounded) { m_rounded = rounded; }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
   wxTextCtrl* GetTextCtrl() const { return m_text; }
@@ -77,6 +80,7 @@ class CDoubleDegVar : public CVar {
   wxString m_tooltip;
   CButtonCtrl* m_button = nullptr;
   bool m_degrees = true;
+  bool m_rounded = false;
   wxString m_format;
   wxTextCtrl* m_text = nullptr;
   wxString m_shown;  // what ToControl left in the field

@@ -227,14 +227,15 @@ void C2DPanel::SetCameraPosition(double x, double y, double, bool refresh) {
   ChartToHorizontal(x, y, m_centerAltitude, m_centerAzimuth);
   NoteLookBasis();
   CalcViewExtent();
-  ViewHost* host = GetViewHost();
-  if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+  NoteGuidedCentre();
   const XYZ position(x, y, 0.0);
   if (refresh && position != m_lastPosition) {
     UpdateViewObjects();
     m_lastPosition = position;
   }
 }
+
+bool C2DPanel::KeepsZenithCentred() const { return m_viewSize > kHorizonDiameter && !IsSatelliteLocked(); }
 
 double C2DPanel::GetChartRotation() const {
   SoCamera* camera = GetCamera();
@@ -274,10 +275,11 @@ bool C2DPanel::HandleViewCommand(int command) {
   return true;
 }
 
-bool C2DPanel::OnDragPan(int x, int y) { return PanChart(x - m_leftPressX, y - m_leftPressY); }
+// The chart plane moves by the pointer's step, so that the point under the pointer stays under it.
+bool C2DPanel::OnDragPan(int x, int y) { return PanChart(x - m_dragFromX, y - m_dragFromY); }
 
 bool C2DPanel::OnDragRotate(int x, int y) {
-  RotateChart(x - m_rightPressX, y - m_rightPressY);
+  RotateChart(x - m_dragFromX, y - m_dragFromY);
   return false;
 }
 

@@ -55,6 +55,8 @@ class C2DPanel : public CSatelliteCoinPanel {
 
  protected:
   LookBasis GetLookBasis() const override { return {MirrorSign()}; }
+  // Zoomed out beyond the horizon circle the chart stays centred on the zenith.
+  bool KeepsZenithCentred() const override;
 
  private:
   double m_zoomBase = 190.0;

@@ -30,7 +30,10 @@ CFovCencterDlg::CFovCencterDlg(wxWindow* parent, wxWindowID id, const wxString& 
     : wxDialog(parent, id, title, pos, size, wxDEFAULT_DIALOG_STYLE),
       m_first(new CDoubleDegVar(wxString(), kNoSection, 0.0, false)),
       m_second(new CDoubleDegVar(wxString(), kNoSection, 0.0, false)),
-      m_fov(new CDoubleDegVar(wxString(), kNoSection, 0.0, false)) {}
+      m_fov(new CDoubleDegVar(wxString(), kNoSection, 0.0, false)) {
+  // A view's centre and field are computed numbers: digits past the sixth decimal say nothing.
+  for (CDoubleDegVar* var : {m_first, m_second, m_fov}) var->SetRounded(true);
+}
 
 CFovCencterDlg::~CFovCencterDlg() {
   delete m_first;

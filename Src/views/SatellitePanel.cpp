@@ -146,6 +146,11 @@ void CSatellitePanel::UpdateCenterRaDec() {
   g_astroEngine->AltAzToRaDec(GetFrameTime(), m_centerAltitude, m_centerAzimuth, m_centerRa, m_centerDec, false);
 }
 
+void CSatellitePanel::NoteGuidedCentre() {
+  ViewHost* host = GetViewHost();
+  if (!m_guidedLook && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+}
+
 void CSatellitePanel::LookAtAndUpdate(double elevation, double azimuth) {
   LookAt(elevation, azimuth, true);
   OnTimeChanged(GetFrameTime());

@@ -192,6 +192,8 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   virtual void UpdateStatusTime(const wxString& timeText);
   virtual void UpdateSkyColors(double jd) = 0;
   virtual void SetCameraPosition(double x, double y, double z, bool refresh) = 0;
+  // A drag step: the pointer moved from the last position the picture followed (m_dragFromX,
+  // m_dragFromY) to (x, y), with the second or the first button held.
   virtual bool OnDragRotate(int x, int y) = 0;
   virtual bool OnDragPan(int x, int y) = 0;
   // The pan keys, kViewKeyLeft to kViewKeyDown of views/ViewCommands.h.
@@ -386,6 +388,11 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   using LookBasis = std::array<double, 6>;
   virtual LookBasis GetLookBasis() const { return {}; }
   void NoteLookBasis() { m_lookBasis = GetLookBasis(); }
+  // Whether the view holds the zenith in its centre whatever the time (guiding leaves it there).
+  virtual bool KeepsZenithCentred() const { return false; }
+  // Every look at a centre, with guiding on, makes that centre's right ascension and declination the
+  // ones guiding keeps, but for guiding's own looks and a look at the same centre again.
+  void NoteGuidedCentre();
 
   // Shared state of the view, written by the tick, the camera operations and the interaction.
   int m_statusSat = -1;
@@ -396,6 +403,7 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   std::unique_ptr<CHud> m_hud;
   double m_bodyRefreshInterval = 1.0;  // seconds
   double m_centerRa = 0.0, m_centerDec = 0.0;  // radians, for guiding
+  bool m_guidedLook = false;  // the camera moves for guiding, or looks at the same centre again
   int m_viewerWidth = 0, m_viewerHeight = 0;
   std::unique_ptr<ViewTarget> m_target;
   double m_bodiesTime = 0.0, m_statusTimeTime = 0.0, m_skyColourTime = 0.0, m_engineTime = 0.0;
@@ -415,12 +423,21 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   int m_pointerX = 0, m_pointerY = 0;
   int m_leftPressY = 0, m_leftPressX = 0;
   // A click counts only below this drag measure and a drag moves the view only above the other, so a
-  // jittery click neither moves the view nor is lost, and a drag never selects (pixels).
+  // jittery click neither moves the view nor is lost, and a drag never selects (pixels). The measure
+  // is how far the pointer got from the press point, however many motions took it there.
   static constexpr double kClickSlop = 7.0;
   static constexpr double kDragStart = 15.0;
   double m_leftDragDistance = 0.0;
   int m_rightPressY = 0, m_rightPressX = 0;
   double m_rightDragDistance = 0.0;
+  // The pointer position the picture last followed in a drag: the press point until the drag moves
+  // the picture. Each drag step (OnDragPan, OnDragRotate) moves the picture from there to the
+  // pointer, so that the pointer's whole travel reaches the picture, in one motion or in many.
+  int m_dragFromX = 0, m_dragFromY = 0;
+  // Whether the picture has followed the pointer since the button went down.
+  bool m_dragMoved = false;
+  // The farther of the measure so far and the pointer's distance from the press point.
+  static double DragReach(double measure, int pressX, int pressY, int x, int y);
   bool m_leftDown = false, m_rightDown = false, m_distanceShown = false;
   double m_distStartAlt = 0.0, m_distStartAz = 0.0, m_distEndAlt = 0.0, m_distEndAz = 0.0;
   SatViewRecord* m_satRecords = nullptr;  // one per database satellite, from the first update

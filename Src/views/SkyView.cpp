@@ -52,12 +52,12 @@ bool Parallel(const XYZ& a, const XYZ& b) {
   return ua.Cross(ub).Length() < 1e-9;
 }
 
-// The signed step from `from` to `to` on a circle of `period`, within half a period.
-double SignedStep(double from, double to, double period) {
-  double d = std::fmod(to - from, period);
-  if (d > period / 2) d -= period;
-  if (d < -period / 2) d += period;
-  return d;
+double Dot(const XYZ& a, const XYZ& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// v turned by `angle` (radians, right-handed) about the unit axis.
+XYZ TurnAbout(const XYZ& v, const XYZ& axis, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  return v * c + axis.Cross(v) * s + axis * (Dot(axis, v) * (1.0 - c));
 }
 
 // A declination pushed past a pole stops just short of it, on its own side.
@@ -301,8 +301,7 @@ void C3DPanel::LookAt(double elevation, double azimuth, bool refresh) {
   }
   NoteLookBasis();
   UpdateHudFovCenter(elevation, azimuth);
-  ViewHost* host = GetViewHost();
-  if (refresh && !IsSatelliteLocked() && host && host->IsGuidingMode()) UpdateCenterRaDec();
+  NoteGuidedCentre();
 }
 
 void C3DPanel::SetZoom(double fov, bool refresh) {
@@ -410,25 +409,58 @@ bool C3DPanel::HandleViewCommand(int command) {
 }
 
 bool C3DPanel::OnDragPan(int x, int y) {
-  double h1, A1, h0, A0;
-  ScreenToHorizontal(x, y, h1, A1);
-  ScreenToHorizontal(m_leftPressX, m_leftPressY, h0, A0);
-  if (GetMountType() != 1) {
-    const double elevation = std::min(m_centerAltitude + h0 - h1, kMaxPanAngle);
-    // Across north the azimuths wrap: the step is the short way round, with its sign.
-    const double azimuth = m_centerAzimuth - SignedStep(A0, A1, 360.0);
-    LookAt(elevation, azimuth, true);
-    return true;
+  // The sky direction that was under the pointer when the drag began is brought under the pointer,
+  // and the camera turns only as the mount turns it (about the mount's pole, and towards or away
+  // from it). The picture so follows the pointer, and where a drag ends depends on where the
+  // pointer is, not on the motions that took it there, also where the mount's limits stop it.
+  if (!m_dragMoved) m_dragAnchor = PixelToDirection(m_dragFromX, m_dragFromY);
+  const XYZ& from = m_dragAnchor;
+  const XYZ to = PixelToDirection(x, y);
+  if (from.LengthSquared() == 0.0 || to.LengthSquared() == 0.0) return false;
+  const bool horizontal = GetMountType() == 2;
+  XYZ pole = horizontal ? XYZ(0.0, 1.0, 0.0) : EquatorialUp();
+  pole.Normalize();
+  const XYZ centre = SphericalToXYZ(m_centerAltitude * kDegToRad, m_centerAzimuth * kDegToRad, 1.0, 0.0, FlipSign());
+  // The camera's sideways axis, square to the pole; looking along the pole, the picture's own.
+  XYZ side = centre.Cross(pole);
+  if (side.Length() < 1e-9) {
+    SbVec3f own(1, 0, 0);
+    if (SoCamera* camera = GetCamera()) camera->orientation.getValue().multVec(SbVec3f(1, 0, 0), own);
+    side = XYZ(own[0], own[1], own[2]);
+    side = side - pole * Dot(side, pole);
   }
-  const double t = GetFrameTime();
-  double ra1, dec1, ra0, dec0, raC, decC, hourAngle;
-  AltAzToRaDec(t, h1, A1, ra1, dec1, hourAngle);
-  AltAzToRaDec(t, h0, A0, ra0, dec0, hourAngle);
-  AltAzToRaDec(t, m_centerAltitude, m_centerAzimuth, raC, decC, hourAngle);
-  const double dec = LimitDeclination(decC + dec0 - dec1);
-  const double ra = raC - SignedStep(ra0, ra1, 2.0 * kPi);
+  side.Normalize();
+  if (side.LengthSquared() == 0.0) return false;
+
+  // The tilt about the sideways axis that gives `to` the height over the pole's equator that `from`
+  // has; of the two, the smaller one.
+  const XYZ across = side.Cross(pole);
+  const double b = Dot(to, pole), c = Dot(to, across);
+  const double phase = std::atan2(c, b);
+  const double reach = std::acos(std::clamp(Dot(from, pole) / std::max(std::hypot(b, c), 1e-12), -1.0, 1.0));
+  double tilt = std::remainder(reach - phase, 2.0 * kPi);
+  const double other = std::remainder(-reach - phase, 2.0 * kPi);
+  if (std::fabs(other) < std::fabs(tilt)) tilt = other;
+  // The centre's angle from the pole, signed about the sideways axis, changes by the tilt. It stays
+  // short of the pole (and of the other pole), on its own side of them, and in the horizontal mount
+  // not below the horizon. A centre on the pole's line may leave it either way.
+  double start = std::atan2(Dot(centre, across), Dot(centre, pole));
+  const bool onAxis = std::fabs(std::sin(start)) < 1e-12;
+  if (onAxis && std::fabs(start) > 1.0 && tilt > 0.0) start -= 2.0 * kPi;
+  const double sense = onAxis && std::fabs(start) < 1.0 ? (tilt >= 0.0 ? 1.0 : -1.0) : (start > 0.0 ? 1.0 : -1.0);
+  const double nearest = (90.0 - kMaxPanAngle) * kDegToRad;
+  const double farthest = (horizontal ? 90.0 : 90.0 + kMaxPanAngle) * kDegToRad;
+  const double fromPole = sense * start;
+  tilt = sense * std::clamp(sense * (start + tilt), std::min(nearest, fromPole), std::max(farthest, fromPole)) - start;
+
+  // Then the turn about the pole that takes the tilted `to` round to `from`.
+  const XYZ tilted = TurnAbout(to, side, tilt);
+  const XYZ a = tilted - pole * Dot(tilted, pole), f = from - pole * Dot(from, pole);
+  const double turn =
+      a.LengthSquared() > 1e-18 && f.LengthSquared() > 1e-18 ? std::atan2(Dot(pole, a.Cross(f)), Dot(a, f)) : 0.0;
+  const XYZ aim = TurnAbout(TurnAbout(centre, side, tilt), pole, turn);
   double altitude, azimuth;
-  RaDecToAltAz(t, ra, dec, altitude, azimuth);
-  LookAt(altitude, azimuth, true);
+  CartesianToSpherical(aim.x, aim.z, aim.y, altitude, azimuth, FlipSign());
+  LookAt(altitude * kRadToDeg, WrapDegrees(azimuth * kRadToDeg), true);
   return true;
 }

@@ -96,4 +96,6 @@ class C3DPanel : public CSatelliteCoinPanel {
   bool m_gridInputsSet = false;
   // The last camera aim and position that refreshed the view.
   XYZ m_lastTarget, m_lastUp, m_lastPosition;
+  // The scene direction under the pointer where the drag began: the drag keeps it under the pointer.
+  XYZ m_dragAnchor;
 };

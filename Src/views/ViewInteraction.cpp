@@ -107,8 +107,9 @@ void CSatellitePanel::OnSceneMouseEvent(int code, int x, int y) {
     case kSceneSecondButtonDown:
       m_rightDragDistance = 0.0;
       m_rightDown = true;
-      m_rightPressX = x;
-      m_rightPressY = y;
+      m_rightPressX = m_dragFromX = x;
+      m_rightPressY = m_dragFromY = y;
+      m_dragMoved = false;
       break;
     case kSceneSecondButtonUp:
       OnSecondButtonUp(altitude, azimuth);
@@ -123,8 +124,9 @@ void CSatellitePanel::OnSceneMouseEvent(int code, int x, int y) {
 
 void CSatellitePanel::OnFirstButtonDown(int x, int y, double altitude, double azimuth) {
   m_leftDragDistance = 0.0;
-  m_leftPressX = x;
-  m_leftPressY = y;
+  m_leftPressX = m_dragFromX = x;
+  m_leftPressY = m_dragFromY = y;
+  m_dragMoved = false;
   m_leftDown = true;
   SetFocus();
   const long long now = NowMs();
@@ -272,18 +274,24 @@ void CSatellitePanel::OnPointerMotion(int x, int y, double altitude, double azim
     TouchScene(true);
   }
   const bool pointerSeen = m_pointerX != 0 || m_pointerY != 0;
+  // A drag is a drag whether the view may move or not (locked on a satellite): it never selects.
+  if (m_leftDown) m_leftDragDistance = DragReach(m_leftDragDistance, m_leftPressX, m_leftPressY, x, y);
+  if (m_rightDown) m_rightDragDistance = DragReach(m_rightDragDistance, m_rightPressX, m_rightPressY, x, y);
   if (m_leftDown && !IsSatelliteLocked()) {
-    // The distance from the press point is added at every event, so fast and slow drags differ.
-    m_leftDragDistance += std::hypot(x - m_leftPressX, y - m_leftPressY);
     if (m_leftDragDistance > kDragStart && pointerSeen) {
       SetCursor(wxCursor(wxCURSOR_HAND));
       OnDragPan(x, y);
+      m_dragFromX = x;
+      m_dragFromY = y;
+      m_dragMoved = true;
     }
   } else if (m_rightDown && !IsSatelliteLocked()) {
-    m_rightDragDistance += std::hypot(x - m_rightPressX, y - m_rightPressY);
     if (m_rightDragDistance > kDragStart && pointerSeen) {
       SetCursor(wxCursor(wxCURSOR_HAND));
       OnDragRotate(x, y);
+      m_dragFromX = x;
+      m_dragFromY = y;
+      m_dragMoved = true;
     }
   } else if (!m_leftDown && !m_distanceShown) {
     ShowPointerCoordinates(altitude, azimuth);
@@ -291,6 +299,10 @@ void CSatellitePanel::OnPointerMotion(int x, int y, double altitude, double azim
   }
   m_pointerX = x;
   m_pointerY = y;
+}
+
+double CSatellitePanel::DragReach(double measure, int pressX, int pressY, int x, int y) {
+  return std::max(measure, std::hypot(double(x - pressX), double(y - pressY)));
 }
 
 void CSatellitePanel::ShowPointerCoordinates(double altitude, double azimuth) {

@@ -86,7 +86,10 @@ bool CSatellitePanel::LookAgainIfTurned() {
   // The pole's direction is computed afresh each time: its last bits may differ.
   for (size_t i = 0; i < now.size(); ++i) same = same && std::fabs(now[i] - (*m_lookBasis)[i]) < 1e-9;
   if (same) return false;
+  // The same centre: a guided view keeps the piece of sky it follows.
+  m_guidedLook = true;
   LookAt(m_centerAltitude, m_centerAzimuth, false);
+  m_guidedLook = false;
   return true;
 }
 
@@ -107,12 +110,20 @@ void CSatellitePanel::OnTimeChanged(double t) {
     UpdateSatelliteMarkers();
   }
 
-  // Guiding keeps the same piece of sky in the centre while time passes.
+  // Guiding keeps the same piece of sky in the centre while time passes. A view that keeps the
+  // zenith in its centre (the chart showing its whole horizon circle) stays there, and guiding goes
+  // on from the piece of sky that is there now.
   const ViewHost* host = GetViewHost();
   if (!IsSatelliteLocked() && host && host->IsGuidingMode()) {
-    double altitude = 0.0, azimuth = 0.0;
-    RaDecToAltAz(t, m_centerRa, m_centerDec, altitude, azimuth);
-    LookAt(std::max(altitude, 0.0), azimuth, false);
+    if (KeepsZenithCentred()) {
+      UpdateCenterRaDec();
+    } else {
+      double altitude = 0.0, azimuth = 0.0;
+      RaDecToAltAz(t, m_centerRa, m_centerDec, altitude, azimuth);
+      m_guidedLook = true;
+      LookAt(std::max(altitude, 0.0), azimuth, false);
+      m_guidedLook = false;
+    }
   }
 
   bool bodiesRefreshed = false;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/PointerMotion.h"
+
 namespace {
 
 // RGBA, double-buffered, with a depth buffer for the scene; the first of these the display offers.
@@ -46,6 +48,8 @@ class SoWinGLWidget::Canvas : public wxGLCanvas {
     Bind(wxEVT_KEY_DOWN, &Canvas::OnKey, this);
     Bind(wxEVT_KEY_UP, &Canvas::OnKey, this);
     Bind(wxEVT_CHAR, &Canvas::OnChar, this);
+    // Drags and the distance tool follow the pointer to where it stops.
+    ReportEveryPointerMotion(this);
   }
 
   ~Canvas() override {

@@ -231,16 +231,22 @@ TEST_F(Commands, LockOnSatelliteAndGuidingExcludeEachOther) {
   EXPECT_FALSE(g_mainFrame->IsGuidingMode() || g_mainFrame->IsSatelliteLocked());
 }
 
+// Switched off, the tool takes every view's measurement away, the one on a page not shown too, and
+// the reading of it in the status bar.
 TEST_F(Commands, SwitchingTheDistanceToolOffHidesTheShownMeasurement) {
   Start();
   Click(ID_DISTANCE, true);
   EXPECT_TRUE(g_mainFrame->IsDistanceToolOn());
   EXPECT_TRUE(GetViewHost()->IsDistanceToolOn());
   DistanceAccess::Show(sky);
+  DistanceAccess::Show(chart);
   ASSERT_TRUE(sky->IsDistanceShown());
+  g_mainFrame->SetFrameStatusText(L"12\u00b034'00\" (12.5667\u00b0)", 0);
   Click(ID_DISTANCE, false);
   EXPECT_FALSE(g_mainFrame->IsDistanceToolOn());
   EXPECT_FALSE(sky->IsDistanceShown());
+  EXPECT_FALSE(chart->IsDistanceShown());
+  EXPECT_EQ(g_mainFrame->GetFrameStatusText(0), wxString());
   EXPECT_FALSE(ToolPressed(ID_DISTANCE));
 }
 

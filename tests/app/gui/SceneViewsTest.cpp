@@ -841,6 +841,69 @@ TEST_F(SceneViews, TheChartsKeysFollowThePictureAndItTurnsByTheDragWidth) {
   }
 }
 
+// Guiding keeps the piece of sky that was in the centre there as time passes; the chart zoomed out
+// beyond its horizon circle keeps the zenith in its centre instead, and guiding goes on from the sky
+// that is there when it is zoomed in. A centre chosen while guiding (a reset of the view) is the one
+// guiding keeps, not the one before it.
+TEST_F(SceneViews, GuidingKeepsTheCentreAndTheWholeSkyChartOnTheZenith) {
+  Start();
+  SetLatitude(43.7);
+  const double t0 = g_mainFrame->GetTime();
+  auto tick = [](CSatellitePanel* view, double jd) {
+    g_mainFrame->SetTime(jd);
+    view->OnTimeChanged(jd);
+  };
+  auto raDec = [](CSatellitePanel* view, double jd, double& ra, double& dec) {
+    double hourAngle;
+    AltAzToRaDec(jd, view->GetCenterAltitude(), view->GetCenterAzimuth(), ra, dec, hourAngle);
+  };
+
+  Show(chart);
+  tick(chart, t0);
+  chart->SetFov(190, true);
+  ASSERT_GT(chart->GetViewFov(), 180);
+  ASSERT_NEAR(chart->GetCenterAltitude(), 90, 1e-6);
+  g_mainFrame->SetGuidingMode(true);
+  for (int minutes = 10; minutes <= 180; minutes += 10) tick(chart, t0 + minutes / 1440.0);
+  EXPECT_NEAR(chart->GetCenterAltitude(), 90, 1e-6) << "the whole sky left the window";
+  const SbVec3f zenith = chart->GetCamera()->position.getValue();
+  EXPECT_NEAR(zenith[0], 0, 1e-6);
+  EXPECT_NEAR(zenith[1], 0, 1e-6);
+  // Zoomed in, it follows the sky that was at the zenith then, not three hours before.
+  const double t1 = t0 + 180 / 1440.0;
+  chart->SetFov(40, true);
+  double ra1, dec1;
+  raDec(chart, t1, ra1, dec1);
+  tick(chart, t1 + 30 / 1440.0);
+  double ra2, dec2;
+  raDec(chart, t1 + 30 / 1440.0, ra2, dec2);
+  EXPECT_LT(AngularSeparationDeg(dec1, ra1, dec2, ra2), 0.01);
+  EXPECT_NEAR(chart->GetCenterAltitude(), 90 - 30 / 4.0 * std::cos(43.7 * kDegToRad), 1.0) << "it did not follow the sky";
+  g_mainFrame->SetGuidingMode(false);
+
+  for (CSatelliteCoinPanel* view : std::initializer_list<CSatelliteCoinPanel*>{sky, chart}) {
+    SCOPED_TRACE(view == sky ? "sky" : "chart");
+    Show(view);
+    tick(view, t0);
+    view->SetFov(40, true);
+    view->LookAt(50, 100, true);
+    g_mainFrame->SetGuidingMode(true);
+    double ra0, dec0;
+    raDec(view, t0, ra0, dec0);
+    tick(view, t0 + 60 / 1440.0);
+    double ra, dec;
+    raDec(view, t0 + 60 / 1440.0, ra, dec);
+    EXPECT_LT(AngularSeparationDeg(dec0, ra0, dec, ra), 0.01) << "guiding lost its piece of sky";
+    // A reset while guiding: the new centre is the one kept.
+    view->ResetView(true);
+    const double altitude = view->GetCenterAltitude(), azimuth = view->GetCenterAzimuth();
+    tick(view, t0 + 61 / 1440.0);
+    EXPECT_LT(Separation(view->GetCenterAltitude(), view->GetCenterAzimuth(), altitude, azimuth), 0.5)
+        << "guiding went back to the centre before the reset";
+    g_mainFrame->SetGuidingMode(false);
+  }
+}
+
 // ---- Redraws and mouse commands ----
 
 TEST_F(SceneViews, ChangesWhileNotificationIsOffCostOneRedrawWhenItComesBack) {

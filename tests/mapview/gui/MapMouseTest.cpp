@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "MapTestSupport.h"
 #include "astro/AstroEngine.h"
@@ -52,12 +53,20 @@ TEST(MapMouse, AClickSelectsAJitterDoesNotScrollAndADragNeverSelects) {
   EXPECT_EQ(world.host.selected, s);
   world.map->SelectSatelliteAndRedraw(-1);
 
-  // Three motions 3 pixels from the press add up to 9: no click, and no scrolling either.
+  // Motions that wander within 3 pixels of the press are a click, however many they are, and do not
+  // scroll; one 7 pixels away makes a drag of it, which selects nothing.
   CMapDraw* draw = world.Draw();
   world.map->OnMapMouse(kMapMotion, p.x, p.y);
   world.map->OnMapMouse(kMapLeftDown, p.x, p.y);
-  for (int i = 0; i < 3; ++i) world.map->OnMapMouse(kMapMotion, p.x + 3, p.y);
+  for (int i = 0; i < 30; ++i) world.map->OnMapMouse(kMapMotion, p.x + 3 - i % 4, p.y + i % 2);
   world.map->OnMapMouse(kMapLeftUp, p.x + 3, p.y);
+  EXPECT_EQ(world.host.selected, s);
+  EXPECT_EQ(draw->GetScroll(), 0.0);
+  world.map->SelectSatelliteAndRedraw(-1);
+  world.map->OnMapMouse(kMapMotion, p.x, p.y);
+  world.map->OnMapMouse(kMapLeftDown, p.x, p.y);
+  for (int x : {3, 7, 2}) world.map->OnMapMouse(kMapMotion, p.x + x, p.y);
+  world.map->OnMapMouse(kMapLeftUp, p.x + 2, p.y);
   EXPECT_EQ(world.host.selected, -1);
   EXPECT_EQ(draw->GetScroll(), 0.0);
 
@@ -104,6 +113,27 @@ TEST(MapMouse, DraggingRoundTheEarthComesBackToTheSameMap) {
   const double kept = draw->GetScroll();
   world.map->OnMapMouse(kMapMotion, x0 + 40, y);
   EXPECT_EQ(draw->GetScroll(), kept);
+}
+
+// A drag scrolls the map by the pointer's whole travel, the part before it passed the drag threshold
+// too, whether the travel came in one motion, in ten or in a hundred.
+TEST(MapMouse, TheSameTravelInOneTenOrAHundredMotionsScrollsTheSame) {
+  MapWorld world({1, false, false});
+  CMapDraw* draw = world.Draw();
+  const int w = draw->GetMapWidth(), y = 200, x0 = CMapDraw::kMargin + w / 4;
+  for (int travel : {100, -100, 12}) {
+    for (int motions : {1, 10, 100}) {
+      SCOPED_TRACE(std::to_string(travel) + " pixels in " + std::to_string(motions) + " motions");
+      const double before = draw->GetScroll();
+      world.map->OnMapMouse(kMapMotion, x0, y);
+      world.map->OnMapMouse(kMapLeftDown, x0, y);
+      for (int i = 1; i <= motions; ++i) world.map->OnMapMouse(kMapMotion, x0 + travel * i / motions, y);
+      world.map->OnMapMouse(kMapLeftUp, x0 + travel, y);
+      // A travel below the drag threshold does not scroll, in any number of motions.
+      const double moved = std::abs(travel) > 15 ? -travel * 360.0 / w : 0.0;
+      EXPECT_NEAR(std::remainder(draw->GetScroll() - before - moved, 360.0), 0.0, 1e-9);
+    }
+  }
 }
 
 TEST(MapMouse, ADoubleClickOnEmptyMapDeselectsAndOnASatelliteKeepsIt) {

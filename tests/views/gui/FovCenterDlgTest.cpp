@@ -73,6 +73,33 @@ TEST_F(FovCenterTest, OpensOnTheViewAndOkUnchangedSetsTheSameFieldThenTheSameCen
   EXPECT_EQ(view->lastLookAzimuth, 123.25);
 }
 
+// A view's centre is a computed number: the fields show it with six decimals, in either form, and an
+// OK that changed nothing hands the view back the centre it had, every digit of it.
+TEST_F(FovCenterTest, ComputedNumbersShowSixDecimalsAndComeBackWhole) {
+  host.time = 2458139.40;
+  view->SetCenter(12.3352000001013375, 201.24999999987);
+  view->SetViewSize(39.9999999999);
+  const int code = Run([](CFovCencterDlg& dlg) {
+    EXPECT_EQ(Text(dlg.GetFirstValue()), "12.335200");
+    EXPECT_EQ(Text(dlg.GetSecondValue()), "201.250000");
+    EXPECT_EQ(Text(dlg.GetFovValue()), "40.000000");
+    kvtest::Press(&dlg, CFovCencterDlg::kOkId);
+  });
+  EXPECT_EQ(code, CFovCencterDlg::kOkId);
+  EXPECT_EQ(view->lastFov, 39.9999999999);
+  EXPECT_EQ(view->lastLookElevation, 12.3352000001013375);
+  EXPECT_EQ(view->lastLookAzimuth, 201.24999999987);
+
+  Run([](CFovCencterDlg& dlg) {
+    Choose(dlg, CFovCencterDlg::kEquatorial);
+    for (CDoubleDegVar* var : {dlg.GetFirstValue(), dlg.GetSecondValue()}) {
+      const wxString text = Text(var);
+      EXPECT_EQ(text.length() - text.Find('.'), 7u) << text;
+    }
+    kvtest::Press(&dlg, CFovCencterDlg::kCancelId);
+  });
+}
+
 TEST_F(FovCenterTest, NegativeElevationIsAppliedAsZeroAndANonNumberKeepsTheShownValue) {
   Run([](CFovCencterDlg& dlg) {
     dlg.GetFirstValue()->GetTextCtrl()->SetValue("-10");

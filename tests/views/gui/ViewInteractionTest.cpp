@@ -66,7 +66,10 @@ TEST(ViewMouse, AReleaseIsAClickUnlessTheDragMeasureReachedSevenPixels) {
       {{}, true},
       {{{6, 0}}, true},
       {{{7, 0}}, false},
-      {{{3, 0}, {3, 0}, {1, 0}}, false},  // the distance from the press point counts at every event
+      // How far the pointer got from the press point counts, not how many motions it sent.
+      {{{3, 0}, {3, 0}, {1, 0}}, true},
+      {{{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {4, 3}, {3, 2}, {2, 1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}}, true},
+      {{{3, 0}, {7, 0}, {2, 0}}, false},
   };
   for (const Case& c : cases) {
     ViewFixture f;
@@ -92,10 +95,13 @@ TEST(ViewMouse, DragsMoveTheViewOnlyPastFifteenPixelsAndAfterAMotionWasSeen) {
   f.view->OnSceneMouseEvent(kSceneSecondButtonDown, 250, 250);
   f.view->OnSceneMouseEvent(kSceneMotion, 260, 250);
   EXPECT_FALSE(f.view->Called("Rotate"));
-  f.view->OnSceneMouseEvent(kSceneMotion, 260, 250);
+  // Motions that stay 10 pixels from the press point, however many, do not make a drag of it.
+  for (int i = 0; i < 5; ++i) f.view->OnSceneMouseEvent(kSceneMotion, 260, 250);
+  EXPECT_FALSE(f.view->Called("Rotate"));
+  f.view->OnSceneMouseEvent(kSceneMotion, 266, 250);
   EXPECT_TRUE(f.view->Called("Rotate"));
   // Nothing is dragged while the view is locked on the satellite.
-  f.view->OnSceneMouseEvent(kSceneSecondButtonUp, 260, 250);
+  f.view->OnSceneMouseEvent(kSceneSecondButtonUp, 266, 250);
   f.view->calls.clear();
   f.host.locked = true;
   f.view->OnSceneMouseEvent(kSceneFirstButtonDown, 250, 250);
