@@ -434,7 +434,7 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
       }
       case VAR_DOUBLE: {
         auto* v = static_cast<CDoubleVar*>(var);
-        ok = !v->GetTextCtrl() || TextToDouble(v->GetTextCtrl()->GetValue(), d);
+        ok = !v->GetTextCtrl() || (TextToDouble(v->GetTextCtrl()->GetValue(), d) && v->Takes(d));
         break;
       }
       case VAR_CUSTOM1: {
@@ -459,6 +459,17 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
   return bad;
 }
 
+wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) {
+  wxString text = Tr("msgbox_options_badvalue");
+  for (CVar* var : bad) {
+    text += "\n" + ShownLabel(var);
+    // A number that reads and is refused all the same: the user is told what the setting takes.
+    if (var->GetKind() == VAR_DOUBLE && !static_cast<CDoubleVar*>(var)->GetRangeText().empty())
+      text += " (" + static_cast<CDoubleVar*>(var)->GetRangeText() + ")";
+  }
+  return text;
+}
+
 bool COptionsDlg::Apply() {
   if (!g_options) return false;
   COptions& o = *g_options;
@@ -472,9 +483,7 @@ bool COptionsDlg::Apply() {
   // the whole Apply, so that the settings never end up half applied.
   std::vector<CVar*> bad = UnreadableControls();
   if (!bad.empty()) {
-    wxString text = Tr("msgbox_options_badvalue");
-    for (CVar* var : bad) text += "\n" + ShownLabel(var);
-    ShowBox(text, this);
+    ShowBox(BadValuesText(bad), this);
     return false;
   }
 
@@ -669,11 +678,23 @@ void COptionsDlg::AddObserver() {
   }
   if (!o.Latitude || !o.Longitude || !o.Height || !o.Timezone) return;
   // The site is what OK would store from the fields; the settings themselves change only at OK or
-  // Apply, which then read every field as it stands.
+  // Apply, which then read every field as it stands. A field OK would refuse is refused here too,
+  // with the same words, and makes no site.
+  std::vector<CVar*> bad;
+  for (CVar* var : UnreadableControls())
+    if (var == o.Latitude || var == o.Longitude || var == o.Height || var == o.Timezone) bad.push_back(var);
+  if (!bad.empty()) {
+    ShowBox(BadValuesText(bad), this);
+    return;
+  }
   double lat, lon, height, zone;
-  if (o.Latitude->PeekControl(lat) && o.Longitude->PeekControl(lon) && o.Height->PeekControl(height) &&
-      o.Timezone->PeekControl(zone))
-    list.GetArray().Add(new CObserver(lat, lon, height, zone, name));
+  if (!o.Latitude->PeekControl(lat) || !o.Longitude->PeekControl(lon) || !o.Height->PeekControl(height) ||
+      !o.Timezone->PeekControl(zone))
+    return;
+  // On the site step, which the list keeps and the fields show when the site is picked: a site typed
+  // in degrees, minutes and seconds is stored with six decimals as every other.
+  list.GetArray().Add(new CObserver(CLatLonVar::RoundToSiteStep(lat), CLatLonVar::RoundToSiteStep(lon), height,
+                                    zone, name));
   // The site stays in the list (and the menu) for this session either way.
   wxString error;
   if (!list.Save(&error)) ShowAppSaveFailure(error, this);

@@ -96,6 +96,8 @@ class COptionsDlg : public wxDialog {
   void Shown(CVar* var);
   // Settings whose controls hold text their setting does not take.
   std::vector<CVar*> UnreadableControls() const;
+  // The box that refuses them: the settings' names, each ranged number with what it takes.
+  static wxString BadValuesText(const std::vector<CVar*>& bad);
   void EndDialog(int result);
   // Every setting the dialog reads and saves.
   std::vector<CVar*> DialogVars() const;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "core/BootLog.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "observations/IodFormat.h"
+#include "settings/ObserverList.h"
 
 namespace {
 
@@ -17,12 +19,23 @@ std::string Column(const std::string& line, size_t position, size_t length) {
 }
 
 // The four numbers of a station; the go-to hands them to the observer settings as they are, so a
-// line whose numbers do not read, or whose latitude is beyond the poles, gives no station.
+// line whose numbers do not read, or that puts the station where no observer can be (a latitude
+// beyond the poles, a height under the ocean floor or in space), gives no station. For a line whose
+// numbers read and put it there, `why` says which.
 bool ReadPosition(const std::string& number, const std::string& latitude, const std::string& longitude,
-                  const std::string& altitude, MeasStation& station) {
-  return ParseStdInt(number, station.number) && ParseStdDouble(latitude, station.latitude) &&
-         ParseStdDouble(longitude, station.longitude) && ParseStdDouble(altitude, station.altitude) &&
-         std::fabs(station.latitude) <= 90 && std::fabs(station.longitude) <= 360 && std::isfinite(station.altitude);
+                  const std::string& altitude, MeasStation& station, std::string* why) {
+  if (!ParseStdInt(number, station.number) || !ParseStdDouble(latitude, station.latitude) ||
+      !ParseStdDouble(longitude, station.longitude) || !ParseStdDouble(altitude, station.altitude))
+    return false;
+  wxString problem;
+  if (!IsObserverLatitude(station.latitude))
+    problem = "latitude not within " + ObserverLatitudeRangeText();
+  else if (!IsObserverLongitude(station.longitude))
+    problem = "longitude not within " + ObserverLongitudeRangeText();
+  else if (!IsObserverHeight(station.altitude))
+    problem = "height not within " + ObserverHeightRangeText();
+  if (why) *why = WxToStdString(problem);
+  return problem.empty();
 }
 
 }  // namespace
@@ -47,16 +60,23 @@ bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, 
   return true;
 }
 
-bool ParseStationLine(const std::string& line, MeasStation& station) {
+bool ParseStationLine(const std::string& line, MeasStation& station, std::string* why) {
+  if (why) why->clear();
   if (line.size() < kShortestStationLine) return false;
   MeasStation read;
+  // A refused place names its station.
+  auto refuse = [&] {
+    if (why && !why->empty()) station.number = read.number;
+    return false;
+  };
   if (line[0] == '!') {
     const std::vector<std::string> fields = SplitStd(line.substr(1), ",");
-    if (fields.size() != 5 || !ReadPosition(fields[0], fields[1], fields[2], fields[3], read)) return false;
+    if (fields.size() != 5) return false;
+    if (!ReadPosition(fields[0], fields[1], fields[2], fields[3], read, why)) return refuse();
     read.name = fields[4];
   } else {
-    if (!ReadPosition(Column(line, 0, 5), Column(line, 9, 10), Column(line, 19, 10), Column(line, 30, 8), read))
-      return false;
+    if (!ReadPosition(Column(line, 0, 5), Column(line, 9, 10), Column(line, 19, 10), Column(line, 30, 8), read, why))
+      return refuse();
     read.code = Column(line, 5, 2);
     read.name = Column(line, kNamePosition, std::string::npos);
   }
@@ -67,8 +87,20 @@ bool ParseStationLine(const std::string& line, MeasStation& station) {
 bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason) {
   std::vector<std::string> lines;
   if (!ReadStationLines(path, lines, reason)) return false;
+  // A station whose place cannot be is left out with a word: a go-to would otherwise put the observer
+  // there. The file's explanations and other lines that are no station stay unmentioned.
+  const wxString file = "Data/STATIONS.IN";
+  SkippedLines refused(file, nullptr, true, file + " ");
   MeasStation station;
-  for (const std::string& line : lines)
-    if (ParseStationLine(line, station)) stations[station.number] = station;
+  std::string why;
+  for (const std::string& line : lines) {
+    if (ParseStationLine(line, station, &why))
+      stations[station.number] = station;
+    else if (!why.empty())
+      refused.Skip([&] {
+        return "station " + StdToWxString(std::to_string(station.number)) + ": " + StdToWxString(why) +
+               "; the station is skipped: [" + EscapeControlCharacters(LineForMessage(StdToWxString(line))) + "]";
+      });
+  }
   return true;
 }

@@ -175,9 +175,9 @@ IridiumStatusList::IridiumStatusList() { loaded = Load(); }
 
 IridiumStatusList::IridiumStatusList(const wxString& path) { loaded = Load(path); }
 
-bool IridiumStatusList::Load(const wxString& path) {
+bool IridiumStatusList::Load(const wxString& path, wxString* readError) {
   wxArrayString lines;
-  if (!ReadTextFileLines(path, lines)) return false;
+  if (!ReadTextFileLines(path, lines, readError)) return false;
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line) || line.length() < 5) continue;

@@ -99,8 +99,9 @@ class IridiumStatusList {
   // Empty; then Load of the default file.
   IridiumStatusList();
   explicit IridiumStatusList(const wxString& path);
-  // NORAD number in columns 1-5, status character in column 7. False when the file cannot be read.
-  bool Load(const wxString& path = "Data/iridium_status.dat");
+  // NORAD number in columns 1-5, status character in column 7. False when the file cannot be read;
+  // `readError` (when given) then says why when the file is there, as for the other data files.
+  bool Load(const wxString& path = "Data/iridium_status.dat", wxString* readError = nullptr);
   bool Contains(int norad) const;
   wxString GetStatusText(int norad) const;
   bool IsLoaded() const { return loaded; }

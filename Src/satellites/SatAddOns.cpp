@@ -9,7 +9,9 @@ const char* const kFreqPath = "Data/freqs.dat";
 
 void SatDatabaseAddOns::Load() {
   iridium.entries.clear();
-  iridium.loaded = iridium.Load();
+  // Without the list no satellite has the built-in mirrors, and a flare search finds nothing: a list
+  // that is there and does not read is told as an unreadable mirror file is.
+  iridium.loaded = iridium.Load("Data/iridium_status.dat", &iridiumReadError);
   LoadMirrors();
   freqs.clear();
   LoadFreqFile(kFreqPath, freqs, &freqsReadError);
@@ -62,7 +64,8 @@ bool CSatDatabase::SaveFreqs(wxString* error) {
 
 wxArrayString CSatDatabase::GetUnreadFiles() const {
   wxArrayString unread;
-  for (const wxString& e : {m_catalogReadError, m_addOns->mirrorsReadError, m_addOns->freqsReadError})
+  for (const wxString& e :
+       {m_catalogReadError, m_addOns->iridiumReadError, m_addOns->mirrorsReadError, m_addOns->freqsReadError})
     if (!e.empty()) unread.Add(e);
   return unread;
 }

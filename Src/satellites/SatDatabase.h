@@ -145,9 +145,9 @@ class SatDatabaseAddOns {
   IridiumStatusList iridium{wxString()};  // empty until Load
   FreqTable freqs;
   MirrorFitList mirrorFits;
-  // Why the mirror and frequency files, there at the last load, could not be read; empty when they
-  // read or were missing.
-  wxString mirrorsReadError, freqsReadError;
+  // Why the Iridium status list, the mirror and the frequency files, there at the last load, could not
+  // be read; empty when they read or were missing.
+  wxString iridiumReadError, mirrorsReadError, freqsReadError;
 };
 void SetSatDatabaseAddOnsFactory(std::function<std::unique_ptr<SatDatabaseAddOns>(CSatDatabase&)> factory);
 
@@ -250,8 +250,9 @@ class CSatDatabase {
   // the file and the reason appended to `error` as a line) when that fails, and while the file was
   // there and could not be read by LoadCatalog.
   bool SaveCatalog(const wxString& path = kCatalogPath, wxString* error = nullptr);
-  // The files this database writes back (the catalogue, the mirrors, the frequencies) that were there
-  // and could not be read, one "Error while opening file ...: reason" each. They are kept as they are.
+  // The files this database reads (the catalogue, the Iridium status list, the mirrors, the
+  // frequencies) that were there and could not be read, one "Error while opening file ...: reason"
+  // each. They are kept as they are.
   wxArrayString GetUnreadFiles() const;
   void UpdateCatalogToNewest();
   static const char* const kCatalogPath;

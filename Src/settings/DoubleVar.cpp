@@ -10,6 +10,7 @@
 
 #include "core/TextUtils.h"
 #include "settings/CustomVar.h"
+#include "settings/ObserverList.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
 
@@ -38,11 +39,37 @@ wxString CDoubleVar::Format() {
 bool CDoubleVar::Parse(const wxString& line) {
   if (m_title.empty()) ReadFieldString(line, "title", m_title);
   if (m_tooltip.empty()) ReadFieldString(line, "tooltip", m_tooltip);
-  ReadFieldDouble(line, "value", value);
+  double v;
+  if (ReadFieldDouble(line, "value", v)) {
+    if (Takes(v)) {
+      value = v;
+    } else {
+      wxString text;
+      ReadFieldString(line, "value", text);
+      ReportBadField("value", text, "Not within " + m_rangeText + ": " + FormatNumber("%g", value) + " is used.");
+    }
+  }
+  return true;
+}
+
+void CDoubleVar::SetRange(double lowest, double highest, const wxString& words) {
+  m_ranged = true;
+  m_lowest = lowest;
+  m_highest = highest;
+  m_rangeText = words;
+}
+
+bool CDoubleVar::PeekControl(double& out) const {
+  double v;
+  if (!m_text || !PeekNumberField(m_text, m_shown, value, v) || !Takes(v)) return false;
+  out = v;
   return true;
 }
 
 bool CDoubleVar::FromControl() {
+  // A number outside the range is refused before the field's text counts as taken.
+  double peeked;
+  if (m_text && PeekNumberField(m_text, m_shown, value, peeked) && !Takes(peeked)) return false;
   double v;
   switch (ReadNumberField(m_text, m_shown, v)) {
     case NumberField::Unedited: return m_text != nullptr;
@@ -235,8 +262,8 @@ bool CLatLonVar::ParseText(const wxString& textIn, double& out, COptions* option
   }
   if (!std::isfinite(angle)) return false;
   angle *= sign;
-  if (m_axis == kLatitude && std::fabs(angle) > 90.0) return false;
-  if (m_axis == kLongitude && std::fabs(angle) > 360.0) return false;
+  if (m_axis == kLatitude && !IsObserverLatitude(angle)) return false;
+  if (m_axis == kLongitude && !IsObserverLongitude(angle)) return false;
   out = angle;
   return true;
 }

@@ -25,6 +25,14 @@ class CDoubleVar : public CVar {
   void SetValue(double value) { Store(this->value, value); }
   double GetValue() const { return value; }
   void SetFormat(const wxString& format) { m_format = format; }
+  // The numbers the setting takes, both ends included; `words` says them in a refusal ("-11000 to
+  // 100000 m"). A number outside is refused in the field (FromControl, PeekControl) and in the ini
+  // line, which then leaves the default in force and says so in the boot log. Without a range every
+  // number is taken.
+  void SetRange(double lowest, double highest, const wxString& words);
+  bool Takes(double v) const { return !m_ranged || (v >= m_lowest && v <= m_highest); }
+  // The range's words; empty without a range.
+  const wxString& GetRangeText() const { return m_rangeText; }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
   wxStaticText* CreateLabel(wxWindow* parent);
@@ -32,7 +40,7 @@ class CDoubleVar : public CVar {
   wxTextCtrl* CreateTextCtrl(wxWindow* parent, const wxSize& size = wxSize(75, 22));
   wxTextCtrl* GetTextCtrl() const { return m_text; }
   // What FromControl would store, leaving the setting as it is; false as FromControl is.
-  bool PeekControl(double& out) const { return m_text && PeekNumberField(m_text, m_shown, value, out); }
+  bool PeekControl(double& out) const;
 
   double value = 0.0;
 
@@ -42,6 +50,9 @@ class CDoubleVar : public CVar {
   wxString m_title;
   wxTextCtrl* m_text = nullptr;
   wxString m_shown;  // what ToControl left in the field
+  bool m_ranged = false;
+  double m_lowest = 0.0, m_highest = 0.0;
+  wxString m_rangeText;
 };
 
 class CDoubleDegVar : public CVar {

@@ -48,9 +48,29 @@ wxString CObserverList::CleanName(const wxString& name) {
 
 CObserverList::CObserverList() { Load(); }
 
+wxString ObserverHeightRangeText() {
+  return FormatNumber("%g", kLowestObserverHeight) + " to " + FormatNumber("%g", kHighestObserverHeight) + " m";
+}
+
+wxString ObserverLatitudeRangeText() {
+  return FormatNumber("%g", -kLargestObserverLatitude) + " to " + FormatNumber("%g", kLargestObserverLatitude) +
+         " degrees";
+}
+
+wxString ObserverLongitudeRangeText() {
+  return FormatNumber("%g", -kLargestObserverLongitude) + " to " + FormatNumber("%g", kLargestObserverLongitude) +
+         " degrees";
+}
+
 namespace {
+const wxString kSiteForm = "not \"[name] latitude longitude height timezone\"";
+
 // One site line: "[name] latitude longitude height timezone"; the name cut to its longest length.
-bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
+// False for a line that is no site, with the words of its skip in `why` when given: a line of the
+// form whose numbers no observer can have (a latitude beyond the poles, a height under the ocean
+// floor or in space) is no site either.
+bool ParseSiteLine(const wxString& line, double v[4], wxString& name, wxString* why = nullptr) {
+  if (why) *why = kSiteForm;
   const int open = line.Find('['), close = line.Find(']');
   if (open == wxNOT_FOUND || close == wxNOT_FOUND || close <= open + 1) return false;
   name = CObserverList::CleanName(line.Mid(open + 1, close - open - 1));
@@ -58,11 +78,22 @@ bool ParseSiteLine(const wxString& line, double v[4], wxString& name) {
   if (name.empty() || words.size() != 4) return false;
   for (size_t k = 0; k < 4; ++k)
     if (!TextToDouble(words[k], v[k])) return false;
-  return true;
+  wxString problem;
+  if (!IsObserverLatitude(v[0]))
+    problem = "latitude not within " + ObserverLatitudeRangeText();
+  else if (!IsObserverLongitude(v[1]))
+    problem = "longitude not within " + ObserverLongitudeRangeText();
+  else if (!IsObserverHeight(v[2]))
+    problem = "height not within " + ObserverHeightRangeText();
+  if (why) *why = problem;
+  return problem.empty();
 }
 
+// The list's own form, "%f" for the angles (the site step, CLatLonVar::RoundToSiteStep, to the
+// millionth of a degree) whatever digits a site was given, so that every line reads alike; a height
+// and a zone as the fields show them.
 wxString FormatSite(const CObserver& o) {
-  return "[" + o.GetName() + "] " + FormatIniDouble(o.latitude) + " " + FormatIniDouble(o.longitude) + " " +
+  return "[" + o.GetName() + "] " + FormatNumber("%f", o.latitude) + " " + FormatNumber("%f", o.longitude) + " " +
          FormatNumberWhole("%g", o.height) + " " + FormatNumberWhole("%g", o.timezone);
 }
 
@@ -118,9 +149,9 @@ bool CObserverList::Load() {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     double v[4];
-    wxString name;
-    if (!ParseSiteLine(line, v, name))
-      skipped.Skip([&] { return SkipText(i, line, "not \"[name] latitude longitude height timezone\""); });
+    wxString name, why;
+    if (!ParseSiteLine(line, v, name, &why))
+      skipped.Skip([&] { return SkipText(i, line, why); });
     else
       m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name));
     if (m_sites.Count() >= kMaxSites) break;

@@ -6,7 +6,30 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cmath>
+
 #include "core/PtrArray.h"
+
+// Where an observer on or above the Earth can stand. Heights are metres above sea level, from below
+// the deepest ocean floor (the Challenger Deep, about 10 900 m down; the Dead Sea shore is at -430 m)
+// to 100 km, the customary edge of space, far above any aircraft (under 40 km) or balloon (about
+// 53 km). A height outside them is a slip of the keyboard or a damaged file, never a place: taken, it
+// put the Sun and the Moon at the zenith and every satellite out of reach. Latitudes reach the poles;
+// longitudes a turn either way of Greenwich, as the site fields take them.
+constexpr double kLowestObserverHeight = -11000.0;
+constexpr double kHighestObserverHeight = 100000.0;
+constexpr double kLargestObserverLatitude = 90.0;
+constexpr double kLargestObserverLongitude = 360.0;
+// Each false for a number that is not (NaN).
+inline bool IsObserverHeight(double metres) {
+  return metres >= kLowestObserverHeight && metres <= kHighestObserverHeight;
+}
+inline bool IsObserverLatitude(double degrees) { return std::fabs(degrees) <= kLargestObserverLatitude; }
+inline bool IsObserverLongitude(double degrees) { return std::fabs(degrees) <= kLargestObserverLongitude; }
+// The words of a refused height, latitude and longitude: "from -11000 to 100000 m" and alike.
+wxString ObserverHeightRangeText();
+wxString ObserverLatitudeRangeText();
+wxString ObserverLongitudeRangeText();
 
 class CObserver {
  public:

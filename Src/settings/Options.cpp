@@ -54,8 +54,16 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
     if (!var->LoadAsStored(this)) AddMessages(var->GetMessages());
   }
   LoadTranslations();
-  if (Latitude) Latitude->ApplyValueText(this);
-  if (Longitude) Longitude->ApplyValueText(this);
+  // The site's angles are read once the hemisphere letters are known. An angle that does not read or
+  // that no place has leaves the observer at 0, which the boot log says as it says a height that is
+  // not a number.
+  for (CLatLonVar* angle : {Latitude, Longitude}) {
+    if (!angle || angle->ApplyValueText(this) || angle->IsLineMissing()) continue;
+    const wxString range = angle == Latitude ? ObserverLatitudeRangeText() : ObserverLongitudeRangeText();
+    ReportBadValue(*angle, "value", angle->GetValueText(),
+                   wxString("Not a ") + (angle == Latitude ? "latitude" : "longitude") + " within " + range +
+                       ": 0 is used.");
+  }
   SetLatitude(Latitude ? Latitude->value : 0.0);
   SetLongitude(Longitude ? Longitude->value : 0.0);
   SetHeight(Height ? Height->value : 0.0);

@@ -10,6 +10,7 @@
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
+#include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/ShadowVar.h"
 #include "settings/StringVar.h"
@@ -42,6 +43,7 @@ void COptions::RegisterObserverSettings() {
   Latitude->UpdateValueText();
   Longitude->UpdateValueText();
   Height = Register(new CDoubleVar("Height", "Observer", 0.0, true, "%g"));
+  Height->SetRange(kLowestObserverHeight, kHighestObserverHeight, ObserverHeightRangeText());
   Timezone = Register(new CCustom1Var("Timezone", "Observer", 0.0, true, true));
 }
 

@@ -176,9 +176,12 @@ bool CVar::FromControlOnGuiThread() {
 bool ReadFieldString(const wxString& line, const wxString& key, wxString& out) { return FindField(line, key, out); }
 
 void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome) {
-  if (!t_parsing) return;
-  AppendBootLog("Warning:In ini file: " + t_parsing->GetSection() + ". Bad value of var: [" + t_parsing->GetName() +
-                "] " + key + "=[" + LineForMessage(text) + "]. " + outcome);
+  if (t_parsing) ReportBadValue(*t_parsing, key, text, outcome);
+}
+
+void ReportBadValue(const CVar& var, const wxString& key, const wxString& text, const wxString& outcome) {
+  AppendBootLog("Warning:In ini file: " + var.GetSection() + ". Bad value of var: [" + var.GetName() + "] " + key +
+                "=[" + LineForMessage(text) + "]. " + outcome);
 }
 
 bool ReadFieldLong(const wxString& line, const wxString& key, long& out) {

@@ -132,6 +132,9 @@ bool ReadFieldRgb(const wxString& line, const wxString& key, int& red, int& gree
 // While a variable parses its line in Load, a field that is present but unusable is reported in
 // the boot log with the section, the variable and what was done instead.
 void ReportBadField(const wxString& key, const wxString& text, const wxString& outcome);
+// The same report for a field found unusable after its line was read (a value that needs the
+// translations to be read, which come after the settings).
+void ReportBadValue(const CVar& var, const wxString& key, const wxString& text, const wxString& outcome);
 
 // A value as it is written between the brackets of a field: "]" is doubled, so that texts holding a
 // bracket (an IPv6 proxy, a password) survive; lines without doubled brackets read as always.

@@ -39,6 +39,15 @@ TEST(StationFile, BothFormsGiveTheirFields) {
       {"4353 LE     north      4.4837      6.0 Leiden", false, 0, 0, 0, 0, "", ""},
       {"4353 LE     95.0000    4.4837      6.0 Leiden", false, 0, 0, 0, 0, "", ""},
       {"!1,2,3,high,a name long enough to count", false, 0, 0, 0, 0, "", ""},
+      // A place no observer can have: under the ocean floor, in space, beyond a turn; the ends of the
+      // range are places.
+      {"4353 LE     52.1545    4.4837    1e308 Leiden", false, 0, 0, 0, 0, "", ""},
+      {"4353 LE     52.1545    4.4837     -1e9 Leiden", false, 0, 0, 0, 0, "", ""},
+      {"!1,2,3,100001,a name long enough to count", false, 0, 0, 0, 0, "", ""},
+      {"!1,2,3,nan,a name long enough to count", false, 0, 0, 0, 0, "", ""},
+      {"!1,2,361,4,a name long enough to count", false, 0, 0, 0, 0, "", ""},
+      {"!1,-90,-360,-11000,a name long enough to count", true, 1, -90, -360, -11000, "", "a name long enough to count"},
+      {"!1,90,360,100000,a name long enough to count", true, 1, 90, 360, 100000, "", "a name long enough to count"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -74,6 +83,34 @@ TEST(StationFile, TheFileFillsTheMapAndTheLaterLineWins) {
 
   EXPECT_FALSE(LoadStationFile(dir / "missing.in", stations));
   EXPECT_EQ(stations.size(), 3u);
+}
+
+// A station whose place no observer can have is not taken (a go-to would put the observer there) and
+// is told in the boot log with its line; the file's explanations and lines that are no station are
+// not.
+TEST(StationFile, AStationNoObserverCanBeAtIsToldWithItsLine) {
+  kvtest::TempDir dir(true);
+  ASSERT_TRUE(kvtest::WriteFile(dir / "STATIONS.IN",
+                                "# Observing stations, one a line, and a long explanation here\n"
+                                "4353 LE     52.1545    4.4837    1e308 Leiden\n"
+                                "!2701,-33.94,18.41,-1000000000,Cape Town far below\n"
+                                "!8536,95,11.5820,519.0,Munich beyond the pole\n"
+                                "!1234,48.1,11.5,520,Munich on the roof of the house\n"));
+  std::map<int, MeasStation> stations;
+  ASSERT_TRUE(LoadStationFile(dir / "STATIONS.IN", stations));
+  ASSERT_EQ(stations.size(), 1u);
+  EXPECT_EQ(stations.count(1234), 1u);
+  const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
+  for (const char* told :
+       {"Warning:Data/STATIONS.IN station 4353: height not within -11000 to 100000 m; the station is skipped: "
+        "[4353 LE     52.1545    4.4837    1e308 Leiden]",
+        "Warning:Data/STATIONS.IN station 2701: height not within -11000 to 100000 m; the station is skipped: "
+        "[!2701,-33.94,18.41,-1000000000,Cape Town far below]",
+        "Warning:Data/STATIONS.IN station 8536: latitude not within -90 to 90 degrees; the station is skipped: "
+        "[!8536,95,11.5820,519.0,Munich beyond the pole]"})
+    EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+  EXPECT_EQ(log.find("explanation"), std::string::npos) << log;
+  EXPECT_EQ(log.find("1234"), std::string::npos) << log;
 }
 
 }  // namespace

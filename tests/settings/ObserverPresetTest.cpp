@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include <string>
+#include <vector>
 
 #include "SettingsTestUtil.h"
 #include "settings/ObserverList.h"
@@ -59,6 +60,55 @@ TEST(ObserverSites, LinesGiveSitesAndTheRestIsSkippedByLineNumber) {
   EXPECT_TRUE(Has(skipped, "line 13: not \"[name] latitude longitude height timezone\": [[Escape] 1 2 \\x1B[31m 4]"));
   EXPECT_NE(dir.Read("bootlog.txt").find("Data/observer.dat line 4: "), std::string::npos);
   EXPECT_TRUE(opts.GetMessages().empty()) << "a bad site line does not stop the program";
+}
+
+// A site line whose numbers put the observer where nobody can be is skipped with its line and what
+// is wrong, as a line that is no site is; the deepest and highest places in the range are kept. A
+// save keeps the skipped lines as they stand.
+TEST(ObserverSites, ASiteNoObserverCanHaveIsSkippedAndTold) {
+  kvtest::OptionsDir dir;
+  const std::string file =
+      "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+      "[Deep] 11.35 142.2 -10994 10\n"
+      "[Space] 0 0 100001 0\n"
+      "[Huge] 0 0 1e308 0\n"
+      "[Mine] 0 0 -1e9 0\n"
+      "[Beyond pole] 90.5 0 0 0\n"
+      "[Beyond turn] 0 -361 0 0\n"
+      "[Edge] -90 -360 100000 0\n";
+  dir.Write("Data/observer.dat", file);
+  COptions& opts = dir.Make();
+  CObserverList& sites = *opts.GetObserverList();
+  ASSERT_EQ(sites.Count(), 2);
+  EXPECT_EQ(sites.Item(0)->GetName(), "Deep");
+  EXPECT_EQ(sites.Item(1)->GetName(), "Edge");
+  EXPECT_EQ(sites.Item(1)->height, 100000);
+  const std::vector<std::string> expected = {
+      "line 3: height not within -11000 to 100000 m: [[Space] 0 0 100001 0]",
+      "line 4: height not within -11000 to 100000 m: [[Huge] 0 0 1e308 0]",
+      "line 5: height not within -11000 to 100000 m: [[Mine] 0 0 -1e9 0]",
+      "line 6: latitude not within -90 to 90 degrees: [[Beyond pole] 90.5 0 0 0]",
+      "line 7: longitude not within -360 to 360 degrees: [[Beyond turn] 0 -361 0 0]",
+  };
+  std::vector<std::string> told;
+  for (const wxString& m : sites.GetLoadMessages()) told.push_back(m.ToStdString());
+  EXPECT_EQ(told, expected);
+  const std::string log = dir.Read("bootlog.txt");
+  for (const std::string& line : expected)
+    EXPECT_NE(log.find("Warning:Data/observer.dat " + line), std::string::npos) << line << "\n" << log;
+  sites.GetArray().Add(new CObserver(47.5, 8.5, 400, 1, "Home"));
+  ASSERT_TRUE(sites.Save());
+  // The sites together where the first stood, each line as it was; the skipped lines as they were.
+  EXPECT_EQ(dir.Read("Data/observer.dat"),
+            "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+            "[Deep] 11.35 142.2 -10994 10\n"
+            "[Edge] -90 -360 100000 0\n"
+            "[Home] 47.500000 8.500000 400 1\n"
+            "[Space] 0 0 100001 0\n"
+            "[Huge] 0 0 1e308 0\n"
+            "[Mine] 0 0 -1e9 0\n"
+            "[Beyond pole] 90.5 0 0 0\n"
+            "[Beyond turn] 0 -361 0 0\n");
 }
 
 TEST(ObserverSites, EditedListIsWrittenAndReadBackEqual) {

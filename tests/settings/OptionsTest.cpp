@@ -6,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -110,12 +111,67 @@ TEST(Options, AHandWrittenFileGivesItsValuesAndKeepsItsComments) {
   EXPECT_TRUE(Contains(after, "DynamicalTime title=[dt] title2=[] flagtitle=[auto] tooltip=[] value=[70.000000] flag=[true]"));
 }
 
-TEST(Options, ALatitudeBeyondTheRangeIsRefusedAtStartUp) {
-  kvtest::OptionsDir dir;
-  dir.Write("Ini/observer.ini", "Latitude value=[100]\nLongitude value=[10 75 0]\n");
-  COptions& opts = dir.Make();
-  EXPECT_DOUBLE_EQ(opts.Latitude->value, 0.0);
-  EXPECT_DOUBLE_EQ(opts.Longitude->value, 0.0);
+// A site no observer can have in Ini/observer.ini: a height under the ocean floor or out in space, an
+// angle beyond the poles or a turn, a text that is no angle. Each is told in the boot log with its
+// value and leaves 0 in force, as a height that is not a number does; the ends of the range and the
+// places people do stand are taken without a word. A start writes none of them back.
+TEST(Options, ObserverValuesNoPlaceHasAreToldAndLeaveTheObserverAtZero) {
+  const struct {
+    const char* line;
+    double latitude, longitude, height;  // in force after the start
+    const char* told;                    // the boot log's line after "Warning:In ini file: Observer. "
+  } cases[] = {
+      {"Height value=[1e308]", 0, 0, 0, "Bad value of var: [Height] value=[1e308]. Not within -11000 to 100000 m: 0 is used."},
+      {"Height value=[-1e9]", 0, 0, 0, "Bad value of var: [Height] value=[-1e9]. Not within -11000 to 100000 m: 0 is used."},
+      {"Height value=[100000.5]", 0, 0, 0, "value=[100000.5]. Not within -11000 to 100000 m: 0 is used."},
+      {"Height value=[-11000.5]", 0, 0, 0, "value=[-11000.5]. Not within -11000 to 100000 m: 0 is used."},
+      {"Height value=[nan]", 0, 0, 0, "Bad value of var: [Height] value=[nan]. Not a number: ignored."},
+      {"Height value=[inf]", 0, 0, 0, "Bad value of var: [Height] value=[inf]. Not a number: ignored."},
+      {"Height value=[100000]", 0, 0, 100000, nullptr},
+      {"Height value=[-11000]", 0, 0, -11000, nullptr},
+      {"Height value=[-430]", 0, 0, -430, nullptr},
+      {"Height value=[8848.86]", 0, 0, 8848.86, nullptr},
+      {"Latitude value=[100]", 0, 0, 0,
+       "Bad value of var: [Latitude] value=[100]. Not a latitude within -90 to 90 degrees: 0 is used."},
+      {"Latitude value=[-90.000001]", 0, 0, 0, "value=[-90.000001]. Not a latitude within -90 to 90 degrees"},
+      {"Latitude value=[north]", 0, 0, 0, "value=[north]. Not a latitude within -90 to 90 degrees: 0 is used."},
+      {"Latitude value=[nan]", 0, 0, 0, "value=[nan]. Not a latitude within -90 to 90 degrees: 0 is used."},
+      {"Latitude value=[]", 0, 0, 0, "[Latitude] value=[]. Not a latitude within -90 to 90 degrees: 0 is used."},
+      {"Longitude value=[361]", 0, 0, 0,
+       "Bad value of var: [Longitude] value=[361]. Not a longitude within -360 to 360 degrees: 0 is used."},
+      {"Longitude value=[10 75 0]", 0, 0, 0, "value=[10 75 0]. Not a longitude within -360 to 360 degrees"},
+      {"Latitude value=[-90]", -90, 0, 0, nullptr},
+      {"Latitude value=[48 12 30 N]", 48 + 12 / 60.0 + 30 / 3600.0, 0, 0, nullptr},
+      {"Longitude value=[-360]", 0, -360, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    kvtest::OptionsDir dir;
+    dir.Write("Ini/observer.ini", std::string(c.line) + "\n");
+    COptions& opts = dir.Make();
+    EXPECT_DOUBLE_EQ(opts.Latitude->value, c.latitude);
+    EXPECT_DOUBLE_EQ(opts.Longitude->value, c.longitude);
+    EXPECT_DOUBLE_EQ(opts.Height->value, c.height);
+    // The observer the Sun and the Moon are computed for.
+    const PlanetObserver planets = GetPlanetObserver();
+    EXPECT_DOUBLE_EQ(planets.heightM, c.height);
+    EXPECT_DOUBLE_EQ(planets.latitudeDeg, c.latitude);
+    EXPECT_NEAR(std::hypot(opts.rhoSinPhi, opts.rhoCosPhi), 1.0, 0.02);
+    const std::string log = dir.Read("bootlog.txt");
+    int bad = 0;
+    for (size_t at = log.find("Bad value of var"); at != std::string::npos; at = log.find("Bad value of var", at + 1))
+      ++bad;
+    if (c.told) {
+      EXPECT_TRUE(Contains(log, c.told)) << log;
+      EXPECT_TRUE(Contains(log, "Warning:In ini file: Observer. Bad value of var: [")) << log;
+      EXPECT_EQ(bad, 1) << log;
+    } else {
+      EXPECT_EQ(bad, 0) << log;
+    }
+    EXPECT_TRUE(opts.GetMessages().empty()) << "a bad value does not stop the start";
+    dir.Close();
+    EXPECT_EQ(dir.Read("Ini/observer.ini"), std::string(c.line) + "\n") << "a start writes nothing back";
+  }
 }
 
 TEST(Options, TranslateMatchesKeysInAnyCaseAndReportsAMissOnce) {

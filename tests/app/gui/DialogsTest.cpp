@@ -44,6 +44,7 @@
 #include "app/TimeDlg.h"
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
+#include "astro/Planet.h"
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
 #include "predictions/GUIList.h"
@@ -404,7 +405,8 @@ TEST_F(OptionsDialog, ObserverSitesAreKeptAndPickedWithoutChangingTheSettings) {
 }
 
 // What the fields showed after an Apply is what they show after the program starts again: the ini
-// files and the site list keep every digit of each number, and no more than it takes.
+// files and the site list keep every digit of each number, and no more than it takes; a site's angles
+// are kept on the site step, the millionth of a degree its fields show when it is picked.
 TEST_F(OptionsDialog, NumbersAppliedAndKeptInASiteShowTheSameAfterTheNextStart) {
   kvtest::SetCheckBox(o->Timezone->GetCheckBox(), false);
   kvtest::SetCheckBox(o->DynamicalTime->GetCheckBox(), false);
@@ -459,7 +461,8 @@ TEST_F(OptionsDialog, NumbersAppliedAndKeptInASiteShowTheSameAfterTheNextStart) 
   EXPECT_EQ(again->longitude, site.longitude);
   EXPECT_EQ(again->height, site.height);
   EXPECT_EQ(again->timezone, site.timezone);
-  EXPECT_EQ(site.latitude, 47.123456789);
+  EXPECT_EQ(site.latitude, 47.123457);
+  EXPECT_EQ(site.longitude, -122.345679);
   EXPECT_EQ(site.height, 1234.56789012);
 }
 
@@ -582,6 +585,155 @@ TEST(OptionsObserver, WhatTheFieldsShowAtOkIsKeptWhateverWasPressedBefore) {
     EXPECT_FALSE(o->Timezone->GetCheckBox()->GetValue());
     dir.Close();
   }
+}
+
+// Heights and angles no observer can have, typed into the real dialog and confirmed with Enter (which
+// presses OK): OK is refused in a box that names the setting, a height with what it takes; the
+// dialog stays open with the text to be mended; nothing is stored, and the observer in force, with the
+// Sun and the Moon as the map shows them, stays where it was. The ends of the range are taken. Adding
+// a site from such fields is refused the same way and adds nothing.
+TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
+  const char* const kHeightRefused = "\nHeight (-11000 to 100000 m)";
+  const struct {
+    const char* setting;
+    const char* typed;
+    const char* refusal;  // the box's line after its first; null: taken
+  } cases[] = {
+      {"Height", "1e308", kHeightRefused},      {"Height", "-1e9", kHeightRefused},
+      {"Height", "100000.1", kHeightRefused},   {"Height", "-11000.1", kHeightRefused},
+      {"Height", "nan", kHeightRefused},        {"Height", "1e309", kHeightRefused},
+      {"Latitude", "90.5", "\nLatitude"},       {"Latitude", "-90 0 1", "\nLatitude"},
+      {"Longitude", "-361", "\nLongitude"},     {"Height", "100000", nullptr},
+      {"Height", "-11000", nullptr},            {"Latitude", "-90", nullptr},
+  };
+  WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  COptions* o = g_options;
+  const double jd = CalendarToJd(2026, 3, 20, 12, 0, 0, 0);
+  auto sunAndMoon = [jd] {
+    CSun sun(nullptr);
+    CMoon moon(nullptr);
+    std::vector<double> angles(4);
+    sun.GetAzEl(jd, angles[0], angles[1]);
+    moon.GetAzEl(jd, angles[2], angles[3]);
+    return angles;
+  };
+  auto field = [o](const std::string& setting) {
+    return setting == "Height" ? o->Height->GetTextCtrl()
+                               : static_cast<CLatLonVar*>(o->FindVar(setting))->GetTextCtrl();
+  };
+  const std::string file = dir / "Ini/observer.ini";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.typed);
+    dir.boxes.clear();
+    const std::string before = ReadAll(file);
+    const std::vector<double> sky = sunAndMoon();
+    const double latitude = o->Latitude->value, height = o->Height->value;
+    bool openAfterOk = false;
+    wxString left;
+    {
+      kvtest::WhileOpen act([&](wxDialog* dialog) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(field(c.setting), c.typed));
+        kvtest::PressKey(WXK_RETURN);
+        kvtest::LetLateWordsArrive();
+        openAfterOk = dialog->IsModal();
+        left = field(c.setting)->GetValue();
+      });
+      apptest::Command(ID_OPTIONS);
+    }
+    if (c.refusal) {
+      ASSERT_EQ(dir.boxes.size(), 1u);
+      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + c.refusal);
+      EXPECT_TRUE(openAfterOk) << "the dialog stays open with the text to be mended";
+      EXPECT_EQ(left, c.typed);
+      EXPECT_EQ(o->Height->value, height);
+      EXPECT_EQ(o->Latitude->value, latitude);
+      EXPECT_EQ(ReadAll(file), before);
+      EXPECT_EQ(sunAndMoon(), sky);
+    } else {
+      EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+      EXPECT_FALSE(openAfterOk);
+      double typed = 0;
+      ASSERT_TRUE(TextToDouble(c.typed, typed));
+      EXPECT_EQ(c.setting == std::string("Height") ? o->Height->value : o->Latitude->value, typed);
+      EXPECT_NE(ReadAll(file), before);
+    }
+    const std::vector<double> now = sunAndMoon();
+    for (double angle : now) EXPECT_TRUE(std::isfinite(angle));
+    EXPECT_LT(now[0], 89.0) << "the Sun at the zenith";
+    EXPECT_LT(now[2], 89.0) << "the Moon at the zenith";
+  }
+
+  // A site from such fields.
+  const int sites = o->GetObserverList()->Count();
+  const std::string siteFile = ReadAll(dir / "Data/observer.dat");
+  dir.boxes.clear();
+  {
+    kvtest::WhileOpen act([&](wxDialog* dialog) {
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Height->GetTextCtrl(), "1e308"));
+      COptionsDlg::NamePrompt() = [] { return wxString("Far up"); };
+      kvtest::Press(dialog, ID_OPT_ADD_OBSERVER);
+      COptionsDlg::NamePrompt() = nullptr;
+    });
+    apptest::Command(ID_OPTIONS);
+  }
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + kHeightRefused);
+  EXPECT_EQ(o->GetObserverList()->Count(), sites);
+  EXPECT_EQ(ReadAll(dir / "Data/observer.dat"), siteFile);
+  dir.Close();
+  const std::string log = ReadAll(dir / "bootlog.txt");
+  EXPECT_EQ(log.find("Bad value of var"), std::string::npos) << log;
+}
+
+// A site typed in degrees, minutes and seconds is written as the list writes every site, its angles
+// with six decimals (the site step the fields show when the site is picked), not with the fifteen to
+// seventeen digits of the exact number; the lines the user did not change keep their bytes.
+TEST(OptionsObserver, ASiteTypedInDegreesMinutesAndSecondsIsWrittenInTheListsForm) {
+  WorkDir dir;
+  const std::string listed = "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+                             "[Greenwich] 51.477800 -0.001500 46 0\n"
+                             "[Hand made]   51.4778  -0.0015   46.25   0\n"
+                             "; a comment of the user's\n";
+  ASSERT_TRUE(kvtest::WriteFile(dir / "Data/observer.dat", listed));
+  ASSERT_TRUE(dir.Start());
+  COptions* o = g_options;
+  {
+    kvtest::WhileOpen act([&](wxDialog* dialog) {
+      kvtest::SetCheckBox(o->Timezone->GetCheckBox(), false);
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Latitude->GetTextCtrl(), "48 12 30"));
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Longitude->GetTextCtrl(), "16 22 25.5"));
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Height->GetTextCtrl(), "171"));
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Timezone->GetTextCtrl(), "1"));
+      COptionsDlg::NamePrompt() = [] { return wxString("Vienna"); };
+      kvtest::Press(dialog, ID_OPT_ADD_OBSERVER);
+      COptionsDlg::NamePrompt() = [] { return wxString("Sydney"); };
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Latitude->GetTextCtrl(), "33 52 7.7 S"));
+      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Longitude->GetTextCtrl(), "151 12 33.5"));
+      kvtest::Press(dialog, ID_OPT_ADD_OBSERVER);
+      COptionsDlg::NamePrompt() = nullptr;
+      // Picked, the site shows what the list keeps.
+      kvtest::SendMenuCommand(dialog, ID_OPT_OBSERVER_FIRST + 2);
+      EXPECT_EQ(o->Latitude->GetTextCtrl()->GetValue(), "48.208333");
+      EXPECT_EQ(o->Longitude->GetTextCtrl()->GetValue(), "16.37375");
+    });
+    apptest::Command(ID_OPTIONS);
+  }
+  EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+  EXPECT_EQ(ReadAll(dir / "Data/observer.dat"), "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
+                                                "[Greenwich] 51.477800 -0.001500 46 0\n"
+                                                "[Hand made]   51.4778  -0.0015   46.25   0\n"
+                                                "[Vienna] 48.208333 16.373750 171 1\n"
+                                                "[Sydney] -33.868806 151.209306 171 1\n"
+                                                "; a comment of the user's\n");
+  ASSERT_EQ(o->GetObserverList()->Count(), 4);
+  EXPECT_EQ(o->GetObserverList()->Item(2)->latitude, 48.208333);
+  dir.Close();
+  ASSERT_TRUE(dir.Start());
+  ASSERT_EQ(g_options->GetObserverList()->Count(), 4);
+  EXPECT_EQ(g_options->GetObserverList()->Item(3)->longitude, 151.209306);
+  EXPECT_TRUE(g_options->GetObserverList()->GetLoadMessages().empty());
+  dir.Close();
 }
 
 // A site's name is compared with the others as the list keeps it: without "[" and "]", without

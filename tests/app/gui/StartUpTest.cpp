@@ -193,6 +193,31 @@ TEST(StartUp, FilesThatDoNotReadAreToldAndNeverReplaced) {
   EXPECT_NE(log.find("Error while opening file Data/observer.dat: Permission denied"), std::string::npos) << log;
 }
 
+// The Iridium status list gives the satellites their built-in mirrors: without it a flare search finds
+// nothing. A list that is there and cannot be read is told over the window as an unreadable mirror
+// file is, each named with why; a list that is missing is not.
+TEST(StartUp, AnUnreadableIridiumStatusListIsToldAsTheMirrorFileIs) {
+  WorkDir dir;
+  ASSERT_TRUE(kvtest::ReadFile(dir / "Data/iridium_status.dat").size() > 0);
+  {
+    kvtest::UnreadableFile status(dir / "Data/iridium_status.dat"), mirrors(dir / "Data/flares.dat");
+    ASSERT_TRUE(dir.Start());
+    ASSERT_EQ(dir.boxes.size(), 1u);
+    EXPECT_EQ(dir.boxes[0].style, wxOK | wxICON_WARNING);
+    EXPECT_EQ(dir.boxes[0].text,
+              "These files could not be read. They are left as they are, and nothing is saved into them until the "
+              "program is started again with them readable:\n"
+              "Error while opening file Data/iridium_status.dat: Permission denied\n"
+              "Error while opening file Data/flares.dat: Permission denied");
+    EXPECT_TRUE(g_satDatabase->GetIridiumStatus().entries.empty());
+    dir.Close();
+  }
+  std::filesystem::remove(dir / "Data/iridium_status.dat");
+  ASSERT_TRUE(dir.Start());
+  EXPECT_EQ(dir.boxes.size(), 1u) << "no further box for a list that is not there";
+  dir.Close();
+}
+
 // A settings file that is there and cannot be read ends the start as every settings problem does,
 // its line naming the file and why; the options object's end does not write it.
 TEST(StartUp, ASettingsFileThatDoesNotReadEndsTheStartAndIsNotWritten) {

@@ -1,0 +1,77 @@
+// The sanitizers' suppressions (tests/support/tsan.supp, lsan.supp) are to hide what the system
+// libraries do among their own threads and keep for the life of the process, never a fault of our
+// own code. An entry is matched against every frame of every stack of a report, and each callback of
+// the program's windows runs below GLib's main loop: an entry that names GLib as a whole hides every
+// race and every leak of ours in them. The canaries run such a race and such a leak of our own code
+// (canary/MainLoopCanary.cpp) as a program of their own, under the sanitizer options that
+// tools/sanitize.sh gives, and pass only when the sanitizer reports them. Built without the sanitizer
+// they test nothing and say so.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "TestSupport.h"
+
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The project's suppression file is in the sanitizer's options as tools/sanitize.sh puts it there; a
+// run by hand gets it too, so that the canary always checks that very file.
+void UseProjectSuppressions(const char* variable, const char* file) {
+  const std::string wanted = std::string("suppressions=") + KV_SOURCE_DIR + "/tests/support/" + file;
+  const char* given = std::getenv(variable);
+  std::string options = given ? given : "";
+  if (options.find(wanted) != std::string::npos) return;
+  options = wanted + (options.empty() ? "" : ":" + options);
+  setenv(variable, options.c_str(), 1);
+}
+
+struct CanaryRun {
+  int status = -1;  // the exit code; -1 when it did not end by itself
+  std::string report;
+};
+
+CanaryRun RunCanary(const std::string& mode) {
+  kvtest::TempDir dir;
+  const std::string out = dir / "report.txt";
+  const std::string command = std::string("'") + KV_SANITIZER_CANARY + "' " + mode + " >'" + out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  CanaryRun run;
+  if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.report = kvtest::ReadFile(out);
+  return run;
+}
+
+TEST(SanitizerCanary, ARaceOfOurOwnCodeThroughTheMainLoopIsReported) {
+  if (!kThreadSanitizer) GTEST_SKIP() << "built without ThreadSanitizer (tools/sanitize.sh thread runs it)";
+  UseProjectSuppressions("TSAN_OPTIONS", "tsan.supp");
+  const CanaryRun run = RunCanary("race");
+  EXPECT_NE(run.status, 0) << run.report;
+  EXPECT_NE(run.report.find("WARNING: ThreadSanitizer: data race"), std::string::npos)
+      << "TSAN_OPTIONS=" << std::getenv("TSAN_OPTIONS") << "\n" << run.report;
+  EXPECT_NE(run.report.find("KvCanaryReadOnIdle"), std::string::npos) << run.report;
+}
+
+TEST(SanitizerCanary, ALeakOfOurOwnCodeThroughTheMainLoopIsReported) {
+  if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer (tools/sanitize.sh address runs it)";
+  UseProjectSuppressions("LSAN_OPTIONS", "lsan.supp");
+  const CanaryRun run = RunCanary("leak");
+  EXPECT_NE(run.status, 0) << run.report;
+  EXPECT_NE(run.report.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos)
+      << "LSAN_OPTIONS=" << std::getenv("LSAN_OPTIONS") << "\n" << run.report;
+  EXPECT_NE(run.report.find("KvCanaryLeakOnIdle"), std::string::npos) << run.report;
+}
+
+}  // namespace
