@@ -813,6 +813,8 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
     g_options->SetObserverName(wxEmptyString);
   }
   SetTime(t);
+  // The time is the measurement's from here on, whether or not the view can turn to the place.
+  SetSliderTime(t);
   if (!g_astroEngine) return;
 
   // The engine keeps its own copy of the observer: it takes the station before the place is turned
@@ -831,7 +833,6 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
     view->ResetCaches();
     view->OnTimeChanged(t);
   }
-  SetSliderTime(t);
 }
 
 void KestravonFrame::LogMessage(const wxString& text) {
