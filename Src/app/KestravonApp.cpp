@@ -24,6 +24,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/Boxes.h"
+#include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(KestravonApp, wxApp)
   EVT_KEY_DOWN(KestravonApp::OnKeyDown)
@@ -167,6 +168,7 @@ bool KestravonApp::StartUp() {
   }
 
   g_mainFrameShown = false;
+  KeepFramesOfHiddenWindows();
   auto* frame = new KestravonFrame(wxEmptyString, wxDefaultPosition, wxDefaultSize);
   g_satDatabase->UpdateStatusTexts();
 

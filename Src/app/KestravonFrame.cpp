@@ -818,6 +818,8 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
     g_options->SetObserverName(wxEmptyString);
   }
   SetTime(t);
+  // The time is the measurement's from here on, whether or not the view can turn to the place.
+  SetSliderTime(t);
   if (!g_astroEngine) return;
 
   // The engine keeps its own copy of the observer: it takes the station before the place is turned
@@ -836,7 +838,6 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
     view->ResetCaches();
     view->OnTimeChanged(t);
   }
-  SetSliderTime(t);
 }
 
 void KestravonFrame::LogMessage(const wxString& text) {

@@ -79,6 +79,8 @@ void CDynamicDlg::MoveTo(int position) {
 
 void CDynamicDlg::EndScrollAt(int position) {
   double t = TimeAt(position);
+  // A step of the mouse wheel ends a scroll action without a move before it: the title is set here too.
+  SetTitle(FormatLocalTimeOfDay(t));
   m_frame->ResetActiveViewCaches();
   m_frame->SetTimeAndRedraw(t);
   m_frame->SetFocus();

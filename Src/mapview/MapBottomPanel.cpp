@@ -245,7 +245,10 @@ void CMapBottomPanel::ApplyTimeFields(bool fromCalendar) {
 }
 
 void CMapBottomPanel::SetProgramTime(double jd) {
-  if (ViewHost* host = GetViewHost()) host->SetTime(jd);
+  if (ViewHost* host = GetViewHost()) {
+    host->SetTime(jd);
+    host->SetSliderTime(jd);
+  }
   if (CSatellitePanel* map = GetMapView()) {
     map->ResetCaches();
     map->OnTimeChanged(jd);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 // Room beside the text: the header button's frame and margins, the cell's margins.
@@ -93,7 +95,9 @@ struct Placement {
   PlaceRule rule;
   wxPoint at;            // where it was put last
   wxSize size;           // its size then, or once it had come to that place
+  wxSize client;         // its client size then
   bool mapping = false;  // put while hidden and not shown since
+  bool replacing = false;  // being fitted and placed again for a frame it was given
   // Shown and come to where it was put: what changes from now on is the user's doing. Until then the
   // toolkit and the window manager may still move it and size it as they bring it to the screen.
   bool settled = false;
@@ -127,13 +131,33 @@ void OnPlacedWindowMove(wxMoveEvent& event) {
 // window would have been placed for a size it does not keep. A window that still stands where it was
 // put and has grown to what its contents ask is placed again by the same rule; one the user has moved
 // or sized is only kept on the screen.
+//
+// The toolkit sizes a window it has not shown yet for the frame that the window last shown with the
+// same decorations had; the window manager may give it another (a dialog the user may resize has a
+// taller bottom edge than one he may not), and once it knows the toolkit keeps the client area and
+// makes the window larger or smaller by the difference. A window that stands where it was put, grown
+// or shrunk with its client area unchanged, is fitted to the screen and placed again by the same rule.
 void OnPlacedWindowSize(wxSizeEvent& event) {
   event.Skip();
   auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-  Settle(window, true);
   const auto placed = Placements().find(window);
   if (placed == Placements().end()) return;
+  Placement& p = placed->second;
+  if (p.replacing) return;
   const wxRect screen = ScreenArea(window);
+  if (window->GetPosition() == p.at && window->GetSize() != p.size &&
+      window->GetClientSize() == p.client) {
+    p.replacing = true;
+    const wxSize fitted = FitToScreen(window, screen);
+    window->Move(KeptOnScreen(p.rule(window, fitted), fitted, screen));
+    p.replacing = false;
+    p.at = window->GetPosition();
+    p.size = window->GetSize();
+    p.client = window->GetClientSize();
+    Settle(window, true);
+    return;
+  }
+  Settle(window, true);
   const wxSize size = window->GetSize();
   const wxPoint now = window->GetPosition();
   const bool asPut = now == placed->second.at && size == window->GetBestSize();
@@ -242,7 +266,60 @@ void FollowMapping(wxWindow* window) {
   g_signal_connect(widget, "map-event", G_CALLBACK(OnPlacedWindowMapped), window);
 }
 
+// A window manager lets go of a window that is hidden, and says so by setting the window's frame
+// extents to nothing. The toolkit takes any notice of a window's frame extents for the frame of every
+// window decorated alike, so after a dialog was hidden (closed, or kept for its next showing) it held
+// the next dialog's frame to be nothing: it showed that one only once the manager had answered about
+// its frame, having reported it meanwhile at the screen's top left corner and at sizes of its own (a
+// few pixels, its least size), and sized it without its title bar. What a hidden window hears about
+// its frame says nothing of frames: the toolkit's handler of those notices is held from the moment a
+// window is hidden until it is shown again.
+using HandlerIds = std::vector<gulong>;
+constexpr const char* kHeldFrameNotices = "kv-held-frame-notices";
+
+void HoldFrameNotices(GObject* object, bool hold) {
+  if (!GTK_IS_WINDOW(object) || gtk_window_get_window_type(GTK_WINDOW(object)) != GTK_WINDOW_TOPLEVEL) return;
+  static const guint notice = g_signal_lookup("property-notify-event", GTK_TYPE_WIDGET);
+  auto* held = static_cast<HandlerIds*>(g_object_get_data(object, kHeldFrameNotices));
+  if (hold && !held) {
+    auto ids = std::make_unique<HandlerIds>();
+    while (const gulong id = g_signal_handler_find(
+               object, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED), notice, 0, nullptr, nullptr,
+               nullptr)) {
+      g_signal_handler_block(object, id);
+      ids->push_back(id);
+    }
+    g_object_set_data_full(object, kHeldFrameNotices, ids.release(),
+                           [](gpointer data) { delete static_cast<HandlerIds*>(data); });
+  } else if (!hold && held) {
+    for (const gulong id : *held) g_signal_handler_unblock(object, id);
+    g_object_set_data(object, kHeldFrameNotices, nullptr);
+  }
+}
+
+template <bool hold>
+gboolean OnWindowMapChange(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count > 0 && G_VALUE_HOLDS_OBJECT(&values[0])) HoldFrameNotices(G_OBJECT(g_value_get_object(&values[0])), hold);
+  return TRUE;  // stays for every later emission
+}
+
+}  // namespace
+
+void KeepFramesOfHiddenWindows() {
+  static const bool installed = [] {
+    g_signal_add_emission_hook(g_signal_lookup("unmap", GTK_TYPE_WIDGET), 0, OnWindowMapChange<true>, nullptr,
+                               nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnWindowMapChange<false>, nullptr,
+                               nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+namespace {
+
 void Place(wxWindow* window, const PlaceRule& rule) {
+  KeepFramesOfHiddenWindows();
   if (IsGtkOwnDialog(window)) {
     // GTK itself centres it over its parent.
     KeepGtkDialogOnScreen(window);
@@ -260,7 +337,8 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   auto& placements = Placements();
   const bool known = placements.count(window) > 0;
   const bool shown = window->IsShown();
-  placements[window] = Placement{rule, window->GetPosition(), window->GetSize(), !shown, shown};
+  placements[window] = Placement{rule, window->GetPosition(), window->GetSize(), window->GetClientSize(), !shown,
+                                 false, shown};
   FollowMapping(window);
   if (known) return;
   window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);

@@ -23,6 +23,10 @@ Control* AtLeastBest(Control* control, const wxSize& wanted = wxDefaultSize) {
 // it. GTK's own file and folder choosers stay where GTK puts them, over their parent, but are made to
 // fit the screen and kept on it.
 
+// Keeps the toolkit's knowledge of window frames through the hiding of a window (placing a window
+// does it too). Called once the toolkit runs, before any window is hidden.
+void KeepFramesOfHiddenWindows();
+
 // Moves a top-level window to `where` (its top left corner), shifted as little as needed to lie
 // whole on the screen.
 void MoveOnScreen(wxWindow* window, const wxPoint& where);

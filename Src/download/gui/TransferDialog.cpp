@@ -11,6 +11,7 @@
 #include <wx/settings.h>
 #include <wx/time.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/SafeFormat.h"
@@ -24,6 +25,16 @@ namespace {
 constexpr int kGaugeRange = 101;
 
 wxString Tr(const char* key) { return TranslateKey(key); }
+
+// The gauge's value where a job that did not complete stopped: the share of the file received by
+// then. A reply that was no file (a refusal, a redirection, a page of the server's) brought none of
+// it, and without its length nothing tells how far it came.
+int StoppedAt(const wxCurlProgressBaseEvent* last, long responseCode) {
+  if (!last || responseCode < 200 || responseCode > 299) return 0;
+  const double total = last->GetTotalBytes();
+  if (!(total > 0)) return 0;
+  return static_cast<int>(std::min(100.0, std::max(0.0, last->GetTransferredBytes() / total * 100.0)));
+}
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(wxCurlTransferDialog, wxDialog)
@@ -251,7 +262,8 @@ void wxCurlTransferDialog::OnLoginFinish(wxCurlLoginFinishEvent& event) {
   if (!event.GetMessage().empty()) {
     status_->SetLabel(event.GetMessage());
     AppendListLine(Tr("DownloadDlg_loginfail") + " - " + event.GetSourceName() + " - " + event.GetMessage());
-    gauge_->SetValue(kGaugeRange);
+    // Refused at the door: nothing of the source's files came.
+    gauge_->SetValue(0);
   } else {
     status_->SetLabel(Tr("DownloadDlg_loginsuccess"));
   }
@@ -265,6 +277,8 @@ void wxCurlTransferDialog::OnBeginPerform(wxCurlBeginPerformEvent& event) {
   file_->SetLabel(job.GetFileName());
   status_->SetLabel(Tr("DownloadDlg_download") + "...");
   if (speed_) speed_->SetLabel(wxString());
+  // The share received is this job's from now on.
+  lastProgress_.reset();
   gauge_->Pulse();
 }
 
@@ -287,11 +301,13 @@ void wxCurlTransferDialog::UpdateLabels(const wxCurlProgressBaseEvent& event) {
 
 void wxCurlTransferDialog::OnEndPerform(wxCurlEndPerformEvent& event) {
   if (lastProgress_) UpdateLabels(*lastProgress_);
-  gauge_->SetValue(kGaugeRange);
   transferComplete_ = true;
   const long code = event.GetResponseCode();
   // A 2xx reply whose body was refused (cut short, broken archive) or could not be saved is a failure too.
   resultCode_ = code >= 200 && code <= 299 && event.GetMessage().empty() ? 0 : 2;
+  // Full for a job done; one that failed or was stopped shows where it stopped.
+  const bool done = resultCode_ == 0 && !(thread_ && thread_->IsAborting());
+  gauge_->SetValue(done ? kGaugeRange : StoppedAt(lastProgress_.get(), code));
   if (speed_) speed_->SetLabel(wxString());
 
   const DownloadJob& job = event.GetJob();

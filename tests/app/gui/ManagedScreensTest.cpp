@@ -10,11 +10,13 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -22,8 +24,10 @@
 #include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "KeyboardSupport.h"
 #include "LayoutCheck.h"
 #include "ViewPages.h"
+#include "analysis/ElementsChartDlg.h"
 #include "app/CalcPage.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
@@ -37,6 +41,12 @@
 #include "predictions/PassSearch.h"
 #include "predictions/TableColumns.h"
 #include "settings/FirmLayout.h"
+#include "settings/IntVar.h"
+#include "settings/Options.h"
+#include "settings/SettingControls.h"
+
+// Last: the window system's names would clash with those above.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -219,6 +229,184 @@ TEST_F(NetbookScreen, EveryDialogLiesOnTheScreenAndOptionsOpensWithoutAWarning) 
 // A small laptop's screen: the manager's frame takes the room of a title bar from what a window that
 // fills the screen's height may ask for.
 struct LaptopScreen : ManagedScreen {};
+
+// A laptop of 1366 x 768 pixels whose desktop draws everything a quarter larger: the program sees a
+// screen of 1093 x 614.
+struct ScaledLaptopScreen : ManagedScreen {};
+
+// ---- Where dialogs open ----
+
+// Where the frame of a shown dialog of that size belongs: at `place` (its frame's top left corner) or,
+// without one, centred over the main window's frame; in both cases moved as little as needed to lie
+// on the work area.
+wxPoint Belongs(const wxSize& size, const wxPoint& place = wxDefaultPosition) {
+  const wxRect area = WorkArea(), main = ShownRect(g_mainFrame);
+  wxPoint at = place;
+  if (place == wxDefaultPosition)
+    at = wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2);
+  at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+  at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+  return at;
+}
+
+// What a pager asks the window manager for on the user's behalf: the window's frame moved there.
+void MoveAsTheUser(wxWindow* window, const wxPoint& to) {
+  GdkWindow* shown = gtk_widget_get_window(window->GetHandle());
+  Display* display = GDK_WINDOW_XDISPLAY(shown);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = GDK_WINDOW_XID(shown);
+  event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12);  // x and y, from a pager, the window's gravity
+  event.xclient.data.l[1] = to.x;
+  event.xclient.data.l[2] = to.y;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+// The Select... of the satellites shown on the calculations page.
+CButtonCtrl* ShownSatelliteSourceButton(wxWindow* page) {
+  CButtonCtrl* found = nullptr;
+  std::function<void(wxWindow*)> look = [&](wxWindow* w) {
+    auto* button = dynamic_cast<CButtonCtrl*>(w);
+    if (!found && button && button->GetVar() && button->IsShownOnScreen() &&
+        button->GetVar()->GetName().EndsWith("SatSrc"))
+      found = button;
+    for (wxWindow* child : w->GetChildren()) look(child);
+  };
+  look(page);
+  return found;
+}
+
+// The database dialog and the orbit-evolution chart on a screen about as tall as they are, under the
+// window manager: from every place that opens them, on their first showing and again after another
+// dialog was closed (the options dialog, kept for its next showing; the database dialog, destroyed
+// only once the loop is idle), each lies whole on the work area, centred over the main window or
+// where the user left it, as far as the work area allows. The user's move applies from the next
+// showing; a stored size taller than the screen is made to fit. Nothing is written on the error
+// output meanwhile.
+void ExpectDialogsPlacedOnEveryShowing() {
+  COptions& o = *g_options;
+  ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give the database dialog no place";
+  apptest::DialogPlaces places;
+  wxWindow* calc = g_mainFrame->GetCalcPage();
+  const auto opener = [&](const std::string& title) -> const apptest::DialogPlace* {
+    for (const apptest::DialogPlace& place : places.All())
+      if (place.Title() == title) return &place;
+    ADD_FAILURE() << "no place \"" << title << "\"";
+    return nullptr;
+  };
+  struct Opener {
+    std::string name;
+    const apptest::DialogPlace* place;  // null for the calculations page's button
+    std::function<void()> open;         // runs the dialog modally
+    std::type_index dialog;
+  };
+  std::vector<Opener> openers;
+  for (const char* title : {"main menu database", "map list database", "map list orbit_evolution",
+                            "map pop-up orbit_evolution", "sky pop-up orbit_evolution",
+                            "chart pop-up orbit_evolution", "main menu options"}) {
+    const apptest::DialogPlace* place = opener(title);
+    if (!place) return;
+    openers.push_back({title, place, place->open, place->dialogs.front()});
+  }
+  openers.push_back({"calculations page Select...", nullptr,
+                     [calc] {
+                       CButtonCtrl* select = ShownSatelliteSourceButton(calc);
+                       ASSERT_NE(select, nullptr) << "no Select... beside the satellites";
+                       kvtest::Click(select);
+                     },
+                     typeid(CSatDlg)});
+  const auto find = [&](const std::string& name) -> const Opener& {
+    for (const Opener& o : openers)
+      if (o.name == name) return o;
+    return openers.front();
+  };
+
+  // Opens the dialog from there and ends it with Escape once it has come to rest, as the user ends it;
+  // the user first moves it when asked. Returns where its frame stood, an empty rectangle when it did
+  // not come.
+  const auto showing = [&](const Opener& from, const wxPoint& moveTo = wxDefaultPosition) {
+    if (from.place) {
+      EXPECT_TRUE(places.Show(*from.place)) << from.name << ": the page does not come";
+    } else {
+      wxNotebook* book = g_mainFrame->GetNotebook();
+      book->SetSelection(book->FindPage(calc));
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return calc->IsShownOnScreen(); }));
+    }
+    wxRect shown;
+    bool right = false;
+    kvtest::WhileOpen act([&](wxDialog* dialog) {
+      right = std::type_index(typeid(*dialog)) == from.dialog;
+      EXPECT_TRUE(apptest::WaitUntilSettled(dialog)) << from.name << ": the dialog does not come to rest";
+      shown = ShownRect(dialog);
+      if (moveTo != wxDefaultPosition) {
+        MoveAsTheUser(dialog, moveTo);
+        EXPECT_TRUE(kvtest::WaitUntil([&] { return ShownRect(dialog).GetPosition() == moveTo; }))
+            << "the manager did not move it: at " << RectText(ShownRect(dialog));
+        EXPECT_TRUE(apptest::WaitUntilSettled(dialog));
+      }
+      kvtest::PressKey(WXK_ESCAPE);
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return !dialog->IsModal(); })) << from.name << ": Escape left it open";
+    });
+    from.open();
+    EXPECT_TRUE(act.dialog && act.hadKeyboard) << from.name << ": no dialog with the keyboard";
+    EXPECT_TRUE(right) << from.name << ": another dialog came";
+    return shown;
+  };
+
+  const auto expectAt = [](const std::string& what, const wxRect& shown, const wxPoint& place) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(WorkArea().Contains(shown)) << RectText(shown) << " is not whole on the work area "
+                                            << RectText(WorkArea());
+    const wxPoint belongs = Belongs(shown.GetSize(), place);
+    EXPECT_NEAR(shown.x, belongs.x, 1) << "at " << RectText(shown) << ", not at " << belongs.x << "," << belongs.y;
+    EXPECT_NEAR(shown.y, belongs.y, 1) << "at " << RectText(shown) << ", not at " << belongs.x << "," << belongs.y;
+  };
+
+  kvtest::ErrorOutput errors;
+  // Each opener twice, the options dialog (or, for the chart, the database dialog) shown between.
+  const Opener& options = find("main menu options");
+  const Opener& database = find("main menu database");
+  for (const Opener& from : openers) {
+    SCOPED_TRACE(from.name);
+    const Opener& between = from.dialog == typeid(ElementsChartDlg) ? database : options;
+    expectAt("first showing", showing(from), wxDefaultPosition);
+    if (::testing::Test::HasFatalFailure()) return;
+    expectAt(between.name, showing(between), wxDefaultPosition);
+    expectAt("second showing, after " + between.name, showing(from), wxDefaultPosition);
+  }
+
+  // The user's move: kept from the next showing on, whichever place opens it; the settings hold it.
+  const wxRect area = WorkArea();
+  const wxPoint moved(area.x + 20, area.y + std::max(0, area.height - 600) / 3);
+  showing(database, moved);
+  EXPECT_EQ(wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value), moved) << "the user's place is not stored";
+  for (const char* name : {"calculations page Select...", "map list database", "main menu database"}) {
+    expectAt(std::string("after the user's move, from ") + name, showing(find(name)), moved);
+    showing(options);
+  }
+
+  // A stored size taller than the work area: the dialog is made to fit, and the stored size stays.
+  o.SatDlgXPos->SetValue(wxDefaultCoord);
+  o.SatDlgYPos->SetValue(wxDefaultCoord);
+  o.SatDlgHeight->SetValue(area.height + 100);
+  const wxRect fitted = showing(database);
+  EXPECT_LE(fitted.height, area.height) << "not made to fit the screen";
+  expectAt("stored taller than the screen", fitted, wxDefaultPosition);
+  EXPECT_EQ(o.SatDlgHeight->value, area.height + 100);
+
+  EXPECT_EQ(errors.Text(), "") << "written on the error output";
+}
+
+TEST_F(NetbookScreen, TheDatabaseDialogAndTheOrbitChartOpenWholeAndCentredOnEveryShowing) {
+  ExpectDialogsPlacedOnEveryShowing();
+}
+
+TEST_F(ScaledLaptopScreen, TheDatabaseDialogAndTheOrbitChartOpenWholeAndCentredOnEveryShowing) {
+  ExpectDialogsPlacedOnEveryShowing();
+}
 
 TEST_F(LaptopScreen, EveryDialogLiesOnTheScreenAndOptionsOpensWithoutAWarning) {
   ExpectEveryDialogOnTheScreenOptionsWithoutAWarning();

@@ -310,6 +310,8 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
   // What came was refused, rather than not written: the line says so.
   const std::set<std::string> refusedBodies = {"cutzip",   "emptyzip", "endless", "htmlpage",
                                                "cutplain", "cutname",  "badbytes", "htmlzip"};
+  // Replies that announce no length.
+  const std::set<std::string> unknownLength = {"endless", "cutplain", "cutname"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fault) + (c.names ? " for the magnitude file" : ""));
     if (std::string(c.fault) == "refused")
@@ -347,7 +349,14 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
     EXPECT_EQ(line.Find(" - The received file was refused: ") != wxNOT_FOUND, refusedBodies.count(c.fault) > 0) << line;
     EXPECT_EQ(line.Find("could not be saved"), wxNOT_FOUND) << line;
     EXPECT_EQ(dlg->run.status, "Failed");
-    EXPECT_EQ(dlg->run.gauge, 101);
+    // Never full: as far as the file came, all of it only where it came whole and was then refused;
+    // nothing from an error reply, no connection, or a reply without a length.
+    if (refusedBodies.count(c.fault) && !unknownLength.count(c.fault))
+      EXPECT_EQ(dlg->run.gauge, 100);
+    else if (std::string(c.fault) == "shortbody")
+      EXPECT_LT(dlg->run.gauge, 100);
+    else
+      EXPECT_EQ(dlg->run.gauge, 0);
     EXPECT_EQ(dlg->run.result, 2);
     EXPECT_EQ(ReadFile(Dated(base)), "today's good copy");
     EXPECT_EQ(ReadFile(elsetDir_ + "/" + base + "_2001_01_01.txt"), "an older copy");

@@ -1,6 +1,7 @@
 // The progress dialog's handlers fed the thread's events directly: what each shows, the gauge,
 // the result lines and the result the dialog ends with.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
@@ -89,7 +90,7 @@ TEST_F(TransferDialogTest, EventsOfARunShowTheJobAndListTheResults) {
   wxCurlLoginFinishEvent refused(kTransferEventId, "SpaceTrack", "Couldn't connect to server");
   d->OnLoginFinish(refused);
   EXPECT_EQ(d->GetStatusText(), "Couldn't connect to server");
-  EXPECT_EQ(d->GetGauge()->GetValue(), 101);
+  EXPECT_EQ(d->GetGauge()->GetValue(), 0);
   wxCurlEndPerformEvent failed(kTransferEventId, "The server answered with HTTP status 404", 404, Job());
   d->OnEndPerform(failed);
   EXPECT_EQ(d->GetStatusText(), "Failed");
@@ -101,6 +102,55 @@ TEST_F(TransferDialogTest, EventsOfARunShowTheJobAndListTheResults) {
   EXPECT_EQ(lines[2],
             "Failed - http://host/NORAD/elements/Weather.txt -> weather_2011_03_09.txt - The server answered "
             "with HTTP status 404");
+}
+
+// The gauge at the end of a job: full for a job done; for one that failed or was stopped, where it
+// stopped, as drawn: the share of the file received until then; none after an error reply, a refused
+// login, or a reply whose length was never known. A job's share is its own, not that of the job before.
+TEST_F(TransferDialogTest, TheGaugeShowsWhereAJobStopped) {
+  struct Case {
+    const char* name;
+    double total, received;  // the job's last progress; a total below 0: none came
+    long code;
+    const char* message;
+    bool stopped;  // by the user, as the run was going
+    int gauge;
+  } const cases[] = {
+      {"done", 1000, 1000, 200, "", false, 101},
+      {"cut short", 1000, 400, 200, "Transferred a partial file", false, 40},
+      {"stopped by the user", 1000, 250, 200, "", true, 25},
+      {"received whole, then refused", 1000, 1000, 200, "The received file was refused: no element set", false, 100},
+      {"an error reply", 22, 22, 404, "The server answered with HTTP status 404", false, 0},
+      {"no connection", -1, -1, 0, "Couldn't connect to server", false, 0},
+      {"no length", 0, 5000, 200, "The received file was refused: incomplete", false, 0},
+      {"no progress of its own", -1, -1, 200, "Transferred a partial file", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = Dialog();
+    // A job before it got half way: its share is not this job's.
+    wxCurlDownloadEvent before(kTransferEventId, nullptr, 1000, 500, "http://host/before");
+    d->OnDownload(before);
+    wxCurlBeginPerformEvent begin(kTransferEventId, Job());
+    d->OnBeginPerform(begin);
+    if (c.total >= 0) {
+      wxCurlDownloadEvent progress(kTransferEventId, nullptr, c.total, c.received, "http://host/x");
+      d->OnDownload(progress);
+    }
+    if (c.stopped) d->GetThread()->Abort();
+    wxCurlEndPerformEvent end(kTransferEventId, c.message, c.code, Job());
+    d->OnEndPerform(end);
+    EXPECT_EQ(d->GetGauge()->GetValue(), c.gauge);
+    // As the toolkit draws it.
+    EXPECT_NEAR(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(d->GetGauge()->GetHandle())), c.gauge / 101.0, 1e-9);
+  }
+  // A refused login: nothing of the source's files came.
+  auto d = Dialog();
+  wxCurlDownloadEvent progress(kTransferEventId, nullptr, 1000, 700, "http://host/x");
+  d->OnDownload(progress);
+  wxCurlLoginFinishEvent refused(kTransferEventId, "SpaceTrack", "Couldn't connect to server");
+  d->OnLoginFinish(refused);
+  EXPECT_EQ(d->GetGauge()->GetValue(), 0);
 }
 
 // A result wider than the list is wrapped onto rows the list shows whole, a word wider than a row (a
