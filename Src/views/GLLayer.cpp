@@ -153,7 +153,7 @@ LabelPlacer* CGLRenderLayer::GetLabelPlacer() const {
 
 bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double order, const LabelBox& anchor,
                                 const std::string& text, const float colour[3], double scale, bool stayAbove,
-                                std::vector<LabelSide> sides) {
+                                std::vector<LabelSide> sides, std::string key) {
   GLTextFont* font = GetTextFont();
   LabelPlacer* placer = GetLabelPlacer();
   if (!font || !placer || text.empty()) return false;
@@ -171,10 +171,14 @@ bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double
   request.scale = scale;
   request.wordSpace = font->WordSpace(scale);
   request.stayAbove = stayAbove;
+  // Where nothing but the chart's frame lies beyond the horizon, a text that finds no place inside
+  // it may reach out there rather than be left out.
+  if (auto* view = dynamic_cast<CSatelliteCoinPanel*>(GetOwner())) request.mayCrossHorizon = !view->KeepsHorizonTextsAbove();
   // What orients the observer shows in every picture: the selected satellite's name, the one text
   // looked for; the compass letters; its rise and set captions, which tell where to look and when.
   request.mustShow = rank == LabelRank::SelectedName || rank == LabelRank::Compass || rank == LabelRank::RiseSet;
   request.sides = std::move(sides);
+  request.key = std::move(key);
   placer->Submit(std::move(request));
   return true;
 }

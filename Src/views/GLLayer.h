@@ -42,10 +42,10 @@ class CGLRenderLayer : public SoFaceSet {
   // at `scale`, to stand next to `anchor` (pixels). A text whose point lies outside the window (its
   // border included), or that the font does not draw, is not handed on. False when it was not. The
   // selected satellite's name, the compass letters and the selected satellite's rise and set captions
-  // must show (LabelRequest::mustShow).
+  // must show (LabelRequest::mustShow). `key` names what the text belongs to (LabelRequest::key).
   bool SubmitText(const PixelSpace& pixels, LabelRank rank, double order, const LabelBox& anchor,
                   const std::string& text, const float colour[3], double scale = 1.0, bool stayAbove = true,
-                  std::vector<LabelSide> sides = {});
+                  std::vector<LabelSide> sides = {}, std::string key = {});
 
  protected:
   ~CGLRenderLayer() override = default;

@@ -7,14 +7,15 @@
 
 namespace {
 
-// Which texts are one from frame to frame: the same words of the same kind. A time label stays the
-// same text when it is no longer one of the two nearest the satellite, and a satellite's name when
-// the satellite is selected.
+// Which texts are one from frame to frame: those of the same kind that belong to the same thing (or,
+// where the caller does not say what they belong to, that have the same words). A time label stays
+// the same text when it is no longer one of the two nearest the satellite, and a satellite's name
+// when the satellite is selected.
 std::string Identity(const LabelRequest& request) {
   LabelRank kind = request.rank;
   if (kind == LabelRank::SelectedName) kind = LabelRank::SatelliteName;
   if (kind == LabelRank::NearTimeLabel) kind = LabelRank::TimeLabel;
-  return static_cast<char>('a' + static_cast<int>(kind)) + request.text;
+  return static_cast<char>('a' + static_cast<int>(kind)) + (request.key.empty() ? "w" + request.text : "k" + request.key);
 }
 
 bool StandsAlone(LabelRank rank) { return rank == LabelRank::Compass || rank == LabelRank::RiseSet; }
@@ -34,6 +35,31 @@ void Away(LabelSide side, int& dx, int& dy) {
 
 bool LabelBox::Within(const LabelBox& outer) const {
   return left >= outer.left && right <= outer.right && bottom >= outer.bottom && top <= outer.top;
+}
+
+bool LabelSegment::Meets(const LabelBox& box, double margin) const {
+  // The part of the segment inside the grown box, as a span of its parameter (Liang and Barsky).
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - (box.left - margin), (box.right + margin) - x1, y1 - (box.bottom - margin),
+                       (box.top + margin) - y1};
+  double t0 = 0.0, t1 = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (!(q[i] >= 0.0)) return false;  // parallel to that edge and outside it (or not a number)
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (!(t0 <= t1)) return false;
+  }
+  // A part that runs along an edge, or only touches it, leaves the inside clear: the middle of the
+  // part tells.
+  const double t = (t0 + t1) / 2.0, x = x1 + t * dx, y = y1 + t * dy;
+  return x > box.left - margin && x < box.right + margin && y > box.bottom - margin && y < box.top + margin;
 }
 
 const std::vector<LabelSide>& LabelPlacer::UsualSides() {
@@ -85,6 +111,8 @@ LabelBox LabelPlacer::Candidate(const LabelBox& anchor, const LabelBox& extent, 
 }
 
 void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wrapsAcross) {
+  // Another window size moves every point: nothing of the last placement holds.
+  if (width != m_width || height != m_height || wrapsAcross != m_wraps) Forget();
   m_width = width;
   m_height = height;
   m_wraps = wrapsAcross;
@@ -95,6 +123,8 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_marks.clear();
   m_avoided.clear();
   m_avoidedSearch.clear();
+  m_lines.clear();
+  m_lineSearch.clear();
   m_placed.clear();
   m_placedPoints.clear();
   m_placedRoom.clear();
@@ -109,6 +139,20 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   for (std::vector<size_t>& cell : m_cells) cell.clear();
   m_avoidedCells.resize(m_cells.size());
   for (std::vector<size_t>& cell : m_avoidedCells) cell.clear();
+  m_lineCells.resize(m_cells.size());
+  for (std::vector<size_t>& cell : m_lineCells) cell.clear();
+  if (m_lastCells.size() != m_cells.size()) {
+    m_lastCells.assign(m_cells.size(), {});
+    m_lastBoxes.clear();
+    m_lastIdentities.clear();
+  }
+}
+
+void LabelPlacer::Forget() {
+  m_remembered.clear();
+  m_lastBoxes.clear();
+  m_lastIdentities.clear();
+  for (std::vector<size_t>& cell : m_lastCells) cell.clear();
 }
 
 void LabelPlacer::Cells(const LabelBox& box, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const {
@@ -161,6 +205,28 @@ void LabelPlacer::Avoid(const LabelBox& box) {
   m_avoidedSearch.push_back(0u);
 }
 
+void LabelPlacer::AvoidLine(double x1, double y1, double x2, double y2) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  // Only where it may meet a text: within the window from bottom to top, and across it unless the
+  // window wraps.
+  const double low = std::min(y1, y2) - kLineRoom, high = std::max(y1, y2) + kLineRoom;
+  if (high < 0.0 || low > m_height) return;
+  if (!m_wraps && (std::max(x1, x2) + kLineRoom < 0.0 || std::min(x1, x2) - kLineRoom > m_width)) return;
+  // In pieces no longer than a cell, each filed under the few cells round it rather than a long
+  // piece under every cell of its bounds.
+  const double length = std::hypot(x2 - x1, y2 - y1);
+  const int pieces = std::max(1, static_cast<int>(std::min(std::ceil(length / kCell), 4096.0)));
+  for (int k = 0; k < pieces; ++k) {
+    const double a = static_cast<double>(k) / pieces, b = static_cast<double>(k + 1) / pieces;
+    const LabelSegment piece{x1 + (x2 - x1) * a, y1 + (y2 - y1) * a, x1 + (x2 - x1) * b, y1 + (y2 - y1) * b};
+    File(LabelBox{std::min(piece.x1, piece.x2) - kLineRoom, std::min(piece.y1, piece.y2) - kLineRoom,
+                  std::max(piece.x1, piece.x2) + kLineRoom, std::max(piece.y1, piece.y2) + kLineRoom},
+         m_lineCells, m_lines.size());
+    m_lines.push_back(piece);
+    m_lineSearch.push_back(0u);
+  }
+}
+
 void LabelPlacer::Submit(LabelRequest request) { m_requests.push_back(std::move(request)); }
 
 LabelBox LabelPlacer::Nearest(const LabelBox& box, double x) const {
@@ -182,6 +248,17 @@ bool LabelPlacer::MeetsAcross(const LabelBox& box, const LabelBox& other, double
   return false;
 }
 
+bool LabelPlacer::LineMeets(const LabelSegment& line, const LabelBox& box) const {
+  if (!m_wraps || m_width <= 0) return line.Meets(box, kLineRoom);
+  const double middle = (line.x1 + line.x2) / 2.0;
+  const double shift = std::round((middle - (box.left + box.right) / 2.0) / m_width) * m_width;
+  for (int k = -1; k <= 1; ++k) {
+    const double d = shift - k * static_cast<double>(m_width);
+    if (LabelSegment{line.x1 - d, line.y1, line.x2 - d, line.y2}.Meets(box, kLineRoom)) return true;
+  }
+  return false;
+}
+
 bool LabelPlacer::Allowed(const LabelBox& box, const LabelRequest& request, bool overMarks) const {
   if (m_wraps) {
     // A text as wide as the strip would touch its own copy.
@@ -194,17 +271,18 @@ bool LabelPlacer::Allowed(const LabelBox& box, const LabelRequest& request, bool
   return true;
 }
 
-bool LabelPlacer::ClearOfTexts(const LabelBox& box, const LabelRequest& request) const {
+bool LabelPlacer::ClearOfTexts(const LabelBox& box, const LabelRequest& request, double margin) const {
   // The placed texts near enough to matter: those in the cells the box reaches into, grown by the
   // most room any text keeps.
-  const double room = Room(request);
-  const double reach = std::max(room, m_widestRoom);
+  const double room = Room(request) + margin;
+  const double reach = std::max(room, m_widestRoom + margin);
   int c0, c1, r0, r1;
-  CellsNear(LabelBox{box.left - reach, box.bottom - kSpacing, box.right + reach, box.top + kSpacing}, c0, c1, r0, r1);
+  CellsNear(LabelBox{box.left - reach, box.bottom - kSpacing - margin, box.right + reach, box.top + kSpacing + margin}, c0,
+            c1, r0, r1);
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c)
       for (size_t k : m_cells[Cell(r, c)])
-        if (Meets(box, m_placed[k].box, std::max(room, m_placedRoom[k]), kSpacing)) return false;
+        if (Meets(box, m_placed[k].box, std::max(room, m_placedRoom[k] + margin), kSpacing + margin)) return false;
   return true;
 }
 
@@ -220,28 +298,44 @@ bool LabelPlacer::Fits(const LabelBox& box, const LabelRequest& request, bool ov
   return Allowed(box, request, overMarks) && ClearOfTexts(box, request) && AboveWhereItMust(box, request);
 }
 
-void LabelPlacer::NearAvoided(const LabelBox& region, std::vector<size_t>& found) {
-  found.clear();
-  if (m_avoided.empty()) return;
-  // An area in several of the cells is listed once: the areas met in this search carry its number.
+void LabelPlacer::NearAvoided(const LabelBox& region) {
+  m_nearAvoided.clear();
+  m_nearLines.clear();
+  if (m_avoided.empty() && m_lines.empty()) return;
+  // An area or a piece in several of the cells is listed once: those met in this search carry its
+  // number.
   if (++m_search == 0) {
     std::fill(m_avoidedSearch.begin(), m_avoidedSearch.end(), 0u);
+    std::fill(m_lineSearch.begin(), m_lineSearch.end(), 0u);
     m_search = 1;
   }
   int c0, c1, r0, r1;
   CellsNear(region, c0, c1, r0, r1);
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c)
+    for (int c = c0; c <= c1; ++c) {
       for (size_t k : m_avoidedCells[Cell(r, c)]) {
         if (m_avoidedSearch[k] == m_search) continue;
         m_avoidedSearch[k] = m_search;
-        if (Meets(region, m_avoided[k], 0.0, 0.0)) found.push_back(k);
+        if (Meets(region, m_avoided[k], 0.0, 0.0)) m_nearAvoided.push_back(k);
       }
+      for (size_t k : m_lineCells[Cell(r, c)]) {
+        if (m_lineSearch[k] == m_search) continue;
+        m_lineSearch[k] = m_search;
+        if (LineMeets(m_lines[k], region)) m_nearLines.push_back(k);
+      }
+    }
 }
 
-const LabelSide* LabelPlacer::RememberedSide(const LabelRequest& request, double x, double y,
-                                             const std::vector<LabelSide>& sides) const {
-  const auto found = m_remembered.find(Identity(request));
+bool LabelPlacer::HidesNear(const LabelBox& box) const {
+  for (size_t k : m_nearAvoided)
+    if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
+  for (size_t k : m_nearLines)
+    if (LineMeets(m_lines[k], box)) return true;
+  return false;
+}
+
+const LabelPlacer::Remembered* LabelPlacer::Recall(const std::string& identity, double x, double y) const {
+  const auto found = m_remembered.find(identity);
   if (found == m_remembered.end()) return nullptr;
   // A point that jumped (the view turned to another place, or was mirrored) starts afresh: its
   // surroundings are all new, and nothing is seen to move.
@@ -255,16 +349,58 @@ const LabelSide* LabelPlacer::RememberedSide(const LabelRequest& request, double
       best = d;
     }
   }
-  if (!nearest || std::find(sides.begin(), sides.end(), nearest->side) == sides.end()) return nullptr;
-  return &nearest->side;
+  return nearest;
 }
 
-bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, LabelBox& box,
-                            double& x, double& y, LabelSide& side) const {
+double LabelPlacer::ReturnMargin(const LabelRequest& request) { return std::max(kSpacing, request.wordSpace); }
+
+bool LabelPlacer::TakenLast(const LabelBox& box, const std::string& identity) const {
+  if (m_lastBoxes.empty()) return false;
+  int c0, c1, r0, r1;
+  CellsNear(box, c0, c1, r0, r1);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      for (size_t k : m_lastCells[Cell(r, c)])
+        if (Meets(box, m_lastBoxes[k], 0.0, 0.0) && m_lastIdentities[k] != identity) return true;
+  return false;
+}
+
+void LabelPlacer::PreferNearLast(const LabelRequest& request, const std::string& identity, const LabelBox& own,
+                                 std::vector<LabelSide>& sides, size_t from) const {
+  if (from >= sides.size()) return;
+  struct Choice {
+    LabelSide side;
+    bool taken;
+    double distance;
+  };
+  std::vector<Choice> choices;
+  for (size_t i = from; i < sides.size(); ++i) {
+    double x, y;
+    const LabelBox box = Candidate(request.anchor, request.extent, sides[i], kGap, x, y);
+    // In whole heights of the text: a side a few pixels farther keeps its place in the usual order.
+    const LabelBox near = Nearest(own, (box.left + box.right) / 2.0);
+    const double distance = std::hypot((box.left + box.right - near.left - near.right) / 2.0,
+                                       (box.bottom + box.top - near.bottom - near.top) / 2.0);
+    choices.push_back(Choice{sides[i], TakenLast(box, identity), std::floor(distance / request.extent.Height())});
+  }
+  std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
+    if (a.taken != b.taken) return b.taken;
+    return a.distance < b.distance;
+  });
+  for (size_t i = from; i < sides.size(); ++i) sides[i] = choices[i - from].side;
+}
+
+bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, bool kept,
+                            bool clearOfDrawn, double reach, LabelBox& box, double& x, double& y, LabelSide& side) {
   const LabelBox& a = request.anchor;
-  double best = std::numeric_limits<double>::infinity();
+  const double limit = kGap + reach;
+  // The nearest place of each side, and of the kept one.
+  double best = std::numeric_limits<double>::infinity(), keptGap = best;
+  LabelBox keptBox;
+  double keptX = 0.0, keptY = 0.0;
   std::vector<double> gaps;
-  for (LabelSide s : sides) {
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const LabelSide s = sides[i];
     int dx, dy;
     Away(s, dx, dy);
     // The gaps at which the text's leading edge has just passed an obstacle on its way out: only
@@ -275,7 +411,7 @@ bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<Label
                        : dx < 0 ? a.left - o.left + across
                        : dy > 0 ? o.top + along - a.top
                                 : a.bottom - o.bottom + along;
-      if (!(g > kGap)) return;
+      if (!(g > kGap) || g > limit) return;
       gaps.push_back(g);
       // And a hair farther, in case the sums' rounding leaves the two overlapping by a hair.
       gaps.push_back(g + 1e-9);
@@ -283,19 +419,48 @@ bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<Label
     for (const LabelBox& r : m_reserved) past(Nearest(r, (a.left + a.right) / 2.0), 0.0, 0.0);
     for (const PlacedLabel& p : m_placed)
       past(Nearest(p.box, (a.left + a.right) / 2.0), RoomBeside(request, p.request), kSpacing);
+    if (clearOfDrawn) {
+      // What is drawn within reach: the areas' far edges, and a pixel at a time past a line.
+      double fx, fy;
+      const LabelBox farthest = Candidate(a, request.extent, s, limit + 1.0, fx, fy);
+      const LabelBox region{std::min(farthest.left, a.left), std::min(farthest.bottom, a.bottom),
+                            std::max(farthest.right, a.right), std::max(farthest.top, a.top)};
+      NearAvoided(region);
+      for (size_t k : m_nearAvoided) past(Nearest(m_avoided[k], (a.left + a.right) / 2.0), 0.0, 0.0);
+      if (!m_nearLines.empty())
+        for (double g = kGap + 1.0; g <= limit; g += 1.0) gaps.push_back(g);
+    }
     std::sort(gaps.begin(), gaps.end());
     for (double g : gaps) {
       if (g >= best) break;
       double cx, cy;
       const LabelBox candidate = Candidate(a, request.extent, s, g, cx, cy);
       if (!Fits(candidate, request, request.overMarks)) continue;
-      best = g;
-      box = candidate;
-      x = cx;
-      y = cy;
-      side = s;
+      if (clearOfDrawn && HidesNear(candidate)) continue;
+      if (kept && i == 0) {
+        keptGap = g;
+        keptBox = candidate;
+        keptX = cx;
+        keptY = cy;
+      }
+      if (g < best) {
+        best = g;
+        box = candidate;
+        x = cx;
+        y = cy;
+        side = s;
+      }
       break;
     }
+  }
+  // The side it stood on keeps it unless another is much nearer its point: a place that shifts
+  // with what moves round it never makes it jump from side to side.
+  if (kept && keptGap < std::numeric_limits<double>::infinity() && keptGap <= best + request.extent.Height()) {
+    box = keptBox;
+    x = keptX;
+    y = keptY;
+    side = sides.front();
+    return true;
   }
   return best < std::numeric_limits<double>::infinity();
 }
@@ -315,56 +480,80 @@ void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, doub
   m_placedPoints.emplace_back(px, py);
 }
 
-bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool& free,
-                              std::vector<Spot>& over, double px, double py) {
+bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::string& identity, std::vector<LabelSide>& sides,
+                              bool kept, const LabelBox* own, double margin, bool& free, std::vector<Spot>& over,
+                              double px, double py) {
   // What the text must not hide near any of its sides, gathered once for all of them when first
   // asked: every side lies within the text's size and the gap of its anchor.
   bool gathered = false;
-  auto hides = [&](const LabelBox& box) {
+  auto hides = [&](const LabelBox& box, double grown) {
     if (!gathered) {
       const LabelBox& a = request.anchor;
-      const double w = request.extent.Width() + kGap, h = request.extent.Height() + kGap;
-      NearAvoided(LabelBox{a.left - w, a.bottom - h, a.right + w, a.top + h}, m_nearAvoided);
+      const double w = request.extent.Width() + kGap + kLineRoom + margin;
+      const double h = request.extent.Height() + kGap + kLineRoom + margin;
+      NearAvoided(LabelBox{a.left - w, a.bottom - h, a.right + w, a.top + h});
       gathered = true;
     }
-    for (size_t k : m_nearAvoided)
-      if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
-    return false;
+    return HidesNear(LabelBox{box.left - grown, box.bottom - grown, box.right + grown, box.top + grown});
   };
   free = false;
   over.clear();
+  // A text that moves off the side it kept goes to the side nearest to where it stood, of those no
+  // other text took in the last frame, worked out only when the kept side is of no use.
+  bool ordered = !own;
+  // Any other text takes the first side where no other text stood in the last frame, where it has
+  // one; else the first side that fits.
+  size_t fallback = sides.size();
+  LabelBox fallbackBox;
+  double fallbackX = 0.0, fallbackY = 0.0;
   // A text that may cover marks tries every side clear of them first.
   const int passes = request.overMarks ? 2 : 1;
   for (int pass = 0; pass < passes; ++pass) {
-    for (LabelSide side : sides) {
+    for (size_t i = 0; i < sides.size(); ++i) {
+      if (i == (kept ? 1 : 0) && !ordered) {
+        PreferNearLast(request, identity, *own, sides, i);
+        ordered = true;
+      }
+      const LabelSide side = sides[i];
       double x, y;
       const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
       if (!Allowed(box, request, pass == 1)) continue;
-      if (hides(box)) {
+      if (hides(box, 0.0)) {
         over.push_back(Spot{side, pass == 1});
         continue;
       }
-      // Until a side clear of what is drawn is found, whether or not a text took it: the text is
-      // one that may stand over what is drawn only when it has none.
-      if (free) {
-        if (!ClearOfTexts(box, request) || !AboveWhereItMust(box, request)) continue;
-      } else {
-        if (!AboveWhereItMust(box, request)) continue;
-        free = true;
-        if (!ClearOfTexts(box, request)) continue;
+      // A side clear of what is drawn, whether or not a text took it: the text is one that may stand
+      // over what is drawn only when it has none. (Whether it comes back with room to spare does not
+      // change that.)
+      if (!AboveWhereItMust(box, request)) continue;
+      free = true;
+      if (!ClearOfTexts(box, request, margin) || (margin > 0.0 && hides(box, margin))) continue;
+      if (!own && !(kept && i == 0) && TakenLast(box, identity)) {
+        if (fallback == sides.size()) {
+          fallback = i;
+          fallbackBox = box;
+          fallbackX = x;
+          fallbackY = y;
+        }
+        continue;
       }
       Put(request, box, x, y, side, px, py);
+      return true;
+    }
+    if (fallback < sides.size()) {
+      Put(request, fallbackBox, fallbackX, fallbackY, sides[fallback], px, py);
       return true;
     }
   }
   return false;
 }
 
-bool LabelPlacer::PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double px, double py) {
+bool LabelPlacer::PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double margin, double px,
+                            double py) {
   for (const Spot& spot : spots) {
     double x, y;
     const LabelBox box = Candidate(request.anchor, request.extent, spot.side, kGap, x, y);
-    if (!ClearOfTexts(box, request) || !AboveWhereItMust(box, request)) continue;
+    if (!ClearOfTexts(box, request, margin) || !AboveWhereItMust(box, request)) continue;
     Put(request, box, x, y, spot.side, px, py);
     return true;
   }
@@ -372,12 +561,42 @@ bool LabelPlacer::PlaceOver(LabelRequest& request, const std::vector<Spot>& spot
 }
 
 const std::vector<PlacedLabel>& LabelPlacer::Place() {
+  // Each text's point, what it is from frame to frame, and the side it kept from the last frame or,
+  // left out then after it had stood somewhere, the side it would come back to.
+  struct Entry {
+    double x, y;
+    std::string identity;
+    bool kept, returning, crossed;
+    bool known;  // the side below is one of its sides
+    LabelSide side;
+    LabelBox lastBox;  // where it stood in the last frame, when kept
+  };
+  std::vector<Entry> entries(m_requests.size());
+  for (size_t i = 0; i < m_requests.size(); ++i) {
+    const LabelRequest& request = m_requests[i];
+    Entry& e = entries[i];
+    e.x = (request.anchor.left + request.anchor.right) / 2.0;
+    e.y = (request.anchor.bottom + request.anchor.top) / 2.0;
+    e.identity = Identity(request);
+    const Remembered* last = std::isfinite(e.x) && std::isfinite(e.y) ? Recall(e.identity, e.x, e.y) : nullptr;
+    const std::vector<LabelSide>& sides = request.sides.empty() ? UsualSides() : request.sides;
+    const bool known = last && std::find(sides.begin(), sides.end(), last->side) != sides.end();
+    e.known = known;
+    e.kept = known && last->placed;
+    e.returning = last && !last->placed;
+    e.crossed = last && last->crossed;
+    if (e.kept) e.lastBox = last->box;
+    e.side = known ? last->side : LabelSide::RightUp;
+  }
   std::vector<size_t> order(m_requests.size());
   std::iota(order.begin(), order.end(), size_t{0});
+  // Within a rank the texts that stood somewhere in the last frame choose first: one that comes back
+  // never takes the place of one that stayed.
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     const LabelRequest& p = m_requests[a];
     const LabelRequest& q = m_requests[b];
     if (p.rank != q.rank) return p.rank < q.rank;
+    if (entries[a].kept != entries[b].kept) return entries[a].kept;
     return p.order < q.order;
   });
   // The texts of the rank being placed with every side over something drawn: they stand over it
@@ -389,7 +608,9 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   };
   std::vector<Deferred> deferred;
   auto placeDeferred = [&] {
-    for (const Deferred& d : deferred) PlaceOver(m_requests[d.index], d.spots, d.x, d.y);
+    for (const Deferred& d : deferred)
+      PlaceOver(m_requests[d.index], d.spots, entries[d.index].returning ? ReturnMargin(m_requests[d.index]) : 0.0,
+                d.x, d.y);
     deferred.clear();
   };
   std::vector<Spot> over;
@@ -399,8 +620,7 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     if (!(request.extent.Width() > 0.0) || !(request.extent.Height() > 0.0)) continue;
     // The point the text belongs to; with marks close together (the map's satellite markers) it
     // stands beside all those its point lies in, whatever order they came in.
-    const double cx = (request.anchor.left + request.anchor.right) / 2.0;
-    const double cy = (request.anchor.bottom + request.anchor.top) / 2.0;
+    const double cx = entries[i].x, cy = entries[i].y;
     if (!std::isfinite(cx) || !std::isfinite(cy)) continue;
     for (const LabelBox& at : m_marks) {
       // Across the seam of a window that wraps, the mark's copy on the point's side.
@@ -413,23 +633,53 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       }
     }
     std::vector<LabelSide> sides = request.sides.empty() ? UsualSides() : request.sides;
-    // The side it stood on in the last frame first: it moves only when it must.
-    if (const LabelSide* kept = RememberedSide(request, cx, cy, sides)) {
-      const LabelSide side = *kept;
-      sides.erase(std::find(sides.begin(), sides.end(), side));
-      sides.insert(sides.begin(), side);
+    // The side it stood on in the last frame first: it moves only when it must. One that was left out
+    // then comes back only with room to spare, to the side it last took where it can.
+    const bool kept = entries[i].known;
+    if (kept) {
+      sides.erase(std::find(sides.begin(), sides.end(), entries[i].side));
+      sides.insert(sides.begin(), entries[i].side);
     }
+    const double margin = entries[i].returning ? ReturnMargin(request) : 0.0;
+    // One that reached beyond the horizon keeps doing so while its side holds, rather than jump back.
+    if (entries[i].crossed && request.mayCrossHorizon) request.stayAbove = false;
     bool free = false;
-    if (PlaceOnSide(request, sides, free, over, cx, cy)) continue;
+    const LabelBox* own = entries[i].kept ? &entries[i].lastBox : nullptr;
+    if (PlaceOnSide(request, entries[i].identity, sides, kept, own, margin, free, over, cx, cy)) continue;
+    // Beyond the horizon only where the horizon leaves it no side, not where other texts or what is
+    // drawn took those it has.
+    if (request.stayAbove && request.mayCrossHorizon && std::none_of(sides.begin(), sides.end(), [&](LabelSide s) {
+          double x, y;
+          const LabelBox box = Candidate(request.anchor, request.extent, s, kGap, x, y);
+          return Allowed(box, request, request.overMarks) && AboveWhereItMust(box, request);
+        })) {
+      // Wholly beyond it where it can, rather than across the horizon's line.
+      auto beyond = [&](LabelSide s) {
+        double x, y;
+        const LabelBox b = Candidate(request.anchor, request.extent, s, kGap, x, y);
+        return !m_aboveHorizon(b.left, b.bottom) && !m_aboveHorizon(b.right, b.bottom) &&
+               !m_aboveHorizon(b.left, b.top) && !m_aboveHorizon(b.right, b.top);
+      };
+      std::stable_partition(sides.begin() + (kept ? 1 : 0), sides.end(), beyond);
+      request.stayAbove = false;
+      if (PlaceOnSide(request, entries[i].identity, sides, kept, own, margin, free, over, cx, cy)) continue;
+    }
     if (!request.mustShow) {
       if (!free && !over.empty()) deferred.push_back(Deferred{i, over, cx, cy});
       continue;
     }
-    if (PlaceOver(request, over, cx, cy)) continue;
     double x = 0.0, y = 0.0;
     LabelSide side = sides.front();
     LabelBox box;
-    if (!PlaceAway(request, sides, box, x, y, side)) {
+    // A text that must show moves out a little from its point, clear of what is drawn, before it
+    // stands over a marker or the track; then over them beside its point; then as near to it as
+    // texts and reserved areas allow.
+    if (PlaceAway(request, sides, kept, true, kClearReach * request.extent.Height(), box, x, y, side)) {
+      Put(request, box, x, y, side, cx, cy);
+      continue;
+    }
+    if (PlaceOver(request, over, 0.0, cx, cy)) continue;
+    if (!PlaceAway(request, sides, kept, false, std::numeric_limits<double>::infinity(), box, x, y, side)) {
       // Nowhere clear: over the rest, on the first side inside the window, or else on the first
       // side moved into it.
       const LabelBox window{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
@@ -453,11 +703,30 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     Put(request, box, x, y, side, cx, cy);
   }
   placeDeferred();
-  m_requests.clear();
-  // What the next frame keeps of this one: each placed text's side.
+  // What the next frame keeps of this one: each placed text's side, and where it stood; and of the
+  // texts left out that had stood somewhere before, the side they last took.
   m_remembered.clear();
-  for (size_t k = 0; k < m_placed.size(); ++k)
-    m_remembered[Identity(m_placed[k].request)].push_back(
-        Remembered{m_placedPoints[k].first, m_placedPoints[k].second, m_placed[k].side});
+  m_lastBoxes.clear();
+  m_lastIdentities.clear();
+  for (std::vector<size_t>& cell : m_lastCells) cell.clear();
+  for (size_t k = 0; k < m_placed.size(); ++k) {
+    std::string identity = Identity(m_placed[k].request);
+    const LabelRequest& r = m_placed[k].request;
+    m_remembered[identity].push_back(Remembered{m_placedPoints[k].first, m_placedPoints[k].second, m_placed[k].side,
+                                                true, r.mayCrossHorizon && !r.stayAbove, m_placed[k].box});
+    File(m_placed[k].box, m_lastCells, m_lastBoxes.size());
+    m_lastBoxes.push_back(m_placed[k].box);
+    m_lastIdentities.push_back(std::move(identity));
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (!(e.kept || e.returning)) continue;
+    std::vector<Remembered>& known = m_remembered[e.identity];
+    const bool placed = std::any_of(known.begin(), known.end(), [&](const Remembered& r) {
+      return r.placed && r.x == e.x && r.y == e.y;
+    });
+    if (!placed) known.push_back(Remembered{e.x, e.y, e.side, false, e.crossed, LabelBox{}});
+  }
+  m_requests.clear();
   return m_placed;
 }

@@ -7,13 +7,17 @@
 // above the horizon when it must, and clear of every text placed before it (by two spaces of its
 // font beside it, by a few pixels above or below it) and of the reserved areas (the head-up display,
 // the selection box). Of what the picture draws that a text would hide (the satellites' markers, the
-// Sun's, the Moon's and the planets' disks) a text keeps clear wherever it has a side clear of it. A
-// text for which no side fits is left out, unless it must show.
+// Sun's, the Moon's and the planets' disks, the selected satellite's track) a text keeps clear
+// wherever it has a side clear of it. A text for which no side fits is left out, unless it must show.
 //
 // From one frame to the next a text keeps the side it took in the last one while that side is still
 // allowed, so that texts do not jump about as the picture moves; only the side is kept, never a
-// position, and it is checked afresh every frame like any other. A text whose point jumped far (the
-// view turned to another place or was mirrored) chooses afresh.
+// position, and it is checked afresh every frame like any other. Within its rank a text that stood
+// somewhere in the last frame chooses before those that did not, so that a text coming back (or
+// coming into view) never takes the place of one that stayed; and a text that must leave its side,
+// or has none yet, takes where it can one that no other text took in the last frame. A text whose
+// point jumped far chooses afresh, and so does every text after Forget (the view was zoomed,
+// mirrored, mounted otherwise or moved to another site).
 //
 // A window may also be an endless strip east and west (the Earth map): there a text may cross the
 // left or right edge and continue at the other, and it must be clear of every text, reserved area and
@@ -43,6 +47,15 @@ struct LabelBox {
   }
   // Whole inside `outer`, edges included (false for a box with a coordinate that is not a number).
   bool Within(const LabelBox& outer) const;
+};
+
+// A straight piece of a line the picture draws, in pixels.
+struct LabelSegment {
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+
+  // True when the segment passes through `box` grown by `margin` on every side (along its edge does
+  // not count).
+  bool Meets(const LabelBox& box, double margin = 0.0) const;
 };
 
 // The importance of a text, the most important first. Right after the selected satellite's name come
@@ -84,6 +97,10 @@ struct LabelRequest {
   double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
+  // With stayAbove: where it finds no place wholly above the horizon, it may reach beyond it rather
+  // than be left out (on the chart, whose horizon circle has only its frame outside; a satellite
+  // low in empty sky has no side there that the circle's curve leaves wholly inside).
+  bool mayCrossHorizon = false;
   // For a text that must show (the selected satellite's name on the map, among the other
   // satellites' markers): where every side covers some mark, it takes the first side that covers
   // nothing else rather than be left out.
@@ -98,6 +115,9 @@ struct LabelRequest {
   bool mustShow = false;
   // The sides to try, in order; empty for the usual order (right, left, above, below, then centred).
   std::vector<LabelSide> sides;
+  // What the text belongs to, the same from frame to frame (a satellite's number), for the side it
+  // keeps; empty: the text is known by its rank and its words.
+  std::string key;
 
   // What the drawing needs; the placer does not look at it.
   std::string text;
@@ -132,6 +152,11 @@ class LabelPlacer {
   // How far a text's point may have moved since the last placement, as a share of the window's
   // larger side, for the text to keep its side.
   static constexpr double kSteadyReach = 1.0 / 8.0;
+  // Pixels a text keeps clear of a line the picture draws (the line's own width included).
+  static constexpr double kLineRoom = 1.0;
+  // How far, in its own heights, a text that must show may move out from its point to keep clear of
+  // what is drawn before it stands over it.
+  static constexpr double kClearReach = 2.0;
 
   // A new frame: forgets the texts, the reserved areas and the last placement, but not the sides the
   // texts of the last placement took. Without a horizon test every pixel counts as above the
@@ -151,7 +176,13 @@ class LabelPlacer {
   // a point inside it as it is (a time label of a track across the Moon stays on the track): a
   // satellite's name stands beside its own marker by having the marker as its anchor.
   void Avoid(const LabelBox& box);
+  // A line the picture draws, piece by piece (the selected satellite's track, the distance ruler): a
+  // text keeps clear of it as of what Avoid names, its own time labels and captions included.
+  void AvoidLine(double x1, double y1, double x2, double y2);
   void Submit(LabelRequest request);
+  // Drops the sides of the last placement: the picture's places changed otherwise than by its
+  // points moving (a zoom, a mirror, another mount or site), and every text chooses afresh.
+  void Forget();
   // Places the texts submitted since Begin, the most important first, and returns those that found a
   // place in that order. A text that was placed the last time tries the side it took then before the
   // others. The submitted texts are used up; the result stays until the next Begin.
@@ -160,6 +191,7 @@ class LabelPlacer {
   const std::vector<PlacedLabel>& GetPlaced() const { return m_placed; }
   const std::vector<LabelBox>& GetReserved() const { return m_reserved; }
   const std::vector<LabelBox>& GetAvoided() const { return m_avoided; }
+  const std::vector<LabelSegment>& GetAvoidedLines() const { return m_lines; }
   size_t GetPendingCount() const { return m_requests.size(); }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
@@ -179,10 +211,14 @@ class LabelPlacer {
   static double Room(const LabelRequest& request);
 
  private:
-  // The side a text took in the last placement, and where its point was then.
+  // The side a text took in the last placement, and where its point was then; or, for a text left
+  // out then that had stood somewhere before, the side it last took.
   struct Remembered {
     double x, y;
     LabelSide side;
+    bool placed;
+    bool crossed;  // it reached beyond the horizon, as it may (mayCrossHorizon)
+    LabelBox box;  // where it stood (placed only)
   };
 
   // Whether a text may stand at `box`: Fits asks all of what follows. Allowed: inside the window and
@@ -191,10 +227,17 @@ class LabelPlacer {
   // the most in a view and is asked last.
   bool Fits(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
   bool Allowed(const LabelBox& box, const LabelRequest& request, bool overMarks) const;
-  bool ClearOfTexts(const LabelBox& box, const LabelRequest& request) const;
+  // `margin`: pixels more on every side (a text coming back, see ReturnMargin).
+  bool ClearOfTexts(const LabelBox& box, const LabelRequest& request, double margin = 0.0) const;
   bool AboveWhereItMust(const LabelBox& box, const LabelRequest& request) const;
-  // The avoided areas that meet `region`, each once.
-  void NearAvoided(const LabelBox& region, std::vector<size_t>& found);
+  // What texts avoid that lies near `region`: the areas and the pieces of lines filed under the cells
+  // it reaches into, each once.
+  void NearAvoided(const LabelBox& region);
+  // Whether `box` hides one of those found last by NearAvoided.
+  bool HidesNear(const LabelBox& box) const;
+  // Whether a line's piece, or one of its copies a window's width to either side in a window that
+  // wraps across, passes through `box` grown by kLineRoom.
+  bool LineMeets(const LabelSegment& line, const LabelBox& box) const;
   // A side of a text, on a pass that may cover marks or not.
   struct Spot {
     LabelSide side;
@@ -203,21 +246,38 @@ class LabelPlacer {
   // Puts the text on the first of `sides` where it fits clear of what texts avoid, the point it was
   // submitted at being (px, py). Sets `free` when one of the sides is clear of that and otherwise
   // allowed, whether or not a text took it, and lists in `over` the sides inside the window and
-  // clear of the reserved areas that are over what texts avoid.
-  bool PlaceOnSide(LabelRequest& request, const std::vector<LabelSide>& sides, bool& free, std::vector<Spot>& over,
-                   double px, double py);
-  // Puts the text on the first of `spots` where it fits (clear of the texts placed before it, above
-  // the horizon where it must be).
-  bool PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double px, double py);
-  // The side the text of this frame whose point is at (x, y) took in the last placement, if it is
-  // one of `sides`: of the texts of the same kind and words then, the one whose point was nearest,
-  // if it was within reach.
-  const LabelSide* RememberedSide(const LabelRequest& request, double x, double y,
-                                  const std::vector<LabelSide>& sides) const;
+  // clear of the reserved areas that are over what texts avoid. Past the first of `sides` when
+  // `kept` (the side it kept from the last frame), a side where no other text stood in the last
+  // frame wins over one where another did; of a text that stood somewhere then (`own`), the side
+  // nearest to that.
+  // A text coming back keeps `margin` pixels more from the texts and what is drawn.
+  bool PlaceOnSide(LabelRequest& request, const std::string& identity, std::vector<LabelSide>& sides, bool kept,
+                   const LabelBox* own, double margin, bool& free, std::vector<Spot>& over, double px, double py);
+  // Puts the text on the first of `spots` where it fits (clear of the texts placed before it by
+  // `margin` more, above the horizon where it must be).
+  bool PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double margin, double px, double py);
+  // What the last placement knew of the text of this frame whose point is at (x, y): of the texts
+  // of the same kind and key (or words) then, the one whose point was nearest, if it was within
+  // reach; null when there was none.
+  const Remembered* Recall(const std::string& identity, double x, double y) const;
+  // The room more that a text left out in the last frame, after it had stood somewhere, needs to come
+  // back than to stay: a word space of its font, the spacing at least. A gap to a neighbour that
+  // shrinks and grows by a pixel as the points move never makes a text blink.
+  static double ReturnMargin(const LabelRequest& request);
+  // Whether `box` meets where another text than `identity` stood in the last placement.
+  bool TakenLast(const LabelBox& box, const std::string& identity) const;
+  // Orders the sides from `from` on: those that would not cover where another text stood in the last
+  // placement first; within each group, the nearest to `own` (where the text stood then) first, in
+  // whole heights of the text, and else in their order.
+  void PreferNearLast(const LabelRequest& request, const std::string& identity, const LabelBox& own,
+                      std::vector<LabelSide>& sides, size_t from) const;
   // For a text that must show and fits on no side: the side and distance from its anchor nearest to
-  // it where it is clear of the reserved areas and the placed texts; false when there is none.
-  bool PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, LabelBox& box, double& x,
-                 double& y, LabelSide& side) const;
+  // it where it is clear of the reserved areas and the placed texts (and, when `clearOfDrawn`, of
+  // what texts avoid), no farther than `reach` beyond the usual gap; false when there is none. The
+  // kept side (the first of `sides` when `kept`) wins unless another is nearer by more than the
+  // text's height.
+  bool PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, bool kept, bool clearOfDrawn,
+                 double reach, LabelBox& box, double& x, double& y, LabelSide& side);
   void Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side, double px, double py);
   // The grid cells `box` reaches into: rows clamped to the window; columns clamped to it as well, or
   // in a window that wraps across counted on past its edges (a column c is column c modulo the
@@ -252,6 +312,7 @@ class LabelPlacer {
   std::vector<bool> m_reservedMark;  // for each reserved area, whether it is a mark
   std::vector<LabelBox> m_marks;
   std::vector<LabelBox> m_avoided;
+  std::vector<LabelSegment> m_lines;  // in pieces no longer than a cell
   std::vector<PlacedLabel> m_placed;
   std::vector<std::pair<double, double>> m_placedPoints;  // the point of each placed text, as submitted
   std::vector<double> m_placedRoom;                       // the room each placed text asks for beside it
@@ -260,11 +321,16 @@ class LabelPlacer {
   int m_columns = 1, m_rows = 1;
   double m_columnsPerPixel = 1.0, m_rowsPerPixel = 1.0;
   std::vector<std::vector<size_t>> m_cells;
-  // What texts avoid, by the same cells.
-  std::vector<std::vector<size_t>> m_avoidedCells;
-  std::vector<size_t> m_nearAvoided;  // those near the text being placed
-  std::vector<unsigned> m_avoidedSearch;  // for each, the last search of them that met it
+  // What texts avoid, by the same cells: the areas, the pieces of lines.
+  std::vector<std::vector<size_t>> m_avoidedCells, m_lineCells;
+  // Those near the text being placed, and for each area and piece the last search that met it.
+  std::vector<size_t> m_nearAvoided, m_nearLines;
+  std::vector<unsigned> m_avoidedSearch, m_lineSearch;
   unsigned m_search = 0;
-  // The sides of the last placement, by the texts' kind and words.
+  // The sides of the last placement, by the texts' kind and key or words.
   std::unordered_map<std::string, std::vector<Remembered>> m_remembered;
+  // The boxes of the last placement, by the same cells, and what each one's text was.
+  std::vector<LabelBox> m_lastBoxes;
+  std::vector<std::string> m_lastIdentities;
+  std::vector<std::vector<size_t>> m_lastCells;
 };

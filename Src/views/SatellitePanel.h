@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/ViewPanel.h"
 #include "astro/SolarSystem.h"
@@ -173,6 +174,10 @@ class CSatellitePanel : public wxPanel, public ViewPanel, public SolarSystemView
   virtual double GetChartRotation() const { return 0.0; }  // radians
   virtual double GetFov() const = 0;
   virtual double GetViewWidth() const = 0;
+  // What the picture's places follow besides its centre and the time: the mount, the flips, the
+  // chart's mirror, the field of view and the site. Texts placed in a picture of another one choose
+  // their sides afresh.
+  std::vector<double> GetPlacesBasis() const;
   // The selected satellite's track for the event's pass, or (null) for its next pass. False when no
   // track could be computed.
   bool CalcTrack(const CSearchEvent* event) override;

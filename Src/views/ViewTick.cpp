@@ -15,6 +15,7 @@
 #include "observations/Measurement.h"
 #include "platform/base/TickCount.h"
 #include "settings/CustomVar.h"
+#include "settings/DoubleVar.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "views/SatellitePanel.h"
@@ -91,6 +92,18 @@ bool CSatellitePanel::LookAgainIfTurned() {
   LookAt(m_centerAltitude, m_centerAzimuth, false);
   m_guidedLook = false;
   return true;
+}
+
+std::vector<double> CSatellitePanel::GetPlacesBasis() const {
+  const LookBasis look = GetLookBasis();
+  std::vector<double> basis(look.begin(), look.end());
+  basis.push_back(m_viewSize);
+  if (g_options) {
+    basis.push_back(g_options->Latitude ? g_options->Latitude->value : 0.0);
+    basis.push_back(g_options->Longitude ? g_options->Longitude->value : 0.0);
+    basis.push_back(g_options->Height ? g_options->Height->value : 0.0);
+  }
+  return basis;
 }
 
 void CSatellitePanel::OnTimeChanged(double t) {

@@ -151,6 +151,8 @@ TEST(LabelPlacer, TheMoreImportantTextChoosesFirstAndCrowdedTextsGiveWay) {
   // leaves it out.
   for (bool mark : {true, false}) {
     SCOPED_TRACE(mark);
+    // Another scene, not the next frame of the one before.
+    placer.Forget();
     placer.Begin(kWidth, kHeight, AboveHorizon);
     placer.Reserve(LabelBox{80.0, 40.0, 114.0, 74.0}, mark);
     placer.Submit(Text(100, 55));
@@ -587,8 +589,10 @@ TEST(LabelPlacer, ATextStandsClearOfWhatIsDrawnWhereItHasAClearSide) {
        false,
        0,
        0},
-      {"the same when it must show: over the marker", {{60, 52, 70, 58}}, {LabelSide::RightUp, LabelSide::LeftUp},
-       {{0, 50, {LabelSide::RightUp}}}, true, true, 53, 50},
+      {"the same when it must show: moved out past the marker, clear of it", {{60, 52, 70, 58}},
+       {LabelSide::RightUp, LabelSide::LeftUp}, {{0, 50, {LabelSide::RightUp}}}, true, true, 70, 50},
+      {"the same with the marker too long to move past within reach: over the marker", {{60, 52, 100, 58}},
+       {LabelSide::RightUp, LabelSide::LeftUp}, {{0, 50, {LabelSide::RightUp}}}, true, true, 53, 50},
       {"a marker across the seam of a strip that wraps: kept clear over the seam",
        {{190, 40, 215, 70}}, {LabelSide::LeftUp, LabelSide::RightUp}, {}, false, true, 53, 50, true},
   };
@@ -650,9 +654,10 @@ TEST(LabelPlacer, ATextKeepsItsSideFromFrameToFrameUntilItMayNoLonger) {
       {"at the right edge, left of its point; a pixel back, its first side would fit again",
        false,
        {{158, 50, LabelRank::SatelliteName, LabelSide::LeftUp}, {157, 50, LabelRank::SatelliteName, LabelSide::LeftUp}}},
-      {"a pixel on, its side leaves the window",
+      {"a pixel on, its side leaves the window: the side nearest where it stood, over its point",
        false,
-       {{157, 50, LabelRank::SatelliteName, LabelSide::RightUp}, {158, 50, LabelRank::SatelliteName, LabelSide::LeftUp}}},
+       {{157, 50, LabelRank::SatelliteName, LabelSide::RightUp},
+        {158, 50, LabelRank::SatelliteName, LabelSide::AboveRight}}},
       {"a time label no longer one of the two nearest the satellite is the same text",
        false,
        {{158, 50, LabelRank::NearTimeLabel, LabelSide::LeftUp}, {157, 50, LabelRank::TimeLabel, LabelSide::LeftUp}}},

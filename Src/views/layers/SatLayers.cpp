@@ -195,7 +195,7 @@ void CGLRenderSat::GLRender(SoGLRenderAction* action) {
       if (selected && boxShown)
         anchor = LabelBox{px - kBoxHalfSize, py - kBoxHalfSize, px + kBoxHalfSize, py + kBoxHalfSize};
       SubmitText(pixels, selected ? LabelRank::SelectedName : LabelRank::SatelliteName, i, anchor,
-                 ToGLFontText(*record.name), colour);
+                 ToGLFontText(*record.name), colour, 1.0, true, {}, std::to_string(record.satIndex));
     }
   }
 
@@ -215,7 +215,29 @@ void CGLRenderTrack::GLRender(SoGLRenderAction* action) {
     const StatePush pushed(action->getState());
     DrawTrackLine(panel, points);
   }
+  AvoidTrackLine(action);
   if (panel->IsTimeTicksOn()) DrawTimeLabels(action);
+}
+
+void CGLRenderTrack::AvoidTrackLine(SoGLRenderAction* action) {
+  LabelPlacer* placer = GetLabelPlacer();
+  if (!placer) return;
+  CSatellitePanel* panel = GetOwner();
+  const TrackPointList& points = panel->GetTrackPoints();
+  const PixelSpace pixels(action->getState());
+  // The line as drawn, from point to point; no piece across a gap or from a point behind the eye.
+  bool previous = false;
+  double px = 0.0, py = 0.0;
+  for (int i = 0; i < points.Count(); ++i) {
+    const TrackPoint& point = *points[i];
+    double x, y;
+    const bool shown =
+        point.valid && pixels.ProjectInFront(panel->HorizontalToView(point.altitude, point.azimuth, kTrackDepth), x, y);
+    if (shown && previous) placer->AvoidLine(px, py, x, y);
+    previous = shown;
+    px = x;
+    py = y;
+  }
 }
 
 void CGLRenderTrack::DrawTimeLabels(SoGLRenderAction* action) {

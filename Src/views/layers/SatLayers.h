@@ -29,6 +29,11 @@ class CGLRenderTrack : public CGLRenderLayer {
   explicit CGLRenderTrack(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
   void GLRender(SoGLRenderAction* action) override;
   void DrawTimeLabels(SoGLRenderAction* action);
+
+ private:
+  // Tells the view's text placer where the line runs: no text, its own time labels and captions
+  // included, is drawn across it where it has a side clear of it.
+  void AvoidTrackLine(SoGLRenderAction* action);
 };
 
 // A time label as drawn: "hh:mm:ss", or in the short form the whole hour as "hh:00:00", a whole

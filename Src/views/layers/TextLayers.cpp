@@ -4,6 +4,7 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ void CGLBeginTexts::GLRender(SoGLRenderAction* action) {
   if (!view) return;
   const PixelSpace pixels(action->getState());
   LabelPlacer& placer = view->GetLabelPlacer();
+  // Zoomed, mirrored, mounted otherwise or moved to another site: no text keeps a side it took in a
+  // picture laid out otherwise. (The pole's direction is computed afresh each frame: its last bits
+  // may differ.)
+  std::vector<double> basis = view->GetPlacesBasis();
+  bool same = basis.size() == m_basis.size();
+  for (size_t i = 0; same && i < basis.size(); ++i) same = std::fabs(basis[i] - m_basis[i]) < 1e-9;
+  if (!same) placer.Forget();
+  m_basis = std::move(basis);
   placer.Begin(pixels.Width(), pixels.Height(), [view, pixels](double x, double y) {
     XYZ nearPoint, farPoint;
     return pixels.Unproject(x, y, -1.0, nearPoint) && pixels.Unproject(x, y, 1.0, farPoint) &&

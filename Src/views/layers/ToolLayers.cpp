@@ -80,6 +80,10 @@ void CGLRenderDistance::GLRender(SoGLRenderAction* action) {
   const float colour[3] = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
   double x = 0, y = 0;
   if (!space.ProjectInFront((p1 + p2) * 0.5, x, y)) return;
+  // The reading stands beside the middle of the line, not across it; nor does any other text.
+  double x1, y1, x2, y2;
+  if (LabelPlacer* placer = GetLabelPlacer())
+    if (space.ProjectInFront(p1, x1, y1) && space.ProjectInFront(p2, x2, y2)) placer->AvoidLine(x1, y1, x2, y2);
   SubmitText(space, LabelRank::Ruler, 0, LabelBox{x, y, x, y}, ToGLFontText(FormatDegMinSecShort(d)), colour);
 }
 

@@ -231,22 +231,28 @@ struct SkyLabels : ::testing::Test {
     }
   }
 
-  // A text that need not show stands over a satellite's marker or a body's disk only where every side
-  // of it would: each of its other sides lies outside the window, under the ground (its corners a
-  // pixel out, as the view turns them back), over a reserved area or over another of them.
+  // A text that need not show stands over a satellite's marker, a body's disk or the track only where
+  // every side of it would: each of its other sides lies outside the window, under the ground (its
+  // corners a pixel out, as the view turns them back), over a reserved area or over another of them.
   static void ExpectOverDrawnOnlyWithoutAClearSide(CSatelliteCoinPanel* view, const PlacedLabel& text, int W, int H) {
     const LabelPlacer& placer = view->GetLabelPlacer();
     const std::vector<LabelBox>& drawn = placer.GetAvoided();
     auto over = [&](const LabelBox& box, const std::vector<LabelBox>& areas) {
       return std::any_of(areas.begin(), areas.end(), [&](const LabelBox& d) { return box.Overlaps(d); });
     };
-    if (text.request.mustShow || !over(text.box, drawn)) return;
+    auto overDrawn = [&](const LabelBox& box) {
+      const std::vector<LabelSegment>& lines = placer.GetAvoidedLines();
+      return over(box, drawn) || std::any_of(lines.begin(), lines.end(), [&](const LabelSegment& line) {
+               return line.Meets(box, LabelPlacer::kLineRoom);
+             });
+    };
+    if (text.request.mustShow || !overDrawn(text.box)) return;
     const std::vector<LabelSide>& sides = text.request.sides.empty() ? LabelPlacer::UsualSides() : text.request.sides;
     for (LabelSide side : sides) {
       double x, y;
       const LabelBox box = LabelPlacer::Candidate(text.request.anchor, text.request.extent, side, LabelPlacer::kGap, x, y);
       if (!box.Within(LabelBox{0, 0, static_cast<double>(W), static_cast<double>(H)}) ||
-          over(box, placer.GetReserved()) || over(box, drawn))
+          over(box, placer.GetReserved()) || overDrawn(box))
         continue;
       bool above = true;
       for (double cx : {box.left - 1, box.right + 1})
@@ -257,8 +263,8 @@ struct SkyLabels : ::testing::Test {
           above = above && altitude > 0.0;
         }
       EXPECT_TRUE(text.request.stayAbove && !above)
-          << "over a satellite's marker or a disk, though its side " << static_cast<int>(side) << " at " << box.left
-          << "," << box.bottom << " was clear of them";
+          << "over a satellite's marker, a disk or the track, though its side " << static_cast<int>(side) << " at "
+          << box.left << "," << box.bottom << " was clear of them";
     }
   }
 
@@ -281,7 +287,7 @@ struct SkyLabels : ::testing::Test {
 
 // The shipped ARIANE 40+ R/B pass of 20 January at 18:53:25, seen at 18:54:30 in the shipped view:
 // the rise caption just over the satellite's box is drawn, and the labels next to the satellite
-// stand above the ground, beside the name, where the name and the caption leave room.
+// stand above the ground, beside the name, where the name, the caption and the track leave room.
 TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
   const int ariane = Satellite("ARIANE 40+ R/B");
   ASSERT_GE(ariane, 0);
@@ -297,14 +303,15 @@ TEST_F(SkyLabels, TheLabelsNextToASatelliteLowInTheWestStandAboveTheGround) {
   ExpectTrackAtTimeLabels();
   EXPECT_NE(FindText(LabelRank::SelectedName, "ARIANE 40+ R/B"), nullptr);
   // The caption's point is in view, 11 pixels over the box: it comes right after the name (and the
-  // letters), before the labels on either side of the satellite's place. Of those two, the one under
-  // the box stands below it; the other, whose point lies just under that one, finds no side left.
+  // letters), before the labels on either side of the satellite's place. Those two stand where the
+  // name, the caption and the ground leave them a side clear of the track, or not at all (the track
+  // runs from the box up to the caption between them).
   EXPECT_NE(FindText(LabelRank::RiseSet, "Rise 18:53:25"), nullptr);
-  EXPECT_NE(FindText(LabelRank::NearTimeLabel, "18:54:00"), nullptr);
 }
 
 // The same satellite followed by the view at a narrow field while the clock runs: from one second to
-// the next the name and the labels nearest it keep their sides.
+// the next the name and the labels nearest it keep their sides (a label whose point comes out from
+// under the satellite's box stands beside its point from then on, no longer beside the box).
 TEST_F(SkyLabels, TextsNearALockedSatelliteKeepTheirSidesAsTheClockRuns) {
   const int ariane = Satellite("ARIANE 40+ R/B");
   ASSERT_GE(ariane, 0);
@@ -316,7 +323,8 @@ TEST_F(SkyLabels, TextsNearALockedSatelliteKeepTheirSidesAsTheClockRuns) {
     sky->SetZoom(10, false);
     sky->CenterOnSatellite(ariane, jd, true);
   });
-  std::map<std::string, LabelSide> sides;
+  // Each text's side, and whether it stood beside the box (a label's point under it) or its point.
+  std::map<std::string, std::pair<LabelSide, bool>> sides;
   int seen = 0;
   for (int second = 0; second <= 6; ++second) {
     SCOPED_TRACE(second);
@@ -326,13 +334,14 @@ TEST_F(SkyLabels, TextsNearALockedSatelliteKeepTheirSidesAsTheClockRuns) {
     ExpectCleanTexts();
     for (const PlacedLabel& p : Placed()) {
       if (p.request.rank != LabelRank::SelectedName && p.request.rank != LabelRank::NearTimeLabel) continue;
+      const bool besideBox = p.request.anchor.Width() > 0;
       const auto known = sides.find(p.request.text);
-      if (known == sides.end()) {
-        sides[p.request.text] = p.side;
+      if (known == sides.end() || known->second.second != besideBox) {
+        sides[p.request.text] = {p.side, besideBox};
         continue;
       }
       ++seen;
-      EXPECT_EQ(static_cast<int>(p.side), static_cast<int>(known->second)) << p.request.text << " changed sides";
+      EXPECT_EQ(static_cast<int>(p.side), static_cast<int>(known->second.first)) << p.request.text << " changed sides";
     }
   }
   EXPECT_GE(seen, 12);
