@@ -177,6 +177,7 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
   } cases[] = {
       {"Latitude", "95", "Latitude"},   {"Latitude", "north", "Latitude"}, {"Longitude", "12 75 00", "Longitude"},
       {"Height", "high", "Height (m)"}, {"TimeStep", "", "Time step (s)"},
+      {"SliderInterval", "10 min", "Time slider span (min)"},   {"Timezone", "+1h", "Time zone"},
   };
   const std::string file = dir / "Ini/observer.ini";
   const std::string before = ReadAll(file);
@@ -190,7 +191,8 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
     CVar* var = o->FindVar(c.setting);
     ASSERT_NE(var, nullptr);
     wxTextCtrl* text = var == o->Latitude || var == o->Longitude ? static_cast<CLatLonVar*>(var)->GetTextCtrl()
-                                                                : static_cast<CDoubleVar*>(var)->GetTextCtrl();
+                       : var == o->Timezone                       ? o->Timezone->GetTextCtrl()
+                                                                  : static_cast<CDoubleVar*>(var)->GetTextCtrl();
     SetText(text, c.text);
     EXPECT_FALSE(dialog->Apply()) << c.text;
     ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
