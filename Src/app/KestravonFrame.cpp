@@ -748,7 +748,9 @@ void KestravonFrame::SetSatelliteLabels(bool on) {
 void KestravonFrame::GoToEvent(const CSearchEvent& event) {
   if (m_views.empty()) return;
   if (IsSearchBusy()) {
+    // Many desktops sound no bell: the status bar says why the views do not move.
     wxBell();
+    SetFrameStatusText(Tr("status_views_wait"), 1);
     return;
   }
   m_startRealTimePending = false;
@@ -801,6 +803,7 @@ void KestravonFrame::GoToEvent(const CSearchEvent& event) {
 void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
   if (IsSearchBusy()) {
     wxBell();
+    SetFrameStatusText(Tr("status_views_wait"), 1);
     return;
   }
   if (!record.stationFound) {

@@ -10,6 +10,7 @@
 #include <wx/radiobox.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
@@ -24,6 +25,7 @@
 #include <map>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +180,7 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
   } cases[] = {
       {"Latitude", "95", "Latitude"},   {"Latitude", "north", "Latitude"}, {"Longitude", "12 75 00", "Longitude"},
       {"Height", "high", "Height (m)"}, {"TimeStep", "", "Time step (s)"},
+      {"SliderInterval", "10 min", "Time slider span (min)"},   {"Timezone", "+1h", "Time zone"},
   };
   const std::string file = dir / "Ini/observer.ini";
   const std::string before = ReadAll(file);
@@ -191,7 +194,8 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
     CVar* var = o->FindVar(c.setting);
     ASSERT_NE(var, nullptr);
     wxTextCtrl* text = var == o->Latitude || var == o->Longitude ? static_cast<CLatLonVar*>(var)->GetTextCtrl()
-                                                                : static_cast<CDoubleVar*>(var)->GetTextCtrl();
+                       : var == o->Timezone                       ? o->Timezone->GetTextCtrl()
+                                                                  : static_cast<CDoubleVar*>(var)->GetTextCtrl();
     SetText(text, c.text);
     EXPECT_FALSE(dialog->Apply()) << c.text;
     ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
@@ -335,6 +339,48 @@ TEST_F(OptionsDialog, ApplyIsRefusedWhileASearchComputes) {
   g_satDatabase->EndSearch();
   EXPECT_TRUE(dialog->Apply());
   EXPECT_EQ(o->Latitude->value, 10.0);
+}
+
+// Every field of the dialog that can refuse what it holds is named in the refusal by a caption the
+// dialog shows beside (or above) it, never by the key its setting has in the files.
+TEST_F(OptionsDialog, EveryRefusedFieldIsNamedByACaptionTheDialogShows) {
+  std::set<wxString> captions;
+  std::function<void(wxWindow*)> gather = [&](wxWindow* w) {
+    if (dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxStaticBox*>(w) || dynamic_cast<wxCheckBox*>(w)) {
+      wxString caption = static_cast<wxControl*>(w)->GetLabelText();
+      caption.Trim().Trim(false);
+      if (caption.EndsWith(":")) caption.RemoveLast().Trim();
+      captions.insert(caption);
+    }
+    for (wxWindow* child : w->GetChildren()) gather(child);
+  };
+  gather(dialog);
+  size_t filled = 0;
+  for (int i = 0; i < o->GetVarCount(); ++i) {
+    CVar* var = o->GetVar(i);
+    if (!var->inDialog) continue;
+    wxTextCtrl* text = nullptr;
+    switch (var->GetKind()) {
+      case VAR_LATLON: text = static_cast<CLatLonVar*>(var)->GetTextCtrl(); break;
+      case VAR_DOUBLE: text = static_cast<CDoubleVar*>(var)->GetTextCtrl(); break;
+      case VAR_CUSTOM1: text = static_cast<CCustom1Var*>(var)->GetTextCtrl(); break;
+      case VAR_INT:
+      case VAR_SPIN: text = static_cast<CIntVar*>(var)->GetTextCtrl(); break;
+      default: break;
+    }
+    if (!text) continue;
+    SetText(text, "x");
+    ++filled;
+  }
+  ASSERT_GT(filled, 5u);
+  dir.boxes.clear();
+  EXPECT_FALSE(dialog->Apply());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  const wxArrayString lines = wxSplit(dir.boxes[0].text, '\n');
+  ASSERT_EQ(lines.size(), filled + 1) << dir.boxes[0].text;
+  EXPECT_EQ(lines[0], o->Translate("msgbox_options_badvalue"));
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_TRUE(captions.count(lines[i])) << "\"" << lines[i] << "\" is no caption of the dialog";
 }
 
 // The bell alone goes unheard on many desktops: the commands that wait for a running search say so

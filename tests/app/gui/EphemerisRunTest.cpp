@@ -6,6 +6,7 @@
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -50,11 +52,13 @@ TEST(EphemerisRun, TheMainWindowGoesOnAndCancelEndsTheRunInTheSatelliteInHand) {
   bool held = false, released = false;
   long steps = 0, stepsAfterCancel = 0;
   SetEphemerisStepObserver([&](double) {
+    // A run that computes on the GUI thread would hold it here, and no window could come alive: it
+    // ends at its first step, and the test fails there instead of waiting through the whole span.
+    if (wxThread::IsMain()) throw std::runtime_error("the run computes on the GUI thread");
     std::unique_lock<std::mutex> lock(mutex);
     if (released) ++stepsAfterCancel;
     if (++steps != kHeldAt) return;
     held = true;
-    // A run that holds the GUI thread itself would never be let go: the test then fails, not hangs.
     changed.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
   });
   auto isHeld = [&] {

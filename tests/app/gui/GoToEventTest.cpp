@@ -233,9 +233,13 @@ TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {
   // A search reads the observer: showing an event meanwhile would move it under the search.
   AddViews();
   ASSERT_TRUE(g_satDatabase->BeginSearch());
+  g_mainFrame->SetFrameStatusText(wxString(), 1);
   g_mainFrame->GoToEvent(*MakePass(7));
   unchanged("search running");
   for (RecordingView* view : {sky, chart, map}) EXPECT_TRUE(view->calls.empty());
+  // The bell alone goes unheard on many desktops: the status bar says why nothing moved.
+  EXPECT_FALSE(g_options->Translate("status_views_wait").empty());
+  EXPECT_EQ(g_mainFrame->GetFrameStatusText(1), g_options->Translate("status_views_wait"));
   g_satDatabase->EndSearch();
 
   g_mainFrame->GoToEvent(*MakePass(7));
