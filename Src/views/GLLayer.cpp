@@ -171,9 +171,6 @@ bool CGLRenderLayer::SubmitText(const PixelSpace& pixels, LabelRank rank, double
   request.scale = scale;
   request.wordSpace = font->WordSpace(scale);
   request.stayAbove = stayAbove;
-  // Where nothing but the chart's frame lies beyond the horizon, a text that finds no place inside
-  // it may reach out there rather than be left out.
-  if (auto* view = dynamic_cast<CSatelliteCoinPanel*>(GetOwner())) request.mayCrossHorizon = !view->KeepsHorizonTextsAbove();
   // What orients the observer shows in every picture: the selected satellite's name, the one text
   // looked for; the compass letters; its rise and set captions, which tell where to look and when.
   request.mustShow = rank == LabelRank::SelectedName || rank == LabelRank::Compass || rank == LabelRank::RiseSet;

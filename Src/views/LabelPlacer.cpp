@@ -127,6 +127,7 @@ void LabelPlacer::Begin(int width, int height, HorizonTest aboveHorizon, bool wr
   m_lineSearch.clear();
   m_placed.clear();
   m_placedPoints.clear();
+  m_placedFrom.clear();
   m_placedRoom.clear();
   m_widestRoom = kSpacing;
   // Cells of about kCell pixels that divide the window exactly, so that in a window that wraps
@@ -326,11 +327,11 @@ void LabelPlacer::NearAvoided(const LabelBox& region) {
     }
 }
 
-bool LabelPlacer::HidesNear(const LabelBox& box) const {
+bool LabelPlacer::HidesNear(const LabelBox& box, const LabelBox* besides) const {
   for (size_t k : m_nearAvoided)
-    if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
+    if (Meets(box, m_avoided[k], 0.0, 0.0) && !(besides && Meets(*besides, m_avoided[k], 0.0, 0.0))) return true;
   for (size_t k : m_nearLines)
-    if (LineMeets(m_lines[k], box)) return true;
+    if (LineMeets(m_lines[k], box) && !(besides && LineMeets(m_lines[k], *besides))) return true;
   return false;
 }
 
@@ -391,7 +392,8 @@ void LabelPlacer::PreferNearLast(const LabelRequest& request, const std::string&
 }
 
 bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, bool kept,
-                            bool clearOfDrawn, double reach, LabelBox& box, double& x, double& y, LabelSide& side) {
+                            bool clearOfDrawn, double reach, double margin, bool slide, LabelBox& box, double& x,
+                            double& y, LabelSide& side) {
   const LabelBox& a = request.anchor;
   const double limit = kGap + reach;
   // The nearest place of each side, and of the kept one.
@@ -417,26 +419,60 @@ bool LabelPlacer::PlaceAway(const LabelRequest& request, const std::vector<Label
       gaps.push_back(g + 1e-9);
     };
     for (const LabelBox& r : m_reserved) past(Nearest(r, (a.left + a.right) / 2.0), 0.0, 0.0);
-    for (const PlacedLabel& p : m_placed)
-      past(Nearest(p.box, (a.left + a.right) / 2.0), RoomBeside(request, p.request), kSpacing);
+    if (std::isfinite(limit)) {
+      // Within reach: the placed texts filed near the way out.
+      double fx, fy;
+      const LabelBox farthest = Candidate(a, request.extent, s, limit + 1.0, fx, fy);
+      const double room = std::max(Room(request), m_widestRoom) + margin;
+      int c0, c1, r0, r1;
+      CellsNear(LabelBox{std::min(farthest.left, a.left) - room, std::min(farthest.bottom, a.bottom) - kSpacing - margin,
+                         std::max(farthest.right, a.right) + room, std::max(farthest.top, a.top) + kSpacing + margin},
+                c0, c1, r0, r1);
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+          for (size_t k : m_cells[Cell(r, c)])
+            past(Nearest(m_placed[k].box, (a.left + a.right) / 2.0),
+                 std::max(Room(request), m_placedRoom[k]) + margin, kSpacing + margin);
+    } else {
+      for (const PlacedLabel& p : m_placed)
+        past(Nearest(p.box, (a.left + a.right) / 2.0), RoomBeside(request, p.request), kSpacing);
+    }
     if (clearOfDrawn) {
-      // What is drawn within reach: the areas' far edges, and a pixel at a time past a line.
+      // What is drawn within reach, and the far edges of its areas.
       double fx, fy;
       const LabelBox farthest = Candidate(a, request.extent, s, limit + 1.0, fx, fy);
       const LabelBox region{std::min(farthest.left, a.left), std::min(farthest.bottom, a.bottom),
                             std::max(farthest.right, a.right), std::max(farthest.top, a.top)};
       NearAvoided(region);
       for (size_t k : m_nearAvoided) past(Nearest(m_avoided[k], (a.left + a.right) / 2.0), 0.0, 0.0);
-      if (!m_nearLines.empty())
-        for (double g = kGap + 1.0; g <= limit; g += 1.0) gaps.push_back(g);
     }
+    // And a pixel at a time within reach, for what has no edge to pass: a line, the ground.
+    if (std::isfinite(limit))
+      for (double g = kGap + 1.0; g <= limit; g += 1.0) gaps.push_back(g);
     std::sort(gaps.begin(), gaps.end());
     for (double g : gaps) {
       if (g >= best) break;
       double cx, cy;
-      const LabelBox candidate = Candidate(a, request.extent, s, g, cx, cy);
-      if (!Fits(candidate, request, request.overMarks)) continue;
-      if (clearOfDrawn && HidesNear(candidate)) continue;
+      LabelBox candidate = Candidate(a, request.extent, s, g, cx, cy);
+      if (slide && !m_wraps) {
+        // Along the window's edge into it, as long as it still stands over or under its point, or
+        // beside it.
+        const double px = (a.left + a.right) / 2.0, py = (a.bottom + a.top) / 2.0;
+        double sx = 0.0, sy = 0.0;
+        if (dy != 0)
+          sx = std::max(0.0, -candidate.left) - std::max(0.0, candidate.right - m_width);
+        else
+          sy = std::max(0.0, -candidate.bottom) - std::max(0.0, candidate.top - m_height);
+        const LabelBox slid{candidate.left + sx, candidate.bottom + sy, candidate.right + sx, candidate.top + sy};
+        if ((dy == 0 || (slid.left <= px && px <= slid.right)) && (dy != 0 || (slid.bottom <= py && py <= slid.top))) {
+          candidate = slid;
+          cx += sx;
+          cy += sy;
+        }
+      }
+      if ((clearOfDrawn && HidesNear(candidate)) || !Allowed(candidate, request, request.overMarks) ||
+          !ClearOfTexts(candidate, request, margin) || !AboveWhereItMust(candidate, request))
+        continue;
       if (kept && i == 0) {
         keptGap = g;
         keptBox = candidate;
@@ -478,6 +514,7 @@ void LabelPlacer::Put(LabelRequest& request, const LabelBox& box, double x, doub
   File(box, m_cells, m_placed.size());
   m_placed.push_back(std::move(placed));
   m_placedPoints.emplace_back(px, py);
+  m_placedFrom.push_back(m_placing);
 }
 
 bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::string& identity, std::vector<LabelSide>& sides,
@@ -494,7 +531,9 @@ bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::string& identity
       NearAvoided(LabelBox{a.left - w, a.bottom - h, a.right + w, a.top + h});
       gathered = true;
     }
-    return HidesNear(LabelBox{box.left - grown, box.bottom - grown, box.right + grown, box.top + grown});
+    // Grown, it would reach its own marker, or the track its point lies on: those do not count.
+    return HidesNear(LabelBox{box.left - grown, box.bottom - grown, box.right + grown, box.top + grown},
+                     grown > 0.0 ? &request.anchor : nullptr);
   };
   free = false;
   over.clear();
@@ -548,6 +587,22 @@ bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::string& identity
   return false;
 }
 
+bool LabelPlacer::HemmedInByEdges(const LabelRequest& request, const std::vector<LabelSide>& sides, double px,
+                                  double py) const {
+  const LabelBox window{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
+  if (!(py >= 0.0 && py <= m_height) || (!m_wraps && !(px >= 0.0 && px <= m_width))) return false;
+  if (request.stayAbove && m_aboveHorizon && !m_aboveHorizon(px, py)) return false;
+  for (LabelSide side : sides) {
+    double x, y;
+    const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
+    for (size_t i = 0; i < m_reserved.size(); ++i)
+      if (Meets(box, m_reserved[i], 0.0, 0.0)) return false;
+    const bool inside = m_wraps ? box.bottom >= 0.0 && box.top <= m_height : box.Within(window);
+    if (inside && AboveWhereItMust(box, request)) return false;
+  }
+  return true;
+}
+
 bool LabelPlacer::PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double margin, double px,
                             double py) {
   for (const Spot& spot : spots) {
@@ -566,7 +621,7 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   struct Entry {
     double x, y;
     std::string identity;
-    bool kept, returning, crossed;
+    bool kept, returning;
     bool known;  // the side below is one of its sides
     LabelSide side;
     LabelBox lastBox;  // where it stood in the last frame, when kept
@@ -584,7 +639,6 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     e.known = known;
     e.kept = known && last->placed;
     e.returning = last && !last->placed;
-    e.crossed = last && last->crossed;
     if (e.kept) e.lastBox = last->box;
     e.side = known ? last->side : LabelSide::RightUp;
   }
@@ -605,18 +659,37 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     size_t index;
     std::vector<Spot> spots;
     double x, y;
+    std::vector<LabelSide> sides;
+    bool kept;
   };
   std::vector<Deferred> deferred;
   auto placeDeferred = [&] {
-    for (const Deferred& d : deferred)
-      PlaceOver(m_requests[d.index], d.spots, entries[d.index].returning ? ReturnMargin(m_requests[d.index]) : 0.0,
-                d.x, d.y);
+    for (const Deferred& d : deferred) {
+      m_placing = d.index;
+      LabelRequest& request = m_requests[d.index];
+      const double margin = entries[d.index].returning ? ReturnMargin(request) : 0.0;
+      if (!d.spots.empty()) {
+        PlaceOver(request, d.spots, margin, d.x, d.y);
+        continue;
+      }
+      // No side at all, the ground and the window's edges leaving it none (a satellite low in
+      // empty sky near the window's edge, its long name beside it over a horizon the mount turned):
+      // moved out from its point where that is clear of everything, as far as its own length if
+      // need be, which lifts it clear of a horizon turned by up to half a right angle.
+      double x = 0.0, y = 0.0;
+      LabelSide side = d.sides.front();
+      LabelBox box;
+      const double reach = std::max(kClearReach * request.extent.Height(), request.extent.Width());
+      if (PlaceAway(request, d.sides, d.kept, true, reach, margin, true, box, x, y, side))
+        Put(request, box, x, y, side, d.x, d.y);
+    }
     deferred.clear();
   };
   std::vector<Spot> over;
   for (size_t i : order) {
     LabelRequest& request = m_requests[i];
     if (!deferred.empty() && m_requests[deferred.front().index].rank != request.rank) placeDeferred();
+    m_placing = i;
     if (!(request.extent.Width() > 0.0) || !(request.extent.Height() > 0.0)) continue;
     // The point the text belongs to; with marks close together (the map's satellite markers) it
     // stands beside all those its point lies in, whatever order they came in.
@@ -641,31 +714,12 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       sides.insert(sides.begin(), entries[i].side);
     }
     const double margin = entries[i].returning ? ReturnMargin(request) : 0.0;
-    // One that reached beyond the horizon keeps doing so while its side holds, rather than jump back.
-    if (entries[i].crossed && request.mayCrossHorizon) request.stayAbove = false;
     bool free = false;
     const LabelBox* own = entries[i].kept ? &entries[i].lastBox : nullptr;
     if (PlaceOnSide(request, entries[i].identity, sides, kept, own, margin, free, over, cx, cy)) continue;
-    // Beyond the horizon only where the horizon leaves it no side, not where other texts or what is
-    // drawn took those it has.
-    if (request.stayAbove && request.mayCrossHorizon && std::none_of(sides.begin(), sides.end(), [&](LabelSide s) {
-          double x, y;
-          const LabelBox box = Candidate(request.anchor, request.extent, s, kGap, x, y);
-          return Allowed(box, request, request.overMarks) && AboveWhereItMust(box, request);
-        })) {
-      // Wholly beyond it where it can, rather than across the horizon's line.
-      auto beyond = [&](LabelSide s) {
-        double x, y;
-        const LabelBox b = Candidate(request.anchor, request.extent, s, kGap, x, y);
-        return !m_aboveHorizon(b.left, b.bottom) && !m_aboveHorizon(b.right, b.bottom) &&
-               !m_aboveHorizon(b.left, b.top) && !m_aboveHorizon(b.right, b.top);
-      };
-      std::stable_partition(sides.begin() + (kept ? 1 : 0), sides.end(), beyond);
-      request.stayAbove = false;
-      if (PlaceOnSide(request, entries[i].identity, sides, kept, own, margin, free, over, cx, cy)) continue;
-    }
     if (!request.mustShow) {
-      if (!free && !over.empty()) deferred.push_back(Deferred{i, over, cx, cy});
+      if (!free && (!over.empty() || HemmedInByEdges(request, sides, cx, cy)))
+        deferred.push_back(Deferred{i, over, cx, cy, std::move(sides), kept});
       continue;
     }
     double x = 0.0, y = 0.0;
@@ -674,12 +728,13 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
     // A text that must show moves out a little from its point, clear of what is drawn, before it
     // stands over a marker or the track; then over them beside its point; then as near to it as
     // texts and reserved areas allow.
-    if (PlaceAway(request, sides, kept, true, kClearReach * request.extent.Height(), box, x, y, side)) {
+    if (PlaceAway(request, sides, kept, true, kClearReach * request.extent.Height(), 0.0, false, box, x, y, side)) {
       Put(request, box, x, y, side, cx, cy);
       continue;
     }
     if (PlaceOver(request, over, 0.0, cx, cy)) continue;
-    if (!PlaceAway(request, sides, kept, false, std::numeric_limits<double>::infinity(), box, x, y, side)) {
+    if (!PlaceAway(request, sides, kept, false, std::numeric_limits<double>::infinity(), 0.0, false, box, x, y,
+                   side)) {
       // Nowhere clear: over the rest, on the first side inside the window, or else on the first
       // side moved into it.
       const LabelBox window{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
@@ -711,21 +766,22 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   for (std::vector<size_t>& cell : m_lastCells) cell.clear();
   for (size_t k = 0; k < m_placed.size(); ++k) {
     std::string identity = Identity(m_placed[k].request);
-    const LabelRequest& r = m_placed[k].request;
     m_remembered[identity].push_back(Remembered{m_placedPoints[k].first, m_placedPoints[k].second, m_placed[k].side,
-                                                true, r.mayCrossHorizon && !r.stayAbove, m_placed[k].box});
+                                                true, m_placed[k].box});
     File(m_placed[k].box, m_lastCells, m_lastBoxes.size());
     m_lastBoxes.push_back(m_placed[k].box);
     m_lastIdentities.push_back(std::move(identity));
   }
+  // A text left out is remembered too, so that it comes only with room to spare: a gap that shrinks
+  // and grows by a pixel never makes it blink, whether or not it stood somewhere before.
+  std::vector<char> placed(m_requests.size(), 0);
+  for (size_t from : m_placedFrom) placed[from] = 1;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    if (!(e.kept || e.returning)) continue;
-    std::vector<Remembered>& known = m_remembered[e.identity];
-    const bool placed = std::any_of(known.begin(), known.end(), [&](const Remembered& r) {
-      return r.placed && r.x == e.x && r.y == e.y;
-    });
-    if (!placed) known.push_back(Remembered{e.x, e.y, e.side, false, e.crossed, LabelBox{}});
+    if (placed[i] || !std::isfinite(e.x) || !std::isfinite(e.y)) continue;
+    const LabelRequest& r = m_requests[i];
+    const LabelSide side = e.known ? e.side : (r.sides.empty() ? UsualSides() : r.sides).front();
+    m_remembered[e.identity].push_back(Remembered{e.x, e.y, side, false, LabelBox{}});
   }
   m_requests.clear();
   return m_placed;

@@ -97,10 +97,6 @@ struct LabelRequest {
   double wordSpace = 0.0;
   // The text must lie wholly above the horizon.
   bool stayAbove = true;
-  // With stayAbove: where it finds no place wholly above the horizon, it may reach beyond it rather
-  // than be left out (on the chart, whose horizon circle has only its frame outside; a satellite
-  // low in empty sky has no side there that the circle's curve leaves wholly inside).
-  bool mayCrossHorizon = false;
   // For a text that must show (the selected satellite's name on the map, among the other
   // satellites' markers): where every side covers some mark, it takes the first side that covers
   // nothing else rather than be left out.
@@ -217,7 +213,6 @@ class LabelPlacer {
     double x, y;
     LabelSide side;
     bool placed;
-    bool crossed;  // it reached beyond the horizon, as it may (mayCrossHorizon)
     LabelBox box;  // where it stood (placed only)
   };
 
@@ -233,8 +228,9 @@ class LabelPlacer {
   // What texts avoid that lies near `region`: the areas and the pieces of lines filed under the cells
   // it reaches into, each once.
   void NearAvoided(const LabelBox& region);
-  // Whether `box` hides one of those found last by NearAvoided.
-  bool HidesNear(const LabelBox& box) const;
+  // Whether `box` hides one of those found last by NearAvoided, not counting those that meet
+  // `besides` where it is given.
+  bool HidesNear(const LabelBox& box, const LabelBox* besides = nullptr) const;
   // Whether a line's piece, or one of its copies a window's width to either side in a window that
   // wraps across, passes through `box` grown by kLineRoom.
   bool LineMeets(const LabelSegment& line, const LabelBox& box) const;
@@ -253,6 +249,10 @@ class LabelPlacer {
   // A text coming back keeps `margin` pixels more from the texts and what is drawn.
   bool PlaceOnSide(LabelRequest& request, const std::string& identity, std::vector<LabelSide>& sides, bool kept,
                    const LabelBox* own, double margin, bool& free, std::vector<Spot>& over, double px, double py);
+  // Whether every side of a text whose point (px, py) lies in the window, above the horizon where it
+  // must be, leaves the window or reaches beyond the horizon, none of them meeting a reserved area:
+  // only the edges keep it from its point (a satellite low in empty sky, its long name beside it).
+  bool HemmedInByEdges(const LabelRequest& request, const std::vector<LabelSide>& sides, double px, double py) const;
   // Puts the text on the first of `spots` where it fits (clear of the texts placed before it by
   // `margin` more, above the horizon where it must be).
   bool PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double margin, double px, double py);
@@ -273,11 +273,13 @@ class LabelPlacer {
                       std::vector<LabelSide>& sides, size_t from) const;
   // For a text that must show and fits on no side: the side and distance from its anchor nearest to
   // it where it is clear of the reserved areas and the placed texts (and, when `clearOfDrawn`, of
-  // what texts avoid), no farther than `reach` beyond the usual gap; false when there is none. The
+  // what texts avoid), no farther than `reach` beyond the usual gap, keeping `margin` more from the
+  // texts (one coming back); with `slide`, a side that leaves the window slid back into it along
+  // its edge while it still stands over, under or beside its point; false when there is none. The
   // kept side (the first of `sides` when `kept`) wins unless another is nearer by more than the
   // text's height.
   bool PlaceAway(const LabelRequest& request, const std::vector<LabelSide>& sides, bool kept, bool clearOfDrawn,
-                 double reach, LabelBox& box, double& x, double& y, LabelSide& side);
+                 double reach, double margin, bool slide, LabelBox& box, double& x, double& y, LabelSide& side);
   void Put(LabelRequest& request, const LabelBox& box, double x, double y, LabelSide side, double px, double py);
   // The grid cells `box` reaches into: rows clamped to the window; columns clamped to it as well, or
   // in a window that wraps across counted on past its edges (a column c is column c modulo the
@@ -315,6 +317,8 @@ class LabelPlacer {
   std::vector<LabelSegment> m_lines;  // in pieces no longer than a cell
   std::vector<PlacedLabel> m_placed;
   std::vector<std::pair<double, double>> m_placedPoints;  // the point of each placed text, as submitted
+  std::vector<size_t> m_placedFrom;                       // and the request it came from
+  size_t m_placing = 0;                                   // the request being placed
   std::vector<double> m_placedRoom;                       // the room each placed text asks for beside it
   double m_widestRoom = kSpacing;                         // the most of them
   // The placed texts by the cells their boxes reach into, row after row.

@@ -636,6 +636,418 @@ TEST(LabelPlacer, ATextStandsClearOfWhatIsDrawnWhereItHasAClearSide) {
   ExpectBox(placed[1].box, 128, 50);
 }
 
+// The selected satellite's track as the track layer hands it over: short pieces from `start` along
+// the direction `degrees` (from the x axis) to the window's edge. Returns the point `along` pixels
+// from the start.
+struct Track {
+  double x, y, dx, dy;
+  Track(double x, double y, double degrees)
+      : x(x), y(y), dx(std::cos(degrees * 3.14159265358979 / 180)), dy(std::sin(degrees * 3.14159265358979 / 180)) {}
+  std::vector<LabelSegment> Pieces(double width, double height) const {
+    std::vector<LabelSegment> pieces;
+    for (double d = 0.0;; d += 8.0) {
+      const double x1 = x + dx * d, y1 = y + dy * d, x2 = x + dx * (d + 8), y2 = y + dy * (d + 8);
+      if (x1 < 0 || x1 > width || y1 < 0 || y1 > height) break;
+      pieces.push_back(LabelSegment{x1, y1, x2, y2});
+    }
+    return pieces;
+  }
+  void AvoidIn(LabelPlacer& placer, double width, double height) const {
+    for (const LabelSegment& s : Pieces(width, height)) placer.AvoidLine(s.x1, s.y1, s.x2, s.y2);
+  }
+  double X(double along) const { return x + dx * along; }
+  double Y(double along) const { return y + dy * along; }
+};
+
+bool MeetsAny(const LabelBox& box, const std::vector<LabelSegment>& lines) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const LabelSegment& l) { return l.Meets(box, LabelPlacer::kLineRoom); });
+}
+
+TEST(LabelPlacer, ALineMeetsABoxOnlyThroughIt) {
+  const LabelBox box{10, 10, 50, 22};
+  const struct {
+    const char* what;
+    LabelSegment line;
+    double margin;
+    bool meets;
+  } cases[] = {
+      {"across it", {0, 0, 60, 30}, 0, true},
+      {"wholly inside", {20, 15, 30, 16}, 0, true},
+      {"past its corner", {45, 30, 60, 15}, 0, false},
+      {"along its edge", {0, 10, 60, 10}, 0, false},
+      {"a pixel under its edge, a pixel of room", {0, 9, 60, 9}, 1, false},
+      {"half a pixel under it, a pixel of room", {0, 9.5, 60, 9.5}, 1, true},
+      {"stopping short of it", {0, 16, 9, 16}, 0, false},
+      {"a point inside", {30, 16, 30, 16}, 0, true},
+      {"not a number", {std::nan(""), 16, 30, 16}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.line.Meets(box, c.margin), c.meets);
+  }
+}
+
+// The selected satellite's texts beside its own track, whatever its slope (flat to steep, rising to
+// the right or to the left), as a text keeps clear of any line it must not cover: the rise caption at
+// its start and the time labels on it every 100 pixels, and in a second picture the name beside the
+// box round the satellite on it, all stand beside their points and clear of the line. A 400 x 200
+// window whose horizon is the row y = 20; the track starts 20 pixels above it.
+TEST(LabelPlacer, TheSelectedSatellitesTextsStandClearOfItsTrackAtEverySlope) {
+  constexpr double width = 400, height = 200;
+  for (double slope : {0.0, 10.0, 20.0, 33.0, 45.0, 60.0, 80.0})
+    for (bool toTheLeft : {false, true})
+      for (bool name : {false, true}) {
+        SCOPED_TRACE(testing::Message() << slope << " degrees" << (toTheLeft ? ", to the left" : "")
+                                        << (name ? ", the name" : ", the caption and labels"));
+        const Track track(toTheLeft ? 320 : 80, 40, toTheLeft ? 180 - slope : slope);
+        LabelPlacer placer;
+        placer.Begin(static_cast<int>(width), static_cast<int>(height), AboveHorizon);
+        track.AvoidIn(placer, width, height);
+        if (name) {
+          const double bx = track.X(100), by = track.Y(100);
+          const LabelBox box{bx - 17, by - 17, bx + 17, by + 17};
+          placer.Reserve(box, true);
+          LabelRequest r = Text(bx, by, LabelRank::SelectedName, 0, "DAURIA DX 1");
+          r.anchor = box;
+          r.mustShow = true;
+          placer.Submit(r);
+        } else {
+          LabelRequest caption = Text(track.x, track.y, LabelRank::RiseSet, 0, "Rise 21:32:19");
+          caption.extent.right = 80;
+          caption.mustShow = true;
+          placer.Submit(caption);
+          for (int k = 1; k <= 3; ++k) {
+            LabelRequest label = Text(track.X(100 * k), track.Y(100 * k),
+                                      k == 1 ? LabelRank::NearTimeLabel : LabelRank::TimeLabel, k,
+                                      "21:3" + std::to_string(k) + ":00");
+            if (label.anchor.Within(LabelBox{0, 0, width, height})) placer.Submit(label);
+          }
+        }
+        const size_t submitted = placer.GetPendingCount();
+        const std::vector<PlacedLabel>& placed = placer.Place();
+        EXPECT_EQ(placed.size(), submitted);
+        for (const PlacedLabel& p : placed) {
+          SCOPED_TRACE(p.request.text);
+          EXPECT_FALSE(MeetsAny(p.box, track.Pieces(width, height)))
+              << "on the track at " << p.box.left << "," << p.box.bottom << " (side " << static_cast<int>(p.side)
+              << ")";
+          const LabelBox& a = p.request.anchor;
+          EXPECT_LE(std::max({p.box.left - a.right, a.left - p.box.right, p.box.bottom - a.top, a.bottom - p.box.top}),
+                    LabelPlacer::kGap + 1e-9)
+              << "away from its point";
+          EXPECT_GT(p.box.bottom, kHorizon);
+        }
+      }
+}
+
+// A satellite's marker on the side a text that must show would take (the rise or set caption, a
+// compass letter): the text takes a side clear of it; where the other texts took those, it moves out
+// a little past the marker rather than cover it; only with no room for that within two of its
+// heights does it stand over the marker. The caption's point (100, 20) lies on the horizon; the
+// letter's, where there is one, at (60, 20), above which it stands.
+TEST(LabelPlacer, AMarkerNeverCoversACaptionOrALetterThatHasRoomToMove) {
+  const struct {
+    const char* what;
+    std::vector<LabelBox> markers;
+    bool letter;  // a compass letter left of the caption's point, placed before it
+    double left, bottom;  // where the caption stands
+  } cases[] = {
+      {"a marker on its first side, the other side free: the other side", {{110, 24, 130, 34}}, false, 60, 23},
+      {"a marker on its first side, the other sides taken by the letter: moved up past the marker",
+       {{110, 24, 130, 34}}, true, 100, 34},
+      {"markers over every side, room above them: moved up past them",
+       {{110, 24, 130, 34}, {40, 24, 95, 34}, {95, 24, 110, 30}}, false, 100, 34},
+      {"markers over every side, the nearest room too far up: over the marker on its first side",
+       {{110, 24, 130, 60}, {40, 24, 95, 60}, {95, 24, 110, 60}}, false, 100, 23},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight, AboveHorizon);
+    for (const LabelBox& m : c.markers) placer.Avoid(m);
+    if (c.letter) {
+      LabelRequest letter = Text(60, kHorizon, LabelRank::Compass, 0, "W");
+      letter.extent.right = 30;
+      letter.mustShow = true;
+      letter.sides = LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft});
+      placer.Submit(letter);
+    }
+    LabelRequest caption = Text(100, kHorizon, LabelRank::RiseSet, 0, "Set 19:35:45");
+    caption.mustShow = true;
+    placer.Submit(caption);
+    const PlacedLabel* shown = Find(placer.Place(), "Set 19:35:45");
+    ASSERT_NE(shown, nullptr);
+    ExpectBox(shown->box, c.left, c.bottom);
+  }
+
+  // A compass letter with markers over its three sides above the horizon moves up past them.
+  LabelPlacer placer;
+  placer.Begin(kWidth, kHeight, AboveHorizon);
+  placer.Avoid(LabelBox{85, 22, 125, 32});
+  LabelRequest letter = Text(100, kHorizon, LabelRank::Compass, 0, "E");
+  letter.extent.right = 10;
+  letter.mustShow = true;
+  letter.sides = LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft});
+  placer.Submit(letter);
+  ASSERT_EQ(placer.Place().size(), 1u);
+  const LabelBox& e = placer.GetPlaced()[0].box;
+  EXPECT_FALSE(e.Overlaps(LabelBox{85, 22, 125, 32})) << e.left << "," << e.bottom;
+  EXPECT_DOUBLE_EQ(e.bottom, 32);
+  EXPECT_DOUBLE_EQ(e.left, 95);
+}
+
+// The same scene a second later, nothing near a text changed (its neighbours' points moved by less
+// than a pixel, or what moved stayed far from it): every text keeps its side and every letter its
+// place. Each case places a few frames: a text left out once never takes the place of one that
+// stayed when it comes back, a gap to a neighbour that shrinks and grows by half a pixel does not
+// make a text blink, and after Forget (a zoom, a mirror, another site) a text chooses afresh.
+TEST(LabelPlacer, TheSameSceneASecondLaterKeepsEverySide) {
+  struct Item {
+    const char* text;
+    double x, y;
+    double order;
+    std::vector<LabelSide> sides;
+  };
+  struct Frame {
+    std::vector<Item> items;
+    std::vector<LabelBox> markers;
+    bool forget;
+    std::vector<std::pair<const char*, int>> expected;  // text, side (-1: left out)
+  };
+  const std::vector<LabelSide> rightOrLeft = {LabelSide::RightUp, LabelSide::LeftUp};
+  const std::vector<LabelSide> leftOrRight = {LabelSide::LeftUp, LabelSide::RightUp};
+  const struct {
+    const char* what;
+    std::vector<Frame> frames;
+  } cases[] = {
+      {"a name comes back where a marker moved away, but not into the place another name kept",
+       {{{{"first", 30, 50, 0, rightOrLeft}, {"second", 115, 50, 1, leftOrRight}}, {{40, 52, 50, 58}}, false,
+         {{"first", -1}, {"second", 1}}},
+        {{{"first", 30, 50, 0, rightOrLeft}, {"second", 115.2, 50, 1, leftOrRight}}, {{300, 52, 310, 58}}, false,
+         {{"first", -1}, {"second", 1}}}}},
+      {"a neighbour half a pixel too near, then half a pixel far enough, again and again: it leaves once",
+       {{{{"first", 50, 50, 0, {LabelSide::RightUp}}, {"second", 92.5, 50, 1, {LabelSide::RightUp}}}, {}, false,
+         {{"first", 0}, {"second", 0}}},
+        {{{"first", 50, 50, 0, {LabelSide::RightUp}}, {"second", 91.5, 50, 1, {LabelSide::RightUp}}}, {}, false,
+         {{"first", 0}, {"second", -1}}},
+        {{{"first", 50, 50, 0, {LabelSide::RightUp}}, {"second", 92.5, 50, 1, {LabelSide::RightUp}}}, {}, false,
+         {{"first", 0}, {"second", -1}}},
+        {{{"first", 50, 50, 0, {LabelSide::RightUp}}, {"second", 91.5, 50, 1, {LabelSide::RightUp}}}, {}, false,
+         {{"first", 0}, {"second", -1}}},
+        {{{"first", 50, 50, 0, {LabelSide::RightUp}}, {"second", 94.5, 50, 1, {LabelSide::RightUp}}}, {}, false,
+         {{"first", 0}, {"second", 0}}}}},
+      {"after Forget a text that kept a side its first side no longer took chooses afresh",
+       {{{{"text", 50, 50, 0, {}}}, {{60, 52, 70, 58}}, false, {{"text", 1}}},
+        {{{"text", 50, 50, 0, {}}}, {}, false, {{"text", 1}}},
+        {{{"text", 50, 50, 0, {}}}, {}, true, {{"text", 0}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE(f);
+      const Frame& frame = c.frames[f];
+      if (frame.forget) placer.Forget();
+      placer.Begin(kWidth, kHeight);
+      for (const LabelBox& m : frame.markers) placer.Avoid(m);
+      for (const Item& item : frame.items) {
+        LabelRequest r = Text(item.x, item.y, LabelRank::SatelliteName, item.order, item.text);
+        r.sides = item.sides;
+        r.wordSpace = 1.0;
+        placer.Submit(r);
+      }
+      const std::vector<PlacedLabel>& placed = placer.Place();
+      for (const auto& [text, side] : frame.expected) {
+        const PlacedLabel* p = Find(placed, text);
+        EXPECT_EQ(p ? static_cast<int>(p->side) : -1, side) << text;
+      }
+    }
+  }
+}
+
+// A whole crowded scene as a view hands it over (the selected name and box, the compass letters,
+// the rise caption, the track with its time labels, satellites' markers and names, grid numbers),
+// then the same scene a second later, the satellites drifted by less than a pixel. A text that stood
+// somewhere stands there again on the same side (a letter in the same place), and a text that was
+// left out stays out, unless what it would cover changed: the texts, markers, ground or window's
+// edge that its old side meets (or, for a text that comes, any of its sides) are not those they met;
+// a text that comes does not count, for it never takes the place of one that stayed.
+TEST(LabelPlacer, ACrowdedSceneASecondLaterKeepsEveryTextWhereItWas) {
+  constexpr int width = 800, height = 500;
+  auto above = [](double, double y) { return y > 60; };
+  const LabelBox display{0, 420, 200, 500};
+  const Track track(150, 62, 25);
+  const LabelBox box{track.X(300) - 17, track.Y(300) - 17, track.X(300) + 17, track.Y(300) + 17};
+  std::mt19937 random(58);
+  int kept = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    std::uniform_real_distribution<double> across(0, width), up(60, height), drift(-0.4, 0.4);
+    std::vector<LabelBox> markers;
+    for (int i = 0; i < 150; ++i) {
+      const double x = across(random), y = up(random);
+      markers.push_back(LabelBox{x - 10, y - 5, x + 10, y + 5});
+    }
+    // What a side of a text meets in a frame: the other texts placed (by their words), the markers (by
+    // their number), the track, the reserved areas, the ground, the window's edge.
+    std::vector<LabelSegment> lines;
+    // A text that was left out in the other frame (`among`, when given, lists those placed there)
+    // does not count: one that comes never takes the place of one that stayed.
+    auto meets = [&](const LabelRequest& text, const LabelBox& anchor, LabelSide side,
+                     const std::vector<PlacedLabel>& texts, const std::vector<LabelBox>& drawn,
+                     const std::vector<PlacedLabel>* among) {
+      double x, y;
+      const LabelBox b = LabelPlacer::Candidate(anchor, text.extent, side, LabelPlacer::kGap, x, y);
+      std::string what;
+      for (const PlacedLabel& q : texts)
+        if (q.request.text != text.text && (!among || Find(*among, q.request.text)) &&
+            b.Overlaps(q.box, LabelPlacer::RoomBeside(text, q.request), LabelPlacer::kSpacing))
+          what += "[" + q.request.text + "]";
+      for (size_t i = 0; i < drawn.size(); ++i)
+        if (b.Overlaps(drawn[i])) what += "(" + std::to_string(i) + ")";
+      if (MeetsAny(b, lines)) what += "track";
+      if (b.Overlaps(display) || b.Overlaps(box)) what += "reserved";
+      if (!above(b.left, b.bottom) || !above(b.right, b.bottom)) what += "ground";
+      if (!b.Within(LabelBox{0, 0, width, height})) what += "edge";
+      return what;
+    };
+    LabelPlacer placer;
+    std::vector<PlacedLabel> before;
+    std::vector<LabelRequest> submittedBefore;
+    std::vector<LabelBox> markersBefore;
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame);
+      placer.Begin(width, height, above);
+      placer.Reserve(display);
+      track.AvoidIn(placer, width, height);
+      placer.Reserve(box, true);
+      for (const LabelBox& m : markers) placer.Avoid(m);
+      lines = track.Pieces(width, height);
+      std::vector<LabelRequest> submitted;
+      auto submit = [&](LabelRequest r, double textWidth, bool mustShow) {
+        r.extent.right = textWidth;
+        r.wordSpace = 4.0;
+        r.mustShow = mustShow;
+        submitted.push_back(r);
+        placer.Submit(r);
+      };
+      LabelRequest name = Text(0, 0, LabelRank::SelectedName, 0, "SELECTED");
+      name.anchor = box;
+      submit(name, 60, true);
+      const char* letters[] = {"N", "E", "S", "W"};
+      for (int i = 0; i < 4; ++i) {
+        LabelRequest letter = Text(100 + 200 * i, 60, LabelRank::Compass, i, letters[i]);
+        letter.sides = LabelPlacer::Preferring({LabelSide::Above, LabelSide::AboveRight, LabelSide::AboveLeft});
+        submit(letter, 9, true);
+      }
+      submit(Text(track.x, track.y, LabelRank::RiseSet, 0, "Rise 18:53:25"), 90, true);
+      for (int k = 1; k <= 8; ++k)
+        submit(Text(track.X(60 * k), track.Y(60 * k), LabelRank::TimeLabel, k, "18:5" + std::to_string(k) + ":00"),
+               56, false);
+      for (size_t i = 0; i < markers.size(); ++i) {
+        LabelRequest r = Text(0, 0, LabelRank::SatelliteName, static_cast<double>(i), "SAT " + std::to_string(i));
+        r.anchor = markers[i];
+        r.key = std::to_string(i);
+        submit(r, 42, false);
+      }
+      for (int i = 0; i < 20; ++i)
+        submit(Text(40 * i, 480 - 21 * i, LabelRank::GridNumber, i, std::to_string(3 * i) + "\xB0"), 24, false);
+      const std::vector<PlacedLabel>& placed = placer.Place();
+      if (frame == 1) {
+        for (size_t k = 0; k < submitted.size(); ++k) {
+          const LabelRequest& r = submitted[k];
+          SCOPED_TRACE(r.text);
+          const PlacedLabel* now = Find(placed, r.text);
+          const PlacedLabel* last = Find(before, r.text);
+          if (!now && !last) continue;
+          if (now && last && now->side == last->side) {
+            ++kept;
+            continue;
+          }
+          const std::vector<LabelSide>& sides = r.sides.empty() ? LabelPlacer::UsualSides() : r.sides;
+          bool changed = false;
+          for (LabelSide side : sides) {
+            if (last && side != last->side) continue;
+            changed = changed || meets(r, r.anchor, side, placed, markers, last ? &before : nullptr) !=
+                                     meets(submittedBefore[k], submittedBefore[k].anchor, side, before, markersBefore,
+                                           nullptr);
+          }
+          EXPECT_TRUE(changed) << (now && last ? "changed sides" : now ? "came" : "went")
+                               << " with nothing near it changed";
+        }
+      }
+      before = placed;
+      submittedBefore = submitted;
+      markersBefore = markers;
+      // A second later: the satellites drifted by less than a pixel.
+      for (LabelBox& m : markers) {
+        const double dx = drift(random), dy = drift(random);
+        m = LabelBox{m.left + dx, m.bottom + dy, m.right + dx, m.top + dy};
+      }
+    }
+  }
+  EXPECT_GT(kept, 500);
+}
+
+// A satellite low in empty sky is named, however long its name. Over the sky view's straight
+// horizon, turned by an equatorial mount so that it rises towards the window's middle, a long name
+// of a satellite near the window's edge has no side there: every side reaches under the ground or
+// out of the window. Over the chart's horizon circle, near the top of its rim, the circle's curve
+// leaves a long name no side inside it. There the name moves out from its marker, up from the
+// sky's ground or in from the chart's rim, clear of both, rather than be left out: by its own length
+// at most, which is enough for a horizon turned by up to 45 degrees. A window of 1180 x 700 pixels;
+// a name 36 pixels high (the view's font at size 30) and 300 wide.
+TEST(LabelPlacer, ALoneLowSatelliteIsNamed) {
+  constexpr int width = 1180, height = 700;
+  constexpr double cx = 590, cy = 350, radius = 340;
+  const struct {
+    const char* what;
+    bool chart;
+    double tilt;  // degrees the sky's horizon rises by to the right, through the window's centre
+    double x;     // the marker's column on the sky's horizon, or its angle on the chart's rim
+    double lift;  // pixels the marker's point lies above the horizon, or inside the rim
+  } cases[] = {
+      {"a level horizon", false, 0, 300, 4},
+      {"a horizon rising 10 degrees to the right, near the left edge", false, 10, 30, 4},
+      {"a horizon rising 10 degrees to the left, near the right edge", false, -10, 1150, 4},
+      {"a horizon rising 20 degrees to the right, near the left edge", false, 20, 30, 4},
+      {"a horizon rising 44 degrees to the left, near the right edge", false, -44, 900, 4},
+      {"the chart's rim at its top", true, 0, 90, 2},
+      {"the chart's rim at its bottom", true, 0, 270, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double t = c.tilt * 3.14159265358979 / 180, a = c.x * 3.14159265358979 / 180;
+    auto sky = [&](double x, double y) { return y - cy > (x - cx) * std::tan(t); };
+    auto chart = [&](double x, double y) { return std::hypot(x - cx, y - cy) < radius; };
+    const double x = c.chart ? cx + (radius - c.lift) * std::cos(a) : c.x;
+    const double y = c.chart ? cy + (radius - c.lift) * std::sin(a) : cy + (c.x - cx) * std::tan(t) + c.lift;
+    LabelPlacer placer;
+    if (c.chart)
+      placer.Begin(width, height, chart);
+    else
+      placer.Begin(width, height, sky);
+    const LabelBox marker{x - 10, y - 5, x + 10, y + 5};
+    placer.Avoid(marker);
+    LabelRequest name = Text(0, 0, LabelRank::SatelliteName, 0, "LONE");
+    name.anchor = marker;
+    name.extent = LabelBox{0, -7, 300, 29};
+    placer.Submit(name);
+    const std::vector<PlacedLabel>& placed = placer.Place();
+    ASSERT_EQ(placed.size(), 1u);
+    const LabelBox& b = placed[0].box;
+    EXPECT_TRUE(b.Within(LabelBox{0, 0, width, height}));
+    EXPECT_FALSE(b.Overlaps(marker));
+    for (double px : {b.left, b.right})
+      for (double py : {b.bottom, b.top})
+        EXPECT_TRUE(c.chart ? chart(px, py) : sky(px, py)) << "beyond the horizon at " << px << "," << py;
+    // Near its marker: at most its length beyond the gap.
+    EXPECT_LE(std::max({b.left - marker.right, marker.left - b.right, b.bottom - marker.top, marker.bottom - b.top}),
+              LabelPlacer::kGap + 300 + 1e-9);
+  }
+}
+
 // From one frame to the next a text keeps the side it stood on while that side is still allowed,
 // even where a side before it in its order has come free; it moves only when its side is no longer
 // allowed, or when its point has jumped far. Each case places a scene in a few frames, a text's point
