@@ -25,3 +25,20 @@ void ReportEveryPointerMotion(wxWindow* window) {
     event.Skip();
   });
 }
+
+void CapturePointerUnhinted(wxWindow* window) {
+  if (!window || window->HasCapture()) return;
+  window->CaptureMouse();
+  // The toolkit's own grab asks for motion hints whatever the window's mask: while it holds, the
+  // motions after a hint are dropped. The same grab again, on the same area, without them.
+  GdkWindow* drawn = window->GTKGetDrawingWindow();
+  if (!drawn || !window->HasCapture()) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(drawn));
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_device_grab(pointer, drawn, GDK_OWNERSHIP_NONE, FALSE,
+                  static_cast<GdkEventMask>(GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK),
+                  nullptr, GDK_CURRENT_TIME);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}

@@ -101,8 +101,9 @@ class SoWinGLWidget::Canvas : public wxGLCanvas {
   }
 
   void OnMouse(wxMouseEvent& event) {
-    // Hold the mouse while a button is down, so that a drag ending outside still reports its release.
-    if ((event.ButtonDown() || event.ButtonDClick()) && !HasCapture()) CaptureMouse();
+    // Hold the mouse while a button is down, so that a drag ending outside still reports its release,
+    // and every motion of the drag on the way.
+    if (event.ButtonDown() || event.ButtonDClick()) CapturePointerUnhinted(this);
     if (event.ButtonUp() && HasCapture() && !event.LeftIsDown() && !event.RightIsDown() && !event.MiddleIsDown()) {
       ReleaseMouse();
     }

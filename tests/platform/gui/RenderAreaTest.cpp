@@ -16,6 +16,7 @@
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/sensors/SoIdleSensor.h>
 #include <Inventor/sensors/SoTimerSensor.h>
+#include <X11/Xlib.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -357,6 +358,47 @@ TEST_F(RenderAreaTest, ClicksAndMotionReachTheSceneWithLowerLeftOrigin) {
                                             {SoMouseButtonEvent::BUTTON2, true},
                                             {SoMouseButtonEvent::BUTTON2, false}};
   EXPECT_EQ(buttons, want);
+}
+
+// With a button held the area holds the pointer, and every motion still comes through: a drag
+// reaches the scene up to where the pointer stops. (The toolkit's own hold asks for motion hints, and
+// after one the motions that follow are dropped.)
+TEST_F(RenderAreaTest, AHeldDragReachesTheSceneWhereThePointerStops) {
+  ASSERT_TRUE(WaitForRenders(1));
+  auto reached = [&](const wxPoint& at) {
+    const SbVec2s want(static_cast<short>(at.x), static_cast<short>(100 - 1 - at.y));
+    for (const auto& e : events_) {
+      if (e.kind == SceneEvent::kMotion && e.position == want) return true;
+    }
+    return false;
+  };
+  wxUIActionSimulator sim;
+  sim.MouseMove(Canvas()->ClientToScreen(wxPoint(150, 70)));
+  RunFor(50);
+  const wxPoint press(20, 20);
+  sim.MouseMove(Canvas()->ClientToScreen(press));
+  ASSERT_TRUE(RunUntil([&] { return reached(press); }));
+  events_.clear();
+  sim.MouseDown(wxMOUSE_BTN_LEFT);
+  ASSERT_TRUE(RunUntil([&] { return !events_.empty() && events_.back().kind == SceneEvent::kButton; }));
+  ASSERT_TRUE(Canvas()->HasCapture());
+  // The pointer moves as a hand moves it, through a connection of its own to the display, while the
+  // program takes what has come in now and then.
+  Display* hand = XOpenDisplay(nullptr);
+  ASSERT_NE(hand, nullptr);
+  wxPoint at = press;
+  for (int step = 1; step <= 160; ++step) {
+    at = wxPoint(press.x + step, press.y + step / 3);
+    const wxPoint screen = Canvas()->ClientToScreen(at);
+    XWarpPointer(hand, None, DefaultRootWindow(hand), 0, 0, 0, 0, screen.x, screen.y);
+    XFlush(hand);
+    if (step % 7 == 0) wxTheApp->Yield(true);
+  }
+  XSync(hand, False);
+  XCloseDisplay(hand);
+  EXPECT_TRUE(RunUntil([&] { return reached(at); }, 5000)) << "the drag never reached where the pointer stopped";
+  sim.MouseUp(wxMOUSE_BTN_LEFT);
+  EXPECT_TRUE(RunUntil([&] { return !Canvas()->HasCapture(); }));
 }
 
 TEST_F(RenderAreaTest, ButtonsWheelAndModifiersAsTheSceneLibraryNamesThem) {
