@@ -41,8 +41,9 @@ if [ "$kind" = address ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   selection=()
 else
-  # A race report makes the test's program end with a failure once it has run (exit code 66). The
-  # window libraries' own threads are listed in tsan.supp (third-party libraries only).
+  # A race report makes the test's program end with a failure once it has run (exit code 66). What
+  # the window libraries do among their own threads is left out by tsan.supp, which says what that
+  # hides; the SanitizerCanary tests check that a race of ours below the main loop is still reported.
   export TSAN_OPTIONS="second_deadlock_stack=1:exitcode=66:suppressions=$supp/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
   selection=(-LE gui)
 fi

@@ -28,13 +28,14 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 // The project's suppression file is in the sanitizer's options as tools/sanitize.sh puts it there; a
-// run by hand gets it too, so that the canary always checks that very file.
+// run by hand gets it too, so that the canary always checks that very file. The report is to reach
+// the canary's own output, where the test reads it, even under a log_path given for the other tests.
 void UseProjectSuppressions(const char* variable, const char* file) {
   const std::string wanted = std::string("suppressions=") + KV_SOURCE_DIR + "/tests/support/" + file;
   const char* given = std::getenv(variable);
   std::string options = given ? given : "";
-  if (options.find(wanted) != std::string::npos) return;
-  options = wanted + (options.empty() ? "" : ":" + options);
+  if (options.find(wanted) == std::string::npos) options = wanted + (options.empty() ? "" : ":" + options);
+  options += ":log_path=stderr";
   setenv(variable, options.c_str(), 1);
 }
 
