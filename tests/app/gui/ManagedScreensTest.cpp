@@ -285,7 +285,8 @@ CButtonCtrl* ShownSatelliteSourceButton(wxWindow* page) {
 // only once the loop is idle), each lies whole on the work area, centred over the main window or
 // where the user left it, as far as the work area allows. The user's move applies from the next
 // showing; a stored size taller than the screen is made to fit. Nothing is written on the error
-// output meanwhile.
+// output meanwhile: the spin boxes of the chart and of the time dialog are laid out at their least
+// size or more (a dialog shown while the toolkit misjudged its frame gave them less).
 void ExpectDialogsPlacedOnEveryShowing() {
   COptions& o = *g_options;
   ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give the database dialog no place";
@@ -306,7 +307,7 @@ void ExpectDialogsPlacedOnEveryShowing() {
   std::vector<Opener> openers;
   for (const char* title : {"main menu database", "map list database", "map list orbit_evolution",
                             "map pop-up orbit_evolution", "sky pop-up orbit_evolution",
-                            "chart pop-up orbit_evolution", "main menu options"}) {
+                            "chart pop-up orbit_evolution", "main menu time", "main menu options"}) {
     const apptest::DialogPlace* place = opener(title);
     if (!place) return;
     openers.push_back({title, place, place->open, place->dialogs.front()});
@@ -365,18 +366,21 @@ void ExpectDialogsPlacedOnEveryShowing() {
     EXPECT_NEAR(shown.y, belongs.y, 1) << "at " << RectText(shown) << ", not at " << belongs.x << "," << belongs.y;
   };
 
-  kvtest::ErrorOutput errors;
   // Each opener twice, the options dialog (or, for the chart, the database dialog) shown between.
   const Opener& options = find("main menu options");
   const Opener& database = find("main menu database");
   for (const Opener& from : openers) {
     SCOPED_TRACE(from.name);
+    kvtest::ErrorOutput errors;
     const Opener& between = from.dialog == typeid(ElementsChartDlg) ? database : options;
     expectAt("first showing", showing(from), wxDefaultPosition);
     if (::testing::Test::HasFatalFailure()) return;
     expectAt(between.name, showing(between), wxDefaultPosition);
     expectAt("second showing, after " + between.name, showing(from), wxDefaultPosition);
+    EXPECT_EQ(errors.Text(), "") << "written on the error output";
   }
+
+  kvtest::ErrorOutput errors;
 
   // The user's move: kept from the next showing on, whichever place opens it; the settings hold it.
   const wxRect area = WorkArea();
