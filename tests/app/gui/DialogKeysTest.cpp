@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
@@ -33,6 +34,7 @@
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
 #include "app/AppMessages.h"
+#include "app/CalcPage.h"
 #include "app/CommandIds.h"
 #include "app/EventDlg.h"
 #include "app/FindSatDlg.h"
@@ -44,9 +46,13 @@
 #include "astro/Planet.h"
 #include "astro/StarCatalog.h"
 #include "catalogue/SatDlg.h"
+#include "catalogue/SatInfoDlg.h"
+#include "catalogue/TleInfoDlg.h"
 #include "catalogue/SatList.h"
 #include "core/JulianDate.h"
 #include "core/TypedDate.h"
+#include "predictions/GUIList.h"
+#include "satellites/ElementFiles.h"
 #include "observations/MeasDialogs.h"
 #include "observations/MeasDlg.h"
 #include "observations/Measurement.h"
@@ -60,6 +66,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/Grid.h"
 #include "settings/IntVar.h"
+#include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/VisMagVar.h"
@@ -216,9 +223,10 @@ std::string ActInDialog(const std::function<void()>& open, ActOnEach::Act act) {
   return output.Text();
 }
 
-// The notebook pages holding the control are brought to the front.
+// The notebook pages holding the control are brought to the front, in its own window only: a page of
+// the main window brought forward would take the keyboard from the dialog.
 void BringForward(wxWindow* control) {
-  for (wxWindow* w = control; w && w->GetParent(); w = w->GetParent())
+  for (wxWindow* w = control; w && !w->IsTopLevel() && w->GetParent(); w = w->GetParent())
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent())) book->SetSelection(book->FindPage(w));
 }
 
@@ -296,7 +304,6 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
   using WaitForEnd = ActOnEach::WaitForEnd;
   const double timeStep = o.TimeStep->value;
   wxString latitudeText;
-  int catalogued = 0;
   int ephemerisRows = 0;
   bool openAfterEnter = false;
   struct Row {
@@ -323,20 +330,16 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
          ended();
        },
        wxID_OK, nullptr, [] { EXPECT_EQ(JdToLocalDateTimeFields(g_mainFrame->GetTime()).hour, 13); }},
-      {"database", [] { apptest::Command(ID_SAT_DATABASE); },
-       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
-         auto* database = static_cast<CSatDlg*>(dialog);
-         catalogued = g_satDatabase->GetCatalogCount();
-         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
-           if (!database->AllRow(i)->partner) {
-             database->AddToActive({database->AllRow(i)});
-             break;
-           }
-         TypeInto(database->GetFindText(), "");
+      {"options, a number set with its arrows", [] { apptest::Command(ID_OPTIONS); },
+       [&](wxDialog*, size_t, const WaitForEnd& ended) {
+         wxTextCtrl* number = o.SkyStarSize->GetTextCtrl();
+         BringForward(number);
+         number->SetFocus();
+         ASSERT_TRUE(kvtest::WaitUntil([number] { return wxWindow::FindFocus() == number; }));
          PressKey(WXK_RETURN);
          ended();
        },
-       wxID_OK, nullptr, [&] { EXPECT_EQ(g_satDatabase->GetCatalogCount(), catalogued + 1); }},
+       1, nullptr, [] {}},
       {"angle editor", [] { apptest::Command(ID_OPTIONS); },
        [&](wxDialog* dialog, size_t index, const WaitForEnd& ended) {
          if (index == 0) {
@@ -367,13 +370,6 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
          ended();
        },
        CFovCencterDlg::kOkId, nullptr, [] {}},
-      {"event table", [] { apptest::Command(ID_EVENT_TABLE); },
-       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
-         TypeInto(static_cast<CEventDlg*>(dialog)->GetField(3), "12");
-         PressKey(WXK_RETURN);
-         ended();
-       },
-       0, nullptr, [] {}},
       {"ephemeris of a satellite (Calculate)", [&] {
          popup.choose = kMenuEphemeris;
          sky->ShowSatelliteMenu(iss);
@@ -1127,6 +1123,96 @@ TEST_F(DialogKeys, TheDatabaseDialogOpensWhereTheUserLeftItElseCentredOverTheMai
     const wxRect stored(o.SatDlgXPos->value, o.SatDlgYPos->value, o.SatDlgWidth->value, o.SatDlgHeight->value);
     EXPECT_EQ(stored, c.storedAfter);
   }
+}
+
+
+// ---- Fields that read Enter themselves ----
+
+// The calculations page's lines, as its list shows them.
+std::vector<std::string> CalcLines() {
+  CGUIList* list = g_mainFrame->GetCalcPage()->GetList();
+  std::vector<std::string> lines;
+  for (long i = 0; i < list->GetItemCount(); ++i) lines.push_back(list->GetItemText(i).utf8_string());
+  return lines;
+}
+
+// Enter in a field made to read Enter does that field's work and never goes on to the dialog's OK:
+// the database's search field filters the list, and the dialog stays open with the calculations list
+// kept (its OK would clear it); each of the event table's date fields adds the date typed.
+TEST_F(DialogKeys, EnterInAFieldThatReadsEnterDoesItsWorkAndLeavesTheDialogOpen) {
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
+  for (const char* line : {"pass 1", "pass 2", "pass 3"}) calc->AddText(line);
+  const std::vector<std::string> calcBefore = CalcLines();
+  using WaitForEnd = ActOnEach::WaitForEnd;
+  std::vector<std::string> failures;  // what a row found wrong while its dialog was open
+  int events = 0;
+  std::vector<double> added;  // the events' times
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    ActOnEach::Act act;
+  };
+  const Row rows[] = {
+      {"database, its search field", [] { apptest::Command(ID_SAT_DATABASE); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         auto* database = static_cast<CSatDlg*>(dialog);
+         const BaseListModel& all = database->GetAllList()->Model();
+         TypeInto(database->GetFindText(), "ZARYA");
+         PressKey(WXK_RETURN);
+         kvtest::LetLateWordsArrive();
+         if (!dialog->IsModal()) failures.push_back("Enter closed the dialog");
+         if (all.GetFilteredItemCount() == 0 || all.GetFilteredItemCount() >= all.GetAllItemCount())
+           failures.push_back("the list is not filtered: " + std::to_string(all.GetFilteredItemCount()) + " of " +
+                              std::to_string(all.GetAllItemCount()) + " rows shown");
+         for (const BASEITEM* row : all.Shown())
+           if (!static_cast<const ITEM*>(row)->GetName().Upper().Contains("ZARYA"))
+             failures.push_back("shown: " + static_cast<const ITEM*>(row)->GetName().utf8_string());
+         if (wxWindow::FindFocus() != database->GetFindText()) failures.push_back("the keyboard left the field");
+         PressKey(WXK_ESCAPE);
+         ended();
+       }},
+      {"event table, its date fields", [] { apptest::Command(ID_EVENT_TABLE); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         auto* table = static_cast<CEventDlg*>(dialog);
+         // Each field in turn, each Enter a date of its own: 2019-02-03 04:05:06 after the last.
+         const char* typed[6] = {"2019", "2", "3", "4", "5", "6"};
+         for (int f = 0; f < 6; ++f) {
+           TypeInto(table->GetField(f), typed[f]);
+           PressKey(WXK_RETURN);
+           if (!kvtest::WaitUntil([&] { return table->GetEvents().Count() == f + 1; }, 5.0))
+             failures.push_back("Enter in field " + std::to_string(f) + " added nothing");
+           if (!dialog->IsModal()) {
+             failures.push_back("Enter in field " + std::to_string(f) + " closed the dialog");
+             return;
+           }
+         }
+         events = table->GetEvents().Count();
+         for (int e = 0; e < events; ++e) added.push_back(table->GetEvents().At(e).time);
+         PressKey(WXK_ESCAPE);
+         ended();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    failures.clear();
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    const std::string errors = ActInDialog(row.open, row.act);
+    EXPECT_EQ(failures, std::vector<std::string>());
+    EXPECT_EQ(CalcLines(), calcBefore) << "the calculations list was not kept";
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+  // The first Enter added the year typed to the date shown, the last the whole date typed.
+  EXPECT_EQ(events, 6);
+  std::vector<std::vector<int>> dates;
+  for (double t : added) {
+    const DateTimeFields f = JdToLocalDateTimeFields(t);
+    dates.push_back({f.year, f.month, f.day, f.hour, f.minute, f.second});
+  }
+  EXPECT_NE(std::find(dates.begin(), dates.end(), std::vector<int>{2019, 2, 3, 4, 5, 6}), dates.end())
+      << "the date typed is not in the table";
 }
 
 }  // namespace
