@@ -1215,4 +1215,153 @@ TEST_F(DialogKeys, EnterInAFieldThatReadsEnterDoesItsWorkAndLeavesTheDialogOpen)
       << "the date typed is not in the table";
 }
 
+// ---- Tab in tables ----
+
+// Whether the keyboard is inside the table (in one of its cells or in a cell's editor).
+bool KeyboardInTable(wxDialog* dialog, wxGrid* grid) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+  return HasKeyboard(dialog) && focus && (focus == grid->GetHandle() || gtk_widget_is_ancestor(focus, grid->GetHandle()));
+}
+
+std::string Named(wxWindow* window) {
+  if (!window) return "nothing";
+  return wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " \"" + window->GetLabel().utf8_string() +
+         "\"";
+}
+
+// The last window of the class in the window tree.
+template <typename Kind>
+Kind* LastOf(wxWindow* window) {
+  Kind* found = nullptr;
+  for (wxWindow* child : window->GetChildren())
+    if (Kind* inner = LastOf<Kind>(child)) found = inner;
+  if (!found) found = dynamic_cast<Kind*>(window);
+  return found;
+}
+
+// In every table of a dialog, editable or not, Tab goes from cell to cell along the row, and from the
+// row's last cell on to the dialog's next control; Shift+Tab from the row's first cell goes back to
+// the control before the table. What is being typed into the last cell is put into it first.
+TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPreviousControls) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  COptions& o = *g_options;
+  using Find = std::function<wxWindow*(wxDialog*)>;
+  auto byId = [](int id) { return [id](wxDialog* d) { return d->FindWindow(id); }; };
+  auto swatch = [](wxDialog* d) -> wxWindow* {
+    std::vector<ColorBox*> swatches;
+    CollectSwatches(d, swatches);
+    return swatches.empty() ? nullptr : swatches.front();
+  };
+  auto notebook = [](wxDialog* d) -> wxWindow* { return static_cast<FinderDlg*>(d)->GetNotebook(); };
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxGrid*(wxDialog*)> grid;  // brought forward by the row
+    Find next, previous;
+    const char* typed;  // into the row's last cell before its Tab, null where that cell takes nothing
+    std::function<void(wxDialog*)> fill = nullptr;  // gives the table its rows where it opens without
+    bool keepsSettings = false;  // stores the settings it was given at any close
+  };
+  const Row rows[] = {
+      {"frequencies", [&] {
+         kvtest::ChooseInNextPopup choose("Radio frequencies...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) -> wxGrid* { return static_cast<FreqsDlg*>(d)->GetGrid(); }, byId(FreqsDlg::kOkId),
+       byId(FreqsDlg::kCancelId), "beacon"},
+      {"mirrors", [&] {
+         kvtest::ChooseInNextPopup choose("Flare mirrors...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) -> wxGrid* { return static_cast<MirrorsDlg*>(d)->GetGrid(); }, byId(MirrorsDlg::kOkId),
+       byId(MirrorsDlg::kCancelId), nullptr},
+      {"limiting magnitude of the sky", [&] { VisMagSkyDlg(g_mainFrame, o.SkyVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, byId(VisMagDlg::kIncMagId),
+       byId(VisMagDlg::kCancelId), "7"},
+      {"limiting magnitude of the chart", [&] { VisMagChartDlg(g_mainFrame, o.ChartVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, byId(VisMagDlg::kIncMagId),
+       byId(VisMagDlg::kCancelId), "7"},
+      {"finder's eyepieces", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) -> wxGrid* { return static_cast<FinderDlg*>(d)->GetEyepieceGrid(); }, swatch, notebook, "wide"},
+      {"finder's cameras", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) -> wxGrid* { return static_cast<FinderDlg*>(d)->GetCcdGrid(); }, swatch, notebook, "wide"},
+      {"ephemeris of a satellite", [&] {
+         kvtest::ChooseInNextPopup choose("Ephemeris...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) { return static_cast<CEphemerisDlg*>(d)->GetGrid(); }, byId(wxID_OK),
+       [](wxDialog* d) -> wxWindow* { return LastOf<wxCheckBox>(d); }, nullptr,
+       [](wxDialog* d) {
+         auto* ephemeris = static_cast<CEphemerisDlg*>(d);
+         // Every sample kept, whatever the sky.
+         ephemeris->GetEl()->GetTextCtrl()->ChangeValue("-90");
+         ephemeris->GetSunEl()->GetTextCtrl()->ChangeValue("90");
+         ephemeris->GetDuration()->GetTextCtrl()->ChangeValue("30");
+         ephemeris->GetDuration()->GetUnitChoice()->SetSelection(0);
+         ephemeris->CalcTable();
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    std::string along, afterLast, afterFirst, expectedNext, expectedPrevious;
+    wxString kept;
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      wxGrid* grid = row.grid(dialog);
+      if (row.fill) row.fill(dialog);
+      ASSERT_GT(grid->GetNumberRows(), 0);
+      BringForward(grid);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return grid->IsShownOnScreen(); }));
+      const int r = 0, last = grid->GetNumberCols() - 1;
+      expectedNext = Named(row.next(dialog));
+      expectedPrevious = Named(row.previous(dialog));
+      // The user puts the keyboard into the row's first cell.
+      auto into = [&](int col) {
+        grid->SetFocus();
+        grid->MakeCellVisible(r, col);
+        grid->SetGridCursor(r, col);
+        return kvtest::WaitUntil([&] { return KeyboardInTable(dialog, grid); });
+      };
+      ASSERT_TRUE(into(0)) << "the table takes no keyboard";
+      PressKey(WXK_TAB);
+      kvtest::WaitUntil([&] { return grid->GetGridCursorCol() == 1; }, 5.0);
+      along = KeyboardInTable(dialog, grid) ? "cell " + std::to_string(grid->GetGridCursorCol()) : Named(wxWindow::FindFocus());
+      ASSERT_TRUE(into(last));
+      if (row.typed) {
+        TypeText(row.typed);  // the first key opens the cell's editor
+        kvtest::WaitUntil([&] { return grid->IsCellEditControlShown(); }, 5.0);
+      }
+      PressKey(WXK_TAB);
+      kvtest::WaitUntil([&] { return !KeyboardInTable(dialog, grid); }, 5.0);
+      afterLast = Named(wxWindow::FindFocus());
+      kept = grid->GetCellValue(r, last);
+      ASSERT_TRUE(into(0));
+      PressKey(WXK_TAB, wxMOD_SHIFT);
+      kvtest::WaitUntil([&] { return !KeyboardInTable(dialog, grid); }, 5.0);
+      afterFirst = Named(wxWindow::FindFocus());
+      PressKey(WXK_ESCAPE);
+      ended();
+    };
+    const std::string errors = ActInDialog(row.open, act);
+    EXPECT_EQ(along, "cell 1") << "Tab in the row's first cell";
+    EXPECT_EQ(afterLast, expectedNext) << "Tab in the row's last cell";
+    EXPECT_EQ(afterFirst, expectedPrevious) << "Shift+Tab in the row's first cell";
+    if (row.typed) {
+      EXPECT_EQ(kept, row.typed) << "what was typed into the last cell";
+    }
+    FlushSettings();
+    if (!row.keepsSettings) {
+      EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "written by a dialog closed with Escape";
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
 }  // namespace
