@@ -1364,4 +1364,56 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
   }
 }
 
+// ---- Where the keyboard starts ----
+
+// The element-set and satellite information dialogs open with the keyboard on their button, so that
+// Enter closes them (in their element lines it does nothing), and with the lines shown from their
+// start: a table line longer than the box opens at its beginning, not scrolled to its end.
+TEST_F(DialogKeys, TheInformationDialogsOpenOnTheirButtonWithTheLinesFromTheirStart) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  PopupAnswers popup;
+  const SatFileEntryKep table(
+      "| 90001|0|NOMOTION|01022009|123456.25|10.0|0.5|6778.137|0|51.6|120.0|0.0010|90.0|45.0|1.0|2.0|x|3.0|4.5|y|z|",
+      "table.kep");
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxTextCtrl*(wxDialog*)> lines;
+    bool wide;  // its lines are wider than their box
+  };
+  const Row rows[] = {
+      {"element set of a table line", [&] { TleInfoDlg(g_mainFrame, table).ShowModal(); },
+       [](wxDialog* d) { return static_cast<TleInfoDlg*>(d)->GetTextField(); }, true},
+      {"satellite information", [&] {
+         popup.choose = kMenuSatelliteInfo;
+         sky->ShowSatelliteMenu(iss);
+       },
+       [](wxDialog* d) { return static_cast<CSatInfoDlg*>(d)->GetElementLinesCtrl(); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string focus, button;
+    double scrolled = -1, hidden = -1;  // the lines' sideways scroll, and how much of them lies beyond the box
+    const std::string errors = ActInDialog(row.open, [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      kvtest::WaitUntil([] { return dynamic_cast<wxButton*>(wxWindow::FindFocus()) != nullptr; }, 5.0);
+      focus = Named(wxWindow::FindFocus());
+      button = Named(dialog->FindWindow(wxID_OK));
+      GtkAdjustment* across = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(row.lines(dialog)->GetHandle()));
+      kvtest::LetLateWordsArrive();  // a scroll to the end would come once the lines are laid out
+      scrolled = gtk_adjustment_get_value(across);
+      hidden = gtk_adjustment_get_upper(across) - gtk_adjustment_get_page_size(across);
+      PressKey(WXK_RETURN);
+      ended();
+    });
+    EXPECT_EQ(focus, button);
+    EXPECT_EQ(scrolled, 0.0);
+    if (row.wide) {
+      EXPECT_GT(hidden, 0.0) << "the line fits its box: the case shows nothing";
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
 }  // namespace
