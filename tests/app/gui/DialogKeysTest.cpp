@@ -1416,4 +1416,64 @@ TEST_F(DialogKeys, TheInformationDialogsOpenOnTheirButtonWithTheLinesFromTheirSt
   }
 }
 
+// ---- Questions that delete ----
+
+// A question whose Yes deletes what the user has defaults to No: Enter pressed on it, as on a box not
+// read, keeps the observer list, the limiting-magnitude rows and the element files.
+TEST_F(DialogKeys, EnterOnAQuestionThatDeletesKeepsEverything) {
+  COptions& o = *g_options;
+  SetMessageBoxHook(nullptr);  // the toolkit's boxes, answered from the keyboard
+  CObserverList* sites = o.GetObserverList();
+  ASSERT_NE(sites, nullptr);
+  COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+  COptionsDlg* options = g_mainFrame->GetOptionsDialog();
+  options->FillControls();
+  options->AddObserver();
+  COptionsDlg::NamePrompt() = nullptr;
+  const wxString tleFile = wxString::FromUTF8(dir / "tle/visual.txt");
+  // What the question would delete, counted before it is asked and after Enter has answered it.
+  struct Row {
+    const char* name;
+    std::function<std::pair<int, int>()> ask;
+  };
+  const Row rows[] = {
+      {"every observer", [&] {
+         const int before = sites->Count();
+         options->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
+         return std::make_pair(before, sites->Count());
+       }},
+      {"limiting-magnitude rows", [&] {
+         std::pair<int, int> rows(0, 0);
+         // The table's first row selected, and Delete pressed in the table.
+         kvtest::WhileOpen open([&](wxDialog* dialog) {
+           wxGrid* grid = static_cast<VisMagDlg*>(dialog)->GetGrid();
+           rows.first = rows.second = grid->GetNumberRows();
+           grid->SetFocus();
+           grid->SetGridCursor(0, 0);
+           grid->SelectRow(0);
+           if (!kvtest::WaitUntil([&] { return KeyboardInTable(dialog, grid); })) return;
+           PressKey(WXK_DELETE);
+           kvtest::LetLateWordsArrive();
+           rows.second = grid->GetNumberRows();
+         });
+         VisMagSkyDlg(g_mainFrame, o.SkyVisMag).ShowModal();
+         return rows;
+       }},
+      {"an element file", [&] {
+         const int before = wxFileExists(tleFile) ? 1 : 0;
+         CSatDlg database(g_mainFrame, wxID_ANY, wxString());
+         database.DeleteFiles(wxArrayString(1, {"visual.txt"}));
+         return std::make_pair(before, wxFileExists(tleFile) ? 1 : 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    kvtest::AnswerNextBox answer(WXK_RETURN);
+    const std::pair<int, int> counted = row.ask();
+    EXPECT_TRUE(answer.answered) << "no question came";
+    EXPECT_GT(counted.first, 0);
+    EXPECT_EQ(counted.second, counted.first) << "Enter deleted";
+  }
+}
+
 }  // namespace
