@@ -1174,7 +1174,11 @@ TEST_F(DialogKeys, EnterInAFieldThatReadsEnterDoesItsWorkAndLeavesTheDialogOpen)
       {"event table, its date fields", [] { apptest::Command(ID_EVENT_TABLE); },
        [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
          auto* table = static_cast<CEventDlg*>(dialog);
-         // Each field in turn, each Enter a date of its own: 2019-02-03 04:05:06 after the last.
+         // Each field in turn, each Enter a date of its own: 2019-02-03 04:05:06 after the last. The
+         // fields start from a date unlike each of those, not from the clock's, which could make a typed
+         // date the same as the one before it.
+         const char* start[6] = {"2018", "1", "1", "0", "0", "0"};
+         for (int f = 0; f < 6; ++f) table->GetField(f)->ChangeValue(start[f]);
          const char* typed[6] = {"2019", "2", "3", "4", "5", "6"};
          for (int f = 0; f < 6; ++f) {
            TypeInto(table->GetField(f), typed[f]);
@@ -1204,7 +1208,7 @@ TEST_F(DialogKeys, EnterInAFieldThatReadsEnterDoesItsWorkAndLeavesTheDialogOpen)
     EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
     EXPECT_EQ(errors, "");
   }
-  // The first Enter added the year typed to the date shown, the last the whole date typed.
+  // Each Enter added the date the fields showed, the last the whole date typed.
   EXPECT_EQ(events, 6);
   std::vector<std::vector<int>> dates;
   for (double t : added) {
