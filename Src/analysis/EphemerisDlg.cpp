@@ -37,6 +37,7 @@
 #include "settings/DialogKeys.h"
 #include "settings/Boxes.h"
 #include "settings/FirmLayout.h"
+#include "settings/Grid.h"
 
 wxBEGIN_EVENT_TABLE(CEphemerisDlg, wxDialog)
   EVT_BUTTON(ID_EPH_CALC_TABLE, CEphemerisDlg::OnCalcTable)
@@ -220,6 +221,7 @@ wxSizer* CEphemerisDlg::CreateTablePanel() {
   m_grid = new wxGrid(p, wxID_ANY, wxDefaultPosition, wxSize(200, 160));
   m_grid->CreateGrid(10, 10);
   m_grid->EnableEditing(false);
+  TabOutOfRowEnds(m_grid);
   // Rows wider than the table scroll sideways, with a bar that shows so.
   KeepScrollBarsBesideContents(*m_grid);
   box->Add(m_grid, 1, wxEXPAND | wxALL, 5);

@@ -59,7 +59,9 @@ void CEventDlg::BuildLayout() {
     wxSize size = year ? box->GetTextExtent("00000") : box->GetTextExtent("000");
     size.IncBy(24, 0);
     size.SetHeight(-1);
-    m_fields[i] = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, size);
+    // Enter adds the date typed, as the Add button beside the fields does, and leaves the dialog open.
+    m_fields[i] = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, size, wxTE_PROCESS_ENTER);
+    m_fields[i]->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { AddFromFields(); });
     m_fields[i]->SetMaxLength(year ? 4 : 2);
     m_fields[i]->SetToolTip(TranslateKey(kFieldTips[i]));
     dateRow->Add(m_fields[i], 0, wxRIGHT, 2);

@@ -717,7 +717,9 @@ void COptionsDlg::OnObserverMenuItem(int id) {
   if (!list) return;
   COptions& o = *g_options;
   if (id == ID_OPT_CLEAR_OBSERVERS) {
-    if (ShowAppMessageBox(Tr("options_clearobs_msb"), Tr("options_clearobs_dlg"), wxYES_NO, this) == wxYES) {
+    // A question that deletes defaults to No: an Enter pressed without reading keeps the list.
+    if (ShowAppMessageBox(Tr("options_clearobs_msb"), Tr("options_clearobs_dlg"), wxYES_NO | wxNO_DEFAULT, this) ==
+        wxYES) {
       list->GetArray().DeleteAll();
       wxString error;
       if (!list->Save(&error)) ShowAppSaveFailure(error, this);

@@ -98,6 +98,9 @@ wxBEGIN_EVENT_TABLE(CSatDlg, wxDialog)
   EVT_MENU_RANGE(ID_SATDLG_INFO, ID_SATDLG_COLUMNS, CSatDlg::OnCommand)
   EVT_CHECKLISTBOX(ID_SATDLG_FILES, CSatDlg::OnFileToggled)
   EVT_TEXT(ID_SATDLG_FIND, CSatDlg::OnFindText)
+  // Enter filters, as typing does: the field reads Enter, so that it never presses OK, which would end
+  // the dialog and clear the calculations list.
+  EVT_TEXT_ENTER(ID_SATDLG_FIND, CSatDlg::OnFindText)
   EVT_LIST_ITEM_RIGHT_CLICK(ID_SATDLG_ALL, CSatDlg::OnListRightClick)
   EVT_LIST_ITEM_RIGHT_CLICK(ID_SATDLG_ACTIVE, CSatDlg::OnListRightClick)
   EVT_LIST_ITEM_ACTIVATED(ID_SATDLG_ALL, CSatDlg::OnAllActivated)
@@ -489,8 +492,9 @@ void CSatDlg::ShowInfo(const ITEM& row) {
 
 void CSatDlg::DeleteFiles(const wxArrayString& names) {
   if (names.empty()) return;
+  // Defaults to No, as every question that deletes.
   const int answer = Box(FormatChecked(TranslateKey("satdlg_deletebox_txt"), "%d", static_cast<int>(names.size())),
-                         TranslateKey("satdlg_deletebox_title"), wxYES_NO | wxICON_QUESTION);
+                         TranslateKey("satdlg_deletebox_title"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
   if (answer != wxYES) return;
   const wxString dir = g_options ? g_options->GetElsetDirPath() : wxString("./tle");
   for (const wxString& name : names) {

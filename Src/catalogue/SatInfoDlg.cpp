@@ -21,6 +21,7 @@
 #include "settings/InfoItem.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 
@@ -189,9 +190,13 @@ CSatInfoDlg::CSatInfoDlg(wxWindow* parent, wxWindowID id, const wxString& title,
   top->Add(outer, 1, wxEXPAND | kSides | wxTOP, kGap);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn")), 0, wxALL, 2);
+  auto* close = new wxButton(this, wxID_OK, TranslateKey("Common_ok_btn"));
+  buttons->Add(close, 0, wxALL, 2);
   top->Add(buttons, 0, wxEXPAND);
   SetSizerAndFit(top);
+  // The keyboard starts on the button, where Enter closes the dialog; in the element lines it does nothing.
+  SetDialogKeys(this, wxID_OK, wxID_OK);
+  close->SetFocus();
 }
 
 void CSatInfoDlg::SetSatellite(CSGP4_SDP4& sat, double jd) {

@@ -11,6 +11,7 @@
 #include "satellites/SatDatabase.h"
 #include "settings/Var.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 TleInfoDlg::TleInfoDlg(wxWindow* parent, const SatFileEntry& entry)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
@@ -19,11 +20,15 @@ TleInfoDlg::TleInfoDlg(wxWindow* parent, const SatFileEntry& entry)
   top->Add(CreateContent(), 1, wxEXPAND);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, TranslateKey("Common_close_btn")), 0, wxALL, 2);
+  auto* close = new wxButton(this, wxID_OK, TranslateKey("Common_close_btn"));
+  buttons->Add(close, 0, wxALL, 2);
   top->Add(buttons, 0, wxEXPAND);
   SetSizer(top);
   top->Fit(this);
   SetEntry(entry);
+  // The keyboard starts on the button, where Enter closes the dialog; in the element lines it does nothing.
+  SetDialogKeys(this, wxID_OK, wxID_OK);
+  close->SetFocus();
 }
 
 wxSizer* TleInfoDlg::CreateContent() {

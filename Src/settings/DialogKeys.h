@@ -7,7 +7,18 @@
 #include <wx/defs.h>
 
 class wxDialog;
+class wxWindow;
 
 // `enterId`: the button Enter presses, wxID_NONE for none. `escapeId`: the button Escape presses; it
-// must be one of the dialog's buttons (or wxID_NONE for a dialog Escape leaves alone).
+// must be one of the dialog's buttons (or wxID_NONE for a dialog Escape leaves alone). Enter in a field
+// that reads Enter itself never goes on to the button, even where the field's own handler lets it by.
 void SetDialogKeys(wxDialog* dialog, wxWindowID enterId, wxWindowID escapeId);
+
+// Presses the button Enter presses in the dialog holding `inside` (its default button), as a click
+// does; false when there is none the user could press.
+bool PressEnterButton(wxWindow* inside);
+
+// Gives the keyboard to the control that Tab (forward) or Shift+Tab reaches next after `from` in its
+// window, for a control that takes Tab for its own moves (a table) and hands the keyboard on at its
+// ends. False when the window holds no other control that takes the keyboard.
+bool FocusNextControl(wxWindow* from, bool forward);

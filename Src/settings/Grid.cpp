@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/DialogKeys.h"
+
 namespace {
 constexpr int kLabelSize = 20;    // pixels, column label height and row label width
 constexpr int kRowHeight = 20;    // pixels
@@ -23,6 +25,33 @@ void KeepEscapeForCellEditor(wxGrid* grid) {
   });
 }
 
+void TabOutOfRowEnds(wxGrid* grid) {
+  auto leave = [grid](bool forward) {
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+    FocusNextControl(grid, forward);
+  };
+  // Asked at every Tab; inside a row the toolkit moves on to the cell beside, and at the row's ends it
+  // would keep the keyboard where it is.
+  grid->Bind(wxEVT_GRID_TABBING, [grid, leave](wxGridEvent& event) {
+    const bool forward = !event.ShiftDown();
+    if (forward ? event.GetCol() < grid->GetNumberCols() - 1 : event.GetCol() > 0) {
+      event.Skip();
+      return;
+    }
+    leave(forward);
+  });
+  // A table without cells (or without a current one) has no row to move along.
+  grid->Bind(wxEVT_KEY_DOWN, [grid, leave](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown() &&
+        (grid->GetNumberRows() == 0 || grid->GetNumberCols() == 0 || grid->GetGridCursorRow() < 0 ||
+         grid->GetGridCursorCol() < 0)) {
+      leave(!event.ShiftDown());
+      return;
+    }
+    event.Skip();
+  });
+}
+
 Grid::Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style) {
   CreateGrid(0, 0, wxGridSelectCells);
@@ -30,6 +59,7 @@ Grid::Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& si
   // default "" for false, opening the editor on a "0" cell is reported as an invalid value.
   wxGridCellBoolEditor::UseStringValues("1", "0");
   KeepEscapeForCellEditor(this);
+  TabOutOfRowEnds(this);
   // The editable tables keep the toolkit's overlay bars: bars beside the cells take the room of the
   // last row, and Enter in that row's cell then scrolls the table while the cell's editor, hidden but
   // kept, is still a child of it, which the toolkit refuses on the error output.

@@ -20,6 +20,11 @@ using GridColumnMap = std::map<wxString, GridColumn>;
 // grid closes only on an Escape pressed outside an edit.
 void KeepEscapeForCellEditor(wxGrid* grid);
 
+// Tab goes from cell to cell along a row, as the toolkit's table does, and from a row's last cell
+// (Shift+Tab: its first) on to the window's next (previous) control, so that the keyboard is never
+// kept in the table; what a cell being edited holds is put into it first.
+void TabOutOfRowEnds(wxGrid* grid);
+
 class Grid : public wxGrid {
  public:
   Grid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,

@@ -10,6 +10,7 @@
 
 #include "settings/CustomVar.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 CIntVar::CIntVar(const wxString& name, const wxString& section, int value, bool inDialog, const wxString& title)
     : m_title(title) {
@@ -155,7 +156,20 @@ wxStaticBoxSizer* CSpinVar::CreateSpinBox(wxWindow* parent, const wxSize& textSi
     SyncSpinToText();
     event.Skip();
   });
+  m_text->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) { OnEnter(event); });
   return frame;
+}
+
+void CSpinVar::OnEnter(wxCommandEvent& event) {
+  SyncSpinToText();
+  // The windows holding the field may read Enter themselves (the map's time fields apply the time
+  // they show). Where none does, the field is a number in a dialog: Enter confirms the dialog, as in
+  // any one-line field.
+  for (wxWindow* holder = m_text->GetParent(); holder && !holder->IsTopLevel(); holder = holder->GetParent()) {
+    wxCommandEvent offered(event);
+    if (holder->GetEventHandler()->ProcessEventLocally(offered)) return;
+  }
+  PressEnterButton(m_text);
 }
 
 void CSpinVar::SyncSpinToText() {

@@ -91,5 +91,7 @@ class CSpinVar : public CIntVar {
   void SyncSpinToText();
 
  private:
+  void OnEnter(wxCommandEvent& event);
+
   CSpinCtrl* m_spin = nullptr;
 };

@@ -288,6 +288,7 @@ void VisMagDlg::Build() {
 
   SetDialogKeys(this, kOkId, kCancelId);
   KeepEscapeForCellEditor(m_grid);
+  TabOutOfRowEnds(m_grid);
   Bind(wxEVT_BUTTON, &VisMagDlg::OnButton, this);
   m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &VisMagDlg::OnGridCellChange, this);
   m_grid->Bind(wxEVT_KEY_DOWN, &VisMagDlg::OnKeyDown, this);
@@ -416,8 +417,9 @@ void VisMagDlg::OnCellChange(int row, int col) {
 
 bool VisMagDlg::ConfirmDelete(int rows) {
   wxString text = FormatChecked(TranslateKey("VisMagDlg_deletebox_txt"), "Delete %d rows?", rows);
-  return ShowSettingMessageBox(text, TranslateKey("VisMagDlg_deletebox_title"), wxYES_NO | wxICON_QUESTION, this) ==
-         wxYES;
+  // Defaults to No, as every question that deletes.
+  return ShowSettingMessageBox(text, TranslateKey("VisMagDlg_deletebox_title"),
+                               wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
 }
 
 bool VisMagDlg::DeleteRows() {

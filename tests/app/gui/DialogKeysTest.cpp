@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
@@ -33,6 +34,7 @@
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
 #include "app/AppMessages.h"
+#include "app/CalcPage.h"
 #include "app/CommandIds.h"
 #include "app/EventDlg.h"
 #include "app/FindSatDlg.h"
@@ -44,9 +46,13 @@
 #include "astro/Planet.h"
 #include "astro/StarCatalog.h"
 #include "catalogue/SatDlg.h"
+#include "catalogue/SatInfoDlg.h"
+#include "catalogue/TleInfoDlg.h"
 #include "catalogue/SatList.h"
 #include "core/JulianDate.h"
 #include "core/TypedDate.h"
+#include "predictions/GUIList.h"
+#include "satellites/ElementFiles.h"
 #include "observations/MeasDialogs.h"
 #include "observations/MeasDlg.h"
 #include "observations/Measurement.h"
@@ -60,6 +66,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/Grid.h"
 #include "settings/IntVar.h"
+#include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/VisMagVar.h"
@@ -216,9 +223,10 @@ std::string ActInDialog(const std::function<void()>& open, ActOnEach::Act act) {
   return output.Text();
 }
 
-// The notebook pages holding the control are brought to the front.
+// The notebook pages holding the control are brought to the front, in its own window only: a page of
+// the main window brought forward would take the keyboard from the dialog.
 void BringForward(wxWindow* control) {
-  for (wxWindow* w = control; w && w->GetParent(); w = w->GetParent())
+  for (wxWindow* w = control; w && !w->IsTopLevel() && w->GetParent(); w = w->GetParent())
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent())) book->SetSelection(book->FindPage(w));
 }
 
@@ -296,7 +304,6 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
   using WaitForEnd = ActOnEach::WaitForEnd;
   const double timeStep = o.TimeStep->value;
   wxString latitudeText;
-  int catalogued = 0;
   int ephemerisRows = 0;
   bool openAfterEnter = false;
   struct Row {
@@ -323,20 +330,16 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
          ended();
        },
        wxID_OK, nullptr, [] { EXPECT_EQ(JdToLocalDateTimeFields(g_mainFrame->GetTime()).hour, 13); }},
-      {"database", [] { apptest::Command(ID_SAT_DATABASE); },
-       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
-         auto* database = static_cast<CSatDlg*>(dialog);
-         catalogued = g_satDatabase->GetCatalogCount();
-         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
-           if (!database->AllRow(i)->partner) {
-             database->AddToActive({database->AllRow(i)});
-             break;
-           }
-         TypeInto(database->GetFindText(), "");
+      {"options, a number set with its arrows", [] { apptest::Command(ID_OPTIONS); },
+       [&](wxDialog*, size_t, const WaitForEnd& ended) {
+         wxTextCtrl* number = o.SkyStarSize->GetTextCtrl();
+         BringForward(number);
+         number->SetFocus();
+         ASSERT_TRUE(kvtest::WaitUntil([number] { return wxWindow::FindFocus() == number; }));
          PressKey(WXK_RETURN);
          ended();
        },
-       wxID_OK, nullptr, [&] { EXPECT_EQ(g_satDatabase->GetCatalogCount(), catalogued + 1); }},
+       1, nullptr, [] {}},
       {"angle editor", [] { apptest::Command(ID_OPTIONS); },
        [&](wxDialog* dialog, size_t index, const WaitForEnd& ended) {
          if (index == 0) {
@@ -367,13 +370,6 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
          ended();
        },
        CFovCencterDlg::kOkId, nullptr, [] {}},
-      {"event table", [] { apptest::Command(ID_EVENT_TABLE); },
-       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
-         TypeInto(static_cast<CEventDlg*>(dialog)->GetField(3), "12");
-         PressKey(WXK_RETURN);
-         ended();
-       },
-       0, nullptr, [] {}},
       {"ephemeris of a satellite (Calculate)", [&] {
          popup.choose = kMenuEphemeris;
          sky->ShowSatelliteMenu(iss);
@@ -1126,6 +1122,361 @@ TEST_F(DialogKeys, TheDatabaseDialogOpensWhereTheUserLeftItElseCentredOverTheMai
     }
     const wxRect stored(o.SatDlgXPos->value, o.SatDlgYPos->value, o.SatDlgWidth->value, o.SatDlgHeight->value);
     EXPECT_EQ(stored, c.storedAfter);
+  }
+}
+
+
+// ---- Fields that read Enter themselves ----
+
+// The calculations page's lines, as its list shows them.
+std::vector<std::string> CalcLines() {
+  CGUIList* list = g_mainFrame->GetCalcPage()->GetList();
+  std::vector<std::string> lines;
+  for (long i = 0; i < list->GetItemCount(); ++i) lines.push_back(list->GetItemText(i).utf8_string());
+  return lines;
+}
+
+// Enter in a field made to read Enter does that field's work and never goes on to the dialog's OK:
+// the database's search field filters the list, and the dialog stays open with the calculations list
+// kept (its OK would clear it); each of the event table's date fields adds the date typed.
+TEST_F(DialogKeys, EnterInAFieldThatReadsEnterDoesItsWorkAndLeavesTheDialogOpen) {
+  CCalcPage* calc = g_mainFrame->GetCalcPage();
+  for (const char* line : {"pass 1", "pass 2", "pass 3"}) calc->AddText(line);
+  const std::vector<std::string> calcBefore = CalcLines();
+  using WaitForEnd = ActOnEach::WaitForEnd;
+  std::vector<std::string> failures;  // what a row found wrong while its dialog was open
+  int events = 0;
+  std::vector<double> added;  // the events' times
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    ActOnEach::Act act;
+  };
+  const Row rows[] = {
+      {"database, its search field", [] { apptest::Command(ID_SAT_DATABASE); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         auto* database = static_cast<CSatDlg*>(dialog);
+         const BaseListModel& all = database->GetAllList()->Model();
+         TypeInto(database->GetFindText(), "ZARYA");
+         PressKey(WXK_RETURN);
+         kvtest::LetLateWordsArrive();
+         if (!dialog->IsModal()) failures.push_back("Enter closed the dialog");
+         if (all.GetFilteredItemCount() == 0 || all.GetFilteredItemCount() >= all.GetAllItemCount())
+           failures.push_back("the list is not filtered: " + std::to_string(all.GetFilteredItemCount()) + " of " +
+                              std::to_string(all.GetAllItemCount()) + " rows shown");
+         for (const BASEITEM* row : all.Shown())
+           if (!static_cast<const ITEM*>(row)->GetName().Upper().Contains("ZARYA"))
+             failures.push_back("shown: " + static_cast<const ITEM*>(row)->GetName().utf8_string());
+         if (wxWindow::FindFocus() != database->GetFindText()) failures.push_back("the keyboard left the field");
+         PressKey(WXK_ESCAPE);
+         ended();
+       }},
+      {"event table, its date fields", [] { apptest::Command(ID_EVENT_TABLE); },
+       [&](wxDialog* dialog, size_t, const WaitForEnd& ended) {
+         auto* table = static_cast<CEventDlg*>(dialog);
+         // Each field in turn, each Enter a date of its own: 2019-02-03 04:05:06 after the last. The
+         // fields start from a date unlike each of those, not from the clock's, which could make a typed
+         // date the same as the one before it.
+         const char* start[6] = {"2018", "1", "1", "0", "0", "0"};
+         for (int f = 0; f < 6; ++f) table->GetField(f)->ChangeValue(start[f]);
+         const char* typed[6] = {"2019", "2", "3", "4", "5", "6"};
+         for (int f = 0; f < 6; ++f) {
+           TypeInto(table->GetField(f), typed[f]);
+           PressKey(WXK_RETURN);
+           if (!kvtest::WaitUntil([&] { return table->GetEvents().Count() == f + 1; }, 5.0))
+             failures.push_back("Enter in field " + std::to_string(f) + " added nothing");
+           if (!dialog->IsModal()) {
+             failures.push_back("Enter in field " + std::to_string(f) + " closed the dialog");
+             return;
+           }
+         }
+         events = table->GetEvents().Count();
+         for (int e = 0; e < events; ++e) added.push_back(table->GetEvents().At(e).time);
+         PressKey(WXK_ESCAPE);
+         ended();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    failures.clear();
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    const std::string errors = ActInDialog(row.open, row.act);
+    EXPECT_EQ(failures, std::vector<std::string>());
+    EXPECT_EQ(CalcLines(), calcBefore) << "the calculations list was not kept";
+    FlushSettings();
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+    EXPECT_EQ(errors, "");
+  }
+  // Each Enter added the date the fields showed, the last the whole date typed.
+  EXPECT_EQ(events, 6);
+  std::vector<std::vector<int>> dates;
+  for (double t : added) {
+    const DateTimeFields f = JdToLocalDateTimeFields(t);
+    dates.push_back({f.year, f.month, f.day, f.hour, f.minute, f.second});
+  }
+  EXPECT_NE(std::find(dates.begin(), dates.end(), std::vector<int>{2019, 2, 3, 4, 5, 6}), dates.end())
+      << "the date typed is not in the table";
+}
+
+// ---- Tab in tables ----
+
+// Whether the keyboard is inside the table (in one of its cells or in a cell's editor).
+bool KeyboardInTable(wxDialog* dialog, wxGrid* grid) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+  return HasKeyboard(dialog) && focus && (focus == grid->GetHandle() || gtk_widget_is_ancestor(focus, grid->GetHandle()));
+}
+
+std::string Named(wxWindow* window) {
+  if (!window) return "nothing";
+  return wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " \"" + window->GetLabel().utf8_string() +
+         "\"";
+}
+
+// The last window of the class in the window tree.
+template <typename Kind>
+Kind* LastOf(wxWindow* window) {
+  Kind* found = nullptr;
+  for (wxWindow* child : window->GetChildren())
+    if (Kind* inner = LastOf<Kind>(child)) found = inner;
+  if (!found) found = dynamic_cast<Kind*>(window);
+  return found;
+}
+
+// In every table of a dialog, editable or not, Tab goes from cell to cell along the row, and from the
+// row's last cell on to the dialog's next control; Shift+Tab from the row's first cell goes back to
+// the control before the table. What is being typed into the last cell is put into it first.
+TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPreviousControls) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  COptions& o = *g_options;
+  using Find = std::function<wxWindow*(wxDialog*)>;
+  auto byId = [](int id) { return [id](wxDialog* d) { return d->FindWindow(id); }; };
+  auto swatch = [](wxDialog* d) -> wxWindow* {
+    std::vector<ColorBox*> swatches;
+    CollectSwatches(d, swatches);
+    return swatches.empty() ? nullptr : swatches.front();
+  };
+  auto notebook = [](wxDialog* d) -> wxWindow* { return static_cast<FinderDlg*>(d)->GetNotebook(); };
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxGrid*(wxDialog*)> grid;  // brought forward by the row
+    Find next, previous;
+    const char* typed;  // into the row's last cell before its Tab, null where that cell takes nothing
+    std::function<void(wxDialog*)> fill = nullptr;  // gives the table its rows where it opens without
+    bool keepsSettings = false;  // stores the settings it was given at any close
+  };
+  const Row rows[] = {
+      {"frequencies", [&] {
+         kvtest::ChooseInNextPopup choose("Radio frequencies...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) -> wxGrid* { return static_cast<FreqsDlg*>(d)->GetGrid(); }, byId(FreqsDlg::kOkId),
+       byId(FreqsDlg::kCancelId), "beacon"},
+      {"mirrors", [&] {
+         kvtest::ChooseInNextPopup choose("Flare mirrors...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) -> wxGrid* { return static_cast<MirrorsDlg*>(d)->GetGrid(); }, byId(MirrorsDlg::kOkId),
+       byId(MirrorsDlg::kCancelId), nullptr},
+      {"limiting magnitude of the sky", [&] { VisMagSkyDlg(g_mainFrame, o.SkyVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, byId(VisMagDlg::kIncMagId),
+       byId(VisMagDlg::kCancelId), "7"},
+      {"limiting magnitude of the chart", [&] { VisMagChartDlg(g_mainFrame, o.ChartVisMag).ShowModal(); },
+       [](wxDialog* d) { return static_cast<VisMagDlg*>(d)->GetGrid(); }, byId(VisMagDlg::kIncMagId),
+       byId(VisMagDlg::kCancelId), "7"},
+      {"finder's eyepieces", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) -> wxGrid* { return static_cast<FinderDlg*>(d)->GetEyepieceGrid(); }, swatch, notebook, "wide"},
+      {"finder's cameras", [] { apptest::Command(ID_FINDER); },
+       [](wxDialog* d) -> wxGrid* { return static_cast<FinderDlg*>(d)->GetCcdGrid(); }, swatch, notebook, "wide"},
+      {"ephemeris of a satellite", [&] {
+         kvtest::ChooseInNextPopup choose("Ephemeris...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       },
+       [](wxDialog* d) { return static_cast<CEphemerisDlg*>(d)->GetGrid(); }, byId(wxID_OK),
+       [](wxDialog* d) -> wxWindow* { return LastOf<wxCheckBox>(d); }, nullptr,
+       [](wxDialog* d) {
+         auto* ephemeris = static_cast<CEphemerisDlg*>(d);
+         // Every sample kept, whatever the sky.
+         ephemeris->GetEl()->GetTextCtrl()->ChangeValue("-90");
+         ephemeris->GetSunEl()->GetTextCtrl()->ChangeValue("90");
+         ephemeris->GetDuration()->GetTextCtrl()->ChangeValue("30");
+         ephemeris->GetDuration()->GetUnitChoice()->SetSelection(0);
+         ephemeris->CalcTable();
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    std::string along, afterLast, afterFirst, expectedNext, expectedPrevious;
+    wxString kept;
+    const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      wxGrid* grid = row.grid(dialog);
+      if (row.fill) row.fill(dialog);
+      ASSERT_GT(grid->GetNumberRows(), 0);
+      BringForward(grid);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return grid->IsShownOnScreen(); }));
+      const int r = 0, last = grid->GetNumberCols() - 1;
+      expectedNext = Named(row.next(dialog));
+      expectedPrevious = Named(row.previous(dialog));
+      // The user puts the keyboard into the row's first cell.
+      auto into = [&](int col) {
+        grid->SetFocus();
+        grid->MakeCellVisible(r, col);
+        grid->SetGridCursor(r, col);
+        return kvtest::WaitUntil([&] { return KeyboardInTable(dialog, grid); });
+      };
+      ASSERT_TRUE(into(0)) << "the table takes no keyboard";
+      PressKey(WXK_TAB);
+      kvtest::WaitUntil([&] { return grid->GetGridCursorCol() == 1; }, 5.0);
+      along = KeyboardInTable(dialog, grid) ? "cell " + std::to_string(grid->GetGridCursorCol()) : Named(wxWindow::FindFocus());
+      ASSERT_TRUE(into(last));
+      if (row.typed) {
+        TypeText(row.typed);  // the first key opens the cell's editor
+        kvtest::WaitUntil([&] { return grid->IsCellEditControlShown(); }, 5.0);
+      }
+      PressKey(WXK_TAB);
+      kvtest::WaitUntil([&] { return !KeyboardInTable(dialog, grid); }, 5.0);
+      afterLast = Named(wxWindow::FindFocus());
+      kept = grid->GetCellValue(r, last);
+      ASSERT_TRUE(into(0));
+      PressKey(WXK_TAB, wxMOD_SHIFT);
+      kvtest::WaitUntil([&] { return !KeyboardInTable(dialog, grid); }, 5.0);
+      afterFirst = Named(wxWindow::FindFocus());
+      PressKey(WXK_ESCAPE);
+      ended();
+    };
+    const std::string errors = ActInDialog(row.open, act);
+    EXPECT_EQ(along, "cell 1") << "Tab in the row's first cell";
+    EXPECT_EQ(afterLast, expectedNext) << "Tab in the row's last cell";
+    EXPECT_EQ(afterFirst, expectedPrevious) << "Shift+Tab in the row's first cell";
+    if (row.typed) {
+      EXPECT_EQ(kept, row.typed) << "what was typed into the last cell";
+    }
+    FlushSettings();
+    if (!row.keepsSettings) {
+      EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "written by a dialog closed with Escape";
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Where the keyboard starts ----
+
+// The element-set and satellite information dialogs open with the keyboard on their button, so that
+// Enter closes them (in their element lines it does nothing), and with the lines shown from their
+// start: a table line longer than the box opens at its beginning, not scrolled to its end.
+TEST_F(DialogKeys, TheInformationDialogsOpenOnTheirButtonWithTheLinesFromTheirStart) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  PopupAnswers popup;
+  const SatFileEntryKep table(
+      "| 90001|0|NOMOTION|01022009|123456.25|10.0|0.5|6778.137|0|51.6|120.0|0.0010|90.0|45.0|1.0|2.0|x|3.0|4.5|y|z|",
+      "table.kep");
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxTextCtrl*(wxDialog*)> lines;
+    bool wide;  // its lines are wider than their box
+  };
+  const Row rows[] = {
+      {"element set of a table line", [&] { TleInfoDlg(g_mainFrame, table).ShowModal(); },
+       [](wxDialog* d) { return static_cast<TleInfoDlg*>(d)->GetTextField(); }, true},
+      {"satellite information", [&] {
+         popup.choose = kMenuSatelliteInfo;
+         sky->ShowSatelliteMenu(iss);
+       },
+       [](wxDialog* d) { return static_cast<CSatInfoDlg*>(d)->GetElementLinesCtrl(); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string focus, button;
+    double scrolled = -1, hidden = -1;  // the lines' sideways scroll, and how much of them lies beyond the box
+    const std::string errors = ActInDialog(row.open, [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      kvtest::WaitUntil([] { return dynamic_cast<wxButton*>(wxWindow::FindFocus()) != nullptr; }, 5.0);
+      focus = Named(wxWindow::FindFocus());
+      button = Named(dialog->FindWindow(wxID_OK));
+      GtkAdjustment* across = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(row.lines(dialog)->GetHandle()));
+      kvtest::LetLateWordsArrive();  // a scroll to the end would come once the lines are laid out
+      scrolled = gtk_adjustment_get_value(across);
+      hidden = gtk_adjustment_get_upper(across) - gtk_adjustment_get_page_size(across);
+      PressKey(WXK_RETURN);
+      ended();
+    });
+    EXPECT_EQ(focus, button);
+    EXPECT_EQ(scrolled, 0.0);
+    if (row.wide) {
+      EXPECT_GT(hidden, 0.0) << "the line fits its box: the case shows nothing";
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// ---- Questions that delete ----
+
+// A question whose Yes deletes what the user has defaults to No: Enter pressed on it, as on a box not
+// read, keeps the observer list, the limiting-magnitude rows and the element files.
+TEST_F(DialogKeys, EnterOnAQuestionThatDeletesKeepsEverything) {
+  COptions& o = *g_options;
+  SetMessageBoxHook(nullptr);  // the toolkit's boxes, answered from the keyboard
+  CObserverList* sites = o.GetObserverList();
+  ASSERT_NE(sites, nullptr);
+  COptionsDlg::NamePrompt() = [] { return wxString("Hilltop"); };
+  COptionsDlg* options = g_mainFrame->GetOptionsDialog();
+  options->FillControls();
+  options->AddObserver();
+  COptionsDlg::NamePrompt() = nullptr;
+  const wxString tleFile = wxString::FromUTF8(dir / "tle/visual.txt");
+  // What the question would delete, counted before it is asked and after Enter has answered it.
+  struct Row {
+    const char* name;
+    std::function<std::pair<int, int>()> ask;
+  };
+  const Row rows[] = {
+      {"every observer", [&] {
+         const int before = sites->Count();
+         options->OnObserverMenuItem(ID_OPT_CLEAR_OBSERVERS);
+         return std::make_pair(before, sites->Count());
+       }},
+      {"limiting-magnitude rows", [&] {
+         std::pair<int, int> rows(0, 0);
+         // The table's first row selected, and Delete pressed in the table.
+         kvtest::WhileOpen open([&](wxDialog* dialog) {
+           wxGrid* grid = static_cast<VisMagDlg*>(dialog)->GetGrid();
+           rows.first = rows.second = grid->GetNumberRows();
+           grid->SetFocus();
+           grid->SetGridCursor(0, 0);
+           grid->SelectRow(0);
+           if (!kvtest::WaitUntil([&] { return KeyboardInTable(dialog, grid); })) return;
+           PressKey(WXK_DELETE);
+           kvtest::LetLateWordsArrive();
+           rows.second = grid->GetNumberRows();
+         });
+         VisMagSkyDlg(g_mainFrame, o.SkyVisMag).ShowModal();
+         return rows;
+       }},
+      {"an element file", [&] {
+         const int before = wxFileExists(tleFile) ? 1 : 0;
+         CSatDlg database(g_mainFrame, wxID_ANY, wxString());
+         database.DeleteFiles(wxArrayString(1, {"visual.txt"}));
+         return std::make_pair(before, wxFileExists(tleFile) ? 1 : 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    kvtest::AnswerNextBox answer(WXK_RETURN);
+    const std::pair<int, int> counted = row.ask();
+    EXPECT_TRUE(answer.answered) << "no question came";
+    EXPECT_GT(counted.first, 0);
+    EXPECT_EQ(counted.second, counted.first) << "Enter deleted";
   }
 }
 
