@@ -465,7 +465,7 @@ wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) {
     text += "\n" + ShownLabel(var);
     // A number that reads and is refused all the same: the user is told what the setting takes.
     if (var->GetKind() == VAR_DOUBLE && !static_cast<CDoubleVar*>(var)->GetRangeText().empty())
-      text += " (" + static_cast<CDoubleVar*>(var)->GetRangeText() + ")";
+      text += ": " + static_cast<CDoubleVar*>(var)->GetRangeText();
   }
   return text;
 }

@@ -200,7 +200,9 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
     EXPECT_FALSE(dialog->Apply()) << c.text;
     ASSERT_EQ(dir.boxes.size(), 1u) << c.text;
     EXPECT_TRUE(dir.boxes[0].text.StartsWith(o->Translate("msgbox_options_badvalue"))) << dir.boxes[0].text;
-    EXPECT_TRUE(dir.boxes[0].text.EndsWith(wxString("\n") + c.label)) << dir.boxes[0].text;
+    // The field's line: its caption, then what the setting takes where it has a range.
+    const wxString last = dir.boxes[0].text.AfterLast('\n');
+    EXPECT_TRUE(last == c.label || last.StartsWith(wxString(c.label) + ": ")) << dir.boxes[0].text;
     EXPECT_EQ(o->Height->value, height) << c.text;
     EXPECT_EQ(text->GetValue(), c.text);  // the user's text stays to be mended
   }
@@ -380,7 +382,8 @@ TEST_F(OptionsDialog, EveryRefusedFieldIsNamedByACaptionTheDialogShows) {
   ASSERT_EQ(lines.size(), filled + 1) << dir.boxes[0].text;
   EXPECT_EQ(lines[0], o->Translate("msgbox_options_badvalue"));
   for (size_t i = 1; i < lines.size(); ++i)
-    EXPECT_TRUE(captions.count(lines[i])) << "\"" << lines[i] << "\" is no caption of the dialog";
+    EXPECT_TRUE(captions.count(lines[i]) || captions.count(lines[i].BeforeLast(':')))
+        << "\"" << lines[i] << "\" is no caption of the dialog";
 }
 
 // The bell alone goes unheard on many desktops: the commands that wait for a running search say so
@@ -639,7 +642,7 @@ TEST(OptionsObserver, WhatTheFieldsShowAtOkIsKeptWhateverWasPressedBefore) {
 // Sun and the Moon as the map shows them, stays where it was. The ends of the range are taken. Adding
 // a site from such fields is refused the same way and adds nothing.
 TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
-  const char* const kHeightRefused = "\nHeight (-11000 to 100000 m)";
+  const char* const kHeightRefused = "\nHeight (m): -11000 to 100000 m";
   const struct {
     const char* setting;
     const char* typed;
