@@ -52,6 +52,15 @@
 #include "views/FinderStore.h"
 
 namespace {
+// The database's one change: the first satellite of the whole list not yet active becomes active.
+void AddASatelliteToTheActiveList(wxDialog* d) {
+  auto* database = static_cast<CSatDlg*>(d);
+  for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
+    if (!database->AllRow(i)->partner) {
+      database->AddToActive({database->AllRow(i)});
+      break;
+    }
+}
 
 namespace fs = std::filesystem;
 
@@ -245,14 +254,7 @@ TEST(UntouchedOk, ADialogClosedWithoutATouchWritesNothingAndOneChangeOnlyItsFile
        Pressing(wxID_OK), [&o](wxDialog*) { o.MeasSize->GetTextCtrl()->ChangeValue("8"); }, "Ini/meas.ini"},
       {"event table", [] { apptest::Command(ID_EVENT_TABLE); }, Pressing(wxID_OK), nullptr, nullptr},
       {"database", [] { apptest::Command(ID_SAT_DATABASE); }, Pressing(ID_SATDLG_OK),
-       [](wxDialog* d) {
-         auto* database = static_cast<CSatDlg*>(d);
-         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
-           if (!database->AllRow(i)->partner) {
-             database->AddToActive({database->AllRow(i)});
-             break;
-           }
-       },
+       AddASatelliteToTheActiveList,
        "Data/satellites.dat"},
   };
   for (const bool changed : {false, true}) {
@@ -489,14 +491,7 @@ TEST(UntouchedOk, AChangeThatCouldNotBeStoredIsGoneAfterCancel) {
          return text;
        }},
       {"database", "Data/satellites.dat", [] { apptest::Command(ID_SAT_DATABASE); }, ID_SATDLG_OK, ID_SATDLG_CANCEL,
-       [](wxDialog* d) {
-         auto* database = static_cast<CSatDlg*>(d);
-         for (int i = 0; i < database->GetAllList()->GetAllItemCount(); ++i)
-           if (!database->AllRow(i)->partner) {
-             database->AddToActive({database->AllRow(i)});
-             break;
-           }
-       },
+       AddASatelliteToTheActiveList,
        [] {
          std::string text = std::to_string(g_satDatabase->GetSatCount()) + "\n";
          for (int i = 0; i < g_satDatabase->GetCatalogCount(); ++i)
