@@ -135,6 +135,7 @@ bool KestravonApp::StartUp() {
     return ShowAppMessageBox(text, caption, style, parent);
   });
   ReturnFocusAfterModalDialogs();
+  LetClicksThroughTooltips();
   struct SplashGuard {
     ~SplashGuard() {
       HideWindowBeforeBoxes();

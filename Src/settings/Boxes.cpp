@@ -7,6 +7,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
 #include <map>
 #include <memory>
 
@@ -109,6 +111,34 @@ void ReturnFocusAfterModalDialogs() {
   if (hook) return;
   hook = new FocusReturnHook;
   hook->Register();
+}
+
+namespace {
+
+// GTK puts a tooltip below the pointer, over the control under the one it tells about, and takes it
+// down only once the pointer's move away has been handled. A dialog shown again under a pointer left
+// on a field (closed by Enter there) shows that field's tooltip at once: a click straight into the
+// field below went to the tooltip, which only went away, and the field never got the keyboard, so
+// what the user typed next was lost. A tooltip that takes no input leaves the click to the control.
+gboolean LetClicksThrough(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  auto* widget = GTK_WIDGET(g_value_get_object(&params[0]));
+  if (GTK_IS_WINDOW(widget) && gtk_window_get_type_hint(GTK_WINDOW(widget)) == GDK_WINDOW_TYPE_HINT_TOOLTIP) {
+    cairo_region_t* nothing = cairo_region_create();
+    gtk_widget_input_shape_combine_region(widget, nothing);
+    cairo_region_destroy(nothing);
+  }
+  return TRUE;  // for every tooltip to come
+}
+
+}  // namespace
+
+void LetClicksThroughTooltips() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // Every tooltip window is mapped before it shows, whichever control or toolkit part made it.
+  g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, LetClicksThrough, nullptr, nullptr);
 }
 
 CProgressBox::CProgressBox(const wxString& title, const wxString& message, int maximum, wxWindow* parent, int style)

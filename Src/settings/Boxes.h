@@ -63,6 +63,10 @@ void PopupMenuThenSend(wxWindow& window, wxMenu& menu, const wxPoint& at = wxDef
 // ends. Later calls do nothing.
 void ReturnFocusAfterModalDialogs();
 
+// From the first call on, a click where a tooltip lies goes through it to the control beneath, as
+// the pointer aimed it. Later calls do nothing.
+void LetClicksThroughTooltips();
+
 namespace boxes_detail {
 // Holds what had the keyboard before the progress window below is made (a base class is made before
 // the next one, a member only after them).

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +42,14 @@
 #include "predictions/PassSearch.h"
 #include "predictions/TableColumns.h"
 #include "settings/FirmLayout.h"
+#include "settings/CustomVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 
-// Last: the window system's names would clash with those above.
+// Last: the X headers define names (None, Status) that the others use.
 #include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -464,6 +467,97 @@ TEST_F(LaptopScreen, AResultListWiderThanItsWindowScrollsSidewaysToItsLastColumn
     kvtest::SaveScreenshot(list, std::string("laptop_wide_list_") + (list == active ? "database" : "calculations"));
   }
   database->Destroy();
+}
+
+// A tooltip shown by the toolkit: where one is shown, it lies below the pointer, over what is there.
+bool TooltipShown() {
+  bool shown = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next)
+    if (gtk_window_get_type_hint(GTK_WINDOW(w->data)) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+        gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+      shown = true;
+  g_list_free(windows);
+  return shown;
+}
+
+// The pointer moved to the middle of the control (`by` pixels across from it) on the display itself.
+void MovePointer(wxWindow* control, int by = 0) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const wxPoint at = control->ClientToScreen(wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2));
+  XTestFakeMotionEvent(display, DefaultScreen(display), at.x + by, at.y, CurrentTime);
+  XFlush(display);
+}
+
+// The pointer moved to the middle of the control and its first button clicked there at once, as a
+// quick hand does: nothing of the program runs between the move and the click.
+void ClickAtOnce(wxWindow* control) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  MovePointer(control);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+// Options left with Enter in a field leaves the pointer resting on that field; shown again, the dialog
+// shows the field's tooltip over the field below it. The first click into any field then takes the
+// keyboard, and what is typed goes into that field: a row for each field of the observer page, the
+// pointer left on the field above it (the first on itself).
+TEST_F(LaptopScreen, TheFirstClickIntoAFieldOfOptionsShownAgainAfterEnterTakesWhatIsTyped) {
+  // The time zone typed, not the computer's: its field is open to the keyboard.
+  g_options->Timezone->SetFlag(false);
+  wxWindow* page = g_mainFrame->GetOptionsDialog()->GetNotebook()->GetPage(0);
+  std::vector<wxTextCtrl*> fields;
+  std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+    for (wxWindow* child : w->GetChildren()) {
+      if (auto* field = dynamic_cast<wxTextCtrl*>(child); field && field->IsEnabled()) fields.push_back(field);
+      collect(child);
+    }
+  };
+  {
+    kvtest::WhileOpen filled([&](wxDialog*) { collect(page); });
+    apptest::Command(ID_OPTIONS);
+  }
+  ASSERT_EQ(fields.size(), 4u) << "latitude, longitude, height and time zone";
+  bool tooltipCovered = false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    wxTextCtrl* rest = fields[i == 0 ? 0 : i - 1];
+    wxTextCtrl* field = fields[i];
+    const char* const names[] = {"latitude", "longitude", "height", "time zone"};
+    SCOPED_TRACE(std::string("clicked ") + names[i] + ", the pointer left on " + names[i == 0 ? 0 : i - 1]);
+    {
+      kvtest::WhileOpen enter([&](wxDialog* dialog) {
+        dynamic_cast<wxNotebook*>(page->GetParent())->SetSelection(0);
+        ClickAtOnce(rest);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == rest; })) << "the click gave no keyboard";
+        kvtest::PressKey(WXK_RETURN);
+        ASSERT_TRUE(kvtest::WaitUntil([&] { return !dialog->IsShown(); })) << "Enter left Options open";
+      });
+      apptest::Command(ID_OPTIONS);
+      ASSERT_TRUE(enter.hadKeyboard);
+    }
+    {
+      kvtest::WhileOpen again([&](wxDialog*) {
+        // Where the field under the pointer tells something, its words are up before the click (the
+        // hand resting on the mouse stirs it a pixel).
+        if (rest->GetToolTip()) {
+          MovePointer(rest, 1);
+          ASSERT_TRUE(kvtest::WaitUntil(TooltipShown)) << "no tooltip under the resting pointer";
+          tooltipCovered = tooltipCovered || i > 0;
+        }
+        const wxString before = field->GetValue();
+        ClickAtOnce(field);
+        kvtest::WaitUntil([&] { return wxWindow::FindFocus() == field; });
+        kvtest::TypeText("7");
+        kvtest::WaitUntil([&] { return field->GetValue().length() > before.length(); });
+        EXPECT_EQ(wxWindow::FindFocus(), field) << "the first click gave the field no keyboard";
+        EXPECT_TRUE(field->GetValue().Contains("7")) << "typed 7, the field shows \"" << field->GetValue() << "\"";
+      });
+      apptest::Command(ID_OPTIONS);
+      ASSERT_TRUE(again.hadKeyboard);
+    }
+  }
+  EXPECT_TRUE(tooltipCovered) << "no field had a tooltip over the field below it: the rows show nothing";
 }
 
 }  // namespace
