@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -501,33 +502,59 @@ void ClickAtOnce(wxWindow* control) {
 
 // Options left with Enter in a field leaves the pointer resting on that field; shown again, the dialog
 // shows the field's tooltip over the field below it. The first click into any field then takes the
-// keyboard, and what is typed goes into that field: a row for each field of the observer page, the
-// pointer left on the field above it (the first on itself).
+// keyboard, and what is typed goes into that field: a row for each field of every page, the pointer
+// left on the field before it on its page (the first on itself).
 TEST_F(LaptopScreen, TheFirstClickIntoAFieldOfOptionsShownAgainAfterEnterTakesWhatIsTyped) {
   // The time zone typed, not the computer's: its field is open to the keyboard.
   g_options->Timezone->SetFlag(false);
-  wxWindow* page = g_mainFrame->GetOptionsDialog()->GetNotebook()->GetPage(0);
-  std::vector<wxTextCtrl*> fields;
-  std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
-    for (wxWindow* child : w->GetChildren()) {
-      if (auto* field = dynamic_cast<wxTextCtrl*>(child); field && field->IsEnabled()) fields.push_back(field);
-      collect(child);
-    }
+  wxNotebook* notebook = g_mainFrame->GetOptionsDialog()->GetNotebook();
+  struct Row {
+    size_t page;
+    wxTextCtrl* rest;
+    wxTextCtrl* field;
   };
+  std::vector<Row> rows;
   {
-    kvtest::WhileOpen filled([&](wxDialog*) { collect(page); });
+    kvtest::WhileOpen filled([&](wxDialog*) {
+      for (size_t p = 0; p < notebook->GetPageCount(); ++p) {
+        notebook->SetSelection(p);
+        std::vector<wxTextCtrl*> fields;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+          for (wxWindow* child : w->GetChildren()) {
+            auto* field = dynamic_cast<wxTextCtrl*>(child);
+            if (field && field->IsEnabled() && field->IsEditable() && !field->IsMultiLine()) fields.push_back(field);
+            collect(child);
+          }
+        };
+        collect(notebook->GetPage(p));
+        for (size_t i = 0; i < fields.size(); ++i) rows.push_back({p, fields[i == 0 ? 0 : i - 1], fields[i]});
+      }
+    });
     apptest::Command(ID_OPTIONS);
   }
-  ASSERT_EQ(fields.size(), 4u) << "latitude, longitude, height and time zone";
+  ASSERT_GT(rows.size(), 4u) << "the observer page alone has latitude, longitude, height and time zone";
   bool tooltipCovered = false;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    wxTextCtrl* rest = fields[i == 0 ? 0 : i - 1];
-    wxTextCtrl* field = fields[i];
-    const char* const names[] = {"latitude", "longitude", "height", "time zone"};
-    SCOPED_TRACE(std::string("clicked ") + names[i] + ", the pointer left on " + names[i == 0 ? 0 : i - 1]);
+  for (const Row& row : rows) {
+    wxTextCtrl* rest = row.rest;
+    wxTextCtrl* field = row.field;
+    SCOPED_TRACE("page " + std::to_string(row.page) + ": clicked " + field->GetName().ToStdString() +
+                 " at " + std::to_string(field->GetPosition().y) + ", the pointer left on the field at " +
+                 std::to_string(rest->GetPosition().y));
+    // A field scrolled out of its page's view is brought into it, as the user scrolls before a click.
+    auto show = [&](wxTextCtrl* control) {
+      for (wxWindow* w = control->GetParent(); w && w != notebook; w = w->GetParent())
+        if (auto* scrolled = dynamic_cast<wxScrolled<wxPanel>*>(w)) {
+          int unit = 1;
+          scrolled->GetScrollPixelsPerUnit(nullptr, &unit);
+          const wxPoint at = scrolled->CalcUnscrolledPosition(control->GetScreenPosition() - w->GetScreenPosition());
+          if (unit > 0) scrolled->Scroll(-1, std::max(0, at.y - 20) / unit);
+        }
+      kvtest::WaitUntil([&] { return control->IsShownOnScreen(); });
+    };
     {
       kvtest::WhileOpen enter([&](wxDialog* dialog) {
-        dynamic_cast<wxNotebook*>(page->GetParent())->SetSelection(0);
+        notebook->SetSelection(row.page);
+        show(rest);
         ClickAtOnce(rest);
         ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == rest; })) << "the click gave no keyboard";
         kvtest::PressKey(WXK_RETURN);
@@ -540,11 +567,12 @@ TEST_F(LaptopScreen, TheFirstClickIntoAFieldOfOptionsShownAgainAfterEnterTakesWh
       kvtest::WhileOpen again([&](wxDialog*) {
         // Where the field under the pointer tells something, its words are up before the click (the
         // hand resting on the mouse stirs it a pixel).
-        if (rest->GetToolTip()) {
+        if (rest->GetToolTip() && rest->IsShownOnScreen()) {
           MovePointer(rest, 1);
           ASSERT_TRUE(kvtest::WaitUntil(TooltipShown)) << "no tooltip under the resting pointer";
-          tooltipCovered = tooltipCovered || i > 0;
+          tooltipCovered = tooltipCovered || rest != field;
         }
+        show(field);
         const wxString before = field->GetValue();
         ClickAtOnce(field);
         kvtest::WaitUntil([&] { return wxWindow::FindFocus() == field; });
