@@ -214,10 +214,8 @@ std::vector<wxString> LinesOf(const std::vector<Entry>& list) {
 // window's save, the end of the program) may take there what the user may still cancel.
 template <typename Entry>
 bool SaveChangedList(const wxString& section, const std::vector<Entry>& list, std::vector<Entry>& stored,
-                     std::vector<wxString>& saved, void (*save)(const wxString&, const std::vector<Entry>&),
-                     wxString* error) {
-  std::vector<wxString> lines = LinesOf(list);
-  if (lines == saved) return true;
+                     void (*save)(const wxString&, const std::vector<Entry>&), wxString* error) {
+  if (LinesOf(list) == LinesOf(stored)) return true;
   CIniFile* buffer = g_options->GetIniFile(section);
   const wxArrayString before = buffer ? buffer->GetLines() : wxArrayString();
   save(section, list);
@@ -225,15 +223,14 @@ bool SaveChangedList(const wxString& section, const std::vector<Entry>& list, st
     if (buffer) buffer->SetLines(before);
     return false;
   }
-  saved = std::move(lines);
   stored = list;
   return true;
 }
 
 // The list as it was loaded or last saved, when it holds anything else; false when it did not.
 template <typename Entry>
-bool TakeBackList(std::vector<Entry>& list, const std::vector<Entry>& stored, const std::vector<wxString>& saved) {
-  if (LinesOf(list) == saved) return false;
+bool TakeBackList(std::vector<Entry>& list, const std::vector<Entry>& stored) {
+  if (LinesOf(list) == LinesOf(stored)) return false;
   list = stored;
   return true;
 }
@@ -242,22 +239,19 @@ bool TakeBackList(std::vector<Entry>& list, const std::vector<Entry>& stored, co
 CFinderStore::CFinderStore() {
   LoadEyepieces(kEyepieceSection, m_eyepieces, &m_messages);
   LoadCcds(kCcdSection, m_ccds, &m_messages);
-  m_savedEyepieces = LinesOf(m_eyepieces);
-  m_savedCcds = LinesOf(m_ccds);
   m_storedEyepieces = m_eyepieces;
   m_storedCcds = m_ccds;
 }
 
 bool CFinderStore::Save(wxString* error) {
   if (!g_options) return false;
-  const bool eyepieces =
-      SaveChangedList(kEyepieceSection, m_eyepieces, m_storedEyepieces, m_savedEyepieces, SaveEyepieces, error);
-  const bool ccds = SaveChangedList(kCcdSection, m_ccds, m_storedCcds, m_savedCcds, SaveCcds, error);
+  const bool eyepieces = SaveChangedList(kEyepieceSection, m_eyepieces, m_storedEyepieces, SaveEyepieces, error);
+  const bool ccds = SaveChangedList(kCcdSection, m_ccds, m_storedCcds, SaveCcds, error);
   return eyepieces && ccds;
 }
 
 bool CFinderStore::TakeBackUnsaved() {
-  const bool eyepieces = TakeBackList(m_eyepieces, m_storedEyepieces, m_savedEyepieces);
-  const bool ccds = TakeBackList(m_ccds, m_storedCcds, m_savedCcds);
+  const bool eyepieces = TakeBackList(m_eyepieces, m_storedEyepieces);
+  const bool ccds = TakeBackList(m_ccds, m_storedCcds);
   return eyepieces || ccds;
 }

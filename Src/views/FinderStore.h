@@ -96,8 +96,7 @@ class CFinderStore {
  private:
   EyepieceList m_eyepieces;
   CcdList m_ccds;
-  // Each list's lines, and the list itself, as it was loaded or last saved.
-  std::vector<wxString> m_savedEyepieces, m_savedCcds;
+  // Each list as it was loaded or last saved (compared by its lines).
   EyepieceList m_storedEyepieces;
   CcdList m_storedCcds;
   wxArrayString m_messages;

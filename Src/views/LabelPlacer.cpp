@@ -15,7 +15,14 @@ std::string Identity(const LabelRequest& request) {
   LabelRank kind = request.rank;
   if (kind == LabelRank::SelectedName) kind = LabelRank::SatelliteName;
   if (kind == LabelRank::NearTimeLabel) kind = LabelRank::TimeLabel;
-  return static_cast<char>('a' + static_cast<int>(kind)) + (request.key.empty() ? "w" + request.text : "k" + request.key);
+  const bool keyed = !request.key.empty();
+  const std::string& name = keyed ? request.key : request.text;
+  std::string identity;
+  identity.reserve(2 + name.size());
+  identity += static_cast<char>('a' + static_cast<int>(kind));
+  identity += keyed ? 'k' : 'w';
+  identity += name;
+  return identity;
 }
 
 bool StandsAlone(LabelRank rank) { return rank == LabelRank::Compass || rank == LabelRank::RiseSet; }
@@ -765,23 +772,23 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
   m_lastIdentities.clear();
   for (std::vector<size_t>& cell : m_lastCells) cell.clear();
   for (size_t k = 0; k < m_placed.size(); ++k) {
-    std::string identity = Identity(m_placed[k].request);
+    const std::string& identity = entries[m_placedFrom[k]].identity;
     m_remembered[identity].push_back(Remembered{m_placedPoints[k].first, m_placedPoints[k].second, m_placed[k].side,
                                                 true, m_placed[k].box});
     File(m_placed[k].box, m_lastCells, m_lastBoxes.size());
     m_lastBoxes.push_back(m_placed[k].box);
-    m_lastIdentities.push_back(std::move(identity));
+    m_lastIdentities.push_back(identity);
   }
   // A text left out is remembered too, so that it comes only with room to spare: a gap that shrinks
   // and grows by a pixel never makes it blink, whether or not it stood somewhere before.
   std::vector<char> placed(m_requests.size(), 0);
   for (size_t from : m_placedFrom) placed[from] = 1;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+    Entry& e = entries[i];
     if (placed[i] || !std::isfinite(e.x) || !std::isfinite(e.y)) continue;
     const LabelRequest& r = m_requests[i];
     const LabelSide side = e.known ? e.side : (r.sides.empty() ? UsualSides() : r.sides).front();
-    m_remembered[e.identity].push_back(Remembered{e.x, e.y, side, false, LabelBox{}});
+    m_remembered[std::move(e.identity)].push_back(Remembered{e.x, e.y, side, false, LabelBox{}});
   }
   m_requests.clear();
   return m_placed;
