@@ -1,7 +1,5 @@
 #include "observations/StationFile.h"
 
-#include <cmath>
-
 #include "core/BootLog.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
