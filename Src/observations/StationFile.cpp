@@ -1,7 +1,5 @@
 #include "observations/StationFile.h"
 
-#include <cmath>
-
 #include "core/BootLog.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
@@ -27,13 +25,7 @@ bool ReadPosition(const std::string& number, const std::string& latitude, const 
   if (!ParseStdInt(number, station.number) || !ParseStdDouble(latitude, station.latitude) ||
       !ParseStdDouble(longitude, station.longitude) || !ParseStdDouble(altitude, station.altitude))
     return false;
-  wxString problem;
-  if (!IsObserverLatitude(station.latitude))
-    problem = "latitude not within " + ObserverLatitudeRangeText();
-  else if (!IsObserverLongitude(station.longitude))
-    problem = "longitude not within " + ObserverLongitudeRangeText();
-  else if (!IsObserverHeight(station.altitude))
-    problem = "height not within " + ObserverHeightRangeText();
+  const wxString problem = ObserverPlaceProblem(station.latitude, station.longitude, station.altitude);
   if (why) *why = WxToStdString(problem);
   return problem.empty();
 }

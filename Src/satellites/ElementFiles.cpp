@@ -768,37 +768,33 @@ wxString ElementFilePath(const wxString& directory, const wxString& fileName) {
   return JoinPath(directory, fileName);
 }
 
+namespace {
+// Takes into `out` the first entry handed to it whose own key equals the key.
+template <typename Entry>
+std::function<void(const Entry&)> FirstWithKey(const SatEntryInfo& key, Entry& out, bool& found) {
+  return [&key, &out, &found](const Entry& e) {
+    SatEntryInfo k;
+    if (!found && e.GetKey(k) && k.IsEqual(key)) {
+      out = e;
+      found = true;
+    }
+  };
+}
+}  // namespace
+
 // The sets of a key's file are found as the load finds them: a set it refused (broken columns, a
 // table line of values no orbit has) is no set of the file, however its key reads.
 bool FindTleEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryTLE& out) {
   bool found = false;
   ElementFileProblems ignored;
-  SatEntryInfo k;
-  ReadElementFileSets(
-      bytes, key.GetFileName(),
-      [&](const SatFileEntryTLE& e) {
-        if (!found && e.GetKey(k) && k.IsEqual(key)) {
-          out = e;
-          found = true;
-        }
-      },
-      nullptr, ignored);
+  ReadElementFileSets(bytes, key.GetFileName(), FirstWithKey(key, out, found), nullptr, ignored);
   return found;
 }
 
 bool FindKepEntry(const std::string& bytes, const SatEntryInfo& key, SatFileEntryKep& out) {
   bool found = false;
   ElementFileProblems ignored;
-  SatEntryInfo k;
-  ReadElementFileSets(
-      bytes, key.GetFileName(), nullptr,
-      [&](const SatFileEntryKep& e) {
-        if (!found && e.GetKey(k) && k.IsEqual(key)) {
-          out = e;
-          found = true;
-        }
-      },
-      ignored);
+  ReadElementFileSets(bytes, key.GetFileName(), nullptr, FirstWithKey(key, out, found), ignored);
   return found;
 }
 

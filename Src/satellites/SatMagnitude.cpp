@@ -138,7 +138,7 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, Ma
 bool CSatDatabase::LoadNames(const wxString& path) {
   std::string bytes, reason;
   // Downloaded as the element files are, and never larger than one may be.
-  if (!ReadFileBytes(path, bytes, &reason, kMaxElementFileBytes)) {
+  if (!ReadElementFileData(path, bytes, &reason)) {
     // A missing file is no fault (the table stays empty); one that is there and does not read is.
     if (!reason.empty()) AppendBootLog("Error:" + ReadErrorText(path, reason));
     return false;

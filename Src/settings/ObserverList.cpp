@@ -62,6 +62,13 @@ wxString ObserverLongitudeRangeText() {
          " degrees";
 }
 
+wxString ObserverPlaceProblem(double latitude, double longitude, double height) {
+  if (!IsObserverLatitude(latitude)) return "latitude not within " + ObserverLatitudeRangeText();
+  if (!IsObserverLongitude(longitude)) return "longitude not within " + ObserverLongitudeRangeText();
+  if (!IsObserverHeight(height)) return "height not within " + ObserverHeightRangeText();
+  return wxString();
+}
+
 namespace {
 const wxString kSiteForm = "not \"[name] latitude longitude height timezone\"";
 
@@ -78,13 +85,7 @@ bool ParseSiteLine(const wxString& line, double v[4], wxString& name, wxString* 
   if (name.empty() || words.size() != 4) return false;
   for (size_t k = 0; k < 4; ++k)
     if (!TextToDouble(words[k], v[k])) return false;
-  wxString problem;
-  if (!IsObserverLatitude(v[0]))
-    problem = "latitude not within " + ObserverLatitudeRangeText();
-  else if (!IsObserverLongitude(v[1]))
-    problem = "longitude not within " + ObserverLongitudeRangeText();
-  else if (!IsObserverHeight(v[2]))
-    problem = "height not within " + ObserverHeightRangeText();
+  const wxString problem = ObserverPlaceProblem(v[0], v[1], v[2]);
   if (why) *why = problem;
   return problem.empty();
 }

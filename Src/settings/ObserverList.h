@@ -30,6 +30,9 @@ inline bool IsObserverLongitude(double degrees) { return std::fabs(degrees) <= k
 wxString ObserverHeightRangeText();
 wxString ObserverLatitudeRangeText();
 wxString ObserverLongitudeRangeText();
+// What puts a place where no observer can be, the first of latitude, longitude and height that does
+// ("latitude not within -90 to 90 degrees" and alike); empty for a place an observer can have.
+wxString ObserverPlaceProblem(double latitude, double longitude, double height);
 
 class CObserver {
  public:
