@@ -37,6 +37,41 @@ bool ReadTypedDate(const wxString* texts, int count, DateTimeFields& out, TypedY
   return true;
 }
 
+bool TakeTypedDate(const wxString* texts, int count, const DateTimeFields& held, DateTimeFields& out,
+                   TypedYears years) {
+  if (count < kTypedMillisecond || count > kTypedFieldCount || !IsCalendarDateTime(held)) return false;
+  DateTimeFields f = held;
+  int* const fields[kTypedFieldCount] = {&f.year, &f.month, &f.day, &f.hour, &f.minute, &f.second, &f.millisecond};
+  const int lowest[kTypedFieldCount] = {years.first, 1, 1, 0, 0, 0, 0};
+  const int highest[kTypedFieldCount] = {years.last, 12, 31, 23, 59, 59, 999};
+  bool whole = true;
+  int typedDay = 0;
+  for (int i = 0; i < count; ++i) {
+    // A text that still shows the held value is taken as it is: a time in force before the years (a
+    // search's event of 1960) is not refused at every Enter.
+    int v;
+    const bool takes = ReadWholeNumber(texts[i], v) && ((v >= lowest[i] && v <= highest[i]) || v == *fields[i]);
+    if (i == kTypedDay) {
+      // Judged once the month is known.
+      typedDay = takes ? v : 0;
+      continue;
+    }
+    if (takes)
+      *fields[i] = v;
+    else
+      whole = false;
+  }
+  const int days = DaysInMonth(f.year, f.month);
+  if (typedDay >= 1 && typedDay <= days) {
+    f.day = typedDay;
+  } else {
+    whole = false;
+    f.day = std::min(held.day, days);
+  }
+  out = f;
+  return whole;
+}
+
 bool IsTypedJdValid(double jd, TypedYears years) {
   return jd >= CalendarToJd(years.first, 1, 1, 0.0, 0, 0, 0) && jd < CalendarToJd(years.last + 1, 1, 1, 0.0, 0, 0, 0);
 }

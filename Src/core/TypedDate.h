@@ -40,6 +40,17 @@ bool IsTypedDateValid(const DateTimeFields& f, TypedYears years = kTimeFieldYear
 // every text reads and the date is valid.
 bool ReadTypedDate(const wxString* texts, int count, DateTimeFields& out, TypedYears years = kTimeFieldYears);
 
+// A group of fields that set the program's time as each is confirmed (the map's): every text that is a
+// whole number its field takes is taken, and a field whose text is not (minute 75, letters) keeps its
+// value in `held`, so that one slip does not undo the edits beside it. The fields take the year within
+// the years, month 1-12, hour 0-23, minute and second 0-59, millisecond 0-999, and a day the month
+// then has; a day it does not have keeps held's day where the month has that, else becomes the
+// month's last day (as a step of the month keeps it). A text that shows held's value is taken as it
+// is. Six texts (to the second; the millisecond is then held's) or seven. `out` is written whenever
+// held is a calendar date; the result is true when every field is as its text shows it.
+bool TakeTypedDate(const wxString* texts, int count, const DateTimeFields& held, DateTimeFields& out,
+                   TypedYears years = kTimeFieldYears);
+
 // Julian dates (UT) from the first year's 1 January 0h up to, not including, the 1 January after the last.
 bool IsTypedJdValid(double jd, TypedYears years = kTimeFieldYears);
 // A number alone (blanks around it allowed) that IsTypedJdValid takes; jd is written only then.

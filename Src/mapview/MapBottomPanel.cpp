@@ -220,28 +220,42 @@ double CMapBottomPanel::FieldsToJd(const DateTimeFields& f) const {
 }
 
 void CMapBottomPanel::ApplyTimeFields(bool fromCalendar) {
-  // A date that does not exist (30 February, hour 24) or lies beyond the fields' years is refused and
-  // said so, never moved to another date; the fields then show the program's time again.
-  double jd = m_jd->value;
-  DateTimeFields f;
-  const bool read = fromCalendar ? ReadSpinDate(m_fields, f) : ReadTypedJd(m_jd->GetTextCtrl()->GetValue(), jd);
-  if (!read) {
-    ShowMessageBox(TranslateKey(kTypedDateMessageKey), TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION,
-                   this);
-    m_jd->ToControl();
+  if (fromCalendar) {
+    // Each field whose text it takes sets its part of the time; a field that does not (hour 24, minute
+    // 75, a day the month lacks) keeps its value and is said so, and the time is set from the rest
+    // all the same.
+    DateTimeFields f;
+    const bool whole = TakeSpinDate(m_fields, f);
+    if (IsCalendarDateTime(f)) {
+      SetSpinDate(m_fields, f);
+      const double jd = FieldsToJd(f);
+      m_jd->SetValue(jd);
+      m_jd->ToControl();
+      SetProgramTime(jd);
+    }
     ShowSpinDate(m_fields);
+    if (!whole) RefuseTypedDate();
     return;
   }
-  if (fromCalendar) {
-    SetSpinDate(m_fields, f);
-    jd = FieldsToJd(f);
-  } else {
-    // Unfinished edits of the calendar fields are undone.
+  // A Julian date that lies beyond the fields' years is refused and said so; the field then shows the
+  // program's time again.
+  double jd = m_jd->value;
+  if (!ReadTypedJd(m_jd->GetTextCtrl()->GetValue(), jd)) {
+    m_jd->ToControl();
     ShowSpinDate(m_fields);
+    RefuseTypedDate();
+    return;
   }
+  // Unfinished edits of the calendar fields are undone.
+  ShowSpinDate(m_fields);
   m_jd->SetValue(jd);
   m_jd->ToControl();
   SetProgramTime(jd);
+}
+
+void CMapBottomPanel::RefuseTypedDate() {
+  ShowMessageBox(TranslateKey(kTypedDateMessageKey), TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION,
+                 this);
 }
 
 void CMapBottomPanel::SetProgramTime(double jd) {

@@ -59,9 +59,12 @@ class CMapBottomPanel : public CSideScrollPanel {
   // ---- The parts of the updates ----
   // The fields show jd in the chosen time scale.
   void SetTimeFields(double jd);
-  // The time of the calendar fields (or of the Julian-date field) becomes the program's time; a date
-  // the fields do not take is refused with a message and the fields show the time again.
+  // The time of the calendar fields (or of the Julian-date field) becomes the program's time. A calendar
+  // field whose text it does not take keeps its value while the others' edits apply; a Julian date
+  // the field does not take is refused. Either is said with a message, and the fields show the time.
   void ApplyTimeFields(bool fromCalendar);
+  // The message that says what the time fields take.
+  void RefuseTypedDate();
   void UpdateSunMoonPage(double jd);
   // Nothing without a selected satellite; the identity and the age of the set are always renewed, the
   // items that need the calculation keep their texts when it cannot be computed at jd.

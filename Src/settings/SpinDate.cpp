@@ -12,6 +12,19 @@ bool ReadSpinDate(const SpinDateFields& fields, DateTimeFields& out) {
   return ReadTypedDate(texts, kTypedFieldCount, out);
 }
 
+bool TakeSpinDate(const SpinDateFields& fields, DateTimeFields& out) {
+  wxString texts[kTypedFieldCount];
+  DateTimeFields values;
+  int* const slots[kTypedFieldCount] = {&values.year,   &values.month,  &values.day,        &values.hour,
+                                        &values.minute, &values.second, &values.millisecond};
+  for (int i = 0; i < kTypedFieldCount; ++i) {
+    const wxTextCtrl* text = fields[i]->GetTextCtrl();
+    texts[i] = text ? text->GetValue() : wxString();
+    *slots[i] = fields[i]->value;
+  }
+  return TakeTypedDate(texts, kTypedFieldCount, values, out);
+}
+
 void SetSpinDate(SpinDateFields& fields, const DateTimeFields& f) {
   const int values[kTypedFieldCount] = {f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond};
   for (int i = 0; i < kTypedFieldCount; ++i) fields[i]->SetValue(values[i]);

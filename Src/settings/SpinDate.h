@@ -12,6 +12,10 @@ using SpinDateFields = std::unique_ptr<CSpinVar>[kTypedFieldCount];
 
 // The date the texts of the fields show; false, out unchanged, when they show no date the fields take.
 bool ReadSpinDate(const SpinDateFields& fields, DateTimeFields& out);
+// The date of the texts where a field's text is one it takes, of the field's value where it is not
+// (TakeTypedDate with the values as the held date); false when a field kept its value. `out` is written
+// whenever the values are a calendar date.
+bool TakeSpinDate(const SpinDateFields& fields, DateTimeFields& out);
 // The values of the fields (not their controls).
 void SetSpinDate(SpinDateFields& fields, const DateTimeFields& f);
 // Writes every field's value into its controls; true when any text changed.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "BottomPanelWorld.h"
-#include "TypedDateCases.h"
 #include "settings/DoubleVar.h"
 #include "settings/IntVar.h"
 
@@ -134,37 +133,64 @@ TEST(BottomPanelTime, TypedCalendarFieldsSetTheClock) {
   }
 }
 
-// The fields follow the rule of every date field: a date that does not exist, a field outside its
-// range or text that is no number is refused with the one message, never moved to another date (30
-// February is not the month's last day); the time stays and the fields show it again.
-TEST(BottomPanelTime, ATypedDateThatDoesNotExistIsRefusedWithTheMessage) {
+// Enter in a time field sets the time from every field whose text it takes. A field whose text it does
+// not take (minute 75, hour 24, letters, an empty field, a year beyond the fields' years, a day the month
+// lacks) keeps its value, and the message says what the fields take; the edits beside it apply all the
+// same. A day the month lacks keeps the day shown before where the month has that, else becomes the
+// month's last day, as a step of the month keeps it. Each field then shows the time set.
+TEST(BottomPanelTime, AFieldItDoesNotTakeKeepsItsValueAndTheOthersEditsApply) {
   BottomWorld w;
   w.panel->GetZoneBox()->SetSelection(0);
   const double start = CalendarToJd(2018, 1, 31, 10.0, 20, 30, 400);
-  std::vector<kvtest::TypedDateCase> cases(std::begin(kvtest::kTypedDateCases), std::end(kvtest::kTypedDateCases));
-  cases.push_back({"a year outside the fields' range", {"2200", "1", "2", "10", "20", "30", "400"}, false});
-  cases.push_back({"a minute out of range", {"2018", "1", "31", "7", "75", "30", "400"}, false});
-  for (const kvtest::TypedDateCase& c : cases) {
+  struct Case {
+    const char* what;
+    std::map<Field, const char*> typed;
+    int date[7];  // the time set: year .. millisecond
+    bool told;
+  } cases[] = {
+      {"hour 20, minute 75", {{Field::HOUR, "20"}, {Field::MINUTE, "75"}}, {2018, 1, 31, 20, 20, 30, 400}, true},
+      {"hour 24 beside a minute", {{Field::HOUR, "24"}, {Field::MINUTE, "45"}}, {2018, 1, 31, 10, 45, 30, 400}, true},
+      {"hour 99 beside a second", {{Field::HOUR, "99"}, {Field::SECOND, "5"}}, {2018, 1, 31, 10, 20, 5, 400}, true},
+      {"month 13 beside a year", {{Field::YEAR, "2019"}, {Field::MONTH, "13"}}, {2019, 1, 31, 10, 20, 30, 400}, true},
+      {"letters in the month beside a day", {{Field::MONTH, "5a"}, {Field::DAY, "3"}}, {2018, 1, 3, 10, 20, 30, 400},
+       true},
+      {"an empty millisecond beside a second", {{Field::MILLISECOND, ""}, {Field::SECOND, "59"}},
+       {2018, 1, 31, 10, 20, 59, 400}, true},
+      {"a year beyond the fields' years beside a month", {{Field::YEAR, "2200"}, {Field::MONTH, "3"}},
+       {2018, 3, 31, 10, 20, 30, 400}, true},
+      {"30 February", {{Field::MONTH, "2"}, {Field::DAY, "30"}}, {2018, 2, 28, 10, 20, 30, 400}, true},
+      {"February beside the 31st shown", {{Field::MONTH, "2"}}, {2018, 2, 28, 10, 20, 30, 400}, true},
+      {"31 April", {{Field::MONTH, "4"}, {Field::DAY, "31"}}, {2018, 4, 30, 10, 20, 30, 400}, true},
+      {"29 February of a year that is not a leap year, beside an hour",
+       {{Field::MONTH, "2"}, {Field::DAY, "29"}, {Field::HOUR, "6"}}, {2018, 2, 28, 6, 20, 30, 400}, true},
+      {"every field taken", {{Field::YEAR, "2028"}, {Field::MONTH, "2"}, {Field::DAY, "29"}, {Field::HOUR, "23"},
+        {Field::MINUTE, "59"}, {Field::SECOND, "59"}, {Field::MILLISECOND, "999"}},
+       {2028, 2, 29, 23, 59, 59, 999}, false},
+  };
+  for (const Case& c : cases) {
     ShowTime(w, start);
     w.boxes.clear();
+    for (const auto& [field, text] : c.typed) w.panel->GetTimeField(field)->GetTextCtrl()->ChangeValue(text);
+    SendTextEnter(w.panel->GetTimeField(c.typed.begin()->first)->GetTextCtrl());
+    const int* d = c.date;
+    ExpectTimeSet(w, CalendarToJd(d[0], d[1], d[2], d[3], d[4], d[5], d[6]), c.what);
     for (int f = 0; f < CMapBottomPanel::FIELD_COUNT; ++f)
-      w.panel->GetTimeField(Field(f))->GetTextCtrl()->ChangeValue(c.texts[f]);
-    SendTextEnter(w.panel->GetTimeField(Field::DAY)->GetTextCtrl());
-    if (c.accepted) {
-      int v[CMapBottomPanel::FIELD_COUNT];
-      for (int f = 0; f < CMapBottomPanel::FIELD_COUNT; ++f) v[f] = std::atoi(c.texts[f]);
-      ExpectTimeSet(w, CalendarToJd(v[0], v[1], v[2], v[3], v[4], v[5], v[6]), c.what);
+      EXPECT_EQ(FieldText(w, Field(f)), wxString::Format("%d", d[f])) << c.what << ", field " << f;
+    if (c.told) {
+      ASSERT_EQ(w.boxes.size(), 1u) << c.what;
+      EXPECT_EQ(w.boxes[0], RefusalMessage()) << c.what;
+    } else {
       EXPECT_TRUE(w.boxes.empty()) << c.what;
-      continue;
     }
-    EXPECT_EQ(w.host.time, start) << c.what;
-    EXPECT_TRUE(w.map->ticks.empty()) << c.what;
-    ASSERT_EQ(w.boxes.size(), 1u) << c.what;
-    EXPECT_EQ(w.boxes[0], RefusalMessage()) << c.what;
-    EXPECT_EQ(FieldText(w, Field::MONTH), "1") << c.what;
-    EXPECT_EQ(FieldText(w, Field::DAY), "31") << c.what;
-    EXPECT_EQ(FieldText(w, Field::HOUR), "10") << c.what;
   }
+  // A time in force before the fields' years (a search's event) keeps its year while an hour is typed,
+  // without a word.
+  ShowTime(w, CalendarToJd(1960, 5, 1, 3.0, 0, 0, 0));
+  w.boxes.clear();
+  w.panel->GetTimeField(Field::HOUR)->GetTextCtrl()->ChangeValue("4");
+  SendTextEnter(w.panel->GetTimeField(Field::HOUR)->GetTextCtrl());
+  ExpectTimeSet(w, CalendarToJd(1960, 5, 1, 4.0, 0, 0, 0), "1960");
+  EXPECT_TRUE(w.boxes.empty());
 }
 
 TEST(BottomPanelTime, TheJulianDateFieldSetsTheClock) {
