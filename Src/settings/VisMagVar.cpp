@@ -76,6 +76,14 @@ std::vector<int> ValidateMagnitudes(VisMagTable& entries) {
   return Validate(entries, MagOf, MagUnset, kVisMagMin, kVisMagMax, true);
 }
 
+double SteppedMagnitude(double magnitude, double delta) {
+  const double sum = std::min(std::max(magnitude + delta, kVisMagMin), kVisMagMax);
+  // Fifteen significant digits read back as the decimal number they print; the last bits of the sum
+  // are the arithmetic's, not the user's.
+  double kept;
+  return TextToDouble(FormatNumber("%.15g", sum), kept) ? kept : sum;
+}
+
 double LookupVisMag(const VisMagTable& t, double k, bool sky) {
   const int n = static_cast<int>(t.size());
   if (n == 0) return 0.0;
@@ -114,7 +122,7 @@ bool VisMagCursor::ChangeMagnitude(double delta) {
   while (i < n && !(m_dir * m_key >= m_dir * m_table[i].key)) ++i;
   if (i == n) return false;
   VisMagEntry& row = m_table[i];
-  row.magnitude = std::min(std::max(row.magnitude + delta, kVisMagMin), kVisMagMax);
+  row.magnitude = SteppedMagnitude(row.magnitude, delta);
   row.magnitudeUnset = false;
   for (size_t j = 0; j < n; ++j) {
     VisMagEntry& other = m_table[j];
@@ -151,8 +159,10 @@ bool ParseVisMagLine(const wxString& raw, double& key, double& magnitude) {
   return words.size() == 2 && TextToDouble(words[0], key) && TextToDouble(words[1], magnitude);
 }
 
+// Each number as "%g" writes it where that is the number itself, else with the digits it takes (a zoom
+// of 123456.7): what the editor showed at OK is what the next start reads.
 wxString FormatVisMagLine(double key, double magnitude) {
-  return FormatNumber("%g", key) + "\t" + FormatNumber("%g", magnitude);
+  return FormatNumberWhole("%g", key) + "\t" + FormatNumberWhole("%g", magnitude);
 }
 }  // namespace
 
@@ -379,7 +389,7 @@ void VisMagDlg::ChangeMagnitudes(double delta) {
   ReadGrid(entries);
   for (int row : rows) {
     VisMagEntry& e = entries[row];
-    e.magnitude = std::min(std::max(e.magnitude + delta, kVisMagMin), kVisMagMax);
+    e.magnitude = SteppedMagnitude(e.magnitude, delta);
     e.magnitudeUnset = false;
   }
   const wxArrayInt selected = m_grid->GetSelectedRows();

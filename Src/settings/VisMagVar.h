@@ -37,6 +37,11 @@ std::vector<int> ValidateSkyKeys(VisMagTable& entries);    // 0.1..100, non-incr
 std::vector<int> ValidateChartKeys(VisMagTable& entries);  // 100..176047, non-decreasing
 std::vector<int> ValidateMagnitudes(VisMagTable& entries);  // -10..13, non-decreasing
 
+// A magnitude raised or lowered by one step (delta) and kept within -10..13. The sum keeps the digits
+// its terms have (5.6 + 0.1 is 5.7, not the 5.699999999999999 of binary arithmetic): the grid shows it
+// as its format shows it, and the table and its file hold that very number.
+double SteppedMagnitude(double magnitude, double delta);
+
 // The magnitude at field of view (sky, keys descending) or zoom (chart, keys ascending) k:
 // interpolated between the two rows around k, the end row's magnitude beyond either end, 0 for an
 // empty table.

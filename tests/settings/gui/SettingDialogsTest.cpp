@@ -193,6 +193,45 @@ TEST_F(DialogTest, MagnitudeEditorClampsMarksAndKeepsTheValidRows) {
   EXPECT_EQ(v.GetTable().size(), 32u) << "the table changes only at the options' apply";
 }
 
+// Fainter and Brighter step the magnitudes by a tenth and show them as "%g" shows the decimal number
+// (5.7, not the 5.6999999999999993 the sum of 5.6 and 0.1 makes); OK keeps that very number, the options'
+// apply writes it as shown, and a view's raise or lower of its limit makes the same number.
+TEST_F(DialogTest, MagnitudeStepsShowAndStoreTheDecimalNumber) {
+  const struct {
+    double magnitude;
+    int steps;  // Fainter presses; negative: Brighter
+    const char* shown;
+    double kept;
+  } cases[] = {
+      {5.6, 1, "5.7", 5.7},       {5.2, -1, "5.1", 5.1},      {5.6, 3, "5.9", 5.9},
+      {0.3, -3, "0", 0.0},        {4.8, -9, "3.9", 3.9},      {12.95, 1, "13", 13.0},
+      {-9.95, -1, "-10", -10.0},  {5.123456789, 1, "5.223456789", 5.223456789},
+  };
+  CVisMagVar& v = *opts().SkyVisMag;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    v.GetControlCopy() = {VisMagEntry(60, c.magnitude)};
+    VisMagSkyDlg dlg(top_, &v);
+    for (int i = 0; i < std::abs(c.steps); ++i)
+      Click(dlg.FindWindow(c.steps > 0 ? VisMagDlg::kIncMagId : VisMagDlg::kDecMagId));
+    EXPECT_EQ(dlg.GetGrid()->GetCellValue(0, 1), c.shown);
+    dlg.Ok();
+    ASSERT_EQ(v.GetControlCopy().size(), 1u);
+    EXPECT_EQ(v.GetControlCopy()[0].magnitude, c.kept);
+    // The options' apply.
+    v.FromControl();
+    v.Save(&opts());
+    ASSERT_TRUE(opts().FlushIniFiles());
+    EXPECT_EQ(dir_->Read("Ini/skyvismag.ini"), std::string("#[fov] [mag]\n60\t") + c.shown + "\n");
+    EXPECT_EQ(v.GetTable()[0].magnitude, c.kept);
+    // A view's command at that row.
+    VisMagTable rows = {VisMagEntry(60, c.magnitude)};
+    VisMagCursor cursor(rows, true, 60);
+    for (int i = 0; i < std::abs(c.steps); ++i) cursor.ChangeMagnitude(c.steps > 0 ? 0.1 : -0.1);
+    EXPECT_EQ(rows[0].magnitude, c.kept);
+  }
+}
+
 TEST_F(DialogTest, MagnitudeEditorResetAndCancel) {
   CVisMagVar& v = *opts().ChartVisMag;
   v.GetControlCopy() = {VisMagEntry(100, 5)};
