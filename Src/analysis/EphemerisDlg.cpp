@@ -172,6 +172,7 @@ std::vector<CVar*> CEphemerisDlg::AllVars() const {
 
 CCustom3Var* CEphemerisDlg::MakeStepVar(const wxString& name, const wxString& title) {
   auto* v = new CCustom3Var(name, kSection, 10, true, false, wxString(), title, wxString(), kUnits, 3, 0);
+  v->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   if (g_options) v->LoadAsStored(g_options);
   return v;
 }

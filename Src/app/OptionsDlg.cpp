@@ -438,8 +438,11 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
         break;
       }
       case VAR_CUSTOM1: {
+        // While the flag is ticked the field shows what the flag stands for (the computer's zone), which
+        // the setting takes whatever it is.
         auto* v = static_cast<CCustom1Var*>(var);
-        ok = !v->GetTextCtrl() || TextToDouble(v->GetTextCtrl()->GetValue(), d);
+        const bool flagged = v->GetCheckBox() && v->GetCheckBox()->GetValue();
+        ok = !v->GetTextCtrl() || (TextToDouble(v->GetTextCtrl()->GetValue(), d) && (flagged || v->Takes(d)));
         break;
       }
       case VAR_INT:
@@ -464,8 +467,7 @@ wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) {
   for (CVar* var : bad) {
     text += "\n" + ShownLabel(var);
     // A number that reads and is refused all the same: the user is told what the setting takes.
-    if (var->GetKind() == VAR_DOUBLE && !static_cast<CDoubleVar*>(var)->GetRangeText().empty())
-      text += ": " + static_cast<CDoubleVar*>(var)->GetRangeText();
+    if (!var->RangeText().empty()) text += ": " + var->RangeText();
   }
   return text;
 }

@@ -49,6 +49,14 @@ double JdPlusSeconds(double jd, double seconds);
 // |jd2 - jd1| in seconds.
 double JdDiffSeconds(double jd1, double jd2);
 
+// The offsets from Universal Time, in hours, that clocks on Earth show: from the west side of the date
+// line (-12) to the Line Islands (+14), summer time included. A zone outside is a slip of the keyboard
+// or a damaged file: taken, it put every local time the program shows and reads a day or more off.
+constexpr double kWestmostZoneHours = -12.0;
+constexpr double kEastmostZoneHours = 14.0;
+// False for a number that is not (NaN).
+inline bool IsClockZone(double hours) { return hours >= kWestmostZoneHours && hours <= kEastmostZoneHours; }
+
 double GetLocalTimeZoneHours();
 double GetLocalDstHours();
 // The computer's clock read in the computer's own zone: for what belongs to this computer (the

@@ -96,7 +96,8 @@ std::unique_ptr<FlareObservation> ParseFlareObservation(const wxString& line, wx
   bool good = ReadDateTime(f[0], t) && ReadInt(f[1], 0, 99999, obs->norad) &&
               ReadNumber(f[2], 0.0, 90.0, obs->offAngle) && ReadNumber(f[3], 0.1, 5.0, obs->tolerance) &&
               ReadNumber(f[4], -90.0, 90.0, obs->latitude) && ReadNumber(f[5], -180.0, 180.0, obs->longitude) &&
-              ReadNumber(f[6], 0.0, 9000.0, obs->height) && ReadNumber(f[7], -12.0, 14.0, obs->timeZone) &&
+              ReadNumber(f[6], 0.0, 9000.0, obs->height) &&
+              ReadNumber(f[7], kWestmostZoneHours, kEastmostZoneHours, obs->timeZone) &&
               colour.size() == 3 && ReadInt(colour[0], 0, 255, obs->red) && ReadInt(colour[1], 0, 255, obs->green) &&
               ReadInt(colour[2], 0, 255, obs->blue);
   if (!good) {

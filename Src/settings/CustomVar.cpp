@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/SafeFormat.h"
 #include "core/TextUtils.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
@@ -46,12 +47,24 @@ bool CCustom1Var::Parse(const wxString& line) {
   ReadFieldString(line, "title2", m_title2);
   if (!ReadFieldString(line, "flagtitle", m_flagtitle)) return false;
   ReadFieldString(line, "tooltip", m_tooltip);
-  ReadFieldDouble(line, "value", value);
-  return ReadRequiredFlag(line, "flag", flag);
+  double v;
+  const bool number = ReadFieldDouble(line, "value", v);
+  const bool read = ReadRequiredFlag(line, "flag", flag);
+  if (number && Takes(v)) {
+    value = v;
+  } else if (number && !flag) {
+    wxString text;
+    ReadFieldString(line, "value", text);
+    ReportBadField("value", text, OutOfRangeOutcome(m_range, value));
+  }
+  return read;
 }
 
 bool CCustom1Var::FromControl() {
   if (!m_check || !m_text) return false;
+  // A number outside the range is refused before anything is taken.
+  double peeked;
+  if (!PeekControl(peeked) && PeekNumberField(m_text, m_shown, value, peeked)) return false;
   SetFlag(m_check->GetValue());
   double v;
   switch (ReadNumberField(m_text, m_shown, v)) {
@@ -64,7 +77,12 @@ bool CCustom1Var::FromControl() {
 }
 
 bool CCustom1Var::PeekControl(double& out) const {
-  return m_check && m_text && PeekNumberField(m_text, m_shown, value, out);
+  double v;
+  if (!m_check || !m_text || !PeekNumberField(m_text, m_shown, value, v)) return false;
+  // While the flag is ticked the field shows what the flag stands for, not a number of the user's.
+  if (!m_check->GetValue() && !Takes(v)) return false;
+  out = v;
+  return true;
 }
 
 bool CCustom1Var::ToControl() {
@@ -156,7 +174,8 @@ wxString CCustom3Var::Format() {
 bool CCustom3Var::Parse(const wxString& line) {
   if (m_title.empty()) ReadFieldString(line, "title", m_title);
   if (m_tooltip.empty()) ReadFieldString(line, "tooltip", m_tooltip);
-  ReadFieldDouble(line, "value", value);
+  const double before = value;
+  const bool number = ReadFieldDouble(line, "value", value);
   if (!ReadFieldInt(line, "value3", unit)) unit = 1;
   wxString units;
   bool ok = ReadFieldString(line, "value2", units);
@@ -164,12 +183,41 @@ bool CCustom3Var::Parse(const wxString& line) {
   // A unit the items do not have would make every reader of the duration guess.
   if (ok && ClampUnit(unit) != unit) ReportBadField("value3", FormatInt(unit), "No such unit: using the nearest.");
   unit = ClampUnit(unit);
+  if (number && !TakesSpan(value, unit)) {
+    wxString text;
+    ReadFieldString(line, "value", text);
+    value = before;
+    ReportBadField("value", text, OutOfRangeOutcome(m_span, value));
+  }
   if (!ok) return false;
   return ReadRequiredFlag(line, "flag", m_translated);
 }
 
+wxString LongestSpanText() {
+  return FormatNumber("%g", -kLongestSpanDays) + " to " + FormatNumber("%g", kLongestSpanDays) + " days";
+}
+
+double CCustom3Var::Days(double value, int unit) {
+  if (unit == 2) return value;
+  if (unit == 1) return value / 24.0;
+  return value / 1440.0;
+}
+
+wxString CCustom3Var::RefusalText() const {
+  double v;
+  if (m_text && !m_span.Words().empty() && TextToDouble(m_text->GetValue(), v)) {
+    const wxString caption = m_title.empty() ? m_name : TranslateKey(m_title);
+    return FormatChecked(TranslateKey("msgbox_field_range"), "The field \"%s\" takes %s.", caption, m_span.Words());
+  }
+  return NumberRefusalText(m_title, m_name);
+}
+
 bool CCustom3Var::FromControl() {
   if (!m_choice || !m_text || m_choice->GetSelection() == wxNOT_FOUND) return false;
+  // A span beyond what the duration takes is refused before anything is taken, the unit included.
+  double peeked;
+  if (PeekNumberField(m_text, m_shown, value, peeked) && !TakesSpan(peeked, ClampUnit(m_choice->GetSelection())))
+    return false;
   SetUnit(m_choice->GetSelection());
   double v;
   switch (ReadNumberField(m_text, m_shown, v)) {

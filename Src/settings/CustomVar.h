@@ -14,6 +14,10 @@ class CCheckBoxCtrl;
 
 // TT minus UT in seconds that the dynamical-time setting stands for while its flag is set.
 constexpr double kStandardDeltaTSeconds = 65.0;
+// The TT minus UT the setting takes: over the years the program's fields take (1990 to 2100) it grows
+// from 57 s to some 200 s as predicted, and it has been below 0 (by 3 s at most) only before 1902.
+constexpr double kLeastDeltaTSeconds = 0.0;
+constexpr double kLargestDeltaTSeconds = 1000.0;
 
 class CCustom1Var : public CVar {
  public:
@@ -32,13 +36,20 @@ class CCustom1Var : public CVar {
   CCheckBoxCtrl* GetCheckBox() const { return m_check; }
   // The caption key of the row's frame.
   wxString GetTitle() const { return m_title; }
-  // The number FromControl would store, leaving the setting as it is; false when the field holds none.
+  // The number FromControl would store, leaving the setting as it is; false when the field holds none,
+  // or, with the flag not ticked, one the range refuses.
   bool PeekControl(double& out) const;
+  // As CDoubleVar::SetRange. A line whose flag is set keeps its number out of force, so only a line
+  // without the flag is told; either way a number outside leaves the default.
+  void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
+  bool Takes(double v) const { return m_range.Takes(v); }
+  wxString RangeText() const override { return m_range.Words(); }
 
   double value = 0.0;
   bool flag = false;
 
  protected:
+  NumberRange m_range;
   wxString m_title, m_title2, m_flagtitle, m_tooltip;
   wxString m_format;  // empty: "%g"
   wxTextCtrl* m_text = nullptr;
@@ -59,6 +70,13 @@ class CCustom4Var : public CCustom1Var {
   bool available = false;
 };
 
+// The longest span, either way, that a search or an ephemeris covers and that one of their steps makes:
+// a century, beyond the years the element sets and the models are meant for. A number without end put
+// the end of the span out of every calendar, and the run then never ended.
+constexpr double kLongestSpanDays = 36525.0;
+// "-36525 to 36525 days".
+wxString LongestSpanText();
+
 class CCustom3Var : public CVar {
  public:
   void ForgetControls() override { m_choice = nullptr; m_text = nullptr; }
@@ -72,10 +90,19 @@ class CCustom3Var : public CVar {
   wxString Format() override;
   // Number field and unit choice side by side.
   wxSizer* CreateRow(wxWindow* parent) override;
-  wxString RefusalText() const override { return NumberRefusalText(m_title, m_name); }
+  // A number outside the span is refused with the span's words, any other text as no number.
+  wxString RefusalText() const override;
+  wxString RangeText() const override { return m_span.Words(); }
   wxStaticText* CreateLabel(wxWindow* parent);
 
   void SetValue(double value) { Store(this->value, value); }
+  // The durations' units by their place: minutes, hours, days.
+  static double Days(double value, int unit);
+  // The span in days, either way, that a number and its unit may make (Days): a number beyond is
+  // refused in the field with `words` and in the ini line, which then leaves the default in force and
+  // says so in the boot log. Without it every number is taken.
+  void SetLargestSpan(double days, const wxString& words) { m_span.Set(-days, days, words); }
+  bool TakesSpan(double value, int unit) const { return m_span.Takes(Days(value, unit)); }
   // Clamped to the unit items (none: 0).
   void SetUnit(int unit);
   void SetTranslated(bool translated) { Store(m_translated, translated); }
@@ -90,6 +117,7 @@ class CCustom3Var : public CVar {
   int ClampUnit(int unit) const;
 
   wxArrayString m_units;
+  NumberRange m_span;
   bool m_translated = false;
   wxString m_title, m_tooltip, m_format;
   wxChoice* m_choice = nullptr;

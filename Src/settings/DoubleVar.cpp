@@ -46,17 +46,10 @@ bool CDoubleVar::Parse(const wxString& line) {
     } else {
       wxString text;
       ReadFieldString(line, "value", text);
-      ReportBadField("value", text, "Not within " + m_rangeText + ": " + FormatNumber("%g", value) + " is used.");
+      ReportBadField("value", text, OutOfRangeOutcome(m_range, value));
     }
   }
   return true;
-}
-
-void CDoubleVar::SetRange(double lowest, double highest, const wxString& words) {
-  m_ranged = true;
-  m_lowest = lowest;
-  m_highest = highest;
-  m_rangeText = words;
 }
 
 bool CDoubleVar::PeekControl(double& out) const {

@@ -29,10 +29,9 @@ class CDoubleVar : public CVar {
   // 100000 m"). A number outside is refused in the field (FromControl, PeekControl) and in the ini
   // line, which then leaves the default in force and says so in the boot log. Without a range every
   // number is taken.
-  void SetRange(double lowest, double highest, const wxString& words);
-  bool Takes(double v) const { return !m_ranged || (v >= m_lowest && v <= m_highest); }
-  // The range's words; empty without a range.
-  const wxString& GetRangeText() const { return m_rangeText; }
+  void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
+  bool Takes(double v) const { return m_range.Takes(v); }
+  wxString RangeText() const override { return m_range.Words(); }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
   wxStaticText* CreateLabel(wxWindow* parent);
@@ -50,9 +49,7 @@ class CDoubleVar : public CVar {
   wxString m_title;
   wxTextCtrl* m_text = nullptr;
   wxString m_shown;  // what ToControl left in the field
-  bool m_ranged = false;
-  double m_lowest = 0.0, m_highest = 0.0;
-  wxString m_rangeText;
+  NumberRange m_range;
 };
 
 class CDoubleDegVar : public CVar {

@@ -5,6 +5,7 @@
 
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/JulianDate.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "settings/Options.h"
@@ -62,6 +63,10 @@ wxString ObserverLongitudeRangeText() {
          " degrees";
 }
 
+wxString ZoneRangeText() {
+  return FormatNumber("%g", kWestmostZoneHours) + " to " + FormatNumber("%g", kEastmostZoneHours) + " h";
+}
+
 wxString ObserverPlaceProblem(double latitude, double longitude, double height) {
   if (!IsObserverLatitude(latitude)) return "latitude not within " + ObserverLatitudeRangeText();
   if (!IsObserverLongitude(longitude)) return "longitude not within " + ObserverLongitudeRangeText();
@@ -75,7 +80,7 @@ const wxString kSiteForm = "not \"[name] latitude longitude height timezone\"";
 // One site line: "[name] latitude longitude height timezone"; the name cut to its longest length.
 // False for a line that is no site, with the words of its skip in `why` when given: a line of the
 // form whose numbers no observer can have (a latitude beyond the poles, a height under the ocean
-// floor or in space) is no site either.
+// floor or in space, a zone no clock shows) is no site either.
 bool ParseSiteLine(const wxString& line, double v[4], wxString& name, wxString* why = nullptr) {
   if (why) *why = kSiteForm;
   const int open = line.Find('['), close = line.Find(']');
@@ -85,7 +90,9 @@ bool ParseSiteLine(const wxString& line, double v[4], wxString& name, wxString* 
   if (name.empty() || words.size() != 4) return false;
   for (size_t k = 0; k < 4; ++k)
     if (!TextToDouble(words[k], v[k])) return false;
-  const wxString problem = ObserverPlaceProblem(v[0], v[1], v[2]);
+  wxString problem = ObserverPlaceProblem(v[0], v[1], v[2]);
+  // A site's zone is the clock its times are shown in and read by (a transit search over every site).
+  if (problem.empty() && !IsClockZone(v[3])) problem = "timezone not within " + ZoneRangeText();
   if (why) *why = problem;
   return problem.empty();
 }

@@ -30,6 +30,8 @@ inline bool IsObserverLongitude(double degrees) { return std::fabs(degrees) <= k
 wxString ObserverHeightRangeText();
 wxString ObserverLatitudeRangeText();
 wxString ObserverLongitudeRangeText();
+// "-12 to 14 h": the zones a site or the program's clock takes (IsClockZone).
+wxString ZoneRangeText();
 // What puts a place where no observer can be, the first of latitude, longitude and height that does
 // ("latitude not within -90 to 90 degrees" and alike); empty for a place an observer can have.
 wxString ObserverPlaceProblem(double latitude, double longitude, double height);

@@ -63,6 +63,9 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
     ReportBadValue(*angle, "value", angle->GetValueText(),
                    wxString("Not a ") + (angle == Latitude ? "latitude" : "longitude") + " within " + range +
                        ": 0 is used.");
+    // The options show the angle in force, which an untouched OK keeps; the file keeps its line until
+    // the user sets another angle.
+    angle->UpdateValueText();
   }
   SetLatitude(Latitude ? Latitude->value : 0.0);
   SetLongitude(Longitude ? Longitude->value : 0.0);

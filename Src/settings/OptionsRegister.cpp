@@ -32,6 +32,7 @@ void COptions::RegisterSettings() {
 }
 
 namespace {
+const double kLeapYearDays = 366.0;
 // Labels of the radio settings that choose between everything and the user's selection.
 const wxString kAllOrSelected[] = {"Options_All_static", "Options_selected_static"};
 }  // namespace
@@ -45,6 +46,7 @@ void COptions::RegisterObserverSettings() {
   Height = Register(new CDoubleVar("Height", "Observer", 0.0, true, "%g"));
   Height->SetRange(kLowestObserverHeight, kHighestObserverHeight, ObserverHeightRangeText());
   Timezone = Register(new CCustom1Var("Timezone", "Observer", 0.0, true, true));
+  Timezone->SetRange(kWestmostZoneHours, kEastmostZoneHours, ZoneRangeText());
 }
 
 void COptions::RegisterSatelliteSettings() {
@@ -192,14 +194,24 @@ void COptions::RegisterCommonSettings() {
   Language = Register(new CLangVar("Language", s, "english", true));
   InitPage = Register(new CChoiceVar("InitPage", s, 1, true, " ", ""));
   ResultPage = Register(new CChoiceVar("ResultPage", s, 1, true, " ", ""));
+  // A step of the clock and the slider's span reach a leap year at most: beyond it the program's
+  // years (1990 to 2100) are left in a few presses, and a number without end put the time out of
+  // every calendar.
   TimeStep = Register(new CDoubleVar("TimeStep", s, 1.0, true, "%g"));
+  TimeStep->SetRange(0.0, kLeapYearDays * 86400.0, FormatNumber("%g", 0.0) + " to " +
+                                                       FormatNumber("%.0f", kLeapYearDays * 86400.0) + " s");
   SliderInterval = Register(new CDoubleVar("SliderInterval", s, 10.0, true, "%g", "Options_sliderInterval_double",
                                            "Options_sliderInterval_tooltip"));
+  SliderInterval->SetRange(0.0, kLeapYearDays * 1440.0, FormatNumber("%g", 0.0) + " to " +
+                                                            FormatNumber("%.0f", kLeapYearDays * 1440.0) + " min");
   const wxString mouseCoords[] = {"Options_MouseCoords_static1", "Options_MouseCoords_static2",
                                   "Options_MouseCoords_static3", "Options_MouseCoords_static4"};
   MouseCoords = Register(new CChoiceVar("MouseCoords", s, 3, true, "Options_MouseCoords_radio", mouseCoords, 4, " ", true));
   RunOnStart = Register(new CBoolVar("RunOnStart", s, true, true));
   DynamicalTime = Register(new CCustom1Var("DynamicalTime", s, 65.0, true, true));
+  DynamicalTime->SetRange(kLeastDeltaTSeconds, kLargestDeltaTSeconds,
+                          FormatNumber("%g", kLeastDeltaTSeconds) + " to " + FormatNumber("%g", kLargestDeltaTSeconds) +
+                              " s");
   DrawSatNames = Register(new CBoolVar("DrawSatNames", s, true, false));
   LatLonType = Register(new CRadioVar("LatLonType", s, 1, true));
   ExitConfirm = Register(new CBoolVar("ExitConfirm", s, false, true, "Options_ExitConfirm_bool"));
@@ -221,6 +233,7 @@ void COptions::RegisterSearchSettings() {
 
   PassDate = Register(new CDateVar("PassDate", "", nullptr, false));
   PassDuration = Register(new CCustom3Var("PassDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
+  PassDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   PassSunEl = Register(new CDoubleVar("PassSunEl", s, 0.0, false, "%g"));
   PassSatEl = Register(new CDoubleVar("PassSatEl", s, 0.0, false, "%g"));
   PassSatMag = Register(new CDoubleVar("PassSatMag", s, 0.0, false, "%g"));
@@ -237,6 +250,7 @@ void COptions::RegisterSearchSettings() {
   SearchSatMag = Register(new CDoubleVar("SearchSatMag", s, 0.0, false, "%g"));
   SearchStarMag = Register(new CDoubleVar("SearchStarMag", s, 0.0, false, "%g"));
   SearchDuration = Register(new CCustom3Var("SearchDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
+  SearchDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   SearchDistance = Register(new CDoubleVar("SearchDistance", s, 0.1, false, "%g"));
   SearchIllum = Register(new CBoolVar("SearchIllum", s, true, false));
   SearchUseFilter = Register(new CFilterVar("SearchUseFilter", s, true, false, "", ""));
@@ -261,6 +275,7 @@ void COptions::RegisterSearchSettings() {
                                     "Common_duration_days_choice"};
   CrossDuration = Register(new CCustom3Var("CrossDuration", s, 10.0, true, false, "%g", "options_SearchDuration_double",
                                            "options_SearchDuration_tooltip", durationUnits, 3, 0));
+  CrossDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   CrossDistance = Register(new CDoubleVar("CrossDistance", s, 1.0, false, "%g", "options_CrossDistance_double",
                                           "options_CrossDistance_tooltip"));
   CrossIllum = Register(new CBoolVar("CrossIllum", s, true, false, "options_CrossIllum_check"));
@@ -290,6 +305,7 @@ void COptions::RegisterSearchSettings() {
 
   TransitDate = Register(new CDateVar("TransitDate", "", nullptr, false));
   TransitDuration = Register(new CCustom3Var("TransitDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
+  TransitDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   TransitDistance = Register(new CDoubleVar("TransitDistance", s, 0.1, false, "%g"));
   TransitDiskEl = Register(new CDoubleVar("TransitDiskEl", s, 0.0, false, "%g"));
   TransitSatMag = Register(new CDoubleVar("TransitSatMag", s, 0.0, false, "%g"));
@@ -306,6 +322,7 @@ void COptions::RegisterSearchSettings() {
 
   FlaresDate = Register(new CDateVar("FlaresDate", "", nullptr, false));
   FlaresDuration = Register(new CCustom3Var("FlaresDuration", s, 10.0, true, false, "", "", "", nullptr, 0, 0));
+  FlaresDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   FlaresSunEl = Register(new CDoubleVar("FlaresSunEl", s, 0.0, false, "%g"));
   FlaresSatEl = Register(new CDoubleVar("FlaresSatEl", s, 0.0, false, "%g"));
   FlaresSatMag = Register(new CDoubleVar("FlaresSatMag", s, 0.0, false, "%g"));

@@ -179,6 +179,10 @@ void ReportBadField(const wxString& key, const wxString& text, const wxString& o
   if (t_parsing) ReportBadValue(*t_parsing, key, text, outcome);
 }
 
+wxString OutOfRangeOutcome(const NumberRange& range, double used) {
+  return "Not within " + range.Words() + ": " + FormatNumberWhole("%g", used) + " is used.";
+}
+
 void ReportBadValue(const CVar& var, const wxString& key, const wxString& text, const wxString& outcome) {
   AppendBootLog("Warning:In ini file: " + var.GetSection() + ". Bad value of var: [" + var.GetName() + "] " + key +
                 "=[" + LineForMessage(text) + "]. " + outcome);

@@ -84,6 +84,9 @@ class CVar {
   // refused field is never passed over in silence: the setting's own rule where its class has one (a
   // number field, a date), else a general sentence with the setting's name.
   virtual wxString RefusalText() const;
+  // What a number setting takes, in the words its refusal gives ("-12 to 14 h"); empty for a
+  // setting that takes any value of its kind.
+  virtual wxString RangeText() const { return wxString(); }
 
   void Init(const wxString& name, const wxString& section, int kind);
 
@@ -118,6 +121,28 @@ class CVar {
   int m_kind = 0;
 };
 
+// The numbers a setting takes, both ends included, with the words that say them. A number outside is a
+// slip of the keyboard or a damaged file, never a value anything can be computed from; without ends
+// every number is taken.
+class NumberRange {
+ public:
+  void Set(double lowest, double highest, const wxString& words) {
+    m_bounded = true;
+    m_lowest = lowest;
+    m_highest = highest;
+    m_words = words;
+  }
+  // False for a number that is not (NaN) once there are ends.
+  bool Takes(double v) const { return !m_bounded || (v >= m_lowest && v <= m_highest); }
+  // Empty without ends.
+  const wxString& Words() const { return m_words; }
+
+ private:
+  bool m_bounded = false;
+  double m_lowest = 0.0, m_highest = 0.0;
+  wxString m_words;
+};
+
 // Field readers of the ini line. Each leaves the output untouched when it fails.
 bool ReadFieldString(const wxString& line, const wxString& key, wxString& out);
 bool ReadFieldLong(const wxString& line, const wxString& key, long& out);
@@ -135,6 +160,10 @@ void ReportBadField(const wxString& key, const wxString& text, const wxString& o
 // The same report for a field found unusable after its line was read (a value that needs the
 // translations to be read, which come after the settings).
 void ReportBadValue(const CVar& var, const wxString& key, const wxString& text, const wxString& outcome);
+
+// What the boot log says of a number its setting's range refuses, and of the value used instead:
+// "Not within -12 to 14 h: 0 is used."
+wxString OutOfRangeOutcome(const NumberRange& range, double used);
 
 // A value as it is written between the brackets of a field: "]" is doubled, so that texts holding a
 // bracket (an IPv6 proxy, a password) survive; lines without doubled brackets read as always.

@@ -69,6 +69,10 @@ bool LoadFovPosition(const wxString& prefix, double defaultElevation, double def
   CDoubleVar el(prefix + "FovElevation", prefix, defaultElevation, false, "%g");
   CDoubleVar az(prefix + "FovAzimuth", prefix, defaultAzimuth, false, "%g");
   CDoubleVar size(prefix + "Fov", prefix, defaultFov, false, "%g");
+  // The place the view looks at: an elevation beyond the zenith or the nadir is a damaged line, and the
+  // chart put its centre out of every float it draws with. An azimuth is taken round the turn and the
+  // field of view into the view's own range by the view.
+  el.SetRange(-90.0, 90.0, "-90 to 90 degrees");
   el.Load(g_options);
   az.Load(g_options);
   size.Load(g_options);

@@ -75,20 +75,32 @@ TEST(ObserverSites, ASiteNoObserverCanHaveIsSkippedAndTold) {
       "[Mine] 0 0 -1e9 0\n"
       "[Beyond pole] 90.5 0 0 0\n"
       "[Beyond turn] 0 -361 0 0\n"
-      "[Edge] -90 -360 100000 0\n";
+      "[Edge] -90 -360 100000 0\n"
+      "[Far zone] 0 0 0 1e308\n"
+      "[West zone] 0 0 0 -1e9\n"
+      "[Day ahead] 0 0 0 25\n"
+      "[No zone] 0 0 0 nan\n"
+      "[Line Islands] 1.87 -157.4 3 14\n"
+      "[Baker] 0.19 -176.48 0 -12\n";
   dir.Write("Data/observer.dat", file);
   COptions& opts = dir.Make();
   CObserverList& sites = *opts.GetObserverList();
-  ASSERT_EQ(sites.Count(), 2);
+  ASSERT_EQ(sites.Count(), 4);
   EXPECT_EQ(sites.Item(0)->GetName(), "Deep");
   EXPECT_EQ(sites.Item(1)->GetName(), "Edge");
   EXPECT_EQ(sites.Item(1)->height, 100000);
+  EXPECT_EQ(sites.Item(2)->timezone, 14);
+  EXPECT_EQ(sites.Item(3)->timezone, -12);
   const std::vector<std::string> expected = {
       "line 3: height not within -11000 to 100000 m: [[Space] 0 0 100001 0]",
       "line 4: height not within -11000 to 100000 m: [[Huge] 0 0 1e308 0]",
       "line 5: height not within -11000 to 100000 m: [[Mine] 0 0 -1e9 0]",
       "line 6: latitude not within -90 to 90 degrees: [[Beyond pole] 90.5 0 0 0]",
       "line 7: longitude not within -360 to 360 degrees: [[Beyond turn] 0 -361 0 0]",
+      "line 9: timezone not within -12 to 14 h: [[Far zone] 0 0 0 1e308]",
+      "line 10: timezone not within -12 to 14 h: [[West zone] 0 0 0 -1e9]",
+      "line 11: timezone not within -12 to 14 h: [[Day ahead] 0 0 0 25]",
+      "line 12: not \"[name] latitude longitude height timezone\": [[No zone] 0 0 0 nan]",
   };
   std::vector<std::string> told;
   for (const wxString& m : sites.GetLoadMessages()) told.push_back(m.ToStdString());
@@ -103,12 +115,18 @@ TEST(ObserverSites, ASiteNoObserverCanHaveIsSkippedAndTold) {
             "#[ [name] ] [latitude] [longitude] [height] [timezone]\n"
             "[Deep] 11.35 142.2 -10994 10\n"
             "[Edge] -90 -360 100000 0\n"
+            "[Line Islands] 1.87 -157.4 3 14\n"
+            "[Baker] 0.19 -176.48 0 -12\n"
             "[Home] 47.500000 8.500000 400 1\n"
             "[Space] 0 0 100001 0\n"
             "[Huge] 0 0 1e308 0\n"
             "[Mine] 0 0 -1e9 0\n"
             "[Beyond pole] 90.5 0 0 0\n"
-            "[Beyond turn] 0 -361 0 0\n");
+            "[Beyond turn] 0 -361 0 0\n"
+            "[Far zone] 0 0 0 1e308\n"
+            "[West zone] 0 0 0 -1e9\n"
+            "[Day ahead] 0 0 0 25\n"
+            "[No zone] 0 0 0 nan\n");
 }
 
 TEST(ObserverSites, EditedListIsWrittenAndReadBackEqual) {

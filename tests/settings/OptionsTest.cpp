@@ -152,6 +152,12 @@ TEST(Options, ObserverValuesNoPlaceHasAreToldAndLeaveTheObserverAtZero) {
     EXPECT_DOUBLE_EQ(opts.Latitude->value, c.latitude);
     EXPECT_DOUBLE_EQ(opts.Longitude->value, c.longitude);
     EXPECT_DOUBLE_EQ(opts.Height->value, c.height);
+    // The text the options show (and an untouched OK reads) is the angle in force.
+    for (CLatLonVar* angle : {opts.Latitude, opts.Longitude}) {
+      double shown = -1000;
+      EXPECT_TRUE(angle->ParseText(angle->GetValueText(), shown, &opts)) << angle->GetValueText();
+      EXPECT_DOUBLE_EQ(shown, angle->value) << angle->GetName();
+    }
     // The observer the Sun and the Moon are computed for.
     const PlanetObserver planets = GetPlanetObserver();
     EXPECT_DOUBLE_EQ(planets.heightM, c.height);
@@ -171,6 +177,81 @@ TEST(Options, ObserverValuesNoPlaceHasAreToldAndLeaveTheObserverAtZero) {
     EXPECT_TRUE(opts.GetMessages().empty()) << "a bad value does not stop the start";
     dir.Close();
     EXPECT_EQ(dir.Read("Ini/observer.ini"), std::string(c.line) + "\n") << "a start writes nothing back";
+  }
+}
+
+// The numbers a time is computed from (the zone local times are shown and read in, TT - UT, the clock's
+// step, the slider's span, the spans of the searches), in their files beyond what the setting takes: each is told in the boot log
+// with its value and the value used instead, which is then in force; the ends are taken without a word.
+// A number beside a set flag is not in force (the computer's zone, the standard TT - UT) and is passed
+// over. A start writes none of them back.
+TEST(Options, TimeNumbersOutsideTheirRangeAreToldAndLeaveTheDefaultInForce) {
+  const double computersZone = GetLocalTimeZoneHours() + GetLocalDstHours();
+  const struct {
+    const char* file;
+    const char* line;
+    double inForce;
+    const char* told;  // the boot log's words after "Bad value of var: "; null: nothing
+  } cases[] = {
+      {"observer", "Timezone flagtitle=[f] value=[1e308] flag=[false]", 0,
+       "[Timezone] value=[1e308]. Not within -12 to 14 h: 0 is used."},
+      {"observer", "Timezone flagtitle=[f] value=[-1e9] flag=[false]", 0,
+       "[Timezone] value=[-1e9]. Not within -12 to 14 h: 0 is used."},
+      {"observer", "Timezone flagtitle=[f] value=[25] flag=[false]", 0,
+       "[Timezone] value=[25]. Not within -12 to 14 h: 0 is used."},
+      {"observer", "Timezone flagtitle=[f] value=[-12.25] flag=[false]", 0, "Not within -12 to 14 h: 0 is used."},
+      {"observer", "Timezone flagtitle=[f] value=[nan] flag=[false]", 0, "[Timezone] value=[nan]. Not a number"},
+      {"observer", "Timezone flagtitle=[f] value=[-12] flag=[false]", -12, nullptr},
+      {"observer", "Timezone flagtitle=[f] value=[14] flag=[false]", 14, nullptr},
+      {"observer", "Timezone flagtitle=[f] value=[5.75] flag=[false]", 5.75, nullptr},
+      {"observer", "Timezone flagtitle=[f] value=[1e308] flag=[true]", computersZone, nullptr},
+      {"common", "DynamicalTime flagtitle=[f] value=[1e308] flag=[false]", 65,
+       "[DynamicalTime] value=[1e308]. Not within 0 to 1000 s: 65 is used."},
+      {"common", "DynamicalTime flagtitle=[f] value=[-1e9] flag=[false]", 65, "Not within 0 to 1000 s: 65 is used."},
+      {"common", "DynamicalTime flagtitle=[f] value=[nan] flag=[false]", 65, "Not a number"},
+      {"common", "DynamicalTime flagtitle=[f] value=[1000] flag=[false]", 1000, nullptr},
+      {"common", "DynamicalTime flagtitle=[f] value=[-1e9] flag=[true]", 65, nullptr},
+      {"common", "TimeStep value=[1e308]", 1, "[TimeStep] value=[1e308]. Not within 0 to 31622400 s: 1 is used."},
+      {"common", "TimeStep value=[-1e9]", 1, "Not within 0 to 31622400 s: 1 is used."},
+      {"common", "TimeStep value=[25]", 25, nullptr},
+      {"common", "TimeStep value=[31622400]", 31622400, nullptr},
+      {"common", "SliderInterval value=[1e308]", 10,
+       "[SliderInterval] value=[1e308]. Not within 0 to 527040 min: 10 is used."},
+      {"common", "SliderInterval value=[nan]", 10, "[SliderInterval] value=[nan]. Not a number"},
+      {"common", "SliderInterval value=[1440]", 1440, nullptr},
+      {"calculations", "PassDuration value=[1e308] value2=[m h d] value3=[2] flag=[true]", 10,
+       "[PassDuration] value=[1e308]. Not within -36525 to 36525 days: 10 is used."},
+      {"calculations", "FlaresDuration value=[-876601] value2=[m h d] value3=[1] flag=[true]", 10,
+       "Not within -36525 to 36525 days: 10 is used."},
+      {"calculations", "CrossDuration value=[36525] value2=[m h d] value3=[2] flag=[true]", 36525, nullptr},
+      {"calculations", "SearchDuration value=[-999999] value2=[m h d] value3=[0] flag=[true]", -999999, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    kvtest::OptionsDir dir;
+    const std::string file = std::string("Ini/") + c.file + ".ini";
+    dir.Write(file, std::string(c.line) + "\n");
+    COptions& opts = dir.Make();
+    const std::string name = std::string(c.line).substr(0, std::string(c.line).find(' '));
+    CVar* var = opts.FindVar(name);
+    ASSERT_NE(var, nullptr);
+    const double value = name == "Timezone"                ? CoreSettings().TimezoneHours()
+                         : name == "DynamicalTime"         ? CoreSettings().DeltaTSeconds()
+                         : var->GetKind() == VAR_CUSTOM3 ? static_cast<CCustom3Var*>(var)->value
+                                                           : static_cast<CDoubleVar*>(var)->value;
+    EXPECT_EQ(value, c.inForce);
+    const std::string log = dir.Read("bootlog.txt");
+    const size_t told = log.find("Bad value of var: ");
+    if (c.told) {
+      ASSERT_NE(told, std::string::npos) << log;
+      EXPECT_TRUE(Contains(log.substr(told), c.told)) << log;
+      EXPECT_EQ(log.find("Bad value of var: ", told + 1), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(told, std::string::npos) << log;
+    }
+    EXPECT_TRUE(opts.GetMessages().empty()) << "a bad value does not stop the start";
+    dir.Close();
+    EXPECT_EQ(dir.Read(file), std::string(c.line) + "\n") << "a start writes nothing back";
   }
 }
 

@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -208,6 +209,64 @@ TEST_F(OptionsDialog, AValueASettingCannotTakeIsReportedAndNothingIsApplied) {
   }
   EXPECT_EQ(ReadAll(file), before);
   EXPECT_EQ(static_cast<int>(CalcList()->GetLineCount()), lines);
+}
+
+// The numbers the program's times are computed from, beyond what each takes: OK is refused in a box
+// that names the field and what it takes, nothing is applied or written, and the program's clock shows a
+// date still; the ends are taken.
+TEST_F(OptionsDialog, ATimeNumberBeyondWhatItTakesIsRefusedWithItsCaptionAndRange) {
+  const struct {
+    const char* setting;
+    const char* typed;
+    const char* refusal;  // the box's line after its first; null: taken
+  } cases[] = {
+      {"DynamicalTime", "1e308", "Dynamical time: 0 to 1000 s"},
+      {"DynamicalTime", "-1e9", "Dynamical time: 0 to 1000 s"},
+      {"DynamicalTime", "nan", "Dynamical time: 0 to 1000 s"},
+      {"DynamicalTime", "1000", nullptr},
+      {"TimeStep", "1e308", "Time step (s): 0 to 31622400 s"},
+      {"TimeStep", "-1e9", "Time step (s): 0 to 31622400 s"},
+      {"TimeStep", "nan", "Time step (s): 0 to 31622400 s"},
+      {"TimeStep", "31622400", nullptr},
+      {"SliderInterval", "1e308", "Time slider span (min): 0 to 527040 min"},
+      {"SliderInterval", "-1", "Time slider span (min): 0 to 527040 min"},
+      {"SliderInterval", "527040", nullptr},
+  };
+  auto field = [this](const std::string& setting) {
+    return setting == "DynamicalTime" ? o->DynamicalTime->GetTextCtrl()
+                                      : static_cast<CDoubleVar*>(o->FindVar(setting))->GetTextCtrl();
+  };
+  auto inForce = [this](const std::string& setting) {
+    return setting == "DynamicalTime" ? CoreSettings().DeltaTSeconds()
+                                      : static_cast<CDoubleVar*>(o->FindVar(setting))->value;
+  };
+  const std::string file = dir / "Ini/common.ini";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.typed);
+    dialog->FillControls();
+    // The difference is the user's once the standard value is no longer ticked.
+    kvtest::SetCheckBox(o->DynamicalTime->GetCheckBox(), false);
+    dir.boxes.clear();
+    const std::string before = ReadAll(file);
+    const double was = inForce(c.setting), time = g_mainFrame->GetTime();
+    SetText(field(c.setting), c.typed);
+    if (c.refusal) {
+      EXPECT_FALSE(dialog->Apply());
+      ASSERT_EQ(dir.boxes.size(), 1u);
+      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + "\n" + c.refusal);
+      EXPECT_EQ(inForce(c.setting), was);
+      EXPECT_EQ(ReadAll(file), before);
+      EXPECT_EQ(field(c.setting)->GetValue(), c.typed) << "the text stays to be mended";
+    } else {
+      EXPECT_TRUE(dialog->Apply());
+      EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+      EXPECT_EQ(inForce(c.setting), std::atof(c.typed));
+    }
+    // A step of the clock keeps to the calendar.
+    g_mainFrame->StepTimeForward();
+    EXPECT_NE(FormatLocalDateTime(g_mainFrame->GetTime()), kEmptyDateTimeText);
+    g_mainFrame->SetTime(time);
+  }
 }
 
 // A settings file that cannot be written: OK says which and why, once, and the dialog stays open with
@@ -636,13 +695,15 @@ TEST(OptionsObserver, WhatTheFieldsShowAtOkIsKeptWhateverWasPressedBefore) {
   }
 }
 
-// Heights and angles no observer can have, typed into the real dialog and confirmed with Enter (which
-// presses OK): OK is refused in a box that names the setting, a height with what it takes; the
-// dialog stays open with the text to be mended; nothing is stored, and the observer in force, with the
-// Sun and the Moon as the map shows them, stays where it was. The ends of the range are taken. Adding
-// a site from such fields is refused the same way and adds nothing.
-TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
+// Heights, angles and zones no observer can have, typed into the real dialog and confirmed with Enter
+// (which presses OK): OK is refused in a box that names the setting, a height and a zone with what they
+// take; the dialog stays open with the text to be mended; nothing is stored, and the observer in force,
+// with the Sun and the Moon as the map shows them and the clock the program shows, stays where it was.
+// The ends of the range are taken. Adding a site from such fields is refused the same way and adds
+// nothing.
+TEST(OptionsObserver, AHeightAnAngleOrAZoneNoObserverCanHaveIsRefusedAtOk) {
   const char* const kHeightRefused = "\nHeight (m): -11000 to 100000 m";
+  const char* const kZoneRefused = "\nTime zone: -12 to 14 h";
   const struct {
     const char* setting;
     const char* typed;
@@ -654,6 +715,10 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
       {"Latitude", "90.5", "\nLatitude"},       {"Latitude", "-90 0 1", "\nLatitude"},
       {"Longitude", "-361", "\nLongitude"},     {"Height", "100000", nullptr},
       {"Height", "-11000", nullptr},            {"Latitude", "-90", nullptr},
+      {"Timezone", "1e308", kZoneRefused},      {"Timezone", "-1e9", kZoneRefused},
+      {"Timezone", "25", kZoneRefused},         {"Timezone", "nan", kZoneRefused},
+      {"Timezone", "14.5", kZoneRefused},       {"Timezone", "-12", nullptr},
+      {"Timezone", "14", nullptr},
   };
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
@@ -668,8 +733,13 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
     return angles;
   };
   auto field = [o](const std::string& setting) {
-    return setting == "Height" ? o->Height->GetTextCtrl()
-                               : static_cast<CLatLonVar*>(o->FindVar(setting))->GetTextCtrl();
+    return setting == "Height"     ? o->Height->GetTextCtrl()
+           : setting == "Timezone" ? o->Timezone->GetTextCtrl()
+                                   : static_cast<CLatLonVar*>(o->FindVar(setting))->GetTextCtrl();
+  };
+  auto inForce = [o](const std::string& setting) {
+    return setting == "Height" ? o->Height->value : setting == "Timezone" ? CoreSettings().TimezoneHours()
+                                                                          : o->Latitude->value;
   };
   const std::string file = dir / "Ini/observer.ini";
   for (const auto& c : cases) {
@@ -677,11 +747,13 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
     dir.boxes.clear();
     const std::string before = ReadAll(file);
     const std::vector<double> sky = sunAndMoon();
-    const double latitude = o->Latitude->value, height = o->Height->value;
+    const double latitude = o->Latitude->value, height = o->Height->value, zone = CoreSettings().TimezoneHours();
     bool openAfterOk = false;
     wxString left;
     {
       kvtest::WhileOpen act([&](wxDialog* dialog) {
+        // The zone is the user's once the computer's is no longer ticked.
+        if (c.setting == std::string("Timezone")) kvtest::SetCheckBox(o->Timezone->GetCheckBox(), false);
         ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(field(c.setting), c.typed));
         kvtest::PressKey(WXK_RETURN);
         kvtest::LetLateWordsArrive();
@@ -697,6 +769,7 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
       EXPECT_EQ(left, c.typed);
       EXPECT_EQ(o->Height->value, height);
       EXPECT_EQ(o->Latitude->value, latitude);
+      EXPECT_EQ(CoreSettings().TimezoneHours(), zone);
       EXPECT_EQ(ReadAll(file), before);
       EXPECT_EQ(sunAndMoon(), sky);
     } else {
@@ -704,9 +777,10 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
       EXPECT_FALSE(openAfterOk);
       double typed = 0;
       ASSERT_TRUE(TextToDouble(c.typed, typed));
-      EXPECT_EQ(c.setting == std::string("Height") ? o->Height->value : o->Latitude->value, typed);
+      EXPECT_EQ(inForce(c.setting), typed);
       EXPECT_NE(ReadAll(file), before);
     }
+    EXPECT_NE(FormatLocalDateTime(g_mainFrame->GetTime()), kEmptyDateTimeText) << "the clock shows a date";
     const std::vector<double> now = sunAndMoon();
     for (double angle : now) EXPECT_TRUE(std::isfinite(angle));
     EXPECT_LT(now[0], 89.0) << "the Sun at the zenith";
@@ -716,20 +790,23 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
   // A site from such fields.
   const int sites = o->GetObserverList()->Count();
   const std::string siteFile = ReadAll(dir / "Data/observer.dat");
-  dir.boxes.clear();
-  {
-    kvtest::WhileOpen act([&](wxDialog* dialog) {
-      ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(o->Height->GetTextCtrl(), "1e308"));
-      COptionsDlg::NamePrompt() = [] { return wxString("Far up"); };
-      kvtest::Press(dialog, ID_OPT_ADD_OBSERVER);
-      COptionsDlg::NamePrompt() = nullptr;
-    });
-    apptest::Command(ID_OPTIONS);
+  for (const auto& [setting, typed, refusal] : {std::tuple{"Height", "1e308", kHeightRefused},
+                                                std::tuple{"Timezone", "25", kZoneRefused}}) {
+    dir.boxes.clear();
+    {
+      kvtest::WhileOpen act([&, setting = setting, typed = typed](wxDialog* dialog) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::TypeInto(field(setting), typed));
+        COptionsDlg::NamePrompt() = [] { return wxString("Far off"); };
+        kvtest::Press(dialog, ID_OPT_ADD_OBSERVER);
+        COptionsDlg::NamePrompt() = nullptr;
+      });
+      apptest::Command(ID_OPTIONS);
+    }
+    ASSERT_EQ(dir.boxes.size(), 1u) << setting;
+    EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + refusal);
+    EXPECT_EQ(o->GetObserverList()->Count(), sites);
+    EXPECT_EQ(ReadAll(dir / "Data/observer.dat"), siteFile);
   }
-  ASSERT_EQ(dir.boxes.size(), 1u);
-  EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + kHeightRefused);
-  EXPECT_EQ(o->GetObserverList()->Count(), sites);
-  EXPECT_EQ(ReadAll(dir / "Data/observer.dat"), siteFile);
   dir.Close();
   const std::string log = ReadAll(dir / "bootlog.txt");
   EXPECT_EQ(log.find("Bad value of var"), std::string::npos) << log;
@@ -916,6 +993,59 @@ TEST(OptionsOk, WithoutATouchNothingIsWrittenOrChanged) {
   }
 }
 
+// Values the start refused in their files (told in the boot log, the value used instead in force) are
+// not what the options show: each field shows the value in force, an untouched OK takes it without a
+// word and writes nothing, and the files keep the user's lines until he sets another value.
+TEST(OptionsOk, EachFieldShowsTheValueInForceWhereItsFileHoldsARefusedOne) {
+  WorkDir dir;
+  const struct {
+    const char* file;
+    const char* var;
+    const char* field;
+    const char* value;
+    const char* shown;  // null: a flag
+  } edits[] = {
+      {"Ini/observer.ini", "Latitude", "value", "95", "0"},
+      {"Ini/observer.ini", "Longitude", "value", "10 75 0", "0"},
+      {"Ini/observer.ini", "Height", "value", "1e308", "0"},
+      {"Ini/observer.ini", "Timezone", "value", "1e308", "0"},
+      {"Ini/observer.ini", "Timezone", "flag", "false", nullptr},
+      {"Ini/common.ini", "DynamicalTime", "value", "-5", "65"},
+      {"Ini/common.ini", "DynamicalTime", "flag", "false", nullptr},
+      {"Ini/common.ini", "TimeStep", "value", "1e308", "1"},
+      {"Ini/common.ini", "SliderInterval", "value", "nan", "10"},
+  };
+  for (const auto& e : edits) apptest::SetIniField(dir / e.file, e.var, e.field, e.value);
+  const std::string observerFile = ReadAll(dir / "Ini/observer.ini"), commonFile = ReadAll(dir / "Ini/common.ini");
+  ASSERT_TRUE(dir.Start());
+  COptions* o = g_options;
+  COptionsDlg* dialog = g_mainFrame->GetOptionsDialog();
+  dialog->FillControls();
+  auto field = [o](const std::string& name) -> wxTextCtrl* {
+    CVar* var = o->FindVar(name);
+    switch (var->GetKind()) {
+      case VAR_LATLON: return static_cast<CLatLonVar*>(var)->GetTextCtrl();
+      case VAR_CUSTOM1: return static_cast<CCustom1Var*>(var)->GetTextCtrl();
+      default: return static_cast<CDoubleVar*>(var)->GetTextCtrl();
+    }
+  };
+  for (const auto& e : edits) {
+    if (!e.shown) continue;
+    EXPECT_EQ(field(e.var)->GetValue(), e.shown) << e.var;
+  }
+  EXPECT_EQ(o->Latitude->value, 0);
+  EXPECT_EQ(CoreSettings().TimezoneHours(), 0);
+  EXPECT_EQ(CoreSettings().DeltaTSeconds(), 65);
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_TRUE(dir.boxes.empty()) << dir.boxes[0].text;
+  EXPECT_EQ(ReadAll(dir / "Ini/observer.ini"), observerFile);
+  EXPECT_EQ(ReadAll(dir / "Ini/common.ini"), commonFile);
+  dir.Close();
+  const std::string log = ReadAll(dir / "bootlog.txt");
+  for (const char* var : {"Latitude", "Longitude", "Height", "Timezone", "DynamicalTime", "TimeStep", "SliderInterval"})
+    EXPECT_NE(log.find(std::string("Bad value of var: [") + var + "]"), std::string::npos) << var << "\n" << log;
+}
+
 // Every number field of the dialog shows its setting with all the digits the setting has, an Apply
 // without an edit stores nothing (no setting changed, no file written), and an edited field stores what
 // was typed, to the last digit.
@@ -955,18 +1085,19 @@ TEST_F(OptionsDialog, EveryNumberFieldShowsItsDigitsAndOnlyAnEditIsStored) {
                            "ChartShadowlevel"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 
-  for (const auto& [var, value] : numbers) *value = 1234.567;
+  // Seven digits, within what each setting takes (a zone of a clock, TT - UT, a step of a year at most).
+  for (const auto& [var, value] : numbers) *value = 12.34567;
   dialog->FillControls();
   for (const auto& [var, value] : numbers) {
     ASSERT_NE(field(var), nullptr) << var->GetName();
-    EXPECT_EQ(field(var)->GetValue(), "1234.567") << var->GetName();
+    EXPECT_EQ(field(var)->GetValue(), "12.34567") << var->GetName();
   }
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir / "Ini"))
     files[entry.path().string()] = ReadAll(entry.path().string());
   ASSERT_TRUE(dialog->Apply());
   EXPECT_TRUE(dir.boxes.empty());
-  for (const auto& [var, value] : numbers) EXPECT_EQ(*value, 1234.567) << var->GetName();
+  for (const auto& [var, value] : numbers) EXPECT_EQ(*value, 12.34567) << var->GetName();
   for (const auto& [path, text] : files) EXPECT_EQ(ReadAll(path), text) << path << " was written";
 
   SetText(o->Height->GetTextCtrl(), "1234.5678");

@@ -232,6 +232,46 @@ TEST_F(RowTest, NumberWithFlagUnitAndText) {
   Screenshot("custom");
 }
 
+// A search's or an ephemeris's span beyond a century either way, with the unit beside it, is refused
+// with what the field takes, and nothing is taken, the unit neither; a text that is no number is refused
+// as before. Within the span every number is taken with its unit.
+TEST_F(RowTest, ADurationBeyondACenturyIsRefusedWithWhatItTakes) {
+  static const wxString units[] = {"u_min", "u_hour", "Common_duration_days_choice"};
+  CCustom3Var d("CrossDuration", "Calculations", 10, true, false, "%g", "title_key", "", units, 3, 0);
+  d.SetLargestSpan(kLongestSpanDays, LongestSpanText());
+  Place(d.CreateRow(dlg_));
+  const std::string range = "The field \"Caption\" takes -36525 to 36525 days.";
+  const struct {
+    const char* typed;
+    int unit;
+    const char* refusal;  // null: taken
+  } cases[] = {
+      {"1e300", 2, range.c_str()},  {"36526", 2, range.c_str()},   {"-36526", 2, range.c_str()},
+      {"1e-300", 0, nullptr},       {"876625", 1, range.c_str()},  {"36525", 2, nullptr},
+      {"-36525", 2, nullptr},       {"876600", 1, nullptr},        {"999999", 0, nullptr},
+      {"ten", 0, "The field \"Caption\" needs a number."},
+      {"nan", 0, "The field \"Caption\" needs a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    d.SetValue(10);
+    d.SetUnit(0);
+    d.ToControl();
+    d.GetUnitChoice()->SetSelection(c.unit);
+    d.GetTextCtrl()->ChangeValue(c.typed);
+    if (c.refusal) {
+      EXPECT_FALSE(d.FromControl());
+      EXPECT_EQ(d.RefusalText(), c.refusal);
+      EXPECT_EQ(d.value, 10);
+      EXPECT_EQ(d.unit, 0);
+    } else {
+      EXPECT_TRUE(d.FromControl());
+      EXPECT_EQ(d.value, std::atof(c.typed));
+      EXPECT_EQ(d.unit, c.unit);
+    }
+  }
+}
+
 TEST_F(RowTest, IntegerAndSpin) {
   CIntVar i("I", "S", 4, true, "title_key");
   Place(i.CreateRow(dlg_));
