@@ -473,6 +473,41 @@ TEST_F(SceneViews, AViewStillAtItsStoredPlaceLeavesItsLinesAsTheyWere) {
   }
 }
 
+// A stored elevation beyond the zenith or the nadir is a damaged line: it is told in the boot log with
+// the elevation the view looks at instead, its default, and the view looks there, its picture's centre
+// a place; the line stays as it is while the view has not moved.
+TEST_F(SceneViews, AStoredElevationNoViewCanHaveIsToldAndTheViewLooksAtItsDefault) {
+  Start();
+  Show(chart);
+  Show(sky);
+  g_options->FovPosition->SetValue(true);
+  const struct {
+    CSatelliteCoinPanel* view;
+    const char* section;
+    double elevation;  // the view's default
+  } views[] = {{sky, "Sky", 0.0}, {chart, "Chart", 90.0}};
+  for (const auto& v : views) {
+    for (const char* stored : {"1e308", "-90.5", "nan"}) {
+      SCOPED_TRACE(std::string(v.section) + " " + stored);
+      const wxString name = wxString(v.section) + "FovElevation";
+      const wxString line = name + " title=[] tooltip=[] value=[" + stored + "]";
+      CIniFile* file = g_options->GetIniFile(v.section);
+      bool replaced = false;
+      for (size_t i = 0; i < file->GetLineCount() && !replaced; ++i)
+        if (file->GetLine(i).StartsWith(name + " ")) file->SetLine(i, line), replaced = true;
+      ASSERT_TRUE(replaced);
+      v.view->LoadViewSettings();
+      EXPECT_NEAR(v.view->GetCenterAltitude(), v.elevation, 1e-6);
+      EXPECT_TRUE(std::isfinite(v.view->GetCenterAzimuth()));
+      const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
+      EXPECT_NE(log.find(("Bad value of var: [" + name + "] value=[" + stored + "]. ").ToStdString()), std::string::npos)
+          << log;
+      v.view->SaveViewSettings();
+      EXPECT_EQ(IniLine(v.section, name), line);
+    }
+  }
+}
+
 // ---- The sky's camera ----
 
 // The head-up display's width is the picture's: it follows the window's shape as well as the zoom.
