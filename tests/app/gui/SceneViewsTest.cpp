@@ -90,6 +90,19 @@ wxString IniLine(const wxString& section, const wxString& var) {
   return wxString();
 }
 
+// Puts the line in place of the setting's line that its section's ini buffer holds (the setting named
+// by the line's first word); false when the buffer holds none.
+bool ReplaceIniLine(const wxString& section, const wxString& line) {
+  const wxString var = line.BeforeFirst(' ');
+  CIniFile* file = g_options->GetIniFile(section);
+  for (size_t i = 0; i < file->GetLineCount(); ++i) {
+    if (!file->GetLine(i).StartsWith(var + " ")) continue;
+    file->SetLine(i, line);
+    return true;
+  }
+  return false;
+}
+
 double Separation(double alt1, double az1, double alt2, double az2) {
   return AngularSeparationDeg(alt1 * kDegToRad, az1 * kDegToRad, alt2 * kDegToRad, az2 * kDegToRad);
 }
@@ -451,14 +464,7 @@ TEST_F(SceneViews, AViewStillAtItsStoredPlaceLeavesItsLinesAsTheyWere) {
   for (const auto& v : views) {
     SCOPED_TRACE(v.section);
     CSatelliteCoinPanel* view = v.sky ? static_cast<CSatelliteCoinPanel*>(v.sky) : v.chart;
-    CIniFile* file = g_options->GetIniFile(v.section);
-    for (const char* line : v.lines) {
-      const wxString name = wxString(line).BeforeFirst(' ');
-      bool replaced = false;
-      for (size_t i = 0; i < file->GetLineCount() && !replaced; ++i)
-        if (file->GetLine(i).StartsWith(name + " ")) file->SetLine(i, line), replaced = true;
-      ASSERT_TRUE(replaced) << name;
-    }
+    for (const char* line : v.lines) ASSERT_TRUE(ReplaceIniLine(v.section, line)) << line;
     view->LoadViewSettings();
     EXPECT_LT(view->GetFov(), v.sky ? 100.001 : 200.0) << "the view narrows the stored field";
     view->SaveViewSettings();
@@ -491,11 +497,7 @@ TEST_F(SceneViews, AStoredElevationNoViewCanHaveIsToldAndTheViewLooksAtItsDefaul
       SCOPED_TRACE(std::string(v.section) + " " + stored);
       const wxString name = wxString(v.section) + "FovElevation";
       const wxString line = name + " title=[] tooltip=[] value=[" + stored + "]";
-      CIniFile* file = g_options->GetIniFile(v.section);
-      bool replaced = false;
-      for (size_t i = 0; i < file->GetLineCount() && !replaced; ++i)
-        if (file->GetLine(i).StartsWith(name + " ")) file->SetLine(i, line), replaced = true;
-      ASSERT_TRUE(replaced);
+      ASSERT_TRUE(ReplaceIniLine(v.section, line));
       v.view->LoadViewSettings();
       EXPECT_NEAR(v.view->GetCenterAltitude(), v.elevation, 1e-6);
       EXPECT_TRUE(std::isfinite(v.view->GetCenterAzimuth()));
