@@ -379,10 +379,16 @@ void ExpectDialogsPlacedOnEveryShowing() {
     SCOPED_TRACE(from.name);
     kvtest::ErrorOutput errors;
     const Opener& between = from.dialog == typeid(ElementsChartDlg) ? database : options;
-    expectAt("first showing", showing(from), wxDefaultPosition);
+    const wxRect first = showing(from);
+    expectAt("first showing", first, wxDefaultPosition);
     if (::testing::Test::HasFatalFailure()) return;
-    expectAt(between.name, showing(between), wxDefaultPosition);
-    expectAt("second showing, after " + between.name, showing(from), wxDefaultPosition);
+    // Shown again and again after the other dialog, it comes back the same, to the pixel.
+    for (const char* again : {"second", "third"}) {
+      expectAt(between.name, showing(between), wxDefaultPosition);
+      const wxRect shown = showing(from);
+      expectAt(std::string(again) + " showing, after " + between.name, shown, wxDefaultPosition);
+      EXPECT_EQ(RectText(shown), RectText(first)) << again << " showing, after " << between.name;
+    }
     EXPECT_EQ(errors.Text(), "") << "written on the error output";
   }
 
