@@ -130,15 +130,19 @@ gboolean LetClicksThrough(GSignalInvocationHint*, guint, const GValue* params, g
   return TRUE;  // for every tooltip to come
 }
 
+// Runs `hook` at every emission of the widgets' signal from now on, whatever widget (a window of any
+// kind included) emits it.
+void HookEveryWidget(const char* signal, GSignalEmissionHook hook) {
+  g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+  g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, hook, nullptr, nullptr);
+}
+
 }  // namespace
 
 void LetClicksThroughTooltips() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   // Every tooltip window is mapped before it shows, whichever control or toolkit part made it.
-  g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
-  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, LetClicksThrough, nullptr, nullptr);
+  static const bool installed = (HookEveryWidget("map", LetClicksThrough), true);
+  (void)installed;
 }
 
 namespace {
@@ -160,12 +164,8 @@ gboolean TakeBackModalHold(GSignalInvocationHint*, guint, const GValue* params, 
 }  // namespace
 
 void KeepModalDialogsModal() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
-  g_signal_add_emission_hook(g_signal_lookup("state-flags-changed", GTK_TYPE_WIDGET), 0, TakeBackModalHold, nullptr,
-                             nullptr);
+  static const bool installed = (HookEveryWidget("state-flags-changed", TakeBackModalHold), true);
+  (void)installed;
 }
 
 CProgressBox::CProgressBox(const wxString& title, const wxString& message, int maximum, wxWindow* parent, int style)
