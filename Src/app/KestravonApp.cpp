@@ -135,6 +135,7 @@ bool KestravonApp::StartUp() {
     return ShowAppMessageBox(text, caption, style, parent);
   });
   ReturnFocusAfterModalDialogs();
+  KeepModalDialogsModal();
   LetClicksThroughTooltips();
   struct SplashGuard {
     ~SplashGuard() {

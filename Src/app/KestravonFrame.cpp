@@ -942,7 +942,9 @@ void KestravonFrame::ShowTimeSlider() {
   int statusHeight = GetStatusBar() ? GetStatusBar()->GetSize().GetHeight() : 0;
   MoveOnScreen(m_timeSlider,
                wxPoint(area.GetRight() - client.GetWidth(), area.GetBottom() - client.GetHeight() - statusHeight));
-  m_timeSlider->Show();
+  // The keyboard stays in the view: a window manager gives a window shown the usual way the keyboard,
+  // and the next Ctrl-D would then reach the slider, not the menu that hides it.
+  m_timeSlider->ShowWithoutActivating();
   SetCommandCheck(ID_TIME_SLIDER, true);
   view->ResetSatellites();
   view->OnTimeChanged(t);

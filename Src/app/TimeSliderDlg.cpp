@@ -83,7 +83,10 @@ void CDynamicDlg::EndScrollAt(int position) {
   SetTitle(FormatLocalTimeOfDay(t));
   m_frame->ResetActiveViewCaches();
   m_frame->SetTimeAndRedraw(t);
-  m_frame->SetFocus();
+  // The keyboard goes back to the view only when the user is not working the slider with it: giving
+  // it to a window of the frame makes the frame the active window, and every arrow key (each ends a
+  // scroll action) would otherwise send the next one to the view.
+  if (!IsActive()) m_frame->SetFocus();
 }
 
 void CDynamicDlg::OnScroll(wxScrollEvent& event) { MoveTo(event.GetPosition()); }

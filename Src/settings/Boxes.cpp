@@ -130,15 +130,42 @@ gboolean LetClicksThrough(GSignalInvocationHint*, guint, const GValue* params, g
   return TRUE;  // for every tooltip to come
 }
 
+// Runs `hook` at every emission of the widgets' signal from now on, whatever widget (a window of any
+// kind included) emits it.
+void HookEveryWidget(const char* signal, GSignalEmissionHook hook) {
+  g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+  g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, hook, nullptr, nullptr);
+}
+
 }  // namespace
 
 void LetClicksThroughTooltips() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   // Every tooltip window is mapped before it shows, whichever control or toolkit part made it.
-  g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
-  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, LetClicksThrough, nullptr, nullptr);
+  static const bool installed = (HookEveryWidget("map", LetClicksThrough), true);
+  (void)installed;
+}
+
+namespace {
+
+// GTK lets a window made insensitive go of its grab, the hold through which a modal window keeps
+// every other window from taking input, and does not take it back when the window is enabled again:
+// after a progress window shown from a modal dialog had gone, the main window took clicks again while
+// the dialog was still open. A modal window that is enabled again takes its hold back. Windows are
+// enabled again outer first, as they were shown, so that the innermost one holds last.
+gboolean TakeBackModalHold(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  auto* widget = GTK_WIDGET(g_value_get_object(&params[0]));
+  const auto before = static_cast<GtkStateFlags>(g_value_get_flags(&params[1]));
+  if (GTK_IS_WINDOW(widget) && (before & GTK_STATE_FLAG_INSENSITIVE) && gtk_widget_is_sensitive(widget) &&
+      gtk_window_get_modal(GTK_WINDOW(widget)) && gtk_widget_get_visible(widget) && !gtk_widget_has_grab(widget))
+    gtk_grab_add(widget);
+  return TRUE;  // for every window to come
+}
+
+}  // namespace
+
+void KeepModalDialogsModal() {
+  static const bool installed = (HookEveryWidget("state-flags-changed", TakeBackModalHold), true);
+  (void)installed;
 }
 
 CProgressBox::CProgressBox(const wxString& title, const wxString& message, int maximum, wxWindow* parent, int style)

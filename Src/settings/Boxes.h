@@ -67,6 +67,11 @@ void ReturnFocusAfterModalDialogs();
 // the pointer aimed it. Later calls do nothing.
 void LetClicksThroughTooltips();
 
+// From the first call on, a modal dialog that was disabled for a while (a progress window disables
+// every window under it) keeps the rest of the program out of reach again once it is enabled. Later
+// calls do nothing.
+void KeepModalDialogsModal();
+
 namespace boxes_detail {
 // Holds what had the keyboard before the progress window below is made (a base class is made before
 // the next one, a member only after them).

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 namespace {
@@ -121,9 +122,13 @@ void Settle(wxWindow* window, bool sizeNotice) {
   p.size = window->GetSize();
 }
 
+void NoteFrame(wxWindow* window);
+
 void OnPlacedWindowMove(wxMoveEvent& event) {
   event.Skip();
-  Settle(wxDynamicCast(event.GetEventObject(), wxWindow), false);
+  auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+  NoteFrame(window);
+  Settle(window, false);
 }
 
 // GTK gives some controls their own font only once their window is on the screen (the fixed-pitch
@@ -144,6 +149,7 @@ void OnPlacedWindowSize(wxSizeEvent& event) {
   if (placed == Placements().end()) return;
   Placement& p = placed->second;
   if (p.replacing) return;
+  NoteFrame(window);
   const wxRect screen = ScreenArea(window);
   if (window->GetPosition() == p.at && window->GetSize() != p.size &&
       window->GetClientSize() == p.client) {
@@ -183,6 +189,41 @@ wxSize FrameAround(GdkWindow* shown) {
   gdk_window_get_frame_extents(shown, &framed);
   return wxSize(std::max(0, framed.width - gdk_window_get_width(shown)),
                 std::max(0, framed.height - gdk_window_get_height(shown)));
+}
+
+// The frame the window manager gave the last shown window of each kind that the user may resize
+// (width and height together).
+std::map<std::type_index, wxSize>& KnownFrames() {
+  static std::map<std::type_index, wxSize> frames;
+  return frames;
+}
+
+void NoteFrame(wxWindow* window) {
+  auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+  GtkWidget* widget = window ? window->GetHandle() : nullptr;
+  if (!top || !widget || !top->HasFlag(wxRESIZE_BORDER) || !top->IsShown() || top->IsMaximized()) return;
+  GdkWindow* shown = gtk_widget_get_window(widget);
+  const wxSize frame = shown && gdk_window_is_visible(shown) ? FrameAround(shown) : wxSize();
+  if (frame != wxSize()) KnownFrames()[typeid(*window)] = frame;
+}
+
+// The toolkit sizes a window it has not shown for the frame of the window last shown with the same
+// decorations, and a window the user may resize is framed alike whether he may resize it or not in
+// the toolkit's eyes: after a dialog without a bottom edge to drag (the options), the database dialog
+// was made for a frame 4 pixels lower than its own, and came 4 pixels taller than the size it was
+// given, and so centred 2 pixels higher, at every showing after the options. Given the frame the
+// manager gave the last window of its kind, the window is sized so that, framed, it has `size`. Not
+// while the toolkit knows no frame for it: it then waits for the manager's word before it shows the
+// window, and keeps its size itself.
+void SizeForKnownFrame(wxWindow* window, const wxSize& size) {
+  GtkWidget* widget = window->GetHandle();
+  if (window->IsShown() || !window->HasFlag(wxRESIZE_BORDER) || !widget || !GTK_IS_WINDOW(widget)) return;
+  const auto known = KnownFrames().find(typeid(*window));
+  if (known == KnownFrames().end()) return;
+  wxSize inner;
+  gtk_window_get_size(GTK_WINDOW(widget), &inner.x, &inner.y);
+  const wxSize assumed = window->GetSize() - inner;
+  if (assumed.y > 0 && assumed != known->second) window->SetSize(size + assumed - known->second);
 }
 
 // A file or folder chooser of GTK's own: GTK sizes and places it itself, the file chooser at a size
@@ -327,6 +368,7 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   }
   const wxRect screen = ScreenArea(window);
   const wxSize size = FitToScreen(window, screen);
+  SizeForKnownFrame(window, size);
   const wxPoint at = KeptOnScreen(rule(window, size), size, screen);
   window->Move(at);
   // The toolkit passes a move on to GTK only when it changes the place it has on record: a window made
@@ -337,8 +379,7 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   auto& placements = Placements();
   const bool known = placements.count(window) > 0;
   const bool shown = window->IsShown();
-  placements[window] = Placement{rule, window->GetPosition(), window->GetSize(), window->GetClientSize(), !shown,
-                                 false, shown};
+  placements[window] = Placement{rule, window->GetPosition(), size, window->GetClientSize(), !shown, false, shown};
   FollowMapping(window);
   if (known) return;
   window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);

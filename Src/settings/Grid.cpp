@@ -40,6 +40,12 @@ void TabOutOfRowEnds(wxGrid* grid) {
     }
     leave(forward);
   });
+  // The toolkit's Shift+Tab comes back to the table's outer window, which draws no current cell and
+  // passes the keyboard on to the cells only at the first key.
+  grid->Bind(wxEVT_SET_FOCUS, [grid](wxFocusEvent& event) {
+    event.Skip();
+    if (wxWindow* cells = grid->GetGridWindow(); cells && wxWindow::FindFocus() == grid) cells->SetFocus();
+  });
   // A table without cells (or without a current one) has no row to move along.
   grid->Bind(wxEVT_KEY_DOWN, [grid, leave](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown() &&

@@ -22,7 +22,8 @@ void KeepEscapeForCellEditor(wxGrid* grid);
 
 // Tab goes from cell to cell along a row, as the toolkit's table does, and from a row's last cell
 // (Shift+Tab: its first) on to the window's next (previous) control, so that the keyboard is never
-// kept in the table; what a cell being edited holds is put into it first.
+// kept in the table; what a cell being edited holds is put into it first. Coming into the table with
+// Tab or Shift+Tab, the keyboard goes to its cells, where the current cell shows it.
 void TabOutOfRowEnds(wxGrid* grid);
 
 class Grid : public wxGrid {

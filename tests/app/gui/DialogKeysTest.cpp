@@ -1243,9 +1243,22 @@ Kind* LastOf(wxWindow* window) {
   return found;
 }
 
+// Whether the table's current cell is drawn with the frame that shows the keyboard: its top edge,
+// above the text, is in the frame's colour.
+bool CellCursorDrawn(wxGrid* grid) {
+  wxWindow* cells = grid->GetGridWindow();
+  const wxRect cell = grid->CellToRect(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+  const wxPoint top = grid->CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y));
+  for (int dy = -1; dy <= 2; ++dy)
+    if (kvtest::ScreenColour(cells, top + wxPoint(0, dy)) == grid->GetCellHighlightColour()) return true;
+  return false;
+}
+
 // In every table of a dialog, editable or not, Tab goes from cell to cell along the row, and from the
 // row's last cell on to the dialog's next control; Shift+Tab from the row's first cell goes back to
-// the control before the table. What is being typed into the last cell is put into it first.
+// the control before the table, and from the control after the table back into its cells, where the
+// current cell shows the keyboard at once. What is being typed into the last cell is put into it
+// first.
 TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPreviousControls) {
   auto* sky = apptest::FindViewPage<C3DPanel>();
   ASSERT_NE(sky, nullptr);
@@ -1316,6 +1329,7 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
     FlushSettings();
     const Files before = ReadFiles(Root());
     std::string along, afterLast, afterFirst, expectedNext, expectedPrevious;
+    bool backInto = false, cursorShown = false;
     wxString kept;
     const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
       wxGrid* grid = row.grid(dialog);
@@ -1350,6 +1364,14 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
       PressKey(WXK_TAB, wxMOD_SHIFT);
       kvtest::WaitUntil([&] { return !KeyboardInTable(dialog, grid); }, 5.0);
       afterFirst = Named(wxWindow::FindFocus());
+      // Back from the control after the table, the keyboard is in its cells and the current cell
+      // shows it, before any key.
+      wxWindow* next = row.next(dialog);
+      next->SetFocus();
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return wxWindow::FindFocus() == next && HasKeyboard(dialog); }));
+      PressKey(WXK_TAB, wxMOD_SHIFT);
+      backInto = kvtest::WaitUntil([&] { return KeyboardInTable(dialog, grid); }, 5.0);
+      cursorShown = backInto && kvtest::WaitUntil([&] { return CellCursorDrawn(grid); }, 5.0);
       PressKey(WXK_ESCAPE);
       ended();
     };
@@ -1357,6 +1379,8 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
     EXPECT_EQ(along, "cell 1") << "Tab in the row's first cell";
     EXPECT_EQ(afterLast, expectedNext) << "Tab in the row's last cell";
     EXPECT_EQ(afterFirst, expectedPrevious) << "Shift+Tab in the row's first cell";
+    EXPECT_TRUE(backInto) << "Shift+Tab from the control after the table";
+    EXPECT_TRUE(cursorShown) << "no cell shows the keyboard after Shift+Tab back into the table";
     if (row.typed) {
       EXPECT_EQ(kept, row.typed) << "what was typed into the last cell";
     }

@@ -1,5 +1,6 @@
 // The main window's menus, page commands and clock, with a stand-in view page where a view is needed.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -86,13 +88,41 @@ TEST(Menus, EveryItemHasItsCaptionFromTheLanguageFileAndItsAccelerator) {
     for (const MenuEntry& s : SubmenuEntries(e.submenu))
       if (s.kind != MenuKind::Separator) check(s);
   }
-  // Items sit in their menus in table order, separators included.
+  // Items sit in their menus in table order, separators included, and each takes its row as the
+  // toolkit draws the menu: a line between two groups is seen.
+  const auto rows = [](wxMenu* menu) {
+    std::vector<std::string> shown;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu->m_menu));
+    for (GList* c = children; c; c = c->next) {
+      GtkWidget* row = GTK_WIDGET(c->data);
+      int height = 0;
+      gtk_widget_get_preferred_height(row, nullptr, &height);
+      if (!gtk_widget_get_visible(row) || height <= 0) continue;
+      const char* label = GTK_IS_SEPARATOR_MENU_ITEM(row) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(row));
+      shown.push_back(wxString::FromUTF8(label ? label : "").BeforeFirst('\t').utf8_string());
+    }
+    g_list_free(children);
+    return shown;
+  };
+  const auto caption = [](const MenuEntry& e) {
+    return e.kind == MenuKind::Separator ? std::string("-") : g_options->Translate(e.captionKey).utf8_string();
+  };
   for (int m = 0; m < MENU_COUNT; ++m) {
+    SCOPED_TRACE(kTopMenuKeys[m]);
     std::vector<int> expected, actual;
-    for (const MenuEntry& e : MainMenuEntries())
-      if (e.menu == m) expected.push_back(e.kind == MenuKind::Separator ? wxID_SEPARATOR : e.id);
+    std::vector<std::string> expectedRows;
+    for (const MenuEntry& e : MainMenuEntries()) {
+      if (e.menu != m) continue;
+      expected.push_back(e.kind == MenuKind::Separator ? wxID_SEPARATOR : e.id);
+      expectedRows.push_back(caption(e));
+      if (e.kind != MenuKind::Submenu || e.submenu == SubmenuKind::Fov) continue;  // presets join that one
+      std::vector<std::string> subRows;
+      for (const MenuEntry& s : SubmenuEntries(e.submenu)) subRows.push_back(caption(s));
+      EXPECT_EQ(rows(bar->FindItem(e.id)->GetSubMenu()), subRows) << e.captionKey;
+    }
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) actual.push_back(item->GetId());
-    EXPECT_EQ(actual, expected) << kTopMenuKeys[m];
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(rows(bar->GetMenu(m)), expectedRows);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
+#include <wx/slider.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -34,6 +35,7 @@
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
+#include "app/TimeSliderDlg.h"
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
 #include "app/ToolBar.h"
@@ -377,10 +379,16 @@ void ExpectDialogsPlacedOnEveryShowing() {
     SCOPED_TRACE(from.name);
     kvtest::ErrorOutput errors;
     const Opener& between = from.dialog == typeid(ElementsChartDlg) ? database : options;
-    expectAt("first showing", showing(from), wxDefaultPosition);
+    const wxRect first = showing(from);
+    expectAt("first showing", first, wxDefaultPosition);
     if (::testing::Test::HasFatalFailure()) return;
-    expectAt(between.name, showing(between), wxDefaultPosition);
-    expectAt("second showing, after " + between.name, showing(from), wxDefaultPosition);
+    // Shown again and again after the other dialog, it comes back the same, to the pixel.
+    for (const char* again : {"second", "third"}) {
+      expectAt(between.name, showing(between), wxDefaultPosition);
+      const wxRect shown = showing(from);
+      expectAt(std::string(again) + " showing, after " + between.name, shown, wxDefaultPosition);
+      EXPECT_EQ(RectText(shown), RectText(first)) << again << " showing, after " << between.name;
+    }
     EXPECT_EQ(errors.Text(), "") << "written on the error output";
   }
 
@@ -586,6 +594,88 @@ TEST_F(LaptopScreen, TheFirstClickIntoAFieldOfOptionsShownAgainAfterEnterTakesWh
     }
   }
   EXPECT_TRUE(tooltipCovered) << "no field had a tooltip over the field below it: the rows show nothing";
+}
+
+// Returns once the window manager has handled everything asked of it so far (a window shown, and the
+// keyboard it gives a window it takes on) and the program has heard the outcome: the manager answers
+// a question put after them, in turn.
+bool WindowManagerCaughtUp() {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const Window root = DefaultRootWindow(display);
+  const Window asking = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = asking;
+  event.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  event.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+  const bool answered = kvtest::WaitUntil([&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, asking, extents, 0, 4, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return type != 0;
+  });
+  XDestroyWindow(display, asking);
+  XSync(display, False);
+  wxTheApp->Yield(true);
+  return answered;
+}
+
+// Ctrl-D shows the time slider and Ctrl-D hides it again, twice over: the slider comes without taking
+// the keyboard, which stays in the main window, in the view shown. Clicked, the slider has the keyboard
+// and its arrows move it; a step button gives the keyboard back to the view, where Ctrl-D hides the
+// slider.
+TEST_F(LaptopScreen, CtrlDShowsAndHidesTheTimeSliderAndTheKeyboardStaysWithTheView) {
+  C3DPanel* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  ShowPage(g_mainFrame->GetNotebook()->FindPage(sky));
+  g_mainFrame->StopTimeRun();
+  g_mainFrame->Raise();
+  g_mainFrame->SetFocus();
+  const auto viewHasKeyboard = [sky] {
+    wxWindow* focus = wxWindow::FindFocus();
+    while (focus && focus != sky) focus = focus->GetParent();
+    return kvtest::HasKeyboard(g_mainFrame) && focus == sky;
+  };
+  ASSERT_TRUE(kvtest::WaitUntil(viewHasKeyboard)) << "the view shown has no keyboard to begin with";
+  const auto shown = [] {
+    CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
+    return slider && slider->IsShownOnScreen() && apptest::WaitUntilSettled(slider) && WindowManagerCaughtUp();
+  };
+  const auto hidden = [] { return kvtest::WaitUntil([] { return !g_mainFrame->GetTimeSlider(); }, 10.0); };
+  for (const char* round : {"first", "second"}) {
+    SCOPED_TRACE(std::string(round) + " Ctrl-D pair");
+    kvtest::PressKey('D', wxMOD_CONTROL);
+    ASSERT_TRUE(kvtest::WaitUntil(shown)) << "Ctrl-D showed no slider";
+    EXPECT_TRUE(viewHasKeyboard()) << "the slider took the keyboard";
+    kvtest::PressKey('D', wxMOD_CONTROL);
+    EXPECT_TRUE(hidden()) << "the second Ctrl-D left the slider open";
+    if (CDynamicDlg* slider = g_mainFrame->GetTimeSlider()) slider->Close();
+  }
+
+  kvtest::PressKey('D', wxMOD_CONTROL);
+  ASSERT_TRUE(kvtest::WaitUntil(shown));
+  CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
+  wxSlider* thumb = slider->GetSlider();
+  ClickAtOnce(thumb);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return kvtest::HasKeyboard(slider) && wxWindow::FindFocus() == thumb; }))
+      << "the clicked slider has no keyboard";
+  const int before = thumb->GetValue();
+  for (const int steps : {1, 2, 3}) {
+    kvtest::PressKey(WXK_RIGHT);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return thumb->GetValue() == before + steps; }, 10.0))
+        << "arrow " << steps << " left the slider at " << thumb->GetValue() << ", from " << before;
+  }
+  ClickAtOnce(slider->FindWindow(ID_SLIDER_FORWARD));
+  EXPECT_TRUE(kvtest::WaitUntil(viewHasKeyboard)) << "the step button kept the keyboard";
+  kvtest::PressKey('D', wxMOD_CONTROL);
+  EXPECT_TRUE(hidden()) << "Ctrl-D after the step button left the slider open";
+  if (g_mainFrame->GetTimeSlider()) g_mainFrame->GetTimeSlider()->Close();
 }
 
 }  // namespace

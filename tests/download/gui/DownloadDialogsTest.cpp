@@ -5,10 +5,13 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -24,7 +27,9 @@
 
 #include "../../settings/SettingsTestUtil.h"
 #include "GuiTestSupport.h"
+#include "GuiWait.h"
 #include "LocalServer.h"
+#include "WindowClicks.h"
 #include "core/BootLog.h"
 #include "core/JulianDate.h"
 #include "download/gui/DownloadDlg.h"
@@ -500,6 +505,59 @@ TEST_F(DownloadDialogTest, AStalledTransferIsStoppedFromTheProgressDialogAndTheW
   EXPECT_EQ(server_->Log().find("stations"), std::string::npos);
   // Every run that reached the progress dialog removes the cookie file.
   EXPECT_FALSE(fs::exists(dir_->Path("spacetrack-cookies")));
+}
+
+// The download dialog shown modally over a main window keeps that window out of reach before the run,
+// while its progress dialog is up with the transfer going, and after the run.
+TEST_F(DownloadDialogTest, TheMainWindowTakesNoClickBeforeDuringOrAfterTheRun) {
+  wxFrame main(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(800, 600));
+  auto* menus = new wxMenuBar;
+  auto* file = new wxMenu;
+  file->Append(wxID_EXIT, "Quit");
+  menus->Append(file, "File");
+  main.SetMenuBar(menus);
+  auto* pages = new wxNotebook(&main, wxID_ANY);
+  pages->AddPage(new wxPanel(pages), "first");
+  pages->AddPage(new wxPanel(pages), "second");
+  main.Show();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return pages->IsShownOnScreen() && main.GetSize() == wxSize(800, 600); }));
+  kvtest::WindowClicks clicks(&main, pages);
+
+  server_->SetElementFault("stall");
+  TestDownloadDlg dlg(&main);
+  g_options->SpaceTrack_User->GetTextCtrl()->SetValue(LocalServer::kUser);
+  g_options->SpaceTrack_Password->GetTextCtrl()->SetValue(LocalServer::kPassword);
+  dlg.GetCelesTrackList()->Check(1);
+  bool clickedDuring = false;
+  dlg.onTick = [&](DrivenProgressDialog& p) {
+    // The transfer hangs on the stalled server: it goes on while the clicks are handled.
+    if (!p.IsThreadRunning() || p.GetUrlText().empty()) return;
+    if (!clickedDuring) {
+      p.Move(100, 300);
+      clicks.Click("while the transfer goes on");
+      clicks.Settle();
+      clickedDuring = true;
+      EXPECT_TRUE(p.IsThreadRunning());
+    }
+    p.Close();
+  };
+  bool ran = false;
+  dlg.CallAfter([&] {
+    dlg.Move(100, 200);
+    kvtest::WaitUntil([&] { return dlg.IsShownOnScreen(); });
+    clicks.Click("before the run");
+    clicks.Settle();
+    Press(&dlg, kDownloadDlgDownloadId);
+    ran = dlg.run.created;
+    clicks.Click("after the run");
+    clicks.Settle();
+    dlg.EndModal(wxID_CANCEL);
+  });
+  dlg.ShowModal();
+  server_->SetElementFault("");
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(clickedDuring);
+  EXPECT_EQ(clicks.taken, "");
 }
 
 TEST_F(DownloadDialogTest, MessagesThatStopARunBeforeItStarts) {
