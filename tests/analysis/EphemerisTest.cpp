@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -319,6 +320,89 @@ TEST(EphemerisText, ShadowAndUnknownMagnitudeFromTheCalculation) {
     if (!r.shadowed) break;
   }
   EXPECT_EQ(FormatEphemerisField(4, r), "?   ");
+}
+
+// The all-satellites runs write what they wrote when the Sun's elevation was computed afresh for every
+// satellite at every instant, to the byte: the files under tests/data/analysis/ephemeris were written
+// that way and are never to be made again. Between them the runs cross dusks and dawns at two
+// latitudes, the steps of the three orbit classes differ, and in May at 64 N the Sun only just sinks
+// below the limit at midnight (and on the last night not at all), so that the instants next to the
+// limit decide what is sampled.
+TEST(EphemerisFiles, RunsWriteWhatTheyWroteBefore) {
+  ApplyEarthModel(1, nullptr);
+  namespace fs = std::filesystem;
+  const fs::path fixtures = kvtest::DataPath("analysis/ephemeris");
+  const struct {
+    const char* what;
+    EphemerisSite site;
+    int year, month, day;  // the span starts at noon UT of that day
+    double days, sunLimit, minElevation, leo, heo, geo;
+    const char* runFile;  // null: a file per satellite
+  } cases[] = {
+      {"one file, 50 N in January", {50.0, 14.0, 300.0}, 2018, 1, 21, 1.25, -6, 10, 1, 7, 30, "january.txt"},
+      {"a file per satellite, 64 N in May", {64.0, 20.0, 0.0}, 2018, 5, 17, 4, -6, 5, 1.5, 10, 45, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::TempDir dir;
+    EphemerisFilesRun run;
+    std::istringstream sets(kvtest::ReadFile((fixtures / "sets.txt").string()));
+    std::string name, l1, l2, error;
+    while (std::getline(sets, name) && std::getline(sets, l1) && std::getline(sets, l2)) {
+      auto sat = MakeSatelliteFromTle(name, l1, l2, kSgpRevised, nullptr, true, error);
+      ASSERT_TRUE(sat) << name << ": " << error;
+      // Magnitudes for some, so that lit, shadowed and unknown ones are written.
+      if (run.satellites.size() % 2 == 0) sat->SetStdMagnitude(-1.0 + run.satellites.size());
+      const int norad = sat->GetNoradNumber(), elset = sat->GetElementSetNumber();
+      run.satellites.push_back({std::move(sat), wxString::FromUTF8(name), norad, elset});
+    }
+    ASSERT_EQ(run.satellites.size(), 6u);
+    run.site = c.site;
+    run.from = CalendarToJd(c.year, c.month, c.day, 12, 0, 0, 0);
+    run.to = run.from + c.days;
+    run.sunLimit = c.sunLimit;
+    run.minElevation = c.minElevation;
+    run.leo = c.leo;
+    run.heo = c.heo;
+    run.geo = c.geo;
+    run.start = JdToDateTimeFieldsZone(run.from, 0);
+    run.folder = dir.path();
+    if (c.runFile) run.runFile = dir / c.runFile;
+    // A satellite's file gathers the runs: the new one goes behind what it holds.
+    const std::string earlier = "2018 5 1   ISS (ZARYA) #25544 #999\n\n";
+    if (!c.runFile) kvtest::WriteFile(dir / "sat25544.txt", earlier);
+    EphemerisProgress progress;
+    const EphemerisFilesResult result = WriteEphemerisFiles(run, progress);
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(result.stopped);
+    EXPECT_GT(result.rows, 0);
+    const fs::path expected = fixtures / (c.runFile ? fs::path(c.runFile) : fs::path("may"));
+    std::map<std::string, std::string> written, wanted;
+    for (const auto& e : fs::directory_iterator(dir.path())) written[e.path().filename().string()] = kvtest::ReadFile(e.path().string());
+    if (c.runFile) {
+      wanted[c.runFile] = kvtest::ReadFile(expected.string());
+    } else {
+      for (const auto& e : fs::directory_iterator(expected)) wanted[e.path().filename().string()] = kvtest::ReadFile(e.path().string());
+      EXPECT_EQ(written["sat25544.txt"].rfind(earlier, 0), 0u);
+    }
+    ASSERT_FALSE(wanted.empty());
+    // Compared line by line, so that a difference is shown where it is.
+    EXPECT_EQ(written.size(), wanted.size());
+    for (const auto& w : wanted) {
+      std::istringstream a(written[w.first]), b(w.second);
+      std::string la, lb;
+      int line = 0;
+      while (std::getline(b, lb)) {
+        ++line;
+        if (!std::getline(a, la)) la = "(nothing)";
+        if (la != lb) {
+          ADD_FAILURE() << w.first << " line " << line << ":\n  written " << la << "\n  fixture " << lb;
+          break;
+        }
+      }
+      EXPECT_EQ(written[w.first], w.second) << w.first;
+    }
+  }
 }
 
 TEST(EphemerisFiles, ARunInTheSameSecondGetsItsOwnFile) {
