@@ -4,11 +4,14 @@
 // file for the run; one thread. Argument: the span in days. Counters: satellites, rows written, the
 // file's size, and how far the run raised the process's peak memory (MiB) above what it held before
 // (the satellites' copies are made before that). With KV_BENCH_FULL=1 in the environment the whole
-// catalogue; otherwise its first 10 sets, so that the smoke run stays short.
+// catalogue; otherwise its first 10 sets, so that the smoke run stays short. Prints a hash of the file
+// written (FNV-1a, 64 bits), which two builds that write the same bytes print alike.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BenchMemory.h"
@@ -99,6 +102,12 @@ void BM_EphemerisAllSatellites(benchmark::State& state) {
   if (!result.error.empty()) state.SkipWithError(result.error.utf8_string().c_str());
   std::error_code ignored;
   const auto size = fs::file_size(file, ignored);
+  std::ifstream in(file, std::ios::binary);
+  unsigned long long hash = 14695981039346656037ull;
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0)
+    for (std::streamsize k = 0; k < in.gcount(); ++k) hash = (hash ^ static_cast<unsigned char>(piece[k])) * 1099511628211ull;
+  std::printf("%d satellites x %.0f days: %d rows, file hash %016llx\n", count, days, result.rows, hash);
   state.counters["satellites"] = count;
   state.counters["rows"] = result.rows;
   state.counters["file_MiB"] = ignored ? 0.0 : static_cast<double>(size) / (1024.0 * 1024.0);

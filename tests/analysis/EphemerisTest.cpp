@@ -2,10 +2,13 @@
 // and dawn, spans, steps, the orbit classes' steps, the field texts and the run file names.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -160,6 +163,70 @@ TEST(EphemerisSampling, NightOnlyStartsAtDuskAndEndsAtDawn) {
   EXPECT_LT(std::fabs(evening.front().jd - dusk) * 86400.0, 1.0);
   // A span wholly in daylight gives nothing.
   EXPECT_TRUE(Sample(iss, noon, noon + 0.1, limit, 600.0).empty());
+}
+
+// The side of the limit a run takes for the Sun is the side of the Sun computed outright, at any
+// instant: on a fine grid, at random instants, and a millisecond to a few seconds from every
+// crossing; where the Sun races through the limit, where it creeps along it (the pole at the
+// equinox), where it only grazes it, and where it never reaches it. It is computed far less often
+// than it is asked, which is what it is for.
+TEST(EphemerisSampling, SunSidesAreThoseOfTheSunComputedOutright) {
+  const double jan = CalendarToJd(2018, 1, 21, 12, 0, 0, 0);
+  const double may = CalendarToJd(2018, 5, 17, 12, 0, 0, 0);
+  const double equinox = CalendarToJd(2018, 3, 19, 0, 0, 0, 0);
+  const double december = CalendarToJd(2018, 12, 20, 0, 0, 0, 0);
+  const struct {
+    const char* what;
+    EphemerisSite site;
+    double limit, start, days;
+    bool crosses;
+  } cases[] = {
+      {"50 N in January, civil dusk and dawn", {50.0, 14.0, 300.0}, -6, jan, 2, true},
+      {"64 N in May, the Sun grazing the limit at midnight", {64.0, 20.0, 0.0}, -6, may, 4, true},
+      {"the equator, the horizon", {0.0, -78.0, 2800.0}, 0, jan, 1, true},
+      {"the North Pole at the equinox, the Sun creeping along the horizon", {90.0, 0.0, 0.0}, 0, equinox, 3, true},
+      {"78 S in December, the Sun never down to the limit", {-78.0, 166.0, 0.0}, -6, december, 1, false},
+      {"a limit above the zenith", {50.0, 14.0, 0.0}, 91, jan, 1, false},
+  };
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SunLimitSides sides(c.site, c.limit);
+    SunElevation sun(c.site);
+    auto outright = [&](double jd) {
+      const double e = sun.At(jd);
+      return e > c.limit ? 1 : e < c.limit ? -1 : 0;
+    };
+    std::vector<double> instants;
+    // 37 seconds share no instant with a grid of minutes.
+    for (double t = c.start; t <= c.start + c.days; t += 37.0 / 86400) instants.push_back(t);
+    std::uniform_real_distribution<double> anywhere(c.start, c.start + c.days);
+    for (int k = 0; k < 2000; ++k) instants.push_back(anywhere(random));
+    // Next to every crossing found on a grid of five minutes.
+    int crossings = 0;
+    for (double a = c.start; a < c.start + c.days; a += 300.0 / 86400) {
+      double lo = a, hi = a + 300.0 / 86400;
+      const int before = outright(lo);
+      if (before == outright(hi)) continue;
+      ++crossings;
+      while (hi - lo > 1e-9) {
+        const double m = (lo + hi) / 2;
+        (outright(m) == before ? lo : hi) = m;
+      }
+      for (double seconds : {0.001, 0.002, 0.01, 0.5, 1.0, 3.0, 60.0})
+        for (double sign : {-1.0, 1.0}) instants.push_back(lo + sign * seconds / 86400);
+      instants.push_back(lo);
+      instants.push_back(hi);
+    }
+    EXPECT_EQ(crossings > 0, c.crosses);
+    // Asked in no particular order, as the satellites of a run and their bisections ask.
+    std::shuffle(instants.begin(), instants.end(), random);
+    size_t differ = 0;
+    for (double t : instants)
+      if (sides.At(t) != outright(t) && differ++ == 0) ADD_FAILURE() << "differs at " << std::setprecision(17) << t;
+    EXPECT_EQ(differ, 0u);
+    EXPECT_LT(sides.Computations(), static_cast<long long>(instants.size()) / 4) << instants.size();
+  }
 }
 
 // The step instants are the start plus whole steps, however many there are, and the end is sampled
