@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -30,43 +32,82 @@ const char* const kEphemerisFieldKeys[kEphemerisFieldCount] = {
     "SatEphemerisDlg_De",    "SatEphemerisDlg_age",     "SatEphemerisDlg_lha"};
 const int kEphemerisBlanks[kEphemerisFieldCount] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 0};
 
-wxString FormatEphemerisField(int field, const EphemerisRow& r) {
+namespace {
+
+// What the C library's printf writes, in the program's locale: the texts wxString::Format made, in
+// the locale's bytes, without a wide copy of the format and the text for each of the many fields of
+// a long run.
+template <typename... Args>
+std::string Printf(const char* format, Args... args) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, format, args...);
+  if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof text) return std::string(text, static_cast<size_t>(n));
+  std::string longer(static_cast<size_t>(n), '\0');
+  std::snprintf(&longer[0], longer.size() + 1, format, args...);
+  return longer;
+}
+
+bool IsAscii(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Letters, not bytes: a locale may write its decimal point in more than one.
+size_t LetterCount(const std::string& bytes) {
+  return IsAscii(bytes) ? bytes.size() : wxString(bytes.c_str(), wxConvLibc).length();
+}
+
+// A field as printf writes it in the program's locale.
+std::string FieldBytes(int field, const EphemerisRow& r) {
   switch (field) {
     case 0: {
       DateTimeFields f = JdToLocalDateTimeFields(r.jd);
-      return wxString::Format("%02d %02d %02d", f.hour, f.minute, f.second);
+      return Printf("%02d %02d %02d", f.hour, f.minute, f.second);
     }
-    case 1: return wxString::Format("%08.4f", r.azimuth);
-    case 2: return wxString::Format("%08.4f", r.elevation);
+    case 1: return Printf("%08.4f", r.azimuth);
+    case 2: return Printf("%08.4f", r.elevation);
     // Seven places: the estimate grows with the square of the set's age, so one that no longer fits
     // with a decimal is written in powers of ten in the same places ("1.2e+07"), and one beyond
     // those ("1e+100" and more, or no number at all) is marked as overflowing, as printers do.
     case 3: {
-      wxString text = wxString::Format("%07.1f", r.error);
-      if (text.length() > 7) text = wxString::Format("%.1e", r.error);
-      return text.length() > 7 || !std::isfinite(r.error) ? wxString("*******") : text;
+      std::string text = Printf("%07.1f", r.error);
+      if (LetterCount(text) > 7) text = Printf("%.1e", r.error);
+      return LetterCount(text) > 7 || !std::isfinite(r.error) ? std::string("*******") : text;
     }
     case 4:
-      if (r.shadowed) return wxString::Format("%-4s", "s");
-      if (r.magnitude > 500) return wxString::Format("%-4s", "?");
-      return wxString::Format("%-4.1f", r.magnitude);
+      if (r.shadowed) return "s   ";
+      if (r.magnitude > 500) return "?   ";
+      return Printf("%-4.1f", r.magnitude);
     // Six digits: ranges of high orbits reach 100,000 km and more.
-    case 5: return wxString::Format("%06d", static_cast<int>(r.range));
-    case 6: return wxString::Format("%03.0f", r.phase);
-    case 7: return wxString::Format("%08.4f", r.ra);
-    case 8: return wxString::Format("%08.4f", r.dec);
+    case 5: return Printf("%06d", static_cast<int>(r.range));
+    case 6: return Printf("%03.0f", r.phase);
+    case 7: return Printf("%08.4f", r.ra);
+    case 8: return Printf("%08.4f", r.dec);
     // Five places: sets older than 27 years and negative ages keep the column's width.
-    case 9: return wxString::Format("%05d", static_cast<int>(r.age));
-    case 10: return wxString::Format("%08.4f", r.hourAngle);
-    default: return wxString();
+    case 9: return Printf("%05d", static_cast<int>(r.age));
+    case 10: return Printf("%08.4f", r.hourAngle);
+    default: return std::string();
   }
 }
 
-wxString FormatEphemerisLine(const EphemerisRow& row) {
-  wxString line;
-  for (int i = 0; i < kEphemerisFieldCount; ++i) line += FormatEphemerisField(i, row) + wxString(' ', kEphemerisBlanks[i]);
-  return line;
+// Every field with its blanks (no line end), in UTF-8.
+std::string EphemerisLineUtf8(const EphemerisRow& row) {
+  std::string line;
+  line.reserve(96);
+  for (int i = 0; i < kEphemerisFieldCount; ++i) {
+    line += FieldBytes(i, row);
+    line.append(static_cast<size_t>(kEphemerisBlanks[i]), ' ');
+  }
+  return IsAscii(line) ? line : EncodeUtf8(wxString(line.c_str(), wxConvLibc));
 }
+
+}  // namespace
+
+wxString FormatEphemerisField(int field, const EphemerisRow& r) {
+  return wxString(FieldBytes(field, r).c_str(), wxConvLibc);
+}
+
+wxString FormatEphemerisLine(const EphemerisRow& row) { return wxString::FromUTF8(EphemerisLineUtf8(row)); }
 
 wxString FormatEphemerisHeader(const DateTimeFields& s, const wxString& name, int norad, int elset) {
   return wxString::Format("%d %d %d   %s #%d #%d", s.year, s.month, s.day, name, norad, elset);
@@ -396,7 +437,8 @@ class RunFile {
     Close();
     return true;
   }
-  bool Write(const wxString& text, wxString& error) { return m_file.Write(EncodeUtf8(text)) || Failed(error); }
+  bool Write(const wxString& text, wxString& error) { return WriteBytes(EncodeUtf8(text), error); }
+  bool WriteBytes(const std::string& bytes, wxString& error) { return m_file.Write(bytes) || Failed(error); }
   // The file in its place when it has rows, else left as it was.
   bool Finish(bool rows, wxString& error) {
     if (!rows) {
@@ -470,7 +512,7 @@ EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, Ephemeris
     cb.progress = [&](double t) { return !failed && follow(t); };
     cb.sample = [&](const EphemerisRow& r, bool computed) {
       if (failed || !computed || r.elevation < run.minElevation) return;
-      if (!file.Write(FormatEphemerisLine(r) + "\n", result.error)) failed = true;
+      if (!file.WriteBytes(EphemerisLineUtf8(r) + "\n", result.error)) failed = true;
       ++rows;
     };
     CSGP4_SDP4& sat = *s.sat;
