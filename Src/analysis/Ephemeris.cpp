@@ -184,8 +184,8 @@ int SideOf(double elevation, double limit) { return elevation > limit ? 1 : elev
 
 // The Sun is computed on a grid of this step, and between two grid instants more finely only where
 // the two do not settle the stretch between them; a stretch this short is left unsettled.
-constexpr double kGridDays = 10.0 / 1440.0;
 constexpr int kGridPerDay = 144;
+constexpr double kGridDays = 1.0 / kGridPerDay;
 constexpr double kFinestDays = 0.001 / 86400.0;
 // Far beyond the rounding of a computed elevation (some 1e-9 degrees): a stretch is settled only
 // when it clears the limit by this much more than the fastest change allows.
@@ -454,11 +454,7 @@ class RunFile {
   wxString WriteError(const std::string& reason) const {
     return "Error while writing file " + m_path + ": " + wxString::FromUTF8(reason);
   }
-  bool Failed(wxString& error) {
-    std::string reason;
-    m_file.Commit(&reason);
-    return Fail(WriteError(reason), error);
-  }
+  bool Failed(wxString& error) { return Fail(WriteError(m_file.WriteFailure()), error); }
   bool Fail(const wxString& text, wxString& error) {
     m_file.Abandon();
     Close();

@@ -86,8 +86,8 @@ class SunElevation {
 // no faster than the sky turns, so one computed well away from the limit settles a stretch of time
 // around it. What the computations settle is kept for the instants asked later: every satellite of a
 // run asks the one object, and the Sun is worked out once for the run, not once per satellite and
-// sample. What is kept grows with the number of times the Sun crosses the limit, not with the span.
-// Not for two threads at once.
+// sample. What is kept is a few stretches of time a day, some kilobytes for a year. Not for two
+// threads at once.
 class SunLimitSides {
  public:
   SunLimitSides(const EphemerisSite& site, double limit);

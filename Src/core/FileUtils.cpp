@@ -411,6 +411,11 @@ bool AtomicFileWriter::Write(const char* data, size_t size) {
 
 bool AtomicFileWriter::Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
 
+std::string AtomicFileWriter::WriteFailure() const {
+  if (!m_open) return SystemReason(EBADF);
+  return m_error != 0 ? SystemReason(m_error) : std::string();
+}
+
 bool AtomicFileWriter::Flush() {
   if (m_buffer.empty()) return true;
   const bool ok = WriteAll(m_buffer.data(), m_buffer.size());

@@ -81,9 +81,10 @@ class AtomicFileWriter {
   // Starts the file; false, with the reason, when the path cannot be written at all. A target the
   // user may not write is refused only by Commit, and only when the bytes differ from its own.
   bool Open(const wxString& path, std::string* reason, int newFileMode = -1);
-  // False once a piece could not be written; Commit then says why.
+  // False once a piece could not be written (WriteFailure, and Commit, then say why).
   bool Write(const char* data, size_t size);
   bool Write(const std::string& bytes);
+  std::string WriteFailure() const;
   // The file in the target's place (left alone when it holds the same bytes); false, with the
   // reason, when it could not be, and the target is then what it was.
   bool Commit(std::string* reason);
