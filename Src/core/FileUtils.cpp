@@ -124,15 +124,21 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 // Whether the file at `path` holds exactly `bytes`; read only when the sizes agree, and then a piece at
 // a time: a download at the bound over a file of its size would otherwise hold both whole at once.
-bool HoldsBytes(const std::string& path, const struct stat& st, const std::string& bytes) {
-  if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
+// A plain file the user may read, opened to be compared with; -1 when it is not one.
+int OpenToCompare(const std::string& path) {
   struct stat opened;
   const int fd = OpenPlainFile(path, O_RDONLY, opened, nullptr);
-  if (fd < 0) return false;
-  if (!UserMayRead(path)) {
+  if (fd >= 0 && !UserMayRead(path)) {
     ::close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+bool HoldsBytes(const std::string& path, const struct stat& st, const std::string& bytes) {
+  if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
+  const int fd = OpenToCompare(path);
+  if (fd < 0) return false;
   std::vector<char> piece(std::min<size_t>(bytes.size() + 1, 65536));
   size_t at = 0;
   bool same = true;
@@ -444,13 +450,14 @@ bool AtomicFileWriter::TargetHoldsWritten() {
   // Without a temporary file every byte is still held here.
   if (m_fd < 0) return HoldsBytes(m_target, st, m_buffer);
   if (static_cast<unsigned long long>(st.st_size) != m_written) return false;
-  struct stat opened;
-  const int target = OpenPlainFile(m_target, O_RDONLY, opened, nullptr);
+  const int target = OpenToCompare(m_target);
   if (target < 0) return false;
-  if (!UserMayRead(m_target)) {
-    ::close(target);
-    return false;
-  }
+  auto readAt = [](int fd, char* into, size_t size, unsigned long long at) {
+    for (;;) {
+      const ssize_t n = ::pread(fd, into, size, static_cast<off_t>(at));
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  };
   // Both read a piece at a time from their starts: the written file may be far larger than memory
   // should hold.
   std::vector<char> mine(65536), theirs(65536);
@@ -458,15 +465,14 @@ bool AtomicFileWriter::TargetHoldsWritten() {
   bool same = true;
   while (same && at < m_written) {
     const size_t want = static_cast<size_t>(std::min<unsigned long long>(mine.size(), m_written - at));
-    const ssize_t a = ::pread(m_fd, mine.data(), want, static_cast<off_t>(at));
-    const ssize_t b = ::pread(target, theirs.data(), want, static_cast<off_t>(at));
-    if (a < 0 && errno == EINTR) continue;
-    same = a > 0 && a == b && std::memcmp(mine.data(), theirs.data(), static_cast<size_t>(a)) == 0;
+    const ssize_t a = readAt(m_fd, mine.data(), want, at);
+    same = a > 0 && readAt(target, theirs.data(), static_cast<size_t>(a), at) == a &&
+           std::memcmp(mine.data(), theirs.data(), static_cast<size_t>(a)) == 0;
     if (same) at += static_cast<unsigned long long>(a);
   }
   // The target must end where the bytes end.
   char extra;
-  same = same && ::pread(target, &extra, 1, static_cast<off_t>(at)) == 0;
+  same = same && readAt(target, &extra, 1, at) == 0;
   ::close(target);
   return same;
 }
