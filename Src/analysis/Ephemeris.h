@@ -5,7 +5,9 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -58,9 +60,11 @@ EphemerisSite SiteFromSettings();
 void HorizontalToEquatorial(const EphemerisSite& site, double jd, double elevation, double azimuth, double& ra,
                             double& dec, double& hourAngle);
 
-// Fills the row from a satellite computed at jd (look angles, sub-point and Sun, selector 3). False
-// when the satellite does not propagate to jd.
-bool ComputeEphemerisRow(CSGP4_SDP4& sat, const EphemerisSite& site, double jd, EphemerisRow& row);
+// Fills the row from a satellite computed at jd (look angles and Sun, selector 2). A row below
+// `minElevation` gets its look angles, range and age only. False when the satellite does not
+// propagate to jd.
+bool ComputeEphemerisRow(CSGP4_SDP4& sat, const EphemerisSite& site, double jd, EphemerisRow& row,
+                         double minElevation = -HUGE_VAL);
 
 // The Sun's elevation (degrees) at a Julian date for the site.
 class SunElevation {
@@ -76,8 +80,44 @@ class SunElevation {
   PlanetObserver m_observer;
 };
 
-// The instant between a and b (within one second) at which the elevation crosses `limit`.
-double FindElevationCrossing(const std::function<double(double)>& elevation, double a, double b, double limit);
+// On which side of a limit the Sun's elevation at a site lies, at any instant: +1 above, -1 below, 0
+// neither (on it). Always what comparing SunElevation::At with the limit gives, but the Sun is
+// computed only where its answer could differ from that of the instants around: the elevation moves
+// no faster than the sky turns, so one computed well away from the limit settles a stretch of time
+// around it. What the computations settle is kept for the instants asked later: every satellite of a
+// run asks the one object, and the Sun is worked out once for the run, not once per satellite and
+// sample. What is kept is a few stretches of time a day, some kilobytes for a year. Not for two
+// threads at once.
+class SunLimitSides {
+ public:
+  SunLimitSides(const EphemerisSite& site, double limit);
+  int At(double jd);
+  // How often the Sun was computed (a bench's and a test's measure).
+  long long Computations() const { return m_computations; }
+
+ private:
+  struct Stretch {
+    double from, to;
+    int side;  // 0: not settled, the Sun is computed at the instant asked
+  };
+  int Computed(double jd);
+  double Start(long long day) const;
+  const std::vector<Stretch>& Day(long long day);
+  void Settle(double a, int sa, double ea, double b, int sb, double eb, std::vector<Stretch>& out);
+
+  SunElevation m_sun;
+  double m_limit;
+  double m_rate;  // degrees per day, at least the elevation's
+  double m_origin = 0;
+  bool m_started = false;
+  std::map<long long, std::vector<Stretch>> m_days;
+  long long m_lastDay = 0;
+  const std::vector<Stretch>* m_last = nullptr;
+  long long m_computations = 0;
+};
+
+// The instant between a and b (within one second) at which the side of a limit changes.
+double FindLimitCrossing(const std::function<int(double)>& side, double a, double b);
 
 // The span from a start, a duration in minutes (negative: the span ends at the start).
 void EphemerisSpan(double start, double durationMinutes, double& from, double& to);
@@ -93,11 +133,17 @@ bool IsUsableStep(double stepMinutes);
 // `progress` (when given) is asked at every pass with the sample time, and at every minute of a
 // daylight crossing, and may stop the run.
 struct EphemerisCallbacks {
+  // Samples below this elevation are given with their look angles, range and age only (the rows a
+  // run does not keep).
+  double minElevation = -HUGE_VAL;
   std::function<void(const EphemerisRow& row, bool computed)> sample;
   std::function<double(const EphemerisRow& row, bool computed)> stepSeconds;
   std::function<bool(double t)> progress;
 };
 void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, double from, double to, double sunLimit,
+                     const EphemerisCallbacks& callbacks);
+// The same with the Sun's sides of the limit shared with other satellites of the run (the same site).
+void SampleEphemeris(CSGP4_SDP4& sat, const EphemerisSite& site, SunLimitSides& sun, double from, double to,
                      const EphemerisCallbacks& callbacks);
 
 // The step (minutes) an all-satellites run takes after a sample: the geostationary one for such
@@ -155,7 +201,9 @@ struct EphemerisFilesResult {
 };
 
 // Writes the ephemeris text files of every satellite of the run: each satellite's samples go behind
-// its header, into its own file (added to what it holds) or into the run's file. The run's file is
-// written only when some satellite gave a row. Touches no window; runs on any thread. A stop ends the
-// run at the next step, and what was computed so far is written.
+// its header, into its own file (added to what it holds) or into the run's file. The rows go to a
+// temporary file as they are made, and it takes the file's place at the end of the satellite (its own
+// file) or of the run (the run's file), only when a row was made; memory stays the same however long
+// the span. Touches no window; runs on any thread. A stop ends the run at the next step, and what
+// was computed so far is written.
 EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, EphemerisProgress& progress);

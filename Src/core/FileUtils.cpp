@@ -124,15 +124,21 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 // Whether the file at `path` holds exactly `bytes`; read only when the sizes agree, and then a piece at
 // a time: a download at the bound over a file of its size would otherwise hold both whole at once.
-bool HoldsBytes(const std::string& path, const struct stat& st, const std::string& bytes) {
-  if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
+// A plain file the user may read, opened to be compared with; -1 when it is not one.
+int OpenToCompare(const std::string& path) {
   struct stat opened;
   const int fd = OpenPlainFile(path, O_RDONLY, opened, nullptr);
-  if (fd < 0) return false;
-  if (!UserMayRead(path)) {
+  if (fd >= 0 && !UserMayRead(path)) {
     ::close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+bool HoldsBytes(const std::string& path, const struct stat& st, const std::string& bytes) {
+  if (static_cast<size_t>(st.st_size) != bytes.size()) return false;
+  const int fd = OpenToCompare(path);
+  if (fd < 0) return false;
   std::vector<char> piece(std::min<size_t>(bytes.size() + 1, 65536));
   size_t at = 0;
   bool same = true;
@@ -335,75 +341,191 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
 
 bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, std::string* reason,
                                int newFileMode) {
+  AtomicFileWriter file;
+  if (!file.Open(path, reason, newFileMode)) return false;
+  file.Write(bytes.data(), bytes.size());
+  return file.Commit(reason);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Open(const wxString& path, std::string* reason, int newFileMode) {
+  Abandon();
   auto fail = [reason](const std::string& what) {
     if (reason) *reason = what;
     return false;
   };
   // Converted at once: the buffer of a temporary string's conversion dies with the string.
   const std::string given(path.utf8_str());
-  std::string target, linkReason;
-  if (!FinalLinkTarget(given, target, &linkReason)) return fail(linkReason);
+  std::string linkReason;
+  if (!FinalLinkTarget(given, m_target, &linkReason)) return fail(linkReason);
 
   struct stat st;
-  const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
-  mode_t mode = newFileMode >= 0 ? static_cast<mode_t>(newFileMode) : exists ? st.st_mode & 07777 : 0644;
-  if (exists && HoldsBytes(target, st, bytes)) {
-    // Nothing to write. Only a file that must be kept from other eyes gets its bits.
-    if (newFileMode >= 0 && (st.st_mode & 07777) != mode && UserMayWrite(target)) ::chmod(target.c_str(), mode);
+  m_targetExists = stat(m_target.c_str(), &st) == 0;
+  if (m_targetExists && !S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
+  m_targetSize = m_targetExists ? static_cast<unsigned long long>(st.st_size) : 0;
+  m_mode = newFileMode >= 0 ? static_cast<int>(newFileMode) : m_targetExists ? static_cast<int>(st.st_mode & 07777) : 0644;
+  m_setMode = newFileMode >= 0;
+  // A file of the same bytes is not written at all; whether the user may write it is asked only of
+  // one that changes.
+  const std::string protection = ProtectionOf(m_target, m_targetExists);
+  if (!protection.empty()) m_protection = protection;
+
+  int makeError = 0;
+  if (m_protection.empty()) {
+    m_fd = MakeLockedTempFile(FolderOf(m_target), m_tmp, makeError);
+    if (m_fd < 0) return fail(SystemReason(makeError));
+    fchmod(m_fd, static_cast<mode_t>(m_mode));
+    // A file of another account written by the superuser stays that account's; elsewhere this fails,
+    // and the file is the writer's as it would be after any save.
+    if (m_targetExists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+      if (fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+        // Best effort only.
+      }
+    }
+  }
+  m_open = true;
+  m_error = 0;
+  m_written = 0;
+  m_buffer.clear();
+  return true;
+}
+
+bool AtomicFileWriter::Write(const char* data, size_t size) {
+  if (!m_open || m_error != 0) return false;
+  m_written += size;
+  // A file that may not be replaced can only be left as it is: its bytes are held to be compared
+  // with it at the end, no more of them than it holds.
+  if (m_fd < 0) {
+    if (m_written > m_targetSize)
+      m_buffer.clear();
+    else
+      m_buffer.append(data, size);
     return true;
   }
-  const std::string protection = ProtectionOf(target, exists);
-  if (!protection.empty()) return fail(protection);
-
-  std::string tmp;
-  int makeError = 0;
-  int fd = MakeLockedTempFile(FolderOf(target), tmp, makeError);
-  if (fd < 0) return fail(SystemReason(makeError));
-  fchmod(fd, mode);
-  // A file of another account written by the superuser stays that account's; elsewhere this fails,
-  // and the file is the writer's as it would be after any save.
-  if (exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-      // Best effort only.
-    }
+  if (m_buffer.size() + size < kBufferBytes) {
+    m_buffer.append(data, size);
+    return true;
   }
+  if (!Flush()) return false;
+  if (size < kBufferBytes) {
+    m_buffer.append(data, size);
+    return true;
+  }
+  return WriteAll(data, size);
+}
 
-  size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+bool AtomicFileWriter::Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+
+std::string AtomicFileWriter::WriteFailure() const {
+  if (!m_open) return SystemReason(EBADF);
+  return m_error != 0 ? SystemReason(m_error) : std::string();
+}
+
+bool AtomicFileWriter::Flush() {
+  if (m_buffer.empty()) return true;
+  const bool ok = WriteAll(m_buffer.data(), m_buffer.size());
+  m_buffer.clear();
+  return ok;
+}
+
+bool AtomicFileWriter::WriteAll(const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(m_fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int e = errno;
-      ::unlink(tmp.c_str());
-      ::close(fd);
-      return fail(SystemReason(e));
+      m_error = errno;
+      return false;
     }
-    written += static_cast<size_t>(n);
+    done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    const int e = errno;
-    ::unlink(tmp.c_str());
-    ::close(fd);
-    return fail(SystemReason(e));
+  return true;
+}
+
+bool AtomicFileWriter::TargetHoldsWritten() {
+  if (!m_targetExists || m_targetSize != m_written) return false;
+  struct stat st;
+  if (stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Without a temporary file every byte is still held here.
+  if (m_fd < 0) return HoldsBytes(m_target, st, m_buffer);
+  if (static_cast<unsigned long long>(st.st_size) != m_written) return false;
+  const int target = OpenToCompare(m_target);
+  if (target < 0) return false;
+  auto readAt = [](int fd, char* into, size_t size, unsigned long long at) {
+    for (;;) {
+      const ssize_t n = ::pread(fd, into, size, static_cast<off_t>(at));
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  };
+  // Both read a piece at a time from their starts: the written file may be far larger than memory
+  // should hold.
+  std::vector<char> mine(65536), theirs(65536);
+  unsigned long long at = 0;
+  bool same = true;
+  while (same && at < m_written) {
+    const size_t want = static_cast<size_t>(std::min<unsigned long long>(mine.size(), m_written - at));
+    const ssize_t a = readAt(m_fd, mine.data(), want, at);
+    same = a > 0 && readAt(target, theirs.data(), static_cast<size_t>(a), at) == a &&
+           std::memcmp(mine.data(), theirs.data(), static_cast<size_t>(a)) == 0;
+    if (same) at += static_cast<unsigned long long>(a);
   }
+  // The target must end where the bytes end.
+  char extra;
+  same = same && readAt(target, &extra, 1, at) == 0;
+  ::close(target);
+  return same;
+}
+
+bool AtomicFileWriter::Commit(std::string* reason) {
+  auto fail = [this, reason](std::string what) {
+    Abandon();
+    if (reason) *reason = what;
+    return false;
+  };
+  if (!m_open) return fail(SystemReason(EBADF));
+  if (m_fd >= 0 && !Flush()) return fail(SystemReason(m_error));
+  if (m_error != 0) return fail(SystemReason(m_error));
+  if (TargetHoldsWritten()) {
+    // Nothing to write. Only a file that must be kept from other eyes gets its bits.
+    struct stat st;
+    if (m_setMode && stat(m_target.c_str(), &st) == 0 && static_cast<int>(st.st_mode & 07777) != m_mode &&
+        UserMayWrite(m_target))
+      ::chmod(m_target.c_str(), static_cast<mode_t>(m_mode));
+    Abandon();
+    return true;
+  }
+  if (!m_protection.empty()) return fail(m_protection);
+  if (::fsync(m_fd) != 0) return fail(SystemReason(errno));
   // Renamed while still open, and so locked: a sweep never finds the file under its temporary name
   // unlocked before it takes the target's place.
-  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    ::close(fd);
-    return fail(SystemReason(e));
-  }
+  if (std::rename(m_tmp.c_str(), m_target.c_str()) != 0) return fail(SystemReason(errno));
   // The data reached the disk with the sync: the close can lose nothing now.
-  ::close(fd);
+  ::close(m_fd);
+  m_fd = -1;
+  m_tmp.clear();
+  m_open = false;
+  m_buffer.clear();
   // The new name itself on disk too, so that a crash does not bring back the old file.
-  int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   return true;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (m_fd >= 0) {
+    ::unlink(m_tmp.c_str());
+    ::close(m_fd);
+  }
+  m_fd = -1;
+  m_tmp.clear();
+  m_open = false;
+  m_protection.clear();
+  m_buffer.clear();
+  m_buffer.shrink_to_fit();
 }
 
 bool IsAtomicWriteTempName(const std::string& name) {

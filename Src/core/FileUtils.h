@@ -68,6 +68,46 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
 // message of the caller's.
 bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, std::string* reason,
                                int newFileMode = -1);
+// A file written a piece at a time, by the rules of WriteFileAtomic: the pieces go to the temporary
+// file (through a buffer of its own, so that memory stays the same however long the file grows), and
+// the file takes the target's place only at Commit. Until then, and when the writer goes or is
+// abandoned without it, the target is what it was.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  // Starts the file; false, with the reason, when the path cannot be written at all. A target the
+  // user may not write is refused only by Commit, and only when the bytes differ from its own.
+  bool Open(const wxString& path, std::string* reason, int newFileMode = -1);
+  // False once a piece could not be written (WriteFailure, and Commit, then say why).
+  bool Write(const char* data, size_t size);
+  bool Write(const std::string& bytes);
+  std::string WriteFailure() const;
+  // The file in the target's place (left alone when it holds the same bytes); false, with the
+  // reason, when it could not be, and the target is then what it was.
+  bool Commit(std::string* reason);
+  // Drops what was written.
+  void Abandon();
+  bool IsOpen() const { return m_open; }
+
+ private:
+  static constexpr size_t kBufferBytes = 65536;
+  bool Flush();
+  bool WriteAll(const char* data, size_t size);
+  bool TargetHoldsWritten();
+
+  std::string m_target, m_tmp, m_protection, m_buffer;
+  int m_fd = -1;
+  int m_mode = 0644;
+  bool m_setMode = false;
+  bool m_open = false;
+  bool m_targetExists = false;
+  int m_error = 0;
+  unsigned long long m_targetSize = 0, m_written = 0;
+};
+
 // The lines joined with "\n" (and a final "\n"), UTF-8, written atomically.
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error = nullptr,
                       int newFileMode = -1);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "analysis/Ephemeris.h"
 #include "astro/Planet.h"
 #include "astro/PlanetObserver.h"
+#include "core/FileUtils.h"
 #include "predictions/EventSearcher.h"
 
 namespace {
@@ -183,10 +185,21 @@ TEST_F(EphemerisBesideSearch, AStopIsSeenAtTheNextStepOfTheSatelliteInHand) {
       finished = true;
       changed.notify_all();
     });
+    std::string meanwhile;
     {
       std::unique_lock<std::mutex> lock(mutex);
       changed.wait(lock, [&] { return held || finished; });
       EXPECT_TRUE(held) << "the run ended after " << steps << " steps without coming to the held one";
+      // The rows are on their way to the disk as they are made, beside the file, which is not there
+      // yet.
+      if (c.files) {
+        EXPECT_FALSE(std::filesystem::exists(run.runFile.ToStdString()));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+          if (IsAtomicWriteTempName(e.path().filename().string())) meanwhile = kvtest::ReadFile(e.path().string());
+        if (c.sunLimit > 0) {
+          EXPECT_GT(meanwhile.size(), 1000u);
+        }
+      }
       progress.stop = true;
       released = true;
       changed.notify_all();
@@ -199,6 +212,7 @@ TEST_F(EphemerisBesideSearch, AStopIsSeenAtTheNextStepOfTheSatelliteInHand) {
       EXPECT_TRUE(files.stopped);
       EXPECT_TRUE(files.error.empty()) << files.error;
       const std::string written = kvtest::ReadFile(run.runFile.ToStdString());
+      EXPECT_EQ(written.substr(0, meanwhile.size()), meanwhile);
       if (c.sunLimit > 0) {
         // What was computed is kept: the first satellite's samples up to the stop, nothing of the second.
         EXPECT_EQ(files.rows, kHeldAt - 1);

@@ -2,9 +2,13 @@
 // and dawn, spans, steps, the orbit classes' steps, the field texts and the run file names.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <filesystem>
+#include <iomanip>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -159,6 +163,70 @@ TEST(EphemerisSampling, NightOnlyStartsAtDuskAndEndsAtDawn) {
   EXPECT_LT(std::fabs(evening.front().jd - dusk) * 86400.0, 1.0);
   // A span wholly in daylight gives nothing.
   EXPECT_TRUE(Sample(iss, noon, noon + 0.1, limit, 600.0).empty());
+}
+
+// The side of the limit a run takes for the Sun is the side of the Sun computed outright, at any
+// instant: on a fine grid, at random instants, and a millisecond to a few seconds from every
+// crossing; where the Sun races through the limit, where it creeps along it (the pole at the
+// equinox), where it only grazes it, and where it never reaches it. It is computed far less often
+// than it is asked, which is what it is for.
+TEST(EphemerisSampling, SunSidesAreThoseOfTheSunComputedOutright) {
+  const double jan = CalendarToJd(2018, 1, 21, 12, 0, 0, 0);
+  const double may = CalendarToJd(2018, 5, 17, 12, 0, 0, 0);
+  const double equinox = CalendarToJd(2018, 3, 19, 0, 0, 0, 0);
+  const double december = CalendarToJd(2018, 12, 20, 0, 0, 0, 0);
+  const struct {
+    const char* what;
+    EphemerisSite site;
+    double limit, start, days;
+    bool crosses;
+  } cases[] = {
+      {"50 N in January, civil dusk and dawn", {50.0, 14.0, 300.0}, -6, jan, 2, true},
+      {"64 N in May, the Sun grazing the limit at midnight", {64.0, 20.0, 0.0}, -6, may, 4, true},
+      {"the equator, the horizon", {0.0, -78.0, 2800.0}, 0, jan, 1, true},
+      {"the North Pole at the equinox, the Sun creeping along the horizon", {90.0, 0.0, 0.0}, 0, equinox, 3, true},
+      {"78 S in December, the Sun never down to the limit", {-78.0, 166.0, 0.0}, -6, december, 1, false},
+      {"a limit above the zenith", {50.0, 14.0, 0.0}, 91, jan, 1, false},
+  };
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SunLimitSides sides(c.site, c.limit);
+    SunElevation sun(c.site);
+    auto outright = [&](double jd) {
+      const double e = sun.At(jd);
+      return e > c.limit ? 1 : e < c.limit ? -1 : 0;
+    };
+    std::vector<double> instants;
+    // 37 seconds share no instant with a grid of minutes.
+    for (double t = c.start; t <= c.start + c.days; t += 37.0 / 86400) instants.push_back(t);
+    std::uniform_real_distribution<double> anywhere(c.start, c.start + c.days);
+    for (int k = 0; k < 2000; ++k) instants.push_back(anywhere(random));
+    // Next to every crossing found on a grid of five minutes.
+    int crossings = 0;
+    for (double a = c.start; a < c.start + c.days; a += 300.0 / 86400) {
+      double lo = a, hi = a + 300.0 / 86400;
+      const int before = outright(lo);
+      if (before == outright(hi)) continue;
+      ++crossings;
+      while (hi - lo > 1e-9) {
+        const double m = (lo + hi) / 2;
+        (outright(m) == before ? lo : hi) = m;
+      }
+      for (double seconds : {0.001, 0.002, 0.01, 0.5, 1.0, 3.0, 60.0})
+        for (double sign : {-1.0, 1.0}) instants.push_back(lo + sign * seconds / 86400);
+      instants.push_back(lo);
+      instants.push_back(hi);
+    }
+    EXPECT_EQ(crossings > 0, c.crosses);
+    // Asked in no particular order, as the satellites of a run and their bisections ask.
+    std::shuffle(instants.begin(), instants.end(), random);
+    size_t differ = 0;
+    for (double t : instants)
+      if (sides.At(t) != outright(t) && differ++ == 0) ADD_FAILURE() << "differs at " << std::setprecision(17) << t;
+    EXPECT_EQ(differ, 0u);
+    EXPECT_LT(sides.Computations(), static_cast<long long>(instants.size()) / 4) << instants.size();
+  }
 }
 
 // The step instants are the start plus whole steps, however many there are, and the end is sampled
@@ -319,6 +387,89 @@ TEST(EphemerisText, ShadowAndUnknownMagnitudeFromTheCalculation) {
     if (!r.shadowed) break;
   }
   EXPECT_EQ(FormatEphemerisField(4, r), "?   ");
+}
+
+// The all-satellites runs write what they wrote when the Sun's elevation was computed afresh for every
+// satellite at every instant, to the byte: the files under tests/data/analysis/ephemeris were written
+// that way and are never to be made again. Between them the runs cross dusks and dawns at two
+// latitudes, the steps of the three orbit classes differ, and in May at 64 N the Sun only just sinks
+// below the limit at midnight (and on the last night not at all), so that the instants next to the
+// limit decide what is sampled.
+TEST(EphemerisFiles, RunsWriteWhatTheyWroteBefore) {
+  ApplyEarthModel(1, nullptr);
+  namespace fs = std::filesystem;
+  const fs::path fixtures = kvtest::DataPath("analysis/ephemeris");
+  const struct {
+    const char* what;
+    EphemerisSite site;
+    int year, month, day;  // the span starts at noon UT of that day
+    double days, sunLimit, minElevation, leo, heo, geo;
+    const char* runFile;  // null: a file per satellite
+  } cases[] = {
+      {"one file, 50 N in January", {50.0, 14.0, 300.0}, 2018, 1, 21, 1.25, -6, 10, 1, 7, 30, "january.txt"},
+      {"a file per satellite, 64 N in May", {64.0, 20.0, 0.0}, 2018, 5, 17, 4, -6, 5, 1.5, 10, 45, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::TempDir dir;
+    EphemerisFilesRun run;
+    std::istringstream sets(kvtest::ReadFile((fixtures / "sets.txt").string()));
+    std::string name, l1, l2, error;
+    while (std::getline(sets, name) && std::getline(sets, l1) && std::getline(sets, l2)) {
+      auto sat = MakeSatelliteFromTle(name, l1, l2, kSgpRevised, nullptr, true, error);
+      ASSERT_TRUE(sat) << name << ": " << error;
+      // Magnitudes for some, so that lit, shadowed and unknown ones are written.
+      if (run.satellites.size() % 2 == 0) sat->SetStdMagnitude(-1.0 + run.satellites.size());
+      const int norad = sat->GetNoradNumber(), elset = sat->GetElementSetNumber();
+      run.satellites.push_back({std::move(sat), wxString::FromUTF8(name), norad, elset});
+    }
+    ASSERT_EQ(run.satellites.size(), 6u);
+    run.site = c.site;
+    run.from = CalendarToJd(c.year, c.month, c.day, 12, 0, 0, 0);
+    run.to = run.from + c.days;
+    run.sunLimit = c.sunLimit;
+    run.minElevation = c.minElevation;
+    run.leo = c.leo;
+    run.heo = c.heo;
+    run.geo = c.geo;
+    run.start = JdToDateTimeFieldsZone(run.from, 0);
+    run.folder = dir.path();
+    if (c.runFile) run.runFile = dir / c.runFile;
+    // A satellite's file gathers the runs: the new one goes behind what it holds.
+    const std::string earlier = "2018 5 1   ISS (ZARYA) #25544 #999\n\n";
+    if (!c.runFile) kvtest::WriteFile(dir / "sat25544.txt", earlier);
+    EphemerisProgress progress;
+    const EphemerisFilesResult result = WriteEphemerisFiles(run, progress);
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(result.stopped);
+    EXPECT_GT(result.rows, 0);
+    const fs::path expected = fixtures / (c.runFile ? fs::path(c.runFile) : fs::path("may"));
+    std::map<std::string, std::string> written, wanted;
+    for (const auto& e : fs::directory_iterator(dir.path())) written[e.path().filename().string()] = kvtest::ReadFile(e.path().string());
+    if (c.runFile) {
+      wanted[c.runFile] = kvtest::ReadFile(expected.string());
+    } else {
+      for (const auto& e : fs::directory_iterator(expected)) wanted[e.path().filename().string()] = kvtest::ReadFile(e.path().string());
+      EXPECT_EQ(written["sat25544.txt"].rfind(earlier, 0), 0u);
+    }
+    ASSERT_FALSE(wanted.empty());
+    // Compared line by line, so that a difference is shown where it is.
+    EXPECT_EQ(written.size(), wanted.size());
+    for (const auto& w : wanted) {
+      std::istringstream a(written[w.first]), b(w.second);
+      std::string la, lb;
+      int line = 0;
+      while (std::getline(b, lb)) {
+        ++line;
+        if (!std::getline(a, la)) la = "(nothing)";
+        if (la != lb) {
+          ADD_FAILURE() << w.first << " line " << line << ":\n  written " << la << "\n  fixture " << lb;
+          break;
+        }
+      }
+      EXPECT_EQ(written[w.first], w.second) << w.first;
+    }
+  }
 }
 
 TEST(EphemerisFiles, ARunInTheSameSecondGetsItsOwnFile) {

@@ -321,6 +321,66 @@ TEST(AtomicWriteTest, AFileOrFolderTheUserMayNotWriteIsNotReplaced) {
   EXPECT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "new.dat"), "x"));
 }
 
+// A file written a piece at a time leaves the target as it was until Commit, whatever the pieces'
+// sizes (a byte, and more than the writer holds at once), and only its temporary file beside it
+// meanwhile; abandoned, or dropped without Commit, it leaves nothing. Bytes the target holds already
+// are not written again, even over a file that may not be written; other bytes are refused there.
+TEST(AtomicWriteTest, AFileWrittenInPiecesTakesThePlaceOfTheOldOnlyAtCommit) {
+  kvtest::TempDir dir;
+  const std::string target = dir / "run.txt";
+  ASSERT_TRUE(kvtest::WriteFile(target, "old\n"));
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  std::string all;
+  for (size_t size : {size_t{1}, size_t{4000}, size_t{200000}, size_t{1}, size_t{70000}, size_t{3}})
+    all += std::string(size, static_cast<char>('a' + all.size() % 26)) + "\n";
+  std::string reason;
+  {
+    AtomicFileWriter file;
+    ASSERT_TRUE(file.Open(wxString::FromUTF8(target), &reason)) << reason;
+    for (size_t at = 0, piece = 1; at < all.size(); at += piece, piece = piece * 7 % 100003 + 1)
+      ASSERT_TRUE(file.Write(all.substr(at, piece)));
+    EXPECT_EQ(kvtest::ReadFile(target), "old\n");
+    const std::vector<std::string> meanwhile = Entries(dir.path());
+    ASSERT_EQ(meanwhile.size(), 2u);
+    EXPECT_TRUE(IsAtomicWriteTempName(meanwhile[0])) << meanwhile[0];
+    ASSERT_TRUE(file.Commit(&reason)) << reason;
+  }
+  EXPECT_EQ(kvtest::ReadFile(target), all);
+  EXPECT_EQ(IdOf(target).mode, 0640u);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
+
+  for (bool abandon : {true, false}) {
+    AtomicFileWriter file;
+    ASSERT_TRUE(file.Open(wxString::FromUTF8(target), &reason)) << reason;
+    file.Write(std::string(100000, 'x'));
+    if (abandon) file.Abandon();
+  }
+  EXPECT_EQ(kvtest::ReadFile(target), all);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
+
+  Age(target);
+  const FileId before = IdOf(target);
+  for (mode_t mode : {0640, 0440}) {
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    AtomicFileWriter same;
+    ASSERT_TRUE(same.Open(wxString::FromUTF8(target), &reason)) << reason;
+    same.Write(all.substr(0, 100));
+    same.Write(all.substr(100));
+    EXPECT_TRUE(same.Commit(&reason)) << reason;
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    EXPECT_TRUE(SameFile(IdOf(target), before)) << mode;
+  }
+  ASSERT_EQ(chmod(target.c_str(), 0440), 0);
+  AtomicFileWriter other;
+  ASSERT_TRUE(other.Open(wxString::FromUTF8(target), &reason)) << reason;
+  other.Write(all + "one more line\n");
+  EXPECT_FALSE(other.Commit(&reason));
+  EXPECT_EQ(reason, "the file is write-protected");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  EXPECT_TRUE(SameFile(IdOf(target), before));
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
+}
+
 // Any name the file system takes can be saved: the temporary name does not grow with the target's.
 TEST(AtomicWriteTest, ANameOfTheLongestLengthTheSystemTakesIsSaved) {
   kvtest::TempDir dir;
