@@ -26,7 +26,6 @@
 #include "settings/Boxes.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
-#include "settings/SearchWait.h"
 #include "views/FindStarDlg.h"
 #include "views/FinderDlg.h"
 #include "views/FovCenterDlg.h"
@@ -385,8 +384,6 @@ void InstallFrameCommands(KestravonFrame& frame) {
   // Every use opens one more dialog; each closes itself.
   f->SetCommandHandler(ID_MEASUREMENTS, [f] { MeasDlg::Open(f, f, f->GetMeasSet()); });
   f->SetCommandHandler(ID_SAT_FILTER, [f] {
-    // The filter decides which satellites a search computes.
-    if (WaitsForRunningSearch("msgbox_filter_wait")) return;
     CSatFilterDlg dialog(f);
     PlaceCentred(&dialog);
     dialog.ShowModal();

@@ -305,6 +305,15 @@ void KestravonFrame::SetCheckCommandHandler(int commandId, std::function<void(bo
   SetCommandHandler(commandId, [this, handler = std::move(handler)] { handler(m_commandChecked); });
 }
 
+const char* KestravonFrame::SearchWaitWords(int commandId) {
+  switch (commandId) {
+    case ID_OPTIONS: return "msgbox_options_wait";
+    case ID_SAT_DATABASE: return "msgbox_database_wait";
+    case ID_SAT_FILTER: return "msgbox_filter_wait";
+    default: return nullptr;
+  }
+}
+
 bool KestravonFrame::SaysSearchWait(const char* wordsKey) {
   if (!IsSearchBusy()) return false;
   // Over the window the user acts in (a measurement list beside this one, say), which has the
@@ -330,7 +339,7 @@ void KestravonFrame::RequestStopSearch() {
 void KestravonFrame::OnCommand(wxCommandEvent& event) {
   auto it = m_handlers.find(event.GetId());
   if (it == m_handlers.end()) return;
-  if (event.GetId() == ID_OPTIONS && WaitsForRunningSearch("msgbox_options_wait")) return;
+  if (const char* words = SearchWaitWords(event.GetId()); words && WaitsForRunningSearch(words)) return;
   // A clicked tool has toggled itself and says so in the event; a menu item has toggled its mark.
   wxMenuItem* item = m_menuBar ? m_menuBar->FindItem(event.GetId()) : nullptr;
   if (m_toolBar && event.GetEventObject() == m_toolBar)

@@ -114,6 +114,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void RequestStopSearch();
   // While a search is busy: true, once a box has said the words of the key.
   bool SaysSearchWait(const char* wordsKey);
+  // The words of a command that waits for a running search; null for one that does not.
+  static const char* SearchWaitWords(int commandId);
 
   // ---- Dialogs ----
   // The options dialog is built once and kept; each showing refills it from the settings.

@@ -677,8 +677,8 @@ bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)>
   std::shared_ptr<SearchChannel> channel = m_channel;
   // Held by the worker as long as the scopes that point to them.
   std::shared_ptr<SearchStops> stops = m_stops;
-  // The search computes for the site as it is now, and its threads never read the program's: the
-  // site may move while it runs.
+  // The search computes for the site as it is at its Begin: its threads never read the program's
+  // site, whatever moves it meanwhile.
   const CObserver site = OptionsObserver();
   CSearchThread* thread =
       MakeThread(kind, [channel, kind, body = std::move(body), scopes, stops, headerLength, site]() mutable {

@@ -388,7 +388,7 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
          PressKey(WXK_ESCAPE);
          ended();
        },
-       wxID_OK, nullptr, [&] {
+       wxID_CANCEL, nullptr, [&] {
          EXPECT_GT(ephemerisRows, 0) << "Enter did not calculate";
          EXPECT_TRUE(openAfterEnter);
        }},

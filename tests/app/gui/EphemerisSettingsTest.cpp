@@ -83,10 +83,11 @@ TEST(EphemerisSettings, CloseStoresWhatTheFieldsShowEscapeAndTheCloseBoxStoreNot
       // The settings' next save (an OK elsewhere, the program's end) writes only what Close stored.
       ASSERT_TRUE(g_options->FlushIniFiles(&error)) << error;
       const std::string written = apptest::Describe(apptest::Written(before, apptest::ReadFiles(dir / "")));
-      if (e.stores)
+      if (e.stores) {
         EXPECT_NE(written.find("ephemeris.ini"), std::string::npos) << written;
-      else
+      } else {
         EXPECT_EQ(written, "");
+      }
     }
   }
 }

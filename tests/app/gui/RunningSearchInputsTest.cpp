@@ -120,14 +120,9 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
   o.SetObserverName("Home");
   g_mainFrame->SetSelectedSatellite(-1);
 
-  // Every pass of two days, whatever the Sun, the brightness and the elevation; the listing's threads
-  // wait in their first pass until the search is stopped: the commands come while it runs, however
-  // loaded the machine.
-  DateTimeFields start{};
-  start.year = 2024;
-  start.month = 4;
-  start.day = 10;
-  calctest::SetPassSearch(start, 2 * 1440, 0, 90, 99, false);
+  // The listing's threads wait in their first pass until the search is stopped: the commands come
+  // while it runs, however loaded the machine.
+  calctest::SetEveryPassOfTwoDays();
   CCalcPage* page = g_mainFrame->GetCalcPage();
   heldsearch::HeldListing listing;
   kvtest::Press(page, ID_BEGIN_PASSES);
@@ -201,7 +196,9 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
     EXPECT_EQ(Inputs::Now().Describe(), was.Describe());
     EXPECT_FALSE(o.Translate(c.words).empty());
     EXPECT_EQ(dir.boxes.size(), 1u) << "one box says why nothing happens";
-    if (!dir.boxes.empty()) EXPECT_EQ(dir.boxes[0].text, o.Translate(c.words));
+    if (!dir.boxes.empty()) {
+      EXPECT_EQ(dir.boxes[0].text, o.Translate(c.words));
+    }
     // Not in the status bar's field, which the search's progress writes several times a second.
     EXPECT_NE(g_mainFrame->GetFrameStatusText(1), o.Translate(c.words));
   }
