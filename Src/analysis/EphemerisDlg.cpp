@@ -182,8 +182,16 @@ void CEphemerisDlg::CreateControls() {
   top->Add(m_satIndex >= 0 ? CreateTablePanel() : CreateFilesPanel(), 1, wxEXPAND);
   top->Add(new wxButton(this, wxID_OK, TranslateKey("Common_close_btn")), 0, wxALIGN_RIGHT | wxALL, 2);
   SetSizerAndFit(top);
-  // Enter in a field calculates, as the user who typed a span expects; Escape is the one Close.
-  SetDialogKeys(this, m_satIndex >= 0 ? ID_EPH_CALC_TABLE : ID_EPH_CALC_FILES, wxID_OK);
+  // Enter in a field calculates, as the user who typed a span expects. Close stores the settings;
+  // Escape and the close box leave them as they were, as a Cancel would: the dialog ends with
+  // wxID_CANCEL, which the toolkit gives a dialog closed without a button of that identifier.
+  SetDialogKeys(this, m_satIndex >= 0 ? ID_EPH_CALC_TABLE : ID_EPH_CALC_FILES, wxID_NONE);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+      Close();
+    else
+      event.Skip();
+  });
 }
 
 // Both pages start with the date, the span settings of their own and the two elevation limits.

@@ -37,6 +37,7 @@
 #include "settings/FirmLayout.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
+#include "settings/SearchWait.h"
 #include "settings/StringVar.h"
 #include "mapview/MapPanel.h"
 #include "views/ChartView.h"
@@ -65,6 +66,7 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style), m_clockTimer(this) {
   g_mainFrame = this;
   SetViewHost(this);
+  SetSearchWaitCheck([this](const char* wordsKey) { return SaysSearchWait(wordsKey); });
   SetTitle(kProgramTitle);
   Freeze();
 
@@ -160,6 +162,7 @@ KestravonFrame::~KestravonFrame() {
   // objects in the reverse order of their creation: the satellite list and every open ini file are
   // written by their destructors.
   DeleteCoreObjects();
+  SetSearchWaitCheck(nullptr);
   if (GetViewHost() == this) SetViewHost(nullptr);
   g_mainFrame = nullptr;
 }
@@ -302,8 +305,23 @@ void KestravonFrame::SetCheckCommandHandler(int commandId, std::function<void(bo
   SetCommandHandler(commandId, [this, handler = std::move(handler)] { handler(m_commandChecked); });
 }
 
-bool KestravonFrame::ChangesSearchInputs(int commandId) {
-  return commandId == ID_OPTIONS || commandId == ID_SAT_DATABASE;
+const char* KestravonFrame::SearchWaitWords(int commandId) {
+  switch (commandId) {
+    case ID_OPTIONS: return "msgbox_options_wait";
+    case ID_SAT_DATABASE: return "msgbox_database_wait";
+    case ID_SAT_FILTER: return "msgbox_filter_wait";
+    default: return nullptr;
+  }
+}
+
+bool KestravonFrame::SaysSearchWait(const char* wordsKey) {
+  if (!IsSearchBusy()) return false;
+  // Over the window the user acts in (a measurement list beside this one, say), which has the
+  // keyboard back when the box goes.
+  wxWindow* focus = wxWindow::FindFocus();
+  wxWindow* over = focus ? wxGetTopLevelParent(focus) : nullptr;
+  ShowAppMessageBox(Tr(wordsKey), wxString(), wxOK | wxICON_INFORMATION, over ? over : this);
+  return true;
 }
 
 bool KestravonFrame::IsSearchBusy() const {
@@ -321,12 +339,7 @@ void KestravonFrame::RequestStopSearch() {
 void KestravonFrame::OnCommand(wxCommandEvent& event) {
   auto it = m_handlers.find(event.GetId());
   if (it == m_handlers.end()) return;
-  if (ChangesSearchInputs(event.GetId()) && IsSearchBusy()) {
-    // Many desktops sound no bell: the status bar says why nothing opens.
-    wxBell();
-    SetFrameStatusText(Tr(event.GetId() == ID_OPTIONS ? "status_options_wait" : "status_database_wait"), 1);
-    return;
-  }
+  if (const char* words = SearchWaitWords(event.GetId()); words && WaitsForRunningSearch(words)) return;
   // A clicked tool has toggled itself and says so in the event; a menu item has toggled its mark.
   wxMenuItem* item = m_menuBar ? m_menuBar->FindItem(event.GetId()) : nullptr;
   if (m_toolBar && event.GetEventObject() == m_toolBar)
@@ -747,12 +760,8 @@ void KestravonFrame::SetSatelliteLabels(bool on) {
 
 void KestravonFrame::GoToEvent(const CSearchEvent& event) {
   if (m_views.empty()) return;
-  if (IsSearchBusy()) {
-    // Many desktops sound no bell: the status bar says why the views do not move.
-    wxBell();
-    SetFrameStatusText(Tr("status_views_wait"), 1);
-    return;
-  }
+  // The event's site would become the program's under the search.
+  if (WaitsForRunningSearch("msgbox_views_wait")) return;
   m_startRealTimePending = false;
   if (IsTimeRunning()) StopTimeRun();
   m_shownEvent = std::make_unique<CSearchEvent>(event);
@@ -801,11 +810,8 @@ void KestravonFrame::GoToEvent(const CSearchEvent& event) {
 }
 
 void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
-  if (IsSearchBusy()) {
-    wxBell();
-    SetFrameStatusText(Tr("status_views_wait"), 1);
-    return;
-  }
+  // The station would become the program's site under the search.
+  if (WaitsForRunningSearch("msgbox_views_wait")) return;
   if (!record.stationFound) {
     if (record.stationNumber == -1)
       LogMessage(Tr("MeasDlg_st_error2"));

@@ -109,10 +109,13 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void ApplyCalcListStyle();
   void ForwardPageKey(wxKeyEvent& event);
   // A search is computing with the satellites, the propagator model and the observer: commands that
-  // change them are refused meanwhile; closing the window stops it.
+  // change them wait meanwhile (settings/SearchWait.h); closing the window stops it.
   bool IsSearchBusy() const;
   void RequestStopSearch();
-  static bool ChangesSearchInputs(int commandId);
+  // While a search is busy: true, once a box has said the words of the key.
+  bool SaysSearchWait(const char* wordsKey);
+  // The words of a command that waits for a running search; null for one that does not.
+  static const char* SearchWaitWords(int commandId);
 
   // ---- Dialogs ----
   // The options dialog is built once and kept; each showing refills it from the settings.

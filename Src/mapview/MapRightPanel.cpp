@@ -22,6 +22,7 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/Options.h"
+#include "settings/SearchWait.h"
 #include "settings/StringVar.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
@@ -455,13 +456,13 @@ void CMapRightPanel::OnShowInChart(wxCommandEvent&) {
 }
 
 void CMapRightPanel::OnAddToActive(wxCommandEvent&) {
-  if (m_menuRows.empty()) return;
+  if (m_menuRows.empty() || WaitsForRunningSearch("msgbox_activelist_wait")) return;
   AddToActive(m_menuRows);
   RefreshMap();
 }
 
 void CMapRightPanel::OnRemoveFromActive(wxCommandEvent&) {
-  if (m_menuRows.empty()) return;
+  if (m_menuRows.empty() || WaitsForRunningSearch("msgbox_activelist_wait")) return;
   RemoveFromActive(m_menuRows);
   RefreshMap();
 }

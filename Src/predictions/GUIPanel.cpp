@@ -21,6 +21,7 @@
 #include "settings/SettingControls.h"
 #include "core/SafeFormat.h"
 #include "predictions/GUIList.h"
+#include "predictions/SearchSite.h"
 #include "predictions/StarDlg.h"
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
@@ -676,10 +677,16 @@ bool CGUIPanel::StartWorker(SearchKind kind, std::function<void(SearchContext&)>
   std::shared_ptr<SearchChannel> channel = m_channel;
   // Held by the worker as long as the scopes that point to them.
   std::shared_ptr<SearchStops> stops = m_stops;
+  // The search computes for the site as it is at its Begin: its threads never read the program's
+  // site, whatever moves it meanwhile.
+  const CObserver site = OptionsObserver();
   CSearchThread* thread =
-      MakeThread(kind, [channel, kind, body = std::move(body), scopes, stops, headerLength]() mutable {
+      MakeThread(kind, [channel, kind, body = std::move(body), scopes, stops, headerLength, site]() mutable {
         SearchContext context(channel, kind, stops);
-        body(context);
+        {
+          SearchSiteScope scope(site);
+          body(context);
+        }
         // The page is given back only once the search has let go of the satellites: a Begin on the
         // idle page then never meets this search still holding them.
         scopes.clear();

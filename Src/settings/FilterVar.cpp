@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "settings/CustomVar.h"
+#include "settings/SearchWait.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
 
@@ -267,7 +268,7 @@ wxSizer* CTimeFilterVar::CreateRow(wxWindow* parent) {
 
 void CFilterEventHandler::OnButton(wxCommandEvent&) {
   auto factory = GetSatFilterDialogFactory();
-  if (!factory) return;
+  if (!factory || WaitsForRunningSearch("msgbox_filter_wait")) return;
   wxDialog* dlg = factory(m_parent);
   if (!dlg) return;
   PlaceCentred(dlg);

@@ -23,6 +23,7 @@
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
+#include "settings/SearchWait.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
@@ -79,6 +80,8 @@ void SetSatDialogFactory(SettingDialogFactory factory) { GetFactories().sat = st
 void ShowSatDatabaseDialog(wxWindow* parent) {
   const SettingDialogFactory& make = GetFactories().sat;
   if (!make || !g_options) return;
+  // Whichever button or command opens it: its lists are what a search computes with.
+  if (WaitsForRunningSearch("msgbox_database_wait")) return;
   COptions& o = *g_options;
   const wxPoint pos = o.SatDlgXPos && o.SatDlgYPos ? wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value)
                                                    : wxDefaultPosition;

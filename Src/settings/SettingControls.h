@@ -48,7 +48,8 @@ void SetStarDialogFactory(SettingDialogFactory factory);
 void SetSatDialogFactory(SettingDialogFactory factory);
 void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow* parent)> factory);
 // The satellite database dialog over `parent`, modally, at the place and size the settings hold (the
-// user's last), else centred over the main window; nothing until its maker is installed.
+// user's last), else centred over the main window; nothing until its maker is installed, nor while a
+// search runs (settings/SearchWait.h).
 void ShowSatDatabaseDialog(wxWindow* parent);
 // The click of a button bound to a variable of the given type code (the magnitude-limit tables,
 // the time ticks); owner is the window the button is in, for the dialog the action opens.

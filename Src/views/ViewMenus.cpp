@@ -41,6 +41,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/LangTable.h"
 #include "settings/Options.h"
+#include "settings/SearchWait.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
@@ -358,7 +359,7 @@ void CSatellitePanel::OnMenuCommand(wxCommandEvent& event) {
 
 void CSatellitePanel::OnMenuAddToActive(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0) return;
+  if (satellite < 0 || WaitsForRunningSearch("msgbox_activelist_wait")) return;
   // A member is not entered twice (the map's menu does not disable the item).
   if (!g_satDatabase->IsInCatalog(satellite)) g_satDatabase->AddToCatalog(satellite);
   ShowMessageBox(ViewCaption("msgbox_satadded"), wxString(), wxOK | wxICON_INFORMATION, this);
@@ -366,8 +367,9 @@ void CSatellitePanel::OnMenuAddToActive(wxCommandEvent& event) {
 
 void CSatellitePanel::OnMenuRemoveFromActive(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
+  if (satellite < 0 || WaitsForRunningSearch("msgbox_activelist_wait")) return;
   // Nothing removed, nothing to report.
-  if (satellite < 0 || !g_satDatabase->RemoveFromCatalog(satellite)) return;
+  if (!g_satDatabase->RemoveFromCatalog(satellite)) return;
   ShowMessageBox(ViewCaption("msgbox_satremoved"), wxString(), wxOK | wxICON_INFORMATION, this);
 }
 
@@ -514,7 +516,8 @@ void CSatellitePanel::OnMenuCalcMirror(wxCommandEvent& event) {
 
 void CSatellitePanel::OnMenuMirrors(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0) return;
+  // A flare search computes with the mirrors.
+  if (satellite < 0 || WaitsForRunningSearch("msgbox_mirrors_wait")) return;
   MirrorsDlg dialog(this, satellite, GetFrameTime());
   PlaceCentred(&dialog);
   if (ShowModalDialog(dialog) != kDialogOk) return;

@@ -388,7 +388,7 @@ TEST_F(DialogKeys, EnterInAOneLineFieldPressesTheDialogsOkOrItsMainAction) {
          PressKey(WXK_ESCAPE);
          ended();
        },
-       wxID_OK, nullptr, [&] {
+       wxID_CANCEL, nullptr, [&] {
          EXPECT_GT(ephemerisRows, 0) << "Enter did not calculate";
          EXPECT_TRUE(openAfterEnter);
        }},
@@ -1279,7 +1279,6 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
     Find next, previous;
     const char* typed;  // into the row's last cell before its Tab, null where that cell takes nothing
     std::function<void(wxDialog*)> fill = nullptr;  // gives the table its rows where it opens without
-    bool keepsSettings = false;  // stores the settings it was given at any close
   };
   const Row rows[] = {
       {"frequencies", [&] {
@@ -1321,8 +1320,7 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
          ephemeris->GetDuration()->GetTextCtrl()->ChangeValue("30");
          ephemeris->GetDuration()->GetUnitChoice()->SetSelection(0);
          ephemeris->CalcTable();
-       },
-       true},
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1385,9 +1383,7 @@ TEST_F(DialogKeys, TabGoesAlongATablesRowAndFromItsEndsToTheDialogsNextAndPrevio
       EXPECT_EQ(kept, row.typed) << "what was typed into the last cell";
     }
     FlushSettings();
-    if (!row.keepsSettings) {
-      EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "written by a dialog closed with Escape";
-    }
+    EXPECT_EQ(Changed(before, ReadFiles(Root())), "") << "written by a dialog closed with Escape";
     EXPECT_EQ(errors, "");
   }
 }

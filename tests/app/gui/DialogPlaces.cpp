@@ -41,9 +41,7 @@
 #include "views/ViewCommands.h"
 
 namespace apptest {
-namespace {
 
-// Selects the satellite's row alone in the list and right-clicks it, as the user does.
 void RightClickRow(CSatList* list, int satellite) {
   long row = -1;
   for (long i = 0; i < list->GetItemCount(); ++i) {
@@ -57,8 +55,6 @@ void RightClickRow(CSatList* list, int satellite) {
   click.m_itemIndex = row;
   list->GetEventHandler()->ProcessEvent(click);
 }
-
-}  // namespace
 
 DialogPlaces::DialogPlaces() {
   const int iss = SatelliteIndex(25544);

@@ -16,7 +16,12 @@
 #include "astro/Planet.h"
 #include "observations/Measurement.h"
 
+class CSatList;
+
 namespace apptest {
+
+// Selects the satellite's row alone in the list and right-clicks it, as the user does.
+void RightClickRow(CSatList* list, int satellite);
 
 struct DialogPlace {
   std::string place;  // where the user is: "map list", "sky pop-up", "main menu", ...

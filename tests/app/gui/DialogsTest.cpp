@@ -445,17 +445,16 @@ TEST_F(OptionsDialog, EveryRefusedFieldIsNamedByACaptionTheDialogShows) {
         << "\"" << lines[i] << "\" is no caption of the dialog";
 }
 
-// The bell alone goes unheard on many desktops: the commands that wait for a running search say so
-// in the status bar, and open nothing.
-TEST_F(OptionsDialog, DuringASearchOptionsAndTheDatabaseSayInTheStatusBarThatTheyWait) {
+// The commands that wait for a running search say so in a box, and open nothing.
+TEST_F(OptionsDialog, DuringASearchOptionsAndTheDatabaseSayInABoxThatTheyWait) {
   ASSERT_TRUE(g_satDatabase->BeginSearch());
   const struct {
     int command;
     const char* said;
-  } cases[] = {{ID_OPTIONS, "status_options_wait"}, {ID_SAT_DATABASE, "status_database_wait"}};
+  } cases[] = {{ID_OPTIONS, "msgbox_options_wait"}, {ID_SAT_DATABASE, "msgbox_database_wait"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
-    g_mainFrame->SetFrameStatusText(wxString(), 1);
+    dir.boxes.clear();
     bool opened = false;
     {
       kvtest::WhileOpen act([&opened](wxDialog*) { opened = true; });
@@ -463,7 +462,8 @@ TEST_F(OptionsDialog, DuringASearchOptionsAndTheDatabaseSayInTheStatusBarThatThe
     }
     EXPECT_FALSE(opened);
     EXPECT_FALSE(o->Translate(c.said).empty());
-    EXPECT_EQ(g_mainFrame->GetFrameStatusText(1), o->Translate(c.said));
+    ASSERT_EQ(dir.boxes.size(), 1u);
+    EXPECT_EQ(dir.boxes[0].text, o->Translate(c.said));
   }
   g_satDatabase->EndSearch();
 }

@@ -233,13 +233,14 @@ TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {
   // A search reads the observer: showing an event meanwhile would move it under the search.
   AddViews();
   ASSERT_TRUE(g_satDatabase->BeginSearch());
-  g_mainFrame->SetFrameStatusText(wxString(), 1);
+  dir.boxes.clear();
   g_mainFrame->GoToEvent(*MakePass(7));
   unchanged("search running");
   for (RecordingView* view : {sky, chart, map}) EXPECT_TRUE(view->calls.empty());
-  // The bell alone goes unheard on many desktops: the status bar says why nothing moved.
-  EXPECT_FALSE(g_options->Translate("status_views_wait").empty());
-  EXPECT_EQ(g_mainFrame->GetFrameStatusText(1), g_options->Translate("status_views_wait"));
+  // A box says why nothing moved (the search's progress would cover words in the status bar).
+  EXPECT_FALSE(g_options->Translate("msgbox_views_wait").empty());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("msgbox_views_wait"));
   g_satDatabase->EndSearch();
 
   g_mainFrame->GoToEvent(*MakePass(7));

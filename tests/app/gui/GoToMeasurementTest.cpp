@@ -195,13 +195,13 @@ TEST_F(GoToMeasurement, APlaceBelowTheHorizonIsLoggedAfterTheObserverAndClockMov
 TEST_F(GoToMeasurement, NothingChangesWhileASearchRuns) {
   const Place place = AtHourAngle(kLeiden, kJd, 20, 35);
   ASSERT_TRUE(g_satDatabase->BeginSearch());
-  g_mainFrame->SetFrameStatusText(wxString(), 1);
   g_mainFrame->GoToMeasurement(Measured(kLeiden.number, &kLeiden, place));
   g_mainFrame->GoToMeasurement(Measured(4711, nullptr, place));
   ExpectObserverUntouched("search running");
   EXPECT_EQ(LogText(), "");
-  // The bell alone goes unheard on many desktops: the status bar says why nothing moved.
-  EXPECT_EQ(g_mainFrame->GetFrameStatusText(1), g_options->Translate("status_views_wait"));
+  // Each time a box says why nothing moved.
+  ASSERT_EQ(dir.boxes.size(), 2u);
+  for (const auto& box : dir.boxes) EXPECT_EQ(box.text, g_options->Translate("msgbox_views_wait"));
   g_satDatabase->EndSearch();
 
   g_mainFrame->GoToMeasurement(Measured(kLeiden.number, &kLeiden, place));

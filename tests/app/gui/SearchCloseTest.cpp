@@ -19,12 +19,7 @@ TEST(SearchClose, ClosingTheWindowDuringAListingQuitsAfterThePiecesInHand) {
   apptest::SetIniField(dir / "Ini/satellites.ini", "LoadTles", "value", "gpredict.txt");
   ASSERT_TRUE(dir.Start());
   ASSERT_GT(g_satDatabase->GetSatCount(), 500);
-  // Every pass of two days, whatever the Sun, the brightness and the elevation: a long listing.
-  DateTimeFields start{};
-  start.year = 2024;
-  start.month = 4;
-  start.day = 10;
-  calctest::SetPassSearch(start, 2 * 1440, 0, 90, 99, false);
+  calctest::SetEveryPassOfTwoDays();
   CGUIPanel* page = g_mainFrame->GetCalcPage();
   // The listing's threads wait in their first pass until the search is stopped: the close is sure to
   // come while the listing runs, however loaded the machine.

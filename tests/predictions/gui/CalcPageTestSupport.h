@@ -115,6 +115,16 @@ inline void SetPassSearch(const DateTimeFields& start, double minutes, double sa
   o.PassTimeWindow->ToControl();
 }
 
+// Every pass of two days from 10 April 2024, whatever the Sun, the brightness and the elevation: a
+// long listing.
+inline void SetEveryPassOfTwoDays() {
+  DateTimeFields start{};
+  start.year = 2024;
+  start.month = 4;
+  start.day = 10;
+  SetPassSearch(start, 2 * 1440, 0, 90, 99, false);
+}
+
 // A frame holding the page in a notebook, as the main window does.
 class PageWindow {
  public:

@@ -754,6 +754,42 @@ TEST(SearchStop, AStopWhileFindingListsThePassesFoundBeforeIt) {
   EXPECT_GT(whole.size(), 10 * stopped.size());
 }
 
+// A pass search computes for the site it began with: the program's site moved while it finds its
+// passes (held after the first satellite) and while it goes on changes neither what it lists nor the
+// site its passes carry. Its threads read the site taken at Begin, never the program's (the run under
+// ThreadSanitizer checks that no read meets the moves).
+TEST(PassSearch, ASearchComputesForTheSiteItBeganWithWhereverTheProgramsSiteMovesMeanwhile) {
+  PassSearchPage t("synthetic.txt", Synthetic(300));
+  t.Settings(2024, 4, 10, 0, 1440, 0, 90);
+  CGUIPanel* page = t.page();
+  auto described = [](const std::vector<const CSearchEvent*>& events) {
+    std::vector<std::string> out;
+    for (const CSearchEvent* e : events)
+      out.push_back(wxString::Format("%d %.8f %.8f %.3f %.8f at %g %g %g", e->satellite, e->rise, e->set, e->maxElevation, e->culminationJd,
+                                     e->GetObserverLatitude(), e->GetObserverLongitude(), e->GetObserverHeight())
+                        .ToStdString());
+    return out;
+  };
+  const std::vector<std::string> undisturbed = described(RunSearch(t, ID_BEGIN_PASSES, false));
+  ASSERT_GT(undisturbed.size(), 100u);
+
+  const int before = page->GetList()->GetLineCount();
+  {
+    heldsearch::HeldFinding finding;
+    t.ClickBegin();
+    ASSERT_TRUE(RunUntil([&] { return finding.reached.load(); }, 120000));
+    g_options->MoveObserver(-33.9, 151.2, 40.0);
+    finding.Release();
+    g_options->MoveObserver(35.0, -100.0, 0.0);
+    ASSERT_TRUE(RunUntil([&] { return !page->IsBusy(); }, 120000));
+  }
+  std::vector<const CSearchEvent*> moved;
+  for (int i = before; i < page->GetList()->GetLineCount(); ++i)
+    if (auto* line = static_cast<CGUIListLine*>(page->GetList()->Model().GetItemAt(i)); line->event)
+      moved.push_back(line->event.get());
+  EXPECT_EQ(described(moved), undisturbed);
+}
+
 // A search over no time lists no satellite, even those up at that instant; over one minute it lists them.
 TEST(PassSearch, ASpanOfNoLengthListsNothingAndFindsNone) {
   PassSearchPage t("synthetic.txt", Synthetic(800));
