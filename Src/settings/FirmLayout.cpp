@@ -86,26 +86,20 @@ int ScrollBarThickness(const wxWindow& scrolled, int orientation) {
 }  // namespace
 
 wxSize ScrollBarsLeastSize(const wxWindow& scrolled) {
-  // Least length and thickness of the sideways and the upright bar.
-  int length[2] = {0, 0}, thickness[2] = {0, 0};
+  // Least length of the sideways and the upright bar.
+  int length[2] = {0, 0};
   if (GTK_IS_SCROLLED_WINDOW(scrolled.GetHandle())) {
     GtkScrolledWindow* window = GTK_SCROLLED_WINDOW(scrolled.GetHandle());
     int natural = 0;
-    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(window)) {
+    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(window))
       gtk_widget_get_preferred_width(sideways, &length[0], &natural);
-      gtk_widget_get_preferred_height(sideways, &natural, &thickness[0]);
-    }
-    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(window)) {
+    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(window))
       gtk_widget_get_preferred_height(upright, &length[1], &natural);
-      gtk_widget_get_preferred_width(upright, &natural, &thickness[1]);
-    }
   }
-  wxWindow* metrics = const_cast<wxWindow*>(&scrolled);
-  if (length[0] <= 0) length[0] = 3 * wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, metrics);
-  if (length[1] <= 0) length[1] = 3 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y, metrics);
-  if (thickness[0] <= 0) thickness[0] = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, metrics);
-  if (thickness[1] <= 0) thickness[1] = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, metrics);
-  return wxSize(std::max(0, length[0]) + std::max(0, thickness[1]), std::max(0, length[1]) + std::max(0, thickness[0]));
+  if (length[0] <= 0) length[0] = 3 * std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, &scrolled));
+  if (length[1] <= 0) length[1] = 3 * std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y, &scrolled));
+  return wxSize(length[0] + ScrollBarThickness(scrolled, wxVERTICAL),
+                length[1] + ScrollBarThickness(scrolled, wxHORIZONTAL));
 }
 
 int CSideScrollPanel::GetScrollBarHeight() const { return ScrollBarThickness(*this, wxHORIZONTAL); }
