@@ -350,9 +350,17 @@ TEST_F(NetbookScreen, TheSatelliteFindSatelliteCentredOpensItsMenuWithoutAWarnin
   SatCalcResult under{};
   ASSERT_TRUE(g_satDatabase->CalcSatAt(iss, t, kCalcSubPoint, &under));
   apptest::PlaceObserver(under.latitude, Normalize180(under.longitude), 0.0);
+  // The first showing of a view starts the clock: stopped again, so that the time stays.
+  g_mainFrame->StopTimeRun();
   sky->ResetSatellites();
   g_mainFrame->SetTimeAndRedraw(t);
-  apptest::RunEventLoopFor(100);
+  const auto stationUp = [&] {
+    const SatViewRecord* records = sky->GetSatRecords();
+    for (int i = 0; records && i < sky->GetCandidateCount(); ++i)
+      if (records[i].satIndex == iss && records[i].altitude > 0.0) return true;
+    return false;
+  };
+  ASSERT_TRUE(kvtest::WaitUntil(stationUp)) << "the station is not up in the sky view";
 
   kvtest::ErrorOutput errors;
   int found = -1;
