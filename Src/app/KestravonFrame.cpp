@@ -509,7 +509,7 @@ void KestravonFrame::SetFrameStatusText(const wxString& text, int field) {
 
 void KestravonFrame::FitStatusFields() {
   // The first field (a position under the mouse) gives up the room its text does not use, down to
-  // none, so the selected satellite's line in the middle field is shown whole where it can be.
+  // its borders, so the selected satellite's line in the middle field is shown whole where it can be.
   constexpr int kPadding = 16;
   wxStatusBar* bar = GetStatusBar();
   if (!bar || bar->GetFieldsCount() != 3) return;
@@ -517,8 +517,15 @@ void KestravonFrame::FitStatusFields() {
     const wxString text = bar->GetStatusText(field);
     return text.empty() ? 0 : bar->GetTextExtent(text).x + kPadding;
   };
-  const int room = bar->GetClientSize().x - m_statusTimeWidth - needs(1);
-  const int first = std::max(std::min(kStatusFirstWidth, room), std::min(kStatusFirstWidth, needs(0)));
+  const int width = bar->GetClientSize().x;
+  const int room = width - m_statusTimeWidth - needs(1);
+  int first = std::max(std::min(kStatusFirstWidth, room), std::min(kStatusFirstWidth, needs(0)));
+  // No field is narrower than the bar's borders round its text (the middle one too, where the bar has
+  // room for that): the bar repaints the inside of a field at each new text, and a narrower field's
+  // inside has a negative width.
+  const int least = 2 * bar->GetBorderX();
+  if (const int rest = width - m_statusTimeWidth - least; rest >= least) first = std::min(first, rest);
+  first = std::max(first, least);
   if (first == m_statusFirstWidth) return;
   m_statusFirstWidth = first;
   const int widths[3] = {first, -1, m_statusTimeWidth};

@@ -132,7 +132,7 @@ void CMapDraw::Draw(wxDC& dc) {
   if (m_layer.IsOk() && m_width > 0 && m_height > 0) {
     wxMemoryDC layer(m_layer);
     // Window column margin + i shows layer column (i + c) modulo W.
-    const int c = std::min(std::max(RoundHalfUp(m_scroll / 360.0 * m_width), 0), m_width);
+    const int c = MapColumn(m_scroll, m_width);
     dc.Blit(kMargin, kMargin, m_width - c, m_height, &layer, c, 0);
     if (c > 0) dc.Blit(kMargin + m_width - c, kMargin, c, m_height, &layer, 0, 0);
   }
@@ -264,8 +264,7 @@ void CMapDraw::DrawLabels(wxDC& dc) {
   }
   for (size_t i = 0; i < m_longitudeLabels.size(); ++i) {
     const Label& label = m_longitudeLabels[i];
-    const int c = RoundHalfUp(Normalize360(30.0 * i - m_scroll) / 360.0 * m_width);
-    if (c < 0 || c > m_width) continue;
+    const int c = MapColumn(30.0 * i - m_scroll, m_width);
     dc.DrawText(label.text, static_cast<int>(kMargin + c - label.width / 2.0),
                 static_cast<int>((kMargin - label.height) / 2.0));
   }

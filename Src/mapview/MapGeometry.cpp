@@ -79,6 +79,13 @@ double MapScrolled(double scroll, int dx, int width) {
   return moved >= 360.0 ? 0.0 : moved;
 }
 
+int MapColumn(double degrees, int width) {
+  if (width <= 0) return 0;
+  // Normalize360 gives 360 itself for an angle a hair below 0.
+  const int column = RoundHalfUp(Normalize360(degrees) * kOver360 * width);
+  return column >= width ? column - width : std::max(column, 0);
+}
+
 void SplitAtSeam(int px, int py, int x, int y, int width, const MapLineSink& line) {
   Split(px, py, x, y, width, line, [](int v) { return v; });
 }

@@ -27,6 +27,11 @@ bool MapPixelToLatLon(int x, int y, int width, int height, double scroll, double
 // The scroll offset (degrees, [0, 360)) after a drag of dx pixels; a drag to the right moves the map
 // content to the right. Unchanged for a map without width.
 double MapScrolled(double scroll, int dx, int width);
+// The column (0 .. W - 1) that lies `degrees` east of column 0, rounded half up: the scroll's column
+// at the map's left edge, or a meridian's on the scrolled map. Both edges are one meridian, so an
+// angle that rounds to the right edge (a scroll a hair short of 360 after many small drags) is
+// column 0: a painter handed W - column as a width never gets 0. Always 0 for a map without width.
+int MapColumn(double degrees, int width);
 
 // A track segment from (px, py) to (x, y): one line, or, when the points lie more than half the
 // width apart, two lines that meet the right and left edges at the same interpolated height.

@@ -1,10 +1,8 @@
 #include "mapview/MapRightPanel.h"
 
-#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -109,8 +107,11 @@ CSatList* CMapRightPanel::CreateList(wxWindow* parent, int id) {
       new CSatList(parent, id, false, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxVSCROLL);
   list->CreateColumns(ColumnKeys());
   // A list scrolls to its rows and columns itself: its least size is not all of them (the toolkit's
-  // best size is every column side by side), or the panel would scroll to a list it could show.
-  list->SetMinSize(wxSize(kFindWidth, (kLeastListRows + 1) * list->GetCharHeight() * 3 / 2));
+  // best size is every column side by side), or the panel would scroll to a list it could show. It
+  // keeps room for its own scroll bars whole, which a list of a few rows and wide columns shows both.
+  wxSize least(kFindWidth, (kLeastListRows + 1) * list->GetCharHeight() * 3 / 2);
+  least.IncTo(ScrollBarsLeastSize(*list));
+  list->SetMinSize(least);
   return list;
 }
 
@@ -154,27 +155,7 @@ void CMapRightPanel::CreateControls() {
   if (g_options && g_options->SatsSrcEarth) g_options->SatsSrcEarth->ToControl();
 }
 
-wxSize CMapRightPanel::GetLeastSize() const {
-  // Least length and thickness of the sideways and the upright bar.
-  int length[2] = {0, 0}, thickness[2] = {0, 0};
-  if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
-    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(GetHandle());
-    int natural = 0;
-    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(scrolled)) {
-      gtk_widget_get_preferred_width(sideways, &length[0], &natural);
-      gtk_widget_get_preferred_height(sideways, &natural, &thickness[0]);
-    }
-    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(scrolled)) {
-      gtk_widget_get_preferred_height(upright, &length[1], &natural);
-      gtk_widget_get_preferred_width(upright, &natural, &thickness[1]);
-    }
-  }
-  if (length[0] <= 0) length[0] = 3 * wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this);
-  if (length[1] <= 0) length[1] = 3 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y, this);
-  if (thickness[0] <= 0) thickness[0] = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
-  if (thickness[1] <= 0) thickness[1] = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-  return wxSize(std::max(0, length[0]) + std::max(0, thickness[1]), std::max(0, length[1]) + std::max(0, thickness[0]));
-}
+wxSize CMapRightPanel::GetLeastSize() const { return ScrollBarsLeastSize(*this); }
 
 // ---- The lists ----
 

@@ -85,6 +85,23 @@ int ScrollBarThickness(const wxWindow& scrolled, int orientation) {
 }
 }  // namespace
 
+wxSize ScrollBarsLeastSize(const wxWindow& scrolled) {
+  // Least length of the sideways and the upright bar.
+  int length[2] = {0, 0};
+  if (GTK_IS_SCROLLED_WINDOW(scrolled.GetHandle())) {
+    GtkScrolledWindow* window = GTK_SCROLLED_WINDOW(scrolled.GetHandle());
+    int natural = 0;
+    if (GtkWidget* sideways = gtk_scrolled_window_get_hscrollbar(window))
+      gtk_widget_get_preferred_width(sideways, &length[0], &natural);
+    if (GtkWidget* upright = gtk_scrolled_window_get_vscrollbar(window))
+      gtk_widget_get_preferred_height(upright, &length[1], &natural);
+  }
+  if (length[0] <= 0) length[0] = 3 * std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, &scrolled));
+  if (length[1] <= 0) length[1] = 3 * std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y, &scrolled));
+  return wxSize(length[0] + ScrollBarThickness(scrolled, wxVERTICAL),
+                length[1] + ScrollBarThickness(scrolled, wxHORIZONTAL));
+}
+
 int CSideScrollPanel::GetScrollBarHeight() const { return ScrollBarThickness(*this, wxHORIZONTAL); }
 
 void CSideScrollPanel::FitContents() {

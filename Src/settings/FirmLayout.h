@@ -39,6 +39,12 @@ void KeepRoomForContents(wxTopLevelWindow& window, const wxSize& wanted = wxSize
 // the pointer moves over them, so nothing would tell that the contents go on.
 void KeepScrollBarsBesideContents(wxWindow& scrolled);
 
+// The least size at which a scrolled window draws its scroll bars whole (pixels): each bar's least
+// length beside the other bar's thickness. Laid out smaller, the toolkit squeezes a bar below its
+// least length and warns on the error output; a list with more rows and columns than it shows has
+// both bars.
+wxSize ScrollBarsLeastSize(const wxWindow& scrolled);
+
 // A plain panel that lays its sizer out firmly.
 class CFirmPanel : public wxPanel {
  public:

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "astro/AngleMath.h"
@@ -93,6 +94,47 @@ TEST(MapProjection, DraggingScrollsWithoutEndAndAMapWithoutWidthStaysPut) {
     EXPECT_LT(s, 360.0);
   }
   EXPECT_DOUBLE_EQ(MapScrolled(42.0, 100, 0), 42.0);
+}
+
+// Drags in many small steps leave the scroll a hair off the whole turn it would be in exact
+// arithmetic; the column shown at the map's left edge is still the one the pointer's travel put
+// there, and never the right edge itself (which would leave the painter a strip of no width).
+// Drags are (travel in pixels, motions); the column of a travel t is -t modulo W.
+TEST(MapProjection, TheLeftEdgeShowsTheColumnTheTravelPutThereWhateverTheMotions) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> drags;
+  } cases[] = {
+      {"out in 100 one-pixel motions, back in one", {{100, 100}, {-100, 1}}},
+      {"out in 100 one-pixel motions, back in ten", {{100, 100}, {-100, 10}}},
+      {"out in one, back in 100 one-pixel motions", {{100, 1}, {-100, 100}}},
+      {"round the seam three times and back", {{600, 100}, {600, 100}, {600, 100}, {-900, 1}, {-900, 1}}},
+      {"westward over the seam in small steps", {{-7, 7}, {-300, 300}, {307, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every width from a netbook's map to a large screen's: the drift differs with each.
+    for (int width = 600; width <= 1900; ++width) {
+      double scroll = 0.0;
+      int travel = 0;
+      for (const auto& [pixels, motions] : c.drags) {
+        for (int i = 1; i <= motions; ++i)
+          scroll = MapScrolled(scroll, pixels * i / motions - pixels * (i - 1) / motions, width);
+        travel += pixels;
+      }
+      const int column = MapColumn(scroll, width);
+      ASSERT_EQ(column, ((-travel) % width + width) % width) << "width " << width << ", scroll " << scroll;
+    }
+  }
+  // Meridians on the scrolled map: the right edge is the left one; an unscrolled or empty map
+  // starts at column 0.
+  EXPECT_EQ(MapColumn(360.0 - 1e-12, W), 0);
+  EXPECT_EQ(MapColumn(-1e-15, W), 0);
+  EXPECT_EQ(MapColumn(-0.3, W), W - 1);  // more than half a pixel west: the last column
+  EXPECT_EQ(MapColumn(-0.25, W), 0);     // half a pixel west rounds up to the right edge, the left one
+  EXPECT_EQ(MapColumn(90.0, W), W / 4);
+  EXPECT_EQ(MapColumn(450.0, W), W / 4);
+  EXPECT_EQ(MapColumn(123.0, 0), 0);
 }
 
 TEST(MapSeam, ASegmentOverTheDatelineMeetsBothEdgesAtOneHeight) {

@@ -110,14 +110,27 @@ void MovePointerOff(const wxRect& window) {
 }  // namespace
 
 wxColour ScreenColour(wxWindow* window, const wxPoint& point) {
+  const wxImage pixel = ScreenPicture(window, wxRect(point, wxSize(1, 1)));
+  return pixel.IsOk() ? wxColour(pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0)) : wxColour();
+}
+
+wxImage ScreenPicture(wxWindow* window, const wxRect& area) {
   window->Update();
-  const wxPoint p = window->ClientToScreen(point);
-  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, 1, 1);
-  if (!pixel) return wxColour();
-  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
-  wxColour c(rgb[0], rgb[1], rgb[2]);
-  g_object_unref(pixel);
-  return c;
+  const wxPoint p = window->ClientToScreen(area.GetPosition());
+  GdkPixbuf* pixels =
+      gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, area.GetWidth(), area.GetHeight());
+  if (!pixels) return wxImage();
+  const int w = gdk_pixbuf_get_width(pixels), h = gdk_pixbuf_get_height(pixels);
+  const int stride = gdk_pixbuf_get_rowstride(pixels), step = gdk_pixbuf_get_n_channels(pixels);
+  const guchar* data = gdk_pixbuf_get_pixels(pixels);
+  wxImage picture(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const guchar* rgb = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * step;
+      picture.SetRGB(x, y, rgb[0], rgb[1], rgb[2]);
+    }
+  g_object_unref(pixels);
+  return picture;
 }
 
 std::string ScreenshotDir() {

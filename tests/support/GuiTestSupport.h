@@ -4,6 +4,7 @@
 #include <wx/debug.h>
 #include <wx/colour.h>
 #include <wx/event.h>
+#include <wx/image.h>
 #include <wx/log.h>
 
 #include <string>
@@ -23,6 +24,9 @@ void SetCheckBox(wxCheckBox* box, bool on);
 
 // The colour on the screen at a point of a window's client area, after the window has painted.
 wxColour ScreenColour(wxWindow* window, const wxPoint& point);
+// What the screen shows of a rectangle of a window's client area, after the window has painted; not
+// Ok when the rectangle is not on the screen.
+wxImage ScreenPicture(wxWindow* window, const wxRect& area);
 
 // The folder named by KV_SCREENSHOT_DIR; empty when no pictures are asked for.
 std::string ScreenshotDir();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GuiWait.h"
 
@@ -152,6 +153,20 @@ class AnswerNextBox : public wxModalDialogHook, private wxTimer {
   bool m_presented = false;
 };
 
+// The pop-up menu GTK shows now, with the pointer and keyboard grabbed; null while none is up.
+inline GtkWidget* ShownPopupMenu() {
+  GtkWidget* menu = gtk_grab_get_current();
+  return menu && GTK_IS_MENU(menu) && gtk_widget_get_mapped(menu) ? menu : nullptr;
+}
+
+// The label of a pop-up menu's item as the user reads it (no mnemonic marks); empty for a separator.
+inline wxString MenuItemLabel(GtkWidget* item) {
+  const char* text = GTK_IS_MENU_ITEM(item) ? gtk_menu_item_get_label(GTK_MENU_ITEM(item)) : nullptr;
+  wxString shown = wxString::FromUTF8(text ? text : "");
+  shown.Replace("_", "");
+  return shown;
+}
+
 // Chooses the item with that label in the next pop-up menu GTK shows while the object lives, as a
 // click on the item does. The menu is the program's own, shown as for the user: its command runs
 // as it runs for him, where tests that answer a menu in its place would not see what the menu
@@ -164,15 +179,12 @@ class ChooseInNextPopup : private wxTimer {
 
  private:
   void Notify() override {
-    GtkWidget* menu = gtk_grab_get_current();
-    if (!menu || !GTK_IS_MENU(menu) || !gtk_widget_get_mapped(menu)) return;
+    GtkWidget* menu = ShownPopupMenu();
+    if (!menu) return;
     GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
     for (GList* i = items; i && !chosen; i = i->next) {
       GtkWidget* item = GTK_WIDGET(i->data);
-      const char* text = GTK_IS_MENU_ITEM(item) ? gtk_menu_item_get_label(GTK_MENU_ITEM(item)) : nullptr;
-      wxString shown = wxString::FromUTF8(text ? text : "");
-      shown.Replace("_", "");
-      if (shown != m_label) continue;
+      if (MenuItemLabel(item) != m_label) continue;
       Stop();
       chosen = true;
       gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu), item, TRUE);
@@ -180,6 +192,28 @@ class ChooseInNextPopup : private wxTimer {
     g_list_free(items);
   }
   wxString m_label;
+};
+
+// Notes the items of the next pop-up menu GTK shows while the object lives and closes it with Escape,
+// as the user leaves a menu he only looked at.
+class EscapeNextPopup : private wxTimer {
+ public:
+  EscapeNextPopup() { Start(10); }
+  ~EscapeNextPopup() override { Stop(); }
+  std::vector<wxString> labels;  // empty until the menu came
+  bool ended = false;
+
+ private:
+  void Notify() override {
+    GtkWidget* menu = ShownPopupMenu();
+    if (!menu) return;
+    Stop();
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* i = items; i; i = i->next) labels.push_back(MenuItemLabel(GTK_WIDGET(i->data)));
+    g_list_free(items);
+    PressKey(WXK_ESCAPE);
+    ended = true;
+  }
 };
 
 }  // namespace kvtest

@@ -11,6 +11,7 @@
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -29,21 +31,29 @@
 #include "GuiWait.h"
 #include "KeyboardSupport.h"
 #include "LayoutCheck.h"
+#include "TestSupport.h"
 #include "ViewPages.h"
 #include "analysis/ElementsChartDlg.h"
 #include "app/CalcPage.h"
 #include "app/CommandIds.h"
+#include "app/FindSatDlg.h"
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
 #include "app/TimeSliderDlg.h"
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
 #include "app/ToolBar.h"
+#include "astro/AngleMath.h"
 #include "core/AngleConstants.h"
+#include "core/JulianDate.h"
+#include "mapview/MapPanel.h"
+#include "mapview/MapRightPanel.h"
 #include "platform/sowin/SoWinRenderArea.h"
 #include "predictions/GUIList.h"
 #include "predictions/PassSearch.h"
 #include "predictions/TableColumns.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/Satellite.h"
 #include "settings/FirmLayout.h"
 #include "settings/CustomVar.h"
 #include "settings/IntVar.h"
@@ -230,6 +240,164 @@ void ExpectEveryDialogOnTheScreenOptionsWithoutAWarning() {
 
 TEST_F(NetbookScreen, EveryDialogLiesOnTheScreenAndOptionsOpensWithoutAWarning) {
   ExpectEveryDialogOnTheScreenOptionsWithoutAWarning();
+}
+
+// ---- Nothing on the error output ----
+
+// Starts as the user makes them, each with nothing on the error output until its page has come and
+// been laid out: on each page the settings may start on, with satellites in the active list (a list
+// of a few rows and wide columns shows both its scroll bars) and without.
+TEST_F(NetbookScreen, StartsOnEveryPageWithAndWithoutActiveSatellitesWriteNothing) {
+  const struct {
+    const char* name;
+    int page;  // InitPage: 1 calculations, 2 sky, 3 chart, 4 map
+    bool active;
+  } starts[] = {
+      {"calculations page, two active satellites", 1, true}, {"sky page, two active satellites", 2, true},
+      {"chart page, two active satellites", 3, true},        {"map page, two active satellites", 4, true},
+      {"chart page, no active satellite", 3, false},         {"map page, no active satellite", 4, false},
+  };
+  const std::string header = "#[norad number] [filename] [element] [epoch]\n";
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.name);
+    dir.Close();
+    ASSERT_TRUE(kvtest::WriteFile(dir / "Data/satellites.dat",
+                                  header + (start.active ? "25544 | visual.txt | 999 | 18020.89808844\n"
+                                                           "20580 | visual.txt | 999 | 18020.43993022\n"
+                                                         : "")));
+    apptest::SetIniField(dir / "Ini/common.ini", "InitPage", "value2", std::to_string(start.page));
+    kvtest::ErrorOutput errors;
+    ASSERT_TRUE(dir.Start());
+    g_mainFrame->StopTimeRun();
+    ASSERT_TRUE(Settled(true));
+    wxNotebook* book = g_mainFrame->GetNotebook();
+    ASSERT_EQ(book->GetSelection(), start.page - 1);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return book->GetCurrentPage()->IsShownOnScreen(); }));
+    apptest::RunEventLoopFor(300);
+    CMapPanel* map = g_mainFrame->GetMapView();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetRightPanel()->GetActiveList()->GetAllItemCount(), start.active ? 2 : 0);
+    EXPECT_EQ(errors.Text(), "");
+  }
+}
+
+// The status bar's fields keep an inside of their own whatever their texts (the bar repaints that
+// inside at every new text): the place under the pointer written, changed and cleared beside a
+// satellite's line shorter than the bar has room for, about as long and far longer.
+TEST_F(NetbookScreen, EveryStatusFieldKeepsItsInsideWhateverItsTexts) {
+  wxStatusBar* bar = g_mainFrame->GetStatusBar();
+  const int width = bar->GetClientSize().x;
+  const wxString part =
+      wxString::FromUTF8("GPS BIIR-12 (PRN 23) (28361)  El: 44.0\u00b0  Az: 62.2\u00b0  Range: 22099 km  ");
+  kvtest::ErrorOutput errors;
+  for (const int pixels : {width / 3, width - 250, width - 150, width, 2 * width}) {
+    wxString line = part;
+    while (bar->GetTextExtent(line + part).x < pixels) line += part;
+    SCOPED_TRACE("a satellite's line " + std::to_string(bar->GetTextExtent(line).x) + " pixels long in a bar " +
+                 std::to_string(width) + " wide");
+    const std::pair<wxString, int> steps[] = {{wxString(), 0},
+                                              {line, 1},
+                                              {wxString::FromUTF8("Alt: 87.86\u00b0  Az: 110.05\u00b0"), 0},
+                                              {wxString::FromUTF8("Alt: 7.1\u00b0  Az: 3.0\u00b0"), 0},
+                                              {wxString(), 0},
+                                              {wxString(), 1}};
+    for (const auto& [text, field] : steps) {
+      g_mainFrame->SetFrameStatusText(text, field);
+      for (int f = 0; f < bar->GetFieldsCount(); ++f) {
+        wxRect inside;
+        ASSERT_TRUE(bar->GetFieldRect(f, inside));
+        EXPECT_GE(inside.width, 0) << "field " << f << " after \"" << text << "\" in field " << field;
+      }
+    }
+  }
+  apptest::RunEventLoopFor(100);
+  EXPECT_EQ(errors.Text(), "");
+}
+
+// The pointer moved on the display itself to a point of a window's client area, in a few steps from
+// where it is, as a hand moves it.
+void MovePointerTo(wxWindow* window, const wxPoint& at) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const wxPoint to = window->ClientToScreen(at), from = wxGetMousePosition();
+  for (int i = 1; i <= 5; ++i)
+    XTestFakeMotionEvent(display, DefaultScreen(display), from.x + (to.x - from.x) * i / 5,
+                         from.y + (to.y - from.y) * i / 5, CurrentTime);
+  XFlush(display);
+  apptest::RunEventLoopFor(50);
+}
+
+// Clicks of a button of the pointer where it is: two at once make a double click.
+void ClickHere(unsigned button, int times = 1) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  for (int i = 0; i < times; ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XFlush(display);
+}
+
+// As the user does it on a netbook's screen from a fresh start: the sky page, Find satellite, a double
+// click on the first row, Escape, and a right click on the view's centre, where the satellite now
+// stands. Its menu comes, and nothing is written on the error output meanwhile (the satellite's line
+// in the status bar is about as long as the bar has room for, and the place under the pointer comes
+// beside it).
+TEST_F(NetbookScreen, TheSatelliteFindSatelliteCentredOpensItsMenuWithoutAWarning) {
+  C3DPanel* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  ShowPage(g_mainFrame->GetNotebook()->FindPage(sky));
+  // A little after the elements' epoch, the observer under the station: it stands high, others about.
+  const int iss = apptest::SatelliteIndex(25544);
+  ASSERT_GE(iss, 0);
+  const double t = CalendarToJd(2018, 1, 21, 0.0, 0, 0, 0);
+  SatCalcResult under{};
+  ASSERT_TRUE(g_satDatabase->CalcSatAt(iss, t, kCalcSubPoint, &under));
+  apptest::PlaceObserver(under.latitude, Normalize180(under.longitude), 0.0);
+  // The first showing of a view starts the clock: stopped again, so that the time stays.
+  g_mainFrame->StopTimeRun();
+  sky->ResetSatellites();
+  g_mainFrame->SetTimeAndRedraw(t);
+  const auto stationUp = [&] {
+    const SatViewRecord* records = sky->GetSatRecords();
+    for (int i = 0; records && i < sky->GetCandidateCount(); ++i)
+      if (records[i].satIndex == iss && records[i].altitude > 0.0) return true;
+    return false;
+  };
+  ASSERT_TRUE(kvtest::WaitUntil(stationUp)) << "the station is not up in the sky view";
+
+  kvtest::ErrorOutput errors;
+  int found = -1;
+  {
+    kvtest::WhileOpen find([&](wxDialog* dialog) {
+      auto* finder = dynamic_cast<CFindSatDlg*>(dialog);
+      ASSERT_NE(finder, nullptr);
+      CSatList* list = finder->GetList();
+      ASSERT_GT(list->GetItemCount(), 0) << "no satellite above the horizon";
+      wxRect row;
+      ASSERT_TRUE(list->GetItemRect(0, row));
+      MovePointerTo(list, wxPoint(row.x + 20, row.y + row.height / 2));
+      ClickHere(1, 2);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return sky->GetSelectedSatellite() >= 0; })) << "the double click chose none";
+      found = sky->GetSelectedSatellite();
+      kvtest::PressKey(WXK_ESCAPE);
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return !dialog->IsModal(); })) << "Escape left Find satellite open";
+    });
+    apptest::Command(ID_FIND_SAT);
+    ASSERT_TRUE(find.hadKeyboard);
+  }
+  ASSERT_GE(found, 0);
+  apptest::RunEventLoopFor(100);
+
+  wxWindow* canvas = sky->GetRenderArea()->getWidget();
+  kvtest::EscapeNextPopup menu;
+  MovePointerTo(canvas, wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+  ClickHere(3);
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return menu.ended; })) << "no menu came";
+  wxString name = g_satDatabase->GetSatName(found);
+  name.Trim(true);
+  EXPECT_NE(std::find(menu.labels.begin(), menu.labels.end(), name), menu.labels.end()) << "not the menu of " << name;
+  apptest::RunEventLoopFor(100);
+  EXPECT_EQ(errors.Text(), "");
+  kvtest::SaveScreenshot(g_mainFrame, "netbook_found_satellite_menu");
 }
 
 // A small laptop's screen: the manager's frame takes the room of a title bar from what a window that

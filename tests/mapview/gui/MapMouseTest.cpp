@@ -3,9 +3,12 @@
 // status bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "GuiTestSupport.h"
 #include "MapTestSupport.h"
 #include "astro/AstroEngine.h"
 
@@ -134,6 +137,103 @@ TEST(MapMouse, TheSameTravelInOneTenOrAHundredMotionsScrollsTheSame) {
       EXPECT_NEAR(std::remainder(draw->GetScroll() - before - moved, 360.0), 0.0, 1e-9);
     }
   }
+}
+
+// The pointer moves to `from`, the left button goes down, the pointer travels `travel` pixels across
+// in `motions` motions and the button comes up: the events the toolkit hands the drawing window.
+void DragAcross(CMapDraw* draw, const wxPoint& from, int travel, int motions) {
+  const auto send = [draw](wxEventType type, int x, int y, bool down) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(down);
+    event.SetEventObject(draw);
+    draw->GetEventHandler()->ProcessEvent(event);
+  };
+  send(wxEVT_MOTION, from.x, from.y, false);
+  send(wxEVT_LEFT_DOWN, from.x, from.y, true);
+  for (int i = 1; i <= motions; ++i) send(wxEVT_MOTION, from.x + travel * i / motions, from.y, true);
+  send(wxEVT_LEFT_UP, from.x + travel, from.y, false);
+}
+
+// The layer column the screen shows at the map's left edge: the one shift of the layer (its map
+// columns taken round the seam) that the whole map area on the screen matches; -1 when none does.
+int ShownColumn(CMapDraw* draw) {
+  const int w = draw->GetMapWidth(), h = draw->GetMapHeight();
+  const wxImage layer = draw->GetLayer().ConvertToImage();
+  const wxImage shown = kvtest::ScreenPicture(draw, wxRect(CMapDraw::kMargin, CMapDraw::kMargin, w, h));
+  if (!shown.IsOk() || shown.GetWidth() != w || shown.GetHeight() != h) return -1;
+  const auto same = [&](int column, int y) {
+    for (int x = 0; x < w; ++x) {
+      const int from = (x + column) % w;
+      if (shown.GetRed(x, y) != layer.GetRed(from, y) || shown.GetGreen(x, y) != layer.GetGreen(from, y) ||
+          shown.GetBlue(x, y) != layer.GetBlue(from, y))
+        return false;
+    }
+    return true;
+  };
+  int found = -1;
+  for (int column = 0; column < w; ++column) {
+    bool all = true;
+    for (int y = 0; all && y < h; y += std::max(1, h / 16)) all = same(column, y);
+    if (!all) continue;
+    if (found >= 0) return -1;  // a picture that repeats tells no place
+    found = column;
+  }
+  for (int y = 0; found >= 0 && y < h; ++y)
+    if (!same(found, y)) return -1;
+  return found;
+}
+
+// After any drags the map paints, with nothing on the error output: the screen shows the layer from
+// the column the pointer's travel put at the left edge (not a blank area), in one motion or in many,
+// round the seam and back, in windows of several sizes one after the other. The drags are given as
+// (travel, motions), the travel in pixels plus a share of the map's width.
+TEST(MapMouse, AfterAnyDragsTheMapPaintsTheLayerFromTheColumnTheTravelPutThere) {
+  MapWorld world({12, false, true, wxSize(1200, 800)});
+  world.map->OnTimeChanged(MapWorld::Start());
+  CMapDraw* draw = world.Draw();
+  struct Drag {
+    int pixels;
+    double share;
+    int motions;
+  };
+  const struct {
+    const char* name;
+    std::vector<Drag> drags;
+  } cases[] = {
+      {"out in 100 one-pixel motions, back in one", {{100, 0, 100}, {-100, 0, 1}}},
+      {"out in 100 one-pixel motions, back in ten", {{100, 0, 100}, {-100, 0, 10}}},
+      {"out in one, back in 100 one-pixel motions", {{100, 0, 1}, {-100, 0, 100}}},
+      {"round the seam three times and back",
+       {{0, 0.9, 100}, {0, 0.9, 100}, {0, 0.9, 100}, {0, -0.9, 1}, {0, -0.9, 3}, {0, -0.9, 200}}},
+  };
+  for (const wxSize& size : {wxSize(1366, 720), wxSize(1024, 600), wxSize(1093, 614), wxSize(1600, 900)}) {
+    const int before = draw->GetMapWidth();
+    world.frame->SetSize(size);
+    kvtest::WaitUntil([&] { return draw->GetMapWidth() != before && !draw->IsRebuildPending(); });
+    const int w = draw->GetMapWidth();
+    ASSERT_GT(w, 200) << "the window is " << size.x << " x " << size.y;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", map " + std::to_string(w) + " pixels wide");
+      kvtest::ErrorOutput errors;
+      draw->Refresh();
+      int column = -1;
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return (column = ShownColumn(draw)) >= 0; })) << "before the drags";
+      for (const Drag& d : c.drags) {
+        const int travel = d.pixels + static_cast<int>(std::lround(d.share * w));
+        // Pressed where the whole travel stays on the map.
+        const wxPoint from(CMapDraw::kMargin + (travel > 0 ? 5 : w - 5), draw->GetMapHeight() / 2);
+        DragAcross(draw, from, travel, d.motions);
+        column = ((column - travel) % w + w) % w;
+        draw->Update();
+      }
+      int shown = -1;
+      EXPECT_TRUE(kvtest::WaitUntil([&] { return (shown = ShownColumn(draw)) == column; }))
+          << "the screen shows the layer from column " << shown << " (-1: no shift of it), not from " << column;
+      EXPECT_EQ(errors.Text(), "");
+    }
+  }
+  kvtest::SaveScreenshot(draw, "map_after_drags");
 }
 
 TEST(MapMouse, ADoubleClickOnEmptyMapDeselectsAndOnASatelliteKeepsIt) {
