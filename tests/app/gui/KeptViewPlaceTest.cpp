@@ -21,21 +21,12 @@
 #include "platform/sowin/SoWinRenderArea.h"
 #include "settings/DoubleVar.h"
 #include "views/FovCenterDlg.h"
-#include "views/GLLayer.h"
 #include "views/ViewCommands.h"
 #include "views/ViewRecords.h"
 
 namespace {
 
 using apptest::WorkDir;
-
-// A layer that only counts the view's drawings, so that the view can be shown still.
-class Drawn : public CGLRenderLayer {
- public:
-  explicit Drawn(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction*) override { ++renders; }
-  int renders = 0;
-};
 
 // What the user sees of a view's place and what the program keeps of it.
 struct Place {
@@ -131,7 +122,7 @@ TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWe
       apptest::StartWithViews(dir, sky, chart);
       if (!sky || !chart) return nullptr;
       CSatelliteCoinPanel* view = c.isSky ? static_cast<CSatelliteCoinPanel*>(sky) : chart;
-      apptest::ShowStill<Drawn>(view);
+      apptest::ShowStill<apptest::DrawCounter>(view);
       return view;
     };
     CSatelliteCoinPanel* view = start();

@@ -34,14 +34,6 @@ namespace {
 
 using apptest::WorkDir;
 
-// A layer that only counts the view's drawings, so that the view can be shown still.
-class Drawn : public CGLRenderLayer {
- public:
-  explicit Drawn(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction*) override { ++renders; }
-  int renders = 0;
-};
-
 double Separation(double alt1, double az1, double alt2, double az2) {
   return AngularSeparationOfDegrees(alt1, az1, alt2, az2);
 }
@@ -70,7 +62,7 @@ struct ViewDrag : ::testing::Test {
   }
   void TearDown() override { GetViewInteractionHooks().clockMs = nullptr; }
 
-  void Show(CSatelliteCoinPanel* view) { apptest::ShowStill<Drawn>(view); }
+  void Show(CSatelliteCoinPanel* view) { apptest::ShowStill<apptest::DrawCounter>(view); }
 
   // A mouse event of the kind at a pixel of the view's render area (origin upper left), handed to the
   // area as the toolkit hands it.
