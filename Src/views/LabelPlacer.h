@@ -169,10 +169,10 @@ class LabelPlacer {
   // those sides, rather than hide what is drawn; a time label with every side over one of them moves
   // out a little from its point where that is clear of them (another satellite's marker on the
   // label's point), and only where it is not, a text stands over them, over a line rather than a
-  // marker, after the texts of its rank that have a clear side. A text that must show takes a side over them before it
-  // is moved farther away from its point. Unlike a mark, such an area leaves the anchor of
-  // a point inside it as it is (a time label of a track across the Moon stays on the track): a
-  // satellite's name stands beside its own marker by having the marker as its anchor.
+  // marker, after the texts of its rank that have a clear side. A text that must show takes a side
+  // over them before it is moved farther away from its point. Unlike a mark, such an area leaves the
+  // anchor of a point inside it as it is (a time label of a track across the Moon stays on the
+  // track): a satellite's name stands beside its own marker by having the marker as its anchor.
   void Avoid(const LabelBox& box);
   // A line the picture draws, piece by piece (the selected satellite's track, the distance ruler): a
   // text keeps clear of it as of what Avoid names, its own time labels and captions included.

@@ -242,7 +242,8 @@ TEST_F(ViewDrag, ADragIntoTheLimitAndBackEndsWhereItBegan) {
   const struct {
     const char* name;
     int out, back;  // motions each way
-  } ways[] = {{"one motion out, one back", 1, 1}, {"a hundred out, one back", 100, 1}, {"one out, a hundred back", 1, 100}};
+  } ways[] = {
+      {"one motion out, one back", 1, 1}, {"a hundred out, one back", 100, 1}, {"one out, a hundred back", 1, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CSatelliteCoinPanel* view = c.isSky ? static_cast<CSatelliteCoinPanel*>(sky) : chart;
