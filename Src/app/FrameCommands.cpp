@@ -175,8 +175,9 @@ void KestravonFrame::ApplyFovPreset(const FovPreset& preset) {
   view->SetFlipHorizontal(preset.horizontalFlip);
   // A preset made with the horizontal mount leaves the mount as it is.
   if (preset.equatorialMount) view->SetMountType(1);
+  // The field at the centre it is seen at, in degrees (the chart's zoom is no field).
   view->LookAt(view->GetCenterAltitude(), view->GetCenterAzimuth(), false);
-  view->SetZoom(preset.fov, false);
+  view->SetFov(preset.fov, false);
   view->ResetSatellites();
   view->OnTimeChanged(GetTime());
 }
@@ -413,7 +414,8 @@ void InstallFrameCommands(KestravonFrame& frame) {
   f->SetCommandHandler(ID_ADD_PRESET, presetCommand([f, view] {
     CSatellitePanel* v = view();
     if (PresetCount() >= kFovPresetCommands || !v || !Presets()) return;
-    Presets()->Add(new FovPreset{v->GetViewFov(), v->GetMountType() == 1, v->IsFlipVertical(), v->IsFlipHorizontal()});
+    // The field in degrees, as the menu shows it: the chart's own size is a height on its plane.
+    Presets()->Add(new FovPreset{v->GetFov(), v->GetMountType() == 1, v->IsFlipVertical(), v->IsFlipHorizontal()});
     f->BuildFovMenu();
     SavePresets(f);
   }));

@@ -30,6 +30,8 @@ namespace {
 constexpr double kCameraHeight = 10.0;      // above the chart plane, scene units
 constexpr double kHorizonDiameter = 180.0;  // scene units
 constexpr double kMinZoom = 100.0, kMaxZoom = 190000.0;
+// Halvings of the zoom range that reach the resolution of a double.
+constexpr int kFovTrials = 64;
 
 SoOrthographicCamera* Ortho(SoCamera* camera) { return static_cast<SoOrthographicCamera*>(camera); }
 
@@ -168,16 +170,20 @@ void C2DPanel::CalcViewExtent() {
 
 // ---- Camera ----
 
+void C2DPanel::ShowZoom(double zoom) {
+  m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  m_viewSize = m_zoomBase / (m_zoom * 0.01);
+  if (SoCamera* camera = GetCamera()) Ortho(camera)->height = static_cast<float>(m_viewSize);
+  CalcViewExtent();
+}
+
 void C2DPanel::SetZoom(double zoom, bool refresh) {
   zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-  m_zoom = zoom;
-  m_viewSize = m_zoomBase / (zoom * 0.01);
+  ShowZoom(zoom);
   UpdateLimitingMagnitude();
   UpdateBodyRefreshInterval();
   // Zoomed out beyond the horizon circle the chart is centred on the zenith.
   if (m_viewSize > kHorizonDiameter && !IsSatelliteLocked()) SetCameraPosition(0.0, 0.0, 0.0, true);
-  if (SoCamera* camera = GetCamera()) Ortho(camera)->height = static_cast<float>(m_viewSize);
-  CalcViewExtent();
   if (refresh && zoom != m_lastZoom) {
     UpdateViewObjects();
     m_lastZoom = zoom;
@@ -191,19 +197,25 @@ void C2DPanel::SetZoom(double zoom, bool refresh) {
 void C2DPanel::SetFov(double fov, bool refresh) {
   const VisMagTable* table = GetFovTable();
   if (!table || table->size() < 2) return;
+  // The chart plane is stretched away from the zenith: the same zoom shows a narrower field there than
+  // at the zenith. The zoom is therefore found where the chart looks now, and no trial moves the camera
+  // (a trial wide enough to hold the whole horizon circle would otherwise put the zenith in the
+  // centre). It is found to the last digit the camera keeps, so that a stored field comes back as it
+  // was stored, and stored again unchanged.
   double a = table->back().key, b = table->front().key;  // zooms of the narrowest and the widest field
   double zoom = (a + b) / 2.0;
-  for (int trial = 0; trial < 20; ++trial) {
-    SetZoom(zoom, false);
+  for (int trial = 0; trial < kFovTrials; ++trial) {
+    ShowZoom(zoom);
     const double got = GetFov();
-    if (std::fabs(fov - got) <= 0.005) break;
-    if (fov >= got)
+    if (got == fov) break;
+    if (fov > got)
       a = zoom;
     else
       b = zoom;
-    zoom = (a + b) / 2.0;
+    const double next = (a + b) / 2.0;
+    if (next == a || next == b) break;
+    zoom = next;
   }
-  // A trial that met the field is kept as it is: halving once more would leave it again.
   SetZoom(zoom, refresh);
 }
 
@@ -218,13 +230,21 @@ void C2DPanel::LookAt(double elevation, double azimuth, bool refresh) {
   double x, y;
   HorizontalToChart(elevation, azimuth, x, y);
   SetCameraPosition(x, y, 0.0, refresh);
+  // The same zoom shows another field at another centre.
+  UpdateHudFov(GetFov(), GetViewWidth());
   UpdateHudFovCenter(elevation, azimuth);
 }
 
 void C2DPanel::SetCameraPosition(double x, double y, double, bool refresh) {
   if (SoCamera* camera = GetCamera())
     camera->position.setValue(static_cast<float>(x), static_cast<float>(y), static_cast<float>(kCameraHeight));
-  ChartToHorizontal(x, y, m_centerAltitude, m_centerAzimuth);
+  m_cameraX = x;
+  m_cameraY = y;
+  double azimuth;
+  ChartToHorizontal(x, y, m_centerAltitude, azimuth);
+  // The zenith itself has no azimuth: a chart centred there (zoomed out past the horizon circle)
+  // keeps the one it had, as it was asked or kept.
+  if (x != 0.0 || y != 0.0) m_centerAzimuth = azimuth;
   NoteLookBasis();
   CalcViewExtent();
   NoteGuidedCentre();
@@ -252,8 +272,9 @@ double C2DPanel::GetChartRotation() const {
 void C2DPanel::LoadViewSettings() {
   double elevation, azimuth, fov;
   if (!viewsettings::LoadFovPosition("Chart", 90.0, 0.0, 200.0, elevation, azimuth, fov)) return;
-  SetFov(fov, false);
+  // The centre first: the field depends on it.
   LookAt(elevation, azimuth, false);
+  SetFov(fov, false);
   NoteLoadedPlace();
 }
 
@@ -275,15 +296,27 @@ bool C2DPanel::HandleViewCommand(int command) {
   return true;
 }
 
-// The chart plane moves by the pointer's step, so that the point under the pointer stays under it.
-bool C2DPanel::OnDragPan(int x, int y) { return PanChart(x - m_dragFromX, y - m_dragFromY); }
+// The chart plane moves by the pointer's travel since the press, from where it stood at the press:
+// the point under the pointer stays under it, and where a drag ends depends only on where the pointer
+// is, also where the zenith's limit stopped the drag on its way.
+bool C2DPanel::OnDragPan(int x, int y) {
+  if (!m_dragMoved) {
+    m_panStartX = m_cameraX;
+    m_panStartY = m_cameraY;
+    m_panPressX = m_dragFromX;
+    m_panPressY = m_dragFromY;
+  }
+  return PanChartFrom(m_panStartX, m_panStartY, x - m_panPressX, y - m_panPressY);
+}
 
 bool C2DPanel::OnDragRotate(int x, int y) {
   RotateChart(x - m_dragFromX, y - m_dragFromY);
   return false;
 }
 
-bool C2DPanel::PanChart(int dx, int dy) {
+bool C2DPanel::PanChart(int dx, int dy) { return PanChartFrom(m_cameraX, m_cameraY, dx, dy); }
+
+bool C2DPanel::PanChartFrom(double x, double y, int dx, int dy) {
   SoCamera* camera = GetCamera();
   if (!camera) return false;
   int w, h;
@@ -291,8 +324,7 @@ bool C2DPanel::PanChart(int dx, int dy) {
   if (h <= 0) return false;
   const double t = m_viewSize, s = t / h;  // scene units per pixel
   const double phi = GetChartRotation();
-  const SbVec3f start = camera->position.getValue();
-  const double x = start[0], y = start[1];
+  const double c = std::cos(phi), n = std::sin(phi);
   auto updateHud = [this] {
     UpdateHudFov(GetFov(), GetViewWidth());
     UpdateHudFovCenter(m_centerAltitude, m_centerAzimuth);
@@ -300,33 +332,21 @@ bool C2DPanel::PanChart(int dx, int dy) {
 
   // The whole horizon circle fits: the chart stays on the zenith.
   if (t > kHorizonDiameter) {
-    if (x == 0.0 && y == 0.0) return false;
+    if (m_cameraX == 0.0 && m_cameraY == 0.0) return false;
     SetCameraPosition(0.0, 0.0, 0.0, true);
     updateHud();
     return true;
   }
 
-  auto moveBy = [&](int mx, int my) {
-    SetCameraPosition(x - s * (mx * std::cos(phi) - my * std::sin(phi)),
-                      y - s * (mx * std::sin(phi) + my * std::cos(phi)), 0.0, true);
-  };
-  moveBy(dx, dy);
-
-  // Where the zenith now lies from the centre, scene units.
-  SbVec3f screen;
-  camera->getViewVolume().projectToScreen(SbVec3f(0, 0, 0), screen);
-  const double H = t * (screen[0] - 0.5), V = t * (screen[1] - 0.5);
+  // Where the zenith lies from the centre along the picture's axes, in scene units, at the start and
+  // after the move. The move takes the zenith no farther than the horizon circle's radius from the
+  // centre along an axis; one that begins farther out is only kept from going farther still.
   const double half = kHorizonDiameter / 2.0;
-  bool limited = false;
-  if ((H > half && dx > 0) || (H < -half && dx < 0)) {
-    dx = 0;
-    limited = true;
-  }
-  if ((V < -half && dy < 0) || (V > half && dy > 0)) {
-    dy = 0;
-    limited = true;
-  }
-  if (limited) moveBy(dx, dy);
+  const double H0 = -(x * c + y * n), V0 = -(-x * n + y * c);
+  const double H = std::clamp(H0 + s * dx, std::min(-half, H0), std::max(half, H0));
+  const double V = std::clamp(V0 + s * dy, std::min(-half, V0), std::max(half, V0));
+  const bool limited = H != H0 + s * dx || V != V0 + s * dy;
+  SetCameraPosition(-(H * c - V * n), -(H * n + V * c), 0.0, true);
   updateHud();
   return !limited;
 }
@@ -346,10 +366,9 @@ bool C2DPanel::RotateChart(int dx, int) {
   camera->orientation = SbRotation(SbVec3f(0, 0, 1), static_cast<float>(roll));
 
   // The centre turns about the zenith with the picture.
-  const SbVec3f position = camera->position.getValue();
-  const double rho = std::hypot(position[0], position[1]);
+  const double rho = std::hypot(m_cameraX, m_cameraY);
   double altitude, azimuth;
-  EquidistantToHorizontal(position[0], position[1], altitude, azimuth);
+  EquidistantToHorizontal(m_cameraX, m_cameraY, altitude, azimuth);
   const double turned = (azimuth + delta * kRadToDeg) * kDegToRad;
   SetCameraPosition(rho * std::sin(turned), rho * std::cos(turned), 0.0, true);
   UpdateHudFov(GetFov(), GetViewWidth());

@@ -48,7 +48,9 @@ class C2DPanel : public CSatelliteCoinPanel {
   // Chart plane of a horizontal direction and back, with the view's mirror sign.
   void HorizontalToChart(double altitude, double azimuth, double& x, double& y) const;
   void ChartToHorizontal(double x, double y, double& altitude, double& azimuth) const;
+  // Moves the chart by pixel offsets from where it stands, or from the camera position (x, y).
   bool PanChart(int dx, int dy);
+  bool PanChartFrom(double x, double y, int dx, int dy);
   bool RotateChart(int dx, int dy);
   // -1 when the chart is inverted (east on the left), else 1.
   double MirrorSign() const;
@@ -59,10 +61,17 @@ class C2DPanel : public CSatelliteCoinPanel {
   bool KeepsZenithCentred() const override;
 
  private:
+  // The zoom's camera height and the extent it gives where the camera stands, nothing else.
+  void ShowZoom(double zoom);
   double m_zoomBase = 190.0;
   double m_zoom = 100.0;
   double m_fov = 0.0;  // degrees, top edge through the centre to the bottom edge
   // What the last refreshing camera change left, to skip refreshes that change nothing.
   double m_lastZoom = -1.0;
   XYZ m_lastPosition;
+  // The camera's place on the chart plane as it was set, to every digit (the camera keeps floats).
+  double m_cameraX = 0.0, m_cameraY = 0.0;
+  // Where the camera stood and the pointer was when the drag began.
+  double m_panStartX = 0.0, m_panStartY = 0.0;
+  int m_panPressX = 0, m_panPressY = 0;
 };

@@ -148,7 +148,9 @@ int RunFovCenterDialog(wxWindow* frame, CSatellitePanel* activeView) {
   const int code = dlg.ShowModal();
   if (code != CFovCencterDlg::kOkId) return code;
   const double elevation = std::max(0.0, dlg.GetFirstValue()->GetValue());
-  activeView->SetFov(dlg.GetFovValue()->GetValue(), true);
+  // The centre first: the chart shows another field at another centre, and the field asked is the
+  // one at the centre asked.
   activeView->LookAt(elevation, dlg.GetSecondValue()->GetValue(), true);
+  activeView->SetFov(dlg.GetFovValue()->GetValue(), true);
   return code;
 }

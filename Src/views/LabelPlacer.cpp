@@ -342,6 +342,12 @@ bool LabelPlacer::HidesNear(const LabelBox& box, const LabelBox* besides) const 
   return false;
 }
 
+bool LabelPlacer::HidesAreaNear(const LabelBox& box) const {
+  for (size_t k : m_nearAvoided)
+    if (Meets(box, m_avoided[k], 0.0, 0.0)) return true;
+  return false;
+}
+
 const LabelPlacer::Remembered* LabelPlacer::Recall(const std::string& identity, double x, double y) const {
   const auto found = m_remembered.find(identity);
   if (found == m_remembered.end()) return nullptr;
@@ -565,7 +571,7 @@ bool LabelPlacer::PlaceOnSide(LabelRequest& request, const std::string& identity
       const LabelBox box = Candidate(request.anchor, request.extent, side, kGap, x, y);
       if (!Allowed(box, request, pass == 1)) continue;
       if (hides(box, 0.0)) {
-        over.push_back(Spot{side, pass == 1});
+        over.push_back(Spot{side, pass == 1, HidesAreaNear(box)});
         continue;
       }
       // A side clear of what is drawn, whether or not a text took it: the text is one that may stand
@@ -612,7 +618,9 @@ bool LabelPlacer::HemmedInByEdges(const LabelRequest& request, const std::vector
 
 bool LabelPlacer::PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double margin, double px,
                             double py) {
-  for (const Spot& spot : spots) {
+  std::vector<Spot> ordered(spots);
+  std::stable_partition(ordered.begin(), ordered.end(), [](const Spot& spot) { return !spot.overArea; });
+  for (const Spot& spot : ordered) {
     double x, y;
     const LabelBox box = Candidate(request.anchor, request.extent, spot.side, kGap, x, y);
     if (!ClearOfTexts(box, request, margin) || !AboveWhereItMust(box, request)) continue;
@@ -675,17 +683,26 @@ const std::vector<PlacedLabel>& LabelPlacer::Place() {
       m_placing = d.index;
       LabelRequest& request = m_requests[d.index];
       const double margin = entries[d.index].returning ? ReturnMargin(request) : 0.0;
+      double x = 0.0, y = 0.0;
+      LabelSide side = d.sides.front();
+      LabelBox box;
       if (!d.spots.empty()) {
-        PlaceOver(request, d.spots, margin, d.x, d.y);
+        // Every side over something drawn (another satellite's marker on a time label's point): a time
+        // label moves out a little to where it hides nothing before it stands over it. A name stays
+        // beside the marker it names and a grid number at its line, where a step away would set
+        // them beside another.
+        const bool movesOut = request.rank == LabelRank::TimeLabel || request.rank == LabelRank::NearTimeLabel;
+        if (movesOut && PlaceAway(request, d.sides, d.kept, true, kClearReach * request.extent.Height(), margin, false,
+                                 box, x, y, side))
+          Put(request, box, x, y, side, d.x, d.y);
+        else
+          PlaceOver(request, d.spots, margin, d.x, d.y);
         continue;
       }
       // No side at all, the ground and the window's edges leaving it none (a satellite low in
       // empty sky near the window's edge, its long name beside it over a horizon the mount turned):
       // moved out from its point where that is clear of everything, as far as its own length if
       // need be, which lifts it clear of a horizon turned by up to half a right angle.
-      double x = 0.0, y = 0.0;
-      LabelSide side = d.sides.front();
-      LabelBox box;
       const double reach = std::max(kClearReach * request.extent.Height(), request.extent.Width());
       if (PlaceAway(request, d.sides, d.kept, true, reach, margin, true, box, x, y, side))
         Put(request, box, x, y, side, d.x, d.y);

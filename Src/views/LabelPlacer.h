@@ -166,11 +166,13 @@ class LabelPlacer {
   void Reserve(const LabelBox& box, bool mark = false);
   // Something the picture draws that a text would hide: a satellite's marker, a body's disk. A text
   // takes a side clear of all of them where it has one, and is left out where another text took
-  // those sides, rather than hide what is drawn; only a text with every side over one of them stands
-  // over it, after the texts of its rank that have a clear side. A text that must show takes a side
-  // over them before it is moved away from its point. Unlike a mark, such an area leaves the anchor of
-  // a point inside it as it is (a time label of a track across the Moon stays on the track): a
-  // satellite's name stands beside its own marker by having the marker as its anchor.
+  // those sides, rather than hide what is drawn; a time label with every side over one of them moves
+  // out a little from its point where that is clear of them (another satellite's marker on the
+  // label's point), and only where it is not, a text stands over them, over a line rather than a
+  // marker, after the texts of its rank that have a clear side. A text that must show takes a side
+  // over them before it is moved farther away from its point. Unlike a mark, such an area leaves the
+  // anchor of a point inside it as it is (a time label of a track across the Moon stays on the
+  // track): a satellite's name stands beside its own marker by having the marker as its anchor.
   void Avoid(const LabelBox& box);
   // A line the picture draws, piece by piece (the selected satellite's track, the distance ruler): a
   // text keeps clear of it as of what Avoid names, its own time labels and captions included.
@@ -231,6 +233,8 @@ class LabelPlacer {
   // Whether `box` hides one of those found last by NearAvoided, not counting those that meet
   // `besides` where it is given.
   bool HidesNear(const LabelBox& box, const LabelBox* besides = nullptr) const;
+  // The same for the areas alone, without the lines.
+  bool HidesAreaNear(const LabelBox& box) const;
   // Whether a line's piece, or one of its copies a window's width to either side in a window that
   // wraps across, passes through `box` grown by kLineRoom.
   bool LineMeets(const LabelSegment& line, const LabelBox& box) const;
@@ -238,6 +242,8 @@ class LabelPlacer {
   struct Spot {
     LabelSide side;
     bool overMarks;
+    // Over an area of what texts avoid (a marker, a disk), not only over a line.
+    bool overArea;
   };
   // Puts the text on the first of `sides` where it fits clear of what texts avoid, the point it was
   // submitted at being (px, py). Sets `free` when one of the sides is clear of that and otherwise
@@ -254,7 +260,8 @@ class LabelPlacer {
   // only the edges keep it from its point (a satellite low in empty sky, its long name beside it).
   bool HemmedInByEdges(const LabelRequest& request, const std::vector<LabelSide>& sides, double px, double py) const;
   // Puts the text on the first of `spots` where it fits (clear of the texts placed before it by
-  // `margin` more, above the horizon where it must be).
+  // `margin` more, above the horizon where it must be), of those over a line only before those over
+  // an area: a line shows on either side of a text, a satellite's marker under one is hidden.
   bool PlaceOver(LabelRequest& request, const std::vector<Spot>& spots, double margin, double px, double py);
   // What the last placement knew of the text of this frame whose point is at (x, y): of the texts
   // of the same kind and key (or words) then, the one whose point was nearest, if it was within

@@ -362,8 +362,9 @@ void C3DPanel::SetViewerSize(int width, int height) {
 void C3DPanel::LoadViewSettings() {
   double elevation, azimuth, fov;
   if (!viewsettings::LoadFovPosition("Sky", 0.0, 0.0, 120.0, elevation, azimuth, fov)) return;
-  SetFov(fov, false);
+  // The centre first, as every view takes a place: the chart's field depends on it.
   LookAt(elevation, azimuth, false);
+  SetFov(fov, false);
   NoteLoadedPlace();
 }
 
@@ -412,11 +413,25 @@ bool C3DPanel::OnDragPan(int x, int y) {
   // The sky direction that was under the pointer when the drag began is brought under the pointer,
   // and the camera turns only as the mount turns it (about the mount's pole, and towards or away
   // from it). The picture so follows the pointer, and where a drag ends depends on where the
-  // pointer is, not on the motions that took it there, also where the mount's limits stop it.
-  if (!m_dragMoved) m_dragAnchor = PixelToDirection(m_dragFromX, m_dragFromY);
+  // pointer is, not on the motions that took it there, also where the mount's limits stop it: every
+  // step is worked out from the view at the press, so that a drag that went into a limit and came
+  // back ends where it began.
+  const double shownAltitude = m_centerAltitude, shownAzimuth = m_centerAzimuth;
+  if (!m_dragMoved) {
+    m_dragAnchor = PixelToDirection(m_dragFromX, m_dragFromY);
+    m_dragStartAltitude = m_centerAltitude;
+    m_dragStartAzimuth = m_centerAzimuth;
+  } else {
+    LookAt(m_dragStartAltitude, m_dragStartAzimuth, false);
+  }
+  // A step that cannot be worked out leaves the view where the last one put it.
+  auto stay = [&] {
+    if (m_dragMoved) LookAt(shownAltitude, shownAzimuth, false);
+    return false;
+  };
   const XYZ& from = m_dragAnchor;
   const XYZ to = PixelToDirection(x, y);
-  if (from.LengthSquared() == 0.0 || to.LengthSquared() == 0.0) return false;
+  if (from.LengthSquared() == 0.0 || to.LengthSquared() == 0.0) return stay();
   const bool horizontal = GetMountType() == 2;
   XYZ pole = horizontal ? XYZ(0.0, 1.0, 0.0) : EquatorialUp();
   pole.Normalize();
@@ -430,7 +445,7 @@ bool C3DPanel::OnDragPan(int x, int y) {
     side = side - pole * Dot(side, pole);
   }
   side.Normalize();
-  if (side.LengthSquared() == 0.0) return false;
+  if (side.LengthSquared() == 0.0) return stay();
 
   // The tilt about the sideways axis that gives `to` the height over the pole's equator that `from`
   // has; of the two, the smaller one.

@@ -98,4 +98,6 @@ class C3DPanel : public CSatelliteCoinPanel {
   XYZ m_lastTarget, m_lastUp, m_lastPosition;
   // The scene direction under the pointer where the drag began: the drag keeps it under the pointer.
   XYZ m_dragAnchor;
+  // The centre at the press, degrees.
+  double m_dragStartAltitude = 0.0, m_dragStartAzimuth = 0.0;
 };

@@ -797,6 +797,54 @@ TEST(LabelPlacer, AMarkerNeverCoversACaptionOrALetterThatHasRoomToMove) {
   EXPECT_DOUBLE_EQ(e.left, 95);
 }
 
+// A time label of the selected satellite's track whose every side lies over something drawn, with
+// another satellite's marker among it: the label never covers that marker while it can move out a
+// little to free sky, and where it cannot it stands over the line rather than over the marker. The
+// markers are 32 x 16, as the views draw them at the usual size.
+TEST(LabelPlacer, ATimeLabelLeavesAnotherSatellitesMarkerUncoveredWhereItCan) {
+  const struct {
+    const char* what;
+    double x, y;                // the label's point
+    std::vector<Track> lines;   // each drawn from its start to the window's edge
+    std::vector<LabelBox> markers;
+    std::vector<LabelSide> sides;  // the usual ones when empty
+    bool clearOfAll;               // else: over the line, not over a marker
+    double reach;                  // the farthest its box may lie from the point
+  } cases[] = {
+      {"a marker on its point, free sky round it", 100, 50, {Track(100, 50, 30), Track(100, 50, 210)},
+       {{84, 42, 116, 58}}, {}, true, LabelPlacer::kGap + 2 * 12},
+      {"a marker on its point of a steep track, near the window's top", 100, 80,
+       {Track(100, 80, 70), Track(100, 80, 250)}, {{84, 72, 116, 88}}, {}, true, LabelPlacer::kGap + 2 * 12},
+      {"markers on the sides its falling track leaves clear", 100, 50, {Track(100, 50, -30), Track(100, 50, 150)},
+       {{100, 47, 132, 63}, {60, 30, 92, 46}, {70, 53, 102, 69}, {104, 32, 136, 48}}, {}, true,
+       LabelPlacer::kGap + 2 * 12},
+      {"a row of markers on its first side, its own line through the other: over the line", 100, 50,
+       {Track(100, 55, 180)}, {{103, 45, 135, 61}, {135, 45, 167, 61}, {167, 45, 199, 61}},
+       {LabelSide::RightUp, LabelSide::LeftUp}, false, LabelPlacer::kGap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelPlacer placer;
+    placer.Begin(kWidth, kHeight, AboveHorizon);
+    std::vector<LabelSegment> drawn;
+    for (const Track& line : c.lines) {
+      line.AvoidIn(placer, kWidth, kHeight);
+      const std::vector<LabelSegment> pieces = line.Pieces(kWidth, kHeight);
+      drawn.insert(drawn.end(), pieces.begin(), pieces.end());
+    }
+    for (const LabelBox& m : c.markers) placer.Avoid(m);
+    LabelRequest label = Text(c.x, c.y, LabelRank::TimeLabel, 1, "16:33:00");
+    label.sides = c.sides;
+    placer.Submit(label);
+    const PlacedLabel* shown = Find(placer.Place(), "16:33:00");
+    ASSERT_NE(shown, nullptr);
+    const LabelBox& b = shown->box;
+    for (const LabelBox& m : c.markers) EXPECT_FALSE(b.Overlaps(m)) << "over a marker at " << b.left << "," << b.bottom;
+    if (c.clearOfAll) EXPECT_FALSE(MeetsAny(b, drawn)) << "over its track at " << b.left << "," << b.bottom;
+    EXPECT_LE(std::max({b.left - c.x, c.x - b.right, b.bottom - c.y, c.y - b.top}), c.reach + 1e-9);
+  }
+}
+
 // The same scene a second later, nothing near a text changed (its neighbours' points moved by less
 // than a pixel, or what moved stayed far from it): every text keeps its side and every letter its
 // place. Each case places a few frames: a text left out once never takes the place of one that

@@ -482,6 +482,22 @@ TEST_F(Commands, APresetTakesTheViewsStateAndGivesBackItsFlipsFieldAndOnlyAnEqua
   Click(ID_FLIP_VERTICAL, false);
   Command(ID_PRESET_FIRST + 1);
   EXPECT_FALSE(sky->IsFlipVertical());
+
+  // On the chart, whose zoom is no field, a preset keeps the field in degrees, as its menu item says,
+  // and gives it back at the centre the chart looks at then.
+  Command(ID_CLEAR_PRESETS);
+  Show(2);
+  chart->LookAt(50, 100, false);
+  chart->SetFov(20, false);
+  Command(ID_ADD_PRESET);
+  ASSERT_EQ(presets->Count(), 1);
+  EXPECT_NEAR(presets->Item(0)->fov, 20, 1e-4);
+  chart->SetZoom(100, false);
+  chart->LookAt(25, 300, false);
+  Command(ID_PRESET_FIRST);
+  EXPECT_NEAR(chart->GetFov(), 20, 1e-4);
+  EXPECT_NEAR(chart->GetCenterAltitude(), 25, 1e-9);
+  EXPECT_NEAR(chart->GetCenterAzimuth(), 300, 1e-9);
 }
 
 // ---- Commands typed into the calculations page ----

@@ -405,12 +405,12 @@ TEST_F(SceneViews, TheDirectionAndFieldOfViewAreKeptOnlyWhenTheSettingAsksForIt)
   EXPECT_DOUBLE_EQ(sky->GetCenterAzimuth(), 200);
   EXPECT_NEAR(chart->GetCenterAltitude(), 50, 1e-9);
 
-  // The chart's field is found where it stands before it turns to the kept direction.
+  // The chart shows the kept field at the kept direction, wherever it looked before: at the zenith
+  // the same field takes a larger zoom than away from it.
   chart->LookAt(90, 0, false);
   chart->SetFov(80, false);
-  const double sizeFor80 = chart->GetViewFov();
+  const double sizeAtZenith = chart->GetViewFov();
   chart->SetZoom(1000, false);
-  chart->LookAt(90, 0, false);
 
   g_options->FovPosition->SetValue(true);
   sky->LoadViewSettings();
@@ -418,7 +418,8 @@ TEST_F(SceneViews, TheDirectionAndFieldOfViewAreKeptOnlyWhenTheSettingAsksForIt)
   EXPECT_DOUBLE_EQ(sky->GetFov(), 30);
   EXPECT_DOUBLE_EQ(sky->GetCenterAltitude(), 10);
   EXPECT_DOUBLE_EQ(sky->GetCenterAzimuth(), 20);
-  EXPECT_DOUBLE_EQ(chart->GetViewFov(), sizeFor80);
+  EXPECT_NEAR(chart->GetFov(), 80, 1e-4);
+  EXPECT_GT(chart->GetViewFov(), sizeAtZenith + 1);
   EXPECT_NEAR(chart->GetCenterAltitude(), 60, 1e-9);
   EXPECT_NEAR(chart->GetCenterAzimuth(), 70, 1e-9);
 
@@ -826,10 +827,8 @@ TEST_F(SceneViews, PanningTheChartStopsWhenTheZenithIsAHorizonRadiusFromTheCentr
   int moves = 0;
   while (chart->PanChart(100, 0) && moves < 1000) ++moves;
   ASSERT_LT(moves, 1000) << "the pan never stopped";
-  // The move that would have taken it past 90 was not made.
-  const double offset = zenithOffset();
-  EXPECT_LE(offset, 90);
-  EXPECT_GT(offset, 90 - 100 * chart->GetViewFov() / chart->GetViewerHeight() - 1e-6);
+  // The move that would have taken it past 90 stopped there.
+  EXPECT_NEAR(zenithOffset(), 90, 1e-4);
   const SbVec3f stopped = chart->GetCamera()->position.getValue();
   EXPECT_FALSE(chart->PanChart(100, 0));
   EXPECT_EQ(chart->GetCamera()->position.getValue(), stopped);

@@ -34,14 +34,6 @@ namespace {
 
 using apptest::WorkDir;
 
-// A layer that only counts the view's drawings, so that the view can be shown still.
-class Drawn : public CGLRenderLayer {
- public:
-  explicit Drawn(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
-  void GLRender(SoGLRenderAction*) override { ++renders; }
-  int renders = 0;
-};
-
 double Separation(double alt1, double az1, double alt2, double az2) {
   return AngularSeparationOfDegrees(alt1, az1, alt2, az2);
 }
@@ -70,7 +62,7 @@ struct ViewDrag : ::testing::Test {
   }
   void TearDown() override { GetViewInteractionHooks().clockMs = nullptr; }
 
-  void Show(CSatelliteCoinPanel* view) { apptest::ShowStill<Drawn>(view); }
+  void Show(CSatelliteCoinPanel* view) { apptest::ShowStill<apptest::DrawCounter>(view); }
 
   // A mouse event of the kind at a pixel of the view's render area (origin upper left), handed to the
   // area as the toolkit hands it.
@@ -226,6 +218,71 @@ TEST_F(ViewDrag, ADragThatComesBackLeavesTheViewAndAJitterIsAClick) {
   Send(sky, wxEVT_LEFT_UP, press, false, false);
   EXPECT_EQ(sky->GetCenterAltitude(), altitude);
   EXPECT_EQ(sky->GetCenterAzimuth(), azimuth);
+}
+
+// A drag that runs into the limit of where the view may look and comes back to its press point ends
+// where it began, whether the pointer went out and back in one motion each way (as a program that
+// stalled a moment delivers them) or in a hundred. 400 pixels down from the window's centre ask for
+// far more than the limit leaves: the sky looks up at most to 89.9 degrees (the pole of the
+// equatorial mount likewise), and the chart moves its centre no farther than the horizon circle.
+TEST_F(ViewDrag, ADragIntoTheLimitAndBackEndsWhereItBegan) {
+  const struct {
+    const char* name;
+    bool isSky;
+    int mount;           // sky: 1 equatorial, 2 horizontal
+    double turned;       // chart: pixels of a turning drag before
+    double fov, el, az;  // the view at the press
+    double limitAltitude;  // the centre's altitude at the far end, where it is known
+  } cases[] = {
+      {"sky horizontal, up to the zenith", true, 2, 0, 90, 50, 0, 89.9},
+      {"sky equatorial, up to the pole", true, 1, 0, 90, 40, 0, NAN},
+      {"chart, out to the horizon", false, 0, 0, 40, 10, 0, 0.0},
+      {"chart turned, out to the horizon", false, 0, 300, 40, 10, 100, NAN},
+  };
+  const struct {
+    const char* name;
+    int out, back;  // motions each way
+  } ways[] = {
+      {"one motion out, one back", 1, 1}, {"a hundred out, one back", 100, 1}, {"one out, a hundred back", 1, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSatelliteCoinPanel* view = c.isSky ? static_cast<CSatelliteCoinPanel*>(sky) : chart;
+    Show(view);
+    const int w = view->GetViewerWidth(), h = view->GetViewerHeight();
+    const wxPoint press(w / 2, h / 2), far(w / 2, h / 2 + 400);
+    ASSERT_LT(far.y, h) << "the window is too low for the drag";
+    for (const auto& way : ways) {
+      SCOPED_TRACE(way.name);
+      if (c.isSky) {
+        sky->SetMountType(c.mount);
+        sky->SetFlipHorizontal(false);
+        sky->SetFlipVertical(false);
+        sky->LookAt(c.el, c.az, false);
+        sky->SetFov(c.fov, false);
+      } else {
+        chart->ResetView(false);
+        if (c.turned != 0) chart->RotateChart(static_cast<int>(c.turned), 0);
+        chart->LookAt(c.el, c.az, false);
+        chart->SetFov(c.fov, false);
+      }
+      const double altitude = view->GetCenterAltitude(), azimuth = view->GetCenterAzimuth();
+      const double rotation = view->GetChartRotation();
+      now += 1000;
+      Send(view, wxEVT_MOTION, press, false, false);
+      Send(view, wxEVT_LEFT_DOWN, press, true, false);
+      for (int i = 1; i <= way.out; ++i)
+        Send(view, wxEVT_MOTION, wxPoint(press.x, press.y + (far.y - press.y) * i / way.out), true, false);
+      const double farAltitude = view->GetCenterAltitude();
+      EXPECT_GT(Separation(farAltitude, view->GetCenterAzimuth(), altitude, azimuth), 5.0) << "the view did not move";
+      if (!std::isnan(c.limitAltitude)) EXPECT_NEAR(farAltitude, c.limitAltitude, 1e-3) << "not at the limit";
+      for (int i = 1; i <= way.back; ++i)
+        Send(view, wxEVT_MOTION, wxPoint(press.x, far.y + (press.y - far.y) * i / way.back), true, false);
+      Send(view, wxEVT_LEFT_UP, press, false, false);
+      EXPECT_LT(Separation(view->GetCenterAltitude(), view->GetCenterAzimuth(), altitude, azimuth), 1e-6)
+          << "ended at El " << view->GetCenterAltitude() << " Az " << view->GetCenterAzimuth();
+      EXPECT_NEAR(std::remainder(view->GetChartRotation() - rotation, 2 * kPi), 0.0, 1e-9);
+    }
+  }
 }
 
 TEST_F(ViewDrag, TheDistanceToolReadsTheSameWhateverTheNumberOfMotions) {

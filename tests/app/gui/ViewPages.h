@@ -10,6 +10,7 @@
 #include "app/KestravonFrame.h"
 #include "satellites/SatDatabase.h"
 #include "views/ChartView.h"
+#include "views/GLLayer.h"
 #include "views/SkyView.h"
 
 namespace apptest {
@@ -32,6 +33,14 @@ inline void StartWithViews(WorkDir& dir, C3DPanel*& sky, C2DPanel*& chart) {
   ASSERT_NE(sky, nullptr);
   ASSERT_NE(chart, nullptr);
 }
+
+// A layer that only counts the view's drawings, so that the view can be shown still.
+class DrawCounter : public CGLRenderLayer {
+ public:
+  explicit DrawCounter(CSatellitePanel* owner) : CGLRenderLayer(owner) {}
+  void GLRender(SoGLRenderAction*) override { ++renders; }
+  int renders = 0;
+};
 
 // Shows the view's page with its render area at the page's size, as the size handler gives it, and a
 // probe (a layer with a count of its `renders`) at the end of its scene that has drawn once. The

@@ -1,6 +1,6 @@
 // The field-of-view centre dialog under a display: it opens on the view's centre and field, converts
 // the centre between elevation-azimuth and right ascension-declination at the window's time, and the
-// main window's command applies the field of view, then the direction.
+// main window's command turns the view to the direction, then applies the field of view there.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
@@ -55,7 +55,7 @@ class FovCenterTest : public ::testing::Test {
   tooltest::ToolView* view = nullptr;
 };
 
-TEST_F(FovCenterTest, OpensOnTheViewAndOkUnchangedSetsTheSameFieldThenTheSameCentre) {
+TEST_F(FovCenterTest, OpensOnTheViewAndOkUnchangedSetsTheSameCentreThenTheSameField) {
   const int code = Run([](CFovCencterDlg& dlg) {
     EXPECT_EQ(dlg.GetTitle(), "Field of view");
     EXPECT_EQ(dlg.GetModeBox()->GetSelection(), CFovCencterDlg::kHorizontal);
@@ -67,7 +67,7 @@ TEST_F(FovCenterTest, OpensOnTheViewAndOkUnchangedSetsTheSameFieldThenTheSameCen
     kvtest::Press(&dlg, CFovCencterDlg::kOkId);
   });
   EXPECT_EQ(code, CFovCencterDlg::kOkId);
-  EXPECT_EQ(view->calls, (std::vector<std::string>{"SetFov", "LookAt"}));
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"LookAt", "SetFov"}));
   EXPECT_EQ(view->lastFov, 40.0);
   EXPECT_EQ(view->lastLookElevation, 35.5);
   EXPECT_EQ(view->lastLookAzimuth, 123.25);
