@@ -1,0 +1,121 @@
+// The star-crossing search over the shipped catalogue (data/tle/gpredict.txt, 1008 sets) and the
+// shipped bright-star catalogue, seen from 50 N 14 E 300 m, with the crossing page's default limits, as
+// the page runs it: a thread per core. With KV_BENCH_FULL=1 in the environment the span is 7 days from
+// 2018-01-21 0h UT; otherwise 2 hours, so that the smoke run stays short. Prints the wall and processor
+// seconds (all threads) and the number of crossings found.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BenchTempDir.h"
+#include "astro/AstroEngine.h"
+#include "core/JulianDate.h"
+#include "core/ParallelWork.h"
+#include "predictions/EventSearcher.h"
+#include "satellites/SatDatabase.h"
+#include "satellites/SatelliteSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kLatitude = 50.0, kLongitude = 14.0, kHeight = 300.0;
+constexpr double kStart = 2458139.5;  // 2018-01-21 0h UT, a day after most of the sets' epochs
+
+bool Full() {
+  const char* full = std::getenv("KV_BENCH_FULL");
+  return full && std::string(full) == "1";
+}
+
+class ShippedCatalogue : public SatelliteSettingsProvider {
+ public:
+  int SgpModel() const override { return 2; }
+  double Latitude() const override { return kLatitude; }
+  double Longitude() const override { return kLongitude; }
+  double Height() const override { return kHeight; }
+  wxString ElsetDirPath() const override { return directory; }
+  wxArrayString LoadTles() const override {
+    wxArrayString files;
+    files.Add("gpredict.txt");
+    return files;
+  }
+  wxString directory;
+};
+
+// The satellites (from a copy of the element file, in a folder of their own) and the stars, made once.
+struct World {
+  World() : work("kv_bench_star_crossings") {
+    fs::create_directories(work.path() / "tle");
+    fs::copy_file(fs::path(KV_DATA_DIR) / "tle/gpredict.txt", work.path() / "tle/gpredict.txt");
+    settings.directory = (work.path() / "tle").string();
+    SetSatelliteSettingsProvider(&settings);
+    database = std::make_unique<CSatDatabase>();
+    g_satDatabase = database.get();
+    AstroSettings a;
+    a.dataRoot = KV_DATA_DIR;
+    a.latitudeDeg = kLatitude;
+    a.longitudeDeg = kLongitude;
+    a.heightM = kHeight;
+    engine = std::make_unique<CAstroEngine>(a);
+  }
+  BenchTempDir work;
+  ShippedCatalogue settings;
+  std::unique_ptr<CSatDatabase> database;
+  std::unique_ptr<CAstroEngine> engine;
+};
+
+World& TheWorld() {
+  static World* world = new World;
+  return *world;
+}
+
+// The crossing page's defaults.
+SearchRequest Request(double days) {
+  SearchRequest r;
+  r.requestedStart = r.windowStart = kStart;
+  r.requestedEnd = r.windowEnd = kStart + days;
+  r.duration = days * 1440.0;
+  r.distanceLimit = 1.0;
+  r.minElevation = 10.0;
+  r.satMagnitudeLimit = 15.0;
+  r.starMagnitudeLimit = 5.0;
+  r.sunlitOnly = true;
+  r.catalogue = 1;
+  r.crossMagnitudeDifference = 0.5;
+  r.crossAngle = 20.0;
+  r.crossPart = 0.1;
+  return r;
+}
+
+void BM_StarCrossingsEveryCore(benchmark::State& state) {
+  World& world = TheWorld();
+  const double days = Full() ? 7.0 : 2.0 / 24.0;
+  double wall = 0, cpu = 0;
+  int found = 0;
+  for (auto _ : state) {
+    CEventSearcher searcher;
+    SearchEventList events;
+    const std::clock_t cpuBegin = std::clock();
+    const auto begin = std::chrono::steady_clock::now();
+    searcher.FindCrossings(Request(days), events);
+    cpu = static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    found = events.Count();
+  }
+  std::printf("%d satellites x %.3g days, %d threads: %d crossings, wall %.2f s, cpu %.2f s\n",
+              world.database->GetSatCount(), days, WorkThreadCount(), found, wall, cpu);
+  state.counters["satellites"] = world.database->GetSatCount();
+  state.counters["crossings"] = found;
+  state.counters["threads"] = WorkThreadCount();
+  state.counters["wall_s"] = wall;
+  state.counters["cpu_s"] = cpu;
+}
+BENCHMARK(BM_StarCrossingsEveryCore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
