@@ -85,14 +85,7 @@ bool CTransitStarPair::Prepare(double, double) {
   if (!GetFirstAltAz(windowStart, h1, A1) || !GetFirstAltAz(windowEnd, h2, A2)) return true;
   const double middle = 0.5 * (windowStart + windowEnd);
   if (!GetFirstAltAz(middle, hm, Am) || !GetSecondAltAz(middle, hs, As)) return true;
-  // Over half an hour the star's path on the chart is a short arc: it lies within the circle on the
-  // chord between its ends.
-  double x1, y1, x2, y2;
-  HorizontalToEquidistant(h1, A1, x1, y1);
-  HorizontalToEquidistant(h2, A2, x2, y2);
-  centreX = 0.5 * (x1 + x2);
-  centreY = 0.5 * (y1 + y2);
-  circleRadius = 0.5 * std::hypot(x2 - x1, y2 - y1);
+  SetPathCircle(h1, A1, h2, A2);
   m_separation = AngularSeparationDeg(hm * kDegToRad, Am * kDegToRad, hs * kDegToRad, As * kDegToRad);
   if (!std::isfinite(m_separation) || !std::isfinite(circleRadius)) m_separation = -1;
   return true;
@@ -101,15 +94,17 @@ bool CTransitStarPair::Prepare(double, double) {
 bool CTransitStarPair::MayCross(const TrackSegmentArray& track, double minElevation) const {
   if (m_separation < 0) return true;
   // Between the stars the satellite is no farther from the first one than the second is (their
-  // separation hardly changes over a window). The chart stretches distances across its radius by
-  // rho / sin(rho) at rho degrees from its centre; the satellite is at most 90 - minElevation from
-  // it and the star that much plus the separation.
+  // separation hardly changes over a window). The chart keeps distances along its radii and stretches
+  // them across by rho / sin(rho) at rho degrees from its centre, so no chart distance is longer than
+  // the sky's times the largest stretch on the way: the satellite is at most 90 - minElevation from the
+  // centre and the way to the star at most the separation longer.
   const double separation = m_separation + 0.01;
   const double rho = (90.0 - minElevation + separation) * kDegToRad;
   if (!(rho < 0.99 * kPi)) return true;
   const double stretch = rho / std::sin(rho);
   // The pieces of a track are chords of the satellite's path, which leaves them by a fraction of a
-  // degree at the most: a degree more covers that.
+  // degree at the most, and the star's path bends away from its circle by less: a degree more covers
+  // both.
   const double reach = circleRadius + stretch * separation + 1.0;
   // A piece made by a subdivision that did not look inside it (ends in one place however long
   // between) says nothing of where the satellite went.
