@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "astro/AngleMath.h"
 #include "astro/SunMoonLow.h"
 #include "core/AngleConstants.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/JulianDate.h"
 #include "platform/vsop87/Vsop87.h"
 
 CAstroEngine* g_astroEngine = nullptr;
@@ -168,13 +170,16 @@ void CAstroEngine::UpdateObserverGeocentric() {
   o.cosGeocentricLat = std::cos(geoLat * kDegToRad);
   o.geocentricDistance = f / 6378137.0;
   o.deltaT = deltaT;
-  std::lock_guard<std::mutex> lock(observerMutex_);
-  observer_ = o;
+  std::lock_guard<std::mutex> lock(observerWriteMutex_);
+  const ObserverTerms* now = observer_.load(std::memory_order_relaxed);
+  if (now && std::memcmp(now, &o, sizeof o) == 0) return;  // the site is what it was: nothing to publish
+  observerCopies_.push_back(std::make_unique<const ObserverTerms>(o));
+  observer_.store(observerCopies_.back().get(), std::memory_order_release);
 }
 
 CAstroEngine::ObserverTerms CAstroEngine::Observer() const {
-  std::lock_guard<std::mutex> lock(observerMutex_);
-  return observer_;
+  const ObserverTerms* now = observer_.load(std::memory_order_acquire);
+  return now ? *now : ObserverTerms();
 }
 
 double CAstroEngine::GetGeocentricLatitude() const { return Observer().geocentricLatDeg; }
@@ -445,11 +450,42 @@ double CAstroEngine::RefractionIterated(double h, double pressure, double temper
 }
 
 void CAstroEngine::UpdateEarth(CAstroState& state, double jd) const {
-  const double tt = UtToTt(jd);
+  const double tt = jd + ObserverOf(state).deltaT / 86400.0;
   double p0[3];
   CalcEarthHeliocentric(tt, state.earthPosition);
   CalcEarthHeliocentric(tt - 0.005, p0);
   for (int i = 0; i < 3; ++i) state.earthVelocity[i] = (state.earthPosition[i] - p0[i]) / 0.005;
   state.lastEarthUpdate = jd;
+  state.earthTt = tt;
   state.earthStamp = ++g_earthSerial;
+}
+
+void CAstroEngine::BringEarthTo(CAstroState& state, double jd, double maxAgeSeconds) const {
+  if (!state.IsSearchState()) {
+    if (state.lastEarthUpdate == 0 || JdDiffSeconds(jd, state.lastEarthUpdate) > maxAgeSeconds) UpdateEarth(state, jd);
+    return;
+  }
+  if (state.earthOrigin_ == 0) state.earthOrigin_ = jd;
+  const long long step = std::llround((jd - state.earthOrigin_) * 86400.0 / CAstroState::kEarthStepSeconds);
+  if (state.lastEarthUpdate != 0 && step == state.earthStepInForce_) return;
+  state.earthStepInForce_ = step;
+  auto known = state.earthSteps_.find(step);
+  if (known == state.earthSteps_.end()) {
+    // The first step's instant is the origin itself, to the last bit.
+    UpdateEarth(state, step == 0 ? state.earthOrigin_
+                                 : JdPlusSeconds(state.earthOrigin_, step * CAstroState::kEarthStepSeconds));
+    CAstroState::EarthStep& e = state.earthSteps_[step];
+    std::copy(state.earthPosition, state.earthPosition + 3, e.position);
+    std::copy(state.earthVelocity, state.earthVelocity + 3, e.velocity);
+    e.jd = state.lastEarthUpdate;
+    e.tt = state.earthTt;
+    e.stamp = state.earthStamp;
+    return;
+  }
+  const CAstroState::EarthStep& e = known->second;
+  std::copy(e.position, e.position + 3, state.earthPosition);
+  std::copy(e.velocity, e.velocity + 3, state.earthVelocity);
+  state.lastEarthUpdate = e.jd;
+  state.earthTt = e.tt;
+  state.earthStamp = e.stamp;
 }

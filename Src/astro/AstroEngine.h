@@ -9,14 +9,17 @@
 // AU and its velocity in AU per day, on the mean equator and equinox of J2000.
 //
 // Threads. The conversions and series may be called from any thread: their caches (obliquity,
-// nutation) are kept per thread, and the observer is read under a lock. Everything that writes a star's
-// cached place or the Earth state takes a CAstroState. The views use the engine's own state (the
-// overloads without one) on the main thread; every search makes its own with CreateSearchState and
-// gets copies of the catalogue stars it collects, owned by that state, so a search never writes a
-// star a view draws, and a view never moves a star under a search. Catalogue stars, zones and Tycho-2
-// loading are guarded by the engine's lock.
+// nutation) are kept per thread, and the observer is read without a lock (each change of it is a new
+// copy). Everything that writes a star's cached place or the Earth state takes a CAstroState. The
+// views use the engine's own state (the overloads without one) on the main thread; every search makes
+// its own with CreateSearchState and gets copies of the catalogue stars it collects, owned by that
+// state, so a search never writes a star a view draws, and a view never moves a star under a search.
+// A search state also keeps the observer terms of its making, so a change of site does not reach a
+// search under way, and placing a search's stars takes no lock at all. Catalogue stars, zones and
+// Tycho-2 loading are guarded by the engine's lock.
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,20 +69,48 @@ struct StarPair {
   STAR* second;
 };
 
+// The observer terms one conversion works with.
+struct AstroObserverTerms {
+  double cosLat = 1, sinLat = 0;  // geodetic latitude
+  double longitude = 0;           // radians
+  double geocentricLatDeg = 0, cosGeocentricLat = 1, geocentricDistance = 1;
+  double deltaT = 65;
+};
+
 // The state one user of the engine carries between calls: the Earth's heliocentric state of its last
-// update and, for a search, the copies of the catalogue stars it collected.
+// update and, for a search, the copies of the catalogue stars it collected, the observer it computes
+// for and the Earth states of the instants it has placed stars at.
+//
+// A view's Earth is brought to the instant of a star place when it is too old (CAstroEngine::
+// UpdateStar, the collections). A search's Earth goes in steps instead: every instant within
+// kEarthStepSeconds / 2 of a step's instant takes the Earth of that step, computed once, and the
+// apparent places of stars made with it are those of the step's instant. The steps are counted from
+// the first instant the state is brought to (a search window's collection instant), so a place
+// depends on the instant alone, never on the order in which a search visits its instants.
 class CAstroState {
  public:
+  // A view's state (copiesStars false), which reads the engine's observer at every call.
   explicit CAstroState(bool copiesStars) : copiesStars_(copiesStars) {}
+  // A search's state: it copies stars and computes for this observer.
+  explicit CAstroState(const AstroObserverTerms& observer)
+      : copiesStars_(true), ownObserver_(true), observer_(observer) {}
   CAstroState(const CAstroState&) = delete;
   CAstroState& operator=(const CAstroState&) = delete;
+
+  // Two steps of the Earth are 1812 s apart: no instant is farther than 906 s from its step's, over
+  // which the annual aberration changes by about 0.01".
+  static constexpr double kEarthStepSeconds = 1812.0;
 
   double earthPosition[3] = {0, 0, 0};  // AU
   double earthVelocity[3] = {0, 0, 0};  // AU per day
   double lastEarthUpdate = 0.0;         // UT; 0 = never
+  double earthTt = 0.0;                 // the same instant in TT
   std::uint64_t earthStamp = 0;         // serial number of the Earth state in force
 
   bool CopiesStars() const { return copiesStars_; }
+  // A search's state: its own observer, and the Earth in steps.
+  bool IsSearchState() const { return ownObserver_; }
+  const AstroObserverTerms& OwnObserver() const { return observer_; }
   // This state's copy of a catalogue star, made on first request; lives as long as the state.
   STAR* CopyOf(const STAR* shared);
   int CopyCount() const { return static_cast<int>(copies_.size()); }
@@ -87,7 +118,19 @@ class CAstroState {
   void ResetCopies();
 
  private:
+  friend class CAstroEngine;
   bool copiesStars_;
+  bool ownObserver_ = false;
+  AstroObserverTerms observer_;
+  // A search's Earth states by their step from the first instant (earthOrigin_, UT).
+  struct EarthStep {
+    double position[3], velocity[3];
+    double jd, tt;
+    std::uint64_t stamp;
+  };
+  double earthOrigin_ = 0.0;
+  long long earthStepInForce_ = 0;
+  std::unordered_map<long long, EarthStep> earthSteps_;
   // Copies are found by the star's identity, not its address: a Tycho-2 zone given back and loaded
   // again puts other stars at the addresses of the old ones.
   struct StarKey {
@@ -169,12 +212,20 @@ class CAstroEngine {
   static double RefractionOfApparentAltitude(double h, double pressure, double temperature);
   // For the true altitude, by iteration below 15 degrees (CalcRefraction); below 90 degrees only.
   static double RefractionIterated(double h, double pressure, double temperature);
+  // The Earth's state at jd (UT) into the state, as its Earth in force.
   void UpdateEarth(CAstroState& state, double jd) const;
   void UpdateEarth(double jd) { UpdateEarth(viewState_, jd); }
+  // The state's Earth for a star place or a collection at jd (UT): a search state's step of jd; any
+  // other state's own, recomputed at jd when it is more than maxAgeSeconds away.
+  void BringEarthTo(CAstroState& state, double jd, double maxAgeSeconds) const;
 
   // ---- Apparent places of stars ----
   void UpdateStar(CAstroState& state, double jd, STAR* star);
   void UpdateStar(double jd, STAR* star) { UpdateStar(viewState_, jd, star); }
+  // Many stars at one instant (null entries skipped), as many UpdateStar calls would place them, with
+  // the lock, the observer and the sidereal time taken once.
+  void UpdateStars(CAstroState& state, double jd, STAR* const* stars, std::size_t count);
+  void UpdateStars(double jd, STAR* const* stars, std::size_t count) { UpdateStars(viewState_, jd, stars, count); }
   void CalcApparentPlace(const CAstroState& state, STAR* star, double jdTT) const;
   // Mean place of J2000 with its motion (radians per Julian century), radial velocity (km/s) and
   // parallax (radians) to the apparent place of the TT date, written into the star's cache block.
@@ -205,8 +256,9 @@ class CAstroEngine {
                             out, catalogues, given);
   }
 
-  // A fresh state for a search thread (copies stars) or another view on the main thread (does not).
-  std::unique_ptr<CAstroState> CreateSearchState() const { return std::make_unique<CAstroState>(true); }
+  // A fresh state for a search thread (copies stars, and the observer as it is now) or another view on
+  // the main thread (does not).
+  std::unique_ptr<CAstroState> CreateSearchState() const { return std::make_unique<CAstroState>(Observer()); }
   std::unique_ptr<CAstroState> CreateViewState() const { return std::make_unique<CAstroState>(false); }
   CAstroState& ViewState() { return viewState_; }
   // A copy of a catalogue star for a search thread (the caller owns it), taken under the engine's
@@ -243,14 +295,13 @@ class CAstroEngine {
   // The engine's lock over catalogue stars and zones, for callers that walk them directly.
   std::recursive_mutex& CatalogueMutex() const { return mutex_; }
 
-  // The observer terms one conversion works with, taken under the lock in one piece.
-  struct ObserverTerms {
-    double cosLat = 1, sinLat = 0;  // geodetic latitude
-    double longitude = 0;           // radians
-    double geocentricLatDeg = 0, cosGeocentricLat = 1, geocentricDistance = 1;
-    double deltaT = 65;
-  };
+  // The observer terms one conversion works with, in one piece.
+  using ObserverTerms = AstroObserverTerms;
   ObserverTerms Observer() const;
+  // Those a state computes with: a search state's own, else the engine's.
+  ObserverTerms ObserverOf(const CAstroState& state) const {
+    return state.IsSearchState() ? state.OwnObserver() : Observer();
+  }
   static void RaDecToAltAzWith(const ObserverTerms& o, double lst, double ra, double dec, double& alt, double& az);
   static void Diurnal(const ObserverTerms& o, double lst, double cosDec, double sinDec, double& ra, double& dec);
   static void AltAzToRaDecWith(const ObserverTerms& o, double lst, double alt, double az, double& ra, double& dec,
@@ -264,8 +315,11 @@ class CAstroEngine {
   void ReleaseIdleZones(CAstroState& state, CStarCat* cat, const std::vector<char>& visited, bool release);
 
   AstroSettings settings_;
-  ObserverTerms observer_;
-  mutable std::mutex observerMutex_;
+  // The observer terms in force, read without a lock from any thread: every change publishes a new
+  // copy, and the copies live as long as the engine, so a reader never sees one change under it.
+  std::atomic<const ObserverTerms*> observer_{nullptr};
+  std::vector<std::unique_ptr<const ObserverTerms>> observerCopies_;
+  std::mutex observerWriteMutex_;
   mutable std::recursive_mutex mutex_;
 
   CAstroState viewState_{false};

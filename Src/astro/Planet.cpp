@@ -1,6 +1,8 @@
 #include "astro/Planet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "PlanetModels/Nutation.h"
 #include "PlanetModels/Precession.h"
@@ -14,6 +16,29 @@
 namespace {
 
 double DynamicalTime(double jd) { return jd + CoreSettings().DeltaTSeconds() / 86400.0; }
+
+// The Earth's heliocentric place at jdTT. Whoever puts several bodies at one instant (a transit search
+// preparing every body for a window, a view's Sun and Moon) needs the Earth there for each of them:
+// each thread keeps the places of its last few instants, so that it is computed once per instant.
+void EarthHelioAt(double jdTT, double out[3]) {
+  struct Known {
+    double jdTT = std::numeric_limits<double>::quiet_NaN();
+    double place[3] = {0.0, 0.0, 0.0};
+  };
+  constexpr int kKept = 8;
+  thread_local Known known[kKept];
+  thread_local int next = 0;
+  for (const Known& k : known) {
+    if (k.jdTT == jdTT) {
+      std::copy(k.place, k.place + 3, out);
+      return;
+    }
+  }
+  GetEarthHelioCoordsv(jdTT, out);
+  known[next].jdTT = jdTT;
+  std::copy(out, out + 3, known[next].place);
+  next = (next + 1) % kKept;
+}
 
 }  // namespace
 
@@ -42,7 +67,7 @@ void CPlanet::UpdateEarthAndPlace(double jd, double jdTT) {
   if (container) {
     for (int i = 0; i < 3; ++i) earthHelio[i] = container->earth->helio[i];
   } else {
-    GetEarthHelioCoordsv(jdTT, earthHelio);
+    EarthHelioAt(jdTT, earthHelio);
   }
   CalcHelio(jdTT);
   CalcEcliptic(jdTT);
@@ -226,7 +251,7 @@ void CMoon::CalcHelio(double jdTT) {
 }
 
 CEarth::CEarth(CSolarSystem* c) : CPlanet(c) { Init(kBodyEarth, "string_earth", 6378.0, 0.3, 1.0, 1.0, 1.0); }
-void CEarth::CalcHelio(double jdTT) { GetEarthHelioCoordsv(jdTT, helio); }
+void CEarth::CalcHelio(double jdTT) { EarthHelioAt(jdTT, helio); }
 
 CMars::CMars(CSolarSystem* c) : CPlanet(c) { Init(kBodyMars, "string_mars", 3396.0, 0.15, 1.0, 0.7, 0.7); }
 void CMars::CalcHelio(double jdTT) { GetMarsHelioCoordsv(jdTT, helio); }

@@ -1,14 +1,24 @@
 #include "astro/PlanetObserver.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/AngleConstants.h"
 #include "core/ParallelWork.h"
 
 namespace {
-std::mutex g_mutex;
-PlanetObserver g_observer;
+// The observer in force, read without a lock from any thread: every change publishes a new copy, and
+// the copies live as long as the program, so a reader never sees one change under it.
+std::atomic<const PlanetObserver*> g_observer{nullptr};
+std::mutex g_writeMutex;
+std::vector<std::unique_ptr<const PlanetObserver>>& Copies() {
+  static auto* copies = new std::vector<std::unique_ptr<const PlanetObserver>>;
+  return *copies;
+}
 thread_local bool t_hasObserver = false;
 thread_local PlanetObserver t_observer;
 
@@ -37,13 +47,16 @@ PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, doubl
 
 PlanetObserver GetPlanetObserver() {
   if (t_hasObserver) return t_observer;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_observer;
+  const PlanetObserver* now = g_observer.load(std::memory_order_acquire);
+  return now ? *now : PlanetObserver();
 }
 
 void SetPlanetObserver(const PlanetObserver& observer) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_observer = observer;
+  std::lock_guard<std::mutex> lock(g_writeMutex);
+  const PlanetObserver* now = g_observer.load(std::memory_order_relaxed);
+  if (now && std::memcmp(now, &observer, sizeof observer) == 0) return;
+  Copies().push_back(std::make_unique<const PlanetObserver>(observer));
+  g_observer.store(Copies().back().get(), std::memory_order_release);
 }
 
 void SetThreadPlanetObserver(const PlanetObserver* observer) {

@@ -87,8 +87,10 @@ void CAstroEngine::CalcApparentPlace(const CAstroState& state, STAR* star, doubl
 void CAstroEngine::RefreshStar(const CAstroState& state, const ObserverTerms& o, double jd, double tt, double lst,
                                STAR* star, bool) const {
   if (star->cacheDate == jd && jd != 0 && star->placeStamp == state.earthStamp) return;
-  // A place made with another Earth state (an older one, or before a clock jump) is stale.
-  if (star->placeStamp != state.earthStamp || star->cacheDate == 0) CalcApparentPlace(state, star, tt);
+  // A place made with another Earth state (an older one, or before a clock jump) is stale. A search
+  // places its stars for the instant of its Earth's step.
+  if (star->placeStamp != state.earthStamp || star->cacheDate == 0)
+    CalcApparentPlace(state, star, state.IsSearchState() ? state.earthTt : tt);
   double ra = star->apparentRa, dec = star->apparentDec;
   Diurnal(o, lst, star->cosDec, star->sinDec, ra, dec);
   RaDecToAltAzWith(o, lst, ra, dec, star->altitude, star->azimuth);
@@ -96,15 +98,19 @@ void CAstroEngine::RefreshStar(const CAstroState& state, const ObserverTerms& o,
 }
 
 void CAstroEngine::UpdateStar(CAstroState& state, double jd, STAR* star) {
-  if (!star) return;
+  if (star) UpdateStars(state, jd, &star, 1);
+}
+
+void CAstroEngine::UpdateStars(CAstroState& state, double jd, STAR* const* stars, std::size_t count) {
   std::unique_lock<std::recursive_mutex> lock(mutex_, std::defer_lock);
   if (!state.CopiesStars()) lock.lock();  // a view's stars may be catalogue stars
-  const ObserverTerms o = Observer();
+  const ObserverTerms o = ObserverOf(state);
   const double tt = jd + o.deltaT / 86400.0;
   const double lst = CalcGmst(jd) + o.longitude;
   // Over 906 s the aberration changes by about 0.01".
-  if (state.lastEarthUpdate == 0 || JdDiffSeconds(jd, state.lastEarthUpdate) > 906.0) UpdateEarth(state, jd);
-  RefreshStar(state, o, jd, tt, lst, star, true);
+  BringEarthTo(state, jd, 906.0);
+  for (std::size_t i = 0; i < count; ++i)
+    if (stars[i]) RefreshStar(state, o, jd, tt, lst, stars[i], true);
 }
 
 STAR* CAstroEngine::CopyStar(const STAR* shared) const {
@@ -115,6 +121,8 @@ STAR* CAstroEngine::CopyStar(const STAR* shared) const {
 
 void CAstroEngine::ResetStarCaches(CAstroState& state) {
   state.lastEarthUpdate = 0;
+  state.earthOrigin_ = 0;
+  state.earthSteps_.clear();
   if (state.CopiesStars()) {
     state.ResetCopies();
     return;
@@ -181,15 +189,15 @@ struct ScanStart {
 
 }  // namespace
 
-// The observer's terms for the instant and the cone, with the Earth's state brought up to date when
-// it is over 150 s old.
+// The observer's terms for the instant and the cone, with the Earth's state brought up to date (a
+// view's when it is over 150 s old).
 static ScanStart StartScan(const CAstroEngine& engine, CAstroState& state, double jd, double alt, double az,
                            double radius, bool keepWideCone) {
   ScanStart s;
-  s.o = engine.Observer();
+  s.o = engine.ObserverOf(state);
   s.tt = jd + s.o.deltaT / 86400.0;
   s.lst = CalcGmst(jd) + s.o.longitude;
-  if (state.lastEarthUpdate == 0 || JdDiffSeconds(jd, state.lastEarthUpdate) > 150.1) engine.UpdateEarth(state, jd);
+  engine.BringEarthTo(state, jd, 150.1);
   s.cone = MakeCone(engine, s.o, jd, alt, az, radius, keepWideCone);
   return s;
 }

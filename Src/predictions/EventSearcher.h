@@ -149,6 +149,11 @@ class CTransitObject {
   double windowStart = 0, windowEnd = 0;
   double circleRadius = 0, size = 0;  // chart degrees
   double centreX = 0, centreY = 0;
+
+ protected:
+  // The circle on the chord between the target's places at the window's ends (degrees): over a window
+  // its path on the chart is a short arc, which lies within it.
+  void SetPathCircle(double h1, double A1, double h2, double A2);
 };
 
 bool PrepareTarget(const SearchRequest& request, CTransitObject& target);

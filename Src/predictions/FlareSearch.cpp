@@ -24,6 +24,46 @@ constexpr double kRefineDays = 0.05 / 86400.0;
 
 int Sign(double v) { return (v > 0) - (v < 0); }
 
+// What every mirror of a satellite needs at an instant: the satellite's state, the observer's place and
+// the Sun's direction.
+struct SharedInstant {
+  bool ok = false;
+  XYZ position, velocity, observer, sun;
+};
+
+// While it lives on a thread, the flare angles computed there for its satellite keep what they needed
+// at each instant: the mirrors of one satellite scan the same instants, and take the satellite, the
+// observer and the Sun there once.
+class MirrorInstants;
+thread_local MirrorInstants* t_instants = nullptr;
+
+class MirrorInstants {
+ public:
+  explicit MirrorInstants(int satellite) : m_satellite(satellite), m_previous(t_instants) { t_instants = this; }
+  ~MirrorInstants() { t_instants = m_previous; }
+  MirrorInstants(const MirrorInstants&) = delete;
+  MirrorInstants& operator=(const MirrorInstants&) = delete;
+  int Satellite() const { return m_satellite; }
+  const SharedInstant& At(double jd) {
+    auto known = m_known.find(jd);
+    if (known != m_known.end()) return known->second;
+    SharedInstant& g = m_known[jd];
+    CSGP4_SDP4* sat = SearchSatellite(m_satellite);
+    if (!sat) return g;
+    ObserverState observer(jd);
+    SatCalcResult look;
+    g.ok = SatelliteStateAt(*sat, jd, observer, g.position, g.velocity, look);
+    g.observer = observer.GetPosition();
+    g.sun = FlareSunVector(jd);
+    return g;
+  }
+
+ private:
+  int m_satellite;
+  MirrorInstants* m_previous;
+  std::unordered_map<double, SharedInstant> m_known;
+};
+
 }  // namespace
 
 bool CalcFlareGeometry(CSGP4_SDP4& satellite, double jd, const CMirror& mirror, double& angle, XYZ* position,
@@ -38,6 +78,12 @@ bool CalcFlareGeometry(CSGP4_SDP4& satellite, double jd, const CMirror& mirror, 
 }
 
 bool CalcFlareAngleAt(int satellite, double jd, const CMirror& mirror, double& angle) {
+  if (t_instants && t_instants->Satellite() == satellite) {
+    const SharedInstant& g = t_instants->At(jd);
+    if (!g.ok) return false;
+    angle = mirror.CalcFlareAngle(g.position, g.velocity, g.observer, g.sun, nullptr);
+    return std::isfinite(angle);
+  }
   CSGP4_SDP4* sat = SearchSatellite(satellite);
   return sat && CalcFlareGeometry(*sat, jd, mirror, angle);
 }
@@ -154,6 +200,7 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
     if (e == 0 || e > request.requestedEnd) e = request.requestedEnd, clipped = true;
     if (!AgeFilterAcceptsPass(request.requestedStart, request.requestedEnd, request.age, pass)) return;
     SearchSatelliteCopies copies;
+    MirrorInstants shared(pass.satIndex);
     std::vector<FlareCandidate> candidates;
     for (const CMirror& mirror : mirrors.at(db->GetSatNorad(pass.satIndex))) {
       candidates.clear();

@@ -79,6 +79,48 @@ bool CTransitStarPair::GetSecondAltAz(double jd, double& altitude, double& azimu
   return StarAltAz(m_second, jd, altitude, azimuth);
 }
 
+bool CTransitStarPair::Prepare(double, double) {
+  m_separation = -1;
+  double h1, A1, h2, A2, hm, Am, hs, As;
+  if (!GetFirstAltAz(windowStart, h1, A1) || !GetFirstAltAz(windowEnd, h2, A2)) return true;
+  const double middle = 0.5 * (windowStart + windowEnd);
+  if (!GetFirstAltAz(middle, hm, Am) || !GetSecondAltAz(middle, hs, As)) return true;
+  SetPathCircle(h1, A1, h2, A2);
+  m_separation = AngularSeparationDeg(hm * kDegToRad, Am * kDegToRad, hs * kDegToRad, As * kDegToRad);
+  if (!std::isfinite(m_separation) || !std::isfinite(circleRadius)) m_separation = -1;
+  return true;
+}
+
+bool CTransitStarPair::MayCross(const TrackSegmentArray& track, double minElevation) const {
+  if (m_separation < 0) return true;
+  // Between the stars the satellite is no farther from the first one than the second is (their
+  // separation hardly changes over a window). The chart keeps distances along its radii and stretches
+  // them across by rho / sin(rho) at rho degrees from its centre, so no chart distance is longer than
+  // the sky's times the largest stretch on the way: the satellite is at most 90 - minElevation from the
+  // centre and the way to the star at most the separation longer.
+  const double separation = m_separation + 0.01;
+  const double rho = (90.0 - minElevation + separation) * kDegToRad;
+  if (!(rho < 0.99 * kPi)) return true;
+  const double stretch = rho / std::sin(rho);
+  // The pieces of a track are chords of the satellite's path, which leaves them by a fraction of a
+  // degree at the most, and the star's path bends away from its circle by less: a degree more covers
+  // both.
+  const double reach = circleRadius + stretch * separation + 1.0;
+  // A piece made by a subdivision that did not look inside it (ends in one place however long
+  // between) says nothing of where the satellite went.
+  constexpr double kTrustedSeconds = 2100.0;
+  for (int i = 0; i < track.count; ++i) {
+    const TrackSegment& piece = track.items[i];
+    if (piece.endJd < windowStart || piece.startJd > windowEnd) continue;
+    if (JdDiffSeconds(piece.startJd, piece.endJd) >= kTrustedSeconds) return true;
+    const double ends[4] = {piece.x1, piece.y1, piece.x2, piece.y2};
+    for (double v : ends)
+      if (!std::isfinite(v)) return true;
+    if (ClassifySegmentCircle(centreX, centreY, reach, piece) != -1) return true;
+  }
+  return false;
+}
+
 bool CTransitStarPair::GetLineDistance(double jd, double& distance, double& position) {
   SatCalcResult sat;
   if (satellite < 0 || !CalcLook(satellite, jd, kCalcLook, sat)) return false;
@@ -225,12 +267,18 @@ void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList&
     bodies.reset(new PlanetList);
     if (CPlanet* body = CreateSolarBody(window.targetBody)) bodies->Add(body);
   }
+  // Every body is prepared before any is searched: their places at the window's ends are at the same
+  // few instants, which then take the Earth's place once each.
+  std::vector<std::unique_ptr<CTransitPlanet>> targets;
   for (int i = 0; i < bodies->Count() && !Stopped(); ++i) {
-    CTransitPlanet target(bodies->Item(i));
-    target.page = m_page;
-    if (!PrepareTarget(window, target)) continue;
-    NoteTarget(i, bodies->Count());
-    SearchTarget(window, passes, target, results);
+    auto target = std::make_unique<CTransitPlanet>(bodies->Item(i));
+    target->page = m_page;
+    targets.push_back(PrepareTarget(window, *target) ? std::move(target) : nullptr);
+  }
+  for (size_t i = 0; i < targets.size() && !Stopped(); ++i) {
+    if (!targets[i]) continue;
+    NoteTarget(static_cast<int>(i), bodies->Count());
+    SearchTarget(window, passes, *targets[i], results);
   }
   bodies->Clear();
 }
@@ -239,6 +287,10 @@ void CEventSearcher::FindPairEvent(const SearchRequest& window, CRiseSet& pass, 
                                    SearchEventList& results) {
   auto& pair = static_cast<CTransitStarPair&>(object);
   if (!PrepareTrack(pass, window.windowStart, window.windowEnd) || pass.track->count == 0) return;
+  // Most tracks of a window pass nowhere near most pairs; the minimum below is looked for only on
+  // those that may cross (on the whole track all the same, so that it is the one a search of every
+  // track finds).
+  if (!pair.MayCross(*pass.track, window.minElevation)) return;
   const double from = pass.track->items[0].startJd, to = pass.track->items[pass.track->count - 1].endJd;
   pair.satellite = pass.satIndex;
   double t, d, p;

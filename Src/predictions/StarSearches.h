@@ -30,7 +30,9 @@ class CTransitStarPair : public CTransitObject {
   ~CTransitStarPair() override;
   void GetName(wxString& name) const override;
   double GetMagnitude() const override;
-  bool Prepare(double, double) override { return true; }
+  // Never rejects the pair; notes where the first star goes over the window and how far apart the
+  // stars are, for MayCross.
+  bool Prepare(double minElevation, double maxElevation) override;
   const STAR* GetStar() const override { return m_first; }
   bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) override;
   bool GetFirstAltAz(double jd, double& altitude, double& azimuth);
@@ -45,9 +47,14 @@ class CTransitStarPair : public CTransitObject {
   // The angle (0-90) between the line of the stars and the satellite's motion; false when the
   // satellite is not between the stars. separation: the stars' distance apart.
   bool CalcCrossingAngle(double jd, double& angle, double& separation);
+  // False only when the pieces of the track within the window keep the satellite too far from the
+  // first star for it to be between the two stars at any instant of the window above minElevation:
+  // no crossing can be found on that track then.
+  bool MayCross(const TrackSegmentArray& track, double minElevation) const;
 
  private:
   bool StarAltAz(STAR* star, double jd, double& altitude, double& azimuth);
+  double m_separation = -1;  // degrees at the window's middle; negative: unknown
   STAR* m_first;
   STAR* m_second;
   std::shared_ptr<CAstroState> m_sky;

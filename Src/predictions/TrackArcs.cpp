@@ -39,14 +39,18 @@ bool CTransitObject::Prepare(double minElevation, double) {
         (h1 < 0 && h2 < 0 && !culminates) || (h1 > 0 && h2 > 0 && !culminates))
       return false;
   }
+  SetPathCircle(h1, A1, h2, A2);
+  size = std::max(r1, r2);
+  return true;
+}
+
+void CTransitObject::SetPathCircle(double h1, double A1, double h2, double A2) {
   double x1, y1, x2, y2;
   HorizontalToEquidistant(h1, A1, x1, y1);
   HorizontalToEquidistant(h2, A2, x2, y2);
   centreX = 0.5 * (x1 + x2);
   centreY = 0.5 * (y1 + y2);
   circleRadius = 0.5 * std::hypot(x2 - x1, y2 - y1);
-  size = std::max(r1, r2);
-  return true;
 }
 
 bool CTransitObject::GetSeparation(double jd, double& separation) {

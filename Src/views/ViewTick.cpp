@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
@@ -453,13 +454,23 @@ void CSatellitePanel::UpdateConstellationLines(double t) {
   if (!g_astroEngine || !g_astroEngine->GetBSC() || !g_options || !g_options->BSCCat || !g_options->BSCCat->flag)
     return;
   const auto& figures = g_astroEngine->GetConstellationFigures();
+  // Every star of the figures is placed in one go: one lock of the catalogues, one observer and one
+  // sidereal time for the instant.
+  std::vector<STAR*> stars;
+  for (const auto& figure : figures)
+    for (int i = 0; i + 1 < figure->GetStarCount(); i += 2) {
+      STAR* a = figure->GetStar(i);
+      STAR* b = figure->GetStar(i + 1);
+      if (!a || !b) continue;
+      stars.push_back(a);
+      stars.push_back(b);
+    }
+  g_astroEngine->UpdateStars(t, stars.data(), stars.size());
   for (const auto& figure : figures) {
     for (int i = 0; i + 1 < figure->GetStarCount(); i += 2) {
       STAR* a = figure->GetStar(i);
       STAR* b = figure->GetStar(i + 1);
       if (!a || !b) continue;
-      g_astroEngine->UpdateStar(t, a);
-      g_astroEngine->UpdateStar(t, b);
       double h1 = a->altitude, a1 = a->azimuth, h2 = b->altitude, a2 = b->azimuth;
       if (!ClipSegment(h1, a1, h2, a2)) continue;
       m_constellationSegments.push_back({h1, a1});
@@ -471,12 +482,18 @@ void CSatellitePanel::UpdateConstellationLines(double t) {
 void CSatellitePanel::UpdateMilkyWayLines(double t) {
   m_milkyWaySegments.clear();
   if (!g_astroEngine) return;
+  // One observer and one sidereal time for every point of the instant, and each point turned to the
+  // horizon once.
+  const CAstroEngine::ObserverTerms o = g_astroEngine->Observer();
+  const double lst = CalcGmst(t) + o.longitude;
+  std::vector<HorizontalPoint> places;
   for (const std::vector<XYZ>& outline : g_astroEngine->GetMilkyWay()) {
     // Each point holds its right ascension and declination (radians) as x and y.
+    places.resize(outline.size());
+    for (size_t i = 0; i < outline.size(); ++i)
+      CAstroEngine::RaDecToAltAzWith(o, lst, outline[i].x, outline[i].y, places[i].altitude, places[i].azimuth);
     for (size_t i = 0; i + 1 < outline.size(); ++i) {
-      double h1 = 0.0, a1 = 0.0, h2 = 0.0, a2 = 0.0;
-      RaDecToAltAz(t, outline[i].x, outline[i].y, h1, a1);
-      RaDecToAltAz(t, outline[i + 1].x, outline[i + 1].y, h2, a2);
+      double h1 = places[i].altitude, a1 = places[i].azimuth, h2 = places[i + 1].altitude, a2 = places[i + 1].azimuth;
       if (!ClipSegment(h1, a1, h2, a2)) continue;
       m_milkyWaySegments.push_back({h1, a1});
       m_milkyWaySegments.push_back({h2, a2});

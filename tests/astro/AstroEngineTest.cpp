@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "StarTestSupport.h"
 #include "astro/AngleMath.h"
@@ -311,6 +313,95 @@ TEST_F(EngineTest, StarCacheFollowsTheEarthState) {
   engine_.ReduceStarPlace(engine_.ViewState(), engine_.UtToTt(jd + 10 / 86400.0), t.meanRa, t.meanDec, 0, 0, 0, 0,
                           fresh);
   EXPECT_LT(Separation(t.apparentRa, t.apparentDec, fresh.apparentRa, fresh.apparentDec), 0.01 * kArcsec);
+}
+
+// A search places a star by the instant alone: whatever instants its state was brought to before, and
+// in whatever order, the place at an instant is the same to the last bit; the Earth of a step is
+// computed once (its stamp comes back), and every instant within 906 s of the first one takes the
+// first one's Earth and apparent place.
+TEST_F(EngineTest, ASearchPlacesAStarByTheInstantAlone) {
+  const double origin = 2461387.5;
+  auto at = [&](double seconds) { return origin + seconds / 86400.0; };
+  BSCSTAR model;
+  model.meanRa = 1.2;
+  model.meanDec = 0.4;
+  model.pmRa = 1e-6;
+  model.pmDec = -2e-6;
+  struct Place {
+    double alt, az, ra, dec;
+    std::uint64_t stamp;
+  };
+  // The state's first instant is the origin; then the instants visited before, then the one looked at.
+  auto place = [&](const std::vector<double>& before, double seconds) {
+    auto state = engine_.CreateSearchState();
+    BSCSTAR star = model;
+    engine_.UpdateStar(*state, origin, &star);
+    for (double s : before) engine_.UpdateStar(*state, at(s), &star);
+    engine_.UpdateStar(*state, at(seconds), &star);
+    return Place{star.altitude, star.azimuth, star.apparentRa, star.apparentDec, state->earthStamp};
+  };
+  struct Case {
+    const char* what;
+    std::vector<double> before;  // seconds from the origin
+    double seconds;
+  };
+  const Case cases[] = {
+      {"after a far instant", {2000}, 300},
+      {"after instants on either side", {-1500, 4000, 2500, 100}, 300},
+      {"in the next step, after the first one again", {1000, 10, 1200}, 1500},
+      {"hours away, after a round trip", {-7200, 30000, 0}, 20000},
+  };
+  for (const Case& c : cases) {
+    const Place direct = place({}, c.seconds), roundabout = place(c.before, c.seconds);
+    EXPECT_EQ(roundabout.alt, direct.alt) << c.what;
+    EXPECT_EQ(roundabout.az, direct.az) << c.what;
+    EXPECT_EQ(roundabout.ra, direct.ra) << c.what;
+    EXPECT_EQ(roundabout.dec, direct.dec) << c.what;
+  }
+
+  auto state = engine_.CreateSearchState();
+  BSCSTAR star = model;
+  engine_.UpdateStar(*state, origin, &star);
+  const Place first{star.altitude, star.azimuth, star.apparentRa, star.apparentDec, state->earthStamp};
+  engine_.UpdateStar(*state, at(900), &star);
+  EXPECT_EQ(state->earthStamp, first.stamp);
+  EXPECT_EQ(star.apparentRa, first.ra);
+  EXPECT_NE(star.altitude, first.alt);
+  engine_.UpdateStar(*state, at(907), &star);  // the next step
+  EXPECT_NE(state->earthStamp, first.stamp);
+  EXPECT_NE(star.apparentRa, first.ra);
+  engine_.UpdateStar(*state, at(-600), &star);  // back in the first step: its Earth, not a new one
+  EXPECT_EQ(state->earthStamp, first.stamp);
+  EXPECT_EQ(star.apparentRa, first.ra);
+  // The step's place is the true one for its instant, not only a repeatable one.
+  BSCSTAR fresh;
+  engine_.ReduceStarPlace(*state, engine_.UtToTt(origin), model.meanRa, model.meanDec, model.pmRa, model.pmDec, 0, 0,
+                          fresh);
+  EXPECT_EQ(fresh.apparentRa, first.ra);
+  EXPECT_EQ(fresh.apparentDec, first.dec);
+}
+
+// A search computes for the site of its making: a change of the engine's site reaches the searches
+// made after it, never one under way.
+TEST_F(EngineTest, ASearchStateKeepsTheSiteOfItsMaking) {
+  const double jd = 2461387.5;
+  BSCSTAR model;
+  model.meanRa = 1.2;
+  model.meanDec = 0.4;
+  auto running = engine_.CreateSearchState();
+  BSCSTAR before = model;
+  engine_.UpdateStar(*running, jd, &before);
+  Observer(-33.9, 151.2, 50);
+  auto later = engine_.CreateSearchState();
+  BSCSTAR stillBefore = model, after = model;
+  engine_.UpdateStar(*running, jd, &stillBefore);
+  engine_.UpdateStar(*later, jd, &after);
+  EXPECT_EQ(stillBefore.altitude, before.altitude);
+  EXPECT_EQ(stillBefore.azimuth, before.azimuth);
+  EXPECT_GT(std::fabs(after.altitude - before.altitude), 1.0);
+  double alt, az;
+  engine_.RaDecToAltAz(jd, after.apparentRa, after.apparentDec, alt, az);
+  EXPECT_NEAR(alt, after.altitude, 1e-9);
 }
 
 // ---- Routines the engine offers beside its conversions ----

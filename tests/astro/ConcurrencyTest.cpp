@@ -1,16 +1,19 @@
 // A search collecting stars on its own thread while a view moves through time, loads and releases
-// Tycho-2 zones and updates catalogue stars: the search sees exactly what it sees alone. Run under
-// ThreadSanitizer (-DKV_SANITIZE=thread) this also shows that the two share no unguarded state.
+// Tycho-2 zones and updates catalogue stars: the search sees exactly what it sees alone; the observer
+// read on several threads while it changes. Run under ThreadSanitizer (-DKV_SANITIZE=thread) this also
+// shows that they share no unguarded state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "StarTestSupport.h"
 #include "astro/AstroEngine.h"
+#include "astro/PlanetObserver.h"
 
 namespace {
 
@@ -124,3 +127,44 @@ TEST_F(ConcurrencyTest, SearchAndViewTogether) {
 }
 
 }  // namespace
+
+// The observer is read without a lock while the main thread changes it: every reading is one whole
+// site, never part of one and part of the other, for the engine's observer and for the bodies'.
+TEST(ObserverReads, AReaderSeesOneWholeSiteWhileTheSiteChanges) {
+  SkyDir dir;
+  AstroSettings a = startest::Switches(false, false, false), b = a;
+  a.latitudeDeg = 10;
+  a.longitudeDeg = 20;
+  b.latitudeDeg = 60;
+  b.longitudeDeg = -120;
+  b.heightM = 2000;
+  CAstroEngine engine(a);
+  const CAstroEngine::ObserverTerms ta = engine.Observer();
+  engine.SetSettings(b);
+  const CAstroEngine::ObserverTerms tb = engine.Observer();
+  const PlanetObserver pa = MakePlanetObserver(10, 20, 0), pb = MakePlanetObserver(60, -120, 2000);
+  SetPlanetObserver(pb);
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0}, reads{0};
+  std::vector<std::thread> readers;
+  for (int k = 0; k < 3; ++k)
+    readers.emplace_back([&] {
+      while (!done.load()) {
+        const CAstroEngine::ObserverTerms t = engine.Observer();
+        const PlanetObserver p = GetPlanetObserver();
+        if (!same(t, ta) && !same(t, tb)) ++torn;
+        if (!same(p, pa) && !same(p, pb)) ++torn;
+        ++reads;
+      }
+    });
+  for (int i = 0; i < 2000 || reads.load() < 1000; ++i) {
+    engine.SetSettings(i % 2 ? a : b);
+    SetPlanetObserver(i % 2 ? pa : pb);
+  }
+  done = true;
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(torn.load(), 0);
+  SetPlanetObserver(PlanetObserver());
+}
