@@ -85,6 +85,44 @@ void SetInDialog(const char* elevation, const char* azimuth, const char* fov) {
   EXPECT_TRUE(seen) << "no dialog came";
 }
 
+// The number a stored line holds, as written: "<Prefix><key> ... value=[<number>]".
+std::string StoredValue(const std::string& stored, const std::string& line) {
+  std::istringstream lines(stored);
+  for (std::string text; std::getline(lines, text);) {
+    if (text.rfind(line + " ", 0) != 0) continue;
+    const size_t from = text.find("value=[");
+    const size_t to = from == std::string::npos ? from : text.find(']', from);
+    if (to != std::string::npos) return text.substr(from + 7, to - from - 7);
+  }
+  return "(no " + line + ")";
+}
+
+// What the field-of-view dialog shows when it opens (elevation, azimuth, field), cancelled after.
+std::vector<std::string> ShownInDialog() {
+  std::vector<std::string> shown;
+  wxTheApp->CallAfter([&] {
+    for (wxWindow* top : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<CFovCencterDlg*>(top);
+      if (!dialog || !dialog->IsModal()) continue;
+      for (CDoubleDegVar* field : {dialog->GetFirstValue(), dialog->GetSecondValue(), dialog->GetFovValue()})
+        shown.push_back(field->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8));
+      kvtest::Press(dialog, CFovCencterDlg::kCancelId);
+      return;
+    }
+  });
+  apptest::Command(ID_SET_FOV);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(shown.size(), 3u) << "no dialog came";
+  shown.resize(3);
+  return shown;
+}
+
+// The number a field's text stands for, NaN for anything else.
+double Number(const std::string& text) {
+  double value;
+  return wxString::FromUTF8(text).ToCDouble(&value) ? value : std::nan("");
+}
+
 TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWereThroughThreeRestarts) {
   const struct {
     const char* what;
@@ -153,9 +191,30 @@ TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWe
     } else {
       EXPECT_GT(std::fabs(set.fov - 60) + std::fabs(set.altitude - 30), 1.0) << "the view did not change";
     }
+    // What was typed is what the view holds, what the file holds and what the dialog shows again,
+    // to the digit: no rounding of the camera or of the projection shows through.
+    auto expectAsTyped = [&](CSatelliteCoinPanel* shown) {
+      if (!c.asked) return;
+      const Place now = PlaceOf(shown);
+      EXPECT_EQ(now.altitude, 35.0);
+      EXPECT_EQ(now.azimuth, 120.0);
+      EXPECT_EQ(now.fov, 40.0);
+      const std::vector<std::string> fields = ShownInDialog();
+      EXPECT_EQ(Number(fields[0]), 35.0) << fields[0];
+      EXPECT_EQ(Number(fields[1]), 120.0) << fields[1];
+      EXPECT_EQ(Number(fields[2]), 40.0) << fields[2];
+    };
+    auto expectStoredAsTyped = [&](const std::string& lines) {
+      if (!c.asked) return;
+      EXPECT_EQ(Number(StoredValue(lines, section + "FovElevation")), 35.0) << lines;
+      EXPECT_EQ(Number(StoredValue(lines, section + "FovAzimuth")), 120.0) << lines;
+      EXPECT_EQ(Number(StoredValue(lines, section + "Fov")), 40.0) << lines;
+    };
+    expectAsTyped(view);
     dir.Close();
     const std::string stored = StoredLines(dir, section);
     EXPECT_EQ(std::count(stored.begin(), stored.end(), '\n'), 3) << stored;
+    expectStoredAsTyped(stored);
 
     for (int restart = 1; restart <= 3; ++restart) {
       SCOPED_TRACE(restart);
@@ -167,6 +226,7 @@ TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWe
       EXPECT_NEAR(back.fov, set.fov, 1e-5);
       EXPECT_EQ(back.hudFov, set.hudFov);
       EXPECT_EQ(back.hudCentre, set.hudCentre);
+      expectAsTyped(view);
       dir.Close();
       EXPECT_EQ(StoredLines(dir, section), stored);
     }
