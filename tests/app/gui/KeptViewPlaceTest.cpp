@@ -65,24 +65,43 @@ void Send(CSatelliteCoinPanel* view, wxEventType type, const wxPoint& at, bool l
   canvas->GetEventHandler()->ProcessEvent(event);
 }
 
-// The window's field-of-view command, its dialog filled in and confirmed as the user does.
-void SetInDialog(const char* elevation, const char* azimuth, const char* fov) {
+// The window's field-of-view command, its modal dialog handed to `use` as it opens.
+void OnDialog(const std::function<void(CFovCencterDlg*)>& use) {
   bool seen = false;
   wxTheApp->CallAfter([&] {
     for (wxWindow* top : wxTopLevelWindows) {
       auto* dialog = dynamic_cast<CFovCencterDlg*>(top);
       if (!dialog || !dialog->IsModal()) continue;
       seen = true;
-      dialog->GetFirstValue()->GetTextCtrl()->ChangeValue(elevation);
-      dialog->GetSecondValue()->GetTextCtrl()->ChangeValue(azimuth);
-      dialog->GetFovValue()->GetTextCtrl()->ChangeValue(fov);
-      kvtest::Press(dialog, CFovCencterDlg::kOkId);
+      use(dialog);
       return;
     }
   });
   apptest::Command(ID_SET_FOV);
   wxTheApp->ProcessPendingEvents();
   EXPECT_TRUE(seen) << "no dialog came";
+}
+
+// The dialog filled in and confirmed as the user does.
+void SetInDialog(const char* elevation, const char* azimuth, const char* fov) {
+  OnDialog([&](CFovCencterDlg* dialog) {
+    dialog->GetFirstValue()->GetTextCtrl()->ChangeValue(elevation);
+    dialog->GetSecondValue()->GetTextCtrl()->ChangeValue(azimuth);
+    dialog->GetFovValue()->GetTextCtrl()->ChangeValue(fov);
+    kvtest::Press(dialog, CFovCencterDlg::kOkId);
+  });
+}
+
+// What the dialog shows when it opens (elevation, azimuth, field), cancelled after.
+std::vector<std::string> ShownInDialog() {
+  std::vector<std::string> shown(3);
+  OnDialog([&](CFovCencterDlg* dialog) {
+    shown = {dialog->GetFirstValue()->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8),
+             dialog->GetSecondValue()->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8),
+             dialog->GetFovValue()->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8)};
+    kvtest::Press(dialog, CFovCencterDlg::kCancelId);
+  });
+  return shown;
 }
 
 // The number a stored line holds, as written: "<Prefix><key> ... value=[<number>]".
@@ -95,26 +114,6 @@ std::string StoredValue(const std::string& stored, const std::string& line) {
     if (to != std::string::npos) return text.substr(from + 7, to - from - 7);
   }
   return "(no " + line + ")";
-}
-
-// What the field-of-view dialog shows when it opens (elevation, azimuth, field), cancelled after.
-std::vector<std::string> ShownInDialog() {
-  std::vector<std::string> shown;
-  wxTheApp->CallAfter([&] {
-    for (wxWindow* top : wxTopLevelWindows) {
-      auto* dialog = dynamic_cast<CFovCencterDlg*>(top);
-      if (!dialog || !dialog->IsModal()) continue;
-      for (CDoubleDegVar* field : {dialog->GetFirstValue(), dialog->GetSecondValue(), dialog->GetFovValue()})
-        shown.push_back(field->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8));
-      kvtest::Press(dialog, CFovCencterDlg::kCancelId);
-      return;
-    }
-  });
-  apptest::Command(ID_SET_FOV);
-  wxTheApp->ProcessPendingEvents();
-  EXPECT_EQ(shown.size(), 3u) << "no dialog came";
-  shown.resize(3);
-  return shown;
 }
 
 // The number a field's text stands for, NaN for anything else.
