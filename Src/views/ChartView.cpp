@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "astro/AngleMath.h"
 #include "settings/BoolChoiceVar.h"
@@ -32,6 +33,9 @@ constexpr double kHorizonDiameter = 180.0;  // scene units
 constexpr double kMinZoom = 100.0, kMaxZoom = 190000.0;
 // Halvings of the zoom range that reach the resolution of a double.
 constexpr int kFovTrials = 64;
+// A measured field this close (relative) to the field asked is the field asked: the measure cannot
+// tell them apart, and what was asked is what is shown, stored and shown again in the dialog.
+constexpr double kSameFov = 1e-9;
 
 SoOrthographicCamera* Ortho(SoCamera* camera) { return static_cast<SoOrthographicCamera*>(camera); }
 
@@ -136,11 +140,13 @@ void C2DPanel::ScreenToHorizontal(int x, int y, double& altitude, double& azimut
   double nx, ny;
   PixelToViewPlane(x, y, nx, ny);
   altitude = azimuth = 0.0;
-  SoCamera* camera = GetCamera();
-  if (!camera) return;
+  if (!GetCamera()) return;
   // The camera's own (square) volume: the viewport's extra width lies outside it, at nx < 0 or > 1.
-  const SbVec3f point = camera->getViewVolume().getPlanePoint(100.0f, SbVec2f(static_cast<float>(nx), static_cast<float>(ny)));
-  ChartToHorizontal(point[0], point[1], altitude, azimuth);
+  // It is worked out from the camera's place and size as they were set, to every digit: the camera
+  // keeps floats, and a field measured from those would not come back as the field asked.
+  const double phi = GetChartRotation(), c = std::cos(phi), n = std::sin(phi);
+  const double right = (nx - 0.5) * m_viewSize, up = (ny - 0.5) * m_viewSize;
+  ChartToHorizontal(m_cameraX + right * c - up * n, m_cameraY + right * n + up * c, altitude, azimuth);
 }
 
 void C2DPanel::CalcViewExtent() {
@@ -162,6 +168,7 @@ void C2DPanel::CalcViewExtent() {
   ScreenToHorizontal(cx, 0, alt2, az2);
   m_fov = AngularSeparationOfDegrees(alt1, az1, centreAlt, centreAz) +
           AngularSeparationOfDegrees(centreAlt, centreAz, alt2, az2);
+  if (std::fabs(m_fov - m_fovAsked) <= kSameFov * m_fovAsked) m_fov = m_fovAsked;
   ScreenToHorizontal(0, cy, alt1, az1);
   ScreenToHorizontal(w, cy, alt2, az2);
   m_viewWidth = AngularSeparationOfDegrees(alt1, az1, centreAlt, centreAz) +
@@ -197,16 +204,23 @@ void C2DPanel::SetZoom(double zoom, bool refresh) {
 void C2DPanel::SetFov(double fov, bool refresh) {
   const VisMagTable* table = GetFovTable();
   if (!table || table->size() < 2) return;
+  m_fovAsked = std::numeric_limits<double>::quiet_NaN();  // the trials are measured as they are
   // The chart plane is stretched away from the zenith: the same zoom shows a narrower field there than
   // at the zenith. The zoom is therefore found where the chart looks now, and no trial moves the camera
   // (a trial wide enough to hold the whole horizon circle would otherwise put the zenith in the
-  // centre). It is found to the last digit the camera keeps, so that a stored field comes back as it
+  // centre). It is found to the last digits of the measure, so that a stored field comes back as it
   // was stored, and stored again unchanged.
   double a = table->back().key, b = table->front().key;  // zooms of the narrowest and the widest field
   double zoom = (a + b) / 2.0;
+  // The rounding of the measure makes it step unevenly in the last digits: the closest trial is kept.
+  double closest = zoom, miss = std::numeric_limits<double>::infinity();
   for (int trial = 0; trial < kFovTrials; ++trial) {
     ShowZoom(zoom);
     const double got = GetFov();
+    if (std::fabs(got - fov) < miss) {
+      closest = zoom;
+      miss = std::fabs(got - fov);
+    }
     if (got == fov) break;
     if (fov > got)
       a = zoom;
@@ -216,7 +230,8 @@ void C2DPanel::SetFov(double fov, bool refresh) {
     if (next == a || next == b) break;
     zoom = next;
   }
-  SetZoom(zoom, refresh);
+  m_fovAsked = fov;
+  SetZoom(closest, refresh);
 }
 
 void C2DPanel::ResetView(bool refresh) {
@@ -227,24 +242,40 @@ void C2DPanel::ResetView(bool refresh) {
 }
 
 void C2DPanel::LookAt(double elevation, double azimuth, bool refresh) {
-  double x, y;
+  double x, y, altitude, around;
   HorizontalToChart(elevation, azimuth, x, y);
-  SetCameraPosition(x, y, 0.0, refresh);
+  ChartToHorizontal(x, y, altitude, around);
+  // The way through the chart plane and back brings the centre a rounding away from the one asked
+  // (El 30 comes back as 30.00000000000001): where it is the same place, the centre asked is kept, so
+  // that it is stored and shown again as it was typed. Beyond the range (an elevation over 90) the
+  // place the chart looks at is kept.
+  constexpr double kSamePlace = 1e-9;
+  if (std::fabs(altitude - elevation) <= kSamePlace &&
+      (altitude >= 90.0 - kSamePlace || std::fabs(std::remainder(around - azimuth, 360.0)) <= kSamePlace)) {
+    altitude = elevation;
+    around = WrapDegrees(azimuth);
+  }
+  PlaceCamera(x, y, altitude, around, refresh);
   // The same zoom shows another field at another centre.
   UpdateHudFov(GetFov(), GetViewWidth());
-  UpdateHudFovCenter(elevation, azimuth);
+  UpdateHudFovCenter(m_centerAltitude, m_centerAzimuth);
 }
 
 void C2DPanel::SetCameraPosition(double x, double y, double, bool refresh) {
+  double altitude, azimuth;
+  ChartToHorizontal(x, y, altitude, azimuth);
+  // The zenith itself has no azimuth: a chart centred there (zoomed out past the horizon circle)
+  // keeps the one it had, as it was asked or kept.
+  PlaceCamera(x, y, altitude, x != 0.0 || y != 0.0 ? azimuth : m_centerAzimuth, refresh);
+}
+
+void C2DPanel::PlaceCamera(double x, double y, double altitude, double azimuth, bool refresh) {
   if (SoCamera* camera = GetCamera())
     camera->position.setValue(static_cast<float>(x), static_cast<float>(y), static_cast<float>(kCameraHeight));
   m_cameraX = x;
   m_cameraY = y;
-  double azimuth;
-  ChartToHorizontal(x, y, m_centerAltitude, azimuth);
-  // The zenith itself has no azimuth: a chart centred there (zoomed out past the horizon circle)
-  // keeps the one it had, as it was asked or kept.
-  if (x != 0.0 || y != 0.0) m_centerAzimuth = azimuth;
+  m_centerAltitude = altitude;
+  m_centerAzimuth = azimuth;
   NoteLookBasis();
   CalcViewExtent();
   NoteGuidedCentre();

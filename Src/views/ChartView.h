@@ -3,6 +3,8 @@
 // scene. A direction of altitude h and azimuth A lies at distance 90 cos h / (1 + sin h) from the
 // zenith (90 - h below the horizon), north up and east to the right (to the left when the chart is
 // inverted). It can be zoomed from the whole sky down to a tenth of a degree, panned and rotated.
+#include <limits>
+
 #include "views/SatelliteCoinPanel.h"
 
 class C2DPanel : public CSatelliteCoinPanel {
@@ -63,9 +65,13 @@ class C2DPanel : public CSatelliteCoinPanel {
  private:
   // The zoom's camera height and the extent it gives where the camera stands, nothing else.
   void ShowZoom(double zoom);
+  // Puts the camera at (x, y) on the chart plane, the centre being the given direction there.
+  void PlaceCamera(double x, double y, double altitude, double azimuth, bool refresh);
   double m_zoomBase = 190.0;
   double m_zoom = 100.0;
   double m_fov = 0.0;  // degrees, top edge through the centre to the bottom edge
+  // The field last asked of SetFov, shown as asked where the measure finds it to its last digits.
+  double m_fovAsked = std::numeric_limits<double>::quiet_NaN();
   // What the last refreshing camera change left, to skip refreshes that change nothing.
   double m_lastZoom = -1.0;
   XYZ m_lastPosition;

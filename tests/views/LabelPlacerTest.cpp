@@ -840,7 +840,9 @@ TEST(LabelPlacer, ATimeLabelLeavesAnotherSatellitesMarkerUncoveredWhereItCan) {
     ASSERT_NE(shown, nullptr);
     const LabelBox& b = shown->box;
     for (const LabelBox& m : c.markers) EXPECT_FALSE(b.Overlaps(m)) << "over a marker at " << b.left << "," << b.bottom;
-    if (c.clearOfAll) EXPECT_FALSE(MeetsAny(b, drawn)) << "over its track at " << b.left << "," << b.bottom;
+    if (c.clearOfAll) {
+      EXPECT_FALSE(MeetsAny(b, drawn)) << "over its track at " << b.left << "," << b.bottom;
+    }
     EXPECT_LE(std::max({b.left - c.x, c.x - b.right, b.bottom - c.y, c.y - b.top}), c.reach + 1e-9);
   }
 }

@@ -65,24 +65,61 @@ void Send(CSatelliteCoinPanel* view, wxEventType type, const wxPoint& at, bool l
   canvas->GetEventHandler()->ProcessEvent(event);
 }
 
-// The window's field-of-view command, its dialog filled in and confirmed as the user does.
-void SetInDialog(const char* elevation, const char* azimuth, const char* fov) {
+// The window's field-of-view command, its modal dialog handed to `use` as it opens.
+void OnDialog(const std::function<void(CFovCencterDlg*)>& use) {
   bool seen = false;
   wxTheApp->CallAfter([&] {
     for (wxWindow* top : wxTopLevelWindows) {
       auto* dialog = dynamic_cast<CFovCencterDlg*>(top);
       if (!dialog || !dialog->IsModal()) continue;
       seen = true;
-      dialog->GetFirstValue()->GetTextCtrl()->ChangeValue(elevation);
-      dialog->GetSecondValue()->GetTextCtrl()->ChangeValue(azimuth);
-      dialog->GetFovValue()->GetTextCtrl()->ChangeValue(fov);
-      kvtest::Press(dialog, CFovCencterDlg::kOkId);
+      use(dialog);
       return;
     }
   });
   apptest::Command(ID_SET_FOV);
   wxTheApp->ProcessPendingEvents();
   EXPECT_TRUE(seen) << "no dialog came";
+}
+
+// The dialog filled in and confirmed as the user does.
+void SetInDialog(const char* elevation, const char* azimuth, const char* fov) {
+  OnDialog([&](CFovCencterDlg* dialog) {
+    dialog->GetFirstValue()->GetTextCtrl()->ChangeValue(elevation);
+    dialog->GetSecondValue()->GetTextCtrl()->ChangeValue(azimuth);
+    dialog->GetFovValue()->GetTextCtrl()->ChangeValue(fov);
+    kvtest::Press(dialog, CFovCencterDlg::kOkId);
+  });
+}
+
+// What the dialog shows when it opens (elevation, azimuth, field), cancelled after.
+std::vector<std::string> ShownInDialog() {
+  std::vector<std::string> shown(3);
+  OnDialog([&](CFovCencterDlg* dialog) {
+    shown = {dialog->GetFirstValue()->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8),
+             dialog->GetSecondValue()->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8),
+             dialog->GetFovValue()->GetTextCtrl()->GetValue().ToStdString(wxConvUTF8)};
+    kvtest::Press(dialog, CFovCencterDlg::kCancelId);
+  });
+  return shown;
+}
+
+// The number a stored line holds, as written: "<Prefix><key> ... value=[<number>]".
+std::string StoredValue(const std::string& stored, const std::string& line) {
+  std::istringstream lines(stored);
+  for (std::string text; std::getline(lines, text);) {
+    if (text.rfind(line + " ", 0) != 0) continue;
+    const size_t from = text.find("value=[");
+    const size_t to = from == std::string::npos ? from : text.find(']', from);
+    if (to != std::string::npos) return text.substr(from + 7, to - from - 7);
+  }
+  return "(no " + line + ")";
+}
+
+// The number a field's text stands for, NaN for anything else.
+double Number(const std::string& text) {
+  double value;
+  return wxString::FromUTF8(text).ToCDouble(&value) ? value : std::nan("");
 }
 
 TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWereThroughThreeRestarts) {
@@ -153,9 +190,30 @@ TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWe
     } else {
       EXPECT_GT(std::fabs(set.fov - 60) + std::fabs(set.altitude - 30), 1.0) << "the view did not change";
     }
+    // What was typed is what the view holds, what the file holds and what the dialog shows again,
+    // to the digit: no rounding of the camera or of the projection shows through.
+    auto expectAsTyped = [&](CSatelliteCoinPanel* shown) {
+      if (!c.asked) return;
+      const Place now = PlaceOf(shown);
+      EXPECT_EQ(now.altitude, 35.0);
+      EXPECT_EQ(now.azimuth, 120.0);
+      EXPECT_EQ(now.fov, 40.0);
+      const std::vector<std::string> fields = ShownInDialog();
+      EXPECT_EQ(Number(fields[0]), 35.0) << fields[0];
+      EXPECT_EQ(Number(fields[1]), 120.0) << fields[1];
+      EXPECT_EQ(Number(fields[2]), 40.0) << fields[2];
+    };
+    auto expectStoredAsTyped = [&](const std::string& lines) {
+      if (!c.asked) return;
+      EXPECT_EQ(Number(StoredValue(lines, section + "FovElevation")), 35.0) << lines;
+      EXPECT_EQ(Number(StoredValue(lines, section + "FovAzimuth")), 120.0) << lines;
+      EXPECT_EQ(Number(StoredValue(lines, section + "Fov")), 40.0) << lines;
+    };
+    expectAsTyped(view);
     dir.Close();
     const std::string stored = StoredLines(dir, section);
     EXPECT_EQ(std::count(stored.begin(), stored.end(), '\n'), 3) << stored;
+    expectStoredAsTyped(stored);
 
     for (int restart = 1; restart <= 3; ++restart) {
       SCOPED_TRACE(restart);
@@ -167,6 +225,7 @@ TEST(KeptViewPlace, AFieldAndCentreSetByTheDialogTheWheelOrADragComeBackAsTheyWe
       EXPECT_NEAR(back.fov, set.fov, 1e-5);
       EXPECT_EQ(back.hudFov, set.hudFov);
       EXPECT_EQ(back.hudCentre, set.hudCentre);
+      expectAsTyped(view);
       dir.Close();
       EXPECT_EQ(StoredLines(dir, section), stored);
     }

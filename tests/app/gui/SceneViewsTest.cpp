@@ -744,6 +744,33 @@ TEST_F(SceneViews, TheChartZoomsBetweenTheWholeSkyAndATenthOfADegree) {
   EXPECT_EQ(position, SbVec3f(0, 0, 10));
 }
 
+// A field and a centre given to the chart (by the field-of-view dialog, a preset, a stored view) are
+// what it then shows and hands back to be stored and shown in the dialog: the same numbers to the
+// last digit, on the plain, mirrored and turned chart, not the field the float camera makes of them.
+TEST_F(SceneViews, TheChartTakesTheFieldAndCentreAskedToTheLastDigit) {
+  Start();
+  Show(chart);
+  const struct {
+    bool inverted;
+    int rotate;
+    double el, az;
+  } centres[] = {{false, 0, 35, 120}, {false, 0, 30, 0}, {true, 0, 12.5, 301.25}, {false, 150, 62, 45}, {true, -90, 3, 200}};
+  for (const auto& c : centres)
+    for (double fov : {0.5, 7.0, 40.0, 95.5}) {
+      SCOPED_TRACE(testing::Message() << "El " << c.el << " Az " << c.az << (c.inverted ? ", mirrored" : "")
+                                      << ", turned " << c.rotate << ", field " << fov);
+      g_options->ChartInvertMap->SetValue(c.inverted);
+      chart->ResetView(false);
+      chart->RotateChart(c.rotate, 0);
+      chart->LookAt(c.el, c.az, false);
+      chart->SetFov(fov, false);
+      EXPECT_EQ(chart->GetCenterAltitude(), c.el);
+      EXPECT_EQ(chart->GetCenterAzimuth(), c.az);
+      EXPECT_EQ(chart->GetFov(), fov);
+    }
+  g_options->ChartInvertMap->SetValue(false);
+}
+
 TEST_F(SceneViews, AChartPixelsPlaceProjectsBackToThatPixel) {
   Start();
   Probe* probe = Show(chart);

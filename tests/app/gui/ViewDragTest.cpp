@@ -274,7 +274,9 @@ TEST_F(ViewDrag, ADragIntoTheLimitAndBackEndsWhereItBegan) {
         Send(view, wxEVT_MOTION, wxPoint(press.x, press.y + (far.y - press.y) * i / way.out), true, false);
       const double farAltitude = view->GetCenterAltitude();
       EXPECT_GT(Separation(farAltitude, view->GetCenterAzimuth(), altitude, azimuth), 5.0) << "the view did not move";
-      if (!std::isnan(c.limitAltitude)) EXPECT_NEAR(farAltitude, c.limitAltitude, 1e-3) << "not at the limit";
+      if (!std::isnan(c.limitAltitude)) {
+        EXPECT_NEAR(farAltitude, c.limitAltitude, 1e-3) << "not at the limit";
+      }
       for (int i = 1; i <= way.back; ++i)
         Send(view, wxEVT_MOTION, wxPoint(press.x, far.y + (press.y - far.y) * i / way.back), true, false);
       Send(view, wxEVT_LEFT_UP, press, false, false);
