@@ -466,6 +466,8 @@ wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) {
     // A number that reads and is refused all the same: the user is told what the setting takes.
     if (var->GetKind() == VAR_DOUBLE && !static_cast<CDoubleVar*>(var)->GetRangeText().empty())
       text += ": " + static_cast<CDoubleVar*>(var)->GetRangeText();
+    else if (var->GetKind() == VAR_LATLON)
+      text += ": " + static_cast<CLatLonVar*>(var)->RangeText();
   }
   return text;
 }

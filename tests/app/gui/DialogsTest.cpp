@@ -651,8 +651,10 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
       {"Height", "1e308", kHeightRefused},      {"Height", "-1e9", kHeightRefused},
       {"Height", "100000.1", kHeightRefused},   {"Height", "-11000.1", kHeightRefused},
       {"Height", "nan", kHeightRefused},        {"Height", "1e309", kHeightRefused},
-      {"Latitude", "90.5", "\nLatitude"},       {"Latitude", "-90 0 1", "\nLatitude"},
-      {"Longitude", "-361", "\nLongitude"},     {"Height", "100000", nullptr},
+      {"Latitude", "90.5", "\nLatitude: -90 to 90 degrees"},
+      {"Latitude", "-90 0 1", "\nLatitude: -90 to 90 degrees"},
+      {"Longitude", "-361", "\nLongitude: -360 to 360 degrees"},
+      {"Height", "100000", nullptr},
       {"Height", "-11000", nullptr},            {"Latitude", "-90", nullptr},
   };
   WorkDir dir;
@@ -692,7 +694,7 @@ TEST(OptionsObserver, AHeightOrAnAngleNoObserverCanHaveIsRefusedAtOk) {
     }
     if (c.refusal) {
       ASSERT_EQ(dir.boxes.size(), 1u);
-      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + c.refusal);
+      EXPECT_EQ(dir.boxes[0].text.utf8_string(), (o->Translate("msgbox_options_badvalue") + c.refusal).utf8_string());
       EXPECT_TRUE(openAfterOk) << "the dialog stays open with the text to be mended";
       EXPECT_EQ(left, c.typed);
       EXPECT_EQ(o->Height->value, height);
