@@ -300,13 +300,11 @@ wxString ReasonOf(const TleNote& n) {
   switch (n.kind) {
     case TleNote::NoName:
       return StdToWxString(QuoteTextBytes(n.line)) +
-             wxString::Format(
-                 " is no name, as it begins with the digit %c, nor a line of an element set (%d "
-                 "columns, 69 expected); the line is ignored",
-                 which, columns);
+             wxString::Format(" is no name, as it begins with the digit %c, nor a line of an element set (", which) +
+             CountText(columns, "column", "columns") + ", 69 expected); the line is ignored";
     case TleNote::WrongLength: {
-      wxString text = wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
-                      wxString::Format(" has %d columns, 69 expected", columns);
+      wxString text = wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) + " has " +
+                      CountText(columns, "column", "columns") + ", 69 expected";
       if (columns > kTleLineLength)
         text += " (beyond column 69: " + StdToWxString(QuoteTextBytes(n.line.substr(kTleLineLength))) + ")";
       return text + (n.setSkipped ? "; the set is skipped" : "; the line is ignored");

@@ -133,6 +133,9 @@ TEST(TleFileReader, ReportsSayWhatBecameOfTheLineAndItsSet) {
       {"an earlier name stays with the set", "OLD NAME\n2ND STAGE\n" + a, {"OLD NAME"},
        {"line 2: \"2ND STAGE\" is no name, as it begins with the digit 2, nor a line of an element set (9 columns, 69 "
         "expected); the line is ignored"}},
+      {"a digit alone", a + "2\n", {""},
+       {"line 3: \"2\" is no name, as it begins with the digit 2, nor a line of an element set (1 column, 69 "
+        "expected); the line is ignored"}},
       {"a cut line 2 costs its set", "CUT\n" + line1 + "\n" + line2.substr(0, 50) + "\nNEXT\n" + a,
        {"NEXT"},
        {"line 3: line 2 of element set 11111 \"CUT\" has 50 columns, 69 expected; the set is skipped"}},
