@@ -30,6 +30,7 @@
 #include "satellites/SatDatabase.h"
 #include "core/JulianDate.h"
 #include "core/SafeFormat.h"
+#include "core/TextUtils.h"
 #include "observations/Measurement.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
@@ -820,8 +821,14 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
   // The station would become the program's site under the search.
   if (WaitsForRunningSearch("msgbox_views_wait")) return;
   if (!record.stationFound) {
+    // A station the file holds at a place no observer can have is there, and skipped: that is what
+    // the user must fix, not a missing line.
+    const std::string skipped = record.GetStation().problem;
     if (record.stationNumber == -1)
       LogMessage(Tr("MeasDlg_st_error2"));
+    else if (!skipped.empty())
+      LogMessage(wxString::Format("Station %d in STATIONS.IN is skipped: ", record.stationNumber) +
+                 StdToWxString(skipped));
     else
       LogMessage(FormatChecked(Tr("MeasDlg_st_error1"), "Can't find station %d in", record.stationNumber) +
                  " STATIONS.IN");

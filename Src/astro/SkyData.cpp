@@ -63,7 +63,8 @@ bool CAstroEngine::LoadZones() {
     const std::size_t size = t.second->size();
     const std::size_t rec = t.second == &zoneBytes ? catlayout::kZoneRecordSize : catlayout::kSubZoneRecordSize;
     if (size == 0 || size % rec != 0)
-      return refuse(*t.first, wxString::Format("%zu bytes are not a whole number of %zu-byte records.", size, rec));
+      return refuse(*t.first, W(CountText(static_cast<long long>(size), "byte is", "bytes are")) +
+                                  wxString::Format(" not a whole number of %zu-byte records.", rec));
     if (!CentresAreUnit(*t.second, rec)) return refuse(*t.first, "its centres are not directions.");
   }
   // Subzones of zones the zone table does not have belong nowhere: drop them, counted. Dropping them
@@ -86,8 +87,9 @@ bool CAstroEngine::LoadZones() {
     return refuse(subPath, kept.empty() ? wxString("no subzone belongs to a zone of the zone table.") : W(why) + ".");
   }
   if (stray > 0)
-    AppendBootLog(wxString::Format("Sky zone table %s: %d subzones name a zone outside %s and were skipped.",
-                                   W(subPath), stray, W(zonePath)));
+    AppendBootLog(wxString::Format("Sky zone table %s: %s a zone outside %s and %s skipped.", W(subPath),
+                                   W(CountText(stray, "subzone names", "subzones name")), W(zonePath),
+                                   stray == 1 ? "was" : "were"));
   zonesLoaded_ = true;
   return true;
 }
@@ -236,13 +238,15 @@ bool CAstroEngine::LoadMilkyWay() {
   }
   if (!current.empty()) milkyWay_.push_back(std::move(current));
   if (bad > 0)
-    AppendBootLog(wxString::Format("Milky Way outline %s: %d lines have no readable position (the first is line "
-                                   "%d) and were skipped.",
-                                   W(path), bad, firstBad));
+    AppendBootLog(wxString::Format("Milky Way outline %s: %s no readable position (the first is line %d) and %s "
+                                   "skipped.",
+                                   W(path), W(CountText(bad, "line has", "lines have")), firstBad,
+                                   bad == 1 ? "was" : "were"));
   if (outside > 0)
-    AppendBootLog(wxString::Format("Milky Way outline %s: %d lines give a position off the sky (right ascension "
-                                   "from 00 00 00 to 23 59 59, declination from -90 00 to +90 00; the first is "
-                                   "line %d) and were skipped.",
-                                   W(path), outside, firstOutside));
+    AppendBootLog(wxString::Format("Milky Way outline %s: %s a position off the sky (right ascension from 00 00 "
+                                   "00 to 23 59 59, declination from -90 00 to +90 00; the first is line %d) and "
+                                   "%s skipped.",
+                                   W(path), W(CountText(outside, "line gives", "lines give")), firstOutside,
+                                   outside == 1 ? "was" : "were"));
   return true;
 }

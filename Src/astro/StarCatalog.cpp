@@ -21,8 +21,8 @@ void LogFile(const std::string& path, const wxString& text) {
 bool CheckRecordFile(const std::string& path, std::size_t size, std::size_t recordSize, int maxRecords,
                      int& count) {
   if (size % recordSize != 0) {
-    LogFile(path, wxString::Format("%zu bytes are not a whole number of %zu-byte records; the file is refused.",
-                                   size, recordSize));
+    LogFile(path, wxString(CountText(static_cast<long long>(size), "byte is", "bytes are")) +
+                      wxString::Format(" not a whole number of %zu-byte records; the file is refused.", recordSize));
     return false;
   }
   count = static_cast<int>(size / recordSize);
@@ -307,9 +307,8 @@ bool LoadWholeCatalogue(CStarCat& cat, const std::string& path, std::size_t reco
     }
     const int reordered = OrderSubZones(cat);
     if (reordered > 0)
-      LogFile(path, wxString::Format("the stars of %d subzones were not in ascending magnitude and have been "
-                                     "put in order.",
-                                     reordered));
+      LogFile(path, "the stars of " + wxString(CountText(reordered, "subzone were", "subzones were")) +
+                        " not in ascending magnitude and have been put in order.");
     for (int z = 0; z < cat.GetZoneCount(); ++z) {
       auto& subs = cat.GetZone(z)->subZones;
       std::stable_sort(subs.begin(), subs.end(), [](const std::unique_ptr<CSubZone>& a,

@@ -7,6 +7,7 @@
 #include "astro/Star.h"
 #include "core/AngleConstants.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool CStarNames::ReadLines(const std::string& path, wxArrayString& lines) {
   const wxString name = wxString::FromUTF8(path);
   std::string reason;
   if (ReadNeededTextFileLines(name, lines, reason)) return true;
-  errors_.push_back("Can't open file " + name + ": " + wxString::FromUTF8(reason));
+  errors_.push_back(UnreadFileText("Can't open file", name, reason));
   return false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/FileUtils.h"
 #include "core/TextFile.h"
+#include "core/TextUtils.h"
 
 const char* const kBootLogName = "bootlog.txt";
 
@@ -95,8 +96,8 @@ void SkippedLines::Finish() {
   if (m_finished) return;
   m_finished = true;
   if (m_count <= kListed) return;
-  const wxString text = wxString::Format("%s: %lld more lines skipped, not listed (%lld in all)", m_file,
-                                         m_count - kListed, m_count);
+  const wxString text = m_file + ": " + CountText(m_count - kListed, "more line", "more lines") +
+                        wxString::Format(" skipped, not listed (%lld in all)", m_count);
   if (m_messages) m_messages->Add(text);
   if (m_toBootLog) AppendBootLog("Warning:" + text);
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason, size_t maxBytes) {
   auto fail = [reason](const std::string& why) {
@@ -75,11 +76,12 @@ bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason
   return ReadFileBytes(path.utf8_string(), bytes, reason, maxBytes);
 }
 
+namespace {
+const char* const kTooLargeStart = "it is larger than ";
+}  // namespace
+
 std::string FileTooLargeReason(size_t maxBytes) {
-  const size_t mb = size_t{1} << 20;
-  const std::string size =
-      maxBytes % mb == 0 ? std::to_string(maxBytes / mb) + " MB" : std::to_string(maxBytes) + " bytes";
-  return "it is larger than " + size + ", the most a file of its kind may hold";
+  return kTooLargeStart + ByteSizeText(maxBytes) + ", the most a file of its kind may hold";
 }
 
 std::string UnreadFileReason(const std::string& reason) {
@@ -515,7 +517,12 @@ bool ReadNeededTextFileLines(const wxString& fileName, wxArrayString& lines, std
 }
 
 wxString ReadErrorText(const wxString& path, const std::string& reason) {
-  return "Error while opening file " + path + ": " + wxString::FromUTF8(reason);
+  return UnreadFileText("Error while opening file", path, reason);
+}
+
+wxString UnreadFileText(const wxString& cannotOpen, const wxString& path, const std::string& reason) {
+  const bool refused = reason.rfind(kTooLargeStart, 0) == 0;
+  return (refused ? "File " + path + " was not read: " : cannotOpen + " " + path + ": ") + wxString::FromUTF8(reason);
 }
 
 std::vector<std::string> ReadTextFileLines(const std::string& fileName) {

@@ -32,7 +32,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* rea
 // terabyte costs nothing on disk).
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason, size_t maxBytes);
 bool ReadFileBytes(const wxString& path, std::string& bytes, std::string* reason, size_t maxBytes);
-// "it is larger than <n> MB, the most a file of its kind may hold".
+// "it is larger than <n> MiB, the most a file of its kind may hold" (ByteSizeText).
 std::string FileTooLargeReason(size_t maxBytes);
 // Why a file that must be there did not read, in the system's words: the reason ReadFileBytes gave,
 // or, for a missing file (for which it gives none), the system's text for that.
@@ -189,8 +189,12 @@ bool ReadTextFileLines(const wxString& fileName, wxArrayString& lines, wxString*
 // The same for a file that must be there: false, with no lines and the reason (UnreadFileReason, so
 // that a missing file has one too), when it cannot be read.
 bool ReadNeededTextFileLines(const wxString& fileName, wxArrayString& lines, std::string& reason);
-// "Error while opening file <path>: <reason>".
+// "Error while opening file <path>: <reason>" (UnreadFileText).
 wxString ReadErrorText(const wxString& path, const std::string& reason);
+// How a message names a file that did not read, for the reason ReadFileBytes gave: "<cannotOpen>
+// <path>: <reason>" when it could not be opened or read, "File <path> was not read: <reason>" when it
+// opened and was refused unread for its size (FileTooLargeReason): no open failed.
+wxString UnreadFileText(const wxString& cannotOpen, const wxString& path, const std::string& reason);
 
 // One record of a file of records: a line the program writes from its data, and the group it belongs
 // to (the records of one satellite, say), whose records stand together in the file.

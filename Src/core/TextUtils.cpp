@@ -262,6 +262,17 @@ std::string FormatColumns(int first, int last) {
   return "columns " + std::to_string(first) + "-" + std::to_string(last);
 }
 
+std::string CountText(long long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string ByteSizeText(unsigned long long bytes) {
+  const unsigned long long kib = 1024, mib = kib * kib;
+  if (bytes > 0 && bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+  if (bytes > 0 && bytes % kib == 0) return std::to_string(bytes / kib) + " KiB";
+  return CountText(static_cast<long long>(bytes), "byte", "bytes");
+}
+
 wxString StdToWxString(const std::string& s) {
   // Bytes that are not UTF-8 come from the older 8-bit files (a lone 0xB0 degree sign): read as
   // Latin-1 rather than lose the whole text, by the rule every text line is read with.

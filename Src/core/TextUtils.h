@@ -43,6 +43,11 @@ bool ParseColumnDouble(const wxString& line, int firstColumn, int lastColumn, do
 
 // "column 5" or "columns 3-7" (1-based, inclusive), as messages about a line name the place.
 std::string FormatColumns(int first, int last);
+// A count with its noun: "1 problem", "2 problems", "0 problems".
+std::string CountText(long long count, const char* one, const char* many);
+// A size in bytes as a bound is named: "64 MiB" for a whole number of mebibytes (2^20 bytes),
+// "1536 KiB" for one of kibibytes, else "1000 bytes".
+std::string ByteSizeText(unsigned long long bytes);
 
 // "//", "#" or ";" at the very first character.
 bool IsCommentLine(const wxString& line);

@@ -1,5 +1,6 @@
 #include "download/CurlTransfer.h"
 
+#include "core/TextUtils.h"
 #include "download/DownloadThread.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ wxCurlSizeEvent::wxCurlSizeEvent(int id, const wxString& url, long long size)
 // ---- Received bytes -----------------------------------------------------------------------------
 
 wxString OversizeReason(bool unpacked) {
-  const wxString mb = wxString::Format("%zu MB", kMaxDownloadBytes >> 20);
+  const wxString mb = wxString::FromAscii(ByteSizeText(kMaxDownloadBytes).c_str());
   return (unpacked ? "it unpacks to more than " : "the server sent more than ") + mb +
          ", far more than any file of the element services";
 }
@@ -181,7 +182,7 @@ std::string FormatCurlDebugLine(int kind, const char* data, size_t size) {
   std::string line = kPrefixes[kind];
   std::string body(data, size);
   if (kind == CURLINFO_DATA_OUT || kind == CURLINFO_SSL_DATA_OUT) {
-    body = "[" + std::to_string(size) + " bytes]";
+    body = "[" + CountText(static_cast<long long>(size), "byte", "bytes") + "]";
   } else if (kind == CURLINFO_HEADER_OUT) {
     // Hide the values of credential headers, line by line.
     std::string cleaned;

@@ -258,27 +258,6 @@ bool Unpack(const DownloadJob& job, const std::string& bytes, std::string* out, 
 
 }  // namespace
 
-namespace {
-
-// What the load will leave out of a file the check takes: the sets (table lines) it refuses, and the
-// other problems of its lines, with the first of them all.
-wxString LeftOutNote(const ElementFileReading& read, const ElementFileProblems& problems) {
-  const long long count = problems.CountFor(wxString());
-  if (count == 0 || problems.empty()) return wxString();
-  const long long refused = static_cast<long long>(read.found - read.kept);
-  const long long others = count - refused;
-  const char* what = read.table ? "Keplerian element lines" : "element sets";
-  wxString text;
-  if (refused > 0) text = wxString::Format("%lld of %zu %s cannot be loaded", refused, read.found, what);
-  if (others > 0)
-    text += wxString::Format(refused > 0 ? ", and %lld more %s" : "%lld %s", others,
-                             others == 1 ? "problem" : "problems");
-  const ElementFileProblem& first = problems[0];
-  return text + " (the first, " + first.Where() + ": " + first.reason + ")";
-}
-
-}  // namespace
-
 bool CheckElementSetText(const std::string& text, wxString* reason, wxString* note) {
   auto fail = [reason](const wxString& why) {
     if (reason) *reason = why;
@@ -293,8 +272,9 @@ bool CheckElementSetText(const std::string& text, wxString* reason, wxString* no
   // matters here, so its sets are not kept: a body at the bound would hold half as much again in them.
   ElementFileProblems problems;
   const ElementFileReading read = ReadElementFileSets(text, wxString(), nullptr, nullptr, problems);
+  // What the load will leave out of a body the check takes, as the load's own message says it.
   auto take = [&] {
-    if (note) *note = LeftOutNote(read, problems);
+    if (note) *note = problems.LossText(wxString());
     return true;
   };
   if (read.table) {
@@ -303,10 +283,12 @@ bool CheckElementSetText(const std::string& text, wxString* reason, wxString* no
     return fail("the received table holds no Keplerian element line that can be read (" + where(read.firstSkipped) +
                 ")");
   }
-  if (read.found == 0) return fail("the received text holds no element set");
+  if (read.found == 0 && read.lost == 0) return fail("the received text holds no element set");
   if (read.endsEarly) return fail("the received element sets are incomplete (" + where(read.endProblem) + ")");
   if (read.kept > 0) return take();
-  return fail("the received text holds no element set that can be loaded (" + where(read.firstSkipped) + ")");
+  // Sets lost at their lines are found only as problems.
+  const ElementFileProblem& first = read.firstSkipped.line != 0 || problems.empty() ? read.firstSkipped : problems[0];
+  return fail("the received text holds no element set that can be loaded (" + where(first) + ")");
 }
 
 bool CheckMagnitudeText(const std::string& text, wxString* reason) {

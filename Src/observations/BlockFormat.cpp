@@ -142,6 +142,7 @@ class BlockParser {
 
   void Line(const std::string& line) {
     const int number = ++number_;
+    opened_ = false;
     if (Trim(line).empty() || line[0] == ';') return;
     if (IsBlockHeaderLine(line)) {
       if (open_) {
@@ -151,7 +152,7 @@ class BlockParser {
       current_.data.clear();
       ParseBlockHeader(line, current_.header);
       current_.header.line = number;
-      open_ = true;
+      open_ = opened_ = true;
     } else if (IsBlockDataLine(line)) {
       if (!open_) {
         messages_.push_back(FormatLineError("Found data out of header", number));
@@ -183,11 +184,14 @@ class BlockParser {
     closed_(current_);
   }
 
+  // The header of the block that the last line opened; null when it opened none.
+  const MeasBlockHeader* Opened() const { return opened_ ? &current_.header : nullptr; }
+
  private:
   const bool warnUnclosed_, reportUnknown_;
   MeasLines& messages_;
   const std::function<void(const MeasBlock&)> closed_;
-  bool open_ = false;
+  bool open_ = false, opened_ = false;
   MeasBlock current_;
   int number_ = 0;
 };
@@ -202,34 +206,37 @@ bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, 
   return true;
 }
 
+namespace {
+bool HeaderNumbersRead(const MeasBlockHeader& header, int& object, int& station) {
+  return ParseWholeInt(header.object, object) && ParseWholeInt(header.station, station);
+}
+}  // namespace
+
 bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
-  // Blocks are added as they close. The first whose header does not read ends the adding; the lines
-  // after it are still checked, and the stop is told once something follows it.
-  int stoppedAt = 0;
-  bool stopTold = false;
-  BlockParser parser(false, true, messages, [&](const MeasBlock& b) {
-    if (stoppedAt > 0) {
-      if (!stopTold) messages.push_back(FormatStopError(stoppedAt));
-      stopTold = true;
-      return;
-    }
-    if (AddBlock(b, set, messages)) return;
-    stoppedAt = b.header.line;
-    messages.push_back(FormatLineError("Station or object of the block header is not a number", stoppedAt));
-    if (!b.data.empty()) {
-      messages.push_back(FormatStopError(stoppedAt));
-      stopTold = true;
-    }
-  });
+  // Blocks are added as they close. A header whose numbers do not read is known for what it is at its
+  // own line, where the reading stops: a message about a line after it would say that line was read.
+  BlockParser parser(false, true, messages, [&](const MeasBlock& b) { AddBlock(b, set, messages); });
   std::string line;
-  while (lines.Next(line)) parser.Line(line);
+  while (lines.Next(line)) {
+    parser.Line(line);
+    const MeasBlockHeader* header = parser.Opened();
+    int object = 0, station = 0;
+    if (!header || HeaderNumbersRead(*header, object, station)) continue;
+    messages.push_back(FormatLineError("Station or object of the block header is not a number", header->line));
+    while (lines.Next(line)) {
+      if (Trim(line).empty()) continue;
+      messages.push_back(FormatStopError(header->line));
+      break;
+    }
+    return false;
+  }
   parser.End();
-  return stoppedAt == 0;
+  return true;
 }
 
 bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
   int object = 0, station = 0;
-  if (!ParseWholeInt(block.header.object, object) || !ParseWholeInt(block.header.station, station)) return false;
+  if (!HeaderNumbersRead(block.header, object, station)) return false;
   for (const MeasBlockData& d : block.data)
     set.Add(MeasRecord(object, std::string(), station, d.date, d.time, 0, 1, kEpochJ2000, d.ra, d.dec,
                        d.weight.posUncertainty, d.weight.magnitude10 / 10.0));

@@ -62,5 +62,7 @@ bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages);
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages);
 // Both passes block by block, as a load reads a text (no warnings about unclosed blocks, unrecognised
 // lines reported): each block's records are added as soon as the block closes, so that only one
-// block is held at a time. The records and messages are those of ParseBlocks and AddBlocks.
+// block is held at a time. The records are those of ParseBlocks and AddBlocks. A header whose numbers
+// do not read ends the reading at its own line, with the messages AddBlocks gives: the lines after it
+// are not read, and no message is about them.
 bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages);

@@ -61,15 +61,22 @@ int ShowMeasModal(wxDialog& dialog) {
   return hooks.showModal ? hooks.showModal(dialog) : dialog.ShowModal();
 }
 
-void LogMeasMessages(const wxArrayString& messages) {
+wxString MeasParseErrorText(const wxString& fileName) {
+  return fileName.empty() ? wxString(kMeasParseErrorText) : kMeasParseErrorText + wxString(" in ") + fileName;
+}
+
+void LogMeasMessages(const wxArrayString& messages, const wxString& fileName) {
   const size_t shown = std::min(messages.size(), kMostLoggedMessages);
   // The messages quote the file's lines: their control characters are written as \xNN.
   for (size_t i = 0; i < shown; ++i) wxLogMessage("%s", EscapeControlCharacters(messages[i]));
-  if (messages.size() > shown) wxLogMessage("... and %lu more messages", static_cast<unsigned long>(messages.size() - shown));
-  wxLogError("%s", kMeasParseErrorText);
+  if (messages.size() > shown)
+    wxLogMessage("... and %s", wxString(CountText(static_cast<long long>(messages.size() - shown), "more message",
+                                                  "more messages")));
+  wxLogError("%s", EscapeControlCharacters(MeasParseErrorText(fileName)));
 }
 
-void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages) {
+void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages,
+                    const wxString& fileName) {
   const wxString& fileError = set.GetFileError();
   wxArrayString parse;
   for (const wxString& message : messages)
@@ -82,7 +89,7 @@ void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxA
                           wxOK | wxICON_ERROR, parent);
   // Some failures carry no message of their own: the closing line still says that not everything
   // arrived.
-  if (!parse.empty() || (!loaded && fileError.empty())) LogMeasMessages(parse);
+  if (!parse.empty() || (!loaded && fileError.empty())) LogMeasMessages(parse, fileName);
 }
 
 // ---- Typed or pasted measurements ----

@@ -29,15 +29,19 @@ MeasDlgHooks& GetMeasDlgHooks();
 int ShowMeasModal(wxDialog& dialog);
 
 // The parse problems of an import, each as a message of the toolkit's log, then the closing error
-// line. A text that produces a flood of messages is cut short with a count of the rest: the log
-// window shows each message as a line of its own.
-void LogMeasMessages(const wxArrayString& messages);
+// line, which names the file they are about (none for typed or pasted text). A text that produces a
+// flood of messages is cut short with a count of the rest: the log window shows each message as a
+// line of its own.
+void LogMeasMessages(const wxArrayString& messages, const wxString& fileName = wxString());
 extern const char* const kMeasParseErrorText;
-// What a load into `set` could not read: a file that did not read (the measurements' own or the
-// station file) in an error box whose text is that file's message with its reason; the other
-// messages, the parse problems, through LogMeasMessages, which also runs for a failed load that gave
-// no message at all.
-void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages);
+// The closing line: kMeasParseErrorText, and " in <file>" for a file.
+wxString MeasParseErrorText(const wxString& fileName);
+// What a load into `set` (of the file, or of typed text when fileName is empty) could not read: a
+// file that did not read (the measurements' own or the station file) in an error box whose text is
+// that file's message with its reason; the other messages, the parse problems, through
+// LogMeasMessages, which also runs for a failed load that gave no message at all.
+void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages,
+                    const wxString& fileName = wxString());
 
 // A text area for measurement lines in either format. OK reads them into the dialog's own set (and
 // logs what could not be read); Cancel reads nothing.

@@ -89,7 +89,7 @@ void MeasDlg::LoadFromFile(const wxString& path) {
   // What was read stands in the list behind a box that tells what was not. A file that loads has
   // nothing to report, even lines it did not recognise.
   FillList(read);
-  if (!loaded) ReportMeasLoad(this, read, false, messages);
+  if (!loaded) ReportMeasLoad(this, read, false, messages, path);
 }
 
 void MeasDlg::ApplyToSet() {

@@ -115,7 +115,8 @@ class BoundedLines : public MeasLineSource {
   }
   void Finish() {
     Bound();
-    if (dropped_ > 0) messages_.push_back("... and " + std::to_string(dropped_) + " more messages");
+    if (dropped_ > 0)
+      messages_.push_back("... and " + CountText(static_cast<long long>(dropped_), "more message", "more messages"));
   }
 
  private:
@@ -227,6 +228,11 @@ void MeasRecord::SetStation(std::shared_ptr<const MeasStation> found) {
   stationFound = true;
 }
 
+void MeasRecord::SetRefusedStation(std::shared_ptr<const MeasStation> refused) {
+  station = std::move(refused);
+  stationFound = false;
+}
+
 void MeasRecord::CalcPositionOfDate() {
   const Coord2D place = PrecessEquatorial(ra.GetTurns() * kTwoPi, dec.GetTurns() * kTwoPi,
                                           EpochJd(epochCode, jd), jd);
@@ -264,9 +270,10 @@ bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   MeasLines found;
   const bool ok = LoadLines(lines, found);
   messages = StdVectorToArrayString(found);
-  if (ok && records.size() == before) {
-    // A file of which nothing could be read (empty, or lines of no format) is no empty list of
-    // measurements: the user chose it for what it holds. Its lines' messages go with the reason.
+  if (records.size() == before && m_fileError.empty()) {
+    // A file of which nothing could be read (empty, lines of no format, a first line that makes it
+    // a block file whose header does not read) is no empty list of measurements: the user chose it
+    // for what it holds. Its lines' messages go with the reason.
     const wxString why = "No measurement could be read from " + path;
     messages.Add(why);
     m_fileError = why;
@@ -308,13 +315,20 @@ bool MeasSet::LoadLines(MeasLineSource& text, MeasLines& messages) {
 
 bool MeasSet::LoadStations(std::string* reason) {
   stations.clear();
-  if (!LoadStationFile(WxToStdString(ResolvePath(kStationFile)), stations, reason)) return false;
+  std::map<int, MeasStation> refused;
+  if (!LoadStationFile(WxToStdString(ResolvePath(kStationFile)), stations, reason, &refused)) return false;
   // One copy of each station, which all its records share.
-  std::map<int, std::shared_ptr<const MeasStation>> shared;
+  std::map<int, std::shared_ptr<const MeasStation>> shared, sharedRefused;
   for (const auto& s : stations) shared.emplace(s.first, std::make_shared<const MeasStation>(s.second));
+  for (const auto& s : refused) sharedRefused.emplace(s.first, std::make_shared<const MeasStation>(s.second));
   for (MeasRecord& record : records) {
     const auto found = shared.find(record.stationNumber);
-    if (found != shared.end()) record.SetStation(found->second);
+    if (found != shared.end()) {
+      record.SetStation(found->second);
+      continue;
+    }
+    const auto skipped = sharedRefused.find(record.stationNumber);
+    if (!record.stationFound && skipped != sharedRefused.end()) record.SetRefusedStation(skipped->second);
   }
   return true;
 }

@@ -102,6 +102,9 @@ class MeasStation {
   // Two characters in the station file's fixed-column form, empty in its comma form.
   std::string code;
   std::string name;
+  // Why the station file's line of this number gives no station that can be used (a place no
+  // observer can have, ObserverPlaceProblem); empty for a station that is used.
+  std::string problem;
 };
 
 // Equinox of the written place.
@@ -136,6 +139,10 @@ class MeasRecord {
   // The same with a copy that other records share: it is never changed, so that each record still
   // holds its own station, at the cost of a pointer rather than a station each.
   void SetStation(std::shared_ptr<const MeasStation> found);
+  // Attaches the station file's line of the record's number that gives no station that can be used
+  // (its `problem` says why), so that the record can tell why its station was not found; the station
+  // stays not found.
+  void SetRefusedStation(std::shared_ptr<const MeasStation> refused);
   // raOfDate and decOfDate from the written place, its epoch and the Julian date.
   void CalcPositionOfDate();
 
@@ -219,7 +226,8 @@ class MeasSet {
   bool LoadLines(const MeasLines& lines, MeasLines& messages);
   bool LoadLines(MeasLineSource& lines, MeasLines& messages);
   // Rereads the station file into `stations` and attaches its stations to the records by number; a
-  // record whose number is not there keeps what it had. False, with the reason in the system's
+  // record whose number is not there keeps what it had, and one that has not found its station gets
+  // the file's refused line of its number (SetRefusedStation) when there is one. False, with the reason in the system's
   // words, when the file cannot be read.
   bool LoadStations(std::string* reason = nullptr);
   // The message of the last load that is about a file rather than a line: the measurement file did

@@ -56,9 +56,9 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
   if (why) why->clear();
   if (line.size() < kShortestStationLine) return false;
   MeasStation read;
-  // A refused place names its station.
+  // A refused place names its station and where it would be.
   auto refuse = [&] {
-    if (why && !why->empty()) station.number = read.number;
+    if (why && !why->empty()) station = read;
     return false;
   };
   if (line[0] == '!') {
@@ -76,23 +76,31 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
   return true;
 }
 
-bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason) {
+bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason,
+                     std::map<int, MeasStation>* refused) {
   std::vector<std::string> lines;
   if (!ReadStationLines(path, lines, reason)) return false;
   // A station whose place cannot be is left out with a word: a go-to would otherwise put the observer
   // there. The file's explanations and other lines that are no station stay unmentioned.
   const wxString file = "Data/STATIONS.IN";
-  SkippedLines refused(file, nullptr, true, file + " ");
+  SkippedLines skipped(file, nullptr, true, file + " ");
+  std::map<int, MeasStation> refusedHere;
   MeasStation station;
   std::string why;
   for (const std::string& line : lines) {
-    if (ParseStationLine(line, station, &why))
+    if (ParseStationLine(line, station, &why)) {
       stations[station.number] = station;
-    else if (!why.empty())
-      refused.Skip([&] {
+      refusedHere.erase(station.number);
+    } else if (!why.empty()) {
+      skipped.Skip([&] {
         return "station " + StdToWxString(std::to_string(station.number)) + ": " + StdToWxString(why) +
                "; the station is skipped: [" + EscapeControlCharacters(LineForMessage(StdToWxString(line))) + "]";
       });
+      station.problem = why;
+      if (!stations.count(station.number)) refusedHere[station.number] = station;
+    }
   }
+  if (refused)
+    for (auto& r : refusedHere) (*refused)[r.first] = std::move(r.second);
   return true;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "core/BootLog.h"
@@ -92,12 +92,12 @@ wxString ElementFileProblem::Format() const {
 }
 
 void ElementFileProblems::ReportAboutFile(const wxString& fileName, const wxString& reason) {
-  long long& count = CountOf(fileName);
-  ++count;
+  FileCount& count = CountOf(fileName);
+  ++count.losing;
   auto first = std::find_if(m_listed.begin(), m_listed.end(),
                             [&](const ElementFileProblem& p) { return p.fileName == fileName; });
   m_listed.insert(first, ElementFileProblem{fileName, 0, reason, 0, 0});
-  if (count <= kListedPerFile) return;
+  if (++count.problems <= kListedPerFile) return;
   // The file's last listed problem is now only counted.
   for (auto it = m_listed.end(); it != m_listed.begin();) {
     --it;
@@ -113,29 +113,66 @@ void ElementFileProblems::clear() {
   m_counts.clear();
 }
 
-long long& ElementFileProblems::CountOf(const wxString& fileName) {
+ElementFileProblems::FileCount& ElementFileProblems::CountOf(const wxString& fileName) {
   // A file's problems come in runs: the last file asked for is nearly always the one.
-  if (!m_counts.empty() && m_counts.back().first == fileName) return m_counts.back().second;
+  if (!m_counts.empty() && m_counts.back().fileName == fileName) return m_counts.back();
   for (auto& c : m_counts)
-    if (c.first == fileName) return c.second;
-  m_counts.emplace_back(fileName, 0);
-  return m_counts.back().second;
+    if (c.fileName == fileName) return c;
+  m_counts.emplace_back();
+  m_counts.back().fileName = fileName;
+  return m_counts.back();
+}
+
+const ElementFileProblems::FileCount* ElementFileProblems::FindCount(const wxString& fileName) const {
+  for (const auto& c : m_counts)
+    if (c.fileName == fileName) return &c;
+  return nullptr;
+}
+
+const ElementFileProblem* ElementFileProblems::FirstListed(const wxString& fileName) const {
+  for (const ElementFileProblem& p : m_listed)
+    if (p.fileName == fileName) return &p;
+  return nullptr;
+}
+
+void ElementFileProblems::CountSets(const wxString& fileName, bool table, long long sets, long long lost) {
+  FileCount& count = CountOf(fileName);
+  count.table = table;
+  count.sets += sets;
+  count.lostSets += lost;
 }
 
 long long ElementFileProblems::CountFor(const wxString& fileName) const {
-  for (const auto& c : m_counts)
-    if (c.first == fileName) return c.second;
-  return 0;
+  const FileCount* count = FindCount(fileName);
+  return count ? count->problems : 0;
+}
+
+bool ElementFileProblems::LosesAnything() const {
+  return std::any_of(m_counts.begin(), m_counts.end(), [](const FileCount& c) { return c.losing > 0; });
+}
+
+wxString ElementFileProblems::LossText(const wxString& fileName) const {
+  const FileCount* count = FindCount(fileName);
+  const ElementFileProblem* first = FirstListed(fileName);
+  if (!count || !first) return wxString();
+  const wxString firstText =
+      (first->line > 0 ? "the first, " + first->Where() + ": " : wxString("the first: ")) + first->reason + ")";
+  const wxString problems = wxString::FromAscii(CountText(count->problems, "problem", "problems").c_str());
+  if (count->lostSets == 0) return problems + " (" + firstText;
+  wxString text = wxString::Format("%lld of %lld ", count->lostSets, std::max(count->sets, count->lostSets)) +
+                  (count->table ? "Keplerian element lines" : "element sets") + " cannot be loaded (";
+  if (count->problems != count->lostSets) text += problems + "; ";
+  return text + firstText;
 }
 
 wxArrayString ElementFileProblems::FormatLines() const {
   wxArrayString lines;
   for (const auto& c : m_counts) {
     for (const ElementFileProblem& p : m_listed)
-      if (p.fileName == c.first) lines.Add(p.Format());
-    if (c.second > kListedPerFile)
-      lines.Add(wxString::Format("%s: %lld more problems not listed (%lld in all)", c.first, c.second - kListedPerFile,
-                                 c.second));
+      if (p.fileName == c.fileName) lines.Add(p.Format());
+    if (c.problems > kListedPerFile)
+      lines.Add(c.fileName + ": " + CountText(c.problems - kListedPerFile, "more problem", "more problems") +
+                wxString::Format(" not listed (%lld in all)", c.problems));
   }
   return lines;
 }
@@ -263,13 +300,11 @@ wxString ReasonOf(const TleNote& n) {
   switch (n.kind) {
     case TleNote::NoName:
       return StdToWxString(QuoteTextBytes(n.line)) +
-             wxString::Format(
-                 " is no name, as it begins with the digit %c, nor a line of an element set (%d "
-                 "columns, 69 expected); the line is ignored",
-                 which, columns);
+             wxString::Format(" is no name, as it begins with the digit %c, nor a line of an element set (", which) +
+             CountText(columns, "column", "columns") + ", 69 expected); the line is ignored";
     case TleNote::WrongLength: {
-      wxString text = wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) +
-                      wxString::Format(" has %d columns, 69 expected", columns);
+      wxString text = wxString::Format("line %c of ", which) + SetOf(n.line, n.setName) + " has " +
+                      CountText(columns, "column", "columns") + ", 69 expected";
       if (columns > kTleLineLength)
         text += " (beyond column 69: " + StdToWxString(QuoteTextBytes(n.line.substr(kTleLineLength))) + ")";
       return text + (n.setSkipped ? "; the set is skipped" : "; the line is ignored");
@@ -315,8 +350,9 @@ struct SetLine {
 };
 
 // ReadTleBytes, and whether the last line that is not empty completes no element set; endProblem
-// then says why. A set is appended only when keep (if given) takes it, asked as soon as the set is
-// complete, so that what it reports comes in the order of the file's lines.
+// then says why, and how many sets were lost at their lines (lost). A set is appended only when keep
+// (if given) takes it, asked as soon as the set is complete, so that what it reports comes in the
+// order of the file's lines.
 //
 // A line 1 and a line 2 make a set only when they carry the same catalogue number, in either order:
 // a set one of whose lines is damaged must not lend its other line to the next satellite, which
@@ -326,26 +362,59 @@ struct SetLine {
 // twice makes two sets, which DropRepeatedSets makes one.
 void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                  int wantedNorad, ElementFileProblems* problems, bool* endsEarly, ElementFileProblem* endProblem,
-                 const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
+                 size_t* lostSets, const std::function<bool(const SatFileEntryTLE&)>& keep = nullptr) {
+  // The set read last, and the line that completed it.
+  SetLine lastOne, lastTwo;
+  int lastSetEnd = 0;
+  // Sets lost at their lines. A line 1 and a line 2 of one number told lost with no set read
+  // between them are the lines of one set.
+  size_t lost = 0;
+  std::string_view lostKey;
+  char lostWhich = 0;
+  int lostAfter = -1;
+  auto countLost = [&](std::string_view line) {
+    const std::string_view key = CatalogueKey(line);
+    const bool sameSet =
+        lostWhich != 0 && lostAfter == lastSetEnd && key == lostKey && SetLineNumber(line) != lostWhich;
+    lostKey = key;
+    lostWhich = sameSet ? 0 : SetLineNumber(line);
+    lostAfter = lastSetEnd;
+    if (!sameSet) ++lost;
+  };
   TleNote lastNote;
   auto report = [&](const TleNote& note) {
     lastNote = note;
-    if (problems) {
-      // The reason is made only when the problem is listed: a file of a million broken lines lists
-      // ten.
-      int first = 0, last = 0;
-      ColumnsOf(note, first, last);
-      problems->Report(fileName, note.at, first, last, [&note] { return ReasonOf(note); });
-    }
+    const bool setLost = note.kind == TleNote::Lone || (note.kind == TleNote::WrongLength && note.setSkipped);
+    if (setLost) countLost(note.line);
+    if (!problems) return;
+    // The reason is made only when the problem is listed: a file of a million broken lines lists
+    // ten.
+    int first = 0, last = 0;
+    ColumnsOf(note, first, last);
+    auto reason = [&note] { return ReasonOf(note); };
+    // A name at the end may have lost the set that was cut off after it.
+    if (setLost || note.kind == TleNote::NoSetFollows)
+      problems->Report(fileName, note.at, first, last, reason);
+    else
+      problems->ReportIgnored(fileName, note.at, first, last, reason);
   };
   // A good line waiting for its partner.
   SetLine pending;
-  // A line of the wrong length: whether its set is lost through it is known only when the line its
-  // set waits for fails to come, and the report says which.
+  // A line of the wrong length: whether its set is lost through it is known only once the lines
+  // around it are read. It is not when another line of its set waits (the report of that line tells
+  // the set's fate) or completes a set beside it (`sibling`); otherwise the set is lost with it, be it
+  // the file's last line or one that the lines of another satellite follow.
   SetLine held;
-  auto reportHeld = [&](bool setSkipped) {
+  auto reportHeld = [&](const SetLine* sibling) {
     if (held.at == 0) return;
-    report(TleNote{TleNote::WrongLength, held.at, held.line, held.name, setSkipped});
+    const std::string_view key = CatalogueKey(held.line);
+    const bool told =
+        (sibling && CatalogueKey(sibling->line) == key) || (pending.at != 0 && CatalogueKey(pending.line) == key);
+    report(TleNote{TleNote::WrongLength, held.at, held.line, held.name, !told});
+    held = SetLine();
+  };
+  auto reportHeldLost = [&] {
+    report(TleNote{TleNote::WrongLength, held.at, held.line, held.name, true});
     held = SetLine();
   };
   // The copies of the waiting line, once its own fate is told: the reports keep the order of the lines.
@@ -361,13 +430,13 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
   auto dropPending = [&](const SetLine* next) {
     if (pending.at == 0) return;
     if (pending.repeats != 0) {
-      // A copy of a line of the set read before it: that set stands, and a held line is lost alone.
-      if (held.at != 0 && held.at < pending.at) reportHeld(false);
+      // A copy of a line of the set read before it: that set stands.
+      if (held.at != 0 && held.at < pending.at) reportHeld(nullptr);
       report(TleNote{TleNote::Repeated, pending.at, pending.line, pending.name, false, pending.repeats});
     } else if (held.at != 0 && held.Pairs(pending)) {
-      reportHeld(true);
+      reportHeldLost();
     } else {
-      if (held.at != 0 && held.at < pending.at && !(next && held.Pairs(*next))) reportHeld(false);
+      if (held.at != 0 && held.at < pending.at && !(next && held.Pairs(*next))) reportHeld(nullptr);
       report(TleNote{TleNote::Lone, pending.at, pending.line, pending.name});
     }
     reportCopies();
@@ -387,11 +456,8 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     return name;
   };
   const SharedFileName sharedName = ShareFileName(fileName);
-  // The set read last, and the line that completed it. A line written twice stands right after the
-  // line it repeats: a line of a set that follows anything else (a name, a broken line) is a line of
-  // another set, even with the same bytes.
-  SetLine lastOne, lastTwo;
-  int lastSetEnd = 0;
+  // A line written twice stands right after the line it repeats: a line of a set that follows
+  // anything else (a name, a broken line) is a line of another set, even with the same bytes.
   auto repeatOf = [&](std::string_view line, int previous) {
     const SetLine& last = SetLineNumber(line) == '1' ? lastOne : lastTwo;
     return previous != 0 && previous == lastSetEnd && last.line == line ? last.at : 0;
@@ -421,7 +487,7 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
         report(TleNote{TleNote::NoName, at, line, {}});
         continue;
       }
-      reportHeld(false);
+      reportHeld(nullptr);
       held = SetLine{at, line, nameFor(line)};
       continue;
     }
@@ -438,7 +504,7 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
         // Most likely a line of the set just read written again; it waits in case a whole copy of
         // the set follows. It takes no name: a name before it belongs to the set after it.
         pending = SetLine{at, line, lastOne.name, repeats};
-        if (held.at != 0 && !held.Pairs(pending)) reportHeld(false);
+        if (held.at != 0 && !held.Pairs(pending)) reportHeld(nullptr);
         // Nothing is lost where the file ends with it.
         lastCompletes = true;
         continue;
@@ -447,13 +513,13 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     const SetLine current{at, line, nameFor(line)};
     if (pending.at == 0 || !pending.Pairs(current)) {
       dropPending(&current);
-      if (held.at != 0 && !held.Pairs(current)) reportHeld(false);
+      if (held.at != 0 && !held.Pairs(current)) reportHeld(&current);
       pending = current;
       continue;
     }
-    if (held.at != 0 && held.at < pending.copyAt) reportHeld(false);
+    if (held.at != 0 && held.at < pending.copyAt) reportHeld(&current);
     reportCopies();
-    reportHeld(false);
+    reportHeld(&current);
     lastCompletes = true;
     const SetLine& one = current.Which() == '1' ? current : pending;
     const SetLine& two = current.Which() == '1' ? pending : current;
@@ -474,9 +540,10 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
     nameTaken = false;
   }
   dropPending(nullptr);
-  reportHeld(false);
+  reportHeld(nullptr);
   // A name at the very end has lost its set: a file ends so when it was cut short after it.
   if (nameAt != 0) report(TleNote{TleNote::NoSetFollows, nameAt, name, {}});
+  if (lostSets) *lostSets = lost;
   if (endsEarly) *endsEarly = !lastCompletes;
   if (endProblem && !lastCompletes) *endProblem = Describe(lastNote, fileName);
 }
@@ -485,7 +552,7 @@ void ReadTleSets(const std::string& bytes, const wxString& fileName, std::vector
 
 bool ReadTleBytes(const std::string& bytes, const wxString& fileName, std::vector<SatFileEntryTLE>& entries,
                   int wantedNorad, ElementFileProblems* problems) {
-  ReadTleSets(bytes, fileName, entries, wantedNorad, problems, nullptr, nullptr);
+  ReadTleSets(bytes, fileName, entries, wantedNorad, problems, nullptr, nullptr, nullptr);
   return true;
 }
 
@@ -495,8 +562,8 @@ bool ReadTleFile(const wxString& path, const wxString& fileName, std::vector<Sat
   return ReadElementFileData(path, bytes, nullptr) && ReadTleBytes(bytes, fileName, entries, wantedNorad, problems);
 }
 
-size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
-  // The entries are neither moved nor changed while the set of seen lines refers to them.
+size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries, ElementFileProblems* problems) {
+  // The entries are neither moved nor changed while the map of seen lines refers to them.
   using Lines = std::pair<std::string_view, std::string_view>;
   struct Hash {
     size_t operator()(const Lines& l) const {
@@ -504,14 +571,28 @@ size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries) {
       return h(l.first) * 31u + h(l.second);
     }
   };
-  std::unordered_set<Lines, Hash> seen;
+  // The lines of each set and the entry that holds them first.
+  std::unordered_map<Lines, size_t, Hash> seen;
   seen.reserve(entries.size());
   std::vector<char> repeated(entries.size(), 0);
   size_t dropped = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (seen.emplace(entries[i].GetLine1Bytes(), entries[i].GetLine2Bytes()).second) continue;
+    const SatFileEntryTLE& entry = entries[i];
+    const auto found = seen.emplace(Lines(entry.GetLine1Bytes(), entry.GetLine2Bytes()), i);
+    if (found.second) continue;
     repeated[i] = 1;
     ++dropped;
+    // The same set in two files is no fault of either (the services' lists overlap); written twice
+    // in one file it is, though nothing is lost by it.
+    const SatFileEntryTLE& first = entries[found.first->second];
+    const wxString fileName = entry.GetFileName();
+    if (!problems || first.GetFileName() != fileName) continue;
+    problems->CountSets(fileName, false, -1, 0);
+    problems->ReportIgnored(fileName, entry.GetLineNumber(), 0, 0, [&] {
+      return SetOf(entry.GetLine1Bytes(), EncodeUtf8(entry.GetName())) +
+             wxString::Format(" repeats the set of lines %d and %d; the copy is ignored", first.GetLineNumberOf(1),
+                              first.GetLineNumberOf(2));
+    });
   }
   seen.clear();
   if (dropped == 0) return 0;
@@ -611,20 +692,9 @@ void ElementFileProblems::AppendToBootLog() const {
 wxArrayString ElementFileProblems::SummaryLines() const {
   wxArrayString lines;
   for (const auto& c : m_counts) {
-    const ElementFileProblem* first = nullptr;
-    for (const ElementFileProblem& p : m_listed)
-      if (p.fileName == c.first) {
-        first = &p;
-        break;
-      }
+    const ElementFileProblem* first = FirstListed(c.fileName);
     if (!first) continue;
-    if (c.second == 1)
-      lines.Add(first->Format());
-    else if (first->line > 0)
-      lines.Add(
-          wxString::Format("%s: %lld problems; the first, %s: %s", c.first, c.second, first->Where(), first->reason));
-    else
-      lines.Add(wxString::Format("%s: %lld problems; the first: %s", c.first, c.second, first->reason));
+    lines.Add(c.problems == 1 ? first->Format() : c.fileName + ": " + LossText(c.fileName));
   }
   return lines;
 }
@@ -699,7 +769,7 @@ ElementFileReading ReadElementFile(const std::string& bytes, const wxString& fil
   MakeRoom(tles, bytes, '1', kTleLineLength);
   std::vector<SatFileEntryTLE> none;  // stays empty: without a vector the sets go to takeTle alone
   ReadTleSets(bytes, fileName, tles ? *tles : none, -1, &problems, &result.endsEarly, &result.endProblem,
-              columnsHold);
+              &result.lost, columnsHold);
   return result;
 }
 
@@ -709,9 +779,11 @@ ElementFileReading ReadElementFileTold(const std::string& bytes, const wxString&
                                        const std::function<void(const SatFileEntryKep&)>& takeKep,
                                        ElementFileProblems& problems) {
   const ElementFileReading result = ReadElementFile(bytes, fileName, tles, keps, takeTle, takeKep, problems);
+  problems.CountSets(fileName, result.table, static_cast<long long>(result.found + result.lost),
+                     static_cast<long long>(result.found - result.kept + result.lost));
   // A file that holds nothing to load (empty, names alone, the NUL bytes a crash leaves) is named
   // first among its problems: whatever its lines say, that is what the user must learn of it.
-  if (result.found == 0)
+  if (result.found == 0 && result.lost == 0)
     problems.ReportAboutFile(fileName, result.table ? "the table holds no Keplerian element line"
                                        : bytes.empty() ? "the file is empty: it holds no element set"
                                                        : "the file holds no element set");
@@ -731,7 +803,7 @@ ElementFileReading LoadElementFile(const wxString& path, const wxString& fileNam
   if (read) *read = ok;
   if (!ok) {
     problems.push_back(
-        ElementFileProblem{fileName, 0, "Can't open file " + path + ": " + wxString::FromUTF8(UnreadFileReason(reason))});
+        ElementFileProblem{fileName, 0, UnreadFileText("Can't open file", path, UnreadFileReason(reason))});
     return ElementFileReading();
   }
   return ReadElementFileTold(bytes, fileName, &tles, &keps, nullptr, nullptr, problems);
@@ -740,7 +812,7 @@ ElementFileReading LoadElementFile(const wxString& path, const wxString& fileNam
 void LoadElementFiles(const wxString& directory, const wxArrayString& names, std::vector<SatFileEntryTLE>& tles,
                       std::vector<SatFileEntryKep>& keps, ElementFileProblems& problems) {
   for (const wxString& name : names) LoadElementFile(ElementFilePath(directory, name), name, tles, keps, problems);
-  DropRepeatedSets(tles);
+  DropRepeatedSets(tles, &problems);
 }
 
 ElementFileReading ReadElementFileBytes(const std::string& bytes, const wxString& fileName,
@@ -758,7 +830,8 @@ ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString&
 
 wxString FormatLoadProblemsMessage(const ElementFileProblems& problems) {
   if (problems.empty()) return wxString();
-  wxString text = "Not everything in the element files could be loaded:";
+  wxString text = problems.LosesAnything() ? "Not everything in the element files could be loaded:"
+                                           : "Everything in the element files was loaded; these lines were ignored:";
   for (const wxString& line : problems.SummaryLines()) text += "\n" + line;
   text += wxString::Format("\n\nThe boot log lists up to %d problems of each file.", ElementFileProblems::kListedPerFile);
   return text;

@@ -176,20 +176,28 @@ struct ElementFileProblem {
 
 // The problems of one load. Each file's first kListedPerFile problems are kept in full and the rest
 // only counted: a file of a million broken lines must cost neither a million texts in memory nor a
-// million lines in the boot log.
+// million lines in the boot log. Beside them each file's count of element sets (table lines) and of
+// those lost, so that a message can say how much of it could not be loaded, and whether anything was
+// lost at all: a line written twice costs nothing.
 class ElementFileProblems {
  public:
   static constexpr int kListedPerFile = 10;
 
-  // Counts a problem; its reason is made (makeReason()) only when the problem is listed.
+  // Counts a problem through which something of the file is not loaded; its reason is made
+  // (makeReason()) only when the problem is listed.
   template <typename MakeReason>
   void Report(const wxString& fileName, int line, int firstColumn, int lastColumn, MakeReason makeReason) {
-    if (++CountOf(fileName) <= kListedPerFile)
-      m_listed.push_back(ElementFileProblem{fileName, line, makeReason(), firstColumn, lastColumn});
+    Add(fileName, line, firstColumn, lastColumn, makeReason, true);
   }
   template <typename MakeReason>
   void Report(const wxString& fileName, int line, MakeReason makeReason) {
     Report(fileName, line, 0, 0, makeReason);
+  }
+  // The same for a problem that costs nothing: a line left out whose element set is read all the
+  // same (a copy, a line of no set).
+  template <typename MakeReason>
+  void ReportIgnored(const wxString& fileName, int line, int firstColumn, int lastColumn, MakeReason makeReason) {
+    Add(fileName, line, firstColumn, lastColumn, makeReason, false);
   }
   void push_back(const ElementFileProblem& p) {
     Report(p.fileName, p.line, p.firstColumn, p.lastColumn, [&p] { return p.reason; });
@@ -197,6 +205,9 @@ class ElementFileProblems {
   // A problem of the file as a whole, found once its lines are read: listed before the problems of
   // its lines, which it sums up.
   void ReportAboutFile(const wxString& fileName, const wxString& reason);
+  // Adds to the file's count of element sets (table lines: `table`) and of those that cannot be
+  // loaded.
+  void CountSets(const wxString& fileName, bool table, long long sets, long long lost);
 
   // The listed problems, in the order they were reported.
   size_t size() const { return m_listed.size(); }
@@ -208,19 +219,43 @@ class ElementFileProblems {
 
   // Every problem of the file, listed or not.
   long long CountFor(const wxString& fileName) const;
+  // Whether any problem costs something that is then not loaded.
+  bool LosesAnything() const;
+  // What the file's problems cost, and the first of them: "<lost> of <sets> element sets cannot be
+  // loaded (<n> problems; the first, <where>: <reason>)" when sets were lost ("Keplerian element
+  // lines" for a table; the number of problems only where it is not the number of sets lost), else
+  // "<n> problems (the first, <where>: <reason>)"; "the first: <reason>" for a problem of the file as
+  // a whole. Empty for a file without problems.
+  wxString LossText(const wxString& fileName) const;
   // File by file: its listed problems, then one line that gives the number of those not listed.
   wxArrayString FormatLines() const;
   // Those lines in the boot log, each a warning.
   void AppendToBootLog() const;
-  // One line per file for the user: its problem, or how many it had and the first of them.
+  // One line per file for the user: its problem, or "<file>: " and its LossText.
   wxArrayString SummaryLines() const;
 
  private:
-  long long& CountOf(const wxString& fileName);
+  struct FileCount {
+    wxString fileName;
+    long long problems = 0;
+    long long losing = 0;  // of the problems, those through which something is not loaded
+    long long sets = 0, lostSets = 0;
+    bool table = false;
+  };
+  FileCount& CountOf(const wxString& fileName);
+  const FileCount* FindCount(const wxString& fileName) const;
+  const ElementFileProblem* FirstListed(const wxString& fileName) const;
+  template <typename MakeReason>
+  void Add(const wxString& fileName, int line, int firstColumn, int lastColumn, MakeReason makeReason, bool loses) {
+    FileCount& count = CountOf(fileName);
+    if (loses) ++count.losing;
+    if (++count.problems <= kListedPerFile)
+      m_listed.push_back(ElementFileProblem{fileName, line, makeReason(), firstColumn, lastColumn});
+  }
 
   std::vector<ElementFileProblem> m_listed;
   // Per file in the order of its first problem; loads name few files, so a list is enough.
-  std::vector<std::pair<wxString, long long>> m_counts;
+  std::vector<FileCount> m_counts;
 };
 
 // The largest element file that is read. A whole catalogue holds a few MB, the history of a satellite
@@ -259,6 +294,9 @@ struct ElementFileReading {
   bool table = false;               // read as a Keplerian table
   size_t found = 0;                 // sets (table lines) the reader found, before their values were checked
   size_t kept = 0;                  // of those, appended: each makes a satellite
+  // Sets that were never found whole: a line of them cut short or without its partner. Each is
+  // reported; a set both of whose lines are broken counts once.
+  size_t lost = 0;
   ElementFileProblem firstSkipped;  // why the first one found was not kept
   // The last line of the file completes no element set (a line cut short, a line without its
   // partner, a name that no set follows): the file was most likely cut short. Never for a table,
@@ -278,7 +316,7 @@ ElementFileReading ReadElementFileSets(const std::string& bytes, const wxString&
                                        ElementFileProblems& problems);
 
 // The element file at path, read (ReadElementFileData) and its sets appended as ReadElementFileBytes
-// appends them; a file that cannot be read is reported ("Can't open file <path>: <reason>"), and
+// appends them; a file that cannot be read is reported (UnreadFileText with "Can't open file"), and
 // `read` (when given) set to whether it was read.
 ElementFileReading LoadElementFile(const wxString& path, const wxString& fileName,
                                    std::vector<SatFileEntryTLE>& tles, std::vector<SatFileEntryKep>& keps,
@@ -294,8 +332,9 @@ wxString FormatLoadProblemsMessage(const ElementFileProblems& problems);
 // The same element set met again, in another file or twice in one (two lines equal to an earlier
 // set's), is the same satellite: the later copies are removed, so that it is loaded, listed and
 // searched once. Sets of the same satellite at other epochs stay, the element history is made of
-// them. Returns how many were removed.
-size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries);
+// them. Returns how many were removed. A copy within one file is reported in `problems` (when given)
+// as costing nothing, and no longer counted among the file's sets.
+size_t DropRepeatedSets(std::vector<SatFileEntryTLE>& entries, ElementFileProblems* problems = nullptr);
 // True for a Keplerian element table; false for a two-line element file and a file that cannot be
 // opened.
 bool IsKepFile(const wxString& path);

@@ -8,6 +8,7 @@
 
 #include "astro/AngleMath.h"
 #include "core/JulianDate.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/SatelliteSettings.h"
@@ -113,7 +114,7 @@ bool ReadFlareObservations(const wxString& path, FlareObservationList& list, wxA
   wxArrayString lines;
   std::string reason;
   if (!ReadNeededTextFileLines(path, lines, reason)) {
-    errors.Add("Can't open file " + path + ": " + wxString::FromUTF8(reason));
+    errors.Add(UnreadFileText("Can't open file", path, reason));
     return false;
   }
   for (wxString line : lines) {

@@ -261,6 +261,10 @@ bool CLatLonVar::ParseText(const wxString& textIn, double& out, COptions* option
   return true;
 }
 
+wxString CLatLonVar::RangeText() const {
+  return m_axis == kLatitude ? ObserverLatitudeRangeText() : ObserverLongitudeRangeText();
+}
+
 bool CLatLonVar::PeekControl(double& out) const { return m_text && ParseText(m_text->GetValue(), out); }
 
 bool CLatLonVar::FromControl() {

@@ -125,6 +125,9 @@ class CLatLonVar : public CVar {
   // success.
   bool ParseText(const wxString& text, double& out, COptions* options = nullptr) const;
   int GetAxis() const { return m_axis; }
+  // The angles the setting takes: "-90 to 90 degrees" for a latitude, "-360 to 360 degrees" for a
+  // longitude.
+  wxString RangeText() const override;
   wxString GetValueText() const { return m_valueText; }
   void SetValueText(const wxString& text) { m_valueText = text; }
   // What FromControl would store, leaving the setting as it is; false as FromControl is.

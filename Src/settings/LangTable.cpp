@@ -41,7 +41,7 @@ bool CLangTable::Load(const wxString& language) {
   std::string reason;
   m_openError.clear();
   if (!ReadNeededTextFileLines(path, lines, reason)) {
-    m_openError = "Can't open file " + path + ": " + wxString::FromUTF8(reason);
+    m_openError = UnreadFileText("Can't open file", path, reason);
     AddMessage(m_openError);
     return false;
   }

@@ -16,8 +16,8 @@ class CLangTable {
  public:
   CLangTable() = default;
   // Reads Languages/<language>/lang.dat (folder and file names matched without regard to case).
-  // False, with "Can't open file <path>: <reason>" in the messages and as GetOpenError, when it
-  // cannot be read; the table is then empty.
+  // False, with UnreadFileText("Can't open file", <path>, <reason>) in the messages and as
+  // GetOpenError, when it cannot be read; the table is then empty.
   bool Load(const wxString& language);
   // Why the last Load could not read its file; empty when it could.
   const wxString& GetOpenError() const { return m_openError; }

@@ -197,7 +197,7 @@ TEST_F(ElementFolder, ReadsEachFileAsTheLoadDoes) {
   entries.clear();
   std::string reason;
   EXPECT_FALSE(ReadElementSets(25544, 0, dir / "huge.txt", entries, nullptr, &reason));
-  EXPECT_EQ(reason, "it is larger than 64 MB, the most a file of its kind may hold");
+  EXPECT_EQ(reason, "it is larger than 64 MiB, the most a file of its kind may hold");
   EXPECT_TRUE(entries.empty());
 }
 

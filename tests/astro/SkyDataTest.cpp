@@ -96,7 +96,7 @@ TEST(MilkyWay, PositionsOffTheSkyAreSkippedAndLogged) {
     dir.Put("Data/Milkyway.sol", c.text);
     CAstroEngine engine(startest::Switches(false, false, false));
     ExpectOutline(engine, c.expected, c.what);
-    EXPECT_NE(dir.BootLog().find("give a position off the sky"), std::string::npos) << c.what << dir.BootLog();
+    EXPECT_NE(dir.BootLog().find("a position off the sky"), std::string::npos) << c.what << dir.BootLog();
   }
   // The edges of the sky are on it.
   SkyDir dir(false);

@@ -298,7 +298,7 @@ TEST(CatalogueFixtures, SubzonesOutOfMagnitudeOrderArePutInOrder) {
   AstroSettings settings = startest::Switches(true, false, true);
   settings.latitudeDeg = 20;
   CAstroEngine engine(settings);
-  EXPECT_NE(dir.BootLog().find("bsc.cat: the stars of 1 subzones were not in ascending magnitude"), std::string::npos)
+  EXPECT_NE(dir.BootLog().find("bsc.cat: the stars of 1 subzone were not in ascending magnitude"), std::string::npos)
       << dir.BootLog();
   // Aim at the stars from the equator of date.
   double alt, az;

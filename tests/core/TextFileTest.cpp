@@ -240,11 +240,14 @@ TEST(TextFile, AFileLargerThanItsKindMayBeIsRefusedUnread) {
   EXPECT_FALSE(ReadFileBytes(dir / "ten.txt", bytes, &reason, 9));
   EXPECT_EQ(bytes, "left over");
   EXPECT_EQ(reason, "it is larger than 9 bytes, the most a file of its kind may hold");
+  // The bound in the unit it is a whole number of.
+  EXPECT_FALSE(ReadFileBytes(dir / "ten.txt", bytes, &reason, 1));
+  EXPECT_EQ(reason, "it is larger than 1 byte, the most a file of its kind may hold");
   // A sparse file of a terabyte costs nothing to refuse.
   ASSERT_TRUE(kvtest::WriteFile(dir / "sparse.txt", ""));
   std::filesystem::resize_file(dir / "sparse.txt", std::uintmax_t{1} << 40);
   EXPECT_FALSE(ReadFileBytes(wxString::FromUTF8(dir / "sparse.txt"), bytes, &reason, size_t{64} << 20));
-  EXPECT_EQ(reason, "it is larger than 64 MB, the most a file of its kind may hold");
+  EXPECT_EQ(reason, "it is larger than 64 MiB, the most a file of its kind may hold");
 }
 
 TEST(TextFile, OpenTextFileCreatesMissingFilesAndReportsFailures) {

@@ -160,6 +160,23 @@ TEST(JoinStringsTest, SeparatorOnlyBetweenItems) {
   EXPECT_EQ(JoinStrings(StdVectorToArrayString({"a", "", "c"}), ", "), "a, , c");
 }
 
+// A count in a message agrees with its noun, and a bound is named in the unit it is a whole number of.
+TEST(CountTextTest, CountsAndSizesAsMessagesSayThem) {
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {CountText(0, "problem", "problems"), "0 problems"},
+      {CountText(1, "more line", "more lines"), "1 more line"},
+      {CountText(2, "set is", "sets are"), "2 sets are"},
+      {ByteSizeText(size_t{64} << 20), "64 MiB"},
+      {ByteSizeText(1536 * 1024), "1536 KiB"},
+      {ByteSizeText(1000), "1000 bytes"},
+      {ByteSizeText(1), "1 byte"},
+      {ByteSizeText(0), "0 bytes"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 TEST(AngleTextTest, DegreesMinutesSeconds) {

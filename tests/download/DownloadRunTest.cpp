@@ -181,10 +181,11 @@ TEST_F(DownloadRunTest, FaultsEndAsFailedJobsAndLeaveTheFilesAlone) {
       // A body past the bound ends as a refused file, not as a stop of the whole run; the length a
       // server announces is enough.
       {"endless body", "/fault/endless", kUnpackPlain,
-       "The received file was refused: the server sent more than 64 MB, far more than any file of the element services",
+       "The received file was refused: the server sent more than 64 MiB, far more than any file of the element "
+       "services",
        200},
       {"announced length past the bound", "/fault/hugelength", kUnpackPlain,
-       "The received file was refused: the server sent more than 64 MB", 200},
+       "The received file was refused: the server sent more than 64 MiB", 200},
       // A reply that is no element file, or only part of one, is not saved and deletes nothing.
       {"a page of the server's with status 200", "/fault/htmlpage", kUnpackPlain,
        "The received file was refused: the received text holds no element set", 200},
@@ -324,7 +325,7 @@ TEST_F(DownloadRunTest, AnEndlessAnswerToTheLoginIsRefusedAndTheOtherServicesSti
   const kvtest::RecordedEvent* login = recorder.Find("loginfinish");
   ASSERT_NE(login, nullptr);
   EXPECT_EQ(login->message,
-            "The answer to the login was refused: the server sent more than 64 MB, far more than any file of the "
+            "The answer to the login was refused: the server sent more than 64 MiB, far more than any file of the "
             "element services");
   EXPECT_EQ(recorder.Sequence(),
             (std::vector<std::string>{"login:SpaceTrack", "loginfinish:SpaceTrack", "skip:catalog_2011_03_09.txt",

@@ -171,6 +171,12 @@ TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
   const std::string broken = Replace(Set(33333), " 80.0000 ", " 8x.0000 ");
   std::string mostlyBroken = Set(11111) + Set(22222);
   for (int i = 0; i < 978; ++i) mostlyBroken += broken;
+  // Sets whose lines a server cut at 60 columns are lost as sets, not only as problems of lines.
+  std::string cutSets = Set(11111);
+  for (int i = 0; i < 23; ++i)
+    cutSets += "SAT " + std::to_string(i) + "\n" + Line1(40000 + i).substr(0, 60) + "\n" +
+               Line2(40000 + i).substr(0, 60) + "\n";
+  cutSets += Set(22222);
   struct Case {
     const char* what;
     std::string bytes;
@@ -181,11 +187,17 @@ TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
        "978 of 980 element sets cannot be loaded (the first, line 6, columns 18-25: right ascension of the node is "
        "not a number: \" 8x.0000\"; the set is skipped)"},
       {"a set and lines of no set", Set(11111) + broken + "1234 NO NAME\n" + Set(22222),
-       "1 of 3 element sets cannot be loaded, and 1 more problem (the first, line 4, columns 18-25: right "
-       "ascension of the node is not a number: \" 8x.0000\"; the set is skipped)"},
+       "1 of 3 element sets cannot be loaded (2 problems; the first, line 4, columns 18-25: right ascension of "
+       "the node is not a number: \" 8x.0000\"; the set is skipped)"},
       {"a lone line", Set(11111) + Line1(22222) + "\n" + Set(44444),
-       "1 problem (the first, line 3, columns 1-69: line 1 of element set 22222 without its line 2; the set is "
-       "skipped)"},
+       "1 of 3 element sets cannot be loaded (the first, line 3, columns 1-69: line 1 of element set 22222 without "
+       "its line 2; the set is skipped)"},
+      {"sets cut short", cutSets,
+       "23 of 25 element sets cannot be loaded (46 problems; the first, line 4, column 61: line 1 of element set "
+       "40000 \"SAT 0\" has 60 columns, 69 expected; the set is skipped)"},
+      {"a line of no set alone", Set(11111) + "1234 NO NAME\n" + Set(22222),
+       "1 problem (the first, line 3, columns 1-12: \"1234 NO NAME\" is no name, as it begins with the digit 1, "
+       "nor a line of an element set (12 columns, 69 expected); the line is ignored)"},
       {"a table line of no orbit", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"),
        "1 of 2 Keplerian element lines cannot be loaded (the first, line 3, columns "},
   };

@@ -357,15 +357,15 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
     const char* reasonPart;  // empty: saved, as `file`
     std::string file = kText;
   } cases[] = {
-      {"a gzip bomb", kUnpackZlib, GzipOfZeros(bomb), "unpacks to more than 64 MB"},
-      {"a zlib bomb", kUnpackZlib, ZlibOfZeros(bomb), "unpacks to more than 64 MB"},
-      {"a gzip bomb after a good member", kUnpackZlib, gz1 + GzipOfZeros(bomb), "unpacks to more than 64 MB"},
+      {"a gzip bomb", kUnpackZlib, GzipOfZeros(bomb), "unpacks to more than 64 MiB"},
+      {"a zlib bomb", kUnpackZlib, ZlibOfZeros(bomb), "unpacks to more than 64 MiB"},
+      {"a gzip bomb after a good member", kUnpackZlib, gz1 + GzipOfZeros(bomb), "unpacks to more than 64 MiB"},
       {"a zip bomb", kUnpackZip, ZipOfDeflated(DeflatedZeros(bomb), CrcOfZeros(bomb), bomb * kMiB),
-       "unpacks to more than 64 MB"},
+       "unpacks to more than 64 MiB"},
       {"a zip bomb whose entry claims the size of a small file", kUnpackZip,
-       ZipOfDeflated(DeflatedZeros(bomb), textCrc, static_cast<uint32_t>(kText.size())), "unpacks to more than 64 MB"},
+       ZipOfDeflated(DeflatedZeros(bomb), textCrc, static_cast<uint32_t>(kText.size())), "unpacks to more than 64 MiB"},
       {"a zip entry that claims more than the bound", kUnpackZip,
-       ZipOfDeflated(deflatedText, textCrc, 2048u * kMiB), "unpacks to more than 64 MB"},
+       ZipOfDeflated(deflatedText, textCrc, 2048u * kMiB), "unpacks to more than 64 MiB"},
       {"a zip entry made by hand", kUnpackZip,
        ZipOfDeflated(deflatedText, textCrc, static_cast<uint32_t>(kText.size())), ""},
       {"two gzip members", kUnpackZlib, gz1 + gz2, ""},
@@ -378,10 +378,10 @@ TEST(Unpack, BombsStopAtTheBoundMembersAreAllKeptAndTrailingBytesAreRefused) {
       {"a second member cut short", kUnpackZlib, gz1 + gz2.substr(0, gz2.size() - 6), "ends before"},
       {"a second member damaged", kUnpackZlib, gz1 + Flip(gz2, gz2.size() - 6), "damaged"},
       {"a plain file at the bound", kUnpackPlain, atTheBound, "", atTheBound},
-      {"a plain file past the bound", kUnpackPlain, atTheBound + "\n", "the server sent more than 64 MB"},
+      {"a plain file past the bound", kUnpackPlain, atTheBound + "\n", "the server sent more than 64 MiB"},
       {"a gzip file at the bound", kUnpackZlib, gzipOfSize(kMaxDownloadBytes), "", atTheBound},
       {"a gzip file one byte past the bound", kUnpackZlib, gzipOfSize(kMaxDownloadBytes + 1),
-       "unpacks to more than 64 MB"},
+       "unpacks to more than 64 MiB"},
   };
   const char* unmeasurable = kvtest::ResidentMemoryUnmeasurable();
   for (const auto& c : cases) {

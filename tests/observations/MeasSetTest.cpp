@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/TextUtils.h"
 #include "observations/Measurement.h"
 
 namespace {
@@ -268,6 +269,63 @@ TEST(MeasSet, AFileWithoutAMeasurementIsNamedWithTheReason) {
     EXPECT_NE(kvtest::ReadFile(work.dir / "bootlog.txt").find("Error:No measurement could be read from " + path),
               std::string::npos);
   }
+}
+
+// What a load could not read is said as it is: reading that stops at a line says nothing of the lines
+// after it, a file of which nothing came is named, and a measurement whose station the station file
+// holds at a place no observer can have learns why it has no station.
+TEST(MeasSet, AFileSaysWhatOfItWasNotRead) {
+  Work work;
+  const std::string block = "300524 131225 05123456 +45123045 010035";
+  std::string iodAfterTwoWords = "hello world\n\n# tonight\n\n\n";
+  for (int i = 0; i < 111; ++i) iodAfterTwoWords += std::string(kIod1) + "\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> messages;  // "<file>" stands for the file's path
+    int records;
+  } cases[] = {
+      {"a first line of two words, IOD lines after it", iodAfterTwoWords,
+       {"Station or object of the block header is not a number Line #1",
+        "Reading stopped at line 1; the lines after it were not read", "No measurement could be read from <file>"},
+       0},
+      {"a block header that does not read, lines of no format after it",
+       "4353 25544\n" + block + "\nEND\n4353 ISS\n" + block + "\nclouds tonight\nEND\n",
+       {"Station or object of the block header is not a number Line #4",
+        "Reading stopped at line 4; the lines after it were not read"},
+       1},
+      {"a bad header as the last line", "4353 25544\n" + block + "\nEND\nhello world\n\n",
+       {"Station or object of the block header is not a number Line #4"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = work.dir / "obs.txt";
+    kvtest::WriteFile(path, c.bytes);
+    MeasSet set;
+    wxArrayString messages;
+    EXPECT_FALSE(set.LoadFile(path, messages));
+    std::vector<std::string> expected;
+    for (std::string m : c.messages) {
+      if (m.find("<file>") != std::string::npos) m.replace(m.find("<file>"), 6, path);
+      expected.push_back(m);
+    }
+    EXPECT_EQ(ArrayStringToStdVector(messages), expected);
+    EXPECT_EQ(set.GetCount(), c.records);
+  }
+
+  // Station 2701 is in the file, at a height no observer can have.
+  kvtest::WriteFile(work.dir / "Data/STATIONS.IN",
+                    "4353 LE     52.1545    4.4837      6.0 Leiden\n!2701,-33.94,18.41,200000,Cape Town in space\n");
+  MeasSet set;
+  MeasLines messages;
+  ASSERT_TRUE(set.LoadLines({kIod1, kIod2, kIodNoStation}, messages));
+  ASSERT_EQ(set.GetCount(), 3);
+  EXPECT_TRUE(set.records[0].stationFound);
+  EXPECT_TRUE(set.records[0].GetStation().problem.empty());
+  EXPECT_FALSE(set.records[1].stationFound);
+  EXPECT_EQ(set.records[1].GetStation().problem, "height not within -11000 to 100000 m");
+  EXPECT_FALSE(set.records[2].stationFound);
+  EXPECT_TRUE(set.records[2].GetStation().problem.empty());
 }
 
 }  // namespace

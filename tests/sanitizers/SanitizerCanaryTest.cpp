@@ -2,7 +2,8 @@
 // libraries do among their own threads and keep for the life of the process, never a fault of our
 // own code. An entry is matched against every frame of every stack of a report, and each callback of
 // the program's windows runs below GLib's main loop: an entry that names GLib as a whole hides every
-// race and every leak of ours in them. The canaries run such a race and such a leak of our own code
+// race and every leak of ours in them, and one that names GTK every misused lock of ours in a
+// callback GTK calls. The canaries run such a race, such a leak and such a lock of our own code
 // (canary/MainLoopCanary.cpp) as a program of their own, under the sanitizer options that
 // tools/sanitize.sh gives, and pass only when the sanitizer reports them. Built without the sanitizer
 // they test nothing and say so.
@@ -63,6 +64,18 @@ TEST(SanitizerCanary, ARaceOfOurOwnCodeThroughTheMainLoopIsReported) {
   EXPECT_NE(run.report.find("WARNING: ThreadSanitizer: data race"), std::string::npos)
       << "TSAN_OPTIONS=" << std::getenv("TSAN_OPTIONS") << "\n" << run.report;
   EXPECT_NE(run.report.find("KvCanaryReadOnIdle"), std::string::npos) << run.report;
+}
+
+TEST(SanitizerCanary, AMutexOfOursUnlockedTwiceInACallbackOfGtkIsReported) {
+  if (!kThreadSanitizer) GTEST_SKIP() << "built without ThreadSanitizer (tools/sanitize.sh thread runs it)";
+  UseProjectSuppressions("TSAN_OPTIONS", "tsan.supp");
+  const CanaryRun run = RunCanary("unlock");
+  EXPECT_NE(run.status, 0) << run.report;
+  EXPECT_NE(run.report.find("WARNING: ThreadSanitizer: unlock of an unlocked mutex"), std::string::npos)
+      << "TSAN_OPTIONS=" << std::getenv("TSAN_OPTIONS") << "\n" << run.report;
+  EXPECT_NE(run.report.find("KvCanaryUnlockInGtkCallback"), std::string::npos) << run.report;
+  // Called by GTK itself: its frame stands right below ours.
+  EXPECT_NE(run.report.find("libgtk-3.so"), std::string::npos) << run.report;
 }
 
 TEST(SanitizerCanary, ALeakOfOurOwnCodeThroughTheMainLoopIsReported) {

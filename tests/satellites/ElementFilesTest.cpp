@@ -1,6 +1,7 @@
 // Reading element files, keys of element sets, finding a key's lines again, and the small text
 // routines of the Keplerian tables.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -132,11 +133,15 @@ TEST(TleFileReader, ReportsSayWhatBecameOfTheLineAndItsSet) {
       {"an earlier name stays with the set", "OLD NAME\n2ND STAGE\n" + a, {"OLD NAME"},
        {"line 2: \"2ND STAGE\" is no name, as it begins with the digit 2, nor a line of an element set (9 columns, 69 "
         "expected); the line is ignored"}},
+      {"a digit alone", a + "2\n", {""},
+       {"line 3: \"2\" is no name, as it begins with the digit 2, nor a line of an element set (1 column, 69 "
+        "expected); the line is ignored"}},
       {"a cut line 2 costs its set", "CUT\n" + line1 + "\n" + line2.substr(0, 50) + "\nNEXT\n" + a,
        {"NEXT"},
        {"line 3: line 2 of element set 11111 \"CUT\" has 50 columns, 69 expected; the set is skipped"}},
-      {"a cut line 1 alone is ignored", line1.substr(0, 40) + "\n", {},
-       {"line 1: line 1 of element set 11111 has 40 columns, 69 expected; the line is ignored"}},
+      // The set it begins is lost with it: a file cut short ends so.
+      {"a cut line 1 alone costs its set", line1.substr(0, 40) + "\n", {},
+       {"line 1: line 1 of element set 11111 has 40 columns, 69 expected; the set is skipped"}},
   };
   for (const Case& c : cases) {
     ElementFileProblems problems;
@@ -286,6 +291,89 @@ TEST(TleFileReader, WantedNumberAndMissingFile) {
   // A folder in place of the file cannot be read either.
   EXPECT_FALSE(ReadTleFile(dir.path(), "x", none, -1));
   EXPECT_TRUE(none.empty());
+}
+
+// What a load leaves out of a file is said with how much it was: the sets lost and of how many, or,
+// when nothing was lost, a heading that says everything was loaded. A file refused unread is not
+// said to be one that could not be opened, and its bound is named in the unit it is counted in.
+TEST(ElementFileMessages, ALoadSaysWhatItLeftOutAndHowMuch) {
+  auto lines = [](int norad) {
+    const std::string set = Set(norad);
+    return std::make_pair(set.substr(0, 69), set.substr(70, 69));
+  };
+  auto brokenField = [](int norad) {
+    std::string set = Set(norad);
+    set.replace(set.find(" 80.0000 "), 9, " 8x.0000 ");
+    return set;
+  };
+  std::string cutSets;  // 23 sets whose lines a server cut at 60 columns
+  for (int i = 0; i < 23; ++i) {
+    const auto [one, two] = lines(40000 + i);
+    cutSets += "SAT " + std::to_string(i) + "\n" + one.substr(0, 60) + "\n" + two.substr(0, 60) + "\n";
+  }
+  const std::string a = Set(11111), b = Set(22222), c = Set(33333), d = Set(44444);
+  const char* kLost = "Not everything in the element files could be loaded:";
+  const char* kNothingLost = "Everything in the element files was loaded; these lines were ignored:";
+  kvtest::TempDir dir;
+  wxArrayString names;
+  names.Add("e.txt");
+  const struct {
+    const char* what;
+    std::string bytes;  // of e.txt; empty: a file larger than any element file
+    const char* heading;
+    std::string summary;
+  } cases[] = {
+      {"a set cut short at the end of the file", a + "NAME\n1 16908U 86061\n", kLost,
+       "e.txt, line 4, column 15: line 1 of element set 16908 \"NAME\" has 14 columns, 69 expected; the set is "
+       "skipped"},
+      {"sets lost to short lines among good ones", a + cutSets + b + c + d, kLost,
+       "e.txt: 23 of 27 element sets cannot be loaded (46 problems; the first, line 4, column 61: line 1 of "
+       "element set 40000 \"SAT 0\" has 60 columns, 69 expected; the set is skipped)"},
+      {"sets whose fields do not read", a + brokenField(22222) + c + brokenField(55555) + d, kLost,
+       "e.txt: 2 of 5 element sets cannot be loaded (the first, line 4, columns 18-25: right ascension of the node "
+       "is not a number: \" 8x.0000\"; the set is skipped)"},
+      {"a line 1 and a line 2 of one set both cut", a + "CUT\n" + lines(22222).first.substr(0, 50) + "\n" +
+                                                        lines(22222).second.substr(0, 50) + "\n" + c,
+       kLost,
+       "e.txt: 1 of 3 element sets cannot be loaded (2 problems; the first, line 4, column 51: line 1 of element "
+       "set 22222 \"CUT\" has 50 columns, 69 expected; the set is skipped)"},
+      {"a whole set written twice", "NAME\n" + a + "NAME\n" + a + b, kNothingLost,
+       "e.txt, line 5: element set 11111 \"NAME\" repeats the set of lines 2 and 3; the copy is ignored"},
+      {"a line written twice", a + a.substr(70) + b, kNothingLost,
+       "e.txt, line 3, columns 1-69: line 2 of element set 11111 repeats line 2; the line is ignored"},
+      {"a cut copy of a line beside its whole set", a.substr(0, 70) + a.substr(70, 40) + "\n" + a.substr(70) + b,
+       kNothingLost, "e.txt, line 2, column 41: line 2 of element set 11111 has 40 columns, 69 expected; the line is "
+                     "ignored"},
+      {"a file larger than any element file", "", kLost,
+       "e.txt: File " + (dir / "e.txt") + " was not read: it is larger than 64 MiB, the most a file of its kind "
+                                            "may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / "e.txt";
+    kvtest::WriteFile(path, c.bytes);
+    if (c.bytes.empty()) {
+      ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxElementFileBytes) + 1), 0);
+    }
+    std::vector<SatFileEntryTLE> tles;
+    std::vector<SatFileEntryKep> keps;
+    ElementFileProblems problems;
+    LoadElementFiles(dir.path(), names, tles, keps, problems);
+    EXPECT_EQ(FormatLoadProblemsMessage(problems).utf8_string(),
+              std::string(c.heading) + "\n" + c.summary + "\n\nThe boot log lists up to 10 problems of each file.");
+  }
+
+  // The boot log lists the first problems and counts the rest, in words that fit the count.
+  std::string lone;
+  for (int i = 0; i < ElementFileProblems::kListedPerFile + 1; ++i) lone += lines(60000 + i).first + "\n";
+  kvtest::WriteFile(dir / "e.txt", lone);
+  std::vector<SatFileEntryTLE> tles;
+  std::vector<SatFileEntryKep> keps;
+  ElementFileProblems problems;
+  LoadElementFiles(dir.path(), names, tles, keps, problems);
+  ASSERT_FALSE(problems.FormatLines().empty());
+  EXPECT_EQ(problems.FormatLines().Last(), "e.txt: 1 more problem not listed (11 in all)");
+  EXPECT_EQ(problems.SummaryLines()[0].BeforeFirst('('), "e.txt: 11 of 11 element sets cannot be loaded ");
 }
 
 TEST(ElementSetKey, TwoLineColumns) {

@@ -77,13 +77,13 @@ TEST(SatDatabaseLoad, KeepsEveryGoodSetAndReportsEachBadOneWithFileAndLine) {
                      "\" 11x7463\"; the set is skipped"),
             std::string::npos)
       << log;
-  // For the user, one line per file in the order of the list: its problem, or their number and the
-  // first.
+  // For the user, one line per file in the order of the list: its problem, or how much of the file
+  // it lost and the first.
   EXPECT_EQ(wxJoin(db.GetLoadProblems().SummaryLines(), '\n').utf8_string(),
-            "broken.txt: 2 problems; the first, line 9, column 61: line 2 of element set 27424 \"CUT LINE 2\" has "
-            "60 columns, 69 expected; the set is skipped\n"
-            "table.kep: 2 problems; the first, line 4, columns 45-56: field 8 (semi-major axis) is not a number: "
-            "\"not-a-number\"; the line is skipped\n"
+            "broken.txt: 2 of 7 element sets cannot be loaded (the first, line 9, column 61: line 2 of element set "
+            "27424 \"CUT LINE 2\" has 60 columns, 69 expected; the set is skipped)\n"
+            "table.kep: 2 of 4 Keplerian element lines cannot be loaded (the first, line 4, columns 45-56: field 8 "
+            "(semi-major axis) is not a number: \"not-a-number\"; the line is skipped)\n"
             "gone.txt: Can't open file " + (dir / "tle/gone.txt") + ": No such file or directory\n"
             "folder.txt: Can't open file " + (dir / "tle/folder.txt") + ": Is a directory");
 
@@ -127,7 +127,7 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
   std::string line1, line2;
   kvtest::MakeTle(f, line1, line2);
   std::string many, few;
-  for (int i = 0; i < 25; ++i) many += line1.substr(0, 60) + "\n";           // cut lines: ignored
+  for (int i = 0; i < 25; ++i) many += line1.substr(0, 60) + "\n";           // cut lines: each loses its set
   std::string badColumns = line2;
   badColumns.replace(8, 8, "  51.6x4");  // the inclination is no number
   for (int i = 0; i < 5; ++i) many += line1 + "\n" + badColumns + "\n";  // broken columns: the sets skipped
@@ -141,7 +141,7 @@ TEST(SatDatabaseLoad, AFileOfBrokenLinesIsReportedByItsFirstProblemsAndOneCount)
   EXPECT_EQ(problems.CountFor("few.txt"), 1);
   ASSERT_EQ(problems.size(), static_cast<size_t>(ElementFileProblems::kListedPerFile + 1));
   EXPECT_EQ(problems[0].Format(), "many.txt, line 1, column 61: line 1 of element set 90001 has 60 columns, 69 "
-                                  "expected; the line is ignored");
+                                  "expected; the set is skipped");
 
   std::vector<std::string> logged;
   for (const std::string& line : SplitLines(kvtest::ReadFile(dir / "bootlog.txt")))
@@ -169,8 +169,8 @@ TEST(SatDatabaseLoad, AFilesProblemsAreListedInTheOrderOfItsLines) {
   EXPECT_EQ(lines, std::vector<int>({3, 5, 8}));
   ASSERT_EQ(db.GetLoadProblems().SummaryLines().size(), 1u);
   const wxString summary = db.GetLoadProblems().SummaryLines()[0];
-  EXPECT_TRUE(summary.StartsWith("order.txt: 3 problems; the first, line 3, columns 18-25: right ascension of the node "
-                                 "is not a number"))
+  EXPECT_TRUE(summary.StartsWith("order.txt: 1 of 2 element sets cannot be loaded (3 problems; the first, line 3, "
+                                 "columns 18-25: right ascension of the node is not a number"))
       << summary;
 }
 
@@ -270,12 +270,13 @@ TEST(SatDatabaseLoad, AFileWithoutElementSetsIsNamedAndARepeatedLineLosesNoSet) 
       "thor.txt, line 4, columns 1-69: line 2 of element set 00733 \"THOR AGENA D R/B\" repeats line 3; the line is "
       "ignored",
       "empty.txt: the file is empty: it holds no element set",
-      "names.txt: 2 problems; the first: the file holds no element set",
+      "names.txt: 2 problems (the first: the file holds no element set)",
       "nul.txt: the file holds no element set",
-      "junk.txt: 2 problems; the first: the file holds no element set",
+      "junk.txt: 2 problems (the first: the file holds no element set)",
       "header.kep: the table holds no Keplerian element line",
-      "sparse.txt: Can't open file " + (dir / "tle/sparse.txt") +
-          ": it is larger than 64 MB, the most a file of its kind may hold",
+      // Refused for its size: it was opened, and not read.
+      "sparse.txt: File " + (dir / "tle/sparse.txt") +
+          " was not read: it is larger than 64 MiB, the most a file of its kind may hold",
   };
   const std::string box = FormatLoadProblemsMessage(db.GetLoadProblems()).utf8_string();
   const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
@@ -284,7 +285,7 @@ TEST(SatDatabaseLoad, AFileWithoutElementSetsIsNamedAndARepeatedLineLosesNoSet) 
                              "empty.txt: the file is empty: it holds no element set",
                              "names.txt: the file holds no element set", "nul.txt: the file holds no element set",
                              "junk.txt: the file holds no element set",
-                             "header.kep: the table holds no Keplerian element line", "sparse.txt: Can't open file"})
+                             "header.kep: the table holds no Keplerian element line", "sparse.txt: File "})
     EXPECT_NE(log.find(std::string("Warning:") + logged), std::string::npos) << logged << "\n" << log;
   EXPECT_EQ(box.find("skipped"), std::string::npos) << box;
 }
@@ -528,27 +529,37 @@ struct ElementFilesPair : SatDatabaseDir {
 };
 
 TEST(SatDatabaseLoad, ASetMetAgainInAnotherFileIsLoadedOnce) {
+  // A set twice in one file is one satellite too, and the copy is told: the file holds it twice. The
+  // same set in two files is no fault of either.
+  const std::string twice =
+      "full.txt, line 11: element set 90003 \"CHARLIE\" repeats the set of lines 8 and 9; the copy is ignored";
   struct Case {
     std::vector<const char*> files;
     std::vector<std::string> loaded;
+    std::vector<std::string> told;
   } cases[] = {
-      {{"visual.txt"}, {"90001 visual.txt 26340", "90002 visual.txt 26340", "90004 visual.txt 26340"}},
-      // A set twice in one file is one satellite too.
+      {{"visual.txt"}, {"90001 visual.txt 26340", "90002 visual.txt 26340", "90004 visual.txt 26340"}, {}},
       {{"full.txt"},
-       {"90001 full.txt 26340", "90001 full.txt 26341", "90003 full.txt 26340", "90004 full.txt 26340"}},
+       {"90001 full.txt 26340", "90001 full.txt 26341", "90003 full.txt 26340", "90004 full.txt 26340"},
+       {twice}},
       {{"visual.txt", "full.txt"},
        {"90001 visual.txt 26340", "90001 full.txt 26341", "90002 visual.txt 26340", "90003 full.txt 26340",
-        "90004 visual.txt 26340", "90004 full.txt 26340"}},
+        "90004 visual.txt 26340", "90004 full.txt 26340"},
+       {twice}},
       {{"full.txt", "visual.txt"},
        {"90001 full.txt 26340", "90001 full.txt 26341", "90002 visual.txt 26340", "90003 full.txt 26340",
-        "90004 full.txt 26340", "90004 visual.txt 26340"}},
+        "90004 full.txt 26340", "90004 visual.txt 26340"},
+       {twice}},
   };
   for (const Case& c : cases) {
     ElementFilesPair dir;
     for (const char* f : c.files) dir.settings.files.Add(f);
     CSatDatabase& db = dir.Make();
     EXPECT_EQ(dir.Loaded(db), c.loaded) << c.files[0] << " first";
-    EXPECT_TRUE(db.GetLoadProblems().empty()) << c.files[0] << " first";
+    std::vector<std::string> told;
+    for (const wxString& line : db.GetLoadProblems().SummaryLines()) told.push_back(line.utf8_string());
+    EXPECT_EQ(told, c.told) << c.files[0] << " first";
+    EXPECT_FALSE(db.GetLoadProblems().LosesAnything());
   }
 }
 

@@ -712,8 +712,10 @@ TEST(OptionsObserver, AHeightAnAngleOrAZoneNoObserverCanHaveIsRefusedAtOk) {
       {"Height", "1e308", kHeightRefused},      {"Height", "-1e9", kHeightRefused},
       {"Height", "100000.1", kHeightRefused},   {"Height", "-11000.1", kHeightRefused},
       {"Height", "nan", kHeightRefused},        {"Height", "1e309", kHeightRefused},
-      {"Latitude", "90.5", "\nLatitude"},       {"Latitude", "-90 0 1", "\nLatitude"},
-      {"Longitude", "-361", "\nLongitude"},     {"Height", "100000", nullptr},
+      {"Latitude", "90.5", "\nLatitude: -90 to 90 degrees"},
+      {"Latitude", "-90 0 1", "\nLatitude: -90 to 90 degrees"},
+      {"Longitude", "-361", "\nLongitude: -360 to 360 degrees"},
+      {"Height", "100000", nullptr},
       {"Height", "-11000", nullptr},            {"Latitude", "-90", nullptr},
       {"Timezone", "1e308", kZoneRefused},      {"Timezone", "-1e9", kZoneRefused},
       {"Timezone", "25", kZoneRefused},         {"Timezone", "nan", kZoneRefused},
@@ -764,7 +766,7 @@ TEST(OptionsObserver, AHeightAnAngleOrAZoneNoObserverCanHaveIsRefusedAtOk) {
     }
     if (c.refusal) {
       ASSERT_EQ(dir.boxes.size(), 1u);
-      EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") + c.refusal);
+      EXPECT_EQ(dir.boxes[0].text.utf8_string(), (o->Translate("msgbox_options_badvalue") + c.refusal).utf8_string());
       EXPECT_TRUE(openAfterOk) << "the dialog stays open with the text to be mended";
       EXPECT_EQ(left, c.typed);
       EXPECT_EQ(o->Height->value, height);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,12 +129,17 @@ struct GoToMeasurement : ::testing::Test {
 
 TEST_F(GoToMeasurement, AMeasurementWithoutItsStationOnlyTellsWhichIsMissing) {
   const Place overhead = AtHourAngle(kLeiden, kJd, 20, 35);
+  // The station file holds it, where no observer can be: the load skipped it.
+  MeasStation inSpace(4353, 52.1545, 4.4837, 200000, "LE", "Leiden");
+  inSpace.problem = "height not within -11000 to 100000 m";
   const struct {
     int number;
+    const MeasStation* skipped;
     const char* logged;
   } cases[] = {
-      {-1, "The measurement names no observing station"},
-      {4711, "Station 4711 is not in STATIONS.IN"},
+      {-1, nullptr, "The measurement names no observing station"},
+      {4711, nullptr, "Station 4711 is not in STATIONS.IN"},
+      {4353, &inSpace, "Station 4353 in STATIONS.IN is skipped: height not within -11000 to 100000 m"},
   };
   auto secondOfDay = [](const wxDateTime& t) { return t.GetHour() * 3600 + t.GetMinute() * 60 + t.GetSecond(); };
   for (const auto& c : cases) {
@@ -142,7 +148,9 @@ TEST_F(GoToMeasurement, AMeasurementWithoutItsStationOnlyTellsWhichIsMissing) {
     // Read from the millisecond clock the log stamps its lines with: the whole-second clock can lag
     // it across the turn of a second.
     const int first = secondOfDay(wxDateTime::UNow());
-    g_mainFrame->GoToMeasurement(Measured(c.number, nullptr, overhead));
+    MeasRecord record = Measured(c.number, nullptr, overhead);
+    if (c.skipped) record.SetRefusedStation(std::make_shared<const MeasStation>(*c.skipped));
+    g_mainFrame->GoToMeasurement(record);
     const int last = secondOfDay(wxDateTime::UNow());
     const wxString added = LogText().Mid(before);
     EXPECT_TRUE(added.Contains(c.logged)) << when << ": " << added;

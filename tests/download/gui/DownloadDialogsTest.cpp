@@ -298,7 +298,7 @@ TEST_F(DownloadDialogTest, FailedJobsAreListedWithTheirReasonAndLeaveTheFilesAlo
       {"refused", false, ""},
       {"cutzip", true, "the zip archive is damaged or incomplete"},
       {"emptyzip", true, "the zip archive holds no file"},
-      {"endless", false, "the server sent more than 64 MB"},
+      {"endless", false, "the server sent more than 64 MiB"},
       // Replies of status 200 that are no element file: shown as failed, nothing replaced or deleted.
       {"htmlpage", false, "holds no element set"},
       {"cutplain", false, "incomplete"},

@@ -171,7 +171,8 @@ TEST(MeasDlg, AFileReplacesTheRowsAndItsProblemsAreLoggedOnlyWhenItFails) {
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                "line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]",
                                "line 2: Wrong field format [date].",
-                               "Reading stopped at line 2; the lines after it were not read", kMeasParseErrorText}));
+                               "Reading stopped at line 2; the lines after it were not read",
+                               MeasParseErrorText(w.file).utf8_string()}));
     ASSERT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(log.lines[0].first, wxLOG_Message);
     EXPECT_EQ(log.lines[3].first, wxLOG_Error);
@@ -199,6 +200,10 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
   const std::string unreadable = w.Write("unreadable.txt", std::string(kIodLeiden) + "\n");
   const std::string empty = w.Write("empty.txt", "");
   const std::string junk = w.Write("junk.txt", "no data tonight, sorry\nclouds\n");
+  // Two words make the first line a block header, whose numbers do not read: the IOD lines after it
+  // are not read, and no message is about them.
+  const std::string twoWords =
+      w.Write("two-words.txt", "hello world\n" + std::string(kIodLeiden) + "\n" + kIodCape + "\n");
   const std::string stations = w.dir.Path("Data/STATIONS.IN");
   const struct {
     const char* what;
@@ -218,13 +223,20 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
        {"Error: Failed to load STATIONS.IN: Permission denied"},
        {"line 2: Found unknown line [Clear sky tonight]",
         "line 3: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 3: Wrong field format [date].",
-        "Reading stopped at line 3; the lines after it were not read", kMeasParseErrorText},
+        "Reading stopped at line 3; the lines after it were not read",
+        "There are some errors while parsing data in " + bad},
        1},
       {"an empty file", empty, nullptr, {"Error: No measurement could be read from " + empty}, {}, 0},
       {"a file of lines of no format", junk, nullptr,
        {"Error: No measurement could be read from " + junk},
        {"line 1: Found unknown line [no data tonight, sorry]", "line 2: Found unknown line [clouds]",
-        kMeasParseErrorText},
+        "There are some errors while parsing data in " + junk},
+       0},
+      {"a first line of two words", twoWords, nullptr,
+       {"Error: No measurement could be read from " + twoWords},
+       {"Station or object of the block header is not a number Line #1",
+        "Reading stopped at line 1; the lines after it were not read",
+        "There are some errors while parsing data in " + twoWords},
        0},
       {"pasted text, the station file unreadable", "", "Data/STATIONS.IN",
        {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 1},
