@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
@@ -13,7 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <typeindex>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,6 +124,7 @@ void Settle(wxWindow* window, bool sizeNotice) {
 }
 
 void NoteFrame(wxWindow* window);
+bool ResizeForKnownFrame(wxWindow* window, const wxSize& size);
 
 void OnPlacedWindowMove(wxMoveEvent& event) {
   event.Skip();
@@ -141,7 +143,9 @@ void OnPlacedWindowMove(wxMoveEvent& event) {
 // same decorations had; the window manager may give it another (a dialog the user may resize has a
 // taller bottom edge than one he may not), and once it knows the toolkit keeps the client area and
 // makes the window larger or smaller by the difference. A window that stands where it was put, grown
-// or shrunk with its client area unchanged, is fitted to the screen and placed again by the same rule.
+// or shrunk with its client area unchanged, is fitted to the screen and placed again by the same rule;
+// one the user may resize is given back the size it was given, framed (its content fits any size down
+// to its least), as at every later showing, when its frame is known before it is shown.
 void OnPlacedWindowSize(wxSizeEvent& event) {
   event.Skip();
   auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
@@ -153,6 +157,7 @@ void OnPlacedWindowSize(wxSizeEvent& event) {
   const wxRect screen = ScreenArea(window);
   if (window->GetPosition() == p.at && window->GetSize() != p.size &&
       window->GetClientSize() == p.client) {
+    if (ResizeForKnownFrame(window, p.size)) return;
     p.replacing = true;
     const wxSize fitted = FitToScreen(window, screen);
     window->Move(KeptOnScreen(p.rule(window, fitted), fitted, screen));
@@ -191,20 +196,61 @@ wxSize FrameAround(GdkWindow* shown) {
                 std::max(0, framed.height - gdk_window_get_height(shown)));
 }
 
+// What the window manager's frame around a window that the user may resize depends on: the kind of
+// window it is told (a dialog, a main window) and the buttons and edges it is asked to draw.
+struct FrameKind {
+  GdkWindowTypeHint hint;
+  long decorations;
+  bool operator<(const FrameKind& other) const {
+    return std::tie(hint, decorations) < std::tie(other.hint, other.decorations);
+  }
+};
+
+FrameKind FrameKindOf(wxWindow* window) {
+  constexpr long kDecorations = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
+                                wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW | wxBORDER_MASK;
+  return FrameKind{gtk_window_get_type_hint(GTK_WINDOW(window->GetHandle())),
+                   window->GetWindowStyleFlag() & kDecorations};
+}
+
 // The frame the window manager gave the last shown window of each kind that the user may resize
 // (width and height together).
-std::map<std::type_index, wxSize>& KnownFrames() {
-  static std::map<std::type_index, wxSize> frames;
+std::map<FrameKind, wxSize>& KnownFrames() {
+  static std::map<FrameKind, wxSize> frames;
   return frames;
 }
 
+// Noted while GTK has the window shown, from the frame extents the manager states (before it has framed
+// the window they are not there yet, and once it lets go of a hidden one they are nothing). Not for a
+// window maximised, which the manager may frame otherwise.
 void NoteFrame(wxWindow* window) {
   auto* top = dynamic_cast<wxTopLevelWindow*>(window);
   GtkWidget* widget = window ? window->GetHandle() : nullptr;
-  if (!top || !widget || !top->HasFlag(wxRESIZE_BORDER) || !top->IsShown() || top->IsMaximized()) return;
+  if (!top || !widget || !GTK_IS_WINDOW(widget) || !top->HasFlag(wxRESIZE_BORDER) || !gtk_widget_get_mapped(widget))
+    return;
   GdkWindow* shown = gtk_widget_get_window(widget);
-  const wxSize frame = shown && gdk_window_is_visible(shown) ? FrameAround(shown) : wxSize();
-  if (frame != wxSize()) KnownFrames()[typeid(*window)] = frame;
+  if (!shown || (gdk_window_get_state(shown) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN))) return;
+  const wxSize frame = FrameAround(shown);
+  if (frame != wxSize()) KnownFrames()[FrameKindOf(window)] = frame;
+}
+
+// The manager states a window's frame once it has framed it, and a window that then already has the
+// size and place it was given hears of no move or size: the frame is noted when it is stated. Noted
+// only at moves and sizes, the frame of a dialog that came whole at its first showing stayed unknown,
+// and after a window framed otherwise it came at another size.
+gboolean OnFrameStated(GtkWidget*, GdkEventProperty* event, gpointer window) {
+  static const GdkAtom extents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+  if (event->atom == extents && event->state == GDK_PROPERTY_NEW_VALUE) NoteFrame(static_cast<wxWindow*>(window));
+  return FALSE;
+}
+
+void FollowFrame(wxWindow* window) {
+  GtkWidget* widget = window->GetHandle();
+  static const char* const kFollowed = "kv-frame-followed";
+  if (!widget || !GTK_IS_WINDOW(widget) || g_object_get_data(G_OBJECT(widget), kFollowed)) return;
+  g_object_set_data(G_OBJECT(widget), kFollowed, widget);
+  gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect(widget, "property-notify-event", G_CALLBACK(OnFrameStated), window);
 }
 
 // The toolkit sizes a window it has not shown for the frame of the window last shown with the same
@@ -218,12 +264,26 @@ void NoteFrame(wxWindow* window) {
 void SizeForKnownFrame(wxWindow* window, const wxSize& size) {
   GtkWidget* widget = window->GetHandle();
   if (window->IsShown() || !window->HasFlag(wxRESIZE_BORDER) || !widget || !GTK_IS_WINDOW(widget)) return;
-  const auto known = KnownFrames().find(typeid(*window));
+  const auto known = KnownFrames().find(FrameKindOf(window));
   if (known == KnownFrames().end()) return;
   wxSize inner;
   gtk_window_get_size(GTK_WINDOW(widget), &inner.x, &inner.y);
   const wxSize assumed = window->GetSize() - inner;
   if (assumed.y > 0 && assumed != known->second) window->SetSize(size + assumed - known->second);
+}
+
+// A shown window the user may resize, of a kind whose frame is known, is given the size that, framed,
+// is `size`; GTK's own size of a window leaves the frame out, and the toolkit's record of the frame may
+// still be the one it wrongly assumed.
+bool ResizeForKnownFrame(wxWindow* window, const wxSize& size) {
+  GtkWidget* widget = window->GetHandle();
+  if (!window->HasFlag(wxRESIZE_BORDER) || !widget || !GTK_IS_WINDOW(widget)) return false;
+  const auto known = KnownFrames().find(FrameKindOf(window));
+  if (known == KnownFrames().end()) return false;
+  const wxSize inner = size - known->second;
+  // After the toolkit has done with the frame it was told of: it then sizes the window itself.
+  window->CallAfter([widget, inner] { gtk_window_resize(GTK_WINDOW(widget), inner.x, inner.y); });
+  return true;
 }
 
 // A file or folder chooser of GTK's own: GTK sizes and places it itself, the file chooser at a size
@@ -381,6 +441,7 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   const bool shown = window->IsShown();
   placements[window] = Placement{rule, window->GetPosition(), size, window->GetClientSize(), !shown, false, shown};
   FollowMapping(window);
+  FollowFrame(window);
   if (known) return;
   window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);
   window->Bind(wxEVT_MOVE, &OnPlacedWindowMove);

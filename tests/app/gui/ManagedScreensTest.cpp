@@ -460,8 +460,11 @@ CButtonCtrl* ShownSatelliteSourceButton(wxWindow* page) {
 // where the user left it, as far as the work area allows. The user's move applies from the next
 // showing; a stored size taller than the screen is made to fit. Nothing is written on the error
 // output meanwhile: the spin boxes of the chart and of the time dialog are laid out at their least
-// size or more (a dialog shown while the toolkit misjudged its frame gave them less).
-void ExpectDialogsPlacedOnEveryShowing() {
+// size or more (a dialog shown while the toolkit misjudged its frame gave them less). With
+// `optionsFirst` the options dialog, which the user may not resize and which the manager frames
+// otherwise, is the first dialog of the run: the toolkit then takes its frame for the first dialog
+// that the user may resize.
+void ExpectDialogsPlacedOnEveryShowing(bool optionsFirst = false) {
   COptions& o = *g_options;
   ASSERT_EQ(o.SatDlgXPos->value, wxDefaultCoord) << "the shipped settings give the database dialog no place";
   apptest::DialogPlaces places;
@@ -543,6 +546,7 @@ void ExpectDialogsPlacedOnEveryShowing() {
   // Each opener twice, the options dialog (or, for the chart, the database dialog) shown between.
   const Opener& options = find("main menu options");
   const Opener& database = find("main menu database");
+  if (optionsFirst) expectAt(options.name, showing(options), wxDefaultPosition);
   for (const Opener& from : openers) {
     SCOPED_TRACE(from.name);
     kvtest::ErrorOutput errors;
@@ -590,6 +594,10 @@ TEST_F(NetbookScreen, TheDatabaseDialogAndTheOrbitChartOpenWholeAndCentredOnEver
 
 TEST_F(ScaledLaptopScreen, TheDatabaseDialogAndTheOrbitChartOpenWholeAndCentredOnEveryShowing) {
   ExpectDialogsPlacedOnEveryShowing();
+}
+
+TEST_F(ScaledLaptopScreen, TheDatabaseDialogAndTheOrbitChartOpenAlikeOnEveryShowingAfterTheOptionsFirst) {
+  ExpectDialogsPlacedOnEveryShowing(true);
 }
 
 TEST_F(LaptopScreen, EveryDialogLiesOnTheScreenAndOptionsOpensWithoutAWarning) {
