@@ -244,15 +244,6 @@ gboolean OnFrameStated(GtkWidget*, GdkEventProperty* event, gpointer window) {
   return FALSE;
 }
 
-void FollowFrame(wxWindow* window) {
-  GtkWidget* widget = window->GetHandle();
-  static const char* const kFollowed = "kv-frame-followed";
-  if (!widget || !GTK_IS_WINDOW(widget) || g_object_get_data(G_OBJECT(widget), kFollowed)) return;
-  g_object_set_data(G_OBJECT(widget), kFollowed, widget);
-  gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
-  g_signal_connect(widget, "property-notify-event", G_CALLBACK(OnFrameStated), window);
-}
-
 // The toolkit sizes a window it has not shown for the frame of the window last shown with the same
 // decorations, and a window the user may resize is framed alike whether he may resize it or not in
 // the toolkit's eyes: after a dialog without a bottom edge to drag (the options), the database dialog
@@ -364,6 +355,8 @@ void FollowMapping(wxWindow* window) {
   if (!widget || !GTK_IS_WINDOW(widget) || g_object_get_data(G_OBJECT(widget), kFollowed)) return;
   g_object_set_data(G_OBJECT(widget), kFollowed, widget);
   g_signal_connect(widget, "map", G_CALLBACK(OnPlacedWindowMap), window);
+  gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect(widget, "property-notify-event", G_CALLBACK(OnFrameStated), window);
   g_signal_connect(widget, "map-event", G_CALLBACK(OnPlacedWindowMapped), window);
 }
 
@@ -441,7 +434,6 @@ void Place(wxWindow* window, const PlaceRule& rule) {
   const bool shown = window->IsShown();
   placements[window] = Placement{rule, window->GetPosition(), size, window->GetClientSize(), !shown, false, shown};
   FollowMapping(window);
-  FollowFrame(window);
   if (known) return;
   window->Bind(wxEVT_SIZE, &OnPlacedWindowSize);
   window->Bind(wxEVT_MOVE, &OnPlacedWindowMove);
