@@ -1,6 +1,6 @@
 #pragma once
-// The satellite settings of the benchmarks that load the synthetic catalogue: one element file,
-// synthetic.txt, in `directory`, seen from 50 N 14 E.
+// The satellite settings of the benchmarks: the element files `files` (the synthetic catalogue's
+// synthetic.txt unless set) in `directory`, seen from 50 N 14 E.
 #include <filesystem>
 #include <string>
 
@@ -9,17 +9,15 @@
 
 class BenchSettings : public SatelliteSettingsProvider {
  public:
+  BenchSettings() { files.Add("synthetic.txt"); }
   int SgpModel() const override { return model; }
   double Latitude() const override { return 50.0; }
   double Longitude() const override { return 14.0; }
   double Height() const override { return height; }  // metres
   wxString ElsetDirPath() const override { return directory; }
-  wxArrayString LoadTles() const override {
-    wxArrayString files;
-    files.Add("synthetic.txt");
-    return files;
-  }
+  wxArrayString LoadTles() const override { return files; }
   wxString directory;
+  wxArrayString files;
   int model = 2;
   double height = 0.0;
 };

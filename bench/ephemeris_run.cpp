@@ -15,11 +15,11 @@
 #include <string>
 
 #include "BenchMemory.h"
+#include "BenchSettings.h"
 #include "BenchTempDir.h"
 #include "analysis/Ephemeris.h"
 #include "core/JulianDate.h"
 #include "satellites/SatDatabase.h"
-#include "satellites/SatelliteSettings.h"
 
 namespace {
 
@@ -29,21 +29,6 @@ bool Full() {
   const char* full = std::getenv("KV_BENCH_FULL");
   return full && std::string(full) == "1";
 }
-
-class ShippedSettings : public SatelliteSettingsProvider {
- public:
-  double Latitude() const override { return 50.0; }
-  double Longitude() const override { return 14.0; }
-  double Height() const override { return 300.0; }
-  wxString ElsetDirPath() const override { return directory; }
-  wxArrayString LoadTles() const override {
-    wxArrayString files;
-    files.Add("gpredict.txt");
-    files.Add("visual.txt");
-    return files;
-  }
-  wxString directory;
-};
 
 const BenchTempDir& Folder() {
   static const BenchTempDir dir("kv_ephemeris_run");
@@ -58,8 +43,13 @@ CSatDatabase& Database() {
     for (const char* file : {"gpredict.txt", "visual.txt"})
       fs::copy_file(fs::path(KV_DATA_DIR) / "tle" / file, work / "tle" / file, fs::copy_options::overwrite_existing);
     fs::current_path(work);
-    static ShippedSettings settings;
+    static BenchSettings settings;
     settings.directory = (work / "tle").string();
+    settings.files.Clear();
+    settings.files.Add("gpredict.txt");
+    settings.files.Add("visual.txt");
+    settings.model = 1;
+    settings.height = 300.0;
     SetSatelliteSettingsProvider(&settings);
     return new CSatDatabase;
   }();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSettings.h"
 #include "BenchTempDir.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
@@ -21,7 +22,6 @@
 #include "predictions/EventSearcher.h"
 #include "predictions/SearchSite.h"
 #include "satellites/SatDatabase.h"
-#include "satellites/SatelliteSettings.h"
 #include "settings/ObserverList.h"
 
 namespace {
@@ -36,21 +36,6 @@ bool Full() {
   return full && std::string(full) == "1";
 }
 
-class ShippedCatalogue : public SatelliteSettingsProvider {
- public:
-  int SgpModel() const override { return 2; }
-  double Latitude() const override { return kLatitude; }
-  double Longitude() const override { return kLongitude; }
-  double Height() const override { return kHeight; }
-  wxString ElsetDirPath() const override { return directory; }
-  wxArrayString LoadTles() const override {
-    wxArrayString files;
-    files.Add("gpredict.txt");
-    return files;
-  }
-  wxString directory;
-};
-
 // The satellites (from a copy of the element file, in a folder of their own) and the stars, made once.
 struct World {
   World() : work("kv_bench_event_searches") {
@@ -61,6 +46,9 @@ struct World {
       fs::copy_file(fs::path(KV_DATA_DIR) / "Data" / f, work.path() / "Data" / f);
     fs::current_path(work.path());
     settings.directory = (work.path() / "tle").string();
+    settings.files.Clear();
+    settings.files.Add("gpredict.txt");
+    settings.height = kHeight;
     SetSatelliteSettingsProvider(&settings);
     database = std::make_unique<CSatDatabase>();
     g_satDatabase = database.get();
@@ -72,7 +60,7 @@ struct World {
     engine = std::make_unique<CAstroEngine>(a);
   }
   BenchTempDir work;
-  ShippedCatalogue settings;
+  BenchSettings settings;
   std::unique_ptr<CSatDatabase> database;
   std::unique_ptr<CAstroEngine> engine;
 };
