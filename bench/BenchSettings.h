@@ -1,6 +1,7 @@
 #pragma once
 // The satellite settings of the benchmarks: the element files `files` (the synthetic catalogue's
 // synthetic.txt unless set) in `directory`, seen from 50 N 14 E.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,12 @@ class BenchSettings : public SatelliteSettingsProvider {
   int model = 2;
   double height = 0.0;
 };
+
+// Whether KV_BENCH_FULL=1 asks for the full-size run rather than the short one of the smoke test.
+inline bool BenchFull() {
+  const char* full = std::getenv("KV_BENCH_FULL");
+  return full && std::string(full) == "1";
+}
 
 // Makes the benchmark's working folder (below the current one) with the first `count` sets of the
 // synthetic catalogue in tle/synthetic.txt, unless an earlier run left it there, works inside it

@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Full() {
-  const char* full = std::getenv("KV_BENCH_FULL");
-  return full && std::string(full) == "1";
-}
-
 const BenchTempDir& Folder() {
   static const BenchTempDir dir("kv_ephemeris_run");
   return dir;
@@ -58,7 +53,7 @@ CSatDatabase& Database() {
 
 void BM_EphemerisAllSatellites(benchmark::State& state) {
   CSatDatabase& db = Database();
-  const int count = Full() ? db.GetSatCount() : std::min(10, db.GetSatCount());
+  const int count = BenchFull() ? db.GetSatCount() : std::min(10, db.GetSatCount());
   const double days = static_cast<double>(state.range(0));
   const std::string file = (Folder().path() / "run.txt").string();
   EphemerisFilesResult result;

@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 constexpr double kLatitude = 50.0, kLongitude = 14.0, kHeight = 300.0;
 constexpr double kStart = 2458139.5;  // 2018-01-21 0h UT, a day after most of the sets' epochs
 
-bool Full() {
-  const char* full = std::getenv("KV_BENCH_FULL");
-  return full && std::string(full) == "1";
-}
-
 // The satellites (from a copy of the element file, in a folder of their own) and the stars, made once.
 struct World {
   World() : work("kv_bench_event_searches") {
@@ -111,7 +106,7 @@ SearchRequest Request(int kind, double days) {
 
 void Search(benchmark::State& state, int kind, const char* what) {
   World& world = TheWorld();
-  const double days = Full() ? 7.0 : 2.0 / 24.0;
+  const double days = BenchFull() ? 7.0 : 2.0 / 24.0;
   double wall = 0, cpu = 0;
   int found = 0;
   for (auto _ : state) {
