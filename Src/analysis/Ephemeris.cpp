@@ -451,9 +451,7 @@ class RunFile {
   ~RunFile() { Close(); }
 
  private:
-  wxString WriteError(const std::string& reason) const {
-    return "Error while writing file " + m_path + ": " + wxString::FromUTF8(reason);
-  }
+  wxString WriteError(const std::string& reason) const { return WriteErrorText(m_path, reason); }
   bool Failed(wxString& error) { return Fail(WriteError(m_file.WriteFailure()), error); }
   bool Fail(const wxString& text, wxString& error) {
     m_file.Abandon();

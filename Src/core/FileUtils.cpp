@@ -335,8 +335,12 @@ bool IsWriteProtected(const wxString& path) {
 bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* error, int newFileMode) {
   std::string reason;
   if (WriteFileAtomicWithReason(path, bytes, &reason, newFileMode)) return true;
-  if (error) *error = "Error while writing file " + path + ": " + wxString::FromUTF8(reason);
+  if (error) *error = WriteErrorText(path, reason);
   return false;
+}
+
+wxString WriteErrorText(const wxString& path, const std::string& reason) {
+  return "Error while writing file " + path + ": " + wxString::FromUTF8(reason);
 }
 
 bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, std::string* reason,

@@ -68,6 +68,8 @@ bool WriteFileAtomic(const wxString& path, const std::string& bytes, wxString* e
 // message of the caller's.
 bool WriteFileAtomicWithReason(const wxString& path, const std::string& bytes, std::string* reason,
                                int newFileMode = -1);
+// "Error while writing file <path>: <reason>", as WriteFileAtomic words its failure.
+wxString WriteErrorText(const wxString& path, const std::string& reason);
 // A file written a piece at a time, by the rules of WriteFileAtomic: the pieces go to the temporary
 // file (through a buffer of its own, so that memory stays the same however long the file grows), and
 // the file takes the target's place only at Commit. Until then, and when the writer goes or is
