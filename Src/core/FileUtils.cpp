@@ -372,8 +372,7 @@ bool AtomicFileWriter::Open(const wxString& path, std::string* reason, int newFi
   m_setMode = newFileMode >= 0;
   // A file of the same bytes is not written at all; whether the user may write it is asked only of
   // one that changes.
-  const std::string protection = ProtectionOf(m_target, m_targetExists);
-  if (!protection.empty()) m_protection = protection;
+  m_protection = ProtectionOf(m_target, m_targetExists);
 
   int makeError = 0;
   if (m_protection.empty()) {
