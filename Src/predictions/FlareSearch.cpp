@@ -31,6 +31,19 @@ struct SharedInstant {
   XYZ position, velocity, observer, sun;
 };
 
+// The one place these are worked out, so that an angle taken from a kept instant is the one worked out
+// afresh.
+SharedInstant InstantOf(CSGP4_SDP4& satellite, double jd) {
+  SharedInstant g;
+  ObserverState observer(jd);
+  SatCalcResult look;
+  g.ok = SatelliteStateAt(satellite, jd, observer, g.position, g.velocity, look);
+  if (!g.ok) return g;
+  g.observer = observer.GetPosition();
+  g.sun = FlareSunVector(jd);
+  return g;
+}
+
 // While it lives on a thread, the flare angles computed there for its satellite keep what they needed
 // at each instant: the mirrors of one satellite scan the same instants, and take the satellite, the
 // observer and the Sun there once.
@@ -48,13 +61,7 @@ class MirrorInstants {
     auto known = m_known.find(jd);
     if (known != m_known.end()) return known->second;
     SharedInstant& g = m_known[jd];
-    CSGP4_SDP4* sat = SearchSatellite(m_satellite);
-    if (!sat) return g;
-    ObserverState observer(jd);
-    SatCalcResult look;
-    g.ok = SatelliteStateAt(*sat, jd, observer, g.position, g.velocity, look);
-    g.observer = observer.GetPosition();
-    g.sun = FlareSunVector(jd);
+    if (CSGP4_SDP4* sat = SearchSatellite(m_satellite)) g = InstantOf(*sat, jd);
     return g;
   }
 
@@ -68,12 +75,10 @@ class MirrorInstants {
 
 bool CalcFlareGeometry(CSGP4_SDP4& satellite, double jd, const CMirror& mirror, double& angle, XYZ* position,
                        XYZ* reflected) {
-  ObserverState observer(jd);
-  XYZ p, v;
-  SatCalcResult look;
-  if (!SatelliteStateAt(satellite, jd, observer, p, v, look)) return false;
-  angle = mirror.CalcFlareAngle(p, v, observer.GetPosition(), FlareSunVector(jd), reflected);
-  if (position) *position = p;
+  const SharedInstant g = InstantOf(satellite, jd);
+  if (!g.ok) return false;
+  angle = mirror.CalcFlareAngle(g.position, g.velocity, g.observer, g.sun, reflected);
+  if (position) *position = g.position;
   return std::isfinite(angle);
 }
 
