@@ -466,16 +466,13 @@ void CSatellitePanel::UpdateConstellationLines(double t) {
       stars.push_back(b);
     }
   g_astroEngine->UpdateStars(t, stars.data(), stars.size());
-  for (const auto& figure : figures) {
-    for (int i = 0; i + 1 < figure->GetStarCount(); i += 2) {
-      STAR* a = figure->GetStar(i);
-      STAR* b = figure->GetStar(i + 1);
-      if (!a || !b) continue;
-      double h1 = a->altitude, a1 = a->azimuth, h2 = b->altitude, a2 = b->azimuth;
-      if (!ClipSegment(h1, a1, h2, a2)) continue;
-      m_constellationSegments.push_back({h1, a1});
-      m_constellationSegments.push_back({h2, a2});
-    }
+  for (size_t i = 0; i + 1 < stars.size(); i += 2) {
+    const STAR* a = stars[i];
+    const STAR* b = stars[i + 1];
+    double h1 = a->altitude, a1 = a->azimuth, h2 = b->altitude, a2 = b->azimuth;
+    if (!ClipSegment(h1, a1, h2, a2)) continue;
+    m_constellationSegments.push_back({h1, a1});
+    m_constellationSegments.push_back({h2, a2});
   }
 }
 
