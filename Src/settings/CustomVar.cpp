@@ -194,7 +194,7 @@ bool CCustom3Var::Parse(const wxString& line) {
 }
 
 wxString LongestSpanText() {
-  return FormatNumber("%g", -kLongestSpanDays) + " to " + FormatNumber("%g", kLongestSpanDays) + " days";
+  return RangeWords(-kLongestSpanDays, kLongestSpanDays, "days");
 }
 
 double CCustom3Var::Days(double value, int unit) {

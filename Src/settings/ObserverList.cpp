@@ -50,21 +50,19 @@ wxString CObserverList::CleanName(const wxString& name) {
 CObserverList::CObserverList() { Load(); }
 
 wxString ObserverHeightRangeText() {
-  return FormatNumber("%g", kLowestObserverHeight) + " to " + FormatNumber("%g", kHighestObserverHeight) + " m";
+  return RangeWords(kLowestObserverHeight, kHighestObserverHeight, "m");
 }
 
 wxString ObserverLatitudeRangeText() {
-  return FormatNumber("%g", -kLargestObserverLatitude) + " to " + FormatNumber("%g", kLargestObserverLatitude) +
-         " degrees";
+  return RangeWords(-kLargestObserverLatitude, kLargestObserverLatitude, "degrees");
 }
 
 wxString ObserverLongitudeRangeText() {
-  return FormatNumber("%g", -kLargestObserverLongitude) + " to " + FormatNumber("%g", kLargestObserverLongitude) +
-         " degrees";
+  return RangeWords(-kLargestObserverLongitude, kLargestObserverLongitude, "degrees");
 }
 
 wxString ZoneRangeText() {
-  return FormatNumber("%g", kWestmostZoneHours) + " to " + FormatNumber("%g", kEastmostZoneHours) + " h";
+  return RangeWords(kWestmostZoneHours, kEastmostZoneHours, "h");
 }
 
 wxString ObserverPlaceProblem(double latitude, double longitude, double height) {

@@ -198,20 +198,17 @@ void COptions::RegisterCommonSettings() {
   // years (1990 to 2100) are left in a few presses, and a number without end put the time out of
   // every calendar.
   TimeStep = Register(new CDoubleVar("TimeStep", s, 1.0, true, "%g"));
-  TimeStep->SetRange(0.0, kLeapYearDays * 86400.0, FormatNumber("%g", 0.0) + " to " +
-                                                       FormatNumber("%.0f", kLeapYearDays * 86400.0) + " s");
+  TimeStep->SetRange(0.0, kLeapYearDays * 86400.0, RangeWords(0.0, kLeapYearDays * 86400.0, "s", "%.0f"));
   SliderInterval = Register(new CDoubleVar("SliderInterval", s, 10.0, true, "%g", "Options_sliderInterval_double",
                                            "Options_sliderInterval_tooltip"));
-  SliderInterval->SetRange(0.0, kLeapYearDays * 1440.0, FormatNumber("%g", 0.0) + " to " +
-                                                            FormatNumber("%.0f", kLeapYearDays * 1440.0) + " min");
+  SliderInterval->SetRange(0.0, kLeapYearDays * 1440.0, RangeWords(0.0, kLeapYearDays * 1440.0, "min", "%.0f"));
   const wxString mouseCoords[] = {"Options_MouseCoords_static1", "Options_MouseCoords_static2",
                                   "Options_MouseCoords_static3", "Options_MouseCoords_static4"};
   MouseCoords = Register(new CChoiceVar("MouseCoords", s, 3, true, "Options_MouseCoords_radio", mouseCoords, 4, " ", true));
   RunOnStart = Register(new CBoolVar("RunOnStart", s, true, true));
   DynamicalTime = Register(new CCustom1Var("DynamicalTime", s, 65.0, true, true));
   DynamicalTime->SetRange(kLeastDeltaTSeconds, kLargestDeltaTSeconds,
-                          FormatNumber("%g", kLeastDeltaTSeconds) + " to " + FormatNumber("%g", kLargestDeltaTSeconds) +
-                              " s");
+                          RangeWords(kLeastDeltaTSeconds, kLargestDeltaTSeconds, "s"));
   DrawSatNames = Register(new CBoolVar("DrawSatNames", s, true, false));
   LatLonType = Register(new CRadioVar("LatLonType", s, 1, true));
   ExitConfirm = Register(new CBoolVar("ExitConfirm", s, false, true, "Options_ExitConfirm_bool"));

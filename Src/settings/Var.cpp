@@ -311,6 +311,10 @@ wxString FormatNumberWhole(const wxString& format, double value, const wxString&
   return PrintDoubleC("%.17g", value);
 }
 
+wxString RangeWords(double lowest, double highest, const wxString& unit, const wxString& format) {
+  return FormatNumber(format, lowest) + " to " + FormatNumber(format, highest) + " " + unit;
+}
+
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown) {
   if (!field) return false;
   const bool change = field->GetValue() != text;

@@ -182,6 +182,9 @@ wxString FormatNumber(const wxString& format, double value, const wxString& fall
 // The number as a field shows it: FormatNumber, with as many more significant digits as it takes for
 // the text to read back as the number itself ("%g" alone makes 1234.567 "1234.57").
 wxString FormatNumberWhole(const wxString& format, double value, const wxString& fallback = "%g");
+// The words of a range of numbers as refusals and the boot log give them: "-12 to 14 h", each end in
+// `format`.
+wxString RangeWords(double lowest, double highest, const wxString& unit, const wxString& format = "%g");
 
 // A number field of a setting remembers the text its setting last put into it (`shown`, as the field
 // then held it): a field that still holds that text was not edited, and reading it stores nothing.
