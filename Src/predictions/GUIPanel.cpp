@@ -301,16 +301,6 @@ CGUIPanel::~CGUIPanel() {
 }
 
 void CGUIPanel::BuildLayout() {
-  m_notebook = new wxNotebook(this, ID_CALC_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
-  // Tab order: approaches, crossings, passes, transits, flares.
-  const SearchKind order[kSearchKindCount] = {SearchKind::Approaches, SearchKind::Cross, SearchKind::Passes,
-                                              SearchKind::Transits, SearchKind::Flares};
-  for (SearchKind kind : order) {
-    auto* page = new CSideScrollPanel(m_notebook);
-    m_pages[static_cast<int>(kind)] = page;
-    m_notebook->AddPage(page, Tr(Info(kind).titleKey), false);
-  }
-
   m_list = new CGUIList(this, ID_CALC_LIST);
   m_find = new wxTextCtrl(this, ID_CALC_FIND, wxString(), wxDefaultPosition, wxSize(40, -1),
                           wxBORDER_STATIC | wxTE_PROCESS_ENTER);
@@ -320,6 +310,17 @@ void CGUIPanel::BuildLayout() {
   save->SetToolTip(Tr("TopPanel_save_btn_tooltip"));
   auto* clear = AtLeastBest(new wxButton(this, ID_CALC_CLEAR, Tr("TopPanel_clear_btn")), wxSize(70, -1));
   clear->SetToolTip(Tr("TopPanel_clear_btn_tooltip"));
+  // The search pages under the list are made after it: the keyboard goes from control to control in
+  // the order they were made, and the screen shows the list and its buttons first.
+  m_notebook = new wxNotebook(this, ID_CALC_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
+  // Order of the page tabs: approaches, crossings, passes, transits, flares.
+  const SearchKind order[kSearchKindCount] = {SearchKind::Approaches, SearchKind::Cross, SearchKind::Passes,
+                                              SearchKind::Transits, SearchKind::Flares};
+  for (SearchKind kind : order) {
+    auto* page = new CSideScrollPanel(m_notebook);
+    m_pages[static_cast<int>(kind)] = page;
+    m_notebook->AddPage(page, Tr(Info(kind).titleKey), false);
+  }
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(m_find, 1, wxRIGHT, 2);

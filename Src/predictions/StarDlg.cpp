@@ -60,11 +60,11 @@ CStarDlg::CStarDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
   fields->AddGrowableCol(1);
   auto* add = new wxButton(this, ID_STARDLG_ADD, TranslateKey("list_panel_star_add_btn"));
   add->SetToolTip(TranslateKey("list_panel_star_add_tooltip"));
-  auto* clear = new wxButton(this, ID_STARDLG_CLEAR, TranslateKey("Common_clear_btn"));
-  clear->SetToolTip(TranslateKey("satdlg_clear_tooltip"));
-
+  // OK before Clear, as they are shown: Tab takes the buttons in the order they were made.
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, ID_STARDLG_OK, TranslateKey("Common_Ok_btn")), 0, wxALL, 4);
+  auto* clear = new wxButton(this, ID_STARDLG_CLEAR, TranslateKey("Common_clear_btn"));
+  clear->SetToolTip(TranslateKey("satdlg_clear_tooltip"));
   buttons->Add(clear, 0, wxALL, 4);
   buttons->Add(new wxButton(this, ID_STARDLG_CANCEL, TranslateKey("Common_cancel_btn")), 0, wxALL, 4);
   auto* top = new wxBoxSizer(wxVERTICAL);

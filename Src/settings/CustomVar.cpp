@@ -248,14 +248,15 @@ wxStaticText* CCustom3Var::CreateLabel(wxWindow* parent) {
 
 wxSizer* CCustom3Var::CreateRow(wxWindow* parent) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
+  // Made in the order they are shown: Tab goes through a window's controls in the order they were made.
+  m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 7, wxSize(75, 22)), 0);
+  m_text->SetMaxLength(kTypedLength);
+  if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   m_choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
   AtLeastBest(m_choice, wxSize(70, -1));
   m_choice->Freeze();
   for (const wxString& u : m_units) m_choice->Append(m_translated ? TranslateKey(u) : u);
   m_choice->Thaw();
-  m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 7, wxSize(75, 22)), 0);
-  m_text->SetMaxLength(kTypedLength);
-  if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   row->Add(m_text, 0, 0, 0);
   row->Add(m_choice, 0, 0, 0);
   return row;

@@ -114,9 +114,10 @@ wxSizer* CCustom5Var::CreatePanel(wxWindow* parent) {
   m_text->SetMaxLength(kTypedLength);
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   first->Add(m_text, 0, wxRIGHT, 5);
+  // Each swatch before its check box, as they are shown: Tab takes them in the order they were made.
   m_swatch1 = new ColorBox(box, this);
-  m_swatch2 = new ColorBox(box, this);
   m_check1 = new CCheckBoxCtrl(box, wxID_ANY, TranslateKey(m_umbraTitle));
+  m_swatch2 = new ColorBox(box, this);
   m_check2 = new CCheckBoxCtrl(box, wxID_ANY, TranslateKey(m_penumbraTitle));
   m_check1->SetVar(this);
   m_check2->SetVar(this);

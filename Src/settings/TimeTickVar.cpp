@@ -192,6 +192,8 @@ wxSizer* TimeTicksDlg::CreatePanel() {
   auto* grid = new wxFlexGridSizer(2, 5, 5);
   m_density = new CSpinVar("", "", 0, kTimeTickMinDensity, kTimeTickMaxDensity, true, "TimeTickDlg_dens");
   m_colour = new CColorVar("", "", 0, 0, 0, true, "TimeTickDlg_color");
+  // The controls are made in the order they are shown, which is the order Tab takes them in.
+  grid->Add(m_density->CreateDefaultSpinBox(this), 0, wxALL, 5);
   m_minuteSteps = new wxTextCtrl(this, wxID_ANY, JoinSteps(m_settings->GetMinuteSteps()), wxDefaultPosition,
                                  wxSize(150, -1), 0);
   m_secondSteps = new wxTextCtrl(this, wxID_ANY, JoinSteps(m_settings->GetSecondSteps()), wxDefaultPosition,
@@ -201,7 +203,6 @@ wxSizer* TimeTicksDlg::CreatePanel() {
   steps->Add(m_minuteSteps, 0, 0, 0);
   steps->Add(new wxStaticText(this, wxID_ANY, TranslateKey("TimeTickDlg_secsteps")), 0, wxALIGN_CENTER_VERTICAL, 0);
   steps->Add(m_secondSteps, 0, 0, 0);
-  grid->Add(m_density->CreateDefaultSpinBox(this), 0, wxALL, 5);
   grid->Add(steps, 0, wxALL, 5);
   grid->Add(m_colour->CreateRow(this), 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
   m_short = new wxCheckBox(this, wxID_ANY, TranslateKey("TimeTickDlg_short"));

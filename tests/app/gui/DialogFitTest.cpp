@@ -1,6 +1,7 @@
 // Every dialog of a started program on a 1280 x 800 screen, as each opener shows it: no control is
 // drawn smaller than the toolkit needs to draw it whole, none runs past the edge of what holds it,
-// every list column is as wide as its header and its cells, and the dialog lies wholly on the screen.
+// every list column is as wide as its header and its cells, the dialog lies wholly on the screen, and
+// Tab goes through its controls in the order the screen shows them, reaching each one the mouse works.
 // The tests run on an X server of exactly that size of their own (KV_TEST_SCREEN, set by the test
 // list), so the toolkit places and sizes the dialogs for it as it would for a person.
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "DialogPlaces.h"
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
+#include "KeyboardSupport.h"
 #include "LayoutCheck.h"
 #include "ViewPages.h"
 #include "analysis/ElementsChartDlg.h"
@@ -51,6 +53,7 @@
 #include "observations/MeasDlg.h"
 #include "observations/Measurement.h"
 #include "predictions/SetupColumnsDlg.h"
+#include "predictions/StarDlg.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
@@ -139,7 +142,20 @@ TEST_F(DialogFit, TheMainWindowsDialogs) {
   MeasDlg* meas = MeasDlg::Open(g_mainFrame, g_mainFrame, &measured);
   ASSERT_NE(meas, nullptr);
   Inspect(meas, "measurements");
+  {
+    Inspector inspector("measurement_options");
+    kvtest::Click(meas->FindWindow(MeasDlg::ID_OPTIONS));
+    EXPECT_EQ(inspector.seen, 1);
+  }
+  {
+    Inspector inspector("measurements_typed");
+    kvtest::SendMenuCommand(meas, MeasDlg::ID_LOAD_MANUAL);
+    EXPECT_EQ(inspector.seen, 1);
+  }
   meas->Close(true);
+  CStarDlg stars(g_mainFrame, wxID_ANY, " ", wxDefaultPosition, wxSize(400, 500), wxDEFAULT_DIALOG_STYLE);
+  stars.Centre();
+  Inspect(&stars, "special_stars");
 }
 
 TEST_F(DialogFit, TheSatelliteDialogs) {

@@ -9,6 +9,7 @@
 #include "GuiTestSupport.h"
 #include "GuiWait.h"
 #include "LayoutCheck.h"
+#include "TabOrderCheck.h"
 #include "catalogue/SatDlg.h"
 #include "settings/SettingControls.h"
 
@@ -67,6 +68,7 @@ void Inspect(wxWindow* window, const std::string& name) {
   const bool allColumnsInView = dynamic_cast<wxDialog*>(window) && !dynamic_cast<CSatDlg*>(window);
   for (const std::string& fault : kvtest::LayoutFaults(window, allColumnsInView))
     ADD_FAILURE() << name << ": " << fault;
+  for (const std::string& fault : kvtest::TabOrderFaults(window)) ADD_FAILURE() << name << ": " << fault;
   const wxRect shown = ShownRect(window);
   const wxRect screen = wxDisplay(0u).GetClientArea();
   EXPECT_LE(shown.width, screen.width) << name << " is wider than the screen";

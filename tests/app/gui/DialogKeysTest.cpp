@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -63,6 +64,7 @@
 #include "settings/ColorVar.h"
 #include "settings/Boxes.h"
 #include "settings/CustomVar.h"
+#include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/Grid.h"
 #include "settings/IntVar.h"
@@ -1498,6 +1500,193 @@ TEST_F(DialogKeys, EnterOnAQuestionThatDeletesKeepsEverything) {
     EXPECT_GT(counted.first, 0);
     EXPECT_EQ(counted.second, counted.first) << "Enter deleted";
   }
+}
+
+
+// ---- Numbers with a unit ----
+
+// The widget of the window that has the keyboard, asked of GTK: the toolkit does not know it when it
+// is a part of a control (a choice's button).
+GtkWidget* KeyboardWidget(wxWindow* window) {
+  wxWindow* top = wxGetTopLevelParent(window);
+  return top && top->GetHandle() ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+}
+
+bool KeyboardIn(wxWindow* control) {
+  GtkWidget* focus = KeyboardWidget(control);
+  return focus && (focus == control->GetHandle() || gtk_widget_is_ancestor(focus, control->GetHandle()));
+}
+
+// Presses the key and waits until the keyboard has left the widget it was in.
+void PressAndWaitForMove(wxWindow* inside, int key, int modifiers = wxMOD_NONE) {
+  GtkWidget* was = KeyboardWidget(inside);
+  PressKey(key, modifiers);
+  kvtest::WaitUntil([&] { return KeyboardWidget(inside) != was; }, 5.0);
+}
+
+// The controls around a number with its unit, as the screen shows them: the control before the row,
+// the number, its unit, the control after the row.
+struct UnitRowPlaces {
+  wxWindow* before;
+  wxTextCtrl* number;
+  wxChoice* unit;
+  wxWindow* after;
+  std::string KeyboardAt() const {
+    const std::pair<wxWindow*, const char*> named[] = {
+        {before, "before"}, {number, "number"}, {unit, "unit"}, {after, "after"}};
+    for (const auto& [control, name] : named)
+      if (KeyboardIn(control)) return name;
+    if (wxWindow::FindFocus()) return Named(wxWindow::FindFocus());
+    GtkWidget* focus = KeyboardWidget(number);
+    return std::string("a part of a control, ") + (focus ? G_OBJECT_TYPE_NAME(focus) : "none");
+  }
+};
+
+// A click into the number and Tab; then from the control before the row Tab three times and
+// Shift+Tab three times: the controls reached, in turn.
+std::vector<std::string> WalkUnitRow(const UnitRowPlaces& row) {
+  BringForward(row.number);
+  if (!kvtest::WaitUntil([&] { return row.number->IsShownOnScreen(); })) return {"the row is not on the screen"};
+  ClickWithMouse(row.number);
+  if (!kvtest::WaitUntil([&] { return KeyboardIn(row.number); }))
+    return {"the click left the keyboard on " + row.KeyboardAt()};
+  PressAndWaitForMove(row.number, WXK_TAB);
+  std::vector<std::string> reached{row.KeyboardAt()};
+  row.before->SetFocus();
+  if (!kvtest::WaitUntil([&] { return KeyboardIn(row.before); }))
+    return {"the control before the row takes no keyboard"};
+  for (int i = 0; i < 6; ++i) {
+    PressAndWaitForMove(row.number, WXK_TAB, i < 3 ? wxMOD_NONE : wxMOD_SHIFT);
+    reached.push_back(row.KeyboardAt());
+  }
+  return reached;
+}
+
+UnitRowPlaces PlacesOf(wxWindow* before, CCustom3Var* var, wxWindow* after) {
+  return {before, var->GetTextCtrl(), var->GetUnitChoice(), after};
+}
+
+// In every row of a number and its unit (each search page's duration, the ephemeris dialog's duration
+// and steps in both its kinds) Tab goes from the number to its unit and on to the next field, and
+// Shift+Tab back the same way, as the screen shows them.
+TEST_F(DialogKeys, TabGoesFromANumberToItsUnitAndOnInEveryRowOfANumberWithAUnit) {
+  const std::vector<std::string> walk = {"unit", "number", "unit", "after", "unit", "number", "before"};
+  COptions& o = *g_options;
+  CCalcPage* page = g_mainFrame->GetCalcPage();
+  ASSERT_NE(page, nullptr);
+  struct PageRow {
+    const char* name;
+    CDateVar* date;
+    CCustom3Var* duration;
+    wxWindow* next;
+  } pageRows[] = {
+      {"approaches", o.SearchDate, o.SearchDuration, o.SearchDistance->GetTextCtrl()},
+      {"crossings", o.CrossDate, o.CrossDuration, o.CrossDistance->GetTextCtrl()},
+      {"passes", o.PassDate, o.PassDuration, o.PassSunEl->GetTextCtrl()},
+      // The distance field beside it is off while the bodies' own sizes are taken, as they are at first.
+      {"transits", o.TransitDate, o.TransitDuration, page->FindWindow(ID_TRANSIT_DISTANCE_BOX)},
+      {"flares", o.FlaresDate, o.FlaresDuration, o.FlaresSunEl->GetTextCtrl()},
+  };
+  Show(page);
+  g_mainFrame->Raise();
+  ASSERT_TRUE(kvtest::WaitUntil([] { return HasKeyboard(g_mainFrame); }));
+  for (const PageRow& row : pageRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(WalkUnitRow(PlacesOf(row.date->GetButton(), row.duration, row.next)), walk);
+  }
+
+  // The ephemeris dialog: of one satellite (a table) and of all of them (files).
+  using Rows = std::function<std::vector<std::pair<const char*, UnitRowPlaces>>(CEphemerisDlg*)>;
+  const Rows table = [](CEphemerisDlg* d) {
+    return std::vector<std::pair<const char*, UnitRowPlaces>>{
+        {"duration", PlacesOf(d->GetDateVar()->GetButton(), d->GetDuration(), d->GetStep()->GetTextCtrl())},
+        {"step", PlacesOf(d->GetDuration()->GetUnitChoice(), d->GetStep(), d->GetSunEl()->GetTextCtrl())}};
+  };
+  const Rows files = [](CEphemerisDlg* d) {
+    return std::vector<std::pair<const char*, UnitRowPlaces>>{
+        {"duration", PlacesOf(d->GetDateVar()->GetButton(), d->GetDuration(), d->GetStepLEO()->GetTextCtrl())},
+        {"LEO step", PlacesOf(d->GetDuration()->GetUnitChoice(), d->GetStepLEO(), d->GetStepHEO()->GetTextCtrl())},
+        {"HEO step", PlacesOf(d->GetStepLEO()->GetUnitChoice(), d->GetStepHEO(), d->GetStepGEO()->GetTextCtrl())},
+        {"GEO step", PlacesOf(d->GetStepHEO()->GetUnitChoice(), d->GetStepGEO(), d->GetSunEl()->GetTextCtrl())}};
+  };
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    Rows rows;
+  } dialogs[] = {
+      {"ephemeris of a satellite", [&] {
+         kvtest::ChooseInNextPopup choose("Ephemeris...");
+         sky->ShowSatelliteMenu(iss);
+         EXPECT_TRUE(choose.chosen) << "the pop-up menu did not come";
+       }, table},
+      {"ephemeris of all satellites", [] { apptest::Command(ID_SAT_EPHEMERIS); }, files},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    const std::string errors = ActInDialog(d.open, [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      for (const auto& [name, places] : d.rows(static_cast<CEphemerisDlg*>(dialog))) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(WalkUnitRow(places), walk);
+      }
+      PressKey(WXK_ESCAPE);
+      ended();
+    });
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// With the keys alone a search's duration takes another unit: a click into the pass search's
+// duration, Tab to its unit, Down from minutes to hours, Tab on to Begin and Space search two hours.
+TEST_F(DialogKeys, TheKeysAloneMakeASearchHoursLong) {
+  COptions& o = *g_options;
+  CCalcPage* page = g_mainFrame->GetCalcPage();
+  ASSERT_NE(page, nullptr);
+  DateTimeFields start{};
+  start.year = 2024;
+  start.month = 4;
+  start.day = 10;
+  start.hour = 20;
+  o.PassDate->SetDateTime(start);
+  o.PassDate->ToControl();
+  o.PassDuration->SetValue(2);
+  o.PassDuration->SetUnit(0);
+  o.PassDuration->ToControl();
+  Show(page);
+  BringForward(o.PassDuration->GetTextCtrl());
+  g_mainFrame->Raise();
+  const UnitRowPlaces row = PlacesOf(o.PassDate->GetButton(), o.PassDuration, o.PassSunEl->GetTextCtrl());
+  wxTextCtrl* number = row.number;
+  wxChoice* unit = row.unit;
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return HasKeyboard(g_mainFrame) && number->IsShownOnScreen(); }));
+
+  ClickWithMouse(number);
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return KeyboardIn(number); }));
+  PressAndWaitForMove(number, WXK_TAB);
+  EXPECT_TRUE(KeyboardIn(unit)) << "Tab from the duration went to " << row.KeyboardAt();
+  PressKey(WXK_DOWN);
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return unit->GetSelection() == 1; }, 5.0))
+      << "Down left the unit at " << unit->GetStringSelection();
+  wxButton* begin = page->GetBeginButton(SearchKind::Passes);
+  for (int i = 0; i < 10 && !KeyboardIn(begin); ++i) PressAndWaitForMove(number, WXK_TAB);
+  ASSERT_TRUE(KeyboardIn(begin)) << "Tab never reached Begin";
+  const int lines = page->GetList()->GetLineCount();
+  PressKey(WXK_SPACE);
+  const double startJd = LocalDateTimeFieldsToJd(start);
+  const wxString from = FormatLocalDateTime(startJd), to = FormatLocalDateTime(startJd + 2.0 / 24.0);
+  wxString span;
+  kvtest::WaitUntil([&] {
+    for (int i = lines; i < page->GetList()->GetLineCount() && span.empty(); ++i)
+      if (page->GetList()->GetLineText(i).Contains(from)) span = page->GetList()->GetLineText(i);
+    return !span.empty();
+  });
+  page->RequestStopSearch();
+  EXPECT_TRUE(kvtest::WaitUntil([&] { return !page->IsBusy(); }, 120.0)) << "the search never ended";
+  EXPECT_TRUE(span.Contains(to)) << "the search spans \"" << span << "\", not " << from << " to " << to;
+  EXPECT_EQ(o.PassDuration->unit, 1);
+  EXPECT_EQ(o.PassDuration->value, 2);
 }
 
 }  // namespace
