@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs of a started program looked at as each opener shows them: every control drawn at the size
 // the toolkit needs, none past the edge of what holds it, every list column as wide as its header and
-// cells, and the dialog wholly on the screen's work area (its window manager's frame included).
+// cells, the dialog wholly on the screen's work area (its window manager's frame included), and Tab
+// going through its controls in the order the screen shows them.
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/modalhook.h>
@@ -23,8 +24,8 @@ wxRect ShownRect(wxWindow* window);
 // that size has come: the window is then as large, and where, it stays.
 bool WaitUntilSettled(wxWindow* window);
 
-// Shows a window, lets it take its size, and reports what of it is cut off or off the screen as test
-// failures. Dialogs show every column of their lists, except the database dialog, whose lists are
+// Shows a window, lets it take its size, and reports what of it is cut off or off the screen, and where
+// Tab leaves the order the screen shows its controls in, as test failures. Dialogs show every column of their lists, except the database dialog, whose lists are
 // built to scroll sideways.
 void Inspect(wxWindow* window, const std::string& name);
 
