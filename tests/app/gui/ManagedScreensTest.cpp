@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <typeindex>
@@ -425,20 +426,26 @@ wxPoint Belongs(const wxSize& size, const wxPoint& place = wxDefaultPosition) {
   return at;
 }
 
-// What a pager asks the window manager for on the user's behalf: the window's frame moved there.
-void MoveAsTheUser(wxWindow* window, const wxPoint& to) {
+// A request about the window sent to the window manager as a pager or a task bar sends it for the
+// user: the message's name and its data.
+void AskTheWindowManager(wxWindow* window, const char* message, std::initializer_list<long> data) {
   GdkWindow* shown = gtk_widget_get_window(window->GetHandle());
   Display* display = GDK_WINDOW_XDISPLAY(shown);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = GDK_WINDOW_XID(shown);
-  event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+  event.xclient.message_type = XInternAtom(display, message, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12);  // x and y, from a pager, the window's gravity
-  event.xclient.data.l[1] = to.x;
-  event.xclient.data.l[2] = to.y;
+  int i = 0;
+  for (long value : data) event.xclient.data.l[i++] = value;
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
+}
+
+// What a pager asks the window manager for on the user's behalf: the window's frame moved there.
+void MoveAsTheUser(wxWindow* window, const wxPoint& to) {
+  // x and y, from a pager, the window's gravity
+  AskTheWindowManager(window, "_NET_MOVERESIZE_WINDOW", {(1 << 8) | (1 << 9) | (2 << 12), to.x, to.y});
 }
 
 // The Select... of the satellites shown on the calculations page.
@@ -946,17 +953,7 @@ TEST_F(LaptopScreen, EveryMouseActionOnTheTimeSliderGivesTheKeyboardBackToTheVie
 // What a task bar or a pager asks the window manager for when the user picks a window: the keyboard
 // goes to it, without a click into it.
 void ActivateAsTheUser(wxTopLevelWindow* window) {
-  GdkWindow* shown = gtk_widget_get_window(window->GetHandle());
-  Display* display = GDK_WINDOW_XDISPLAY(shown);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = GDK_WINDOW_XID(shown);
-  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display);
+  AskTheWindowManager(window, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, CurrentTime});
 }
 
 // Each window shown beside the main window, given the keyboard as a keyboard user does: there the
