@@ -28,6 +28,19 @@ void ShareAcceleratorGroups(wxTopLevelWindow* from, wxTopLevelWindow* to) {
   }
 }
 
+// The command of the main window's menus that a key of the view runs: zoom in and out with the keys
+// that type "+" and "-" (`typed`, whatever key of the keyboard makes it), the time steps with Page Up
+// and Page Down (`keyCode`); 0 for every other key.
+int ViewKeyCommand(int keyCode, wxUint32 typed, int modifiers) {
+  // Shift types "+" on many keyboards; with Ctrl or Alt the key is another one.
+  if (modifiers & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_META)) return 0;
+  if (keyCode == WXK_PAGEUP) return ID_TIME_FORWARD;
+  if (keyCode == WXK_PAGEDOWN) return ID_TIME_BACK;
+  if (typed == '+') return ID_ZOOM_IN;
+  if (typed == '-') return ID_ZOOM_OUT;
+  return 0;
+}
+
 // A control that takes the key as typed text: a field the user can write in.
 bool TakesText(wxObject* control) {
   auto* entry = dynamic_cast<wxTextEntry*>(control);
@@ -48,22 +61,14 @@ MainWindowKeys::~MainWindowKeys() {
   wxEvtHandler::RemoveFilter(this);
 }
 
-int MainWindowKeys::ViewKeyCommand(int keyCode, wxUint32 typed, int modifiers) {
-  // Shift types "+" on many keyboards; with Ctrl or Alt the key is another one.
-  if (modifiers & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_META)) return 0;
-  if (keyCode == WXK_PAGEUP) return ID_TIME_FORWARD;
-  if (keyCode == WXK_PAGEDOWN) return ID_TIME_BACK;
-  if (typed == '+') return ID_ZOOM_IN;
-  if (typed == '-') return ID_ZOOM_OUT;
-  return 0;
-}
-
 wxTopLevelWindow* MainWindowKeys::WindowBeside(wxObject* inside) const {
   auto* window = dynamic_cast<wxWindow*>(inside);
   auto* top = dynamic_cast<wxTopLevelWindow*>(window ? wxGetTopLevelParent(window) : nullptr);
   if (!top || top == m_frame) return nullptr;
   if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) return nullptr;
-  return top;
+  for (wxWindow* owner = top->GetParent(); owner; owner = owner->GetParent())
+    if (owner == m_frame) return top;
+  return nullptr;
 }
 
 int MainWindowKeys::FilterEvent(wxEvent& event) {

@@ -20,16 +20,10 @@ class MainWindowKeys : public wxEventFilter {
 
   int FilterEvent(wxEvent& event) override;
 
-  // The command of the main window's menus that a key of the view runs: zoom in and out with the keys
-  // that type "+" and "-" (`typed`, whatever key of the keyboard makes it), the time steps with Page
-  // Up and Page Down (`keyCode`); 0 for every other key.
-  static int ViewKeyCommand(int keyCode, wxUint32 typed, int modifiers);
-
-  // The window `inside` lies in when that is a window shown beside the main window and not modal;
-  // null for the main window, a modal dialog and anything not in a window of its own.
-  wxTopLevelWindow* WindowBeside(wxObject* inside) const;
-
  private:
+  // The window `inside` lies in when that is a window of the main window's, shown beside it and not
+  // modal; null for the main window itself, a modal dialog and anything else.
+  wxTopLevelWindow* WindowBeside(wxObject* inside) const;
   void OnKeyNobodyTook(wxKeyEvent& event);
 
   wxFrame* m_frame;
