@@ -22,6 +22,7 @@
 #include "app/TimeDlg.h"
 #include "app/TimeSliderDlg.h"
 #include "app/KestravonApp.h"
+#include "app/MainWindowKeys.h"
 #include "app/MessageLog.h"
 #include "astro/AstroEngine.h"
 #include "core/FileUtils.h"
@@ -130,9 +131,11 @@ KestravonFrame::KestravonFrame(const wxString& title, const wxPoint& pos, const 
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &KestravonFrame::OnPageChanged, this, ID_NOTEBOOK);
   Bind(wxEVT_IDLE, &KestravonFrame::OnIdle, this);
   Bind(wxEVT_TIMER, &KestravonFrame::OnClockTimer, this, m_clockTimer.GetId());
+  m_keysBeside = std::make_unique<MainWindowKeys>(this);
 }
 
 KestravonFrame::~KestravonFrame() {
+  m_keysBeside.reset();
   m_clockTimer.Stop();
   if (appsettings::FovPosition())
     for (const ViewPage& v : m_views) v.view->SaveViewSettings();
@@ -622,9 +625,13 @@ void KestravonFrame::ForwardPageKey(wxKeyEvent& event) {
   int code = event.GetKeyCode();
   wxWindow* shown = m_notebook ? m_notebook->GetCurrentPage() : nullptr;
   bool isView = GetActiveViewPanel() != nullptr;
+  // Only the keys of this window's own controls: a window beside it runs the view's keys its own way
+  // (MainWindowKeys), and a modal dialog keeps its keys while the main window waits for it.
+  auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
+  const bool ours = from && wxGetTopLevelParent(from) == this;
   // A key the view leaves alone comes back here through the application object: pass it on once.
   static bool forwarding = false;
-  if (isView && !forwarding && (code == WXK_PAGEUP || code == WXK_PAGEDOWN)) {
+  if (isView && ours && !forwarding && (code == WXK_PAGEUP || code == WXK_PAGEDOWN)) {
     forwarding = true;
     shown->GetEventHandler()->ProcessEvent(event);
     forwarding = false;
@@ -638,6 +645,7 @@ void KestravonFrame::OnNavigationKey(wxNavigationKeyEvent& event) {
   if (!event.IsFromTab()) {
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = event.GetDirection() ? WXK_PAGEDOWN : WXK_PAGEUP;
+    key.SetEventObject(m_notebook);
     ForwardPageKey(key);
   }
   event.StopPropagation();

@@ -27,6 +27,7 @@ class CEventDlg;
 class CDynamicDlg;
 class CSearchEvent;
 class CMessageLog;
+class MainWindowKeys;
 class MeasRecord;
 class MeasSet;
 class CToolBar;
@@ -107,6 +108,7 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   // The satellite-source check marks from the shown view's source.
   void UpdateSatSourceChecks() override;
   void ApplyCalcListStyle();
+  // Page Up and Page Down that no control of this window took go to the shown view.
   void ForwardPageKey(wxKeyEvent& event);
   // A search is computing with the satellites, the propagator model and the observer: commands that
   // change them wait meanwhile (settings/SearchWait.h); closing the window stops it.
@@ -300,6 +302,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   std::unique_ptr<CFinderStore> m_finderStore;
   std::unique_ptr<MeasSet> m_measSet;
   std::unique_ptr<CMessageLog> m_messageLog;
+  // The main window's keys in the windows shown beside it.
+  std::unique_ptr<MainWindowKeys> m_keysBeside;
   static inline bool s_buildsViews = true;
 };
 

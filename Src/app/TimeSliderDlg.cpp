@@ -1,5 +1,6 @@
 #include "app/TimeSliderDlg.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -11,6 +12,16 @@
 #include "settings/DoubleVar.h"
 #include "settings/Options.h"
 #include "settings/ControlSize.h"
+
+namespace {
+// Whether the toolkit is handling a key now: the slider's own keys end scroll actions too.
+bool HandlingAKey() {
+  GdkEvent* now = gtk_get_current_event();
+  const bool key = now && (now->type == GDK_KEY_PRESS || now->type == GDK_KEY_RELEASE);
+  if (now) gdk_event_free(now);
+  return key;
+}
+}  // namespace
 
 double SliderHalfWindowSeconds(double intervalMinutes) {
   if (!(intervalMinutes >= 1.0)) intervalMinutes = 1.0;  // also NaN
@@ -41,12 +52,21 @@ CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString
   });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_frame->StepTimeBackward();
-    m_frame->SetFocus();
+    ReturnKeyboard();
   }, ID_SLIDER_BACK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_frame->StepTimeForward();
-    m_frame->SetFocus();
+    ReturnKeyboard();
   }, ID_SLIDER_FORWARD);
+  // The window is worked with the mouse and watched in the view: every click into it ends with the
+  // keyboard back there, also one that moves nothing and so ends no scroll action. Once the toolkit
+  // has handled the release, so that the slider ends its drag first.
+  for (const auto& type : {wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP})
+    for (wxWindow* child : GetChildren())
+      child->Bind(type, [this](wxMouseEvent& event) {
+        event.Skip();
+        CallAfter(&CDynamicDlg::ReturnKeyboard);
+      });
   // The end of a scroll action has its own handler; every other scroll event is a move.
   Bind(wxEVT_SCROLL_CHANGED, &CDynamicDlg::OnScrollChanged, this);
   for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
@@ -83,10 +103,14 @@ void CDynamicDlg::EndScrollAt(int position) {
   SetTitle(FormatLocalTimeOfDay(t));
   m_frame->ResetActiveViewCaches();
   m_frame->SetTimeAndRedraw(t);
-  // The keyboard goes back to the view only when the user is not working the slider with it: giving
-  // it to a window of the frame makes the frame the active window, and every arrow key (each ends a
-  // scroll action) would otherwise send the next one to the view.
-  if (!IsActive()) m_frame->SetFocus();
+  // A scroll made with the mouse (a drag, a click, the wheel) gives the keyboard back to the view. One
+  // made with the slider's own keys leaves it here: the user works the slider with the keyboard, and
+  // every arrow ends a scroll action of its own.
+  if (!HandlingAKey()) ReturnKeyboard();
+}
+
+void CDynamicDlg::ReturnKeyboard() {
+  if (m_frame) m_frame->SetFocus();
 }
 
 void CDynamicDlg::OnScroll(wxScrollEvent& event) { MoveTo(event.GetPosition()); }

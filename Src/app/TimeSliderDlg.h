@@ -34,6 +34,8 @@ class CDynamicDlg : public wxDialog {
   // A move of the thumb (while dragging) and the end of a scroll action; reachable by the tests.
   void MoveTo(int position);
   void EndScrollAt(int position);
+  // The keyboard goes back to the main window's view.
+  void ReturnKeyboard();
 
  private:
   void OnScroll(wxScrollEvent& event);

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/spinctrl.h>
 
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "AppTestSupport.h"
 #include "GuiWait.h"
+#include "KeyboardSupport.h"
 #include "TestTicks.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
@@ -333,6 +335,32 @@ TEST_F(BareFrame, KeyboardNavigationNeverChangesThePageAndReachesTheViewAsPageKe
     EXPECT_EQ(frame->GetNotebook()->GetSelection(), 1);
   }
   EXPECT_EQ(keys, (std::vector<int>{WXK_PAGEDOWN, WXK_PAGEUP}));
+}
+
+// Page Up and Page Down that no control took reach the view from the main window's own controls only:
+// a modal dialog keeps them (a number field pages its value there) while the main window waits for it.
+TEST_F(BareFrame, PageKeysOfAModalDialogStayInTheDialog) {
+  ShowPage(1);
+  std::vector<int> keys;
+  sky->Bind(wxEVT_KEY_DOWN, [&keys](wxKeyEvent& key) { keys.push_back(key.GetKeyCode()); });
+  const auto pressIn = [](wxWindow* control, int code) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    key.SetEventObject(control);
+    g_mainFrame->ForwardPageKey(key);
+    return key.GetSkipped();
+  };
+  wxDialog dialog(frame, wxID_ANY, "");
+  auto* field = new wxSpinCtrl(&dialog, wxID_ANY);
+  kvtest::WhileOpen open([&](wxDialog*) {
+    EXPECT_TRUE(pressIn(field, WXK_PAGEUP));
+    EXPECT_TRUE(pressIn(field, WXK_PAGEDOWN));
+  });
+  dialog.ShowModal();
+  ASSERT_TRUE(open.hadKeyboard);
+  EXPECT_TRUE(keys.empty()) << "a key of the dialog reached the view";
+  EXPECT_FALSE(pressIn(frame->GetCommandToolBar(), WXK_PAGEUP));
+  EXPECT_EQ(keys, std::vector<int>{WXK_PAGEUP}) << "a key of the main window's own did not reach the view";
 }
 
 }  // namespace

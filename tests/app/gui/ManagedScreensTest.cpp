@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <typeindex>
@@ -40,6 +41,8 @@
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
 #include "app/TimeSliderDlg.h"
+#include "app/MessageLog.h"
+#include "observations/MeasDlg.h"
 #include "catalogue/SatDlg.h"
 #include "catalogue/SatList.h"
 #include "app/ToolBar.h"
@@ -423,20 +426,26 @@ wxPoint Belongs(const wxSize& size, const wxPoint& place = wxDefaultPosition) {
   return at;
 }
 
-// What a pager asks the window manager for on the user's behalf: the window's frame moved there.
-void MoveAsTheUser(wxWindow* window, const wxPoint& to) {
+// A request about the window sent to the window manager as a pager or a task bar sends it for the
+// user: the message's name and its data.
+void AskTheWindowManager(wxWindow* window, const char* message, std::initializer_list<long> data) {
   GdkWindow* shown = gtk_widget_get_window(window->GetHandle());
   Display* display = GDK_WINDOW_XDISPLAY(shown);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = GDK_WINDOW_XID(shown);
-  event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+  event.xclient.message_type = XInternAtom(display, message, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12);  // x and y, from a pager, the window's gravity
-  event.xclient.data.l[1] = to.x;
-  event.xclient.data.l[2] = to.y;
+  int i = 0;
+  for (long value : data) event.xclient.data.l[i++] = value;
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
+}
+
+// What a pager asks the window manager for on the user's behalf: the window's frame moved there.
+void MoveAsTheUser(wxWindow* window, const wxPoint& to) {
+  // x and y, from a pager, the window's gravity
+  AskTheWindowManager(window, "_NET_MOVERESIZE_WINDOW", {(1 << 8) | (1 << 9) | (2 << 12), to.x, to.y});
 }
 
 // The Select... of the satellites shown on the calculations page.
@@ -802,56 +811,231 @@ bool WindowManagerCaughtUp() {
   return answered;
 }
 
-// Ctrl-D shows the time slider and Ctrl-D hides it again, twice over: the slider comes without taking
-// the keyboard, which stays in the main window, in the view shown. Clicked, the slider has the keyboard
-// and its arrows move it; a step button gives the keyboard back to the view, where Ctrl-D hides the
-// slider.
-TEST_F(LaptopScreen, CtrlDShowsAndHidesTheTimeSliderAndTheKeyboardStaysWithTheView) {
+// ---- The time slider and the windows beside the main window ----
+
+// The sky page shown, its clock stopped and the keyboard in its view; null without a sky view.
+C3DPanel* SkyWithTheKeyboard() {
   C3DPanel* sky = apptest::FindViewPage<C3DPanel>();
-  ASSERT_NE(sky, nullptr);
-  ShowPage(g_mainFrame->GetNotebook()->FindPage(sky));
+  if (!sky) return nullptr;
+  wxNotebook* book = g_mainFrame->GetNotebook();
+  const size_t page = book->FindPage(sky);
+  book->SetSelection(page);
+  if (!kvtest::WaitUntil([&] { return book->GetPage(page)->IsShownOnScreen(); })) return nullptr;
   g_mainFrame->StopTimeRun();
   g_mainFrame->Raise();
   g_mainFrame->SetFocus();
-  const auto viewHasKeyboard = [sky] {
-    wxWindow* focus = wxWindow::FindFocus();
-    while (focus && focus != sky) focus = focus->GetParent();
-    return kvtest::HasKeyboard(g_mainFrame) && focus == sky;
-  };
-  ASSERT_TRUE(kvtest::WaitUntil(viewHasKeyboard)) << "the view shown has no keyboard to begin with";
-  const auto shown = [] {
-    CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
-    return slider && slider->IsShownOnScreen() && apptest::WaitUntilSettled(slider) && WindowManagerCaughtUp();
-  };
-  const auto hidden = [] { return kvtest::WaitUntil([] { return !g_mainFrame->GetTimeSlider(); }, 10.0); };
+  return sky;
+}
+
+// Whether the main window has the keyboard and, in it, the sky view.
+bool ViewHasKeyboard(C3DPanel* sky) {
+  wxWindow* focus = wxWindow::FindFocus();
+  while (focus && focus != sky) focus = focus->GetParent();
+  return kvtest::HasKeyboard(g_mainFrame) && focus == sky;
+}
+
+// The time slider once it is on the screen where the window manager put it, and the manager has
+// done with the keyboard.
+bool SliderShown() {
+  CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
+  return slider && slider->IsShownOnScreen() && apptest::WaitUntilSettled(slider) && WindowManagerCaughtUp();
+}
+
+bool SliderGone() { return kvtest::WaitUntil([] { return !g_mainFrame->GetTimeSlider(); }, 10.0); }
+
+// "+" as the test display's keyboard (US) makes it: Shift and the key of "=".
+void TypePlus() { kvtest::PressKey('=', wxMOD_SHIFT); }
+
+// Ctrl-D shows the time slider and Ctrl-D hides it again, twice over: the slider comes without taking
+// the keyboard, which stays in the main window, in the view shown.
+TEST_F(LaptopScreen, CtrlDShowsAndHidesTheTimeSliderAndTheKeyboardStaysWithTheView) {
+  C3DPanel* sky = SkyWithTheKeyboard();
+  ASSERT_NE(sky, nullptr);
+  ASSERT_TRUE(kvtest::WaitUntil([sky] { return ViewHasKeyboard(sky); }))
+      << "the view shown has no keyboard to begin with";
   for (const char* round : {"first", "second"}) {
     SCOPED_TRACE(std::string(round) + " Ctrl-D pair");
     kvtest::PressKey('D', wxMOD_CONTROL);
-    ASSERT_TRUE(kvtest::WaitUntil(shown)) << "Ctrl-D showed no slider";
-    EXPECT_TRUE(viewHasKeyboard()) << "the slider took the keyboard";
+    ASSERT_TRUE(kvtest::WaitUntil(SliderShown)) << "Ctrl-D showed no slider";
+    EXPECT_TRUE(ViewHasKeyboard(sky)) << "the slider took the keyboard";
     kvtest::PressKey('D', wxMOD_CONTROL);
-    EXPECT_TRUE(hidden()) << "the second Ctrl-D left the slider open";
+    EXPECT_TRUE(SliderGone()) << "the second Ctrl-D left the slider open";
     if (CDynamicDlg* slider = g_mainFrame->GetTimeSlider()) slider->Close();
   }
+}
 
-  kvtest::PressKey('D', wxMOD_CONTROL);
-  ASSERT_TRUE(kvtest::WaitUntil(shown));
-  CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
-  wxSlider* thumb = slider->GetSlider();
-  ClickAtOnce(thumb);
-  ASSERT_TRUE(kvtest::WaitUntil([&] { return kvtest::HasKeyboard(slider) && wxWindow::FindFocus() == thumb; }))
-      << "the clicked slider has no keyboard";
-  const int before = thumb->GetValue();
-  for (const int steps : {1, 2, 3}) {
-    kvtest::PressKey(WXK_RIGHT);
-    EXPECT_TRUE(kvtest::WaitUntil([&] { return thumb->GetValue() == before + steps; }, 10.0))
-        << "arrow " << steps << " left the slider at " << thumb->GetValue() << ", from " << before;
+// The first button pressed at `from` in the control, the pointer taken to `to` (client points) in
+// steps as a hand drags, and the button let go there once `moved` holds.
+void DragAsTheUser(wxWindow* control, const wxPoint& from, const wxPoint& to, const std::function<bool()>& moved) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const wxPoint a = control->ClientToScreen(from), b = control->ClientToScreen(to);
+  XTestFakeMotionEvent(display, DefaultScreen(display), a.x, a.y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  for (int i = 1; i <= 10; ++i)
+    XTestFakeMotionEvent(display, DefaultScreen(display), a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10,
+                         CurrentTime);
+  XFlush(display);
+  EXPECT_TRUE(kvtest::WaitUntil(moved)) << "the drag moved nothing";
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+// Every mouse action on the time slider, whether it moves the slider or not, ends with the keyboard
+// back in the view, where "+" and "-" zoom and Ctrl-D hides the slider again.
+void ExpectEveryMouseActionOnTheSliderGivesTheKeyboardBack() {
+  C3DPanel* sky = SkyWithTheKeyboard();
+  ASSERT_NE(sky, nullptr);
+  ASSERT_TRUE(kvtest::WaitUntil([sky] { return ViewHasKeyboard(sky); }));
+  const struct {
+    const char* name;
+    std::function<void(wxSlider*)> act;
+    int moves;  // which way the slider goes: back, not at all (a step re-centres it), forward
+  } actions[] = {
+      {"a drag of the thumb past the slider's left end",
+       [](wxSlider* thumb) {
+         const int before = thumb->GetValue();
+         const wxSize size = thumb->GetClientSize();
+         DragAsTheUser(thumb, wxPoint(size.x / 2, size.y / 2), wxPoint(-size.x / 2, size.y / 2),
+                       [&] { return thumb->GetValue() < before; });
+       },
+       -1},
+      {"a click on the thumb", [](wxSlider* thumb) { ClickAtOnce(thumb); }, 0},
+      {"a click into the slider beside the thumb",
+       [](wxSlider* thumb) {
+         MovePointerTo(thumb, wxPoint(thumb->GetClientSize().x * 3 / 4, thumb->GetClientSize().y / 2));
+         ClickHere(1);
+       },
+       1},
+      {"the step-forward button", [](wxSlider* thumb) { ClickAtOnce(thumb->GetParent()->FindWindow(ID_SLIDER_FORWARD)); }, 0},
+      {"the step-back button", [](wxSlider* thumb) { ClickAtOnce(thumb->GetParent()->FindWindow(ID_SLIDER_BACK)); }, 0},
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    kvtest::PressKey('D', wxMOD_CONTROL);
+    ASSERT_TRUE(kvtest::WaitUntil(SliderShown)) << "Ctrl-D showed no slider";
+    CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
+    wxSlider* thumb = slider->GetSlider();
+    // The action is over once the slider's window has heard the button let go.
+    int releases = 0;
+    for (wxWindow* child : slider->GetChildren())
+      child->Bind(wxEVT_LEFT_UP, [&releases](wxMouseEvent& event) {
+        ++releases;
+        event.Skip();
+      });
+    const int before = thumb->GetValue();
+    action.act(thumb);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return releases > 0; })) << "the slider's window heard no release";
+    const int moved = thumb->GetValue() - before;
+    EXPECT_EQ((moved > 0) - (moved < 0), action.moves) << "from " << before << " to " << thumb->GetValue();
+    EXPECT_TRUE(kvtest::WaitUntil([sky] { return ViewHasKeyboard(sky); })) << "the keyboard stayed with the slider";
+    const int at = thumb->GetValue();
+    const double fov = sky->GetViewFov();
+    TypePlus();
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return sky->GetViewFov() < fov; }, 10.0)) << "\"+\" zoomed nothing";
+    EXPECT_EQ(thumb->GetValue(), at) << "\"+\" moved the slider";
+    kvtest::PressKey('-');
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return sky->GetViewFov() == fov; }, 10.0)) << "\"-\" did not zoom back";
+    kvtest::PressKey('D', wxMOD_CONTROL);
+    EXPECT_TRUE(SliderGone()) << "Ctrl-D left the slider open";
+    if (g_mainFrame->GetTimeSlider()) g_mainFrame->GetTimeSlider()->Close();
+    ASSERT_TRUE(SliderGone());
   }
-  ClickAtOnce(slider->FindWindow(ID_SLIDER_FORWARD));
-  EXPECT_TRUE(kvtest::WaitUntil(viewHasKeyboard)) << "the step button kept the keyboard";
-  kvtest::PressKey('D', wxMOD_CONTROL);
-  EXPECT_TRUE(hidden()) << "Ctrl-D after the step button left the slider open";
-  if (g_mainFrame->GetTimeSlider()) g_mainFrame->GetTimeSlider()->Close();
+}
+
+TEST_F(NetbookScreen, EveryMouseActionOnTheTimeSliderGivesTheKeyboardBackToTheView) {
+  ExpectEveryMouseActionOnTheSliderGivesTheKeyboardBack();
+}
+
+TEST_F(LaptopScreen, EveryMouseActionOnTheTimeSliderGivesTheKeyboardBackToTheView) {
+  ExpectEveryMouseActionOnTheSliderGivesTheKeyboardBack();
+}
+
+// What a task bar or a pager asks the window manager for when the user picks a window: the keyboard
+// goes to it, without a click into it.
+void ActivateAsTheUser(wxTopLevelWindow* window) {
+  AskTheWindowManager(window, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, CurrentTime});
+}
+
+// Each window shown beside the main window, given the keyboard as a keyboard user does: there the
+// main window's keys do what they do in the main window. "+" and "-" zoom the view, Page Up and Page
+// Down step its time, and Ctrl-D hides the time slider and shows it again; the keyboard stays in the
+// window meanwhile. The slider's own arrows still move it step by step.
+TEST_F(LaptopScreen, TheMainWindowsKeysWorkInEveryWindowBesideIt) {
+  C3DPanel* sky = SkyWithTheKeyboard();
+  ASSERT_NE(sky, nullptr);
+  const struct {
+    const char* name;
+    std::function<wxTopLevelWindow*()> open;
+  } windows[] = {
+      {"the measurements",
+       [] {
+         apptest::Command(ID_MEASUREMENTS);
+         for (wxWindow* top : wxTopLevelWindows)
+           if (auto* dialog = dynamic_cast<MeasDlg*>(top)) return static_cast<wxTopLevelWindow*>(dialog);
+         return static_cast<wxTopLevelWindow*>(nullptr);
+       }},
+      {"the messages",
+       [] {
+         g_mainFrame->LogMessage("A message for the window beside the main window.");
+         return static_cast<wxTopLevelWindow*>(g_mainFrame->GetMessageLog()->GetWindow());
+       }},
+      {"the time slider, worked with the keyboard",
+       [] {
+         if (!g_mainFrame->GetTimeSlider()) kvtest::PressKey('D', wxMOD_CONTROL);
+         return kvtest::WaitUntil(SliderShown) ? static_cast<wxTopLevelWindow*>(g_mainFrame->GetTimeSlider()) : nullptr;
+       }},
+  };
+  for (const auto& beside : windows) {
+    SCOPED_TRACE(beside.name);
+    if (!g_mainFrame->GetTimeSlider()) g_mainFrame->ShowTimeSlider();
+    ASSERT_TRUE(kvtest::WaitUntil(SliderShown));
+    wxTopLevelWindow* window = beside.open();
+    ASSERT_NE(window, nullptr);
+    ActivateAsTheUser(window);
+    const auto keyboardInWindow = [window] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return kvtest::HasKeyboard(window) && focus && wxGetTopLevelParent(focus) == window;
+    };
+    ASSERT_TRUE(kvtest::WaitUntil(keyboardInWindow)) << "the window got no keyboard";
+    CDynamicDlg* slider = g_mainFrame->GetTimeSlider();
+    if (window == slider) {
+      // Tab leads to the slider; its arrows move it, and it keeps the keyboard for the next one.
+      wxSlider* thumb = slider->GetSlider();
+      for (int tabs = 0; tabs < 3 && wxWindow::FindFocus() != thumb; ++tabs) {
+        wxWindow* was = wxWindow::FindFocus();
+        kvtest::PressKey(WXK_TAB);
+        kvtest::WaitUntil([was] { return wxWindow::FindFocus() != was; });
+      }
+      ASSERT_EQ(wxWindow::FindFocus(), thumb) << "Tab leads nowhere near the slider";
+      const int before = thumb->GetValue();
+      for (const int steps : {1, 2, 3}) {
+        kvtest::PressKey(WXK_RIGHT);
+        EXPECT_TRUE(kvtest::WaitUntil([&] { return thumb->GetValue() == before + steps; }, 10.0))
+            << "arrow " << steps << " left the slider at " << thumb->GetValue() << ", from " << before;
+      }
+      EXPECT_TRUE(keyboardInWindow()) << "an arrow gave the keyboard away";
+    }
+    const double fov = sky->GetViewFov();
+    TypePlus();
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return sky->GetViewFov() < fov; }, 10.0)) << "\"+\" zoomed nothing";
+    kvtest::PressKey('-');
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return sky->GetViewFov() == fov; }, 10.0)) << "\"-\" did not zoom back";
+    const double time = g_mainFrame->GetTime();
+    kvtest::PressKey(WXK_PAGEUP);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return g_mainFrame->GetTime() > time; }, 10.0)) << "Page Up stepped nothing";
+    kvtest::PressKey(WXK_PAGEDOWN);
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return std::fabs(g_mainFrame->GetTime() - time) * 86400.0 < 1e-3; }, 10.0))
+        << "Page Down did not step back";
+    EXPECT_TRUE(keyboardInWindow()) << "a key of the main window took the keyboard out of the window";
+    kvtest::PressKey('D', wxMOD_CONTROL);
+    EXPECT_TRUE(SliderGone()) << "Ctrl-D left the slider open";
+    if (window != slider) {
+      kvtest::PressKey('D', wxMOD_CONTROL);
+      EXPECT_TRUE(kvtest::WaitUntil(SliderShown)) << "Ctrl-D showed no slider";
+      window->Close();
+    }
+  }
+  if (CDynamicDlg* slider = g_mainFrame->GetTimeSlider()) slider->Close();
 }
 
 }  // namespace
