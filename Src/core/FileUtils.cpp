@@ -379,66 +379,54 @@ AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
 bool AtomicFileWriter::Open(const wxString& path, std::string* reason, int newFileMode) {
   Abandon();
+  // Converted at once: the buffer of a temporary string's conversion dies with the string.
+  const std::string given(path.utf8_str());
   auto fail = [reason](const std::string& what) {
     if (reason) *reason = what;
     return false;
   };
-  // Converted at once: the buffer of a temporary string's conversion dies with the string.
-  const std::string given(path.utf8_str());
-  m_new = false;
   std::string linkReason;
   if (!FinalLinkTarget(given, m_target, &linkReason)) return fail(linkReason);
-
   struct stat st;
-  m_targetExists = stat(m_target.c_str(), &st) == 0;
-  if (m_targetExists && !S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
-  m_targetSize = m_targetExists ? static_cast<unsigned long long>(st.st_size) : 0;
-  m_mode = newFileMode >= 0 ? static_cast<int>(newFileMode) : m_targetExists ? static_cast<int>(st.st_mode & 07777) : 0644;
+  if (stat(m_target.c_str(), &st) != 0) return Start(nullptr, false, reason, newFileMode);
+  if (!S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
+  return Start(&st, false, reason, newFileMode);
+}
+
+bool AtomicFileWriter::OpenNew(const wxString& path, std::string* reason, int newFileMode) {
+  Abandon();
+  m_target = std::string(path.utf8_str());
+  return Start(nullptr, true, reason, newFileMode);
+}
+
+bool AtomicFileWriter::Start(const struct stat* existing, bool isNew, std::string* reason, int newFileMode) {
+  auto fail = [reason](const std::string& what) {
+    if (reason) *reason = what;
+    return false;
+  };
+  m_new = isNew;
+  m_targetExists = existing != nullptr;
+  m_targetSize = existing ? static_cast<unsigned long long>(existing->st_size) : 0;
+  m_mode = newFileMode >= 0 ? newFileMode : existing ? static_cast<int>(existing->st_mode & 07777) : 0644;
   m_setMode = newFileMode >= 0;
   // A file of the same bytes is not written at all; whether the user may write it is asked only of
-  // one that changes.
+  // one that changes. A new file has no bytes of its own: a folder the user may not write refuses it
+  // at once.
   m_protection = ProtectionOf(m_target, m_targetExists);
-
-  int makeError = 0;
+  if (!m_protection.empty() && isNew) return fail(m_protection);
   if (m_protection.empty()) {
+    int makeError = 0;
     m_fd = MakeLockedTempFile(FolderOf(m_target), m_tmp, makeError);
     if (m_fd < 0) return fail(SystemReason(makeError));
     fchmod(m_fd, static_cast<mode_t>(m_mode));
     // A file of another account written by the superuser stays that account's; elsewhere this fails,
     // and the file is the writer's as it would be after any save.
-    if (m_targetExists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-      if (fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+    if (existing && (existing->st_uid != geteuid() || existing->st_gid != getegid())) {
+      if (fchown(m_fd, existing->st_uid, existing->st_gid) != 0) {
         // Best effort only.
       }
     }
   }
-  m_open = true;
-  m_error = 0;
-  m_written = 0;
-  m_buffer.clear();
-  return true;
-}
-
-bool AtomicFileWriter::OpenNew(const wxString& path, std::string* reason, int newFileMode) {
-  Abandon();
-  auto fail = [reason](const std::string& what) {
-    if (reason) *reason = what;
-    return false;
-  };
-  m_target = std::string(path.utf8_str());
-  m_new = true;
-  m_targetExists = false;
-  m_targetSize = 0;
-  m_mode = newFileMode >= 0 ? newFileMode : 0644;
-  m_setMode = newFileMode >= 0;
-  // A new file has no bytes of its own that could make the write needless: a folder the user may not
-  // write refuses it now.
-  const std::string protection = ProtectionOf(m_target, false);
-  if (!protection.empty()) return fail(protection);
-  int makeError = 0;
-  m_fd = MakeLockedTempFile(FolderOf(m_target), m_tmp, makeError);
-  if (m_fd < 0) return fail(SystemReason(makeError));
-  fchmod(m_fd, static_cast<mode_t>(m_mode));
   m_open = true;
   m_error = 0;
   m_written = 0;

@@ -109,6 +109,8 @@ class AtomicFileWriter {
   bool Flush();
   bool WriteAll(const char* data, size_t size);
   bool TargetHoldsWritten();
+  // Starts the temporary file for m_target, which exists with the status given, or not (null).
+  bool Start(const struct stat* existing, bool isNew, std::string* reason, int newFileMode);
   // Closes the file that has taken its name and puts the name itself on disk.
   bool Settle();
 
