@@ -491,6 +491,49 @@ TEST(EphemerisFiles, ARunInTheSameSecondGetsItsOwnFile) {
   EXPECT_EQ(UniqueRunFileName(dir.path(), now), wxString(dir / "2026-12-12 09-05-07 (3).txt"));
 }
 
+// A folder the run's file cannot be made in is said before any step is computed: nothing holds the
+// file's name while the run computes, so the folder is tried with the temporary file at once.
+TEST(EphemerisFiles, AFolderTheRunsFileCannotBeMadeInEndsTheRunBeforeItsFirstStep) {
+  auto fixture = ReadFixture();
+  kvtest::TempDir dir;
+  const struct {
+    const char* what;
+    std::string folder;
+    bool refused;  // by the user's right, as the check in force tells it
+    std::string reason;
+  } cases[] = {
+      {"a folder the user may not write", dir / "Ephemeris", true, "the folder " + dir / "Ephemeris" + " is write-protected"},
+      {"no such folder", dir / "gone", false, "No such file or directory"},
+  };
+  std::filesystem::create_directory(dir / "Ephemeris");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EphemerisFilesRun run;
+    run.satellites.push_back({fixture.begin()->second.sat->Clone(), "S", 1, 1});
+    run.site = kSite;
+    run.from = fixture.begin()->second.sat->GetEpoch();
+    run.to = run.from + 1;
+    run.sunLimit = 90;
+    run.minElevation = -90;
+    run.leo = run.heo = run.geo = 1;
+    run.folder = c.folder;
+    run.runFile = c.folder + "/run.txt";
+    const std::string folder = c.folder;
+    WriteAccessCheck previous;
+    if (c.refused) previous = SetWriteAccessCheck([folder](const std::string& path) { return path != folder; });
+    EphemerisProgress progress;
+    long steps = 0;
+    progress.onStep = [&](double) { ++steps; };
+    const EphemerisFilesResult result = WriteEphemerisFiles(run, progress);
+    if (c.refused) SetWriteAccessCheck(previous);
+    EXPECT_EQ(result.error, "Error while writing file " + run.runFile + ": " + c.reason);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(result.rows, 0);
+    EXPECT_TRUE(result.runFile.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "Ephemeris"));
+}
+
 // The run's own file has no name while the run computes: a run killed half-way leaves nothing under
 // it. A file that takes the name meanwhile (another copy of the program, in the same second) keeps it,
 // and the run's rows go under the next free name; a link of that name, even one that leads nowhere, is
