@@ -491,6 +491,23 @@ TEST(EphemerisFiles, ARunInTheSameSecondGetsItsOwnFile) {
   EXPECT_EQ(UniqueRunFileName(dir.path(), now), wxString(dir / "2026-12-12 09-05-07 (3).txt"));
 }
 
+// A run of the fixture's satellites into "<folder>/run.txt", a quarter of a day from the first one's
+// epoch at one-minute steps, every step a row.
+EphemerisFilesRun EveryStepARow(const std::map<std::string, FixtureSat>& fixture, const std::string& folder) {
+  EphemerisFilesRun run;
+  for (const auto& entry : fixture)
+    run.satellites.push_back({entry.second.sat->Clone(), wxString::FromUTF8(entry.first), 1, 1});
+  run.site = kSite;
+  run.from = fixture.begin()->second.sat->GetEpoch();
+  run.to = run.from + 0.25;
+  run.sunLimit = 90;
+  run.minElevation = -90;
+  run.leo = run.heo = run.geo = 1;
+  run.folder = folder;
+  run.runFile = folder + "/run.txt";
+  return run;
+}
+
 // A folder the run's file cannot be made in is said before any step is computed: nothing holds the
 // file's name while the run computes, so the folder is tried with the temporary file at once.
 TEST(EphemerisFiles, AFolderTheRunsFileCannotBeMadeInEndsTheRunBeforeItsFirstStep) {
@@ -508,16 +525,7 @@ TEST(EphemerisFiles, AFolderTheRunsFileCannotBeMadeInEndsTheRunBeforeItsFirstSte
   std::filesystem::create_directory(dir / "Ephemeris");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EphemerisFilesRun run;
-    run.satellites.push_back({fixture.begin()->second.sat->Clone(), "S", 1, 1});
-    run.site = kSite;
-    run.from = fixture.begin()->second.sat->GetEpoch();
-    run.to = run.from + 1;
-    run.sunLimit = 90;
-    run.minElevation = -90;
-    run.leo = run.heo = run.geo = 1;
-    run.folder = c.folder;
-    run.runFile = c.folder + "/run.txt";
+    EphemerisFilesRun run = EveryStepARow(fixture, c.folder);
     const std::string folder = c.folder;
     WriteAccessCheck previous;
     if (c.refused) previous = SetWriteAccessCheck([folder](const std::string& path) { return path != folder; });
@@ -555,17 +563,7 @@ TEST(EphemerisFiles, TheRunsFileIsNamedOnlyWithItsRowsAndNeverOverAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     kvtest::TempDir dir;
-    EphemerisFilesRun run;
-    for (auto& entry : fixture)
-      run.satellites.push_back({entry.second.sat->Clone(), wxString::FromUTF8(entry.first), 1, 1});
-    run.site = kSite;
-    run.from = fixture.begin()->second.sat->GetEpoch();
-    run.to = run.from + 0.25;
-    run.sunLimit = 90;
-    run.minElevation = -90;
-    run.leo = run.heo = run.geo = 1;
-    run.folder = dir.path();
-    run.runFile = dir / "run.txt";
+    EphemerisFilesRun run = EveryStepARow(fixture, dir.path());
     EphemerisProgress progress;
     long steps = 0;
     std::vector<std::string> seenMeanwhile;
