@@ -94,7 +94,7 @@ void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs, wxArrayString&
   }
 }
 
-// The saves of the last run that never ended, as the user is told at the start.
+// What the start tells the user of the saves it found cut short: each one's temporary file and size.
 wxString FormatRemovedTempFilesMessage(const wxArrayString& removed) {
   if (removed.empty()) return wxString();
   wxString text = "When the program last ran, it ended before a save was complete (it was killed, or the computer "
