@@ -414,16 +414,19 @@ namespace {
 class RunFile {
  public:
   explicit RunFile(const wxString& path) : m_path(path) {}
-  // Starts the file; for one that gathers the runs, with what it holds (false, and nothing written,
-  // when it is there and cannot be read: it must not be replaced by the new lines alone).
-  bool Start(bool keepWhatItHolds, wxString& error) {
+  // Starts the run's own file, which is new: the name appears only with the rows, at Finish.
+  bool StartNew(wxString& error) {
     std::string reason;
-    if (keepWhatItHolds) {
-      struct stat st;
-      m_held = OpenPlainFile(m_path.utf8_string(), O_RDONLY, st, &reason);
-      if (m_held < 0 && !reason.empty()) return Fail(ReadErrorText(m_path, reason), error);
-      if (m_held >= 0 && !UserMayRead(m_path.utf8_string())) return Fail(ReadErrorText(m_path, std::strerror(EACCES)), error);
-    }
+    return m_file.OpenNew(m_path, &reason) || Fail(WriteError(reason), error);
+  }
+  // Starts a file that gathers the runs, with what it holds (false, and nothing written, when it is
+  // there and cannot be read: it must not be replaced by the new lines alone).
+  bool StartGathering(wxString& error) {
+    std::string reason;
+    struct stat st;
+    m_held = OpenPlainFile(m_path.utf8_string(), O_RDONLY, st, &reason);
+    if (m_held < 0 && !reason.empty()) return Fail(ReadErrorText(m_path, reason), error);
+    if (m_held >= 0 && !UserMayRead(m_path.utf8_string())) return Fail(ReadErrorText(m_path, std::strerror(EACCES)), error);
     if (!m_file.Open(m_path, &reason)) return Fail(WriteError(reason), error);
     // Read a piece at a time: a file that gathered many runs may be large.
     std::vector<char> piece(m_held >= 0 ? 65536 : 0);
@@ -446,8 +449,12 @@ class RunFile {
       return true;
     }
     std::string reason;
-    return m_file.Commit(&reason) || Fail(WriteError(reason), error);
+    if (!m_file.Commit(&reason)) return Fail(WriteError(reason), error);
+    m_path = m_file.Placed();
+    return true;
   }
+  // The file's name; after Finish the one it took.
+  const wxString& Path() const { return m_path; }
   ~RunFile() { Close(); }
 
  private:
@@ -479,7 +486,7 @@ EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, Ephemeris
   std::unique_ptr<RunFile> runFile;
   if (onePerRun) {
     runFile.reset(new RunFile(run.runFile));
-    if (!runFile->Start(false, result.error)) return result;
+    if (!runFile->StartNew(result.error)) return result;
   }
   for (size_t i = 0; i < run.satellites.size(); ++i) {
     if (progress.stop.load()) {
@@ -493,7 +500,7 @@ EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, Ephemeris
     if (!onePerRun) {
       // A satellite's file gathers the runs: this one goes behind what it holds.
       satFile.reset(new RunFile(wxString::Format("%s/sat%d.txt", run.folder, s.norad)));
-      if (!satFile->Start(true, result.error)) break;
+      if (!satFile->StartGathering(result.error)) break;
     }
     RunFile& file = onePerRun ? *runFile : *satFile;
     if (!file.Write(FormatEphemerisHeader(run.start, s.name, s.norad, s.elset) + "\n", result.error)) break;
@@ -524,7 +531,8 @@ EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, Ephemeris
     }
   }
   // After a failure the temporary file has gone already.
-  if (runFile && result.error.empty()) runFile->Finish(result.rows > 0, result.error);
+  if (runFile && result.error.empty() && runFile->Finish(result.rows > 0, result.error) && result.rows > 0)
+    result.runFile = runFile->Path();
   return result;
 }
 
@@ -539,7 +547,5 @@ double ChooseClassStep(const CSGP4_SDP4& sat, double range, bool computed, doubl
 wxString UniqueRunFileName(const wxString& folder, const DateTimeFields& f) {
   wxString base = wxString::Format("%s/%04d-%02d-%02d %02d-%02d-%02d", folder, f.year, f.month, f.day, f.hour,
                                    f.minute, f.second);
-  wxString name = base + ".txt";
-  for (int n = 2; wxFileName::Exists(name); ++n) name = wxString::Format("%s (%d).txt", base, n);
-  return name;
+  return FreeFileName(base + ".txt");
 }

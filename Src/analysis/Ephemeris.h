@@ -191,19 +191,24 @@ struct EphemerisFilesRun {
   double leo = 0, heo = 0, geo = 0;  // class steps, minutes
   DateTimeFields start{};            // the headers' date
   wxString folder;                   // the satellites' files are "<folder>/sat<NORAD>.txt"
-  wxString runFile;                  // the run's one file; empty: a file per satellite
+  // The name asked for the run's one file, a new one (UniqueRunFileName); empty: a file per satellite.
+  wxString runFile;
 };
 
 struct EphemerisFilesResult {
   int rows = 0;         // lines written (or to be written) for samples
   bool stopped = false;
   wxString error;       // the file that could not be read or written, and why; it ended the run
+  wxString runFile;     // the run's one file as written; empty when none was
 };
 
 // Writes the ephemeris text files of every satellite of the run: each satellite's samples go behind
 // its header, into its own file (added to what it holds) or into the run's file. The rows go to a
 // temporary file as they are made, and it takes the file's place at the end of the satellite (its own
 // file) or of the run (the run's file), only when a row was made; memory stays the same however long
-// the span. Touches no window; runs on any thread. A stop ends the run at the next step, and what
-// was computed so far is written.
+// the span. Nothing is under the run's file's name before that: a run cut short (the program killed)
+// leaves only the temporary file, which the next start removes. The run's file never replaces
+// another: a file that took its name meanwhile keeps it, and the run's goes under the next free
+// name. Touches no window; runs on any thread. A stop ends the run at the next step, and what was
+// computed so far is written.
 EphemerisFilesResult WriteEphemerisFiles(const EphemerisFilesRun& run, EphemerisProgress& progress);

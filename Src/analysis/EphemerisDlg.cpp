@@ -374,13 +374,9 @@ bool CEphemerisDlg::CalcFiles() {
     CSGP4_SDP4* sat = g_satDatabase->GetSat(i);
     run.satellites.push_back({sat->Clone(), sat->GetName(), sat->GetNoradNumber(), sat->GetElementSetNumber()});
   }
-  // The run's file is made at once, empty, so that its name is taken and a folder that cannot hold
-  // it is said before the work.
-  if (m_file->selection == 1) {
-    m_lastRunFile = UniqueRunFileName(kFolder, GetLocalNow());
-    if (!WriteFileAtomic(m_lastRunFile, std::string(), &error)) return failed(error);
-    run.runFile = m_lastRunFile;
-  }
+  // The run's file is named after the time of the Calculate; the name appears with the rows only. A
+  // folder that cannot take the file ends the run at its start, before any work.
+  if (m_file->selection == 1) run.runFile = UniqueRunFileName(kFolder, GetLocalNow());
   std::unique_ptr<CProgressBox> box;
   if (GetAnalysisServices().ShowProgress())
     box.reset(new CProgressBox(TranslateKey("SatEphemerisDlg_epCalc"), TranslateKey("SatEphemerisDlg_progress"),
@@ -396,12 +392,7 @@ bool CEphemerisDlg::CalcFiles() {
                 FormatNumber(format, 100.0 * done, "%.0f %%"));
   }, [&] { result = WriteEphemerisFiles(run, progress); });
   box.reset();
-  if (!run.runFile.empty() && result.rows == 0) {
-    // The name taken at the start is given back: a run without a row leaves no file.
-    wxLogNull quiet;
-    wxRemoveFile(m_lastRunFile);
-    m_lastRunFile.clear();
-  }
+  m_lastRunFile = result.runFile;
   if (!result.error.empty()) return failed(result.error);
   if (result.rows == 0 && !result.stopped)
     GetAnalysisServices().ShowMessage(this, TranslateKey("SatEphemerisDlg_nothingfiles"));

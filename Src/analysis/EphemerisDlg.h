@@ -58,7 +58,7 @@ class CEphemerisDlg : public wxDialog {
   CDoubleVar* GetEl() const { return m_el; }
   CRadioButVar* GetSource() const { return m_source; }
   CRadioVar* GetFileMode() const { return m_file; }
-  // The file the last all-satellites run wrote into with one file per run.
+  // The file the last all-satellites run wrote into with one file per run; empty when it wrote none.
   const wxString& GetLastRunFile() const { return m_lastRunFile; }
 
  private:

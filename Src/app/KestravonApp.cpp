@@ -8,6 +8,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
@@ -16,6 +18,7 @@
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextFile.h"
+#include "core/TextUtils.h"
 #include "download/CurlTransfer.h"
 #include "platform/gui/Picture.h"
 #include "satellites/SatDatabase.h"
@@ -75,13 +78,30 @@ wxWindow* ShowSplash() {
 }
 
 // A save cut short (the program killed, the machine down) leaves its temporary file beside the file
-// it was writing. The folders the program writes into are cleared of them before anything reads them;
-// one that another running copy of the program is writing is left to it.
-void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs) {
-  for (const wxString& dir : dirs)
-    for (const std::string& path : RemoveStaleTempFiles(dir))
-      AppendBootLog("Warning:Removed " + DecodeTextLine(path) +
-                    ", the temporary file of a save that was cut short.");
+// it was writing, and nothing under that file's name. The folders the program writes into are cleared
+// of them before anything reads them; one that another running copy of the program is writing is left
+// to it. Each file removed is named in the boot log and added to `removed` (its path and size) for the
+// user.
+void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs, wxArrayString& removed) {
+  for (const wxString& dir : dirs) {
+    std::vector<unsigned long long> sizes;
+    const std::vector<std::string> paths = RemoveStaleTempFiles(dir, &sizes);
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const wxString named = DecodeTextLine(paths[i]) + " (" + ByteSizeText(sizes[i]) + ")";
+      AppendBootLog("Warning:Removed " + named + ", the temporary file of a save that was cut short.");
+      removed.Add(named);
+    }
+  }
+}
+
+// What the start tells the user of the saves it found cut short: each one's temporary file and size.
+wxString FormatRemovedTempFilesMessage(const wxArrayString& removed) {
+  if (removed.empty()) return wxString();
+  wxString text = "When the program last ran, it ended before a save was complete (it was killed, or the computer "
+                  "went down). The part written was removed with its temporary file, and the file being saved is "
+                  "as it was before the save:";
+  for (const wxString& r : removed) text += "\n" + r;
+  return text;
 }
 
 // The files of the user's that were there at start and could not be read (a mode that lets him write
@@ -144,11 +164,14 @@ bool KestravonApp::StartUp() {
     }
   } splashGuard;
 
-  RemoveStaleTempFilesIn({ResolvePath("Ini"), ResolvePath("Data")});
+  wxArrayString removed;
+  RemoveStaleTempFilesIn({ResolvePath("Ini"), ResolvePath("Data")}, removed);
   g_options = new COptions();
-  RemoveStaleTempFilesIn({g_options->GetElsetDirPath(), ResolvePath("Ephemeris")});
+  RemoveStaleTempFilesIn({g_options->GetElsetDirPath(), ResolvePath("Ephemeris")}, removed);
+  const wxString removedText = FormatRemovedTempFilesMessage(removed);
   wxArrayString messages = g_options->GetMessages();
   if (!messages.empty()) {
+    if (!removedText.empty()) messages.Add(removedText);
     ShowStartupMessages(messages, splash);
     return false;
   }
@@ -188,7 +211,9 @@ bool KestravonApp::StartUp() {
   if (g_astroEngine) frame->ApplyStartState();
   // What the load left out of the element files, and the files that are there and could not be read,
   // are said over the window, not only in the boot log.
-  wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  wxString problems = removedText;
+  const wxString loadText = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
+  if (!loadText.empty()) problems += (problems.empty() ? "" : "\n\n") + loadText;
   wxArrayString unread = g_options->GetUnreadFiles();
   for (const wxString& file : g_satDatabase->GetUnreadFiles()) unread.Add(file);
   const wxString unreadText = FormatUnreadFilesMessage(unread);

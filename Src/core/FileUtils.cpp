@@ -209,7 +209,7 @@ int MakeLockedTempFile(const std::string& folder, std::string& tmp, int& error) 
 
 // Removes a temporary file that nobody holds locked. A file that cannot be opened or locked is left:
 // it may be a live one.
-bool RemoveUnlockedTempFile(const std::string& path) {
+bool RemoveUnlockedTempFile(const std::string& path, unsigned long long& size) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   // A save of a file the user may write but not read makes its temporary file that way too.
   if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -219,8 +219,32 @@ bool RemoveUnlockedTempFile(const std::string& path) {
   if (LockFile(fd, LOCK_EX | LOCK_NB) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
       ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
     removed = ::unlink(path.c_str()) == 0;
+  if (removed) size = static_cast<unsigned long long>(held.st_size);
   ::close(fd);
   return removed;
+}
+
+// Whether anything at all has the name: a file, a folder, a link (one that leads nowhere too).
+bool NameTaken(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Gives the file `from` the name `to` only where nothing has that name; 0, or the system's error
+// (EEXIST when the name is taken).
+int PlaceWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system without that rename: a second name is made only where none is, then the first
+  // goes. Cut short between the two, the file is whole under its name and the sweep takes the other.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // Nor names of a file (a memory stick's file system): the name is looked at just before the rename.
+  if (NameTaken(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -355,34 +379,50 @@ AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
 bool AtomicFileWriter::Open(const wxString& path, std::string* reason, int newFileMode) {
   Abandon();
+  // Converted at once: the buffer of a temporary string's conversion dies with the string.
+  const std::string given(path.utf8_str());
   auto fail = [reason](const std::string& what) {
     if (reason) *reason = what;
     return false;
   };
-  // Converted at once: the buffer of a temporary string's conversion dies with the string.
-  const std::string given(path.utf8_str());
   std::string linkReason;
   if (!FinalLinkTarget(given, m_target, &linkReason)) return fail(linkReason);
-
   struct stat st;
-  m_targetExists = stat(m_target.c_str(), &st) == 0;
-  if (m_targetExists && !S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
-  m_targetSize = m_targetExists ? static_cast<unsigned long long>(st.st_size) : 0;
-  m_mode = newFileMode >= 0 ? static_cast<int>(newFileMode) : m_targetExists ? static_cast<int>(st.st_mode & 07777) : 0644;
+  if (stat(m_target.c_str(), &st) != 0) return Start(nullptr, false, reason, newFileMode);
+  if (!S_ISREG(st.st_mode)) return fail(NotPlainFileReason(st));
+  return Start(&st, false, reason, newFileMode);
+}
+
+bool AtomicFileWriter::OpenNew(const wxString& path, std::string* reason, int newFileMode) {
+  Abandon();
+  m_target = std::string(path.utf8_str());
+  return Start(nullptr, true, reason, newFileMode);
+}
+
+bool AtomicFileWriter::Start(const struct stat* existing, bool isNew, std::string* reason, int newFileMode) {
+  auto fail = [reason](const std::string& what) {
+    if (reason) *reason = what;
+    return false;
+  };
+  m_new = isNew;
+  m_targetExists = existing != nullptr;
+  m_targetSize = existing ? static_cast<unsigned long long>(existing->st_size) : 0;
+  m_mode = newFileMode >= 0 ? newFileMode : existing ? static_cast<int>(existing->st_mode & 07777) : 0644;
   m_setMode = newFileMode >= 0;
   // A file of the same bytes is not written at all; whether the user may write it is asked only of
-  // one that changes.
+  // one that changes. A new file has no bytes of its own: a folder the user may not write refuses it
+  // at once.
   m_protection = ProtectionOf(m_target, m_targetExists);
-
-  int makeError = 0;
+  if (!m_protection.empty() && isNew) return fail(m_protection);
   if (m_protection.empty()) {
+    int makeError = 0;
     m_fd = MakeLockedTempFile(FolderOf(m_target), m_tmp, makeError);
     if (m_fd < 0) return fail(SystemReason(makeError));
     fchmod(m_fd, static_cast<mode_t>(m_mode));
     // A file of another account written by the superuser stays that account's; elsewhere this fails,
     // and the file is the writer's as it would be after any save.
-    if (m_targetExists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-      if (fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+    if (existing && (existing->st_uid != geteuid() || existing->st_gid != getegid())) {
+      if (fchown(m_fd, existing->st_uid, existing->st_gid) != 0) {
         // Best effort only.
       }
     }
@@ -489,6 +529,18 @@ bool AtomicFileWriter::Commit(std::string* reason) {
   if (!m_open) return fail(SystemReason(EBADF));
   if (m_fd >= 0 && !Flush()) return fail(SystemReason(m_error));
   if (m_error != 0) return fail(SystemReason(m_error));
+  if (m_new) {
+    if (::fsync(m_fd) != 0) return fail(SystemReason(errno));
+    // A file that took the name meanwhile keeps it; this one takes the next free name of the series.
+    const std::string asked = m_target;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      if (attempt > 0) m_target = std::string(FreeFileName(wxString::FromUTF8(asked)).utf8_str());
+      error = PlaceWithoutReplacing(m_tmp, m_target);
+    }
+    if (error != 0) return fail(SystemReason(error));
+    return Settle();
+  }
   if (TargetHoldsWritten()) {
     // Nothing to write. Only a file that must be kept from other eyes gets its bits.
     struct stat st;
@@ -503,6 +555,10 @@ bool AtomicFileWriter::Commit(std::string* reason) {
   // Renamed while still open, and so locked: a sweep never finds the file under its temporary name
   // unlocked before it takes the target's place.
   if (std::rename(m_tmp.c_str(), m_target.c_str()) != 0) return fail(SystemReason(errno));
+  return Settle();
+}
+
+bool AtomicFileWriter::Settle() {
   // The data reached the disk with the sync: the close can lose nothing now.
   ::close(m_fd);
   m_fd = -1;
@@ -531,6 +587,23 @@ void AtomicFileWriter::Abandon() {
   m_buffer.shrink_to_fit();
 }
 
+wxString FreeFileName(const wxString& path) {
+  const std::string wanted(path.utf8_str());
+  if (!NameTaken(wanted)) return path;
+  const size_t slash = wanted.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = wanted.rfind('.');
+  // A dot that begins the name hides the file; it starts no extension.
+  if (dot == std::string::npos || dot <= nameStart) dot = wanted.size();
+  const std::string stem = wanted.substr(0, dot), extension = wanted.substr(dot);
+  std::string name;
+  for (long long n = 2;; ++n) {
+    name = stem + " (" + std::to_string(n) + ")" + extension;
+    if (!NameTaken(name)) break;
+  }
+  return wxString::FromUTF8(name);
+}
+
 bool IsAtomicWriteTempName(const std::string& name) {
   if (name.size() != kTempPrefix.size() + kTempRandom + kTempSuffix.size()) return false;
   if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) return false;
@@ -544,10 +617,10 @@ bool IsAtomicWriteTempName(const std::string& name) {
 
 bool IsAtomicWriteTempName(const wxString& name) { return IsAtomicWriteTempName(std::string(name.utf8_str())); }
 
-std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
+std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName, std::vector<unsigned long long>* sizes) {
   std::vector<std::string> removed;
   // Names as bytes: a folder may hold names that are no UTF-8.
-  auto sweep = [&removed](const std::string& dir, std::vector<std::string>* links) {
+  auto sweep = [&removed, sizes](const std::string& dir, std::vector<std::string>* links) {
     if (!UserMayWrite(dir)) return;
     DIR* d = opendir(dir.c_str());
     if (!d) return;
@@ -561,8 +634,12 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName) {
       if (links && S_ISLNK(st.st_mode)) links->push_back(path);
     }
     closedir(d);
-    for (const std::string& path : doomed)
-      if (RemoveUnlockedTempFile(path)) removed.push_back(path);
+    for (const std::string& path : doomed) {
+      unsigned long long size = 0;
+      if (!RemoveUnlockedTempFile(path, size)) continue;
+      removed.push_back(path);
+      if (sizes) sizes->push_back(size);
+    }
   };
   const std::string dir(dirName.utf8_str());
   std::vector<std::string> links;

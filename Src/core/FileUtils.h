@@ -73,7 +73,8 @@ wxString WriteErrorText(const wxString& path, const std::string& reason);
 // A file written a piece at a time, by the rules of WriteFileAtomic: the pieces go to the temporary
 // file (through a buffer of its own, so that memory stays the same however long the file grows), and
 // the file takes the target's place only at Commit. Until then, and when the writer goes or is
-// abandoned without it, the target is what it was.
+// abandoned without it, the target is what it was. A run killed half-way leaves only the temporary
+// file, never anything under the target's name.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -83,6 +84,12 @@ class AtomicFileWriter {
   // Starts the file; false, with the reason, when the path cannot be written at all. A target the
   // user may not write is refused only by Commit, and only when the bytes differ from its own.
   bool Open(const wxString& path, std::string* reason, int newFileMode = -1);
+  // Starts a file that is to be new: at Commit it takes `path`, or, when some file has taken that
+  // name meanwhile (another copy of the program, the user), the first free name FreeFileName gives;
+  // it never replaces a file nor writes through a link. Nothing holds the name until then, so that a
+  // run cut short leaves no file under it. A folder the file cannot be made in is refused here, at
+  // once, not after the work.
+  bool OpenNew(const wxString& path, std::string* reason, int newFileMode = -1);
   // False once a piece could not be written (WriteFailure, and Commit, then say why).
   bool Write(const char* data, size_t size);
   bool Write(const std::string& bytes);
@@ -93,22 +100,34 @@ class AtomicFileWriter {
   // Drops what was written.
   void Abandon();
   bool IsOpen() const { return m_open; }
+  // The file's name after its Commit: for OpenNew the name it took, which may differ from the one
+  // asked; otherwise the final target of the path's links.
+  wxString Placed() const { return wxString::FromUTF8(m_target); }
 
  private:
   static constexpr size_t kBufferBytes = 65536;
   bool Flush();
   bool WriteAll(const char* data, size_t size);
   bool TargetHoldsWritten();
+  // Starts the temporary file for m_target, which exists with the status given, or not (null).
+  bool Start(const struct stat* existing, bool isNew, std::string* reason, int newFileMode);
+  // Closes the file that has taken its name and puts the name itself on disk.
+  bool Settle();
 
   std::string m_target, m_tmp, m_protection, m_buffer;
   int m_fd = -1;
   int m_mode = 0644;
   bool m_setMode = false;
   bool m_open = false;
+  bool m_new = false;
   bool m_targetExists = false;
   int m_error = 0;
   unsigned long long m_targetSize = 0, m_written = 0;
 };
+
+// `path` when no file (nor link, nor anything else) has that name; else the first free of "<stem> (2)<ext>",
+// "<stem> (3)<ext>" ..., the extension being what follows the name's last dot.
+wxString FreeFileName(const wxString& path);
 
 // The lines joined with "\n" (and a final "\n"), UTF-8, written atomically.
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error = nullptr,
@@ -149,5 +168,5 @@ bool IsAtomicWriteTempName(const wxString& name);
 // Removes the temporary files of that form from a folder, and from the folder of the final target of
 // every symbolic link in it, but not one that a running writer holds locked (another copy of the
 // program saving meanwhile). Nothing in a folder the user may not write is touched. Gives the paths
-// removed.
-std::vector<std::string> RemoveStaleTempFiles(const wxString& dir);
+// removed, and in `sizes` (when given) the bytes each held, in the same order.
+std::vector<std::string> RemoveStaleTempFiles(const wxString& dir, std::vector<unsigned long long>* sizes = nullptr);

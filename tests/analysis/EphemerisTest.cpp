@@ -15,6 +15,7 @@
 #include "analysis/Ephemeris.h"
 #include "astro/AngleMath.h"
 #include "core/AngleConstants.h"
+#include "core/FileUtils.h"
 #include "satellites/EarthModel.h"
 
 namespace {
@@ -488,6 +489,114 @@ TEST(EphemerisFiles, ARunInTheSameSecondGetsItsOwnFile) {
   EXPECT_EQ(second, wxString(dir / "2026-12-12 09-05-07 (2).txt"));
   kvtest::WriteFile(second.ToStdString(), "old");
   EXPECT_EQ(UniqueRunFileName(dir.path(), now), wxString(dir / "2026-12-12 09-05-07 (3).txt"));
+}
+
+// A run of the fixture's satellites into "<folder>/run.txt", a quarter of a day from the first one's
+// epoch at one-minute steps, every step a row.
+EphemerisFilesRun EveryStepARow(const std::map<std::string, FixtureSat>& fixture, const std::string& folder) {
+  EphemerisFilesRun run;
+  for (const auto& entry : fixture)
+    run.satellites.push_back({entry.second.sat->Clone(), wxString::FromUTF8(entry.first), 1, 1});
+  run.site = kSite;
+  run.from = fixture.begin()->second.sat->GetEpoch();
+  run.to = run.from + 0.25;
+  run.sunLimit = 90;
+  run.minElevation = -90;
+  run.leo = run.heo = run.geo = 1;
+  run.folder = folder;
+  run.runFile = folder + "/run.txt";
+  return run;
+}
+
+// A folder the run's file cannot be made in is said before any step is computed: nothing holds the
+// file's name while the run computes, so the folder is tried with the temporary file at once.
+TEST(EphemerisFiles, AFolderTheRunsFileCannotBeMadeInEndsTheRunBeforeItsFirstStep) {
+  auto fixture = ReadFixture();
+  kvtest::TempDir dir;
+  const struct {
+    const char* what;
+    std::string folder;
+    bool refused;  // by the user's right, as the check in force tells it
+    std::string reason;
+  } cases[] = {
+      {"a folder the user may not write", dir / "Ephemeris", true, "the folder " + dir / "Ephemeris" + " is write-protected"},
+      {"no such folder", dir / "gone", false, "No such file or directory"},
+  };
+  std::filesystem::create_directory(dir / "Ephemeris");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EphemerisFilesRun run = EveryStepARow(fixture, c.folder);
+    const std::string folder = c.folder;
+    WriteAccessCheck previous;
+    if (c.refused) previous = SetWriteAccessCheck([folder](const std::string& path) { return path != folder; });
+    EphemerisProgress progress;
+    long steps = 0;
+    progress.onStep = [&](double) { ++steps; };
+    const EphemerisFilesResult result = WriteEphemerisFiles(run, progress);
+    if (c.refused) SetWriteAccessCheck(previous);
+    EXPECT_EQ(result.error, "Error while writing file " + run.runFile + ": " + c.reason);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(result.rows, 0);
+    EXPECT_TRUE(result.runFile.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "Ephemeris"));
+}
+
+// The run's own file has no name while the run computes: a run killed half-way leaves nothing under
+// it. A file that takes the name meanwhile (another copy of the program, in the same second) keeps it,
+// and the run's rows go under the next free name; a link of that name, even one that leads nowhere, is
+// no place to write through.
+TEST(EphemerisFiles, TheRunsFileIsNamedOnlyWithItsRowsAndNeverOverAnother) {
+  namespace fs = std::filesystem;
+  auto fixture = ReadFixture();
+  const struct {
+    const char* what;
+    std::vector<std::string> takenMeanwhile;  // names that appear while the run computes
+    bool asLink;
+    const char* placed;
+  } cases[] = {
+      {"nothing takes the name", {}, false, "run.txt"},
+      {"a file takes the name", {"run.txt"}, false, "run (2).txt"},
+      {"files take the name and the next", {"run.txt", "run (2).txt"}, false, "run (3).txt"},
+      {"a link to nowhere takes the name", {"run.txt"}, true, "run (2).txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::TempDir dir;
+    EphemerisFilesRun run = EveryStepARow(fixture, dir.path());
+    EphemerisProgress progress;
+    long steps = 0;
+    std::vector<std::string> seenMeanwhile;
+    progress.onStep = [&](double) {
+      if (++steps != 100) return;
+      for (const auto& e : fs::directory_iterator(dir.path())) seenMeanwhile.push_back(e.path().filename().string());
+      for (const std::string& name : c.takenMeanwhile) {
+        if (c.asLink)
+          fs::create_symlink("nowhere/" + name, dir / name);
+        else
+          kvtest::WriteFile(dir / name, "another run's " + name);
+      }
+    };
+    const EphemerisFilesResult result = WriteEphemerisFiles(run, progress);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    // Only the hidden temporary file while the rows were made.
+    ASSERT_EQ(seenMeanwhile.size(), 1u);
+    EXPECT_TRUE(IsAtomicWriteTempName(seenMeanwhile[0])) << seenMeanwhile[0];
+    EXPECT_EQ(result.runFile, wxString(dir / c.placed));
+    const std::string written = kvtest::ReadFile(dir / c.placed);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), result.rows + 2 * static_cast<long>(fixture.size()));
+    for (const std::string& name : c.takenMeanwhile) {
+      if (c.asLink) {
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+      } else {
+        EXPECT_EQ(kvtest::ReadFile(dir / name), "another run's " + name);
+      }
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left.size(), c.takenMeanwhile.size() + 1);
+  }
 }
 
 }  // namespace

@@ -381,6 +381,59 @@ TEST(AtomicWriteTest, AFileWrittenInPiecesTakesThePlaceOfTheOldOnlyAtCommit) {
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
 }
 
+// A new file has no name until Commit: before it only the hidden temporary file is there, so a
+// writer killed half-way leaves nothing under the name; abandoned, it leaves nothing at all. A folder
+// the user may not write refuses it at once, before any byte is made.
+TEST(AtomicWriteTest, ANewFileHasNoNameUntilCommit) {
+  kvtest::TempDir dir;
+  const std::string target = dir / "2026-12-12 09-05-07.txt";
+  std::string reason;
+  for (bool commit : {false, true}) {
+    AtomicFileWriter file;
+    ASSERT_TRUE(file.OpenNew(wxString::FromUTF8(target), &reason)) << reason;
+    file.Write(std::string(200000, 'r'));
+    const std::vector<std::string> meanwhile = Entries(dir.path());
+    ASSERT_EQ(meanwhile.size(), 1u);
+    EXPECT_TRUE(IsAtomicWriteTempName(meanwhile[0])) << meanwhile[0];
+    if (!commit) continue;
+    ASSERT_TRUE(file.Commit(&reason)) << reason;
+    EXPECT_EQ(file.Placed().utf8_string(), target);
+  }
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"2026-12-12 09-05-07.txt"}));
+  EXPECT_EQ(kvtest::ReadFile(target), std::string(200000, 'r'));
+  EXPECT_EQ(IdOf(target).mode, 0644u);
+
+  const std::string folder = dir / "Ephemeris";
+  fs::create_directory(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  ModeRestored restore{folder, 0755};
+  AtomicFileWriter refused;
+  EXPECT_FALSE(refused.OpenNew(wxString::FromUTF8(folder + "/run.txt"), &reason));
+  EXPECT_EQ(reason, "the folder " + folder + " is write-protected");
+  EXPECT_TRUE(Entries(folder).empty());
+}
+
+// The free names of a series: the name itself, else a number before its extension. Anything that has
+// a name takes it, a link that leads nowhere too; a dot that begins a name starts no extension.
+TEST(PathTest, FreeFileNamesNumberTheNameBeforeItsExtension) {
+  kvtest::TempDir dir;
+  fs::create_directory(dir / "v1.2");
+  ASSERT_TRUE(kvtest::WriteFile(dir / "run.txt", ""));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "run (2).txt", ""));
+  ASSERT_TRUE(kvtest::WriteFile(dir / "v1.2/notes", ""));
+  ASSERT_TRUE(kvtest::WriteFile(dir / ".hidden", ""));
+  fs::create_symlink("nowhere", dir / "linked.txt");
+  const struct {
+    const char* wanted;
+    const char* free;
+  } cases[] = {
+      {"new.txt", "new.txt"},     {"run.txt", "run (3).txt"}, {"v1.2/notes", "v1.2/notes (2)"},
+      {".hidden", ".hidden (2)"}, {"linked.txt", "linked (2).txt"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FreeFileName(wxString::FromUTF8(dir / c.wanted)).utf8_string(), dir / c.free) << c.wanted;
+}
+
 // Any name the file system takes can be saved: the temporary name does not grow with the target's.
 TEST(AtomicWriteTest, ANameOfTheLongestLengthTheSystemTakesIsSaved) {
   kvtest::TempDir dir;

@@ -117,12 +117,19 @@ ProgramRun StartAndQuit(const std::string& work, const std::string& errors) {
   // A little time in which the program works through its start; a slow machine only shortens what is
   // seen, it never makes the test fail.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  for (Window w : ShownTitledWindowsOf(display, child)) AskToClose(display, w);
-
+  // A box over the main window (what the start removed, say) takes the close first, and the main
+  // window waits for it: the windows still shown are asked again whenever they change.
+  std::vector<Window> asked = ShownTitledWindowsOf(display, child);
+  for (Window w : asked) AskToClose(display, w);
   for (const auto limit = Clock::now() + std::chrono::seconds(120); Clock::now() < limit;) {
     if (waitpid(child, &run.status, WNOHANG) == child) {
       run.exited = true;
       break;
+    }
+    const std::vector<Window> shown = ShownTitledWindowsOf(display, child);
+    if (!shown.empty() && shown != asked) {
+      for (Window w : shown) AskToClose(display, w);
+      asked = shown;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
