@@ -445,6 +445,11 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
         ok = !v->GetTextCtrl() || (TextToDouble(v->GetTextCtrl()->GetValue(), d) && (flagged || v->Takes(d)));
         break;
       }
+      case VAR_CUSTOM5: {
+        auto* v = static_cast<CCustom5Var*>(var);
+        ok = !v->GetTextCtrl() || (TextToDouble(v->GetTextCtrl()->GetValue(), d) && v->Takes(d));
+        break;
+      }
       case VAR_INT:
       case VAR_SPIN: {
         auto* v = static_cast<CIntVar*>(var);
