@@ -44,6 +44,9 @@ class CCustom5Var : public CVar {
   void GetColour1RGB(double& r, double& g, double& b) const;
   void GetColour2RGB(double& r, double& g, double& b) const;
 
+  // Caption keys of the panel's frame and of its number field.
+  wxString GetTitle() const { return m_title; }
+  wxString GetValueTitle() const { return m_valueTitle; }
   wxTextCtrl* GetTextCtrl() const { return m_text; }
   CCheckBoxCtrl* GetCheckBox1() const { return m_check1; }
   CCheckBoxCtrl* GetCheckBox2() const { return m_check2; }
