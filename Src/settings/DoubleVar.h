@@ -37,6 +37,8 @@ class CDoubleVar : public CVar {
   const NumberRange& GetRange() const { return m_range; }
   // The setting is never shown in a field: its number keeps every digit it has.
   void ShownInNoField() { m_range.SetFieldless(); }
+  // The field takes numbers of at most `chars` characters (NumberRange::SetFieldChars).
+  void SetFieldChars(int chars) { m_range.SetFieldChars(chars); }
   wxString RangeText() const override { return m_range.Words(); }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }

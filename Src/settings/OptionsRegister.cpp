@@ -35,8 +35,9 @@ namespace {
 const double kLeapYearDays = 366.0;
 // A window's place and size, and a splitter's: far beyond any screen, and far within a number.
 const int kScreenPixelsEnd = 100000;
-// The limits of magnitude a search takes: beyond every star, satellite and flare either way.
-const double kMagnitudeLimitEnd = 30.0;
+// The limits of magnitude a search takes: beyond every star, satellite and flare either way; a faint
+// limit of 99 is the usual way to leave out no satellite of known brightness.
+const double kBrightestMagnitudeLimit = -30.0, kFaintestMagnitudeLimit = 100.0;
 // The heights of the Earth's shadow the views draw: from the ground to beyond the end of the umbra's
 // cone (some 1.4 million km); a satellite farther out has left the Earth behind.
 const double kHighestShadowKm = 1.5e6;
@@ -46,9 +47,21 @@ void Bound(CDoubleVar* var, double lowest, double highest, const wxString& unit,
   var->SetRange(lowest, highest, RangeWords(lowest, highest, unit), refusalKey);
 }
 
+// A limit of a search: its page holds two such fields side by side in a row, each as wide as eight
+// digits, which is room for every end and for more digits than any limit is given to. A number needing
+// more (a limit of 1.23457e-05 degrees) is refused rather than shown cut.
+constexpr int kSearchLimitChars = 8;
+void BoundLimit(CDoubleVar* var, double lowest, double highest, const wxString& unit,
+                const wxString& refusalKey = wxString()) {
+  Bound(var, lowest, highest, unit, refusalKey);
+  var->SetFieldChars(kSearchLimitChars);
+}
+
 // An elevation limit of a search, with the search's own words for one beyond.
-void BoundElevation(CDoubleVar* var, double lowest, const char* refusalKey) { Bound(var, lowest, 90.0, "degrees", refusalKey); }
-void BoundMagnitude(CDoubleVar* var) { Bound(var, -kMagnitudeLimitEnd, kMagnitudeLimitEnd, "mag"); }
+void BoundElevation(CDoubleVar* var, double lowest, const char* refusalKey) {
+  BoundLimit(var, lowest, 90.0, "degrees", refusalKey);
+}
+void BoundMagnitude(CDoubleVar* var) { BoundLimit(var, kBrightestMagnitudeLimit, kFaintestMagnitudeLimit, "mag"); }
 // Labels of the radio settings that choose between everything and the user's selection.
 const wxString kAllOrSelected[] = {"Options_All_static", "Options_selected_static"};
 }  // namespace
@@ -289,7 +302,7 @@ void COptions::RegisterSearchSettings() {
   SearchDuration = Register(new CCustom3Var("SearchDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
   SearchDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   SearchDistance = Register(new CDoubleVar("SearchDistance", s, 0.1, false, "%g"));
-  Bound(SearchDistance, 0.001, 5.0, "degrees", "msgbox_distance");
+  BoundLimit(SearchDistance, 0.001, 5.0, "degrees", "msgbox_distance");
   SearchIllum = Register(new CBoolVar("SearchIllum", s, true, false));
   SearchUseFilter = Register(new CFilterVar("SearchUseFilter", s, true, false, "", ""));
   SearchSatSrc = Register(new CRadioButVar("SearchSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -319,7 +332,7 @@ void COptions::RegisterSearchSettings() {
   CrossDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   CrossDistance = Register(new CDoubleVar("CrossDistance", s, 1.0, false, "%g", "options_CrossDistance_double",
                                           "options_CrossDistance_tooltip"));
-  Bound(CrossDistance, 0.001, 30.0, "degrees", "msgbox_distance");
+  BoundLimit(CrossDistance, 0.001, 30.0, "degrees", "msgbox_distance");
   CrossIllum = Register(new CBoolVar("CrossIllum", s, true, false, "options_CrossIllum_check"));
   CrossUseFilter = Register(new CFilterVar("CrossUseFilter", s, false, false, "options_CrossUseFilter_check", ""));
   CrossSatSrc = Register(new CRadioButVar("CrossSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -343,9 +356,9 @@ void COptions::RegisterSearchSettings() {
   CrossAngle =
       Register(new CDoubleVar("CrossAngle", s, 20.0, false, "%g", "options_CrossAngle", "options_CrossAngle_tooltip"));
   CrossPart = Register(new CDoubleVar("CrossPart", s, 0.1, false, "%g", "options_CrossPart", "options_CrossPart_tooltip"));
-  Bound(CrossMagDiff, 0.0, 2.0, "mag", "msgbox_crossMagDiff");
-  Bound(CrossAngle, 0.0, 90.0, "degrees", "msgbox_crossAngle");
-  Bound(CrossPart, 0.0, 1.0, "of the track", "msgbox_crossPart");
+  BoundLimit(CrossMagDiff, 0.0, 2.0, "mag", "msgbox_crossMagDiff");
+  BoundLimit(CrossAngle, 0.0, 90.0, "degrees", "msgbox_crossAngle");
+  BoundLimit(CrossPart, 0.0, 1.0, "of the track", "msgbox_crossPart");
   CrossTimeWindow = Register(new CTimeFilterVar("CrossTimeWindow", s, false, window, windowTip));
 
   TransitDate = Register(new CDateVar("TransitDate", "", nullptr, false));
@@ -354,8 +367,8 @@ void COptions::RegisterSearchSettings() {
   TransitDistance = Register(new CDoubleVar("TransitDistance", s, 0.1, false, "%g"));
   TransitDiskEl = Register(new CDoubleVar("TransitDiskEl", s, 0.0, false, "%g"));
   TransitSatMag = Register(new CDoubleVar("TransitSatMag", s, 0.0, false, "%g"));
-  Bound(TransitDistance, 0.001, 5.0, "degrees", "msgbox_distance");
-  Bound(TransitDiskEl, -90.0, 90.0, "degrees");
+  BoundLimit(TransitDistance, 0.001, 5.0, "degrees", "msgbox_distance");
+  BoundLimit(TransitDiskEl, -90.0, 90.0, "degrees");
   BoundMagnitude(TransitSatMag);
   TransitObjects = Register(new CChoiceVar("TransitObjects", s, 1, false, " ", ""));
   TransitIllum = Register(new CBoolVar("TransitIllum", s, true, false));

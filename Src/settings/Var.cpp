@@ -198,6 +198,10 @@ int NumberRange::LongestText(const wxString& format, const wxString& fallback, w
     if (sample) sample->clear();
     return 0;
   }
+  if (m_fieldChars > 0) {
+    if (sample) *sample = wxString('0', m_fieldChars);
+    return m_fieldChars;
+  }
   const wxString key = format + "\n" + fallback;
   if (m_longest < 0 || m_longestFormat != key) {
     // The ends, and a number with every digit set, of either sign the range takes, in each power of ten

@@ -143,6 +143,9 @@ class NumberRange {
   bool TakesShown(double v, const wxString& format, const wxString& fallback) const;
   // The setting has no field (a splitter's place, kept with every digit measured): TakesShown is Takes.
   void SetFieldless() { m_field = false; }
+  // The field takes at most `chars` characters (a page with many fields side by side): TakesShown then
+  // refuses a number whose text is longer, and LongestText is that many.
+  void SetFieldChars(int chars) { m_fieldChars = chars; }
   bool HasField() const { return m_field; }
   bool IsBounded() const { return m_bounded; }
   double Lowest() const { return m_lowest; }
@@ -160,6 +163,7 @@ class NumberRange {
  private:
   bool m_bounded = false;
   bool m_field = true;
+  int m_fieldChars = 0;  // none: as the ends and the format make it
   double m_lowest = 0.0, m_highest = 0.0;
   wxString m_words, m_refusalKey;
   // LongestText of the last format asked for (each setting shows its numbers in one format).

@@ -110,8 +110,9 @@ TEST(SanitizerCanary, TheMutexEntriesHideMisusedLocksInTheirLibrariesCallbacksBu
     EXPECT_EQ(run.status != 0, c.reported) << run.report;
     const bool hiddenByEntry = run.report.find("mutex:libpango-1.0.so.0") != std::string::npos;
     EXPECT_EQ(hiddenByEntry, !c.reported) << run.report;
-    if (c.reported && std::string(c.caller) == "pango")
+    if (c.reported && std::string(c.caller) == "pango") {
       EXPECT_NE(run.report.find("libpango-1.0.so"), std::string::npos) << "Pango stands in the stack\n" << run.report;
+    }
   }
 }
 

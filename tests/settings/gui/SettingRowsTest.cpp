@@ -358,7 +358,8 @@ TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
     ASSERT_TRUE(TextToDouble(FormatNumber("%g", lowest + (highest - lowest) * 0.987654321), within));
     const double longest[] = {lowest, highest, sign * 1.23456e-300, within};
     for (double v : longest) {
-      if (v < lowest || v > highest) continue;
+      // Only what the range takes (a search's limit takes no more digits than its narrow field shows).
+      if (v < lowest || v > highest || (range && !range->TakesShown(v, "%g", "%g"))) continue;
       *value = v;
       var->ToControl();
       if (var->GetKind() == VAR_CUSTOM3)
