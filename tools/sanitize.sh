@@ -43,8 +43,9 @@ if [ "$kind" = address ]; then
 else
   # A race report makes the test's program end with a failure once it has run (exit code 66). What
   # the window libraries do among their own threads is left out by tsan.supp, which says what that
-  # hides; the SanitizerCanary tests check that a race of ours below the main loop, and a misused lock
-  # of ours in a callback GTK calls, are still reported.
+  # hides; the SanitizerCanary tests check that a race of ours below the main loop, a misused lock of
+  # ours in a callback GTK calls and a lock-order inversion in one Pango calls are still reported,
+  # and which misused locks the entries for Pango and its like leave out.
   export TSAN_OPTIONS="second_deadlock_stack=1:exitcode=66:suppressions=$supp/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
   selection=(-LE gui)
 fi

@@ -131,6 +131,7 @@ CEphemerisDlg::CEphemerisDlg(wxWindow* parent, int satIndex, double jd)
   m_duration = MakeStepVar("EphDuration", "SatEphemerisDlg_duration");
   m_sunEl = new CDoubleVar("EphSunEl", kSection, 0, false, "%g", "SatEphemerisDlg_sunel");
   m_el = new CDoubleVar("EphEl", kSection, 10, false, "%g", "SatEphemerisDlg_el");
+  for (CDoubleVar* v : {m_sunEl, m_el}) v->SetRange(-90.0, 90.0, RangeWords(-90.0, 90.0, "degrees"));
   if (m_satIndex < 0) {
     const wxString sources[2] = {"Options_All_static", "Options_selected_static"};
     m_source = new CRadioButVar("EphSource", kSection, 1, false, "SatEphemerisDlg_EphSource_radio",

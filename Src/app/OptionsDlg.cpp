@@ -59,6 +59,13 @@ wxString ShownLabel(const CVar* var) {
     case VAR_CUSTOM1: key = static_cast<const CCustom1Var*>(var)->GetTitle(); break;
     case VAR_INT:
     case VAR_SPIN: key = static_cast<const CIntVar*>(var)->GetTitle(); break;
+    case VAR_CUSTOM5: {
+      // The field's own caption says only the quantity: the panel's says what it is of.
+      const auto* shadow = static_cast<const CCustom5Var*>(var);
+      if (!shadow->GetTitle().empty() && !shadow->GetValueTitle().empty())
+        return TranslateKey(shadow->GetTitle()) + " - " + TranslateKey(shadow->GetValueTitle());
+      break;
+    }
     default: break;
   }
   const wxString label = key.empty() ? wxString() : TranslateKey(key);
@@ -443,6 +450,11 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
         auto* v = static_cast<CCustom1Var*>(var);
         const bool flagged = v->GetCheckBox() && v->GetCheckBox()->GetValue();
         ok = !v->GetTextCtrl() || (TextToDouble(v->GetTextCtrl()->GetValue(), d) && (flagged || v->Takes(d)));
+        break;
+      }
+      case VAR_CUSTOM5: {
+        auto* v = static_cast<CCustom5Var*>(var);
+        ok = !v->GetTextCtrl() || (TextToDouble(v->GetTextCtrl()->GetValue(), d) && v->Takes(d));
         break;
       }
       case VAR_INT:

@@ -34,9 +34,6 @@ class ContextProgress : public SearchPage {
   SearchContext m_context;
 };
 
-// A value that read from its control and lies within [low, high].
-bool InRange(double value, double low, double high) { return value >= low && value <= high; }
-
 // The star catalogue the page's choice names, when it is loaded and switched on; null otherwise.
 CStarCat* ChosenCatalogue(int choice) {
   if (!g_astroEngine) return nullptr;
@@ -102,9 +99,7 @@ bool CGUIPanel::PrepareFlaresSearch(std::function<void(SearchContext&)>& body, S
   COptions* o = g_options;
   if (!o) return false;
   if (!ReadSetting(o->FlaresSatEl)) return false;
-  if (!InRange(o->FlaresSatEl->value, 0, 90)) return ShowLimitMessage("msgbox_minEl");
   if (!ReadSetting(o->FlaresSunEl)) return false;
-  if (!InRange(o->FlaresSunEl->value, -90, 90)) return ShowLimitMessage("msgbox_sunEl");
   if (!ReadSetting(o->FlaresSatMag)) return false;
   if (!ReadSetting(o->FlaresDuration)) return false;
   if (!ReadSetting(o->FlaresDate)) return false;
@@ -148,7 +143,6 @@ bool CGUIPanel::PrepareTransitsSearch(std::function<void(SearchContext&)>& body,
   double distance = -1;
   if (!useBodySize) {
     if (!ReadSetting(o->TransitDistance)) return false;
-    if (!InRange(o->TransitDistance->value, 0.001, 5)) return ShowLimitMessage("msgbox_distance");
     distance = o->TransitDistance->value;
   }
   o->TransitObjects->FromControl();
@@ -226,17 +220,12 @@ bool CGUIPanel::PrepareStarSearch(bool crossings, std::function<void(SearchConte
   const int catalogue = catalogueVar->selection;
   if (!CatalogueChoiceUsable(*o, catalogue)) return ShowLimitMessage("msgbox_appr_nocats");
   if (!ReadSetting(distanceVar)) return false;
-  if (!InRange(distanceVar->value, 0.001, crossings ? 30 : 5)) return ShowLimitMessage("msgbox_distance");
   if (crossings) {
     if (!ReadSetting(o->CrossPart)) return false;
-    if (!InRange(o->CrossPart->value, 0, 1)) return ShowLimitMessage("msgbox_crossPart");
     if (!ReadSetting(o->CrossAngle)) return false;
-    if (!InRange(o->CrossAngle->value, 0, 90)) return ShowLimitMessage("msgbox_crossAngle");
     if (!ReadSetting(o->CrossMagDiff)) return false;
-    if (!InRange(o->CrossMagDiff->value, 0, 2)) return ShowLimitMessage("msgbox_crossMagDiff");
   }
   if (!ReadSetting(satElVar)) return false;
-  if (!InRange(satElVar->value, 0, 90)) return ShowLimitMessage("msgbox_satel");
   if (!ReadSetting(durationVar)) return false;
   if (!ReadSetting(starMagVar)) return false;
   if (!ReadSetting(satMagVar)) return false;

@@ -168,12 +168,10 @@ PassSearchJob MakePassSearchJob(const PassSearchRequest& request) {
 bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, SearchSpan& span, wxString& header) {
   COptions* o = g_options;
   if (!o) return false;
-  // Settings in the order the user sees the checks; the first that does not read, or whose value is
-  // out of bounds, ends the click with its message.
+  // Settings in the order the user sees the checks; the first that does not read, or whose value its
+  // range refuses, ends the click with its message.
   if (!ReadSetting(o->PassSatEl)) return false;
-  if (o->PassSatEl->value < 0 || o->PassSatEl->value > 90) return ShowLimitMessage("msgbox_minEl");
   if (!ReadSetting(o->PassSunEl)) return false;
-  if (o->PassSunEl->value < -90 || o->PassSunEl->value > 90) return ShowLimitMessage("msgbox_sunEl");
   if (!ReadSetting(o->PassSatMag)) return false;
   if (!ReadSetting(o->PassDuration)) return false;
   o->PassIllum->FromControl();

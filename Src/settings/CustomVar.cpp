@@ -23,7 +23,7 @@ wxSize FieldSize(wxWindow* parent, const wxString& widest, const wxSize& minimum
 }
 
 namespace {
-// Characters the user may type into the number field.
+// Characters the user may type into the number field of a duration without a largest span.
 constexpr int kTypedLength = 6;
 // Flag fields must hold true or false (any case).
 bool ReadRequiredFlag(const wxString& line, const wxString& key, bool& out) { return ReadFieldBool(line, key, out); }
@@ -52,10 +52,11 @@ bool CCustom1Var::Parse(const wxString& line) {
   const bool read = ReadRequiredFlag(line, "flag", flag);
   if (number && Takes(v)) {
     value = v;
-  } else if (number && !flag) {
+  } else if (number && (!flag || GetKind() == VAR_CUSTOM4)) {
+    // A catalogue's flag switches it on: its number is in force either way.
     wxString text;
     ReadFieldString(line, "value", text);
-    ReportBadField("value", text, OutOfRangeOutcome(m_range, value));
+    ReportBadField("value", text, m_range.Outcome(v, value, m_format, "%g"));
   }
   return read;
 }
@@ -98,7 +99,7 @@ bool CCustom1Var::ToControl() {
     m_text->Enable(!flag);
     changed = true;
   }
-  if (ShowNumberText(m_text, text, m_shown)) changed = true;
+  if (ShowNumberText(m_text, text, m_shown, m_range.LongestText(m_format, "%g"))) changed = true;
   return changed;
 }
 
@@ -108,6 +109,7 @@ wxSizer* CCustom1Var::CreateRow(wxWindow* parent) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* label = new wxStaticText(box, wxID_ANY, TranslateKey(m_title2));
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, 8, wxSize(75, 22)), 0);
+  FitNumberField(m_text, m_range, m_format, "%g");
   m_check = new CCheckBoxCtrl(box, wxID_ANY, TranslateKey(m_flagtitle));
   m_check->SetVar(this);
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
@@ -186,11 +188,23 @@ bool CCustom3Var::Parse(const wxString& line) {
   if (number && !TakesSpan(value, unit)) {
     wxString text;
     ReadFieldString(line, "value", text);
+    const double refused = value;
     value = before;
-    ReportBadField("value", text, OutOfRangeOutcome(m_span, value));
+    ReportBadField("value", text, SpanOutcome(refused, unit, value));
   }
   if (!ok) return false;
   return ReadRequiredFlag(line, "flag", m_translated);
+}
+
+void CCustom3Var::SetLargestSpan(double days, const wxString& words) {
+  m_span.Set(-days, days, words);
+  m_values.Set(-days * 1440.0, days * 1440.0, words);
+}
+
+wxString CCustom3Var::SpanOutcome(double refused, int unit, double used) const {
+  if (!IsSettingNumber(refused)) return m_span.Outcome(refused, used, m_format, "%g");
+  if (!m_span.Takes(Days(refused, unit))) return m_span.Outcome(Days(refused, unit), used, m_format, "%g");
+  return m_values.Outcome(refused, used, m_format, "%g");
 }
 
 wxString LongestSpanText() {
@@ -203,14 +217,7 @@ double CCustom3Var::Days(double value, int unit) {
   return value / 1440.0;
 }
 
-wxString CCustom3Var::RefusalText() const {
-  double v;
-  if (m_text && !m_span.Words().empty() && TextToDouble(m_text->GetValue(), v)) {
-    const wxString caption = m_title.empty() ? m_name : TranslateKey(m_title);
-    return FormatChecked(TranslateKey("msgbox_field_range"), "The field \"%s\" takes %s.", caption, m_span.Words());
-  }
-  return NumberRefusalText(m_title, m_name);
-}
+wxString CCustom3Var::RefusalText() const { return NumberFieldRefusal(m_text, m_span, m_title, m_name); }
 
 bool CCustom3Var::FromControl() {
   if (!m_choice || !m_text || m_choice->GetSelection() == wxNOT_FOUND) return false;
@@ -238,7 +245,8 @@ bool CCustom3Var::ToControl() {
       changed = true;
     }
   }
-  if (ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%g"), m_shown, kTypedLength)) changed = true;
+  const int typed = m_values.IsBounded() ? m_values.LongestText(m_format, "%g") : kTypedLength;
+  if (ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%g"), m_shown, typed)) changed = true;
   return changed;
 }
 
@@ -251,6 +259,7 @@ wxSizer* CCustom3Var::CreateRow(wxWindow* parent) {
   // Made in the order they are shown: Tab goes through a window's controls in the order they were made.
   m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 7, wxSize(75, 22)), 0);
   m_text->SetMaxLength(kTypedLength);
+  FitNumberField(m_text, m_values, m_format, "%g");
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   m_choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
   AtLeastBest(m_choice, wxSize(70, -1));

@@ -39,11 +39,16 @@ class CCustom1Var : public CVar {
   // The number FromControl would store, leaving the setting as it is; false when the field holds none,
   // or, with the flag not ticked, one the range refuses.
   bool PeekControl(double& out) const;
-  // As CDoubleVar::SetRange. A line whose flag is set keeps its number out of force, so only a line
-  // without the flag is told; either way a number outside leaves the default.
+  // As CDoubleVar::SetRange. A line whose flag is set keeps its number out of force (the computer's
+  // zone, the standard TT - UT), so only a line without the flag is told; either way a number outside
+  // leaves the default. A catalogue's number is in force whatever its flag, and is always told.
   void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
-  bool Takes(double v) const { return m_range.Takes(v); }
+  bool Takes(double v) const { return m_range.TakesShown(v, m_format, "%g"); }
   wxString RangeText() const override { return m_range.Words(); }
+  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_title, m_name); }
+  const NumberRange& GetRange() const { return m_range; }
+  // The setting is never shown in a field: its number keeps every digit it has.
+  void ShownInNoField() { m_range.SetFieldless(); }
 
   double value = 0.0;
   bool flag = false;
@@ -101,8 +106,11 @@ class CCustom3Var : public CVar {
   // The span in days, either way, that a number and its unit may make (Days): a number beyond is
   // refused in the field with `words` and in the ini line, which then leaves the default in force and
   // says so in the boot log. Without it every number is taken.
-  void SetLargestSpan(double days, const wxString& words) { m_span.Set(-days, days, words); }
-  bool TakesSpan(double value, int unit) const { return m_span.Takes(Days(value, unit)); }
+  // The field is made to show whole every number that makes such a span in the finest unit.
+  void SetLargestSpan(double days, const wxString& words);
+  bool TakesSpan(double value, int unit) const {
+    return m_values.TakesShown(value, m_format, "%g") && m_span.Takes(Days(value, unit));
+  }
   // Clamped to the unit items (none: 0).
   void SetUnit(int unit);
   void SetTranslated(bool translated) { Store(m_translated, translated); }
@@ -116,8 +124,12 @@ class CCustom3Var : public CVar {
  private:
   int ClampUnit(int unit) const;
 
+  // What the boot log says of a number and unit TakesSpan refuses.
+  wxString SpanOutcome(double refused, int unit, double used) const;
+
   wxArrayString m_units;
-  NumberRange m_span;
+  NumberRange m_span;    // in days
+  NumberRange m_values;  // the numbers of the span in minutes
   bool m_translated = false;
   wxString m_title, m_tooltip, m_format;
   wxChoice* m_choice = nullptr;

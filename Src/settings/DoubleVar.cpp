@@ -39,16 +39,7 @@ wxString CDoubleVar::Format() {
 bool CDoubleVar::Parse(const wxString& line) {
   if (m_title.empty()) ReadFieldString(line, "title", m_title);
   if (m_tooltip.empty()) ReadFieldString(line, "tooltip", m_tooltip);
-  double v;
-  if (ReadFieldDouble(line, "value", v)) {
-    if (Takes(v)) {
-      value = v;
-    } else {
-      wxString text;
-      ReadFieldString(line, "value", text);
-      ReportBadField("value", text, OutOfRangeOutcome(m_range, value));
-    }
-  }
+  ReadFieldInRange(line, "value", m_range, m_format, kFallbackFormat, value);
   return true;
 }
 
@@ -74,7 +65,8 @@ bool CDoubleVar::FromControl() {
 }
 
 bool CDoubleVar::ToControl() {
-  return ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%.6f"), m_shown);
+  return ShowNumberText(m_text, FormatNumberWhole(m_format, value, kFallbackFormat), m_shown,
+                        m_range.LongestText(m_format, kFallbackFormat));
 }
 
 wxStaticText* CDoubleVar::CreateLabel(wxWindow* parent) {
@@ -83,6 +75,7 @@ wxStaticText* CDoubleVar::CreateLabel(wxWindow* parent) {
 
 wxTextCtrl* CDoubleVar::CreateTextCtrl(wxWindow* parent, const wxSize& size) {
   m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 8, size), 0);
+  FitNumberField(m_text, m_range, m_format, kFallbackFormat);
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   return m_text;
 }
@@ -253,7 +246,7 @@ bool CLatLonVar::ParseText(const wxString& textIn, double& out, COptions* option
   } else {
     return false;
   }
-  if (!std::isfinite(angle)) return false;
+  if (!IsSettingNumber(angle)) return false;
   angle *= sign;
   if (m_axis == kLatitude && !IsObserverLatitude(angle)) return false;
   if (m_axis == kLongitude && !IsObserverLongitude(angle)) return false;

@@ -20,17 +20,25 @@ class CDoubleVar : public CVar {
   bool Parse(const wxString& line) override;
   wxString Format() override;
   wxSizer* CreateRow(wxWindow* parent) override;
-  wxString RefusalText() const override { return NumberRefusalText(m_title, m_name); }
+  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_title, m_name); }
 
   void SetValue(double value) { Store(this->value, value); }
   double GetValue() const { return value; }
   void SetFormat(const wxString& format) { m_format = format; }
   // The numbers the setting takes, both ends included; `words` says them in a refusal ("-11000 to
-  // 100000 m"). A number outside is refused in the field (FromControl, PeekControl) and in the ini
-  // line, which then leaves the default in force and says so in the boot log. Without a range every
-  // number is taken.
-  void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
-  bool Takes(double v) const { return m_range.Takes(v); }
+  // 100000 m"), or the words of `refusalKey` where the setting's readers have their own. A number
+  // outside is refused in the field (FromControl, PeekControl) and in the ini line, which then leaves
+  // the default in force and says so in the boot log; the field is made to show every number inside
+  // whole. Without a range every number a setting can hold is taken.
+  void SetRange(double lowest, double highest, const wxString& words, const wxString& refusalKey = wxString()) {
+    m_range.Set(lowest, highest, words, refusalKey);
+  }
+  bool Takes(double v) const { return m_range.TakesShown(v, m_format, kFallbackFormat); }
+  const NumberRange& GetRange() const { return m_range; }
+  // The setting is never shown in a field: its number keeps every digit it has.
+  void ShownInNoField() { m_range.SetFieldless(); }
+  // The field takes numbers of at most `chars` characters (NumberRange::SetFieldChars).
+  void SetFieldChars(int chars) { m_range.SetFieldChars(chars); }
   wxString RangeText() const override { return m_range.Words(); }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
@@ -42,6 +50,8 @@ class CDoubleVar : public CVar {
   bool PeekControl(double& out) const;
 
   double value = 0.0;
+  // The format of a variable made without one.
+  static constexpr const char* kFallbackFormat = "%.6f";
 
  private:
   wxString m_tooltip;

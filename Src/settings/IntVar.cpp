@@ -32,7 +32,14 @@ wxString CIntVar::Format() {
 bool CIntVar::Parse(const wxString& line) {
   ReadFieldString(line, "title", m_title);
   ReadFieldString(line, "tooltip", m_tooltip);
-  ReadFieldInt(line, "value", value);
+  int v;
+  if (ReadFieldInt(line, "value", v)) {
+    // A spin setting brings such a number to the nearest end (CSpinVar::Parse).
+    if (GetRange().Takes(v) || GetKind() == VAR_SPIN)
+      value = v;
+    else
+      ReportBadField("value", FormatInt(v), "Not within " + GetRange().Words() + ": " + FormatInt(value) + " is used.");
+  }
   return true;
 }
 
@@ -59,6 +66,7 @@ wxStaticText* CIntVar::CreateLabel(wxWindow* parent) {
 
 wxTextCtrl* CIntVar::CreateTextCtrl(wxWindow* parent) {
   m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 8, wxSize(75, 22)), 0);
+  FitNumberField(m_text, GetRange());
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   return m_text;
 }

@@ -30,6 +30,16 @@ class CIntVar : public CVar {
   int GetMax() const { return m_max; }
   void SetMin(int v) { m_min = v; }
   void SetMax(int v) { m_max = v; }
+  // The numbers the setting takes, both ends included, in `unit` (empty: a count): a number outside is
+  // refused in the field and in the ini line, which then leaves the default in force and says so in
+  // the boot log.
+  void SetRange(int lowest, int highest, const wxString& unit = wxString()) {
+    m_min = lowest;
+    m_max = highest;
+    m_unit = unit;
+  }
+  IntRange GetRange() const { return IntRange{m_min, m_max, m_unit}; }
+  wxString RangeText() const override { return GetRange().Bounded() ? GetRange().Words() : wxString(); }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
   wxStaticText* CreateLabel(wxWindow* parent);
@@ -48,6 +58,7 @@ class CIntVar : public CVar {
   // Equal bounds accept any number.
   int m_min = 0;
   int m_max = 0;
+  wxString m_unit;
 };
 
 // The spin button of a CSpinVar: steps the number in the variable's field by one.

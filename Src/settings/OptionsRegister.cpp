@@ -33,6 +33,35 @@ void COptions::RegisterSettings() {
 
 namespace {
 const double kLeapYearDays = 366.0;
+// A window's place and size, and a splitter's: far beyond any screen, and far within a number.
+const int kScreenPixelsEnd = 100000;
+// The limits of magnitude a search takes: beyond every star, satellite and flare either way; a faint
+// limit of 99 is the usual way to leave out no satellite of known brightness.
+const double kBrightestMagnitudeLimit = -30.0, kFaintestMagnitudeLimit = 100.0;
+// The heights of the Earth's shadow the views draw: from the ground to beyond the end of the umbra's
+// cone (some 1.4 million km); a satellite farther out has left the Earth behind.
+const double kHighestShadowKm = 1.5e6;
+
+void Bound(CDoubleVar* var, double lowest, double highest, const wxString& unit,
+           const wxString& refusalKey = wxString()) {
+  var->SetRange(lowest, highest, RangeWords(lowest, highest, unit), refusalKey);
+}
+
+// A limit of a search: its page holds two such fields side by side in a row, each as wide as eight
+// digits, which is room for every end and for more digits than any limit is given to. A number needing
+// more (a limit of 1.23457e-05 degrees) is refused rather than shown cut.
+constexpr int kSearchLimitChars = 8;
+void BoundLimit(CDoubleVar* var, double lowest, double highest, const wxString& unit,
+                const wxString& refusalKey = wxString()) {
+  Bound(var, lowest, highest, unit, refusalKey);
+  var->SetFieldChars(kSearchLimitChars);
+}
+
+// An elevation limit of a search, with the search's own words for one beyond.
+void BoundElevation(CDoubleVar* var, double lowest, const char* refusalKey) {
+  BoundLimit(var, lowest, 90.0, "degrees", refusalKey);
+}
+void BoundMagnitude(CDoubleVar* var) { BoundLimit(var, kBrightestMagnitudeLimit, kFaintestMagnitudeLimit, "mag"); }
 // Labels of the radio settings that choose between everything and the user's selection.
 const wxString kAllOrSelected[] = {"Options_All_static", "Options_selected_static"};
 }  // namespace
@@ -61,13 +90,18 @@ void COptions::RegisterSatelliteSettings() {
   UseTLENum = Register(new CBoolVar("UseTLENum", s, false, true));
   SatColumns = Register(new CChoiceVar("SatColumns", s, 1, false, " ", ""));
   SatDlgSplitter = Register(new CIntVar("SatDlgSplitter", s, 200, false));
+  SatDlgSplitter->SetRange(0, kScreenPixelsEnd, "px");
   // No place of its own until the user moves it (wxDefaultCoord): it then opens centred over the main
   // window, not over the main window's title and menu.
   SatDlgXPos = Register(new CIntVar("SatDlgXPos", s, wxDefaultCoord, false));
   SatDlgYPos = Register(new CIntVar("SatDlgYPos", s, wxDefaultCoord, false));
+  SatDlgXPos->SetRange(-kScreenPixelsEnd, kScreenPixelsEnd, "px");
+  SatDlgYPos->SetRange(-kScreenPixelsEnd, kScreenPixelsEnd, "px");
   // The database dialog opens at this size before it has saved one: 50 by 50 pixels shows nothing.
   SatDlgWidth = Register(new CIntVar("SatDlgWidth", s, 900, false));
   SatDlgHeight = Register(new CIntVar("SatDlgHeight", s, 600, false));
+  SatDlgWidth->SetRange(0, kScreenPixelsEnd, "px");
+  SatDlgHeight->SetRange(0, kScreenPixelsEnd, "px");
   SatDlgMaximized = Register(new CBoolVar("SatDlgMaximized", s, false, false));
   const wxString shadowParts[] = {"shadowlevel_umbra", "shadowlevel_penumbra"};
   ShadowRule = Register(new CChoiceVar("ShadowRule", s, 1, true, "Options_shadowrule", shadowParts, 2, " ", true));
@@ -80,6 +114,11 @@ void COptions::RegisterStarSettings() {
   BSCCat = Register(new CCustom4Var("BSCCat", s, 180.0, true, true));
   Sky2000Cat = Register(new CCustom4Var("Sky2000Cat", s, 180.0, true, true));
   Tycho2Cat = Register(new CCustom4Var("Tycho2Cat", s, 10.0, true, true));
+  // The largest field of view a catalogue is drawn at; no view is wider than the whole sky.
+  for (CCustom4Var* catalogue : {BSCCat, Sky2000Cat, Tycho2Cat}) {
+    catalogue->SetRange(0.0, 360.0, RangeWords(0.0, 360.0, "degrees"));
+    catalogue->ShownInNoField();
+  }
   StarNameType = Register(new CChoiceVar("StarNameType", s, 1, true, " ", ""));
 }
 
@@ -87,8 +126,11 @@ namespace {
 const wxString kTrackFrames[] = {"Options_Equatorial_static", "Options_Horizontal_static"};
 
 CCustom5Var* MakeShadowLevel(const wxString& name, const wxString& section) {
-  return new CCustom5Var(name, section, 35780.0, false, false, wxColour(0, 0, 255), wxColour(0, 118, 236), true, "%g",
-                         "shadowlevel_title", "shadowlevel_umbra", "shadowlevel_penumbra", "shadowlevel_value", "");
+  auto* level = new CCustom5Var(name, section, 35780.0, false, false, wxColour(0, 0, 255), wxColour(0, 118, 236), true,
+                                "%g", "shadowlevel_title", "shadowlevel_umbra", "shadowlevel_penumbra",
+                                "shadowlevel_value", "");
+  level->SetRange(0.0, kHighestShadowKm, RangeWords(0.0, kHighestShadowKm, "km", "%.0f"));
+  return level;
 }
 }  // namespace
 
@@ -173,6 +215,11 @@ void COptions::RegisterMapSettings() {
   MapRadioHorizonColor = Register(new CCustom2Var("MapRadioHorizonColor", s, 255, 255, 255, true, true));
   MapHorSplitter = Register(new CDoubleVar("MapHorSplitter", s, 0.5, false, ""));
   MapVerSplitter = Register(new CDoubleVar("MapVerSplitter", s, 0.5, false, ""));
+  // Fractions of the map window, kept with every digit the map measured.
+  for (CDoubleVar* splitter : {MapHorSplitter, MapVerSplitter}) {
+    Bound(splitter, 0.0, 1.0, "of the window");
+    splitter->ShownInNoField();
+  }
   // 14 points in the toolkit's default face.
   MapFont = Register(new CFontVar("MapFont", s, wxNullFont, false, true, true));
   MapSatColor = Register(new CColorVar("MapSatColor", s, 255, 0, 0, true));
@@ -234,6 +281,9 @@ void COptions::RegisterSearchSettings() {
   PassSunEl = Register(new CDoubleVar("PassSunEl", s, 0.0, false, "%g"));
   PassSatEl = Register(new CDoubleVar("PassSatEl", s, 0.0, false, "%g"));
   PassSatMag = Register(new CDoubleVar("PassSatMag", s, 0.0, false, "%g"));
+  BoundElevation(PassSunEl, -90.0, "msgbox_sunEl");
+  BoundElevation(PassSatEl, 0.0, "msgbox_minEl");
+  BoundMagnitude(PassSatMag);
   PassIllum = Register(new CBoolVar("PassIllum", s, true, false));
   PassUseFilter = Register(new CFilterVar("PassUseFilter", s, true, false, "", ""));
   PassSatSrc = Register(new CRadioButVar("PassSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -246,9 +296,13 @@ void COptions::RegisterSearchSettings() {
   SearchSatEl = Register(new CDoubleVar("SearchSatEl", s, 10.0, false, "%g"));
   SearchSatMag = Register(new CDoubleVar("SearchSatMag", s, 0.0, false, "%g"));
   SearchStarMag = Register(new CDoubleVar("SearchStarMag", s, 0.0, false, "%g"));
+  BoundElevation(SearchSatEl, 0.0, "msgbox_satel");
+  BoundMagnitude(SearchSatMag);
+  BoundMagnitude(SearchStarMag);
   SearchDuration = Register(new CCustom3Var("SearchDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
   SearchDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   SearchDistance = Register(new CDoubleVar("SearchDistance", s, 0.1, false, "%g"));
+  BoundLimit(SearchDistance, 0.001, 5.0, "degrees", "msgbox_distance");
   SearchIllum = Register(new CBoolVar("SearchIllum", s, true, false));
   SearchUseFilter = Register(new CFilterVar("SearchUseFilter", s, true, false, "", ""));
   SearchSatSrc = Register(new CRadioButVar("SearchSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -268,6 +322,9 @@ void COptions::RegisterSearchSettings() {
       new CDoubleVar("CrossSatMag", s, 15.0, false, "%g", "options_CrossSatMag_double", "options_CrossSatMag_tooltip"));
   CrossStarMag = Register(new CDoubleVar("CrossStarMag", s, 5.0, false, "%g", "options_CrossStarMag_double",
                                          "options_CrossStarMag_tooltip"));
+  BoundElevation(CrossSatEl, 0.0, "msgbox_satel");
+  BoundMagnitude(CrossSatMag);
+  BoundMagnitude(CrossStarMag);
   const wxString durationUnits[] = {"Common_duration_minutes_choice", "Common_duration_hours_choice",
                                     "Common_duration_days_choice"};
   CrossDuration = Register(new CCustom3Var("CrossDuration", s, 10.0, true, false, "%g", "options_SearchDuration_double",
@@ -275,6 +332,7 @@ void COptions::RegisterSearchSettings() {
   CrossDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   CrossDistance = Register(new CDoubleVar("CrossDistance", s, 1.0, false, "%g", "options_CrossDistance_double",
                                           "options_CrossDistance_tooltip"));
+  BoundLimit(CrossDistance, 0.001, 30.0, "degrees", "msgbox_distance");
   CrossIllum = Register(new CBoolVar("CrossIllum", s, true, false, "options_CrossIllum_check"));
   CrossUseFilter = Register(new CFilterVar("CrossUseFilter", s, false, false, "options_CrossUseFilter_check", ""));
   CrossSatSrc = Register(new CRadioButVar("CrossSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -298,6 +356,9 @@ void COptions::RegisterSearchSettings() {
   CrossAngle =
       Register(new CDoubleVar("CrossAngle", s, 20.0, false, "%g", "options_CrossAngle", "options_CrossAngle_tooltip"));
   CrossPart = Register(new CDoubleVar("CrossPart", s, 0.1, false, "%g", "options_CrossPart", "options_CrossPart_tooltip"));
+  BoundLimit(CrossMagDiff, 0.0, 2.0, "mag", "msgbox_crossMagDiff");
+  BoundLimit(CrossAngle, 0.0, 90.0, "degrees", "msgbox_crossAngle");
+  BoundLimit(CrossPart, 0.0, 1.0, "of the track", "msgbox_crossPart");
   CrossTimeWindow = Register(new CTimeFilterVar("CrossTimeWindow", s, false, window, windowTip));
 
   TransitDate = Register(new CDateVar("TransitDate", "", nullptr, false));
@@ -306,6 +367,9 @@ void COptions::RegisterSearchSettings() {
   TransitDistance = Register(new CDoubleVar("TransitDistance", s, 0.1, false, "%g"));
   TransitDiskEl = Register(new CDoubleVar("TransitDiskEl", s, 0.0, false, "%g"));
   TransitSatMag = Register(new CDoubleVar("TransitSatMag", s, 0.0, false, "%g"));
+  BoundLimit(TransitDistance, 0.001, 5.0, "degrees", "msgbox_distance");
+  BoundLimit(TransitDiskEl, -90.0, 90.0, "degrees");
+  BoundMagnitude(TransitSatMag);
   TransitObjects = Register(new CChoiceVar("TransitObjects", s, 1, false, " ", ""));
   TransitIllum = Register(new CBoolVar("TransitIllum", s, true, false));
   TransitUseFilter = Register(new CFilterVar("TransitUseFilter", s, true, false, "", ""));
@@ -323,6 +387,9 @@ void COptions::RegisterSearchSettings() {
   FlaresSunEl = Register(new CDoubleVar("FlaresSunEl", s, 0.0, false, "%g"));
   FlaresSatEl = Register(new CDoubleVar("FlaresSatEl", s, 0.0, false, "%g"));
   FlaresSatMag = Register(new CDoubleVar("FlaresSatMag", s, 0.0, false, "%g"));
+  BoundElevation(FlaresSunEl, -90.0, "msgbox_sunEl");
+  BoundElevation(FlaresSatEl, 0.0, "msgbox_minEl");
+  BoundMagnitude(FlaresSatMag);
   FlaresSatSrc = Register(new CRadioButVar("FlaresSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
   FlaresSort = Register(new CChoiceVar("FlaresSort", s, 1, false, " ", ""));
   FlaresUseFilter = Register(new CFilterVar("FlaresUseFilter", s, true, false, "", ""));
@@ -337,6 +404,8 @@ void COptions::RegisterCalculationLookSettings() {
   CalcBkgColor = Register(new CColorVar("CalcBkgColor", s, 255, 255, 255, true));
   CalcHlColor = Register(new CColorVar("CalcHlColor", s, 40, 50, 60, true, "Options_calcHlColor_color"));
   CalcActiveTab = Register(new CIntVar("CalcActiveTab", s, 0, false));
+  // One of the five search pages.
+  CalcActiveTab->SetRange(0, 4);
 }
 
 void COptions::RegisterDownloadSettings() {

@@ -11,7 +11,7 @@
 #include "settings/ControlSize.h"
 
 namespace {
-// Characters the user may type into the number field.
+// Characters the user may type into the number field of a level without a range.
 constexpr int kTypedLength = 6;
 wxString ColourText(const wxColour& c) { return wxString::Format("%d %d %d", c.Red(), c.Green(), c.Blue()); }
 }  // namespace
@@ -43,7 +43,7 @@ wxString CCustom5Var::Format() {
 }
 
 bool CCustom5Var::Parse(const wxString& line) {
-  ReadFieldDouble(line, "value", value);
+  ReadFieldInRange(line, "value", m_range, m_format, "%g", value);
   ReadFieldBool(line, "flag1", flag1);
   ReadFieldBool(line, "flag2", flag2);
   ReadFieldColour(line, "color1", m_colour1);
@@ -65,6 +65,9 @@ void CCustom5Var::GetColour2RGB(double& r, double& g, double& b) const {
 
 bool CCustom5Var::FromControl() {
   if (!m_text || !m_swatch1 || !m_check1) return false;
+  // A height outside the range is refused before anything is taken.
+  double peeked;
+  if (PeekNumberField(m_text, m_shown, value, peeked) && !Takes(peeked)) return false;
   SetFlag1(m_check1->GetValue());
   if (m_check2) SetFlag2(m_check2->GetValue());
   SetColour1(m_swatch1->GetBackgroundColour());
@@ -81,7 +84,8 @@ bool CCustom5Var::FromControl() {
 
 bool CCustom5Var::ToControl() {
   if (!m_text || !m_swatch1 || !m_check1) return false;
-  bool changed = ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%g"), m_shown, kTypedLength);
+  const int typed = m_range.IsBounded() ? m_range.LongestText(m_format, "%g") : kTypedLength;
+  bool changed = ShowNumberText(m_text, FormatNumberWhole(m_format, value, "%g"), m_shown, typed);
   auto syncCheck = [&](CCheckBoxCtrl* box, bool f) {
     if (box && box->GetValue() != f) {
       box->SetValue(f);
@@ -112,6 +116,7 @@ wxSizer* CCustom5Var::CreatePanel(wxWindow* parent) {
   first->Add(new wxStaticText(box, wxID_ANY, TranslateKey(m_valueTitle)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, 7, wxSize(75, 22)), 0);
   m_text->SetMaxLength(kTypedLength);
+  FitNumberField(m_text, m_range, m_format, "%g");
   if (!m_tooltip.empty()) m_text->SetToolTip(TranslateKey(m_tooltip));
   first->Add(m_text, 0, wxRIGHT, 5);
   // Each swatch before its check box, as they are shown: Tab takes them in the order they were made.

@@ -28,6 +28,12 @@ class CCustom5Var : public CVar {
   wxStaticText* CreateLabel(wxWindow* parent);
 
   void SetValue(double value) { Store(this->value, value); }
+  // As CDoubleVar::SetRange: the heights the views draw the shadow at.
+  void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
+  bool Takes(double v) const { return m_range.TakesShown(v, m_format, "%g"); }
+  const NumberRange& GetRange() const { return m_range; }
+  wxString RangeText() const override { return m_range.Words(); }
+  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_valueTitle, m_name); }
   void SetFlag1(bool flag) { Store(flag1, flag); }
   void SetFlag2(bool flag) { Store(flag2, flag); }
   void SetColour1(const wxColour& colour) { Store(m_colour1, colour); }
@@ -38,6 +44,9 @@ class CCustom5Var : public CVar {
   void GetColour1RGB(double& r, double& g, double& b) const;
   void GetColour2RGB(double& r, double& g, double& b) const;
 
+  // Caption keys of the panel's frame and of its number field.
+  wxString GetTitle() const { return m_title; }
+  wxString GetValueTitle() const { return m_valueTitle; }
   wxTextCtrl* GetTextCtrl() const { return m_text; }
   CCheckBoxCtrl* GetCheckBox1() const { return m_check1; }
   CCheckBoxCtrl* GetCheckBox2() const { return m_check2; }
@@ -52,6 +61,7 @@ class CCustom5Var : public CVar {
   wxString m_title, m_umbraTitle, m_penumbraTitle, m_valueTitle, m_tooltip;
   wxColour m_colour1, m_colour2;
   wxString m_format;
+  NumberRange m_range;
   wxTextCtrl* m_text = nullptr;
   wxString m_shown;  // what ToControl left in the field
   CCheckBoxCtrl* m_check1 = nullptr;

@@ -5,18 +5,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <vector>
 #include <locale.h>
 
 #include "core/BootLog.h"
 #include "core/SafeFormat.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
+#include "settings/CustomVar.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
 
@@ -179,8 +182,89 @@ void ReportBadField(const wxString& key, const wxString& text, const wxString& o
   if (t_parsing) ReportBadValue(*t_parsing, key, text, outcome);
 }
 
-wxString OutOfRangeOutcome(const NumberRange& range, double used) {
-  return "Not within " + range.Words() + ": " + FormatNumberWhole("%g", used) + " is used.";
+bool IsSettingNumber(double v) { return std::isfinite(v) && (v == 0.0 || std::fabs(v) >= DBL_MIN); }
+
+void NumberRange::Set(double lowest, double highest, const wxString& words, const wxString& refusalKey) {
+  m_bounded = true;
+  m_lowest = lowest;
+  m_highest = highest;
+  m_words = words;
+  m_refusalKey = refusalKey;
+  m_longest = -1;
+}
+
+int NumberRange::LongestText(const wxString& format, const wxString& fallback, wxString* sample) const {
+  if (!m_bounded) {
+    if (sample) sample->clear();
+    return 0;
+  }
+  if (m_fieldChars > 0) {
+    if (sample) *sample = wxString('0', m_fieldChars);
+    return m_fieldChars;
+  }
+  const wxString key = format + "\n" + fallback;
+  if (m_longest < 0 || m_longestFormat != key) {
+    // The ends, and a number with every digit set, of either sign the range takes, in each power of ten
+    // where a printf format may change its layout (an exponent of three, two or one digits, fixed
+    // point) and in every power up to the larger end: the format then writes each layout it has at its
+    // widest.
+    std::vector<double> probes = {m_lowest, m_highest};
+    std::vector<int> powers = {DBL_MIN_10_EXP, -100, -99, -10, -9, -5, -4, -3, -2, -1};
+    const double largest = std::max(std::fabs(m_lowest), std::fabs(m_highest));
+    for (int power = 0; power <= DBL_MAX_10_EXP && std::pow(10.0, power) <= largest; ++power) powers.push_back(power);
+    for (int power : powers) {
+      const double magnitude = 1.2345678901234567 * std::pow(10.0, power);
+      for (double v : {magnitude, -magnitude})
+        if (Takes(v)) probes.push_back(v);
+    }
+    m_longest = 0;
+    m_longestSample.clear();
+    for (double v : probes) {
+      const wxString text = FormatNumber(format, v, fallback);
+      if (static_cast<int>(text.length()) > m_longest) {
+        m_longest = static_cast<int>(text.length());
+        m_longestSample = text;
+      }
+    }
+    m_longestFormat = key;
+  }
+  if (sample) *sample = m_longestSample;
+  return m_longest;
+}
+
+bool NumberRange::TakesShown(double v, const wxString& format, const wxString& fallback) const {
+  if (!Takes(v)) return false;
+  return !m_bounded || !m_field || static_cast<int>(FormatNumberWhole(format, v, fallback).length()) <= LongestText(format, fallback);
+}
+
+wxString NumberRange::Outcome(double refused, double used, const wxString& format, const wxString& fallback) const {
+  const wxString kept = ": " + FormatNumberWhole("%g", used) + " is used.";
+  if (!IsSettingNumber(refused) && std::isfinite(refused)) return "Too near 0 to be a number of its own" + kept;
+  if (Takes(refused)) return "More digits than its field shows" + kept;
+  return "Not within " + m_words + kept;
+}
+
+wxString IntRange::Words() const {
+  const wxString words = RangeWords(lowest, highest, unit);
+  return unit.empty() ? words.Strip(wxString::trailing) : words;
+}
+
+int IntRange::LongestText() const {
+  return static_cast<int>(std::max(FormatInt(lowest).length(), FormatInt(highest).length()));
+}
+
+bool ReadFieldInRange(const wxString& line, const wxString& key, const NumberRange& range, const wxString& format,
+                      const wxString& fallback, double& value) {
+  double v;
+  if (!ReadFieldDouble(line, key, v)) return false;
+  if (!range.TakesShown(v, format, fallback)) {
+    wxString text;
+    ReadFieldString(line, key, text);
+    ReportBadField(key, text, range.Outcome(v, value, format, fallback));
+    return false;
+  }
+  value = v;
+  return true;
 }
 
 void ReportBadValue(const CVar& var, const wxString& key, const wxString& text, const wxString& outcome) {
@@ -315,6 +399,47 @@ wxString RangeWords(double lowest, double highest, const wxString& unit, const w
   return FormatNumber(format, lowest) + " to " + FormatNumber(format, highest) + " " + unit;
 }
 
+wxSize NumberFieldSize(wxWindow* parent, int chars, const wxString& sample, const wxSize& minimum) {
+  // Digits are the widest characters of a number in most faces; the sample is measured as well for
+  // a face whose sign, point or exponent is wider.
+  const wxSize digits = FieldSize(parent, chars, minimum);
+  const wxSize text = FieldSize(parent, sample, minimum);
+  return wxSize(std::max(digits.x, text.x), -1);
+}
+
+namespace {
+void FitField(wxTextCtrl* field, int chars, const wxString& sample) {
+  if (!field || chars <= 0) return;
+  field->SetMaxLength(chars);
+  const wxSize size = NumberFieldSize(field->GetParent(), chars, sample, field->GetMinSize());
+  if (size.x > field->GetMinSize().x) field->SetInitialSize(wxSize(size.x, -1));
+}
+}  // namespace
+
+void FitNumberField(wxTextCtrl* field, const NumberRange& range, const wxString& format, const wxString& fallback) {
+  wxString sample;
+  const int chars = range.LongestText(format, fallback, &sample);
+  FitField(field, chars, sample);
+}
+
+void FitNumberField(wxTextCtrl* field, const IntRange& range) {
+  if (!range.Bounded()) return;
+  const wxString sample = FormatInt(range.lowest).length() > FormatInt(range.highest).length() ? FormatInt(range.lowest)
+                                                                                              : FormatInt(range.highest);
+  FitField(field, range.LongestText(), sample);
+}
+
+wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
+                            const wxString& name) {
+  double v;
+  if (field && !range.Words().empty() && TextToDouble(field->GetValue(), v)) {
+    if (!range.RefusalKey().empty()) return TranslateKey(range.RefusalKey());
+    const wxString caption = captionKey.empty() ? name : TranslateKey(captionKey);
+    return FormatChecked(TranslateKey("msgbox_field_range"), "The field \"%s\" takes %s.", caption, range.Words());
+  }
+  return NumberRefusalText(captionKey, name);
+}
+
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown) {
   if (!field) return false;
   const bool change = field->GetValue() != text;
@@ -326,7 +451,7 @@ bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown) {
 
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown, int maxLength) {
   if (!field) return false;
-  field->SetMaxLength(std::max<unsigned long>(maxLength, text.length()));
+  if (maxLength > 0) field->SetMaxLength(std::max<unsigned long>(maxLength, text.length()));
   return ShowNumberText(field, text, shown);
 }
 

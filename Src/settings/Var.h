@@ -121,26 +121,65 @@ class CVar {
   int m_kind = 0;
 };
 
+// A number a setting can hold: finite, and 0 or at least the smallest normal double in size. A number
+// nearer 0 (1e-320, a subnormal) has lost most of its digits ("9.99989e-321"), and is no quantity
+// anything is measured in: it is an underflow or a slip of the keyboard.
+bool IsSettingNumber(double v);
+
 // The numbers a setting takes, both ends included, with the words that say them. A number outside is a
 // slip of the keyboard or a damaged file, never a value anything can be computed from; without ends
-// every number is taken.
+// every number a setting can hold is taken. The range also says how long a number it takes is in its
+// field, so that the field can be made to show every such number whole.
 class NumberRange {
  public:
-  void Set(double lowest, double highest, const wxString& words) {
-    m_bounded = true;
-    m_lowest = lowest;
-    m_highest = highest;
-    m_words = words;
-  }
-  // False for a number that is not (NaN) once there are ends.
-  bool Takes(double v) const { return !m_bounded || (v >= m_lowest && v <= m_highest); }
+  // `refusalKey`: the translation key of the words a field that holds a number outside gives, where the
+  // setting's readers have words of their own ("The elevation of the Sun must lie between..."); empty:
+  // the field's caption with `words`.
+  void Set(double lowest, double highest, const wxString& words, const wxString& refusalKey = wxString());
+  bool Takes(double v) const { return IsSettingNumber(v) && (!m_bounded || (v >= m_lowest && v <= m_highest)); }
+  // Takes, and the number's text in a field of `format` (FormatNumberWhole with `fallback`) is no longer
+  // than the longest the field is made for (LongestText): a number with more digits than that, which
+  // only a hand-edited file holds, would be shown cut.
+  bool TakesShown(double v, const wxString& format, const wxString& fallback) const;
+  // The setting has no field (a splitter's place, kept with every digit measured): TakesShown is Takes.
+  void SetFieldless() { m_field = false; }
+  // The field takes at most `chars` characters (a page with many fields side by side): TakesShown then
+  // refuses a number whose text is longer, and LongestText is that many.
+  void SetFieldChars(int chars) { m_fieldChars = chars; }
+  bool HasField() const { return m_field; }
+  bool IsBounded() const { return m_bounded; }
+  double Lowest() const { return m_lowest; }
+  double Highest() const { return m_highest; }
   // Empty without ends.
   const wxString& Words() const { return m_words; }
+  const wxString& RefusalKey() const { return m_refusalKey; }
+  // The most characters a number of the range takes in a field of `format` (FormatNumber with
+  // `fallback` for a format that takes no number), and one such text; 0 and empty without ends.
+  int LongestText(const wxString& format, const wxString& fallback, wxString* sample = nullptr) const;
+  // What the boot log says of a number TakesShown refuses and of the value used instead: "Not within
+  // -12 to 14 h: 0 is used."
+  wxString Outcome(double refused, double used, const wxString& format, const wxString& fallback) const;
 
  private:
   bool m_bounded = false;
+  bool m_field = true;
+  int m_fieldChars = 0;  // none: as the ends and the format make it
   double m_lowest = 0.0, m_highest = 0.0;
-  wxString m_words;
+  wxString m_words, m_refusalKey;
+  // LongestText of the last format asked for (each setting shows its numbers in one format).
+  mutable wxString m_longestFormat, m_longestSample;
+  mutable int m_longest = -1;
+};
+
+// The ends of a whole-number setting, with the words that say them; equal ends take every whole number.
+struct IntRange {
+  int lowest = 0, highest = 0;
+  wxString unit;
+  bool Bounded() const { return lowest != highest; }
+  bool Takes(int v) const { return !Bounded() || (v >= lowest && v <= highest); }
+  wxString Words() const;
+  // The characters of the longer end.
+  int LongestText() const;
 };
 
 // Field readers of the ini line. Each leaves the output untouched when it fails.
@@ -161,9 +200,11 @@ void ReportBadField(const wxString& key, const wxString& text, const wxString& o
 // translations to be read, which come after the settings).
 void ReportBadValue(const CVar& var, const wxString& key, const wxString& text, const wxString& outcome);
 
-// What the boot log says of a number its setting's range refuses, and of the value used instead:
-// "Not within -12 to 14 h: 0 is used."
-wxString OutOfRangeOutcome(const NumberRange& range, double used);
+// Reads a number field of the line into `value` when `range` takes it as its field shows it (TakesShown);
+// a number it refuses is told in the boot log with the value kept. False when the field is missing, not
+// a number, or refused.
+bool ReadFieldInRange(const wxString& line, const wxString& key, const NumberRange& range, const wxString& format,
+                      const wxString& fallback, double& value);
 
 // A value as it is written between the brackets of a field: "]" is doubled, so that texts holding a
 // bracket (an IPv6 proxy, a password) survive; lines without doubled brackets read as always.
@@ -186,12 +227,24 @@ wxString FormatNumberWhole(const wxString& format, double value, const wxString&
 // `format`.
 wxString RangeWords(double lowest, double highest, const wxString& unit, const wxString& format = "%g");
 
+// Makes a number field show every number of `range` whole: the field takes as many characters as the
+// longest, and is at least as wide (`minimum` is a minimum size). A field without ends is left as it
+// is. The same for whole numbers.
+void FitNumberField(wxTextCtrl* field, const NumberRange& range, const wxString& format, const wxString& fallback);
+void FitNumberField(wxTextCtrl* field, const IntRange& range);
+// The size of a field made for `chars` characters of digits, and for `sample`.
+wxSize NumberFieldSize(wxWindow* parent, int chars, const wxString& sample, const wxSize& minimum);
+// The words of the box that refuses a number field: the range's own words (RefusalKey), or "The field
+// ... takes <words>." for a number outside the range, or "... needs a number." for a text that is none.
+wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
+                            const wxString& name);
+
 // A number field of a setting remembers the text its setting last put into it (`shown`, as the field
 // then held it): a field that still holds that text was not edited, and reading it stores nothing.
 // Puts the text into the field when it shows something else; true when the field changed.
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown);
-// The same for a field that takes at most `maxLength` typed characters: a longer stored number is still
-// shown whole (the field then takes as many).
+// The same for a field that takes at most `maxLength` typed characters (none: any number): a longer
+// stored number is still shown whole (the field then takes as many).
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown, int maxLength);
 enum class NumberField { Unedited, Number, NoNumber };
 // What the field holds now: Unedited when it is the shown text, else Number (with `out` set, and the

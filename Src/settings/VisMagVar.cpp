@@ -32,7 +32,7 @@ std::vector<int> Validate(VisMagTable& entries, Value value, Unset unset, double
   for (size_t i = 0; i < entries.size(); ++i) {
     VisMagEntry& e = entries[i];
     const double v = value(e);
-    bool ok = !unset(e) && v >= min && v <= max;
+    bool ok = !unset(e) && IsSettingNumber(v) && v >= min && v <= max;
     if (ok && havePrev) ok = ascending ? v >= prev : v <= prev;
     if (ok) {
       prev = v;
@@ -229,9 +229,24 @@ bool CVisMagVar::Load(COptions* options) {
     read = IsSky() ? DefaultSkyVisMagTable() : DefaultChartVisMagTable();
     m_lineMissing = true;
   }
-  if (m_name == "SkyVisMag") ValidateSkyKeys(read);
-  if (m_name == "ChartVisMag") ValidateChartKeys(read);
-  ValidateMagnitudes(read);
+  const VisMagTable asRead = read;
+  std::vector<int> refused;
+  if (m_name == "SkyVisMag") refused = ValidateSkyKeys(read);
+  if (m_name == "ChartVisMag") refused = ValidateChartKeys(read);
+  const std::vector<int> magnitudes = ValidateMagnitudes(read);
+  refused.insert(refused.end(), magnitudes.begin(), magnitudes.end());
+  std::sort(refused.begin(), refused.end());
+  refused.erase(std::unique(refused.begin(), refused.end()), refused.end());
+  // A row the table cannot take is left out, and said, as a refused number of any setting is.
+  double lowest = kSkyFovMin, highest = kSkyFovMax;
+  if (!IsSky()) lowest = kChartZoomMin, highest = kChartZoomMax;
+  const wxString keys = RangeWords(lowest, highest, IsSky() ? "degrees" : "% zoom");
+  for (int row : refused) {
+    const VisMagEntry& e = asRead[row];
+    ReportBadValue(*this, "row", FormatNumberWhole("%g", e.key) + " " + FormatNumberWhole("%g", e.magnitude),
+                   "Not within " + keys + " and " + RangeWords(kVisMagMin, kVisMagMax, "mag") +
+                       ", or out of the table's order: left out.");
+  }
   m_table.clear();
   AppendComplete(read, m_table);
   return true;

@@ -73,6 +73,7 @@ bool LoadFovPosition(const wxString& prefix, double defaultElevation, double def
   // chart put its centre out of every float it draws with. An azimuth is taken round the turn and the
   // field of view into the view's own range by the view.
   el.SetRange(-90.0, 90.0, "-90 to 90 degrees");
+  el.ShownInNoField();  // kept with every digit the view has
   el.Load(g_options);
   az.Load(g_options);
   size.Load(g_options);

@@ -3,10 +3,10 @@
 // own code. An entry is matched against every frame of every stack of a report, and each callback of
 // the program's windows runs below GLib's main loop: an entry that names GLib as a whole hides every
 // race and every leak of ours in them, and one that names GTK every misused lock of ours in a
-// callback GTK calls. The canaries run such a race, such a leak and such a lock of our own code
+// callback GTK calls. The canaries run such a race, such a leak and such locks of our own code
 // (canary/MainLoopCanary.cpp) as a program of their own, under the sanitizer options that
-// tools/sanitize.sh gives, and pass only when the sanitizer reports them. Built without the sanitizer
-// they test nothing and say so.
+// tools/sanitize.sh gives, and pass only when the sanitizer reports them, or leaves out exactly what
+// the file says it leaves out. Built without the sanitizer they test nothing and say so.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -76,6 +76,44 @@ TEST(SanitizerCanary, AMutexOfOursUnlockedTwiceInACallbackOfGtkIsReported) {
   EXPECT_NE(run.report.find("KvCanaryUnlockInGtkCallback"), std::string::npos) << run.report;
   // Called by GTK itself: its frame stands right below ours.
   EXPECT_NE(run.report.find("libgtk-3.so"), std::string::npos) << run.report;
+}
+
+// What the "mutex:" entries of tsan.supp hide, as its comment says: a misused lock (an unlock of a mutex
+// nobody holds, a mutex destroyed while held) with a frame of such a library in a stack, which is how
+// the library's own unlocks are seen; never a lock-order inversion, whose report is of another kind.
+// Each fault runs once in a callback Pango calls and once in our own code alone, which shows that the
+// fault is reported by itself and that it is the entry that hides it.
+TEST(SanitizerCanary, TheMutexEntriesHideMisusedLocksInTheirLibrariesCallbacksButNoLockOrder) {
+  if (!kThreadSanitizer) GTEST_SKIP() << "built without ThreadSanitizer (tools/sanitize.sh thread runs it)";
+  UseProjectSuppressions("TSAN_OPTIONS", "tsan.supp");
+  // The suppressions that matched are listed at the exit: the hidden report is there by name.
+  setenv("TSAN_OPTIONS", (std::string(std::getenv("TSAN_OPTIONS")) + ":print_suppressions=1").c_str(), 1);
+  const struct {
+    const char* fault;
+    const char* caller;
+    const char* report;  // the sanitizer's words for the fault
+    bool reported;
+  } cases[] = {
+      {"order", "pango", "lock-order-inversion (potential deadlock)", true},
+      {"order", "main", "lock-order-inversion (potential deadlock)", true},
+      {"destroy", "pango", "destroy of a locked mutex", false},
+      {"destroy", "main", "destroy of a locked mutex", true},
+      {"unlock", "pango", "unlock of an unlocked mutex", false},
+      {"unlock", "main", "unlock of an unlocked mutex", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fault) + " in " + c.caller);
+    const CanaryRun run = RunCanary(std::string("lock ") + c.fault + " " + c.caller);
+    EXPECT_NE(run.report.find("canary: lock fault done"), std::string::npos) << run.report;
+    const bool reported = run.report.find(std::string("WARNING: ThreadSanitizer: ") + c.report) != std::string::npos;
+    EXPECT_EQ(reported, c.reported) << run.report;
+    EXPECT_EQ(run.status != 0, c.reported) << run.report;
+    const bool hiddenByEntry = run.report.find("mutex:libpango-1.0.so.0") != std::string::npos;
+    EXPECT_EQ(hiddenByEntry, !c.reported) << run.report;
+    if (c.reported && std::string(c.caller) == "pango") {
+      EXPECT_NE(run.report.find("libpango-1.0.so"), std::string::npos) << "Pango stands in the stack\n" << run.report;
+    }
+  }
 }
 
 TEST(SanitizerCanary, ALeakOfOurOwnCodeThroughTheMainLoopIsReported) {

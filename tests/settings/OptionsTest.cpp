@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <sys/resource.h>
 
 #include "SettingsTestUtil.h"
@@ -15,14 +17,17 @@
 #include "astro/PlanetObserver.h"
 #include "core/CoreSettings.h"
 #include "core/JulianDate.h"
+#include "core/TextFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/IniFile.h"
 #include "settings/IntVar.h"
+#include "settings/ShadowVar.h"
 #include "settings/LangTable.h"
 #include "settings/StringVar.h"
+#include "settings/Var.h"
 
 namespace {
 
@@ -252,6 +257,181 @@ TEST(Options, TimeNumbersOutsideTheirRangeAreToldAndLeaveTheDefaultInForce) {
     EXPECT_TRUE(opts.GetMessages().empty()) << "a bad value does not stop the start";
     dir.Close();
     EXPECT_EQ(dir.Read(file), std::string(c.line) + "\n") << "a start writes nothing back";
+  }
+}
+
+// Every number setting of the files, with its range: the ends are taken without a word; a number just
+// beyond an end, a huge one (1e308, and the same written out in 309 digits) and one too near 0 to be a
+// number of its own (1e-320, which keeps a few of its digits as 9.99989e-321) are each told in the boot
+// log with the value kept, which is then in force; a number with more digits than the setting's field
+// shows whole is told as well, where the setting has a field. A whole-number setting takes none of
+// them; a spin setting brings a number beyond its ends to the nearest. A start writes nothing back.
+TEST(Options, EveryNumberSettingTakesARealNumberWithinItsRangeAndTellsTheRest) {
+  enum Kind { Real, Fieldless, Whole, Spin };
+  const struct {
+    const char* name;
+    const char* file;
+    const char* line;  // "#" stands for the number
+    Kind kind;
+    const char *lowest, *highest, *below, *above;
+    double byDefault;
+    const char* words;  // the range as the boot log says it
+  } settings[] = {
+      {"Height", "observer", "value=[#]", Real, "-11000", "100000", "-11000.5", "100000.5", 0, "-11000 to 100000 m"},
+      {"Timezone", "observer", "flagtitle=[f] value=[#] flag=[false]", Real, "-12", "14", "-12.25", "14.25", 0,
+       "-12 to 14 h"},
+      {"SatDlgSplitter", "satellites", "value=[#]", Whole, "0", "100000", "-1", "100001", 200, "0 to 100000 px"},
+      {"SatDlgXPos", "satellites", "value=[#]", Whole, "-100000", "100000", "-100001", "100001", -1,
+       "-100000 to 100000 px"},
+      {"SatDlgYPos", "satellites", "value=[#]", Whole, "-100000", "100000", "-100001", "100001", -1,
+       "-100000 to 100000 px"},
+      {"SatDlgWidth", "satellites", "value=[#]", Whole, "0", "100000", "-1", "100001", 900, "0 to 100000 px"},
+      {"SatDlgHeight", "satellites", "value=[#]", Whole, "0", "100000", "-1", "100001", 600, "0 to 100000 px"},
+      {"BSCCat", "stars", "flagtitle=[f] value=[#] flag=[true]", Fieldless, "0", "360", "-0.5", "360.5", 180,
+       "0 to 360 degrees"},
+      {"Sky2000Cat", "stars", "flagtitle=[f] value=[#] flag=[false]", Fieldless, "0", "360", "-0.5", "360.5", 180,
+       "0 to 360 degrees"},
+      {"Tycho2Cat", "stars", "flagtitle=[f] value=[#] flag=[true]", Fieldless, "0", "360", "-0.5", "360.5", 10,
+       "0 to 360 degrees"},
+      {"SkyStarSize", "sky", "value=[#]", Spin, "1", "100", "0", "101", 5, "1..100"},
+      {"SkyStarK1", "sky", "value=[#]", Spin, "1", "300", "0", "301", 5, "1..300"},
+      {"SkyStarK2", "sky", "value=[#]", Spin, "1", "300", "0", "301", 5, "1..300"},
+      {"SkyDarkPlanetSideContrast", "sky", "value=[#]", Spin, "0", "10", "-1", "11", 0, "0..10"},
+      {"SkySatMarkerSize", "sky", "value=[#]", Spin, "1", "10", "0", "11", 5, "1..10"},
+      {"SkySatPointSize", "sky", "value=[#]", Spin, "1", "8", "0", "9", 5, "1..8"},
+      {"SkyShadowlevel", "sky", "value=[#]", Real, "0", "1500000", "-0.5", "1500000.5", 35780, "0 to 1500000 km"},
+      {"ChartStarSize", "chart", "value=[#]", Spin, "1", "100", "0", "101", 5, "1..100"},
+      {"ChartStarK1", "chart", "value=[#]", Spin, "1", "300", "0", "301", 5, "1..300"},
+      {"ChartStarK2", "chart", "value=[#]", Spin, "1", "300", "0", "301", 5, "1..300"},
+      {"ChartSatMarkerSize", "chart", "value=[#]", Spin, "1", "10", "0", "11", 5, "1..10"},
+      {"ChartSatPointSize", "chart", "value=[#]", Spin, "1", "8", "0", "9", 5, "1..8"},
+      {"ChartShadowlevel", "chart", "value=[#]", Real, "0", "1500000", "-0.5", "1500000.5", 35780,
+       "0 to 1500000 km"},
+      {"MapHorSplitter", "map", "value=[#]", Fieldless, "0", "1", "-0.01", "1.01", 0.5, "0 to 1 of the window"},
+      {"MapVerSplitter", "map", "value=[#]", Fieldless, "0", "1", "-0.01", "1.01", 0.5, "0 to 1 of the window"},
+      {"MapSunTwilight", "map", "value=[#]", Spin, "-90", "0", "-91", "1", 0, "-90..0"},
+      {"TimeStep", "common", "value=[#]", Real, "0", "31622400", "-0.001", "31622400.5", 1, "0 to 31622400 s"},
+      {"SliderInterval", "common", "value=[#]", Real, "0", "527040", "-0.001", "527040.5", 10, "0 to 527040 min"},
+      {"DynamicalTime", "common", "flagtitle=[f] value=[#] flag=[false]", Real, "0", "1000", "-0.5", "1000.5", 65,
+       "0 to 1000 s"},
+      {"PassDuration", "calculations", "value=[#] value2=[m h d] value3=[0] flag=[true]", Real, "-52596000",
+       "52596000", "-52596000.5", "52596000.5", 10, "-36525 to 36525 days"},
+      {"PassSunEl", "calculations", "value=[#]", Real, "-90", "90", "-90.5", "90.5", 0, "-90 to 90 degrees"},
+      {"PassSatEl", "calculations", "value=[#]", Real, "0", "90", "-0.5", "90.5", 0, "0 to 90 degrees"},
+      {"PassSatMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 0, "-30 to 100 mag"},
+      {"SearchSatEl", "calculations", "value=[#]", Real, "0", "90", "-0.5", "90.5", 10, "0 to 90 degrees"},
+      {"SearchSatMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 0, "-30 to 100 mag"},
+      {"SearchStarMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 0, "-30 to 100 mag"},
+      {"SearchDuration", "calculations", "value=[#] value2=[m h d] value3=[2] flag=[true]", Real, "-36525", "36525",
+       "-36525.5", "36525.5", 10, "-36525 to 36525 days"},
+      {"SearchDistance", "calculations", "value=[#]", Real, "0.001", "5", "0.0009", "5.5", 0.1, "0.001 to 5 degrees"},
+      {"CrossSatEl", "calculations", "value=[#]", Real, "0", "90", "-0.5", "90.5", 10, "0 to 90 degrees"},
+      {"CrossSatMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 15, "-30 to 100 mag"},
+      {"CrossStarMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 5, "-30 to 100 mag"},
+      {"CrossDuration", "calculations", "value=[#] value2=[m h d] value3=[1] flag=[true]", Real, "-876600", "876600",
+       "-876600.5", "876600.5", 10, "-36525 to 36525 days"},
+      {"CrossDistance", "calculations", "value=[#]", Real, "0.001", "30", "0.0009", "30.5", 1, "0.001 to 30 degrees"},
+      {"CrossMagDiff", "calculations", "value=[#]", Real, "0", "2", "-0.5", "2.5", 0.5, "0 to 2 mag"},
+      {"CrossAngle", "calculations", "value=[#]", Real, "0", "90", "-0.5", "90.5", 20, "0 to 90 degrees"},
+      {"CrossPart", "calculations", "value=[#]", Real, "0", "1", "-0.5", "1.5", 0.1, "0 to 1 of the track"},
+      {"TransitDuration", "calculations", "value=[#] value2=[m h d] value3=[0] flag=[true]", Real, "-52596000",
+       "52596000", "-52596000.5", "52596000.5", 10, "-36525 to 36525 days"},
+      {"TransitDistance", "calculations", "value=[#]", Real, "0.001", "5", "0.0009", "5.5", 0.1, "0.001 to 5 degrees"},
+      {"TransitDiskEl", "calculations", "value=[#]", Real, "-90", "90", "-90.5", "90.5", 0, "-90 to 90 degrees"},
+      {"TransitSatMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 0, "-30 to 100 mag"},
+      {"FlaresDuration", "calculations", "value=[#] value2=[m h d] value3=[2] flag=[true]", Real, "-36525", "36525",
+       "-36525.5", "36525.5", 10, "-36525 to 36525 days"},
+      {"FlaresSunEl", "calculations", "value=[#]", Real, "-90", "90", "-90.5", "90.5", 0, "-90 to 90 degrees"},
+      {"FlaresSatEl", "calculations", "value=[#]", Real, "0", "90", "-0.5", "90.5", 0, "0 to 90 degrees"},
+      {"FlaresSatMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 0, "-30 to 100 mag"},
+      {"CalcActiveTab", "calculations", "value=[#]", Whole, "0", "4", "-1", "5", 0, "0 to 4"},
+      {"MeasSize", "meas", "value=[#]", Spin, "1", "10", "0", "11", 5, "1..10"},
+  };
+  const std::string digits309 = "1" + std::string(308, '0');
+  enum Told { Taken, Beyond, NearZero, TooLong, NotWhole };
+  const struct {
+    const char* what;
+    std::function<std::string(const decltype(settings[0])&)> text;
+  } values[] = {
+      {"lowest", [](const auto& s) { return std::string(s.lowest); }},
+      {"highest", [](const auto& s) { return std::string(s.highest); }},
+      {"below", [](const auto& s) { return std::string(s.below); }},
+      {"above", [](const auto& s) { return std::string(s.above); }},
+      {"subnormal", [](const auto&) { return std::string("1e-320"); }},
+      {"negative subnormal", [](const auto&) { return std::string("-1e-320"); }},
+      {"huge", [](const auto&) { return std::string("1e308"); }},
+      {"309 digits", [&digits309](const auto&) { return digits309; }},
+      {"more digits than a field shows", [](const auto&) { return std::string("0.12345678901234567"); }},
+  };
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.what);
+    kvtest::OptionsDir dir;
+    std::map<std::string, std::string> files;
+    for (const auto& s : settings) {
+      std::string line = std::string(s.name) + " " + s.line;
+      line.replace(line.find('#'), 1, v.text(s));
+      files[std::string("Ini/") + s.file + ".ini"] += line + "\n";
+    }
+    for (const auto& [file, text] : files) dir.Write(file, text);
+    COptions& opts = dir.Make();
+    const std::string log = dir.Read("bootlog.txt");
+    const std::string what = v.what;
+    for (const auto& s : settings) {
+      SCOPED_TRACE(s.name);
+      CVar* var = opts.FindVar(s.name);
+      ASSERT_NE(var, nullptr);
+      const std::string text = v.text(s);
+      double typed = 0;
+      const bool number = TextToDouble(text, typed);
+      // What the setting does with the number.
+      Told told = Taken;
+      if (what == "below" || what == "above" || what == "huge" || what == "309 digits") told = Beyond;
+      if (what.find("subnormal") != std::string::npos) told = NearZero;
+      if (what == "more digits than a field shows") told = s.kind == Fieldless ? Taken : TooLong;
+      if ((s.kind == Whole || s.kind == Spin) && told != Taken && told != Beyond) told = NotWhole;
+      if ((s.kind == Whole || s.kind == Spin) && (what == "huge" || what == "309 digits")) told = NotWhole;
+      double inForce = 0;
+      switch (var->GetKind()) {
+        case VAR_DOUBLE: inForce = static_cast<CDoubleVar*>(var)->value; break;
+        case VAR_CUSTOM1:
+        case VAR_CUSTOM4: inForce = static_cast<CCustom1Var*>(var)->value; break;
+        case VAR_CUSTOM3: inForce = static_cast<CCustom3Var*>(var)->value; break;
+        case VAR_CUSTOM5: inForce = static_cast<CCustom5Var*>(var)->value; break;
+        case VAR_INT:
+        case VAR_SPIN: inForce = static_cast<CIntVar*>(var)->value; break;
+        default: FAIL() << "not a number setting";
+      }
+      // A long value is quoted cut, with its length.
+      const std::string bad =
+          std::string("Bad value of var: [") + s.name + "] value=[" + wxString(LineForMessage(wxString(text))).ToStdString() + "]. ";
+      const std::string kept = ": " + FormatNumberWhole("%g", s.byDefault).ToStdString() + " is used.";
+      std::string word;
+      double expected = s.byDefault;
+      switch (told) {
+        case Taken: expected = typed; break;
+        case Beyond:
+          if (s.kind == Spin) {
+            expected = what == "below" ? std::atof(s.lowest) : std::atof(s.highest);
+            word = bad + "Outside " + s.words + ": using the nearest.";
+          } else {
+            word = bad + "Not within " + s.words + kept;
+          }
+          break;
+        case NearZero: word = bad + "Too near 0 to be a number of its own" + kept; break;
+        case TooLong: word = bad + "More digits than its field shows" + kept; break;
+        case NotWhole: word = bad + "Not a whole number: ignored."; break;
+      }
+      ASSERT_TRUE(number || told == NotWhole) << text;
+      EXPECT_EQ(inForce, expected);
+      const bool toldOnce = Contains(log, word) && log.find(word) == log.rfind(word);
+      if (word.empty())
+        EXPECT_FALSE(Contains(log, std::string("Bad value of var: [") + s.name + "]")) << log;
+      else
+        EXPECT_TRUE(toldOnce) << word << "\n" << log;
+    }
+    EXPECT_TRUE(opts.GetMessages().empty()) << "a refused number does not stop the start";
+    dir.Close();
+    for (const auto& [file, text] : files) EXPECT_EQ(dir.Read(file), text) << "a start writes nothing back";
   }
 }
 

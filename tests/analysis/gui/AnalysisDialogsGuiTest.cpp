@@ -844,7 +844,7 @@ TEST_F(AnalysisDialogs, EphemerisRunsWithoutARowSaySoAndWriteNothing) {
   } empty[] = {
       {"the Sun never low enough, one file per run", "-90", "-90", 0},
       {"the Sun never low enough, a file per satellite", "-90", "-90", 1},
-      {"no satellite high enough, one file per run", "90", "90.5", 0},
+      {"no satellite high enough, one file per run", "90", "90", 0},
   };
   for (const auto& c : empty) {
     SCOPED_TRACE(c.what);

@@ -134,6 +134,9 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
       {"-1", "-6", false, "", o.Translate("msgbox_minEl")},
       {"10", "90.5", false, "", o.Translate("msgbox_sunEl")},
       {"10", "-91", false, "", o.Translate("msgbox_sunEl")},
+      // Numbers no elevation is: too near 0 to be a number of its own, and huge.
+      {"1e-320", "-6", false, "", o.Translate("msgbox_minEl")},
+      {"10", "-1e308", false, "", o.Translate("msgbox_sunEl")},
       {"10", "-6", true, "", o.Translate("msgbox_timewindow")},
       // A field that does not read names itself.
       {"abc", "-6", false, "", notANumber},
@@ -159,7 +162,7 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
     EXPECT_EQ(w.page->GetBeginButton(SearchKind::Passes)->GetLabel(), o.Translate("PassesPanel_begin_btn"));
     EXPECT_TRUE(w.page->GetFindBox()->IsEnabled());
   }
-  EXPECT_EQ(host.clockStops, 9);  // every Begin stops the clock first
+  EXPECT_EQ(host.clockStops, 11);  // every Begin stops the clock first
 }
 
 // Every number a search needs, typed as a word, refuses Begin with one box that names the field by its

@@ -5,10 +5,17 @@
 //   race: a thread writes a plain number that an idle callback reads without a lock.
 //   leak: an idle callback allocates a block and drops the only pointer to it.
 //   unlock: a callback that GTK calls directly (a tree model's walk) unlocks a mutex of ours twice.
+//   lock <fault> <caller>: a misused lock of ours, where <fault> is "order" (two mutexes taken in one
+//     order, then in the other), "destroy" (a mutex destroyed while held) or "unlock" (a mutex unlocked
+//     that nobody holds), and <caller> is "pango" (a callback Pango calls directly, as it calls the
+//     program's while it lays out text) or "main" (our own code, no library between).
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <pango/pango.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -44,7 +51,52 @@ gboolean KvCanaryUnlockInGtkCallback(GtkTreeModel*, GtkTreePath*, GtkTreeIter*, 
   return TRUE;  // the walk ends here
 }
 
+// Each fault on mutexes of its own, so that one run holds one report.
+void KvCanaryLockFault(const char* fault) {
+  if (std::strcmp(fault, "order") == 0) {
+    static pthread_mutex_t first = PTHREAD_MUTEX_INITIALIZER, second = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&first);
+    pthread_mutex_lock(&second);
+    pthread_mutex_unlock(&second);
+    pthread_mutex_unlock(&first);
+    pthread_mutex_lock(&second);
+    pthread_mutex_lock(&first);
+    pthread_mutex_unlock(&first);
+    pthread_mutex_unlock(&second);
+  } else if (std::strcmp(fault, "destroy") == 0) {
+    static pthread_mutex_t held;
+    pthread_mutex_init(&held, nullptr);
+    pthread_mutex_lock(&held);
+    pthread_mutex_destroy(&held);
+  } else if (std::strcmp(fault, "unlock") == 0) {
+    static pthread_mutex_t loose = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&loose);
+    pthread_mutex_unlock(&loose);
+    pthread_mutex_unlock(&loose);
+  }
+}
+
+gboolean KvCanaryLockInPangoCallback(PangoAttribute*, gpointer fault) {
+  KvCanaryLockFault(static_cast<const char*>(fault));
+  return FALSE;  // the attribute stays in the list
+}
+
 int main(int argc, char** argv) {
+  if (argc > 3 && std::strcmp(argv[1], "lock") == 0) {
+    if (std::strcmp(argv[3], "pango") == 0) {
+      // An attribute list needs no display: Pango walks it and calls back without one.
+      PangoAttrList* list = pango_attr_list_new();
+      pango_attr_list_insert(list, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+      PangoAttrList* taken = pango_attr_list_filter(list, KvCanaryLockInPangoCallback, argv[2]);
+      if (taken) pango_attr_list_unref(taken);
+      pango_attr_list_unref(list);
+    } else {
+      KvCanaryLockFault(argv[2]);
+    }
+    // The fault ran to its end: a report that is missing was left out, not never reached.
+    std::puts("canary: lock fault done");
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "unlock") == 0) {
     // A list store needs no display: GTK walks it and calls back without one.
     GtkListStore* store = gtk_list_store_new(1, G_TYPE_INT);

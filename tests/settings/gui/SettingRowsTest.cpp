@@ -1,6 +1,7 @@
 // Each setting kind's dialog row on a real window: built, shown the variable's value, edited
 // through its controls, written back at "Apply" (FromControl), and bad input refused.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -10,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -270,6 +272,145 @@ TEST_F(RowTest, ADurationBeyondACenturyIsRefusedWithWhatItTakes) {
       EXPECT_EQ(d.unit, c.unit);
     }
   }
+}
+
+// Every number setting the program shows in a field, as registered: its field shows the longest
+// numbers its range takes whole (the ends, a number with every digit the field shows, one with an
+// exponent of three digits) and takes as many typed characters; a number beyond an end, a huge one,
+// the same written in 309 digits and one too near 0 to be a number of its own (1e-320) are refused
+// with the range's words, or the words its search has for it, and nothing is taken; the ends are taken.
+TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
+  // The durations take their units from their lines.
+  std::string durations;
+  for (const char* name : {"PassDuration", "SearchDuration", "TransitDuration", "FlaresDuration"})
+    durations += std::string(name) + " value=[10] value2=[m h d] value3=[0] flag=[false]\n";
+  dir_->Close();
+  dir_->Write("Ini/calculations.ini", durations);
+  dir_->Make();
+  COptions& o = opts();
+  const std::string digits309 = "1" + std::string(308, '0');
+  std::vector<std::string> checked;
+  for (int i = 0; i < o.GetVarCount(); ++i) {
+    CVar* var = o.GetVar(i);
+    const NumberRange* range = nullptr;
+    wxTextCtrl* field = nullptr;
+    double* value = nullptr;
+    auto row = new wxBoxSizer(wxHORIZONTAL);
+    switch (var->GetKind()) {
+      case VAR_DOUBLE: {
+        auto* v = static_cast<CDoubleVar*>(var);
+        if (!v->GetRange().HasField()) break;
+        range = &v->GetRange();
+        row->Add(v->CreateTextCtrl(dlg_));
+        field = v->GetTextCtrl();
+        value = &v->value;
+        break;
+      }
+      case VAR_CUSTOM1: {
+        auto* v = static_cast<CCustom1Var*>(var);
+        v->SetFlag(false);  // the number is the user's
+        range = &v->GetRange();
+        row->Add(v->CreateRow(dlg_));
+        field = v->GetTextCtrl();
+        value = &v->value;
+        break;
+      }
+      case VAR_CUSTOM3: {
+        auto* v = static_cast<CCustom3Var*>(var);
+        v->SetUnit(0);  // minutes: the most digits
+        row->Add(v->CreateRow(dlg_));
+        field = v->GetTextCtrl();
+        value = &v->value;
+        break;
+      }
+      case VAR_CUSTOM5: {
+        auto* v = static_cast<CCustom5Var*>(var);
+        range = &v->GetRange();
+        row->Add(v->CreatePanel(dlg_));
+        field = v->GetTextCtrl();
+        value = &v->value;
+        break;
+      }
+      default:
+        break;
+    }
+    if (!field) {
+      delete row;
+      continue;
+    }
+    SCOPED_TRACE(var->GetName());
+    checked.push_back(var->GetName().ToStdString());
+    Place(row);
+    dlg_->Fit();
+    // The ends, in the unit of the field (a duration's finest unit is minutes).
+    double lowest, highest;
+    if (var->GetKind() == VAR_CUSTOM3) {
+      lowest = -kLongestSpanDays * 1440.0;
+      highest = kLongestSpanDays * 1440.0;
+    } else {
+      ASSERT_TRUE(range->IsBounded()) << "a number setting without a range";
+      lowest = range->Lowest();
+      highest = range->Highest();
+    }
+    const double sign = lowest < 0 ? -1.0 : 1.0;
+    // Six digits, as the fields show a number typed with no more.
+    double within = 0;
+    ASSERT_TRUE(TextToDouble(FormatNumber("%g", lowest + (highest - lowest) * 0.987654321), within));
+    const double longest[] = {lowest, highest, sign * 1.23456e-300, within};
+    for (double v : longest) {
+      // Only what the range takes (a search's limit takes no more digits than its narrow field shows).
+      if (v < lowest || v > highest || (range && !range->TakesShown(v, "%g", "%g"))) continue;
+      *value = v;
+      var->ToControl();
+      if (var->GetKind() == VAR_CUSTOM3)
+        ASSERT_NE(static_cast<CCustom3Var*>(var)->GetUnitChoice()->GetSelection(), wxNOT_FOUND) << "a unit shown";
+      const wxString text = FormatNumberWhole("%g", v);
+      EXPECT_EQ(field->GetValue(), text);
+      EXPECT_TRUE(kvtest::ShowsItsTextWhole(field)) << text << " in " << field->GetSize().x << " px";
+      const int limit = gtk_entry_get_max_length(GTK_ENTRY(field->GetHandle()));
+      EXPECT_TRUE(limit == 0 || limit >= static_cast<int>(text.length())) << text << " typed in " << limit;
+    }
+    const wxString words = var->RangeText();
+    ASSERT_FALSE(words.empty());
+    const std::string below = FormatNumberWhole("%g", lowest - std::max(1.0, std::fabs(lowest)) * 0.5).ToStdString();
+    const std::string above = FormatNumberWhole("%g", highest + std::max(1.0, std::fabs(highest)) * 0.5).ToStdString();
+    for (const std::string& typed : {below, above, std::string("1e-320"), std::string("-1e-320"), std::string("1e308"),
+                                     digits309}) {
+      SCOPED_TRACE(typed.substr(0, 20));
+      *value = highest;
+      var->ToControl();
+      field->ChangeValue(typed);
+      EXPECT_FALSE(var->FromControl());
+      EXPECT_EQ(*value, highest);
+      // A text longer than the field takes does not get into it.
+      const int limit = gtk_entry_get_max_length(GTK_ENTRY(field->GetHandle()));
+      if (limit > 0 && static_cast<int>(typed.length()) > limit) {
+        EXPECT_NE(field->GetValue(), typed);
+        continue;
+      }
+      const wxString refusal = var->RefusalText();
+      const wxString own = range && !range->RefusalKey().empty() ? o.Translate(range->RefusalKey()) : wxString();
+      EXPECT_TRUE(refusal.Contains(words) || (!own.empty() && refusal == own)) << refusal;
+    }
+    for (double v : {lowest, highest}) {
+      *value = 1.5;
+      var->ToControl();
+      field->ChangeValue(FormatNumberWhole("%g", v));
+      EXPECT_TRUE(var->FromControl()) << var->RefusalText();
+      EXPECT_EQ(*value, v);
+    }
+    var->ForgetControls();
+    sizer_->Clear(true);
+  }
+  // Those shown in the options dialog and on the search pages; a number setting added later is checked
+  // as well.
+  for (const char* name : {"Height", "Timezone", "SkyShadowlevel", "ChartShadowlevel", "TimeStep", "SliderInterval",
+                           "DynamicalTime", "PassDuration", "PassSunEl", "PassSatEl", "PassSatMag", "SearchSatEl",
+                           "SearchSatMag", "SearchStarMag", "SearchDuration", "SearchDistance", "CrossSatEl",
+                           "CrossSatMag", "CrossStarMag", "CrossDuration", "CrossDistance", "CrossMagDiff",
+                           "CrossAngle", "CrossPart", "TransitDuration", "TransitDistance", "TransitDiskEl",
+                           "TransitSatMag", "FlaresDuration", "FlaresSunEl", "FlaresSatEl", "FlaresSatMag"})
+    EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end()) << name;
 }
 
 TEST_F(RowTest, IntegerAndSpin) {
