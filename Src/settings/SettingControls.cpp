@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "core/JulianDate.h"
+#include "core/SearchWait.h"
 #include "core/TextUtils.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
@@ -23,7 +24,6 @@
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
-#include "core/SearchWait.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
@@ -109,6 +109,7 @@ void ShowSatFilterDialog(wxWindow* parent) {
   PlaceCentred(dlg);
   ShowAndDestroy(dlg);
 }
+
 void SetSettingButtonAction(int kind, std::function<void(wxWindow*, CVar*)> action) {
   GetFactories().actions[kind] = std::move(action);
 }
