@@ -26,6 +26,7 @@
 #include "settings/Boxes.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
+#include "settings/SettingControls.h"
 #include "views/FindStarDlg.h"
 #include "views/FinderDlg.h"
 #include "views/FovCenterDlg.h"
@@ -384,11 +385,7 @@ void InstallFrameCommands(KestravonFrame& frame) {
   f->SetCommandHandler(ID_FINDER, [f, view] { RunFinderDialog(f, f->GetFinderStore(), view()); });
   // Every use opens one more dialog; each closes itself.
   f->SetCommandHandler(ID_MEASUREMENTS, [f] { MeasDlg::Open(f, f, f->GetMeasSet()); });
-  f->SetCommandHandler(ID_SAT_FILTER, [f] {
-    CSatFilterDlg dialog(f);
-    PlaceCentred(&dialog);
-    dialog.ShowModal();
-  });
+  f->SetCommandHandler(ID_SAT_FILTER, [f] { ShowSatFilterDialog(f); });
   SetSatFilterAppliedHook(&AfterSatFilterApplied);
 
   // Field-of-view presets. Every preset command first enables "add preset" by the count of presets

@@ -31,6 +31,7 @@
 #include "satellites/SatDatabase.h"
 #include "core/JulianDate.h"
 #include "core/SafeFormat.h"
+#include "core/SearchWait.h"
 #include "core/TextUtils.h"
 #include "observations/Measurement.h"
 #include "settings/BoolChoiceVar.h"
@@ -39,7 +40,6 @@
 #include "settings/FirmLayout.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
-#include "settings/SearchWait.h"
 #include "settings/StringVar.h"
 #include "mapview/MapPanel.h"
 #include "views/ChartView.h"
@@ -309,15 +309,6 @@ void KestravonFrame::SetCheckCommandHandler(int commandId, std::function<void(bo
   SetCommandHandler(commandId, [this, handler = std::move(handler)] { handler(m_commandChecked); });
 }
 
-const char* KestravonFrame::SearchWaitWords(int commandId) {
-  switch (commandId) {
-    case ID_OPTIONS: return "msgbox_options_wait";
-    case ID_SAT_DATABASE: return "msgbox_database_wait";
-    case ID_SAT_FILTER: return "msgbox_filter_wait";
-    default: return nullptr;
-  }
-}
-
 bool KestravonFrame::SaysSearchWait(const char* wordsKey) {
   if (!IsSearchBusy()) return false;
   // Over the window the user acts in (a measurement list beside this one, say), which has the
@@ -343,7 +334,6 @@ void KestravonFrame::RequestStopSearch() {
 void KestravonFrame::OnCommand(wxCommandEvent& event) {
   auto it = m_handlers.find(event.GetId());
   if (it == m_handlers.end()) return;
-  if (const char* words = SearchWaitWords(event.GetId()); words && WaitsForRunningSearch(words)) return;
   // A clicked tool has toggled itself and says so in the event; a menu item has toggled its mark.
   wxMenuItem* item = m_menuBar ? m_menuBar->FindItem(event.GetId()) : nullptr;
   if (m_toolBar && event.GetEventObject() == m_toolBar)
@@ -776,8 +766,9 @@ void KestravonFrame::SetSatelliteLabels(bool on) {
 
 void KestravonFrame::GoToEvent(const CSearchEvent& event) {
   if (m_views.empty()) return;
-  // The event's site would become the program's under the search.
-  if (WaitsForRunningSearch("msgbox_views_wait")) return;
+  // Seen from another site, the event takes the program there, which waits for a running search;
+  // seen from the site in force, it is shown at once.
+  if (!TakeObserverOf(event)) return;
   m_startRealTimePending = false;
   if (IsTimeRunning()) StopTimeRun();
   m_shownEvent = std::make_unique<CSearchEvent>(event);
@@ -787,7 +778,6 @@ void KestravonFrame::GoToEvent(const CSearchEvent& event) {
   double t = e.eventJd;
   if (t == -1) t = e.shownFrom != -1 ? e.shownFrom : e.rise;
 
-  TakeObserverOf(e);
   SetTime(t);
   SetSliderTime(t);
   ShowTimeInStatusBar();
@@ -826,8 +816,6 @@ void KestravonFrame::GoToEvent(const CSearchEvent& event) {
 }
 
 void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
-  // The station would become the program's site under the search.
-  if (WaitsForRunningSearch("msgbox_views_wait")) return;
   if (!record.stationFound) {
     // A station the file holds at a place no observer can have is there, and skipped: that is what
     // the user must fix, not a missing line.
@@ -844,10 +832,11 @@ void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
   }
   const double t = record.jd;
   const MeasStation station = record.GetStation();
-  if (g_options) {
-    g_options->MoveObserver(station.latitude, station.longitude, station.altitude);
-    g_options->SetObserverName(wxEmptyString);
-  }
+  // The station becomes the program's site: that waits for a running search.
+  if (g_options && (!g_options->MoveObserver(station.latitude, station.longitude, station.altitude,
+                                             searchwait::kViews) ||
+                    !g_options->SetObserverName(wxEmptyString, searchwait::kViews)))
+    return;
   SetTime(t);
   // The time is the measurement's from here on, whether or not the view can turn to the place.
   SetSliderTime(t);
@@ -876,12 +865,14 @@ void KestravonFrame::LogMessage(const wxString& text) {
   m_messageLog->Add(text);
 }
 
-void KestravonFrame::TakeObserverOf(const CSearchEvent& e) {
+bool KestravonFrame::TakeObserverOf(const CSearchEvent& e) {
   // An event without an observer copy leaves the observer as it is rather than moving it to 0, 0.
-  if (!g_options || !e.GetObserver()) return;
-  g_options->MoveObserver(e.GetObserverLatitude(), e.GetObserverLongitude(), e.GetObserverHeight());
+  if (!g_options || !e.GetObserver()) return true;
+  if (!g_options->MoveObserver(e.GetObserverLatitude(), e.GetObserverLongitude(), e.GetObserverHeight(),
+                               searchwait::kViews) ||
+      !g_options->SetTimezone(e.GetObserverTimeZone(), searchwait::kViews))
+    return false;
   if (CCustom1Var* zone = g_options->Timezone) {
-    zone->SetValue(e.GetObserverTimeZone());
     // A named site has its own zone; the computer's zone no longer applies.
     if (!e.GetObserverName().empty()) zone->SetFlag(false);
     zone->Save(g_options);
@@ -891,6 +882,7 @@ void KestravonFrame::TakeObserverOf(const CSearchEvent& e) {
     g_astroEngine->ResetStarCaches();
     g_astroEngine->UpdateObserverGeocentric();
   }
+  return true;
 }
 
 void KestravonFrame::ShowTimeInStatusBar() {
@@ -930,7 +922,12 @@ COptionsDlg* KestravonFrame::GetOptionsDialog() {
   return m_optionsDlg;
 }
 
-void KestravonFrame::ShowOptionsDialog() { GetOptionsDialog()->ShowModalFilled(); }
+void KestravonFrame::ShowOptionsDialog() {
+  // The observer, the propagators and the catalogues it edits are a running search's inputs: it waits
+  // for the search before it opens, so that nothing edited in it is refused at its OK.
+  if (WaitsForRunningSearch("msgbox_options_wait")) return;
+  GetOptionsDialog()->ShowModalFilled();
+}
 
 void KestravonFrame::ShowTimeDialog() {
   CTimeDlg dialog(this, wxID_ANY, Tr("SetTimeDlg_title"));

@@ -110,14 +110,12 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void ApplyCalcListStyle();
   // Page Up and Page Down that no control of this window took go to the shown view.
   void ForwardPageKey(wxKeyEvent& event);
-  // A search is computing with the satellites, the propagator model and the observer: commands that
-  // change them wait meanwhile (settings/SearchWait.h); closing the window stops it.
+  // A search is computing with the satellites, the propagator model and the observer: what changes
+  // them waits meanwhile (core/SearchWait.h); closing the window stops it.
   bool IsSearchBusy() const;
   void RequestStopSearch();
   // While a search is busy: true, once a box has said the words of the key.
   bool SaysSearchWait(const char* wordsKey);
-  // The words of a command that waits for a running search; null for one that does not.
-  static const char* SearchWaitWords(int commandId);
 
   // ---- Dialogs ----
   // The options dialog is built once and kept; each showing refills it from the settings.
@@ -197,14 +195,15 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void SetSatelliteLabels(bool on);
   // Shows a found event: the clock stops at its time, the observer becomes the event's, every view
   // selects its satellite, aims at its target and computes its pass; then the result page is shown.
-  // Refused while a search runs, since the search reads the observer.
+  // An event seen from another site or zone waits for a running search, which computes for the
+  // program's; one seen from the program's own goes at once.
   void GoToEvent(const CSearchEvent& event) override;
   // The copy of the event shown last; null before the first.
   const CSearchEvent* GetShownEvent() const { return m_shownEvent.get(); }
   // Shows an imported measurement: the observer moves to its station (unnamed), the clock to its
   // instant, and the shown view looks at the measured place when it is above the horizon. What
-  // stops it (no station, a place below the horizon) goes to the message log. Refused while a
-  // search runs, since the search reads the observer.
+  // stops it (no station, a place below the horizon) goes to the message log. A station that moves
+  // the observer waits for a running search, which computes for the program's observer.
   void GoToMeasurement(const MeasRecord& record) override;
   // The measurements the views draw; the window holds them for its whole life.
   MeasSet* GetMeasSet() const override { return m_measSet.get(); }
@@ -246,7 +245,9 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   void UpdateClockTimer();
   void ShowTimeInStatusBar();
   void SaveStartTime();
-  void TakeObserverOf(const CSearchEvent& event);
+  // The event's site and zone become the program's; false, changing nothing, when that waits for a
+  // running search.
+  bool TakeObserverOf(const CSearchEvent& event);
   const ViewPage* FindView(ShownPage kind) const;
   void ShowSatelliteIn(ShownPage kind, int satellite);
   // The check marks of the drawing switches follow the shown view's own states.

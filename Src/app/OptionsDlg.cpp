@@ -16,6 +16,7 @@
 #include "app/TimeSliderDlg.h"
 #include "astro/AstroEngine.h"
 #include "core/JulianDate.h"
+#include "core/SearchWait.h"
 #include "mapview/MapPanel.h"
 #include "predictions/SetupColumnsDlg.h"
 #include "satellites/SatDatabase.h"
@@ -487,12 +488,9 @@ wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) {
 bool COptionsDlg::Apply() {
   if (!g_options) return false;
   COptions& o = *g_options;
-  KestravonFrame* frame = g_mainFrame;
-  // Propagators, the observer and the catalogues are a running search's inputs: nothing changes under it.
-  if (frame && frame->IsSearchBusy()) {
-    ShowBox(Tr("msgbox_options_busy"), this);
-    return false;
-  }
+  // Propagators, the observer and the catalogues are a running search's inputs: nothing changes under
+  // it. The dialog reads all of them before it puts any in force, so it asks once, here.
+  if (WaitsForRunningSearch("msgbox_options_busy")) return false;
   // A value the setting does not take (a latitude beyond 90 degrees, a word in a number field) stops
   // the whole Apply, so that the settings never end up half applied.
   std::vector<CVar*> bad = UnreadableControls();

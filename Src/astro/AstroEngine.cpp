@@ -144,15 +144,8 @@ AstroSettings CAstroEngine::GetSettings() const {
 
 // ---- Observer -----------------------------------------------------------------------------------
 
-void CAstroEngine::UpdateObserverGeocentric() {
-  double latDeg, lonDeg, height, deltaT;
-  {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    latDeg = settings_.latitudeDeg;
-    lonDeg = settings_.longitudeDeg;
-    height = settings_.heightM;
-    deltaT = settings_.deltaTSeconds;
-  }
+namespace {
+AstroObserverTerms MakeObserverTerms(double latDeg, double lonDeg, double height, double deltaT) {
   const double phi = latDeg * kDegToRad;
   const double cp = std::cos(phi), sp = std::sin(phi);
   // WGS-84: 0.9933... is 1 - e^2; 6335439.33 m is a (1 - e^2).
@@ -162,7 +155,7 @@ void CAstroEngine::UpdateObserverGeocentric() {
   const double f = std::sqrt(cp * cp * e * e + sp * sp * d * d);
   double geoLat = std::acos(Clamp1(cp * e / f)) * kRadToDeg;
   if (latDeg < 0) geoLat = -geoLat;
-  ObserverTerms o;
+  AstroObserverTerms o;
   o.cosLat = cp;
   o.sinLat = sp;
   o.longitude = lonDeg * kDegToRad;
@@ -170,17 +163,34 @@ void CAstroEngine::UpdateObserverGeocentric() {
   o.cosGeocentricLat = std::cos(geoLat * kDegToRad);
   o.geocentricDistance = f / 6378137.0;
   o.deltaT = deltaT;
-  std::lock_guard<std::mutex> lock(observerWriteMutex_);
-  const ObserverTerms* now = observer_.load(std::memory_order_relaxed);
-  if (now && std::memcmp(now, &o, sizeof o) == 0) return;  // the site is what it was: nothing to publish
-  observerCopies_.push_back(std::make_unique<const ObserverTerms>(o));
-  observer_.store(observerCopies_.back().get(), std::memory_order_release);
+  return o;
+}
+}  // namespace
+
+void CAstroEngine::UpdateObserverGeocentric() {
+  double latDeg, lonDeg, height, deltaT;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    latDeg = settings_.latitudeDeg;
+    lonDeg = settings_.longitudeDeg;
+    height = settings_.heightM;
+    deltaT = settings_.deltaTSeconds;
+  }
+  // The site as it was publishes nothing.
+  observer_.Publish(MakeObserverTerms(latDeg, lonDeg, height, deltaT));
 }
 
-CAstroEngine::ObserverTerms CAstroEngine::Observer() const {
-  const ObserverTerms* now = observer_.load(std::memory_order_acquire);
-  return now ? *now : ObserverTerms();
+CAstroEngine::ObserverTerms CAstroEngine::ObserverTermsAt(double latitudeDeg, double longitudeDeg,
+                                                          double heightM) const {
+  double deltaT;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    deltaT = settings_.deltaTSeconds;
+  }
+  return MakeObserverTerms(latitudeDeg, longitudeDeg, heightM, deltaT);
 }
+
+CAstroEngine::ObserverTerms CAstroEngine::Observer() const { return observer_.Get(); }
 
 double CAstroEngine::GetGeocentricLatitude() const { return Observer().geocentricLatDeg; }
 double CAstroEngine::GetGeocentricDistance() const { return Observer().geocentricDistance; }

@@ -32,6 +32,7 @@
 #include "astro/Star.h"
 #include "astro/StarCatalog.h"
 #include "astro/StarNames.h"
+#include "core/PublishedValue.h"
 #include "core/XYZ.h"
 
 // Segments between BSC stars: the stars are end points taken in pairs.
@@ -256,9 +257,12 @@ class CAstroEngine {
                             out, catalogues, given);
   }
 
-  // A fresh state for a search thread (copies stars, and the observer as it is now) or another view on
-  // the main thread (does not).
-  std::unique_ptr<CAstroState> CreateSearchState() const { return std::make_unique<CAstroState>(Observer()); }
+  // A fresh state for a search thread (copies stars, and computes for the observer given, by default the
+  // engine's as it is now) or another view on the main thread (does not).
+  std::unique_ptr<CAstroState> CreateSearchState() const { return CreateSearchState(Observer()); }
+  std::unique_ptr<CAstroState> CreateSearchState(const AstroObserverTerms& observer) const {
+    return std::make_unique<CAstroState>(observer);
+  }
   std::unique_ptr<CAstroState> CreateViewState() const { return std::make_unique<CAstroState>(false); }
   CAstroState& ViewState() { return viewState_; }
   // A copy of a catalogue star for a search thread (the caller owns it), taken under the engine's
@@ -298,6 +302,9 @@ class CAstroEngine {
   // The observer terms one conversion works with, in one piece.
   using ObserverTerms = AstroObserverTerms;
   ObserverTerms Observer() const;
+  // Those of a site (geodetic degrees, metres above the ellipsoid) with the engine's TT - UT: what the
+  // engine would compute for, were the site its own.
+  ObserverTerms ObserverTermsAt(double latitudeDeg, double longitudeDeg, double heightM) const;
   // Those a state computes with: a search state's own, else the engine's.
   ObserverTerms ObserverOf(const CAstroState& state) const {
     return state.IsSearchState() ? state.OwnObserver() : Observer();
@@ -315,11 +322,8 @@ class CAstroEngine {
   void ReleaseIdleZones(CAstroState& state, CStarCat* cat, const std::vector<char>& visited, bool release);
 
   AstroSettings settings_;
-  // The observer terms in force, read without a lock from any thread: every change publishes a new
-  // copy, and the copies live as long as the engine, so a reader never sees one change under it.
-  std::atomic<const ObserverTerms*> observer_{nullptr};
-  std::vector<std::unique_ptr<const ObserverTerms>> observerCopies_;
-  std::mutex observerWriteMutex_;
+  // The observer terms in force, read without a lock from any thread.
+  PublishedValue<ObserverTerms> observer_;
   mutable std::recursive_mutex mutex_;
 
   CAstroState viewState_{false};

@@ -1,23 +1,17 @@
 #include "astro/PlanetObserver.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <vector>
+#include <functional>
 
 #include "core/AngleConstants.h"
 #include "core/ParallelWork.h"
+#include "core/PublishedValue.h"
 
 namespace {
-// The observer in force, read without a lock from any thread: every change publishes a new copy, and
-// the copies live as long as the program, so a reader never sees one change under it.
-std::atomic<const PlanetObserver*> g_observer{nullptr};
-std::mutex g_writeMutex;
-std::vector<std::unique_ptr<const PlanetObserver>>& Copies() {
-  static auto* copies = new std::vector<std::unique_ptr<const PlanetObserver>>;
-  return *copies;
+// The observer in force; the copies live as long as the program, whose last threads may still read one.
+PublishedValue<PlanetObserver>& Published() {
+  static auto* observer = new PublishedValue<PlanetObserver>;
+  return *observer;
 }
 thread_local bool t_hasObserver = false;
 thread_local PlanetObserver t_observer;
@@ -47,17 +41,10 @@ PlanetObserver MakePlanetObserver(double latitudeDeg, double longitudeDeg, doubl
 
 PlanetObserver GetPlanetObserver() {
   if (t_hasObserver) return t_observer;
-  const PlanetObserver* now = g_observer.load(std::memory_order_acquire);
-  return now ? *now : PlanetObserver();
+  return Published().Get();
 }
 
-void SetPlanetObserver(const PlanetObserver& observer) {
-  std::lock_guard<std::mutex> lock(g_writeMutex);
-  const PlanetObserver* now = g_observer.load(std::memory_order_relaxed);
-  if (now && std::memcmp(now, &observer, sizeof observer) == 0) return;
-  Copies().push_back(std::make_unique<const PlanetObserver>(observer));
-  g_observer.store(Copies().back().get(), std::memory_order_release);
-}
+void SetPlanetObserver(const PlanetObserver& observer) { Published().Publish(observer); }
 
 void SetThreadPlanetObserver(const PlanetObserver* observer) {
   t_hasObserver = observer != nullptr;

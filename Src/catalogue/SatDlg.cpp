@@ -549,8 +549,9 @@ bool CSatDlg::ApplyFiles(const wxArrayString& files) {
   // A reload that found no element directory (the database said so) leaves no satellites: the
   // catalogue and the views still start afresh, as every index is stale.
   g_satDatabase->ApplySgpModel();
-  g_satDatabase->ClearCatalog();
-  for (int i = 0; i < m_catalog->Count(); ++i) g_satDatabase->AddCatalogEntry(m_catalog->Item(i)->key);
+  std::vector<UserSat> entries;
+  for (int i = 0; i < m_catalog->Count(); ++i) entries.emplace_back(m_catalog->Item(i)->key);
+  g_satDatabase->ReplaceCatalog(entries);
   if (Host().afterReload) Host().afterReload();
   // What the reload left out of the ticked files (broken sets, a file that could not be read).
   const wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());

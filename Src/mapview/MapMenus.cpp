@@ -12,7 +12,6 @@
 #include "satellites/SatDatabase.h"
 #include "settings/DoubleVar.h"
 #include "settings/Options.h"
-#include "settings/SearchWait.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 
@@ -100,16 +99,13 @@ void CMapPanel::RefreshAfterCatalogChange() {
 
 void CMapPanel::OnMenuAddToCatalog(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0 || g_satDatabase->IsInCatalog(satellite)) return;
-  if (WaitsForRunningSearch("msgbox_activelist_wait")) return;
-  g_satDatabase->AddToCatalog(satellite);
+  if (satellite < 0 || g_satDatabase->IsInCatalog(satellite) || !g_satDatabase->AddToCatalog(satellite)) return;
   RefreshAfterCatalogChange();
 }
 
 void CMapPanel::OnMenuRemoveFromCatalog(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0 || WaitsForRunningSearch("msgbox_activelist_wait")) return;
-  g_satDatabase->RemoveFromCatalog(satellite);
+  if (satellite < 0 || !g_satDatabase->RemoveFromCatalog(satellite)) return;
   RefreshAfterCatalogChange();
 }
 
@@ -136,11 +132,8 @@ void CMapPanel::OnMenuMapMirrors(wxCommandEvent& event) {
 void CMapPanel::OnMenuSetSite(wxCommandEvent& event) {
   const double* place = MenuPlace(event);
   if (!place || !g_options) return;
-  // A search computes for the site it began with, and lists it with its results.
-  if (WaitsForRunningSearch("msgbox_site_wait")) return;
   COptions& o = *g_options;
-  o.MoveObserver(place[0], place[1], 0.0);
-  o.SetObserverName(wxString());
+  if (!o.MoveObserver(place[0], place[1], 0.0) || !o.SetObserverName(wxString())) return;
   if (g_astroEngine) {
     // The engine keeps its own copy of the observer.
     AstroSettings settings = g_astroEngine->GetSettings();

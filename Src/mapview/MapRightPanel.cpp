@@ -20,7 +20,6 @@
 #include "settings/BoolChoiceVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/Options.h"
-#include "settings/SearchWait.h"
 #include "settings/StringVar.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
@@ -222,18 +221,28 @@ void CMapRightPanel::SetNightMode(bool on) {
 }
 
 void CMapRightPanel::AddToActive(const std::vector<ITEM*>& chosen) {
-  // The rows may be a list's own selection, which adding rows changes.
-  const std::vector<ITEM*> rows(chosen);
-  for (ITEM* row : rows) {
-    if (row->partner || row->kind != 1) continue;
-    m_activeList->AddItem(MakeActiveCopy(*row));
-  }
+  // The rows may be a list's own selection, which adding rows changes; a row chosen twice joins once.
+  std::vector<ITEM*> joining;
+  for (ITEM* row : chosen)
+    if (!row->partner && row->kind == 1 && std::find(joining.begin(), joining.end(), row) == joining.end())
+      joining.push_back(row);
+  std::vector<int> active;
+  for (const ITEM* row : Rows(*m_activeList)) active.push_back(row->index);
+  for (const ITEM* row : joining) active.push_back(row->index);
+  // The catalogue first: while a search computes with it, the list stays as it is.
+  if (!SaveActiveToCatalog(active)) return;
+  for (ITEM* row : joining) m_activeList->AddItem(MakeActiveCopy(*row));
   ActiveListChanged();
 }
 
 void CMapRightPanel::RemoveFromActive(const std::vector<ITEM*>& chosen) {
   // The rows may be the list's own selection, which removing rows changes.
-  for (ITEM* copy : ActiveCopiesOf(chosen)) {
+  const std::vector<ITEM*> leaving = ActiveCopiesOf(chosen);
+  std::vector<int> active;
+  for (const ITEM* row : Rows(*m_activeList))
+    if (std::find(leaving.begin(), leaving.end(), row) == leaving.end()) active.push_back(row->index);
+  if (!SaveActiveToCatalog(active)) return;
+  for (ITEM* copy : leaving) {
     UnlinkPartner(*copy);
     m_activeList->RemoveItem(copy);
     delete copy;
@@ -252,11 +261,10 @@ void CMapRightPanel::ActiveListChanged() {
   Thaw();
   // Partner marks colour the rows of the other list.
   m_allList->Refresh();
-  SaveActiveToCatalog();
 }
 
-void CMapRightPanel::SaveActiveToCatalog() {
-  if (!g_satDatabase) return;
+bool CMapRightPanel::SaveActiveToCatalog(const std::vector<int>& active) {
+  if (!g_satDatabase) return false;
   // Entries whose element set is not loaded are not in the list, but they stay the user's. A
   // satellite of the list keeps the entries that chose it as they are: an entry may name the copy of
   // its set in a file other than the one the satellite was loaded from.
@@ -269,18 +277,18 @@ void CMapRightPanel::SaveActiveToCatalog() {
     else if (g_satDatabase->IsSatOfEntry(*entry, entry->index))
       chosen[entry->index].push_back(entry->key);
   }
-  g_satDatabase->ClearCatalog();
-  for (ITEM* row : Rows(*m_activeList)) {
-    if (!IsSatellite(row->index)) continue;
-    const auto kept = chosen.find(row->index);
+  std::vector<UserSat> entries;
+  for (int index : active) {
+    if (!IsSatellite(index)) continue;
+    const auto kept = chosen.find(index);
     if (kept == chosen.end()) {
-      g_satDatabase->AddToCatalog(row->index);
+      entries.emplace_back(g_satDatabase->GetSat(index)->GetEntryInfo(), index);
       continue;
     }
-    for (const SatEntryInfo& key : kept->second) g_satDatabase->AddCatalogEntry(key);
+    for (const SatEntryInfo& key : kept->second) entries.emplace_back(key);
   }
-  for (const SatEntryInfo& key : unloaded) g_satDatabase->AddCatalogEntry(key);
-  g_satDatabase->CatalogChanged();
+  for (const SatEntryInfo& key : unloaded) entries.emplace_back(key);
+  return g_satDatabase->ReplaceCatalog(entries);
 }
 
 void CMapRightPanel::RefreshMap() {
@@ -437,13 +445,13 @@ void CMapRightPanel::OnShowInChart(wxCommandEvent&) {
 }
 
 void CMapRightPanel::OnAddToActive(wxCommandEvent&) {
-  if (m_menuRows.empty() || WaitsForRunningSearch("msgbox_activelist_wait")) return;
+  if (m_menuRows.empty()) return;
   AddToActive(m_menuRows);
   RefreshMap();
 }
 
 void CMapRightPanel::OnRemoveFromActive(wxCommandEvent&) {
-  if (m_menuRows.empty() || WaitsForRunningSearch("msgbox_activelist_wait")) return;
+  if (m_menuRows.empty()) return;
   RemoveFromActive(m_menuRows);
   RefreshMap();
 }

@@ -50,9 +50,10 @@ class CMapRightPanel : public wxScrolled<wxPanel> {
   void FitListColumns();
   void SetNightMode(bool on);
 
-  // Rows without a partner join the active list; the catalogue follows.
+  // Rows without a partner join the active list; the catalogue follows. While a search computes with
+  // the catalogue, the user is told so and neither changes.
   void AddToActive(const std::vector<ITEM*>& rows);
-  // The active copies of the rows leave the active list; the catalogue follows.
+  // The active copies of the rows leave the active list; the catalogue follows, as above.
   void RemoveFromActive(const std::vector<ITEM*>& rows);
 
   // The least size the panel draws its scroll bars in (pixels): each bar's least length beside the
@@ -70,7 +71,9 @@ class CMapRightPanel : public wxScrolled<wxPanel> {
  private:
   void CreateControls();
   CSatList* CreateList(wxWindow* parent, int id);
-  void SaveActiveToCatalog();
+  // The catalogue made of the active list's satellites in this order (database indices); false,
+  // changing nothing, when a running search computes with it.
+  bool SaveActiveToCatalog(const std::vector<int>& active);
   // The active list after a change: row count, first row in view, columns fitted.
   void ActiveListChanged();
   void RefreshMap();

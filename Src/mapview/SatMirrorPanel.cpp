@@ -21,11 +21,8 @@ void CSatMirrorPanel::SetSatellite(int satellite) {
   m_satellite = satellite;
   if (satellite < 0 || !g_satDatabase || satellite >= g_satDatabase->GetSatCount()) return;
   m_rows.clear();
-  // Asked for a satellite without mirrors, the table would make it an entry: a flare search may be
-  // reading the table meanwhile.
-  if (g_satDatabase->HasMirrors(satellite))
-    for (const CMirror& mirror : g_satDatabase->GetSatMirrors(satellite))
-      if (mirror.status) m_rows.emplace_back(mirror);
+  for (const CMirror& mirror : g_satDatabase->GetSatMirrors(satellite))
+    if (mirror.status) m_rows.emplace_back(mirror);
   ResetRows(static_cast<int>(m_rows.size()));
 }
 

@@ -120,6 +120,7 @@ void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, Sear
   if (!m_inRun) m_busy = true;
   m_progressThread = std::this_thread::get_id();
   m_started = std::chrono::steady_clock::now();
+  m_skyObserver = SearchSkyObserver();
   RiseSetList passes;
   // The window scans compute satellites long after the pass list is made: a reload of the element
   // sets waits for the whole scan, not only for the pass search, and its stop reaches the scan.

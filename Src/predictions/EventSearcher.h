@@ -18,6 +18,7 @@
 class STAR;
 class StarList;
 class CAstroState;
+struct AstroObserverTerms;
 class CStarCat;
 class CObserver;
 class CMirror;
@@ -164,6 +165,10 @@ struct SegmentLineRecord {
   double slope, intercept, x1, x2, y1, y2;
 };
 bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& out);
+// The subdivision of a track takes a piece for straight from its middle point only when the piece is
+// shorter than this many seconds; a longer one it keeps only when its ends lie in one place, whatever
+// the satellite did between them. What reads a track trusts a piece's ends to bound it only below it.
+constexpr double kTrackCheckedPieceSeconds = 2100.0;
 bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit);
 // -1 misses, 0 touches, 1 leaves, 2 enters, 3 passes through, 4 lies inside.
 int ClassifySegmentCircle(double cx, double cy, double radius, const TrackSegment& segment);
@@ -241,7 +246,8 @@ class CEventSearcher {
   void ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
-  // The window's own star state (null: no stars) and where its stars come from.
+  // The window's own star state (null: no stars), for the observer the search began with, and where
+  // its stars come from.
   std::shared_ptr<CAstroState> BeginStarWindow(const SearchRequest& window, const StarList*& given,
                                                std::vector<CStarCat*>& catalogues);
   // A star-pair target's own event search (crossings): at most one event.
@@ -269,6 +275,9 @@ class CEventSearcher {
   std::thread::id m_progressThread;
   std::atomic<int> m_foundSoFar{0};
   std::chrono::steady_clock::time_point m_started;
+  // The observer the stars of the running scan are placed for, taken as it begins: every window
+  // computes for the same one, whatever moves the program's observer meanwhile.
+  std::shared_ptr<const AstroObserverTerms> m_skyObserver;
 };
 
 // An approach found in one window that goes on from the previous window is one event with the

@@ -161,6 +161,9 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
   m_progressThread = std::this_thread::get_id();
   m_started = std::chrono::steady_clock::now();
   CSatDatabase* db = g_satDatabase;
+  // The mirrors as the search begins: every pass is searched with the same ones (their editor waits
+  // for the search, core/SearchWait.h), and the threads look them up in a table of their own.
+  const MirrorTable table = db ? db->GetMirrorTable() : MirrorTable();
   RiseSetList passes;
   std::unique_ptr<SatSearchScope> scope;
   if (db) scope.reset(new SatSearchScope(*db, m_stop.get()));
@@ -177,18 +180,6 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
   m_passCount = std::max(1, passes.Count());
   m_foundSoFar = results.Count();
   const CObserver site = OptionsObserver();
-  // The mirrors are copied here, once per satellite: the mirror editor may change the table while
-  // the search runs.
-  std::unordered_map<int, std::vector<CMirror>> mirrors;
-  if (db) {
-    const MirrorTable& table = db->GetMirrorTable();
-    for (int k = 0; k < passes.Count(); ++k) {
-      const int norad = db->GetSatNorad(passes.Item(k)->satIndex);
-      if (mirrors.count(norad)) continue;
-      auto entry = table.find(norad);
-      mirrors[norad] = entry != table.end() ? entry->second : std::vector<CMirror>();
-    }
-  }
   // Each pass is one piece of the team's work; its flares go to its own slot.
   std::vector<std::vector<CSearchEvent*>> found(passes.Count());
   ParallelRun run;
@@ -204,10 +195,12 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
     if (s == 0 || s < request.requestedStart) s = request.requestedStart, clipped = true;
     if (e == 0 || e > request.requestedEnd) e = request.requestedEnd, clipped = true;
     if (!AgeFilterAcceptsPass(request.requestedStart, request.requestedEnd, request.age, pass)) return;
+    const auto mirrors = table.find(db->GetSatNorad(pass.satIndex));
+    if (mirrors == table.end()) return;
     SearchSatelliteCopies copies;
     MirrorInstants shared(pass.satIndex);
     std::vector<FlareCandidate> candidates;
-    for (const CMirror& mirror : mirrors.at(db->GetSatNorad(pass.satIndex))) {
+    for (const CMirror& mirror : mirrors->second) {
       candidates.clear();
       if (!ScanFlareAngle(pass.satIndex, mirror, s, e, candidates)) break;
       for (const FlareCandidate& c : candidates) {

@@ -1,5 +1,6 @@
 #include "predictions/SearchSite.h"
 
+#include "astro/AstroEngine.h"
 #include "astro/PlanetObserver.h"
 #include "core/CoreSettings.h"
 #include "core/ParallelWork.h"
@@ -71,6 +72,13 @@ SearchSiteScope::~SearchSiteScope() {
 const CObserver* CurrentSearchSite() { return t_site; }
 
 double SearchTimezoneHours() { return t_site ? t_site->timezone : CoreSettings().TimezoneHours(); }
+
+std::shared_ptr<const AstroObserverTerms> SearchSkyObserver() {
+  if (!g_astroEngine) return nullptr;
+  return std::make_shared<const AstroObserverTerms>(
+      t_site ? g_astroEngine->ObserverTermsAt(t_site->latitude, t_site->longitude, t_site->height)
+             : g_astroEngine->Observer());
+}
 
 void FindTransitsForSites(CEventSearcher& searcher, SearchRequest request, const DateTimeFields& localStart,
                           double minutes, const std::vector<CObserver>& sites, SearchEventList& results) {

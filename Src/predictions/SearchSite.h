@@ -31,6 +31,9 @@ class SearchSiteScope {
 const CObserver* CurrentSearchSite();
 // Hours east of UT of the local time a search works in: its site's zone, else the program's.
 double SearchTimezoneHours();
+// The observer terms the stars of a search are placed for, worked out now: its site's, else those the
+// astronomy engine holds; null without an engine.
+std::shared_ptr<const AstroObserverTerms> SearchSkyObserver();
 
 // Transits seen from each site in turn, each over the span that the local start and the duration
 // (minutes; negative ends the span at the start) give in that site's own time zone; the events keep

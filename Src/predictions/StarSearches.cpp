@@ -10,6 +10,7 @@
 #include "astro/SolarSystem.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
+#include "predictions/SearchSite.h"
 #include "satellites/SatDatabase.h"
 #include "settings/ObserverList.h"
 
@@ -106,13 +107,12 @@ bool CTransitStarPair::MayCross(const TrackSegmentArray& track, double minElevat
   // degree at the most, and the star's path bends away from its circle by less: a degree more covers
   // both.
   const double reach = circleRadius + stretch * separation + 1.0;
-  // A piece made by a subdivision that did not look inside it (ends in one place however long
-  // between) says nothing of where the satellite went.
-  constexpr double kTrustedSeconds = 2100.0;
+  // A piece the subdivision did not look inside (ends in one place however long between) says nothing
+  // of where the satellite went.
   for (int i = 0; i < track.count; ++i) {
     const TrackSegment& piece = track.items[i];
     if (piece.endJd < windowStart || piece.startJd > windowEnd) continue;
-    if (JdDiffSeconds(piece.startJd, piece.endJd) >= kTrustedSeconds) return true;
+    if (JdDiffSeconds(piece.startJd, piece.endJd) >= kTrackCheckedPieceSeconds) return true;
     const double ends[4] = {piece.x1, piece.y1, piece.x2, piece.y2};
     for (double v : ends)
       if (!std::isfinite(v)) return true;
@@ -220,7 +220,8 @@ std::shared_ptr<CAstroState> CEventSearcher::BeginStarWindow(const SearchRequest
   if (!g_astroEngine || !StarSource(window, given, catalogues)) return nullptr;
   // Every window starts from a state of its own: its places of stars and its Earth state depend on
   // nothing another window computed, on whichever thread it runs.
-  return std::shared_ptr<CAstroState>(g_astroEngine->CreateSearchState());
+  return std::shared_ptr<CAstroState>(m_skyObserver ? g_astroEngine->CreateSearchState(*m_skyObserver)
+                                                    : g_astroEngine->CreateSearchState());
 }
 
 void CEventSearcher::ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {

@@ -189,7 +189,8 @@ bool CEventSearcher::SubdivideTrack(int satellite, const ArcPoint& a, const ArcP
   const double cosAB = AngularSeparationCos(a.elevation * kDegToRad, a.azimuth * kDegToRad, b.elevation * kDegToRad,
                                             b.azimuth * kDegToRad);
   const double sep = std::acos(std::min(1.0, std::max(-1.0, cosAB))) * kRadToDeg;
-  bool accept = sep < 1.0 / 180.0 || (sep <= 10.0 && d < 2100.0 && IsStraightEnough(a, m, b, std::cos(170 * kDegToRad)));
+  bool accept = sep < 1.0 / 180.0 ||
+                (sep <= 10.0 && d < kTrackCheckedPieceSeconds && IsStraightEnough(a, m, b, std::cos(170 * kDegToRad)));
   // Pieces of a hundredth of a second are straight whatever the numbers say (a place that is not a
   // number would otherwise be halved for ever).
   if (!accept && (d < 0.01 || depth > 40)) accept = true;

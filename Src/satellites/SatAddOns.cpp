@@ -1,5 +1,9 @@
 // The database's flare mirrors, Iridium status list, radio frequencies and mirror analysis.
 #include "satellites/SatDatabase.h"
+
+#include <algorithm>
+
+#include "core/SearchWait.h"
 #include "satellites/SatelliteSettings.h"
 
 namespace {
@@ -39,8 +43,30 @@ bool SatDatabaseAddOns::HasFreqsForNorad(int norad) const {
   return it != freqs.end() && !it->second.empty();
 }
 
-bool CSatDatabase::LoadMirrors() {
+bool CSatDatabase::LoadMirrors(const char* waitWords) {
+  if (WaitsForRunningSearch(waitWords)) return false;
   m_addOns->LoadMirrors();
+  return true;
+}
+
+const std::vector<CMirror>& CSatDatabase::GetMirrorsForNorad(int norad) const {
+  static const std::vector<CMirror> kNone;
+  const auto it = m_addOns->mirrors.find(norad);
+  return it != m_addOns->mirrors.end() ? it->second : kNone;
+}
+
+namespace {
+bool SameMirror(const CMirror& a, const CMirror& b) {
+  return a.angle1 == b.angle1 && a.angle2 == b.angle2 && a.maxangle == b.maxangle && a.name == b.name &&
+         a.status == b.status && a.saved == b.saved;
+}
+}  // namespace
+
+bool CSatDatabase::SetMirrorsForNorad(int norad, const std::vector<CMirror>& mirrors, const char* waitWords) {
+  const std::vector<CMirror>& now = GetMirrorsForNorad(norad);
+  if (std::equal(now.begin(), now.end(), mirrors.begin(), mirrors.end(), SameMirror)) return true;
+  if (WaitsForRunningSearch(waitWords)) return false;
+  m_addOns->mirrors[norad] = mirrors;
   return true;
 }
 

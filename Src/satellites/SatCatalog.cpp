@@ -6,6 +6,7 @@
 
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/SearchWait.h"
 #include "core/TextUtils.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/SatDatabase.h"
@@ -70,15 +71,22 @@ bool CSatDatabase::IsInCatalog(int i) const {
   return false;
 }
 
-void CSatDatabase::AddToCatalog(int i) {
-  GetSat(i)->SetEnabled(true);
-  m_catalog.Add(new UserSat(GetSat(i)->GetEntryInfo(), i));
+void CSatDatabase::PutCatalogEntry(const SatEntryInfo& key, int index) {
+  if (index >= 0) GetSat(index)->SetEnabled(true);
+  m_catalog.Add(new UserSat(key, index));
 }
 
-bool CSatDatabase::RemoveFromCatalog(int i) {
+bool CSatDatabase::AddToCatalog(int i, const char* waitWords) {
+  if (WaitsForRunningSearch(waitWords)) return false;
+  PutCatalogEntry(GetSat(i)->GetEntryInfo(), i);
+  return true;
+}
+
+bool CSatDatabase::RemoveFromCatalog(int i, const char* waitWords) {
   for (int n = 0; n < m_catalog.Count(); ++n) {
     UserSat* entry = m_catalog.Item(n);
     if (!IsSatOfEntry(*entry, i)) continue;
+    if (WaitsForRunningSearch(waitWords)) return false;
     GetSat(i)->SetEnabled(false);
     m_catalog.RemoveAt(n);
     delete entry;
@@ -87,13 +95,31 @@ bool CSatDatabase::RemoveFromCatalog(int i) {
   return false;
 }
 
-void CSatDatabase::AddCatalogEntry(const SatEntryInfo& key) {
-  const int index = FindSatOfKey(key);
-  if (index >= 0) GetSat(index)->SetEnabled(true);
-  m_catalog.Add(new UserSat(key, index));
+bool CSatDatabase::AddCatalogEntry(const SatEntryInfo& key, const char* waitWords) {
+  if (WaitsForRunningSearch(waitWords)) return false;
+  PutCatalogEntry(key, FindSatOfKey(key));
+  return true;
 }
 
-void CSatDatabase::ClearCatalog() { m_catalog.Clear(); }
+bool CSatDatabase::ReplaceCatalog(const std::vector<UserSat>& entries, const char* waitWords) {
+  std::vector<UserSat> resolved;
+  for (const UserSat& entry : entries)
+    resolved.emplace_back(entry.key, entry.index >= 0 ? entry.index : FindSatOfKey(entry.key));
+  bool same = static_cast<int>(resolved.size()) == m_catalog.Count();
+  for (size_t n = 0; same && n < resolved.size(); ++n) {
+    const UserSat& now = *m_catalog.Item(static_cast<int>(n));
+    const UserSat& next = resolved[n];
+    same = now.index == next.index && now.key.IsEqual(next.key) &&
+           (next.index < 0 || GetSat(next.index)->IsEnabled());
+  }
+  if (same) return true;
+  if (WaitsForRunningSearch(waitWords)) return false;
+  m_catalog.Clear();
+  for (const UserSat& entry : resolved) PutCatalogEntry(entry.key, entry.index);
+  return true;
+}
+
+bool CSatDatabase::ClearCatalog(const char* waitWords) { return ReplaceCatalog({}, waitWords); }
 
 bool CSatDatabase::LoadCatalog(const wxString& path) {
   wxArrayString lines;
@@ -101,12 +127,15 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
     if (!m_catalogReadError.empty()) AppendBootLog("Error:" + m_catalogReadError);
     return true;
   }
+  std::vector<SatEntryInfo> keys;
   for (wxString line : lines) {
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     SatEntryInfo key;
-    if (ParseUserSatLine(line, key)) AddCatalogEntry(key);
+    if (ParseUserSatLine(line, key)) keys.push_back(key);
   }
+  if (!keys.empty() && WaitsForRunningSearch(searchwait::kActiveList)) return false;
+  for (const SatEntryInfo& key : keys) PutCatalogEntry(key, FindSatOfKey(key));
   return true;
 }
 
@@ -133,7 +162,8 @@ bool CSatDatabase::SaveCatalog(const wxString& path, wxString* reason) {
   return false;
 }
 
-void CSatDatabase::UpdateCatalogToNewest() {
+bool CSatDatabase::UpdateCatalogToNewest(const char* waitWords) {
+  if (m_catalog.Count() > 0 && WaitsForRunningSearch(waitWords)) return false;
   for (int n = 0; n < m_catalog.Count(); ++n) {
     UserSat* entry = m_catalog.Item(n);
     int first, last;
@@ -159,4 +189,5 @@ void CSatDatabase::UpdateCatalogToNewest() {
     }
     m_catalog.Add(sorted[n]);
   }
+  return true;
 }

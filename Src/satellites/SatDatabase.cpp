@@ -151,13 +151,25 @@ bool CSatDatabase::ApplySgpModel() {
   int model = SatelliteSettings().SgpModel();
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->Init(model);
   EndReplacing();
-  ApplyFilterFlags();
+  // The searches were stopped for the new model: the flags follow it at once.
+  SetFilterFlags();
   return true;
 }
 
-void CSatDatabase::ApplyFilterFlags() {
+void CSatDatabase::SetFilterFlags() {
   m_filter->SetConditions(SatelliteSettings().FilterConditions());
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->SetEnabled(m_filter->Accept(*m_sats.Item(i)));
+}
+
+bool CSatDatabase::ApplyFilterFlags(const char* waitWords) {
+  const CSatelliteFilter filter;  // the conditions in force
+  for (int i = 0; i < m_sats.Count(); ++i) {
+    if (filter.Accept(*m_sats.Item(i)) == m_sats.Item(i)->IsEnabled()) continue;
+    if (WaitsForRunningSearch(waitWords)) return false;
+    break;
+  }
+  SetFilterFlags();
+  return true;
 }
 
 std::unique_ptr<CSGP4_SDP4> CSatDatabase::CreateFromTle(const SatFileEntryTLE& entry) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/PtrArray.h"
+#include "core/SearchWait.h"
 #include "satellites/ElementFiles.h"
 #include "satellites/FlareMirrors.h"
 #include "satellites/MagnitudeFile.h"
@@ -174,7 +175,9 @@ class CSatDatabase {
   bool ApplyEarthModel();
   bool ApplySgpModel();
   // Every satellite's enabled flag <- the filter's verdict under the settings' current conditions.
-  void ApplyFilterFlags();
+  // The flags are a search's input (core/SearchWait.h): when one would change while a search runs,
+  // none does, the user is told with the words of `waitWords`, and the answer is false.
+  bool ApplyFilterFlags(const char* waitWords = searchwait::kFilter);
   void CatalogChanged() {}
 
   // Magnitudes and sizes from the magnitude and name file; false (table unchanged) when the file
@@ -205,14 +208,22 @@ class CSatDatabase {
   bool HasFreqs(int i) const { return HasFreqsForNorad(GetSatNorad(i)); }
   bool HasFreqsForNorad(int norad) const;
 
-  // Flare mirrors by NORAD number; a number asked for gets an empty list. Callers edit the list in
-  // place.
-  std::vector<CMirror>& GetSatMirrors(int i) { return GetMirrorsForNorad(GetSatNorad(i)); }
-  std::vector<CMirror>& GetMirrorsForNorad(int norad) { return m_addOns->mirrors[norad]; }
+  // Flare mirrors by NORAD number (none: an empty list). Reading them changes nothing, so a view may
+  // read them while a flare search does.
+  const std::vector<CMirror>& GetSatMirrors(int i) const { return GetMirrorsForNorad(GetSatNorad(i)); }
+  const std::vector<CMirror>& GetMirrorsForNorad(int norad) const;
   const MirrorTable& GetMirrorTable() const { return m_addOns->mirrors; }
+  // The mirrors are a search's input (core/SearchWait.h): a change while a search runs waits for it,
+  // tells the user with the words of `waitWords` and changes nothing (false). The same mirrors again
+  // change nothing and never wait.
+  bool SetSatMirrors(int i, const std::vector<CMirror>& mirrors, const char* waitWords = searchwait::kMirrors) {
+    return SetMirrorsForNorad(GetSatNorad(i), mirrors, waitWords);
+  }
+  bool SetMirrorsForNorad(int norad, const std::vector<CMirror>& mirrors, const char* waitWords = searchwait::kMirrors);
   const IridiumStatusList& GetIridiumStatus() const { return m_addOns->iridium; }
-  // Data/flares.dat, then the built-in mirrors of each satellite of the Iridium status list. True.
-  bool LoadMirrors();
+  // Data/flares.dat, then the built-in mirrors of each satellite of the Iridium status list; false
+  // when it waits for a running search, as above.
+  bool LoadMirrors(const char* waitWords = searchwait::kMirrors);
   // The saved mirrors to Data/flares.dat; false (old file kept, the file and the reason in `error`)
   // when it cannot be written, or when it was there and could not be read at the last load.
   bool SaveMirrors(wxString* error = nullptr);
@@ -233,18 +244,27 @@ class CSatDatabase {
 
   // The user's catalogue. An entry keeps the key it was made with. It uses the satellite of that key
   // or, when the key's file is loaded and the load kept the key's set from another file holding the
-  // same lines, that copy.
+  // same lines, that copy. A satellite an entry uses passes the filter.
+  //
+  // The catalogue is a search's input (core/SearchWait.h): a change while a search runs waits for it,
+  // tells the user with the words of `waitWords` and changes nothing; the answer is then false. What
+  // leaves the catalogue as it is never waits.
   bool IsInCatalog(int i) const;
-  void AddToCatalog(int i);
-  bool RemoveFromCatalog(int i);
-  void AddCatalogEntry(const SatEntryInfo& key);
+  bool AddToCatalog(int i, const char* waitWords = searchwait::kActiveList);
+  // False also when no entry uses the satellite.
+  bool RemoveFromCatalog(int i, const char* waitWords = searchwait::kActiveList);
+  bool AddCatalogEntry(const SatEntryInfo& key, const char* waitWords = searchwait::kActiveList);
+  // The whole catalogue at once, in order: an entry with a satellite index uses that satellite, one
+  // without (-1) the satellite its key finds.
+  bool ReplaceCatalog(const std::vector<UserSat>& entries, const char* waitWords = searchwait::kActiveList);
   // The satellite an entry of the key uses; -1 when none is loaded.
   int FindSatOfKey(const SatEntryInfo& key) const;
   // Whether satellite i is the one the entry uses.
   bool IsSatOfEntry(const UserSat& entry, int i) const;
-  void ClearCatalog();
+  bool ClearCatalog(const char* waitWords = searchwait::kActiveList);
   int GetCatalogCount() const { return m_catalog.Count(); }
-  UserSat* GetCatalogItem(int n) const { return m_catalog.Item(n); }
+  const UserSat* GetCatalogItem(int n) const { return m_catalog.Item(n); }
+  // Adds the entries of the file; false when they wait for a running search.
   bool LoadCatalog(const wxString& path = kCatalogPath);
   // Written to a temporary file and renamed over the old one; false (old file kept, boot-log line,
   // the file and the reason appended to `error` as a line) when that fails, and while the file was
@@ -254,7 +274,7 @@ class CSatDatabase {
   // frequencies) that were there and could not be read, one "Error while opening file ...: reason"
   // each. They are kept as they are.
   wxArrayString GetUnreadFiles() const;
-  void UpdateCatalogToNewest();
+  bool UpdateCatalogToNewest(const char* waitWords = searchwait::kActiveList);
   static const char* const kCatalogPath;
 
   // Lines for the user.
@@ -313,6 +333,9 @@ class CSatDatabase {
   void EndReplacing();
   // Sets the stop-all flag and every running search's own flag; m_searchMutex held.
   void StopRunningSearches();
+  // The changes themselves, once they may be made.
+  void PutCatalogEntry(const SatEntryInfo& key, int index);
+  void SetFilterFlags();
 
   std::unordered_map<int, int> m_noradIndex;  // NORAD number -> last index + 1
   SatMagnitudeTable m_magnitudes;

@@ -5,7 +5,6 @@
 #include <wx/textctrl.h>
 
 #include "settings/CustomVar.h"
-#include "settings/SearchWait.h"
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
 
@@ -266,12 +265,4 @@ wxSizer* CTimeFilterVar::CreateRow(wxWindow* parent) {
   return col;
 }
 
-void CFilterEventHandler::OnButton(wxCommandEvent&) {
-  auto factory = GetSatFilterDialogFactory();
-  if (!factory || WaitsForRunningSearch("msgbox_filter_wait")) return;
-  wxDialog* dlg = factory(m_parent);
-  if (!dlg) return;
-  PlaceCentred(dlg);
-  dlg->ShowModal();
-  dlg->Destroy();
-}
+void CFilterEventHandler::OnButton(wxCommandEvent&) { ShowSatFilterDialog(m_parent); }

@@ -324,35 +324,77 @@ void COptions::ForgetUnsaved(const CVar* var) {
   if (var) m_unsavedVars.erase(UnsavedKey(var));
 }
 
-void COptions::SetLatitude(double degrees) {
+bool COptions::SetLatitude(double degrees, const char* waitWords) {
+  if (Latitude && Latitude->value != degrees && WaitsForRunningSearch(waitWords)) return false;
+  PutLatitude(degrees);
+  return true;
+}
+
+bool COptions::SetLongitude(double degrees, const char* waitWords) {
+  if (Longitude && Longitude->value != degrees && WaitsForRunningSearch(waitWords)) return false;
+  PutLongitude(degrees);
+  return true;
+}
+
+bool COptions::SetHeight(double metres, const char* waitWords) {
+  if (Height && Height->value != metres && WaitsForRunningSearch(waitWords)) return false;
+  PutHeight(metres);
+  return true;
+}
+
+void COptions::PutLatitude(double degrees) {
   if (Latitude) Latitude->SetValue(degrees);
   cosLat = std::cos(degrees * kDegToRad);
   sinLat = std::sin(degrees * kDegToRad);
   CalcObserverGeocentric();
 }
 
-void COptions::SetLongitude(double degrees) {
+void COptions::PutLongitude(double degrees) {
   if (Longitude) Longitude->SetValue(degrees);
   cosLon = std::cos(degrees * kDegToRad);
   sinLon = std::sin(degrees * kDegToRad);
   CalcObserverGeocentric();
 }
 
-void COptions::SetHeight(double metres) {
+void COptions::PutHeight(double metres) {
   if (Height) Height->SetValue(metres);
   CalcObserverGeocentric();
 }
 
-void COptions::MoveObserver(double latitude, double longitude, double metres) {
+bool COptions::IsSiteInForce(double latitude, double longitude, double metres) const {
+  return Latitude && Longitude && Height && Latitude->value == latitude && Longitude->value == longitude &&
+         Height->value == metres;
+}
+
+bool COptions::MoveObserver(double latitude, double longitude, double metres, const char* waitWords) {
+  const double lat = CLatLonVar::RoundToSiteStep(latitude), lon = CLatLonVar::RoundToSiteStep(longitude);
+  // An event seen from the site in force, say: nothing moves, so nothing waits.
+  if (IsSiteInForce(latitude, longitude, metres) || IsSiteInForce(lat, lon, metres)) return true;
+  if (WaitsForRunningSearch(waitWords)) return false;
   // The site is kept as the options dialog shows it, so that its fields hold the whole text and an
   // OK there does not move the site again.
-  SetLatitude(CLatLonVar::RoundToSiteStep(latitude));
-  SetLongitude(CLatLonVar::RoundToSiteStep(longitude));
-  SetHeight(metres);
+  PutLatitude(lat);
+  PutLongitude(lon);
+  PutHeight(metres);
   for (CLatLonVar* var : {Latitude, Longitude})
     if (var) var->UpdateValueText();
   for (CVar* var : {static_cast<CVar*>(Latitude), static_cast<CVar*>(Longitude), static_cast<CVar*>(Height)})
     if (var) var->Save(this);
+  return true;
+}
+
+bool COptions::SetObserverName(const wxString& name, const char* waitWords) {
+  if (name == m_observerName) return true;
+  if (WaitsForRunningSearch(waitWords)) return false;
+  m_observerName = name;
+  return true;
+}
+
+bool COptions::SetTimezone(double hours, const char* waitWords) {
+  if (!Timezone || Timezone->value == hours) return true;
+  if (WaitsForRunningSearch(waitWords)) return false;
+  Timezone->SetValue(hours);
+  return true;
 }
 
 void COptions::CalcObserverGeocentric() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/PtrArray.h"
+#include "core/SearchWait.h"
 
 class CVar;
 class CIniFile;
@@ -103,16 +104,22 @@ class COptions {
   // The user gave that change up: it is no longer tried again.
   void ForgetUnsaved(const CVar* var);
 
-  void SetLatitude(double degrees);
-  void SetLongitude(double degrees);
-  void SetHeight(double metres);
+  // The observer's site and the time zone are what a search computes for (core/SearchWait.h): each of
+  // these changes waits for a running search, says so with the words of `waitWords` and changes
+  // nothing (false). Asked for what is in force, they change nothing and never wait.
+  bool SetLatitude(double degrees, const char* waitWords = searchwait::kSite);
+  bool SetLongitude(double degrees, const char* waitWords = searchwait::kSite);
+  bool SetHeight(double metres, const char* waitWords = searchwait::kSite);
   // The observer moved by a command of the user's (a found event, a measurement's station, a place on
   // the map): besides the three settings, the texts the options dialog shows follow, and the settings
   // go into their ini buffers, so that the dialog, the program and the next start all have one site.
-  // Latitude and longitude are put on the site step first (CLatLonVar::RoundToSiteStep).
-  void MoveObserver(double latitude, double longitude, double metres);
-  void SetObserverName(const wxString& name) { m_observerName = name; }
+  // Latitude and longitude are put on the site step first (CLatLonVar::RoundToSiteStep); the site in
+  // force, asked for with or without the step, stays as it is.
+  bool MoveObserver(double latitude, double longitude, double metres, const char* waitWords = searchwait::kSite);
+  bool SetObserverName(const wxString& name, const char* waitWords = searchwait::kSite);
   wxString GetObserverName() const { return m_observerName; }
+  // Hours east of UT; whether the zone follows the computer's is no search's concern, and the caller's.
+  bool SetTimezone(double hours, const char* waitWords = searchwait::kSite);
   // Absolute directory of the element files.
   wxString GetElsetDirPath() const;
   void FormatLatLon(double latitude, double longitude, const wxString& format, wxString& latText, wxString& lonText,
@@ -391,6 +398,11 @@ class COptions {
   }
 
   void LoadTranslations();
+  // The site's parts put in force with what follows them, once a change may be made.
+  void PutLatitude(double degrees);
+  void PutLongitude(double degrees);
+  void PutHeight(double metres);
+  bool IsSiteInForce(double latitude, double longitude, double metres) const;
   void CalcObserverGeocentric();
   void FormatAxis(double angle, const wxString& format, wxString& text, bool dms, const wxString& positive,
                   const wxString& negative);

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "core/JulianDate.h"
+#include "core/SearchWait.h"
 #include "core/TextUtils.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/CustomVar.h"
@@ -23,7 +24,6 @@
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
 #include "settings/Options.h"
-#include "settings/SearchWait.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
@@ -99,6 +99,17 @@ void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow*)> factory) {
   GetFactories().satFilter = std::move(factory);
 }
 std::function<wxDialog*(wxWindow*)> GetSatFilterDialogFactory() { return GetFactories().satFilter; }
+
+void ShowSatFilterDialog(wxWindow* parent) {
+  const auto& make = GetFactories().satFilter;
+  // Whichever button or command opens it: the filter is what a search computes with.
+  if (!make || WaitsForRunningSearch(searchwait::kFilter)) return;
+  wxDialog* dlg = make(parent);
+  if (!dlg) return;
+  PlaceCentred(dlg);
+  ShowAndDestroy(dlg);
+}
+
 void SetSettingButtonAction(int kind, std::function<void(wxWindow*, CVar*)> action) {
   GetFactories().actions[kind] = std::move(action);
 }

@@ -49,8 +49,11 @@ void SetSatDialogFactory(SettingDialogFactory factory);
 void SetSatFilterDialogFactory(std::function<wxDialog*(wxWindow* parent)> factory);
 // The satellite database dialog over `parent`, modally, at the place and size the settings hold (the
 // user's last), else centred over the main window; nothing until its maker is installed, nor while a
-// search runs (settings/SearchWait.h).
+// search runs (core/SearchWait.h).
 void ShowSatDatabaseDialog(wxWindow* parent);
+// The satellite filter dialog centred over `parent`, modally; nothing until its maker is installed,
+// nor while a search runs.
+void ShowSatFilterDialog(wxWindow* parent);
 // The click of a button bound to a variable of the given type code (the magnitude-limit tables,
 // the time ticks); owner is the window the button is in, for the dialog the action opens.
 void SetSettingButtonAction(int kind, std::function<void(wxWindow* owner, CVar* var)> action);

@@ -29,6 +29,7 @@
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "core/SafeFormat.h"
+#include "core/SearchWait.h"
 #include "core/TextUtils.h"
 #include "observations/MeasDialogs.h"
 #include "observations/Measurement.h"
@@ -41,7 +42,6 @@
 #include "settings/DoubleVar.h"
 #include "settings/LangTable.h"
 #include "settings/Options.h"
-#include "settings/SearchWait.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
@@ -359,17 +359,16 @@ void CSatellitePanel::OnMenuCommand(wxCommandEvent& event) {
 
 void CSatellitePanel::OnMenuAddToActive(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0 || WaitsForRunningSearch("msgbox_activelist_wait")) return;
+  if (satellite < 0) return;
   // A member is not entered twice (the map's menu does not disable the item).
-  if (!g_satDatabase->IsInCatalog(satellite)) g_satDatabase->AddToCatalog(satellite);
+  if (!g_satDatabase->IsInCatalog(satellite) && !g_satDatabase->AddToCatalog(satellite)) return;
   ShowMessageBox(ViewCaption("msgbox_satadded"), wxString(), wxOK | wxICON_INFORMATION, this);
 }
 
 void CSatellitePanel::OnMenuRemoveFromActive(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  if (satellite < 0 || WaitsForRunningSearch("msgbox_activelist_wait")) return;
-  // Nothing removed, nothing to report.
-  if (!g_satDatabase->RemoveFromCatalog(satellite)) return;
+  // Nothing removed (or the removal waits for a search), nothing to report.
+  if (satellite < 0 || !g_satDatabase->RemoveFromCatalog(satellite)) return;
   ShowMessageBox(ViewCaption("msgbox_satremoved"), wxString(), wxOK | wxICON_INFORMATION, this);
 }
 
@@ -516,8 +515,9 @@ void CSatellitePanel::OnMenuCalcMirror(wxCommandEvent& event) {
 
 void CSatellitePanel::OnMenuMirrors(wxCommandEvent& event) {
   const int satellite = MenuSatellite(event);
-  // A flare search computes with the mirrors.
-  if (satellite < 0 || WaitsForRunningSearch("msgbox_mirrors_wait")) return;
+  // A flare search computes with the mirrors: their editor waits for a running search before it opens,
+  // so that nothing edited there is refused.
+  if (satellite < 0 || WaitsForRunningSearch(searchwait::kMirrors)) return;
   MirrorsDlg dialog(this, satellite, GetFrameTime());
   PlaceCentred(&dialog);
   if (ShowModalDialog(dialog) != kDialogOk) return;

@@ -229,7 +229,7 @@ TEST(SaveTargets, AListWhoseFileDidNotReadIsNotSavedEvenOnceTheFileReads) {
     ASSERT_TRUE(options.SaveFovPresets());
     CSatDatabase db;
     db.AddCatalogEntry(SatEntryInfo("visual.txt", 25544, 999, "24001.5", 2460311.0));
-    db.GetMirrorsForNorad(25544).push_back(CMirror("MMA", 0.5, 1, 0.1, true));
+    db.SetMirrorsForNorad(25544, {CMirror("MMA", 0.5, 1, 0.1, true)});
     db.GetFreqsForNorad(7530).push_back(CFreq("Beacon", 145.8));
     ASSERT_TRUE(db.SaveMirrors());
     ASSERT_TRUE(db.SaveFreqs());

@@ -126,11 +126,13 @@ TEST_F(TeamEvents, ApproachesAndCrossingsOfStarsAreTheEventsOfOneThread) {
 }
 
 TEST_F(TeamEvents, FlaresOfEveryPassAreTheEventsOfOneThread) {
-  for (int i = 0; i < sats->db().GetSatCount(); ++i)
+  for (int i = 0; i < sats->db().GetSatCount(); ++i) {
+    std::vector<CMirror> mirrors = sats->db().GetSatMirrors(i);
     for (double az : {0.0, 120.0, 240.0})
-      sats->db().GetMirrorsForNorad(sats->db().GetSatNorad(i))
-          .push_back(CMirror("M" + std::to_string(static_cast<int>(az)), 40 * kDegToRad, az * kDegToRad,
-                             25 * kDegToRad, false));
+      mirrors.push_back(CMirror("M" + std::to_string(static_cast<int>(az)), 40 * kDegToRad, az * kDegToRad,
+                                25 * kDegToRad, false));
+    sats->db().SetSatMirrors(i, mirrors);
+  }
   SearchRequest r = Span(48);
   r.sunElevationLimit = 90;
   const std::vector<EventRow> alone = Run(1, 3, r);

@@ -7,18 +7,23 @@
 #include <cmath>
 #include <set>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "../astro/StarTestSupport.h"
 #include "PredictionsTestSupport.h"
+#include "gui/HeldSearch.h"
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
 #include "astro/PlanetObserver.h"
 #include "core/AngleConstants.h"
 #include "core/JulianDate.h"
 #include "predictions/EventSearcher.h"
+#include "predictions/SearchSite.h"
 #include "predictions/StarLists.h"
 #include "predictions/TableColumns.h"
 #include "satellites/PassEngine.h"
+#include "settings/ObserverList.h"
 
 namespace {
 
@@ -307,6 +312,70 @@ TEST_F(StarEvents, ASearchBesideAViewUpdatingTheSameStars) {
   }
   worker.join();
   EXPECT_EQ(describe(beside), describe(alone));
+}
+
+// The stars of every window of a search are placed for the observer the search began with: the copy
+// of the site it was given, or, without one, the astronomy engine's as it began; never for the site
+// the engine is told of meanwhile (the views turned to another observer, say).
+TEST_F(StarEvents, EveryWindowPlacesTheStarsForTheObserverTheSearchBeganWith) {
+  auto describe = [](const SearchEventList& l) {
+    std::vector<std::tuple<int, double, double>> v;
+    for (int i = 0; i < l.Count(); ++i) v.emplace_back(Hr(l.Item(i)->GetStar()), l.Item(i)->eventJd, l.Item(i)->distance);
+    return v;
+  };
+  // Two windows, the pass in the second: the windows are shared out among a team of threads.
+  SearchRequest request = Request();
+  request.requestedStart = request.windowStart = rise - 40.0 / 1440.0;
+  request.duration = (request.requestedEnd - request.requestedStart) * 1440.0;
+  SearchEventList alone;
+  CEventSearcher first;
+  first.FindApproaches(request, alone);
+  ASSERT_GT(alone.Count(), 0);
+
+  const AstroSettings here = engine->GetSettings();
+  AstroSettings elsewhere = here;
+  elsewhere.latitudeDeg = -33.9;
+  elsewhere.longitudeDeg = 151.2;
+  elsewhere.heightM = 40;
+  auto placeEngine = [&](const AstroSettings& s) {
+    engine->SetSettings(s);
+    engine->UpdateObserverGeocentric();
+  };
+
+  {
+    SCOPED_TRACE("the site copied at the search's Begin, the engine elsewhere from the start");
+    placeEngine(elsewhere);
+    const CObserver site(here.latitudeDeg, here.longitudeDeg, here.heightM, 1.0, "Home");
+    SearchEventList found;
+    std::thread worker([&] {
+      SearchSiteScope scope(site);
+      CEventSearcher searcher;
+      searcher.FindApproaches(request, found);
+    });
+    worker.join();
+    EXPECT_EQ(describe(found), describe(alone));
+  }
+  {
+    SCOPED_TRACE("no site of its own, the engine moved while the search is under way");
+    placeEngine(here);
+    heldsearch::HeldTeams held;
+    SearchEventList found;
+    std::thread worker([&] {
+      CEventSearcher searcher;
+      searcher.FindApproaches(request, found);
+    });
+    // However slow the machine: the bound only keeps a broken hold from hanging the run.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!held.Reached() && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool reached = held.Reached();
+    if (reached) placeEngine(elsewhere);
+    held.Release();
+    worker.join();
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(describe(found), describe(alone));
+  }
+  placeEngine(here);
 }
 
 }  // namespace

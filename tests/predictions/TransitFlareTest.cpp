@@ -196,7 +196,7 @@ TEST(FlareMagnitude, KindsAndTheBrightestFlare) {
 TEST_F(Flares, FoundFlaresAgreeWithTheMirrorRowsPredictor) {
   PlaceObserver(50, 14, 300);
   const CMirror mirror("M1", 40 * kDegToRad, 240 * kDegToRad, 25 * kDegToRad, false);
-  sats->db().GetMirrorsForNorad(90001).push_back(mirror);
+  sats->db().SetMirrorsForNorad(90001, {mirror});
   SearchRequest r;
   r.requestedStart = epoch;
   r.requestedEnd = epoch + 2;
@@ -234,7 +234,7 @@ TEST_F(Flares, FoundFlaresAgreeWithTheMirrorRowsPredictor) {
 
 TEST_F(Flares, LimitsDropFlaresAndCancelStops) {
   PlaceObserver(50, 14, 300);
-  sats->db().GetMirrorsForNorad(90001).push_back(CMirror("M1", 40 * kDegToRad, 240 * kDegToRad, 25 * kDegToRad, false));
+  sats->db().SetMirrorsForNorad(90001, {CMirror("M1", 40 * kDegToRad, 240 * kDegToRad, 25 * kDegToRad, false)});
   SearchRequest base;
   base.requestedStart = epoch;
   base.requestedEnd = epoch + 2;

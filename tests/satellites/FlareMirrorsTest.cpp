@@ -297,7 +297,7 @@ TEST(MirrorFile, LoadsSkipsAndSavesOnlyTheFileMirrors) {
   WriteFile(world / "Data/flares.dat", original);
   WriteFile(world / "Data/iridium_status.dat", "25544 +\n99999 -\n");
   CSatDatabase& db = world.Make();
-  std::vector<CMirror>& iss = db.GetMirrorsForNorad(25544);
+  std::vector<CMirror> iss = db.GetMirrorsForNorad(25544);
   ASSERT_EQ(iss.size(), 5u);
   EXPECT_EQ(iss[0].name, "panel");
   EXPECT_EQ(iss[1].name, "dish");
@@ -313,8 +313,9 @@ TEST(MirrorFile, LoadsSkipsAndSavesOnlyTheFileMirrors) {
   EXPECT_FALSE(db.GetMirrorsForNorad(20580)[0].status);
   EXPECT_TRUE(db.HasMirrorsForNorad(20580));
   EXPECT_FALSE(db.HasMirrorsForNorad(12345));
-  // Asking for a satellite without mirrors adds an empty list, which writes nothing.
+  // Asking for a satellite without mirrors adds nothing.
   EXPECT_TRUE(db.GetMirrorsForNorad(12345).empty());
+  EXPECT_EQ(db.GetMirrorTable().count(12345), 0u);
   // Nothing changed: the file stays as it was, comments, order and the line that does not read
   // included; the built-in mirrors are not written.
   ASSERT_TRUE(db.SaveMirrors());
@@ -322,7 +323,8 @@ TEST(MirrorFile, LoadsSkipsAndSavesOnlyTheFileMirrors) {
   // A changed mirror takes its satellite's first line, the other mirror keeps its text; a new
   // satellite goes to the end.
   iss[0].angle1 = 11 * kDegToRad;
-  db.GetMirrorsForNorad(7530).push_back(CMirror("new", 1 * kDegToRad, 2 * kDegToRad, 3 * kDegToRad, true));
+  ASSERT_TRUE(db.SetMirrorsForNorad(25544, iss));
+  ASSERT_TRUE(db.SetMirrorsForNorad(7530, {CMirror("new", 1 * kDegToRad, 2 * kDegToRad, 3 * kDegToRad, true)}));
   ASSERT_TRUE(db.SaveMirrors());
   EXPECT_EQ(ReadFile(world / "Data/flares.dat"),
             "// mirrors\n25544 panel 11 20 3 1\n25544 dish 45 180 4\n\n# another comment\n25544 bad 10 x 3\n"

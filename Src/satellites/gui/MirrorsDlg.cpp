@@ -61,8 +61,7 @@ void MirrorsDlg::RefreshFlares(double jd) {
 bool MirrorsDlg::Store() {
   if (!m_readOnly) {
     if (MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) return false;
-    std::vector<CMirror>& mirrors = g_satDatabase->GetSatMirrors(m_satIndex);
-    mirrors.clear();
+    std::vector<CMirror> mirrors;
     for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
       CMirror mirror;
       GridItem item;
@@ -79,6 +78,8 @@ bool MirrorsDlg::Store() {
       mirror.RebuildRotation();
       mirrors.push_back(mirror);
     }
+    // Were a search computing with the mirrors, the rows would stay in the dialog to be stored later.
+    if (!g_satDatabase->SetSatMirrors(m_satIndex, mirrors)) return false;
   }
   wxString error;
   m_unsaved = !g_satDatabase->SaveMirrors(&error);
@@ -108,7 +109,8 @@ void MirrorsDlg::OnApply(wxCommandEvent&) {
 }
 
 void MirrorsDlg::OnCancel(wxCommandEvent&) {
-  if (m_unsaved) g_satDatabase->GetSatMirrors(m_satIndex) = m_stored;
+  // Opened only while no search runs, and modal, the dialog never waits here.
+  if (m_unsaved) g_satDatabase->SetSatMirrors(m_satIndex, m_stored);
   m_unsaved = false;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);

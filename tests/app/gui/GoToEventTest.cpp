@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -11,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "../../predictions/gui/CalcPageTestSupport.h"
+#include "../../predictions/gui/HeldSearch.h"
 #include "AppTestSupport.h"
+#include "GuiTestSupport.h"
 #include "LayoutCheck.h"
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
@@ -246,6 +250,92 @@ TEST_F(GoToEvent, NothingChangesWithoutAViewOrWhileASearchRuns) {
   g_mainFrame->GoToEvent(*MakePass(7));
   EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), 7);
   EXPECT_FALSE(g_mainFrame->IsStartRealTimePending());
+}
+
+// The lines of the calculations list from the last search's start line on.
+std::vector<wxString> LastSearchLines(CGUIList* list) {
+  const wxString start = g_options->Translate("list_start_passes").BeforeFirst('%');
+  std::vector<wxString> lines;
+  for (int i = 0; i < list->GetRowCount(); ++i) {
+    const wxString text = list->GetLine(i)->text;
+    if (!start.empty() && text.StartsWith(start)) lines.clear();
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+// A pass found from the program's own site changes nothing a search computes with: it is shown at
+// once while the next search runs, as a double click on its line asks. One seen from another site
+// would take the program there, which waits for the search and says so. The search meanwhile lists
+// what it lists alone.
+TEST_F(GoToEvent, APassOfTheProgramsSiteIsShownWhileASearchRunsAndOneOfAnotherSiteWaits) {
+  AddViews();
+  g_mainFrame->StopTimeRun();
+  g_options->ResultPage->SetSelection(1);
+  DateTimeFields start{};
+  start.year = 2024;
+  start.month = 4;
+  start.day = 10;
+  calctest::SetPassSearch(start, 12 * 60, 0, 90, 99, false);
+  CCalcPage* page = g_mainFrame->GetCalcPage();
+  CGUIList* list = page->GetList();
+  kvtest::Press(page, ID_BEGIN_PASSES);
+  ASSERT_TRUE(calctest::RunUntil([&] { return !page->IsBusy(); }, 300000));
+  const std::vector<wxString> alone = LastSearchLines(list);
+  int found = -1;
+  for (int i = 0; i < list->GetRowCount() && found < 0; ++i)
+    if (list->GetLine(i)->event) found = i;
+  ASSERT_GE(found, 0);
+  const CSearchEvent pass = *list->GetLine(found)->event;
+  const double latitude = g_options->Latitude->value, longitude = g_options->Longitude->value;
+  const double zone = g_options->Timezone->value;
+
+  // The same search again, its threads held before their first satellite.
+  heldsearch::HeldTeams held;
+  kvtest::Press(page, ID_BEGIN_PASSES);
+  ASSERT_TRUE(calctest::RunUntil([&] { return held.Reached(); }, 300000));
+  dir.boxes.clear();
+  for (RecordingView* view : {sky, chart, map}) view->calls.clear();
+
+  wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+  activate.m_itemIndex = found;
+  activate.SetEventObject(list);
+  list->ProcessWindowEvent(activate);
+  EXPECT_TRUE(dir.boxes.empty()) << (dir.boxes.empty() ? wxString() : dir.boxes[0].text);
+  const CSearchEvent* shown = g_mainFrame->GetShownEvent();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->satellite, pass.satellite);
+  EXPECT_EQ(shown->rise, pass.rise);
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), pass.satellite);
+  EXPECT_FALSE(g_mainFrame->IsTimeRunning());
+  // A pass listed without an instant of its own is shown from the start of its listed interval.
+  EXPECT_DOUBLE_EQ(g_mainFrame->GetTime(), pass.eventJd != -1 ? pass.eventJd : pass.shownFrom);
+  const std::string selected = "SelectSatellite " + std::to_string(pass.satellite);
+  for (RecordingView* view : {sky, chart, map}) {
+    EXPECT_NE(std::find(view->calls.begin(), view->calls.end(), selected), view->calls.end());
+    EXPECT_EQ(view->trackEvent, shown);
+  }
+  EXPECT_EQ(ShownPageIndex(), 1);
+  EXPECT_EQ(g_options->Latitude->value, latitude);
+  EXPECT_EQ(g_options->Longitude->value, longitude);
+  EXPECT_EQ(g_options->Timezone->value, zone);
+
+  // Another site waits, and says what to do.
+  for (RecordingView* view : {sky, chart, map}) view->calls.clear();
+  g_mainFrame->GoToEvent(*MakePass(pass.satellite == 7 ? 8 : 7));
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("msgbox_views_wait"));
+  EXPECT_EQ(g_mainFrame->GetShownEvent(), shown);
+  EXPECT_EQ(g_mainFrame->GetSelectedSatellite(), pass.satellite);
+  for (RecordingView* view : {sky, chart, map}) EXPECT_TRUE(view->calls.empty());
+  EXPECT_EQ(g_options->Latitude->value, latitude);
+  EXPECT_EQ(g_options->Longitude->value, longitude);
+  EXPECT_EQ(g_options->Timezone->value, zone);
+  EXPECT_TRUE(page->IsBusy()) << "the search was still running";
+
+  held.Release();
+  ASSERT_TRUE(calctest::RunUntil([&] { return !page->IsBusy(); }, 300000));
+  EXPECT_EQ(LastSearchLines(list), alone);
 }
 
 // A main window alone (no options object): the choices made from the event itself.

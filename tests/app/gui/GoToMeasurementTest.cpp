@@ -200,16 +200,20 @@ TEST_F(GoToMeasurement, APlaceBelowTheHorizonIsLoggedAfterTheObserverAndClockMov
   EXPECT_TRUE(dir.boxes.empty());
 }
 
-TEST_F(GoToMeasurement, NothingChangesWhileASearchRuns) {
+// A search computes for the program's observer: a station that would move it waits, and a box says
+// why nothing moved; a measurement whose station is missing moves nothing and is told at once.
+TEST_F(GoToMeasurement, AStationThatMovesTheObserverWaitsWhileASearchRuns) {
   const Place place = AtHourAngle(kLeiden, kJd, 20, 35);
   ASSERT_TRUE(g_satDatabase->BeginSearch());
   g_mainFrame->GoToMeasurement(Measured(kLeiden.number, &kLeiden, place));
-  g_mainFrame->GoToMeasurement(Measured(4711, nullptr, place));
   ExpectObserverUntouched("search running");
   EXPECT_EQ(LogText(), "");
-  // Each time a box says why nothing moved.
-  ASSERT_EQ(dir.boxes.size(), 2u);
-  for (const auto& box : dir.boxes) EXPECT_EQ(box.text, g_options->Translate("msgbox_views_wait"));
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, g_options->Translate("msgbox_views_wait"));
+  g_mainFrame->GoToMeasurement(Measured(4711, nullptr, place));
+  ExpectObserverUntouched("a missing station");
+  EXPECT_TRUE(LogText().Contains("Station 4711 is not in STATIONS.IN")) << LogText();
+  EXPECT_EQ(dir.boxes.size(), 1u);
   g_satDatabase->EndSearch();
 
   g_mainFrame->GoToMeasurement(Measured(kLeiden.number, &kLeiden, place));

@@ -1,7 +1,8 @@
-// A pass search over the whole active list holds the site, the active satellites, the filter and the
-// flare mirrors it began with: every command that would change them while it runs waits for it, says
-// so in a box (where the search's progress cannot cover the words), and changes nothing; the search
-// lists one site's passes under one header, and the commands act again once it has ended.
+// A pass search over the whole active list holds the site, the time zone, the active satellites, the
+// filter and the flare mirrors it began with: every command that would change them while it runs, and
+// every setter of what owns them, waits for it, says so in a box (where the search's progress cannot
+// cover the words), and changes nothing; the search lists one site's passes under one header, and the
+// commands act again once it has ended.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -49,16 +50,17 @@ struct Inputs {
   wxString siteName;
   std::vector<wxString> catalogue;
   int enabled;
-  size_t mirrorEntries;
+  size_t mirrorEntries, mirrors;
 
   static Inputs Now() {
     const COptions& o = *g_options;
     Inputs in{o.Latitude->value, o.Longitude->value, o.Height->value, o.Timezone->value,
               g_astroEngine->GetSettings().latitudeDeg, g_astroEngine->GetSettings().longitudeDeg,
-              o.GetObserverName(), {}, 0, g_satDatabase->GetMirrorTable().size()};
+              o.GetObserverName(), {}, 0, g_satDatabase->GetMirrorTable().size(), 0};
     for (int n = 0; n < g_satDatabase->GetCatalogCount(); ++n)
       in.catalogue.push_back(g_satDatabase->GetCatalogItem(n)->FormatLine());
     for (int i = 0; i < g_satDatabase->GetSatCount(); ++i) in.enabled += g_satDatabase->GetSat(i)->IsEnabled();
+    for (const auto& entry : g_satDatabase->GetMirrorTable()) in.mirrors += entry.second.size();
     return in;
   }
   std::string Describe() const {
@@ -66,7 +68,7 @@ struct Inputs {
     out << "site " << latitude << " " << longitude << " " << height << " zone " << zone << " name \""
         << siteName << "\", engine " << engineLatitude << " " << engineLongitude << ", " << catalogue.size()
         << " active (" << (catalogue.empty() ? wxString() : catalogue.front()) << "), " << enabled
-        << " enabled, " << mirrorEntries << " mirror entries";
+        << " enabled, " << mirrorEntries << " mirror entries, " << mirrors << " mirrors";
     return out.str();
   }
 };
@@ -88,6 +90,15 @@ struct PopupAnswers {
   }
   ~PopupAnswers() { GetViewInteractionHooks() = ViewInteractionHooks(); }
 };
+
+// The list's row of the satellite; null when it has none.
+ITEM* RowOf(CSatList* list, int satellite) {
+  for (int i = 0; i < list->GetAllItemCount(); ++i) {
+    auto* row = static_cast<ITEM*>(list->GetItemAt(i));
+    if (row->index == satellite) return row;
+  }
+  return nullptr;
+}
 
 // The lines of the last search: from its start line to the rule that closes it.
 std::vector<wxString> LastSearchLines(CGUIList* list, const wxString& startPrefix) {
@@ -119,6 +130,8 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
   apptest::PlaceObserver(50.0, 14.0, 300.0);
   o.SetObserverName("Home");
   g_mainFrame->SetSelectedSatellite(-1);
+  // A flag the filter would set again: putting the filter's verdicts in force is a change.
+  g_satDatabase->GetSat(iss)->SetEnabled(false);
 
   // The listing's threads wait in their first pass until the search is stopped: the commands come
   // while it runs, however loaded the machine.
@@ -135,6 +148,8 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
   measured.LoadText(
       wxArrayString(1, {"23794 96 010A   2701 G 20040506012614270 17 25 1100114-184298 38 I+020 10  10000"}), messages);
   ASSERT_EQ(measured.GetCount(), 1);
+  MeasRecord atStation = measured.records[0];
+  atStation.SetStation(MeasStation(2701, -33.9, 151.2, 40.0, "SY", "Sydney"));
   const CObserver elsewhere(-33.9, 151.2, 40.0, 10.0, "Sydney");
   const CSearchEvent event(iss, "ISS", 2.0f, -1.5f, true, 0.5, 2460411.25, 2460411.2, 2460411.3, &elsewhere);
   auto mapPixel = [&](double latitude, double longitude) {
@@ -174,13 +189,44 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
        [&] { sky->ShowSatelliteMenu(other); }},
       {"sky: flare mirrors", "msgbox_mirrors_wait", kMenuMirrors, [&] { sky->ShowSatelliteMenu(iss); }},
       {"a found event's site", "msgbox_views_wait", 0, [&] { g_mainFrame->GoToEvent(event); }},
-      {"a measurement's station", "msgbox_views_wait", 0,
-       [&] { g_mainFrame->GoToMeasurement(measured.records[0]); }},
+      {"a measurement's station", "msgbox_views_wait", 0, [&] { g_mainFrame->GoToMeasurement(atStation); }},
       {"the options", "msgbox_options_wait", 0, [] { apptest::Command(ID_OPTIONS); }},
       {"the satellite database", "msgbox_database_wait", 0, [] { apptest::Command(ID_SAT_DATABASE); }},
       {"the pass page's satellite choice", "msgbox_database_wait", 0, [&] { kvtest::Click(o.PassSatSrc->GetButton()); }},
       {"the satellite filter", "msgbox_filter_wait", 0, [] { apptest::Command(ID_SAT_FILTER); }},
       {"the pass page's filter", "msgbox_filter_wait", 0, [&] { kvtest::Click(o.PassUseFilter->GetButton()); }},
+      // What owns the inputs refuses every change itself, whoever asks.
+      {"the site moved", "msgbox_site_wait", 0, [&] { o.MoveObserver(-33.9, 151.2, 40.0); }},
+      {"the latitude", "msgbox_site_wait", 0, [&] { o.SetLatitude(-33.9); }},
+      {"the longitude", "msgbox_site_wait", 0, [&] { o.SetLongitude(151.2); }},
+      {"the height", "msgbox_site_wait", 0, [&] { o.SetHeight(40.0); }},
+      {"the site's name", "msgbox_site_wait", 0, [&] { o.SetObserverName("Sydney"); }},
+      {"the time zone", "msgbox_site_wait", 0, [&] { o.SetTimezone(o.Timezone->value + 1.0); }},
+      {"a satellite added to the catalogue", "msgbox_activelist_wait", 0, [&] { g_satDatabase->AddToCatalog(iss); }},
+      {"an entry added to the catalogue", "msgbox_activelist_wait", 0,
+       [&] { g_satDatabase->AddCatalogEntry(g_satDatabase->GetSat(iss)->GetEntryInfo()); }},
+      {"a satellite removed from the catalogue", "msgbox_activelist_wait", 0,
+       [&] { g_satDatabase->RemoveFromCatalog(other); }},
+      {"the catalogue emptied", "msgbox_activelist_wait", 0, [&] { g_satDatabase->ClearCatalog(); }},
+      {"the catalogue replaced", "msgbox_activelist_wait", 0,
+       [&] { g_satDatabase->ReplaceCatalog({UserSat(g_satDatabase->GetSat(iss)->GetEntryInfo(), iss)}); }},
+      {"the catalogue's newest sets", "msgbox_activelist_wait", 0, [&] { g_satDatabase->UpdateCatalogToNewest(); }},
+      {"the map list's rows joining the active list", "msgbox_activelist_wait", 0,
+       [&] {
+         ITEM* row = RowOf(all, iss);
+         ASSERT_NE(row, nullptr);
+         map->GetRightPanel()->AddToActive({row});
+       }},
+      {"the map list's rows leaving the active list", "msgbox_activelist_wait", 0,
+       [&] {
+         ITEM* row = RowOf(active, other);
+         ASSERT_NE(row, nullptr);
+         map->GetRightPanel()->RemoveFromActive({row});
+       }},
+      {"the filter's verdicts", "msgbox_filter_wait", 0, [&] { g_satDatabase->ApplyFilterFlags(); }},
+      {"a satellite's mirrors", "msgbox_mirrors_wait", 0,
+       [&] { g_satDatabase->SetSatMirrors(iss, {CMirror("panel", 0.5, 1.0, 0.1, true)}); }},
+      {"the mirrors loaded again", "msgbox_mirrors_wait", 0, [&] { g_satDatabase->LoadMirrors(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

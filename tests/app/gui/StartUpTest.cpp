@@ -22,6 +22,7 @@
 #include "satellites/SatDatabase.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/Options.h"
+#include "settings/SettingControls.h"
 
 namespace fs = std::filesystem;
 using apptest::WorkDir;
@@ -346,7 +347,11 @@ TEST(BusySearch, CommandsThatChangeItsInputsWaitForItAndClosingStopsItAndWaitsFo
   WorkDir dir;
   ASSERT_TRUE(dir.Start());
   int opened = 0;
-  g_mainFrame->SetCommandHandler(ID_SAT_DATABASE, [&opened] { ++opened; });
+  // The command opens the database dialog through its maker, counted here in place of a dialog.
+  SetSatDialogFactory([&opened](wxWindow*, wxWindowID, const wxString&, const wxPoint&, const wxSize&, long) {
+    ++opened;
+    return static_cast<wxDialog*>(nullptr);
+  });
   ASSERT_TRUE(g_satDatabase->BeginSearch());
   apptest::Command(ID_SAT_DATABASE);
   EXPECT_EQ(opened, 0);
@@ -377,6 +382,7 @@ TEST(BusySearch, CommandsThatChangeItsInputsWaitForItAndClosingStopsItAndWaitsFo
   EXPECT_EQ(g_satDatabase, nullptr);
   EXPECT_TRUE(ended.load());
   search.join();
+  SetSatDialogFactory(nullptr);
 }
 
 }  // namespace

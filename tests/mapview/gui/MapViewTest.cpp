@@ -269,12 +269,13 @@ TEST(MapDrawing, TheSelectedSatellitesSwitchedOnMirrorsHaveFootprintsWhileItIsSu
   ASSERT_GE(sunlit, 0);
   ASSERT_GE(dark, 0);
   for (int s : {sunlit, dark}) {
-    std::vector<CMirror>& mirrors = g_satDatabase->GetSatMirrors(s);
+    std::vector<CMirror> mirrors;
     for (double azimuth : {0.0, 120.0, 240.0}) {
       mirrors.push_back(CMirror("MMA", 40.0 * kDegToRad, azimuth * kDegToRad, 20.0 * kDegToRad, false));
       mirrors.back().RebuildRotation();
     }
     mirrors[2].status = false;
+    ASSERT_TRUE(g_satDatabase->SetSatMirrors(s, mirrors));
   }
   EXPECT_TRUE(world.map->GetFootprints().empty());
   world.map->SelectSatelliteAndRedraw(dark);

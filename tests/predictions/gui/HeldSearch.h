@@ -20,6 +20,10 @@ inline std::atomic<bool>& TeamsHeld() {
   static std::atomic<bool> held{false};
   return held;
 }
+inline std::atomic<int>& ThreadsHeld() {
+  static std::atomic<int> count{0};
+  return count;
+}
 
 // While it lives (until Release), the threads of every team started meanwhile wait before their
 // first piece; the teams need more than one thread, which the object asks for.
@@ -29,15 +33,19 @@ class HeldTeams {
     static const bool registered = (RegisterWorkerContext([]() -> std::function<void()> {
                                       if (!TeamsHeld().load()) return nullptr;
                                       return [] {
+                                        ++ThreadsHeld();
                                         while (TeamsHeld().load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                       };
                                     }),
                                     true);
     (void)registered;
+    ThreadsHeld() = 0;
     TeamsHeld() = true;
   }
   ~HeldTeams() { Release(); }
   void Release() { TeamsHeld() = false; }
+  // A search's team waits (or waited) at the hold: the search is under way.
+  bool Reached() const { return ThreadsHeld().load() > 0; }
 
  private:
   WorkThreadCountScope m_threads;

@@ -1,4 +1,4 @@
-#include "settings/SearchWait.h"
+#include "core/SearchWait.h"
 
 #include <utility>
 
