@@ -362,8 +362,9 @@ TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
       if (v < lowest || v > highest || (range && !range->TakesShown(v, "%g", "%g"))) continue;
       *value = v;
       var->ToControl();
-      if (var->GetKind() == VAR_CUSTOM3)
+      if (var->GetKind() == VAR_CUSTOM3) {
         ASSERT_NE(static_cast<CCustom3Var*>(var)->GetUnitChoice()->GetSelection(), wxNOT_FOUND) << "a unit shown";
+      }
       const wxString text = FormatNumberWhole("%g", v);
       EXPECT_EQ(field->GetValue(), text);
       EXPECT_TRUE(kvtest::ShowsItsTextWhole(field)) << text << " in " << field->GetSize().x << " px";
