@@ -101,11 +101,20 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
     if (!m_catalogReadError.empty()) AppendBootLog("Error:" + m_catalogReadError);
     return true;
   }
-  for (wxString line : lines) {
+  // A line that names no element set stays in the file (a save keeps it) and is told with its line.
+  SkippedLines skipped(path, nullptr, true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    wxString line = lines[i];
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     SatEntryInfo key;
-    if (ParseUserSatLine(line, key)) AddCatalogEntry(key);
+    if (ParseUserSatLine(line, key))
+      AddCatalogEntry(key);
+    else
+      skipped.Skip(i + 1, [&] {
+        return "not \"norad number|file name|element set|epoch\": [" + EscapeControlCharacters(LineForMessage(line)) +
+               "]";
+      });
   }
   return true;
 }
