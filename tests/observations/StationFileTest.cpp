@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/TextFile.h"
 #include "observations/StationFile.h"
 
 namespace {
