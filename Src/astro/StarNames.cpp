@@ -28,11 +28,6 @@ bool ParseSliceInt(const wxString& line, size_t first, size_t last, int& out) {
 
 std::string Join(const std::string& root, const std::string& rel) { return root.empty() ? rel : JoinPath(root, rel); }
 
-// A line left out of a names file, told in the boot log with its line.
-wxString Unused(const char* why, const wxString& line) {
-  return wxString(why) + ": [" + EscapeControlCharacters(LineForMessage(line)) + "]";
-}
-
 }  // namespace
 
 CStarNames::CStarNames(const std::string& dataRoot, const std::string& languageDir) {
@@ -74,7 +69,8 @@ bool CStarNames::LoadRefs(const std::string& path) {
     if (ParseColumnInt(line, 33, 34, v) && v >= 0 && v <= 255) rec->SetGreekLetter(v);
     if (ParseColumnInt(line, 36, 36, v)) rec->SetSuperscript(v);
     if (!hasHr && !hasSao) {
-      skipped.Skip(i + 1, [&] { return Unused("no HR number in columns 1-4 and no SAO number in columns 6-11", line); });
+      skipped.Skip(i + 1,
+                   [&] { return WhyWithLine("no HR number in columns 1-4 and no SAO number in columns 6-11", line); });
       continue;
     }
     if (hasHr) hrMap_[hr] = rec.get();
@@ -103,7 +99,7 @@ void CStarNames::LoadStarNames(const std::string& path) {
     else if (name.empty())
       why = "no name from column 6 on";
     if (why) {
-      skipped.Skip(i + 1, [&] { return Unused(why, line); });
+      skipped.Skip(i + 1, [&] { return WhyWithLine(why, line); });
       continue;
     }
     it->second->SetName(name);
@@ -122,7 +118,7 @@ void CStarNames::LoadConstellations(const std::string& placesPath, const std::st
       abbr.Trim(true).Trim(false);
       int ra = 0, dec = 0;
       if (!ParseSliceInt(line, 4, 8, ra) || !ParseSliceInt(line, 10, 15, dec)) {
-        skipped.Skip(i + 1, [&] { return Unused("no label place in columns 5-9 and 11-16", line); });
+        skipped.Skip(i + 1, [&] { return WhyWithLine("no label place in columns 5-9 and 11-16", line); });
         continue;
       }
       places[abbr] = std::make_pair(ra / 60.0 * kDegToRad, dec / 60.0 * kDegToRad);

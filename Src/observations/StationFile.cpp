@@ -73,7 +73,8 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
   if (line[0] == '!') {
     const std::vector<std::string> fields = SplitStd(line.substr(1), ",");
     if (fields.size() != 5) {
-      if (unread) *unread = CountText(static_cast<long long>(fields.size()), "field", "fields") + " after \"!\", 5 expected";
+      if (unread)
+        *unread = CountText(static_cast<long long>(fields.size()), "field", "fields") + " after \"!\", 5 expected";
       return false;
     }
     if (!ReadPosition(fields[0], fields[1], fields[2], fields[3], read, why, unread)) return refuse();
@@ -109,16 +110,18 @@ bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& statio
       refusedHere.erase(station.number);
       continue;
     }
-    const std::string quoted = "[" + WxToStdString(EscapeControlCharacters(LineForMessage(StdToWxString(line)))) + "]";
     if (!why.empty()) {
       skipped.Skip(numbers[i], [&] {
-        return StdToWxString("station " + std::to_string(station.number) + ": " + why + "; the station is skipped: " +
-                             quoted);
+        return WhyWithLine(StdToWxString("station " + std::to_string(station.number) + ": " + why +
+                                         "; the station is skipped"),
+                           StdToWxString(line));
       });
       station.problem = why;
       if (!stations.count(station.number)) refusedHere[station.number] = station;
     } else if (!unread.empty() && !IsMeasCommentOrEmpty(line)) {
-      skipped.Skip(numbers[i], [&] { return StdToWxString("no station: " + unread + "; the line is skipped: " + quoted); });
+      skipped.Skip(numbers[i], [&] {
+        return WhyWithLine(StdToWxString("no station: " + unread + "; the line is skipped"), StdToWxString(line));
+      });
     }
   }
   if (refused)

@@ -190,7 +190,7 @@ bool IridiumStatusList::Load(const wxString& path, wxString* readError) {
     int norad = 0;
     if (line.length() < 5 || head.find_first_of(" \t") != wxString::npos || !WholeTextToInt(head, norad)) {
       skipped.Skip(i + 1, [&] {
-        return "no NORAD number in columns 1-5: [" + EscapeControlCharacters(LineForMessage(line)) + "]";
+        return WhyWithLine("no NORAD number in columns 1-5", line);
       });
       continue;
     }

@@ -125,8 +125,7 @@ bool ReadFlareObservations(const wxString& path, FlareObservationList& list, wxA
     wxArrayString why;
     std::unique_ptr<FlareObservation> obs = ParseFlareObservation(line, why);
     for (const wxString& w : why)
-      errors.Add(LineMessage(path, static_cast<long long>(i + 1),
-                             w + ": [" + EscapeControlCharacters(LineForMessage(line)) + "]"));
+      errors.Add(LineMessage(path, static_cast<long long>(i + 1), WhyWithLine(w, line)));
     if (obs) list.push_back(std::move(obs));
   }
   return true;

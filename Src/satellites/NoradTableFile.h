@@ -32,7 +32,7 @@ bool LoadNoradTableFile(const wxString& path, std::map<int, std::vector<Item>>& 
       table[norad].push_back(item);
     else
       skipped.Skip(i + 1, [&] {
-        return "not \"" + wxString(Item::kLineForm) + "\": [" + EscapeControlCharacters(LineForMessage(line)) + "]";
+        return WhyWithLine("not \"" + wxString(Item::kLineForm) + "\"", line);
       });
   }
   return true;

@@ -112,8 +112,7 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
       AddCatalogEntry(key);
     else
       skipped.Skip(i + 1, [&] {
-        return "not \"norad number|file name|element set|epoch\": [" + EscapeControlCharacters(LineForMessage(line)) +
-               "]";
+        return WhyWithLine("not \"norad number|file name|element set|epoch\"", line);
       });
   }
   return true;

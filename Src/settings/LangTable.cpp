@@ -55,7 +55,7 @@ bool CLangTable::Load(const wxString& language) {
     wxString key = eq == wxNOT_FOUND ? wxString() : Trimmed(line.Left(eq));
     wxString text = eq == wxNOT_FOUND ? wxString() : Trimmed(line.Mid(eq + 1));
     if (key.empty() || text.empty() || key.length() > kMaxLength || text.length() > kMaxLength) {
-      skipped.Skip(i + 1, [&] { return "Bad lang string: [" + EscapeControlCharacters(LineForMessage(line)) + "]"; });
+      skipped.Skip(i + 1, [&] { return WhyWithLine("Bad lang string", line); });
       continue;
     }
     m_table[key.Upper().ToStdWstring()] = text;

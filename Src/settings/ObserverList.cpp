@@ -19,9 +19,6 @@ wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
 // What a skipped line's message says: the line cut to a length a message can show, its control
 // characters (a NUL would cut the box's text short) written as \xNN.
-wxString SkipText(const wxString& line, const wxString& why) {
-  return why + ": [" + EscapeControlCharacters(LineForMessage(line)) + "]";
-}
 }  // namespace
 
 namespace {
@@ -156,7 +153,7 @@ bool CObserverList::Load() {
     double v[4];
     wxString name, why;
     if (!ParseSiteLine(line, v, name, &why))
-      skipped.Skip(i + 1, [&] { return SkipText(line, why); });
+      skipped.Skip(i + 1, [&] { return WhyWithLine(why, line); });
     else
       m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name));
     if (m_sites.Count() >= kMaxSites) break;
@@ -190,7 +187,7 @@ bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayStri
     auto* p = new FovPreset;
     if (!ParsePresetLine(line, *p)) {
       delete p;
-      skipped.Skip(i + 1, [&] { return SkipText(line, "not \"field-of-view mount flip flip\""); });
+      skipped.Skip(i + 1, [&] { return WhyWithLine("not \"field-of-view mount flip flip\"", line); });
       continue;
     }
     presets.Add(p);

@@ -146,7 +146,8 @@ TEST(DamagedLines, EveryReaderTellsALineItLeavesOutWithItsFileAndLine) {
     bool logged;
   };
   const std::vector<Reader> readers = {
-      {"radio frequencies", "Data/freqs.dat", "// NORAD, MHz, status, what\n7530, 145.9775, 1, beacon\n7530, fast, 1, beacon\n",
+      {"radio frequencies", "Data/freqs.dat",
+       "// NORAD, MHz, status, what\n7530, 145.9775, 1, beacon\n7530, fast, 1, beacon\n",
        [](kvtest::OptionsDir&) {
          FreqTable table;
          EXPECT_TRUE(LoadFreqFile("Data/freqs.dat", table));

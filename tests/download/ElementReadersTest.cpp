@@ -217,7 +217,8 @@ TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
 // in the reason of a refused one.
 TEST(ElementReaders, TheCountOfLostSetsIsToldWhetherOneOrAllAreLost) {
   const std::string broken = Replace(Set(22222), " 80.0000 ", " 8x.0000 ");
-  const std::string brokenNode = "columns 18-25: right ascension of the node is not a number: \" 8x.0000\"; the set is skipped";
+  const std::string brokenNode =
+      "columns 18-25: right ascension of the node is not a number: \" 8x.0000\"; the set is skipped";
   const std::string brokenSet = "line 4, " + brokenNode;
   std::string allBroken;
   for (int norad : {11111, 22222, 33333}) allBroken += Replace(Set(norad), " 80.0000 ", " 8x.0000 ");

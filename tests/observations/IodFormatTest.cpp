@@ -189,7 +189,8 @@ TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
   } stops[] = {
       {{kLines[1].line, WithField(27, "13"), "", " \t"},
        {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date]."}},
-      {{WithField(44, "x"), kLines[1].line}, {"line 1: reading stopped at this line; the lines after it were not read"}},
+      {{WithField(44, "x"), kLines[1].line},
+       {"line 1: reading stopped at this line; the lines after it were not read"}},
   };
   for (const auto& c : stops) {
     set.Clear();

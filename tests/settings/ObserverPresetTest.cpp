@@ -56,8 +56,10 @@ TEST(ObserverSites, LinesGiveSitesAndTheRestIsSkippedByLineNumber) {
   for (const char* line : {"line 4: ", "line 5: ", "line 6: ", "line 7: ", "line 10: "})
     EXPECT_TRUE(Has(skipped, std::string("Data/observer.dat ") + line)) << line;
   // The line is quoted whole, its control characters written as \xNN: a NUL cuts no box short.
-  EXPECT_TRUE(Has(skipped, "Data/observer.dat line 12: not \"[name] latitude longitude height timezone\": [[Nul] 1 2\\x00 3 4]"));
-  EXPECT_TRUE(Has(skipped, "Data/observer.dat line 13: not \"[name] latitude longitude height timezone\": [[Escape] 1 2 \\x1B[31m 4]"));
+  EXPECT_TRUE(Has(skipped, "Data/observer.dat line 12: not \"[name] latitude longitude height timezone\": "
+                           "[[Nul] 1 2\\x00 3 4]"));
+  EXPECT_TRUE(Has(skipped, "Data/observer.dat line 13: not \"[name] latitude longitude height timezone\": "
+                           "[[Escape] 1 2 \\x1B[31m 4]"));
   EXPECT_NE(dir.Read("bootlog.txt").find("Data/observer.dat line 4: "), std::string::npos);
   EXPECT_TRUE(opts.GetMessages().empty()) << "a bad site line does not stop the program";
 }

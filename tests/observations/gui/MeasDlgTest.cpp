@@ -207,8 +207,8 @@ TEST(MeasDlg, TheFirstBoxSaysWhyAndTellsEveryLineLeftOutWithItsFileAndLine) {
   const std::string junkInside =
       w.Write("junk-inside.txt", std::string(kIodLeiden) + "\n\n" + "hello world\n" + kIodCape + "\n");
   const std::string block = "300524 131225 05123456 +45123045 010035";
-  const std::string blocks = w.Write("blocks.txt", "4353 25544\n" + block + "\n320524 131225 05123456 +45123045 010035\n" +
-                                                       "a note for tonight\nEND\n");
+  const std::string blocks = w.Write(
+      "blocks.txt", "4353 25544\n" + block + "\n320524 131225 05123456 +45123045 010035\na note for tonight\nEND\n");
   std::string manyText = std::string(kIodLeiden) + "\n";
   for (int i = 0; i < 25; ++i) manyText += "cloud " + std::to_string(i) + "\n";
   const std::string many = w.Write("many.txt", manyText);
