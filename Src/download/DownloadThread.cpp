@@ -277,11 +277,11 @@ bool CheckElementSetText(const std::string& text, wxString* reason, wxString* no
     if (note) *note = problems.LossText(wxString());
     return true;
   };
-  // A body none of whose sets loads says so as a body that loses some of them does: "3 of 3 element
-  // sets cannot be loaded" as "1 of 3".
+  // A body none of whose sets loads counts them as a body that loses some of them does: "3 of 3
+  // element sets cannot be loaded" as "1 of 3".
   auto none = [&](const char* what) {
     const wxString loss = problems.LossText(wxString());
-    return fail(loss.empty() ? what + (" (" + where(read.firstSkipped) + ")") : loss);
+    return fail(what + (loss.empty() ? " (" + where(read.firstSkipped) + ")" : ": " + loss));
   };
   if (read.table) {
     if (read.kept > 0) return take();

@@ -233,15 +233,18 @@ TEST(ElementReaders, TheCountOfLostSetsIsToldWhetherOneOrAllAreLost) {
        "1 of 3 element sets cannot be loaded (" + brokenSet + ")"},
       {"all three sets lost", allBroken,
        "e.txt: 3 of 3 element sets cannot be loaded (the first, line 2, " + brokenNode + ")",
-       "3 of 3 element sets cannot be loaded (the first, line 2, " + brokenNode + ")"},
+       "the received text holds no element set that can be loaded: 3 of 3 element sets cannot be loaded (the "
+       "first, line 2, " + brokenNode + ")"},
       {"the one set lost", broken, "e.txt: 1 of 1 element set cannot be loaded (line 2, " + brokenNode + ")",
-       "1 of 1 element set cannot be loaded (line 2, " + brokenNode + ")"},
+       "the received text holds no element set that can be loaded: 1 of 1 element set cannot be loaded (line 2, " +
+           brokenNode + ")"},
       {"one of two table lines lost", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"),
        "e.txt: 1 of 2 Keplerian element lines cannot be loaded (line 3, columns ",
        "1 of 2 Keplerian element lines cannot be loaded (line 3, columns "},
       {"the one table line lost", kKepHeader + KepRowWith(8, "abc"),
        "e.txt: 1 of 1 Keplerian element line cannot be loaded (line 2, columns ",
-       "1 of 1 Keplerian element line cannot be loaded (line 2, columns "},
+       "the received table holds no Keplerian element line that can be read: 1 of 1 Keplerian element line cannot "
+       "be loaded (line 2, columns "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
