@@ -187,12 +187,7 @@ void CEphemerisDlg::CreateControls() {
   // Escape and the close box leave them as they were, as a Cancel would: the dialog ends with
   // wxID_CANCEL, which the toolkit gives a dialog closed without a button of that identifier.
   SetDialogKeys(this, m_satIndex >= 0 ? ID_EPH_CALC_TABLE : ID_EPH_CALC_FILES, wxID_NONE);
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
-      Close();
-    else
-      event.Skip();
-  });
+  CloseOnEscape(this);
 }
 
 // Both pages start with the date, the span settings of their own and the two elevation limits.

@@ -1,5 +1,6 @@
 #include "app/MessageLog.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -42,6 +43,8 @@ void CMessageLog::Create() {
       event.Skip();
     }
   });
+  // It has no button: Escape goes as the close box goes, as it does in every other window of the program.
+  CloseOnEscape(m_window);
   m_target = std::make_unique<wxLogTextCtrl>(m_text);
 }
 

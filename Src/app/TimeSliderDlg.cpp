@@ -12,6 +12,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/Options.h"
 #include "settings/ControlSize.h"
+#include "settings/DialogKeys.h"
 
 namespace {
 // Whether the toolkit is handling a key now: the slider's own keys end scroll actions too.
@@ -43,13 +44,8 @@ CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString
   SetSizerAndFit(row);
 
   Bind(wxEVT_CLOSE_WINDOW, &CDynamicDlg::OnClose, this);
-  // It has no Cancel for Escape to press: Escape closes it as its close box does.
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
-      Close();
-    else
-      event.Skip();
-  });
+  // It has no Cancel for Escape to press.
+  CloseOnEscape(this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_frame->StepTimeBackward();
     ReturnKeyboard();

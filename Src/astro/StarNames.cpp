@@ -6,6 +6,7 @@
 
 #include "astro/Star.h"
 #include "core/AngleConstants.h"
+#include "core/BootLog.h"
 #include "core/FileUtils.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
@@ -51,7 +52,9 @@ bool CStarNames::ReadLines(const std::string& path, wxArrayString& lines) {
 bool CStarNames::LoadRefs(const std::string& path) {
   wxArrayString lines;
   if (!ReadLines(path, lines)) return false;
-  for (const wxString& line : lines) {
+  SkippedLines skipped(wxString::FromUTF8(path), nullptr, true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const wxString& line = lines[i];
     if (line.empty()) continue;
     auto rec = std::make_unique<StarCrossRef>();
     int hr = 0, sao = 0, t1 = 0, t2 = 0, t3 = 0, v = 0;
@@ -65,7 +68,11 @@ bool CStarNames::LoadRefs(const std::string& path) {
     if (ParseColumnInt(line, 29, 31, v)) rec->SetFlamsteed(v);
     if (ParseColumnInt(line, 33, 34, v) && v >= 0 && v <= 255) rec->SetGreekLetter(v);
     if (ParseColumnInt(line, 36, 36, v)) rec->SetSuperscript(v);
-    if (!hasHr && !hasSao) continue;
+    if (!hasHr && !hasSao) {
+      skipped.Skip(i + 1,
+                   [&] { return WhyWithLine("no HR number in columns 1-4 and no SAO number in columns 6-11", line); });
+      continue;
+    }
     if (hasHr) hrMap_[hr] = rec.get();
     if (hasSao) saoMap_[sao] = rec.get();
     records_.push_back(std::move(rec));
@@ -76,13 +83,25 @@ bool CStarNames::LoadRefs(const std::string& path) {
 void CStarNames::LoadStarNames(const std::string& path) {
   wxArrayString lines;
   if (!ReadLines(path, lines)) return;
-  for (const wxString& line : lines) {
+  SkippedLines skipped(wxString::FromUTF8(path), nullptr, true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const wxString& line = lines[i];
+    if (wxString(line).Trim().empty()) continue;
     int hr = 0;
-    if (!ParseColumnInt(line, 1, 4, hr)) continue;
     wxString name = Slice(line, 5, 50);
     name.Trim(true);
-    auto it = hrMap_.find(hr);
-    if (it == hrMap_.end() || name.empty()) continue;
+    const char* why = nullptr;
+    auto it = hrMap_.end();
+    if (!ParseColumnInt(line, 1, 4, hr))
+      why = "no HR number in columns 1-4";
+    else if ((it = hrMap_.find(hr)) == hrMap_.end())
+      why = "the HR number is no star of refs.dat";
+    else if (name.empty())
+      why = "no name from column 6 on";
+    if (why) {
+      skipped.Skip(i + 1, [&] { return WhyWithLine(why, line); });
+      continue;
+    }
     it->second->SetName(name);
   }
 }
@@ -91,12 +110,17 @@ void CStarNames::LoadConstellations(const std::string& placesPath, const std::st
   std::map<wxString, std::pair<double, double>> places;
   wxArrayString lines;
   if (ReadLines(placesPath, lines)) {
-    for (const wxString& line : lines) {
+    SkippedLines skipped(wxString::FromUTF8(placesPath), nullptr, true);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const wxString& line = lines[i];
       if (line.empty()) continue;
       wxString abbr = Slice(line, 0, 2);
       abbr.Trim(true).Trim(false);
       int ra = 0, dec = 0;
-      if (!ParseSliceInt(line, 4, 8, ra) || !ParseSliceInt(line, 10, 15, dec)) continue;
+      if (!ParseSliceInt(line, 4, 8, ra) || !ParseSliceInt(line, 10, 15, dec)) {
+        skipped.Skip(i + 1, [&] { return WhyWithLine("no label place in columns 5-9 and 11-16", line); });
+        continue;
+      }
       places[abbr] = std::make_pair(ra / 60.0 * kDegToRad, dec / 60.0 * kDegToRad);
     }
   }

@@ -84,12 +84,12 @@ void AppendBootLogLines(const wxArrayString& messages) {
   }
 }
 
-SkippedLines::SkippedLines(const wxString& file, wxArrayString* messages, bool toBootLog, const wxString& logPrefix)
-    : m_file(file), m_logPrefix(logPrefix), m_messages(messages), m_toBootLog(toBootLog) {}
+SkippedLines::SkippedLines(const wxString& file, wxArrayString* messages, bool toBootLog)
+    : m_file(file), m_messages(messages), m_toBootLog(toBootLog) {}
 
 void SkippedLines::Tell(const wxString& text) {
   if (m_messages) m_messages->Add(text);
-  if (m_toBootLog) AppendBootLog("Warning:" + m_logPrefix + text);
+  if (m_toBootLog) AppendBootLog("Warning:" + text);
 }
 
 void SkippedLines::Finish() {

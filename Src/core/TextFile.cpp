@@ -290,6 +290,10 @@ wxString LineForMessage(const wxString& line, size_t maxChars) {
   return line.Left(maxChars) + wxString::Format("... (%lu characters)", static_cast<unsigned long>(line.length()));
 }
 
+wxString WhyWithLine(const wxString& why, const wxString& line) {
+  return EscapeControlCharacters(why) + ": [" + EscapeControlCharacters(LineForMessage(line)) + "]";
+}
+
 std::string LineForMessage(std::string_view line, size_t maxChars) {
   if (line.size() <= maxChars) return std::string(line);
   const bool utf8 = IsValidUtf8(line);

@@ -84,6 +84,10 @@ std::string LineForMessage(std::string_view line, size_t maxChars = kQuotedLineC
 inline std::string LineForMessage(const std::string& line, size_t maxChars = kQuotedLineChars) {
   return LineForMessage(std::string_view(line), maxChars);
 }
+// "<why>: [<line>]", why a reader leaves a line out, with the line as a message quotes it
+// (LineForMessage); the control characters of both written as \xNN, so that no byte of the file can
+// cut the text short.
+wxString WhyWithLine(const wxString& why, const wxString& line);
 // A line's bytes as UTF-8 text, decoded as DecodeTextLine decodes them: the bytes themselves when they
 // are UTF-8, else each byte as its Latin-1 character.
 std::string TextLineUtf8(std::string_view bytes);

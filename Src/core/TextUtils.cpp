@@ -262,6 +262,14 @@ std::string FormatColumns(int first, int last) {
   return "columns " + std::to_string(first) + "-" + std::to_string(last);
 }
 
+std::string LineMessage(const std::string& file, long long line, const std::string& text) {
+  return (file.empty() ? std::string() : file + " ") + "line " + std::to_string(line) + ": " + text;
+}
+
+wxString LineMessage(const wxString& file, long long line, const wxString& text) {
+  return (file.empty() ? wxString() : file + " ") + wxString::Format("line %lld: ", line) + text;
+}
+
 std::string CountText(long long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }

@@ -43,6 +43,10 @@ bool ParseColumnDouble(const wxString& line, int firstColumn, int lastColumn, do
 
 // "column 5" or "columns 3-7" (1-based, inclusive), as messages about a line name the place.
 std::string FormatColumns(int first, int last);
+// "<file> line <n>: <text>", or "line <n>: <text>" without a file: how every reader names the line of
+// a file (or of a pasted text) a message of it is about.
+std::string LineMessage(const std::string& file, long long line, const std::string& text);
+wxString LineMessage(const wxString& file, long long line, const wxString& text);
 // A count with its noun: "1 problem", "2 problems", "0 problems".
 std::string CountText(long long count, const char* one, const char* many);
 // A size in bytes as a bound is named: "64 MiB" for a whole number of mebibytes (2^20 bytes),

@@ -277,18 +277,21 @@ bool CheckElementSetText(const std::string& text, wxString* reason, wxString* no
     if (note) *note = problems.LossText(wxString());
     return true;
   };
+  // A body none of whose sets loads counts them as a body that loses some of them does: "3 of 3
+  // element sets cannot be loaded" as "1 of 3".
+  auto none = [&](const char* what) {
+    const wxString loss = problems.LossText(wxString());
+    return fail(what + (loss.empty() ? " (" + where(read.firstSkipped) + ")" : ": " + loss));
+  };
   if (read.table) {
     if (read.kept > 0) return take();
     if (read.found == 0) return fail("the received table holds no Keplerian element line");
-    return fail("the received table holds no Keplerian element line that can be read (" + where(read.firstSkipped) +
-                ")");
+    return none("the received table holds no Keplerian element line that can be read");
   }
   if (read.found == 0 && read.lost == 0) return fail("the received text holds no element set");
   if (read.endsEarly) return fail("the received element sets are incomplete (" + where(read.endProblem) + ")");
   if (read.kept > 0) return take();
-  // Sets lost at their lines are found only as problems.
-  const ElementFileProblem& first = read.firstSkipped.line != 0 || problems.empty() ? read.firstSkipped : problems[0];
-  return fail("the received text holds no element set that can be loaded (" + where(first) + ")");
+  return none("the received text holds no element set that can be loaded");
 }
 
 bool CheckMagnitudeText(const std::string& text, wxString* reason) {

@@ -45,8 +45,16 @@ const char* const kEndWords[] = {
 
 }  // namespace
 
-std::string FormatLineError(const std::string& message, int lineNumber) {
-  return message + " Line #" + IntToStdString(lineNumber);
+std::string FormatLineError(const std::string& message, int lineNumber, const std::string& source) {
+  return LineMessage(source, lineNumber, message);
+}
+
+std::string FormatHeaderError(const MeasBlockHeader& header, const std::string& source) {
+  std::string text = "the block header \"" + LineForMessage(header.station + " " + header.object) +
+                     "\" gives no station and object number";
+  // The first line chose the format: a user who meant another format learns why it was taken for this.
+  if (header.line == 1) text += " (a first line of two or three words makes the text one of blocks)";
+  return FormatLineError(text, header.line, source);
 }
 
 bool IsBlockHeaderLine(const std::string& line) {
@@ -137,8 +145,12 @@ namespace {
 class BlockParser {
  public:
   BlockParser(bool warnUnclosed, bool reportUnknown, MeasLines& messages,
-              std::function<void(const MeasBlock&)> closed)
-      : warnUnclosed_(warnUnclosed), reportUnknown_(reportUnknown), messages_(messages), closed_(std::move(closed)) {}
+              std::function<void(const MeasBlock&)> closed, std::string source = std::string())
+      : warnUnclosed_(warnUnclosed),
+        reportUnknown_(reportUnknown),
+        messages_(messages),
+        closed_(std::move(closed)),
+        source_(std::move(source)) {}
 
   void Line(const std::string& line) {
     const int number = ++number_;
@@ -146,7 +158,7 @@ class BlockParser {
     if (Trim(line).empty() || line[0] == ';') return;
     if (IsBlockHeaderLine(line)) {
       if (open_) {
-        if (warnUnclosed_) messages_.push_back(FormatLineError("Found unexpected header", number));
+        if (warnUnclosed_) messages_.push_back(FormatLineError("Found unexpected header", number, source_));
         closed_(current_);
       }
       current_.data.clear();
@@ -155,7 +167,7 @@ class BlockParser {
       open_ = opened_ = true;
     } else if (IsBlockDataLine(line)) {
       if (!open_) {
-        messages_.push_back(FormatLineError("Found data out of header", number));
+        messages_.push_back(FormatLineError("Found data out of header", number, source_));
         return;
       }
       MeasLines own;
@@ -163,24 +175,23 @@ class BlockParser {
       if (ParseBlockData(line, own, data))
         current_.data.push_back(data);
       else
-        for (const std::string& message : own) messages_.push_back(FormatLineError(message, number));
+        for (const std::string& message : own) messages_.push_back(FormatLineError(message, number, source_));
     } else if (IsBlockEndLine(line)) {
       if (open_)
         closed_(current_);
       else
-        messages_.push_back(FormatLineError("Unexpected end of block", number));
+        messages_.push_back(FormatLineError("Unexpected end of block", number, source_));
       current_.data.clear();
       open_ = false;
     } else if (reportUnknown_) {
-      messages_.push_back(FormatLineError("Found unknown line", number));
-      // The line itself, cut to a length a message can show.
-      messages_.push_back(LineForMessage(line));
+      // With the line itself, cut to a length a message can show.
+      messages_.push_back(FormatLineError("Found unknown line [" + LineForMessage(Trim(line)) + "]", number, source_));
     }
   }
 
   void End() {
     if (!open_) return;
-    if (warnUnclosed_) messages_.push_back(FormatLineError("Found unexpected end of file", number_));
+    if (warnUnclosed_) messages_.push_back(FormatLineError("Found unexpected end of file", number_, source_));
     closed_(current_);
   }
 
@@ -194,6 +205,7 @@ class BlockParser {
   bool open_ = false, opened_ = false;
   MeasBlock current_;
   int number_ = 0;
+  const std::string source_;
 };
 
 }  // namespace
@@ -215,17 +227,18 @@ bool HeaderNumbersRead(const MeasBlockHeader& header, int& object, int& station)
 bool ReadBlocks(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
   // Blocks are added as they close. A header whose numbers do not read is known for what it is at its
   // own line, where the reading stops: a message about a line after it would say that line was read.
-  BlockParser parser(false, true, messages, [&](const MeasBlock& b) { AddBlock(b, set, messages); });
+  const std::string source = lines.Name();
+  BlockParser parser(false, true, messages, [&](const MeasBlock& b) { AddBlock(b, set, messages); }, source);
   std::string line;
   while (lines.Next(line)) {
     parser.Line(line);
     const MeasBlockHeader* header = parser.Opened();
     int object = 0, station = 0;
     if (!header || HeaderNumbersRead(*header, object, station)) continue;
-    messages.push_back(FormatLineError("Station or object of the block header is not a number", header->line));
+    messages.push_back(FormatHeaderError(*header, source));
     while (lines.Next(line)) {
       if (Trim(line).empty()) continue;
-      messages.push_back(FormatStopError(header->line));
+      messages.push_back(FormatStopError(header->line, source));
       break;
     }
     return false;
@@ -246,9 +259,8 @@ bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages) {
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (AddBlock(blocks[i], set, messages)) continue;
-    const int line = blocks[i].header.line;
-    messages.push_back(FormatLineError("Station or object of the block header is not a number", line));
-    if (!blocks[i].data.empty() || i + 1 < blocks.size()) messages.push_back(FormatStopError(line));
+    messages.push_back(FormatHeaderError(blocks[i].header));
+    if (!blocks[i].data.empty() || i + 1 < blocks.size()) messages.push_back(FormatStopError(blocks[i].header.line));
     return false;
   }
   return true;

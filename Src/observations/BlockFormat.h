@@ -35,8 +35,11 @@ struct MeasBlock {
   std::vector<MeasBlockData> data;
 };
 
-// message + " Line #" + the line number.
-std::string FormatLineError(const std::string& message, int lineNumber);
+// "[<source> ]line <n>: <message>" (LineMessage), as the IOD reader names a line: every message of
+// a measurement text names its file (when it is one) and its line first.
+std::string FormatLineError(const std::string& message, int lineNumber, const std::string& source = std::string());
+// The message of a header whose station or object does not read, with the header's text.
+std::string FormatHeaderError(const MeasBlockHeader& header, const std::string& source = std::string());
 
 // Line tests, in the order the reader applies them.
 bool IsBlockHeaderLine(const std::string& line);
@@ -56,8 +59,8 @@ bool ParseBlockWeight(std::string field, MeasLines& messages, MeasWeight& weight
 bool ParseBlocks(const MeasLines& lines, bool warnUnclosed, bool reportUnknown, std::vector<MeasBlock>& blocks,
                  MeasLines& messages);
 // Second pass: one J2000 record (angle code 1) per measurement. Stops with false at the first block
-// whose header numbers do not read, with a message naming the header's line (and FormatStopError when
-// measurements follow); the blocks before it stay added.
+// whose header numbers do not read, with its FormatHeaderError (and FormatStopError when measurements
+// follow); the blocks before it stay added.
 bool AddBlock(const MeasBlock& block, MeasSet& set, MeasLines& messages);
 bool AddBlocks(const std::vector<MeasBlock>& blocks, MeasSet& set, MeasLines& messages);
 // Both passes block by block, as a load reads a text (no warnings about unclosed blocks, unrecognised

@@ -241,8 +241,8 @@ bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set) {
   return valid;
 }
 
-std::string FormatStopError(int lineNumber) {
-  return "Reading stopped at line " + IntToStdString(lineNumber) + "; the lines after it were not read";
+std::string FormatStopError(int lineNumber, const std::string& source) {
+  return LineMessage(source, lineNumber, "reading stopped at this line; the lines after it were not read");
 }
 
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages) {
@@ -257,15 +257,14 @@ bool AddIodLines(MeasLineSource& lines, MeasSet& set, MeasLines& messages) {
     ++number;
     const size_t before = messages.size();
     const bool failed = IsIodDataLine(line, messages) && !AddIodLine(line, messages, set);
-    // A message is of use only with the line it is about, and the number stands first: the log's
-    // list cuts a long message at its end.
-    const std::string where = "line " + IntToStdString(number) + ": ";
-    for (size_t m = before; m < messages.size(); ++m) messages[m] = where + messages[m];
+    // A message is of use only with the file and line it is about, and they stand first: a long
+    // message is cut at its end.
+    for (size_t m = before; m < messages.size(); ++m) messages[m] = LineMessage(lines.Name(), number, messages[m]);
     if (!failed) continue;
     // The failing line and everything after it are left out of the set.
     while (lines.Next(line)) {
       if (Trim(line).empty()) continue;
-      messages.push_back(FormatStopError(number));
+      messages.push_back(FormatStopError(number, lines.Name()));
       break;
     }
     return false;

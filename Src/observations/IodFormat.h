@@ -22,12 +22,12 @@ bool IsIodDataLine(std::string line, MeasLines& messages);
 bool ParseIodLine(std::string line, MeasLines& messages, MeasRecord& record);
 bool AddIodLine(std::string line, MeasLines& messages, MeasSet& set);
 // Adds one record per data line and stops at the first data line that fails (false); the records of
-// the lines before it stay. Each message begins with "line " + the number of its line + ": ", and a
-// stop before further lines says so (FormatStopError).
+// the lines before it stay. Each message begins with the file (MeasLineSource::Name, when there is
+// one) and its line (LineMessage), and a stop before further lines says so (FormatStopError).
 bool AddIodLines(const MeasLines& lines, MeasSet& set, MeasLines& messages);
 bool AddIodLines(MeasLineSource& lines, MeasSet& set, MeasLines& messages);
-// "Reading stopped at line " + the line number + "; the lines after it were not read".
-std::string FormatStopError(int lineNumber);
+// "[<source> ]line <n>: reading stopped at this line; the lines after it were not read".
+std::string FormatStopError(int lineNumber, const std::string& source = std::string());
 
 bool ParseIodDate(std::string field, MeasLines& messages, MeasDate& date);
 bool ParseIodTime(std::string field, MeasLines& messages, MeasTime& time);

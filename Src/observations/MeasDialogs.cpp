@@ -1,6 +1,5 @@
 #include "observations/MeasDialogs.h"
 
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -21,9 +20,6 @@
 const char* const kMeasParseErrorText = "There are some errors while parsing data";
 
 namespace {
-
-// More lines than anyone reads; a binary or foreign file can give one message per line.
-constexpr size_t kMostLoggedMessages = 200;
 
 wxFont FixedPitchFont(const wxWindow* window) {
   return wxFont(window->GetFont().GetPointSize(), wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
@@ -65,31 +61,34 @@ wxString MeasParseErrorText(const wxString& fileName) {
   return fileName.empty() ? wxString(kMeasParseErrorText) : kMeasParseErrorText + wxString(" in ") + fileName;
 }
 
-void LogMeasMessages(const wxArrayString& messages, const wxString& fileName) {
-  const size_t shown = std::min(messages.size(), kMostLoggedMessages);
+wxString MeasLoadReport(const MeasSet& set, bool loaded, const wxArrayString& messages, const wxString& fileName) {
+  const wxString& fileError = set.GetFileError();
+  wxArrayString lines;
+  for (const wxString& message : messages)
+    if (fileError.empty() || message != fileError) lines.Add(message);
+  if (fileError.empty() && lines.empty() && loaded) return wxString();
+  // A file that did not read says so first, with its reason. The messages about lines follow in the
+  // same box, each naming its file and line: the reason the user looks for is in the box that comes,
+  // not behind a second one. Their heading counts what was read, unless the file's message stands
+  // over a load that read nothing.
+  wxArrayString text;
+  if (!fileError.empty()) text.Add(fileError);
+  if (fileError.empty() || (!lines.empty() && set.GetCount() > 0))
+    text.Add(MeasParseErrorText(fileName) + "; " +
+             CountText(set.GetCount(), "measurement was read", "measurements were read") + ".");
+  for (const wxString& line : lines) text.Add(line);
   // The messages quote the file's lines: their control characters are written as \xNN.
-  for (size_t i = 0; i < shown; ++i) wxLogMessage("%s", EscapeControlCharacters(messages[i]));
-  if (messages.size() > shown)
-    wxLogMessage("... and %s", wxString(CountText(static_cast<long long>(messages.size() - shown), "more message",
-                                                  "more messages")));
-  wxLogError("%s", EscapeControlCharacters(MeasParseErrorText(fileName)));
+  for (wxString& t : text) t = EscapeControlCharacters(t);
+  return JoinStrings(text, "\n");
 }
 
 void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages,
                     const wxString& fileName) {
-  const wxString& fileError = set.GetFileError();
-  wxArrayString parse;
-  for (const wxString& message : messages)
-    if (fileError.empty() || message != fileError) parse.Add(message);
-  // A file that did not read is no parse problem: its reason is the box's own text, not a detail
-  // under a heading about parsing. The box comes first: the log shows its box when the program is
-  // idle next, which a box shown after it would be, and the log's box would stand over this one.
-  if (!fileError.empty())
-    ShowSettingMessageBox(EscapeControlCharacters(fileError), TranslateKey("msgbox_error_title"),
-                          wxOK | wxICON_ERROR, parent);
-  // Some failures carry no message of their own: the closing line still says that not everything
-  // arrived.
-  if (!parse.empty() || (!loaded && fileError.empty())) LogMeasMessages(parse, fileName);
+  const wxString text = MeasLoadReport(set, loaded, messages, fileName);
+  if (text.empty()) return;
+  const bool failed = set.GetCount() == 0 || !set.GetFileError().empty();
+  ShowSettingMessageBox(text, TranslateKey(failed ? "msgbox_error_title" : "MeasDlg_title"),
+                        wxOK | (failed ? wxICON_ERROR : wxICON_WARNING), parent);
 }
 
 // ---- Typed or pasted measurements ----

@@ -28,18 +28,18 @@ struct MeasDlgHooks {
 MeasDlgHooks& GetMeasDlgHooks();
 int ShowMeasModal(wxDialog& dialog);
 
-// The parse problems of an import, each as a message of the toolkit's log, then the closing error
-// line, which names the file they are about (none for typed or pasted text). A text that produces a
-// flood of messages is cut short with a count of the rest: the log window shows each message as a
-// line of its own.
-void LogMeasMessages(const wxArrayString& messages, const wxString& fileName = wxString());
 extern const char* const kMeasParseErrorText;
-// The closing line: kMeasParseErrorText, and " in <file>" for a file.
+// The heading of a load's messages about its lines: kMeasParseErrorText, and " in <file>" for a file.
 wxString MeasParseErrorText(const wxString& fileName);
-// What a load into `set` (of the file, or of typed text when fileName is empty) could not read: a
-// file that did not read (the measurements' own or the station file) in an error box whose text is
-// that file's message with its reason; the other messages, the parse problems, through
-// LogMeasMessages, which also runs for a failed load that gave no message at all.
+// The text of the one box that tells what a load into `set` (of the file, or of typed text when
+// fileName is empty) could not read: the message of a file that did not read (the measurements' own,
+// which also says when nothing could be read from it, or the station file), then, under a heading that
+// counts the measurements read, the messages about lines, each naming its file and line. Empty when
+// there is nothing to tell.
+wxString MeasLoadReport(const MeasSet& set, bool loaded, const wxArrayString& messages,
+                        const wxString& fileName = wxString());
+// Shows that text in a box over `parent`: an error when nothing was read or a file did not read, else
+// a warning over the measurements that were.
 void ReportMeasLoad(wxWindow* parent, const MeasSet& set, bool loaded, const wxArrayString& messages,
                     const wxString& fileName = wxString());
 

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -86,10 +85,10 @@ void MeasDlg::LoadFromFile(const wxString& path) {
   MeasSet read;
   wxArrayString messages;
   const bool loaded = read.LoadFile(path, messages);
-  // What was read stands in the list behind a box that tells what was not. A file that loads has
-  // nothing to report, even lines it did not recognise.
+  // What was read stands in the list behind a box that tells what was not, down to a line the file
+  // holds that is no measurement: the user who chose the file learns of every line it left out.
   FillList(read);
-  if (!loaded) ReportMeasLoad(this, read, false, messages, path);
+  ReportMeasLoad(this, read, loaded, messages, path);
 }
 
 void MeasDlg::ApplyToSet() {

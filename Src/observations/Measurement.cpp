@@ -44,16 +44,18 @@ double EpochJd(int epochCode, double ownJd) {
 // The lines of a file's bytes, each decoded as a text file's lines are.
 class LinesOfBytes : public MeasLineSource {
  public:
-  explicit LinesOfBytes(std::string_view bytes) : reader_(bytes) {}
+  LinesOfBytes(std::string_view bytes, std::string name) : reader_(bytes), name_(std::move(name)) {}
   bool Next(std::string& line) override {
     std::string_view raw;
     if (!reader_.Next(raw)) return false;
     line = TextLineUtf8(raw);
     return true;
   }
+  std::string Name() const override { return name_; }
 
  private:
   TextLineReader reader_;
+  const std::string name_;
 };
 
 class LinesOfArray : public MeasLineSource {
@@ -113,6 +115,7 @@ class BoundedLines : public MeasLineSource {
     }
     return lines_.Next(line);
   }
+  std::string Name() const override { return lines_.Name(); }
   void Finish() {
     Bound();
     if (dropped_ > 0)
@@ -266,15 +269,18 @@ bool MeasSet::LoadFile(const wxString& path, wxArrayString& messages) {
   // need at times while they grow.
   const size_t before = records.size();
   records.reserve(records.size() + MostRecordsOf(bytes));
-  LinesOfBytes lines(bytes);
+  // The messages name the file by its name alone: the box that shows them names the whole path once.
+  LinesOfBytes lines(bytes, WxToStdString(name.GetFullName()));
   MeasLines found;
   const bool ok = LoadLines(lines, found);
   messages = StdVectorToArrayString(found);
   if (records.size() == before && m_fileError.empty()) {
     // A file of which nothing could be read (empty, lines of no format, a first line that makes it
     // a block file whose header does not read) is no empty list of measurements: the user chose it
-    // for what it holds. Its lines' messages go with the reason.
-    const wxString why = "No measurement could be read from " + path;
+    // for what it holds. The messages of its lines say why; a file that gave none is told why here.
+    wxString why = "No measurement could be read from " + path;
+    if (found.empty())
+      why += bytes.empty() ? ": the file is empty" : ": it holds no measurement line";
     messages.Add(why);
     m_fileError = why;
     AppendBootLog("Error:" + EscapeControlCharacters(why));

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/BootLog.h"
+
 // A UTC calendar date as written in a measurement.
 struct MeasDate {
   MeasDate() = default;
@@ -179,6 +181,9 @@ class MeasLineSource {
   virtual ~MeasLineSource() = default;
   // The next line; false after the last.
   virtual bool Next(std::string& line) = 0;
+  // The name of the file the lines are of, which the readers' messages name with the line they are
+  // about; empty for a text that is no file (typed or pasted).
+  virtual std::string Name() const { return std::string(); }
 };
 
 // The lines of a text held as lines.
@@ -205,8 +210,9 @@ class MeasSet {
   // Files larger than this are refused before they are read (no measurement file comes near it).
   static constexpr long long kMaxFileBytes = 64ll * 1024 * 1024;
   // The messages a load keeps about a text's lines: the first ones, then one that counts the rest. A
-  // file of a million lines the readers refuse must not cost a million messages.
-  static constexpr size_t kMostLineMessages = 100;
+  // file of a million lines the readers refuse must not cost a million messages, and the messages
+  // are shown in a box, as many as a file's skipped lines are told anywhere (SkippedLines).
+  static constexpr size_t kMostLineMessages = SkippedLines::kListed;
 
   // Appends a copy.
   void Add(const MeasRecord& record) { records.push_back(record); }
@@ -218,7 +224,8 @@ class MeasSet {
   // Loads append: records already in the set stay, and the stations are attached to all of them
   // again, also after a load that stopped at a line it could not read (the records before that line
   // stay). Messages may come with a true result (unrecognised lines); only the result says whether
-  // everything was read. The format is chosen by the first line alone.
+  // everything was read. The format is chosen by the first line alone. Each message about a line
+  // begins "<file name> line <n>: " (LineMessage; "line <n>: " for a text that is no file).
   bool LoadFile(const wxString& path, wxArrayString& messages);
   // The messages replace the array's contents.
   bool LoadText(const wxArrayString& lines, wxArrayString& messages);

@@ -21,10 +21,15 @@ std::string Column(const std::string& line, size_t position, size_t length) {
 // beyond the poles, a height under the ocean floor or in space), gives no station. For a line whose
 // numbers read and put it there, `why` says which.
 bool ReadPosition(const std::string& number, const std::string& latitude, const std::string& longitude,
-                  const std::string& altitude, MeasStation& station, std::string* why) {
-  if (!ParseStdInt(number, station.number) || !ParseStdDouble(latitude, station.latitude) ||
-      !ParseStdDouble(longitude, station.longitude) || !ParseStdDouble(altitude, station.altitude))
+                  const std::string& altitude, MeasStation& station, std::string* why, std::string* unread) {
+  auto notRead = [unread](const char* what, const std::string& text) {
+    if (unread) *unread = std::string(what) + " is not a number: \"" + TrimStd(kMeasBlanks, text) + "\"";
     return false;
+  };
+  if (!ParseStdInt(number, station.number)) return notRead("the station number", number);
+  if (!ParseStdDouble(latitude, station.latitude)) return notRead("the latitude", latitude);
+  if (!ParseStdDouble(longitude, station.longitude)) return notRead("the longitude", longitude);
+  if (!ParseStdDouble(altitude, station.altitude)) return notRead("the altitude", altitude);
   const wxString problem = ObserverPlaceProblem(station.latitude, station.longitude, station.altitude);
   if (why) *why = WxToStdString(problem);
   return problem.empty();
@@ -32,8 +37,10 @@ bool ReadPosition(const std::string& number, const std::string& latitude, const 
 
 }  // namespace
 
-bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason) {
+bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason,
+                      std::vector<long long>* numbers) {
   lines.clear();
+  if (numbers) numbers->clear();
   std::string bytes, why;
   if (!ReadFileBytes(path, bytes, &why)) {
     if (reason) *reason = UnreadFileReason(why);
@@ -48,12 +55,14 @@ bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, 
     if (first == std::string_view::npos) continue;
     raw = raw.substr(first, raw.find_last_not_of(kMeasBlanks) - first + 1);
     lines.push_back(TextLineUtf8(raw));
+    if (numbers) numbers->push_back(reader.LineNumber());
   }
   return true;
 }
 
-bool ParseStationLine(const std::string& line, MeasStation& station, std::string* why) {
+bool ParseStationLine(const std::string& line, MeasStation& station, std::string* why, std::string* unread) {
   if (why) why->clear();
+  if (unread) unread->clear();
   if (line.size() < kShortestStationLine) return false;
   MeasStation read;
   // A refused place names its station and where it would be.
@@ -63,11 +72,16 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
   };
   if (line[0] == '!') {
     const std::vector<std::string> fields = SplitStd(line.substr(1), ",");
-    if (fields.size() != 5) return false;
-    if (!ReadPosition(fields[0], fields[1], fields[2], fields[3], read, why)) return refuse();
+    if (fields.size() != 5) {
+      if (unread)
+        *unread = CountText(static_cast<long long>(fields.size()), "field", "fields") + " after \"!\", 5 expected";
+      return false;
+    }
+    if (!ReadPosition(fields[0], fields[1], fields[2], fields[3], read, why, unread)) return refuse();
     read.name = fields[4];
   } else {
-    if (!ReadPosition(Column(line, 0, 5), Column(line, 9, 10), Column(line, 19, 10), Column(line, 30, 8), read, why))
+    if (!ReadPosition(Column(line, 0, 5), Column(line, 9, 10), Column(line, 19, 10), Column(line, 30, 8), read, why,
+                      unread))
       return refuse();
     read.code = Column(line, 5, 2);
     read.name = Column(line, kNamePosition, std::string::npos);
@@ -79,25 +93,35 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
 bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason,
                      std::map<int, MeasStation>* refused) {
   std::vector<std::string> lines;
-  if (!ReadStationLines(path, lines, reason)) return false;
-  // A station whose place cannot be is left out with a word: a go-to would otherwise put the observer
-  // there. The file's explanations and other lines that are no station stay unmentioned.
+  std::vector<long long> numbers;
+  if (!ReadStationLines(path, lines, reason, &numbers)) return false;
+  // A line long enough to be a station that gives none is told with its line, and so is a station whose
+  // place cannot be (a go-to would otherwise put the observer there). The file's explanations (short
+  // lines, and comment lines of any length) stay unmentioned.
   const wxString file = "Data/STATIONS.IN";
-  SkippedLines skipped(file, nullptr, true, file + " ");
+  SkippedLines skipped(file, nullptr, true);
   std::map<int, MeasStation> refusedHere;
   MeasStation station;
-  std::string why;
-  for (const std::string& line : lines) {
-    if (ParseStationLine(line, station, &why)) {
+  std::string why, unread;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (ParseStationLine(line, station, &why, &unread)) {
       stations[station.number] = station;
       refusedHere.erase(station.number);
-    } else if (!why.empty()) {
-      skipped.Skip([&] {
-        return "station " + StdToWxString(std::to_string(station.number)) + ": " + StdToWxString(why) +
-               "; the station is skipped: [" + EscapeControlCharacters(LineForMessage(StdToWxString(line))) + "]";
+      continue;
+    }
+    if (!why.empty()) {
+      skipped.Skip(numbers[i], [&] {
+        return WhyWithLine(StdToWxString("station " + std::to_string(station.number) + ": " + why +
+                                         "; the station is skipped"),
+                           StdToWxString(line));
       });
       station.problem = why;
       if (!stations.count(station.number)) refusedHere[station.number] = station;
+    } else if (!unread.empty() && !IsMeasCommentOrEmpty(line)) {
+      skipped.Skip(numbers[i], [&] {
+        return WhyWithLine(StdToWxString("no station: " + unread + "; the line is skipped"), StdToWxString(line));
+      });
     }
   }
   if (refused)

@@ -11,18 +11,22 @@
 
 #include "observations/Measurement.h"
 
-// The trimmed non-empty lines of the file; false when it cannot be opened, with the reason in the
-// system's words (UnreadFileReason).
-bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason = nullptr);
+// The trimmed non-empty lines of the file, and (when asked) the number of each in the file; false when
+// it cannot be opened, with the reason in the system's words (UnreadFileReason).
+bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, std::string* reason = nullptr,
+                      std::vector<long long>* numbers = nullptr);
 // One trimmed line; false for a line that gives no station (too short, a comma line without exactly
 // five fields, a number that does not read, a place no observer can have: a latitude beyond the
 // poles, a longitude beyond a turn, a height outside kLowestObserverHeight..kHighestObserverHeight).
 // For the last kind `why` (when given) says what is wrong, and `station` holds the line's number and
-// place; for every other line it is left empty.
-bool ParseStationLine(const std::string& line, MeasStation& station, std::string* why = nullptr);
+// place; for a line long enough to be a station that gives none `unread` (when given) says why; each
+// is left empty otherwise.
+bool ParseStationLine(const std::string& line, MeasStation& station, std::string* why = nullptr,
+                      std::string* unread = nullptr);
 // Adds the file's stations to the map; a later line with a number already there replaces it. A line
-// whose station no observer can have is told in the boot log with its line, and goes to `refused`
-// (when given) under its number, its `problem` saying why, unless the map has a station of that
-// number. False (maps untouched), with the reason, when the file cannot be opened.
+// long enough to be a station that gives none, and one whose station no observer can have, is told in
+// the boot log with its line; the latter goes to `refused` (when given) under its number, its
+// `problem` saying why, unless the map has a station of that number. Short lines and comment lines are
+// the file's explanations. False (maps untouched), with the reason, when the file cannot be opened.
 bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason = nullptr,
                      std::map<int, MeasStation>* refused = nullptr);

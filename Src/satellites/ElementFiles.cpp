@@ -155,12 +155,18 @@ wxString ElementFileProblems::LossText(const wxString& fileName) const {
   const FileCount* count = FindCount(fileName);
   const ElementFileProblem* first = FirstListed(fileName);
   if (!count || !first) return wxString();
-  const wxString firstText =
-      (first->line > 0 ? "the first, " + first->Where() + ": " : wxString("the first: ")) + first->reason + ")";
+  // "The first" only where there are others.
+  const wxString where = first->line > 0 ? first->Where() : wxString();
+  const wxString firstText = (count->problems > 1 ? (where.empty() ? "the first: " : "the first, " + where + ": ")
+                                                  : (where.empty() ? wxString() : where + ": ")) +
+                             first->reason + ")";
   const wxString problems = wxString::FromAscii(CountText(count->problems, "problem", "problems").c_str());
   if (count->lostSets == 0) return problems + " (" + firstText;
-  wxString text = wxString::Format("%lld of %lld ", count->lostSets, std::max(count->sets, count->lostSets)) +
-                  (count->table ? "Keplerian element lines" : "element sets") + " cannot be loaded (";
+  const long long sets = std::max(count->sets, count->lostSets);
+  wxString text = wxString::Format("%lld of %lld ", count->lostSets, sets) +
+                  (count->table ? (sets == 1 ? "Keplerian element line" : "Keplerian element lines")
+                                : (sets == 1 ? "element set" : "element sets")) +
+                  " cannot be loaded (";
   if (count->problems != count->lostSets) text += problems + "; ";
   return text + firstText;
 }
@@ -694,7 +700,8 @@ wxArrayString ElementFileProblems::SummaryLines() const {
   for (const auto& c : m_counts) {
     const ElementFileProblem* first = FirstListed(c.fileName);
     if (!first) continue;
-    lines.Add(c.problems == 1 ? first->Format() : c.fileName + ": " + LossText(c.fileName));
+    // What a file loses is counted whether it is one set or all of them: "1 of 3" as much as "3 of 3".
+    lines.Add(c.problems == 1 && c.lostSets == 0 ? first->Format() : c.fileName + ": " + LossText(c.fileName));
   }
   return lines;
 }

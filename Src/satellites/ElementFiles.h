@@ -222,16 +222,18 @@ class ElementFileProblems {
   // Whether any problem costs something that is then not loaded.
   bool LosesAnything() const;
   // What the file's problems cost, and the first of them: "<lost> of <sets> element sets cannot be
-  // loaded (<n> problems; the first, <where>: <reason>)" when sets were lost ("Keplerian element
-  // lines" for a table; the number of problems only where it is not the number of sets lost), else
-  // "<n> problems (the first, <where>: <reason>)"; "the first: <reason>" for a problem of the file as
-  // a whole. Empty for a file without problems.
+  // loaded (<n> problems; the first, <where>: <reason>)" when sets were lost, however few or many
+  // ("Keplerian element lines" for a table; the number of problems only where it is not the number of
+  // sets lost), else "<n> problems (the first, <where>: <reason>)"; "the first: <reason>" for a problem
+  // of the file as a whole. Of a single problem "(<where>: <reason>)". Empty for a file without
+  // problems.
   wxString LossText(const wxString& fileName) const;
   // File by file: its listed problems, then one line that gives the number of those not listed.
   wxArrayString FormatLines() const;
   // Those lines in the boot log, each a warning.
   void AppendToBootLog() const;
-  // One line per file for the user: its problem, or "<file>: " and its LossText.
+  // One line per file for the user: "<file>: " and its LossText, or the problem itself for a file
+  // that loses nothing through its one problem.
   wxArrayString SummaryLines() const;
 
  private:

@@ -8,6 +8,7 @@
 #include "astro/AngleMath.h"
 #include "astro/Planet.h"
 #include "astro/RayEarth.h"
+#include "core/BootLog.h"
 #include "core/CoreSettings.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
@@ -114,6 +115,8 @@ double CMirror::CalcFlareAngle(XYZ satPosition, XYZ satVelocity, XYZ observer, X
   return SafeAcos(Dot(d, w));
 }
 
+const char* const CMirror::kLineForm = "NORAD number, name, angle1, angle2, largest flare angle [status]";
+
 bool CMirror::ParseLine(const wxString& line, int& norad) {
   wxArrayString items = Tokenize(line, " ");
   if (items.size() < 5) return false;
@@ -178,13 +181,19 @@ IridiumStatusList::IridiumStatusList(const wxString& path) { loaded = Load(path)
 bool IridiumStatusList::Load(const wxString& path, wxString* readError) {
   wxArrayString lines;
   if (!ReadTextFileLines(path, lines, readError)) return false;
-  for (wxString line : lines) {
+  SkippedLines skipped(path, nullptr, true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    wxString line = lines[i];
     line.Trim(true).Trim(false);
-    if (line.empty() || IsCommentLine(line) || line.length() < 5) continue;
-    wxString head = line.Left(5);
-    if (head.find_first_of(" \t") != wxString::npos) continue;
+    if (line.empty() || IsCommentLine(line)) continue;
+    const wxString head = line.Left(5);
     int norad = 0;
-    if (!WholeTextToInt(head, norad)) continue;
+    if (line.length() < 5 || head.find_first_of(" \t") != wxString::npos || !WholeTextToInt(head, norad)) {
+      skipped.Skip(i + 1, [&] {
+        return WhyWithLine("no NORAD number in columns 1-5", line);
+      });
+      continue;
+    }
     char status = 0;
     if (line.length() >= 7) {
       wxUniChar c = line[6];

@@ -53,6 +53,8 @@ class CMirror {
   // status. False (mirror unusable) when it does not read.
   bool ParseLine(const wxString& line, int& norad);
   wxString FormatLine(int norad) const;
+  // What a line of the file holds, as a message about a line that does not read names it.
+  static const char* const kLineForm;
 
   CMatrix3 rotation;     // Rz(angle2) Ry(angle1)
   double angle1 = 0.0;   // tilt of the normal towards the Earth, radians

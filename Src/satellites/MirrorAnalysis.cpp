@@ -117,10 +117,15 @@ bool ReadFlareObservations(const wxString& path, FlareObservationList& list, wxA
     errors.Add(UnreadFileText("Can't open file", path, reason));
     return false;
   }
-  for (wxString line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    wxString line = lines[i];
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
-    std::unique_ptr<FlareObservation> obs = ParseFlareObservation(line, errors);
+    // A line left out is told with its file and line, and its text, for the user to mend it.
+    wxArrayString why;
+    std::unique_ptr<FlareObservation> obs = ParseFlareObservation(line, why);
+    for (const wxString& w : why)
+      errors.Add(LineMessage(path, static_cast<long long>(i + 1), WhyWithLine(w, line)));
     if (obs) list.push_back(std::move(obs));
   }
   return true;

@@ -1,29 +1,39 @@
 #pragma once
 // Files of per-satellite records (flare mirrors, radio frequencies): one record a line, beginning
 // with the NORAD number, the records of one satellite together. Item is a record type with
-// `bool ParseLine(const wxString& line, int& norad)` and `wxString FormatLine(int norad) const`.
+// `bool ParseLine(const wxString& line, int& norad)`, `wxString FormatLine(int norad) const` and
+// `static const char* const kLineForm`, what a line holds.
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <map>
 #include <vector>
 
+#include "core/BootLog.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
 
-// Empty lines, comment lines and lines that do not read are skipped. False (table unchanged) when the
-// file cannot be read; `readError` then says why when the file is there (ReadTextFileLines).
+// Empty lines and comment lines are skipped, and so are lines that do not read, each told in the boot
+// log with the file and its line (SkippedLines). False (table unchanged) when the file cannot be read;
+// `readError` then says why when the file is there (ReadTextFileLines).
 template <typename Item>
 bool LoadNoradTableFile(const wxString& path, std::map<int, std::vector<Item>>& table,
                         wxString* readError = nullptr) {
   wxArrayString lines;
   if (!ReadTextFileLines(path, lines, readError)) return false;
-  for (wxString line : lines) {
+  SkippedLines skipped(path, nullptr, true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    wxString line = lines[i];
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     Item item;
     int norad = 0;
-    if (item.ParseLine(line, norad)) table[norad].push_back(item);
+    if (item.ParseLine(line, norad))
+      table[norad].push_back(item);
+    else
+      skipped.Skip(i + 1, [&] {
+        return WhyWithLine("not \"" + wxString(Item::kLineForm) + "\"", line);
+      });
   }
   return true;
 }

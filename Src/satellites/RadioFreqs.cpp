@@ -7,6 +7,8 @@
 #include "satellites/NoradTableFile.h"
 #include "satellites/SatDatabase.h"
 
+const char* const CFreq::kLineForm = "NORAD number, frequency, status, description";
+
 bool CFreq::ParseLine(const wxString& line, int& norad) {
   // The first three commas separate the numbers; a description may hold commas of its own.
   size_t cut[3];

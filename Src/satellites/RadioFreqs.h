@@ -22,6 +22,8 @@ class CFreq {
   // third comma, commas included. False when the NORAD number, the value or the status does not read.
   bool ParseLine(const wxString& line, int& norad);
   wxString FormatLine(int norad) const;
+  // What a line of the file holds, as a message about a line that does not read names it.
+  static const char* const kLineForm;
 
   wxString GetDescription() const { return description; }
   double GetValue() const { return value; }

@@ -127,12 +127,20 @@ bool CSatDatabase::LoadCatalog(const wxString& path) {
     if (!m_catalogReadError.empty()) AppendBootLog("Error:" + m_catalogReadError);
     return true;
   }
+  // A line that names no element set stays in the file (a save keeps it) and is told with its line.
+  SkippedLines skipped(path, nullptr, true);
   std::vector<SatEntryInfo> keys;
-  for (wxString line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    wxString line = lines[i];
     line.Trim(true).Trim(false);
     if (line.empty() || IsCommentLine(line)) continue;
     SatEntryInfo key;
-    if (ParseUserSatLine(line, key)) keys.push_back(key);
+    if (ParseUserSatLine(line, key))
+      keys.push_back(key);
+    else
+      skipped.Skip(i + 1, [&] {
+        return WhyWithLine("not \"norad number|file name|element set|epoch\"", line);
+      });
   }
   if (!keys.empty() && WaitsForRunningSearch(searchwait::kActiveList)) return false;
   for (const SatEntryInfo& key : keys) PutCatalogEntry(key, FindSatOfKey(key));

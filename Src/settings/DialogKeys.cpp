@@ -23,6 +23,16 @@ void SetDialogKeys(wxDialog* dialog, wxWindowID enterId, wxWindowID escapeId) {
   if (auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(enterId))) button->SetDefault();
 }
 
+void CloseOnEscape(wxTopLevelWindow* window) {
+  // Before any control sees the key: a text field of the window would otherwise take it for itself.
+  window->Bind(wxEVT_CHAR_HOOK, [window](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+      window->Close();
+    else
+      event.Skip();
+  });
+}
+
 bool PressEnterButton(wxWindow* inside) {
   auto* top = dynamic_cast<wxTopLevelWindow*>(inside ? wxGetTopLevelParent(inside) : nullptr);
   auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;

@@ -7,12 +7,18 @@
 #include <wx/defs.h>
 
 class wxDialog;
+class wxTopLevelWindow;
 class wxWindow;
 
 // `enterId`: the button Enter presses, wxID_NONE for none. `escapeId`: the button Escape presses; it
 // must be one of the dialog's buttons (or wxID_NONE for a dialog Escape leaves alone). Enter in a field
 // that reads Enter itself never goes on to the button, even where the field's own handler lets it by.
 void SetDialogKeys(wxDialog* dialog, wxWindowID enterId, wxWindowID escapeId);
+
+// For a window without a Cancel for Escape to press (a window of messages, a tool window, a dialog
+// whose one button stores what Escape must not): Escape closes it as its close box does, whichever of
+// its controls has the keyboard.
+void CloseOnEscape(wxTopLevelWindow* window);
 
 // Presses the button Enter presses in the dialog holding `inside` (its default button), as a click
 // does; false when there is none the user could press.

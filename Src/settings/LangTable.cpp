@@ -47,14 +47,15 @@ bool CLangTable::Load(const wxString& language) {
   }
   // The start writes these messages to the boot log.
   SkippedLines skipped(path, &m_messages, false);
-  for (const wxString& line : lines) {
-    if (line.empty() || IsCommentLine(line)) continue;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const wxString& line = lines[i];
+    if (Trimmed(line).empty() || IsCommentLine(line)) continue;
+    // A line without "=" gives no caption either: it is told as one with an empty key is.
     int eq = line.Find('=');
-    if (eq == wxNOT_FOUND) continue;
-    wxString key = Trimmed(line.Left(eq));
-    wxString text = Trimmed(line.Mid(eq + 1));
+    wxString key = eq == wxNOT_FOUND ? wxString() : Trimmed(line.Left(eq));
+    wxString text = eq == wxNOT_FOUND ? wxString() : Trimmed(line.Mid(eq + 1));
     if (key.empty() || text.empty() || key.length() > kMaxLength || text.length() > kMaxLength) {
-      skipped.Skip([&] { return "Bad lang string: [" + EscapeControlCharacters(LineForMessage(line)) + "]"; });
+      skipped.Skip(i + 1, [&] { return WhyWithLine("Bad lang string", line); });
       continue;
     }
     m_table[key.Upper().ToStdWstring()] = text;

@@ -19,10 +19,6 @@ wxString Trim(wxString s) { return s.Trim(true).Trim(false); }
 
 // What a skipped line's message says: the line cut to a length a message can show, its control
 // characters (a NUL would cut the box's text short) written as \xNN.
-wxString SkipText(size_t index, const wxString& line, const wxString& why) {
-  return wxString::Format("line %d: ", static_cast<int>(index + 1)) + why + ": [" +
-         EscapeControlCharacters(LineForMessage(line)) + "]";
-}
 }  // namespace
 
 namespace {
@@ -150,14 +146,14 @@ bool CObserverList::Load() {
     if (!m_readError.empty()) AppendBootLog("Error:" + m_readError);
     return false;
   }
-  SkippedLines skipped(FileName(), &m_messages, true, FileName() + " ");
+  SkippedLines skipped(FileName(), &m_messages, true);
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     double v[4];
     wxString name, why;
     if (!ParseSiteLine(line, v, name, &why))
-      skipped.Skip([&] { return SkipText(i, line, why); });
+      skipped.Skip(i + 1, [&] { return WhyWithLine(why, line); });
     else
       m_sites.Add(new CObserver(v[0], v[1], v[2], v[3], name));
     if (m_sites.Count() >= kMaxSites) break;
@@ -184,14 +180,14 @@ bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayStri
   wxArrayString lines;
   if (!ReadTextFileLines(path, lines, readError)) return false;
   const wxString file = "Data/fovpresets.dat";
-  SkippedLines skipped(file, &messages, true, file + " ");
+  SkippedLines skipped(file, &messages, true);
   for (size_t i = 0; i < lines.size(); ++i) {
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     auto* p = new FovPreset;
     if (!ParsePresetLine(line, *p)) {
       delete p;
-      skipped.Skip([&] { return SkipText(i, line, "not \"field-of-view mount flip flip\""); });
+      skipped.Skip(i + 1, [&] { return WhyWithLine("not \"field-of-view mount flip flip\"", line); });
       continue;
     }
     presets.Add(p);

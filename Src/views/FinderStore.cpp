@@ -128,10 +128,7 @@ bool LoadList(const wxString& section, std::vector<Entry>& list, wxArrayString* 
     // The line gives no entry but stays in the file: say which and why, with its text, so that it
     // can be mended. The line cut to a length a message can show, its control characters (a NUL
     // would cut the text short in a box) written as \xNN.
-    skipped.Skip([&] {
-      return fileName + wxString::Format(" line %d ignored: ", static_cast<int>(i + 1)) +
-             EscapeControlCharacters(why + ": [" + LineForMessage(line) + "]");
-    });
+    skipped.Skip(i + 1, [&] { return WhyWithLine(why, line); });
   }
   return true;
 }

@@ -10,9 +10,14 @@
 
 #include "../satellites/SatDatabaseTestSupport.h"
 #include "../settings/SettingsTestUtil.h"
+#include "astro/StarNames.h"
 #include "core/BootLog.h"
 #include "core/TextUtils.h"
 #include "observations/Measurement.h"
+#include "observations/StationFile.h"
+#include "satellites/FlareMirrors.h"
+#include "satellites/MirrorAnalysis.h"
+#include "satellites/RadioFreqs.h"
 #include "settings/LangTable.h"
 #include "settings/ObserverList.h"
 #include "views/FinderStore.h"
@@ -98,10 +103,8 @@ TEST(DamagedLines, AreQuotedCutShortWithTheirLength) {
          MeasSet set;
          wxArrayString messages;
          set.LoadFile("Data/blocks.txt", messages);
-         // The message after the one that names the line is the line.
          std::vector<std::string> told;
-         for (size_t i = 0; i + 1 < messages.size(); ++i)
-           if (messages[i].StartsWith("Found unknown line")) told.push_back(messages[i + 1].utf8_string());
+         AddTexts(told, messages, "blocks.txt line 2: Found unknown line [");
          return told;
        }},
       {"an element file", "", "", 1 + junk.size(),
@@ -126,6 +129,111 @@ TEST(DamagedLines, AreQuotedCutShortWithTheirLength) {
     }
     // A start writes a few dozen lines of its own; the damaged line alone would be a megabyte.
     EXPECT_LT(dir.Read("bootlog.txt").size(), 100000u);
+  }
+}
+
+// Every reader that leaves a line of its file out tells it, with the file and the line's number
+// first, why, and the line itself: in the boot log for the files the program reads by itself, in the
+// messages for the files the user opens. A line of a file skipped without a word is a measurement, a
+// frequency or a station the user believes is there.
+TEST(DamagedLines, EveryReaderTellsALineItLeavesOutWithItsFileAndLine) {
+  struct Reader {
+    const char* name;
+    std::string file, bytes;  // the file, relative to the working directory, and what it holds
+    // Runs the reader; gives the messages it hands back (none for a reader that only logs).
+    std::function<wxArrayString(kvtest::OptionsDir&)> read;
+    std::string told;  // "<file> line <n>: <why>", in the boot log or among the messages
+    bool logged;
+  };
+  const std::vector<Reader> readers = {
+      {"radio frequencies", "Data/freqs.dat",
+       "// NORAD, MHz, status, what\n7530, 145.9775, 1, beacon\n7530, fast, 1, beacon\n",
+       [](kvtest::OptionsDir&) {
+         FreqTable table;
+         EXPECT_TRUE(LoadFreqFile("Data/freqs.dat", table));
+         EXPECT_EQ(table.size(), 1u);
+         return wxArrayString();
+       },
+       "Data/freqs.dat line 3: not \"NORAD number, frequency, status, description\": [7530, fast, 1, beacon]", true},
+      {"flare mirrors", "Data/flares.dat", "25172 MMA_right 40 240 5 1\n\n25172 MMA_left forty 120 5 1\n",
+       [](kvtest::OptionsDir&) {
+         MirrorTable table;
+         EXPECT_TRUE(LoadMirrorFile("Data/flares.dat", table));
+         return wxArrayString();
+       },
+       "Data/flares.dat line 3: not \"NORAD number, name, angle1, angle2, largest flare angle [status]\": "
+       "[25172 MMA_left forty 120 5 1]",
+       true},
+      {"the Iridium list", "Data/iridium_status.dat", "// in service\n25344 -\nIRIDIUM 7 +\n",
+       [](kvtest::OptionsDir&) {
+         const IridiumStatusList list("Data/iridium_status.dat");
+         EXPECT_TRUE(list.IsLoaded());
+         EXPECT_EQ(list.entries.size(), 1u);
+         return wxArrayString();
+       },
+       "Data/iridium_status.dat line 3: no NORAD number in columns 1-5: [IRIDIUM 7 +]", true},
+      {"observing stations", "Data/STATIONS.IN",
+       "4353 LE     52.1545    4.4837      6.0 Leiden\n!2701,-33.94,south,40,Cape Town south roof\n",
+       [](kvtest::OptionsDir& dir) {
+         std::map<int, MeasStation> stations;
+         EXPECT_TRUE(LoadStationFile(dir.Path("Data/STATIONS.IN"), stations));
+         return wxArrayString();
+       },
+       "Data/STATIONS.IN line 2: no station: the longitude is not a number: \"south\"; the line is skipped: "
+       "[!2701,-33.94,south,40,Cape Town south roof]",
+       true},
+      {"language captions", "Languages/english/lang.dat", kvtest::OptionsDir::DefaultLang() + "no equals sign here\n",
+       [](kvtest::OptionsDir&) {
+         CLangTable table;
+         EXPECT_TRUE(table.Load("english"));
+         return table.GetMessages();
+       },
+       "lang.dat line 11: Bad lang string: [no equals sign here]", false},
+      {"star names", "Languages/english/starnames.dat", "  15 Alpheratz\nAlpha Andromedae\n",
+       [](kvtest::OptionsDir& dir) {
+         dir.Write("StarCatalogs/refs.dat", "  15  73765\n");
+         CStarNames names(dir.Path(""), "Languages/english");
+         return wxArrayString();
+       },
+       "starnames.dat line 2: no HR number in columns 1-4: [Alpha Andromedae]", true},
+      {"flare observations", "Data/flares.txt", "21/1/2018 19:05:30, 25544, 0.5, 1, 50.1, 14.4, 300, 1, 10 20\n",
+       [](kvtest::OptionsDir&) {
+         FlareObservationList list;
+         wxArrayString errors;
+         EXPECT_TRUE(ReadFlareObservations("Data/flares.txt", list, errors));
+         return errors;
+       },
+       "Data/flares.txt line 1: Bad format: [21/1/2018 19:05:30, 25544, 0.5, 1, 50.1, 14.4, 300, 1, 10 20]", false},
+      {"a measurement file", "Data/measured.txt",
+       "28868 05 016A   4353 G 20240530172939920 17 15 2034500+400000 37 S+055 10\nClear sky tonight\n",
+       [](kvtest::OptionsDir& dir) {
+         dir.Write("Data/STATIONS.IN", "4353 LE     52.1545    4.4837      6.0 Leiden\n");
+         MeasSet set;
+         wxArrayString messages;
+         EXPECT_TRUE(set.LoadFile("Data/measured.txt", messages));
+         return messages;
+       },
+       "measured.txt line 2: Found unknown line [Clear sky tonight]", false},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.name);
+    kvtest::OptionsDir dir;
+    dir.Write(r.file, r.bytes);
+    const wxArrayString messages = r.read(dir);
+    std::vector<std::string> told;
+    if (r.logged) {
+      told = LogLines(dir, " line ");
+    } else {
+      for (const wxString& m : messages) told.push_back(m.utf8_string());
+    }
+    ASSERT_EQ(told.size(), 1u) << wxJoin(messages, '\n') << "\n" << dir.Read("bootlog.txt");
+    // The log's lines carry a time and "Warning:" first; a file may be named with its folder.
+    const std::string& text = told[0];
+    ASSERT_GE(text.size(), r.told.size());
+    EXPECT_EQ(text.substr(text.size() - r.told.size()), r.told) << text;
+    if (r.logged) {
+      EXPECT_NE(text.find("Warning:"), std::string::npos) << text;
+    }
   }
 }
 

@@ -190,16 +190,16 @@ TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
        "1 of 3 element sets cannot be loaded (2 problems; the first, line 4, columns 18-25: right ascension of "
        "the node is not a number: \" 8x.0000\"; the set is skipped)"},
       {"a lone line", Set(11111) + Line1(22222) + "\n" + Set(44444),
-       "1 of 3 element sets cannot be loaded (the first, line 3, columns 1-69: line 1 of element set 22222 without "
+       "1 of 3 element sets cannot be loaded (line 3, columns 1-69: line 1 of element set 22222 without "
        "its line 2; the set is skipped)"},
       {"sets cut short", cutSets,
        "23 of 25 element sets cannot be loaded (46 problems; the first, line 4, column 61: line 1 of element set "
        "40000 \"SAT 0\" has 60 columns, 69 expected; the set is skipped)"},
       {"a line of no set alone", Set(11111) + "1234 NO NAME\n" + Set(22222),
-       "1 problem (the first, line 3, columns 1-12: \"1234 NO NAME\" is no name, as it begins with the digit 1, "
+       "1 problem (line 3, columns 1-12: \"1234 NO NAME\" is no name, as it begins with the digit 1, "
        "nor a line of an element set (12 columns, 69 expected); the line is ignored)"},
       {"a table line of no orbit", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"),
-       "1 of 2 Keplerian element lines cannot be loaded (the first, line 3, columns "},
+       "1 of 2 Keplerian element lines cannot be loaded (line 3, columns "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,6 +209,54 @@ TEST(ElementReaders, TheCheckSaysHowMuchOfABodyItTakesTheLoadLeavesOut) {
     if (!*c.note) {
       EXPECT_TRUE(note.empty()) << note;
     }
+  }
+}
+
+// What a file or a received body loses is counted however much it is: one set of three lost says
+// "1 of 3" as all three lost say "3 of 3", in the box of the load, in the note of a saved download and
+// in the reason of a refused one.
+TEST(ElementReaders, TheCountOfLostSetsIsToldWhetherOneOrAllAreLost) {
+  const std::string broken = Replace(Set(22222), " 80.0000 ", " 8x.0000 ");
+  const std::string brokenNode =
+      "columns 18-25: right ascension of the node is not a number: \" 8x.0000\"; the set is skipped";
+  const std::string brokenSet = "line 4, " + brokenNode;
+  std::string allBroken;
+  for (int norad : {11111, 22222, 33333}) allBroken += Replace(Set(norad), " 80.0000 ", " 8x.0000 ");
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string box;       // the summary line of the load's box
+    std::string received;  // the download's note (saved) or reason (refused)
+  } cases[] = {
+      {"one of three sets lost", Set(11111) + broken + Set(33333),
+       "e.txt: 1 of 3 element sets cannot be loaded (" + brokenSet + ")",
+       "1 of 3 element sets cannot be loaded (" + brokenSet + ")"},
+      {"all three sets lost", allBroken,
+       "e.txt: 3 of 3 element sets cannot be loaded (the first, line 2, " + brokenNode + ")",
+       "the received text holds no element set that can be loaded: 3 of 3 element sets cannot be loaded (the "
+       "first, line 2, " + brokenNode + ")"},
+      {"the one set lost", broken, "e.txt: 1 of 1 element set cannot be loaded (line 2, " + brokenNode + ")",
+       "the received text holds no element set that can be loaded: 1 of 1 element set cannot be loaded (line 2, " +
+           brokenNode + ")"},
+      {"one of two table lines lost", kKepHeader + KepRow(KepFields()) + KepRowWith(8, "abc"),
+       "e.txt: 1 of 2 Keplerian element lines cannot be loaded (line 3, columns ",
+       "1 of 2 Keplerian element lines cannot be loaded (line 3, columns "},
+      {"the one table line lost", kKepHeader + KepRowWith(8, "abc"),
+       "e.txt: 1 of 1 Keplerian element line cannot be loaded (line 2, columns ",
+       "the received table holds no Keplerian element line that can be read: 1 of 1 Keplerian element line cannot "
+       "be loaded (line 2, columns "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded load = Load(c.bytes);
+    const std::vector<std::string> box = SplitLines(load.box.utf8_string());
+    ASSERT_GE(box.size(), 2u) << load.box;
+    EXPECT_EQ(box[0], "Not everything in the element files could be loaded:");
+    EXPECT_EQ(box[1].substr(0, c.box.size()), c.box) << box[1];
+    wxString reason, note;
+    const bool saved = CheckElementSetText(c.bytes, &reason, &note);
+    const std::string received = (saved ? note : reason).utf8_string();
+    EXPECT_EQ(received.substr(0, c.received.size()), c.received) << received;
   }
 }
 

@@ -88,22 +88,20 @@ TEST(BlockFormat, BadMeasurementLinesAreDroppedWithNumberedMessagesAndReadingGoe
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0].data.size(), 1u);
   EXPECT_EQ(messages, (MeasLines{
-                          "Wrong field format [date]. Value [32] out of bounds [1, 31] Line #2",
-                          "Wrong field format [date]. Line #2",
-                          "Wrong field format [time]. Line #3",
-                          "Wrong field format [time]. Line #4",
-                          "Wrong field format [delta] Line #5",
-                          "Wrong field format [delta] Line #6",
-                          "Wrong field format [delta] Line #7",
-                          "Wrong field format [Weight]. Line #8",
-                          "Wrong field format [alpha]. Value [61] out of bounds [0, 60] Line #9",
-                          "Wrong field format [alpha] Line #9",
-                          "Found unknown line Line #10",
-                          "300524  131225 05123456 +45123045 010035",
-                          "Found unknown line Line #12",
-                          "end",
-                          "Found data out of header Line #14",
-                          "Unexpected end of block Line #15",
+                          "line 2: Wrong field format [date]. Value [32] out of bounds [1, 31]",
+                          "line 2: Wrong field format [date].",
+                          "line 3: Wrong field format [time].",
+                          "line 4: Wrong field format [time].",
+                          "line 5: Wrong field format [delta]",
+                          "line 6: Wrong field format [delta]",
+                          "line 7: Wrong field format [delta]",
+                          "line 8: Wrong field format [Weight].",
+                          "line 9: Wrong field format [alpha]. Value [61] out of bounds [0, 60]",
+                          "line 9: Wrong field format [alpha]",
+                          "line 10: Found unknown line [300524  131225 05123456 +45123045 010035]",
+                          "line 12: Found unknown line [end]",
+                          "line 14: Found data out of header",
+                          "line 15: Unexpected end of block",
                       }));
 }
 
@@ -115,7 +113,7 @@ TEST(BlockFormat, HeadersCloseOpenBlocksAndTheEndOfTextClosesTheLast) {
   EXPECT_TRUE(quiet.empty());
   MeasLines warned;
   EXPECT_EQ(Parse(lines, warned, true).size(), 2u);
-  EXPECT_EQ(warned, (MeasLines{"Found unexpected header Line #3", "Found unexpected end of file Line #4"}));
+  EXPECT_EQ(warned, (MeasLines{"line 3: Found unexpected header", "line 4: Found unexpected end of file"}));
 }
 
 TEST(BlockFormat, CommentsStartAtTheFirstCharacterOnly) {
@@ -124,7 +122,7 @@ TEST(BlockFormat, CommentsStartAtTheFirstCharacterOnly) {
       Parse({"1 100", ";010124 000000 00000000 +00000000 010035", " ;010124 000000 00000000 +00000000 010035"}, messages);
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_TRUE(blocks[0].data.empty());
-  EXPECT_EQ(messages, (MeasLines{"Wrong field format [date]. Line #3"}));
+  EXPECT_EQ(messages, (MeasLines{"line 3: Wrong field format [date]."}));
 }
 
 TEST(BlockFormat, TheEndWordIsReadInEachFormItCanArriveIn) {
@@ -156,14 +154,14 @@ TEST(BlockFormat, HeaderNumbersThatDoNotReadStopTheSecondPass) {
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_EQ(set.records[0].objectNumber, 100);
   // The stop names the header's line, and says that what follows was left out.
-  EXPECT_EQ(messages, (MeasLines{"Station or object of the block header is not a number Line #4",
-                                 "Reading stopped at line 4; the lines after it were not read"}));
+  EXPECT_EQ(messages, (MeasLines{"line 4: the block header \" 200\" gives no station and object number",
+                                 "line 4: reading stopped at this line; the lines after it were not read"}));
 
   // The last block, without measurements: nothing was left out after it.
   messages.clear();
   set.Clear();
   EXPECT_FALSE(AddBlocks(Parse({"1 100", "END", "ISS 4353", "END"}, messages), set, messages));
-  EXPECT_EQ(messages, MeasLines{"Station or object of the block header is not a number Line #3"});
+  EXPECT_EQ(messages, MeasLines{"line 3: the block header \"ISS 4353\" gives no station and object number"});
   messages.clear();
 
   // A header that reads but has no measurements adds nothing and is no failure.

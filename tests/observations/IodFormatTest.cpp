@@ -179,7 +179,7 @@ TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
   EXPECT_EQ(messages, (MeasLines{"line 3: Found unknown line [Observer: somebody]",
                                  "line 4: Wrong field format [date]. Value [13] out of bounds [1, 12]",
                                  "line 4: Wrong field format [date].",
-                                 "Reading stopped at line 4; the lines after it were not read"}));
+                                 "line 4: reading stopped at this line; the lines after it were not read"}));
 
   // A bad last line (blank lines after it hold nothing) stops nothing further: no word of a stop. An
   // angle code that is no digit has no message of its own; the stop still names its line.
@@ -189,7 +189,8 @@ TEST(IodLines, ReadingStopsAtTheFirstBadDataLineAndKeepsWhatCameBefore) {
   } stops[] = {
       {{kLines[1].line, WithField(27, "13"), "", " \t"},
        {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date]."}},
-      {{WithField(44, "x"), kLines[1].line}, {"Reading stopped at line 1; the lines after it were not read"}},
+      {{WithField(44, "x"), kLines[1].line},
+       {"line 1: reading stopped at this line; the lines after it were not read"}},
   };
   for (const auto& c : stops) {
     set.Clear();

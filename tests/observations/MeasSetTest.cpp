@@ -83,7 +83,7 @@ TEST(MeasSet, BlockTextGetsItsStationsToo) {
   MeasLines messages;
   ASSERT_TRUE(set.LoadLines({"4353 25544", "300524 131225 05123456 +45123045 010035", "Clouds", "END"}, messages));
   // An unrecognised line is reported, yet the load succeeds.
-  EXPECT_EQ(messages, (MeasLines{"Found unknown line Line #3", "Clouds"}));
+  EXPECT_EQ(messages, (MeasLines{"line 3: Found unknown line [Clouds]"}));
   ASSERT_EQ(set.GetCount(), 1);
   EXPECT_TRUE(set.records[0].stationFound);
   EXPECT_EQ(set.records[0].epochCode, kEpochJ2000);
@@ -100,13 +100,13 @@ TEST(MeasSet, AFailingLoadKeepsWhatCameBeforeWithItsStations) {
       {"an IOD line with a month 13",
        {kIod1, kIodBadDate, kIod2},
        {"line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 2: Wrong field format [date].",
-        "Reading stopped at line 2; the lines after it were not read"}},
+        "line 2: reading stopped at this line; the lines after it were not read"}},
       // A block header whose numbers do not read: the earlier block stays, and the stop names the header.
       {"a block header that does not read",
        {"4353 25544", "300524 131225 05123456 +45123045 010035", "END", "4353 ISS",
         "300524 131225 05123456 +45123045 010035"},
-       {"Station or object of the block header is not a number Line #4",
-        "Reading stopped at line 4; the lines after it were not read"}},
+       {"line 4: the block header \"4353 ISS\" gives no station and object number",
+        "line 4: reading stopped at this line; the lines after it were not read"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,8 +152,7 @@ TEST(MeasSet, TheMessagesOfManyRefusedLinesAreCountedNotKept) {
     EXPECT_EQ(set.GetCount(), 1);
     ASSERT_EQ(messages.size(), 1 + MeasSet::kMostLineMessages + 1);
     EXPECT_EQ(messages.front(), "from before");
-    // An unknown line of the block format gives two messages: where it is, and the line.
-    const size_t told = block ? 2000 : 1000;
+    const size_t told = 1000;
     EXPECT_EQ(messages.back(), "... and " + std::to_string(told - MeasSet::kMostLineMessages) + " more messages");
   }
 }
@@ -194,7 +193,7 @@ TEST(MeasSet, FilesAreReadAsTextWithTheirMessagesInTheToolkitsStrings) {
   ASSERT_TRUE(set.LoadFile(work.dir / "obs.txt", messages));
   EXPECT_EQ(set.GetCount(), 2);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "line 2: Found unknown line [not a measurement]");
+  EXPECT_EQ(messages[0], "obs.txt line 2: Found unknown line [not a measurement]");
 
   // The end word of the older files in its 8-bit bytes.
   kvtest::WriteFile(work.dir / "blocks.txt",
@@ -250,10 +249,11 @@ TEST(MeasSet, AFileWithoutAMeasurementIsNamedWithTheReason) {
     const char* file;
     std::string bytes;
     size_t lineMessages;
+    const char* why;  // when no line says it
   } cases[] = {
-      {"empty.txt", "", 0},
-      {"comments.txt", "# measurements of tonight\n\n", 0},
-      {"junk.txt", junk, MeasSet::kMostLineMessages + 1},
+      {"empty.txt", "", 0, ": the file is empty"},
+      {"comments.txt", "# measurements of tonight\n\n", 0, ": it holds no measurement line"},
+      {"junk.txt", junk, MeasSet::kMostLineMessages + 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -263,7 +263,7 @@ TEST(MeasSet, AFileWithoutAMeasurementIsNamedWithTheReason) {
     wxArrayString messages;
     EXPECT_FALSE(set.LoadFile(path, messages));
     EXPECT_EQ(set.GetCount(), 0);
-    EXPECT_EQ(set.GetFileError(), "No measurement could be read from " + path);
+    EXPECT_EQ(set.GetFileError(), "No measurement could be read from " + path + c.why);
     ASSERT_EQ(messages.size(), c.lineMessages + 1);
     EXPECT_EQ(messages.Last(), set.GetFileError());
     EXPECT_NE(kvtest::ReadFile(work.dir / "bootlog.txt").find("Error:No measurement could be read from " + path),
@@ -286,16 +286,18 @@ TEST(MeasSet, AFileSaysWhatOfItWasNotRead) {
     int records;
   } cases[] = {
       {"a first line of two words, IOD lines after it", iodAfterTwoWords,
-       {"Station or object of the block header is not a number Line #1",
-        "Reading stopped at line 1; the lines after it were not read", "No measurement could be read from <file>"},
+       {"obs.txt line 1: the block header \"hello world\" gives no station and object number (a first line of two "
+        "or three words makes the text one of blocks)",
+        "obs.txt line 1: reading stopped at this line; the lines after it were not read",
+        "No measurement could be read from <file>"},
        0},
       {"a block header that does not read, lines of no format after it",
        "4353 25544\n" + block + "\nEND\n4353 ISS\n" + block + "\nclouds tonight\nEND\n",
-       {"Station or object of the block header is not a number Line #4",
-        "Reading stopped at line 4; the lines after it were not read"},
+       {"obs.txt line 4: the block header \"4353 ISS\" gives no station and object number",
+        "obs.txt line 4: reading stopped at this line; the lines after it were not read"},
        1},
       {"a bad header as the last line", "4353 25544\n" + block + "\nEND\nhello world\n\n",
-       {"Station or object of the block header is not a number Line #4"}, 1},
+       {"obs.txt line 4: the block header \"hello world\" gives no station and object number"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

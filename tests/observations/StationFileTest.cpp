@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "TestSupport.h"
+#include "core/TextFile.h"
 #include "observations/StationFile.h"
 
 namespace {
@@ -85,32 +87,41 @@ TEST(StationFile, TheFileFillsTheMapAndTheLaterLineWins) {
   EXPECT_EQ(stations.size(), 3u);
 }
 
-// A station whose place no observer can have is not taken (a go-to would put the observer there) and
-// is told in the boot log with its line; the file's explanations and lines that are no station are
-// not.
-TEST(StationFile, AStationNoObserverCanBeAtIsToldWithItsLine) {
+// A station whose place no observer can have is not taken (a go-to would put the observer there), and
+// a line long enough to be a station that gives none is left out: each is told in the boot log with its
+// line. The file's explanations (short lines, comment lines) are not.
+TEST(StationFile, ALineThatGivesNoUsableStationIsToldWithItsLine) {
   kvtest::TempDir dir(true);
   ASSERT_TRUE(kvtest::WriteFile(dir / "STATIONS.IN",
                                 "# Observing stations, one a line, and a long explanation here\n"
                                 "4353 LE     52.1545    4.4837    1e308 Leiden\n"
                                 "!2701,-33.94,18.41,-1000000000,Cape Town far below\n"
+                                "\n"
                                 "!8536,95,11.5820,519.0,Munich beyond the pole\n"
-                                "!1234,48.1,11.5,520,Munich on the roof of the house\n"));
+                                "!1234,48.1,11.5,520,Munich on the roof of the house\n"
+                                "short note\n"
+                                "4171 LE     north      4.4837      6.0 Leiden, latitude unread\n"
+                                "!4172,52.16,4.49,7,Leiden, a comma in the name\n"));
   std::map<int, MeasStation> stations;
   ASSERT_TRUE(LoadStationFile(dir / "STATIONS.IN", stations));
   ASSERT_EQ(stations.size(), 1u);
   EXPECT_EQ(stations.count(1234), 1u);
   const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
-  for (const char* told :
-       {"Warning:Data/STATIONS.IN station 4353: height not within -11000 to 100000 m; the station is skipped: "
-        "[4353 LE     52.1545    4.4837    1e308 Leiden]",
-        "Warning:Data/STATIONS.IN station 2701: height not within -11000 to 100000 m; the station is skipped: "
-        "[!2701,-33.94,18.41,-1000000000,Cape Town far below]",
-        "Warning:Data/STATIONS.IN station 8536: latitude not within -90 to 90 degrees; the station is skipped: "
-        "[!8536,95,11.5820,519.0,Munich beyond the pole]"})
-    EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
-  EXPECT_EQ(log.find("explanation"), std::string::npos) << log;
-  EXPECT_EQ(log.find("1234"), std::string::npos) << log;
+  std::vector<std::string> told;
+  for (const std::string& line : SplitLines(log))
+    if (line.find("Warning:") != std::string::npos) told.push_back(line.substr(line.find("Warning:")));
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "Warning:Data/STATIONS.IN line 2: station 4353: height not within -11000 to 100000 m; the "
+                      "station is skipped: [4353 LE     52.1545    4.4837    1e308 Leiden]",
+                      "Warning:Data/STATIONS.IN line 3: station 2701: height not within -11000 to 100000 m; the "
+                      "station is skipped: [!2701,-33.94,18.41,-1000000000,Cape Town far below]",
+                      "Warning:Data/STATIONS.IN line 5: station 8536: latitude not within -90 to 90 degrees; the "
+                      "station is skipped: [!8536,95,11.5820,519.0,Munich beyond the pole]",
+                      "Warning:Data/STATIONS.IN line 8: no station: the latitude is not a number: \"north\"; the "
+                      "line is skipped: [4171 LE     north      4.4837      6.0 Leiden, latitude unread]",
+                      "Warning:Data/STATIONS.IN line 9: no station: 6 fields after \"!\", 5 expected; the line is "
+                      "skipped: [!4172,52.16,4.49,7,Leiden, a comma in the name]",
+                  }));
 }
 
 }  // namespace

@@ -324,8 +324,8 @@ TEST(ElementFileMessages, ALoadSaysWhatItLeftOutAndHowMuch) {
     std::string summary;
   } cases[] = {
       {"a set cut short at the end of the file", a + "NAME\n1 16908U 86061\n", kLost,
-       "e.txt, line 4, column 15: line 1 of element set 16908 \"NAME\" has 14 columns, 69 expected; the set is "
-       "skipped"},
+       "e.txt: 1 of 2 element sets cannot be loaded (line 4, column 15: line 1 of element set 16908 \"NAME\" has 14 "
+       "columns, 69 expected; the set is skipped)"},
       {"sets lost to short lines among good ones", a + cutSets + b + c + d, kLost,
        "e.txt: 23 of 27 element sets cannot be loaded (46 problems; the first, line 4, column 61: line 1 of "
        "element set 40000 \"SAT 0\" has 60 columns, 69 expected; the set is skipped)"},

@@ -236,11 +236,12 @@ TEST(SatDatabaseLoad, ASetLostThroughADamagedLineIsNamedInTheBoxAndTheBootLog) {
   wxArrayString lines;
   ASSERT_TRUE(db.GetSat(0)->GetElementLines(dir.settings.directory, lines));
   EXPECT_EQ(lines[2].utf8_string(), ariane2);
-  const std::string lost = "visual.txt, line 2, column 70: line 1 of element set 06153 \"OAO 3\" has 70 columns";
+  const std::string lost = "line 2, column 70: line 1 of element set 06153 \"OAO 3\" has 70 columns";
+  // The box counts what the file lost, one set as much as many.
   const std::string box = FormatLoadProblemsMessage(db.GetLoadProblems()).utf8_string();
-  EXPECT_NE(box.find(lost), std::string::npos) << box;
+  EXPECT_NE(box.find("visual.txt: 1 of 2 element sets cannot be loaded (" + lost), std::string::npos) << box;
   const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
-  EXPECT_NE(log.find(lost), std::string::npos) << log;
+  EXPECT_NE(log.find("visual.txt, " + lost), std::string::npos) << log;
 }
 
 // A listed file from which nothing can be loaded is named with the reason, in the load's box and in

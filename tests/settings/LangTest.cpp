@@ -42,11 +42,14 @@ TEST(LangTable, LinesAreSplitTrimmedAndCheckedForLength) {
   EXPECT_EQ(table.Lookup(""), "");
   EXPECT_EQ(table.Lookup("degree"), wxString::FromUTF8("45\xC2\xB0"));
   wxArrayString messages = table.GetMessages();
-  ASSERT_EQ(messages.size(), 4u);
-  EXPECT_EQ(messages[0], "Bad lang string: [=no key]");
-  EXPECT_EQ(messages[1], "Bad lang string: [key only =]");
-  EXPECT_TRUE(messages[2].StartsWith("Bad lang string: [xxx"));
-  EXPECT_TRUE(messages[3].StartsWith("Bad lang string: [long_text"));
+  // Each names the file and its line: the path as the table reads it.
+  const wxString file = LanguageFilePath("test") + " line ";
+  ASSERT_EQ(messages.size(), 5u);
+  EXPECT_EQ(messages[0], file + "5: Bad lang string: [=no key]");
+  EXPECT_EQ(messages[1], file + "6: Bad lang string: [key only =]");
+  EXPECT_EQ(messages[2], file + "7: Bad lang string: [no equals sign here]");
+  EXPECT_TRUE(messages[3].StartsWith(file + "11: Bad lang string: [xxx")) << messages[3];
+  EXPECT_TRUE(messages[4].StartsWith(file + "12: Bad lang string: [long_text")) << messages[4];
 }
 
 TEST(LangTable, AByteOrderMarkIsHonouredAndAMissingFileReported) {

@@ -54,10 +54,12 @@ TEST(ObserverSites, LinesGiveSitesAndTheRestIsSkippedByLineNumber) {
   const wxArrayString& skipped = sites.GetLoadMessages();
   EXPECT_EQ(skipped.size(), 7u);
   for (const char* line : {"line 4: ", "line 5: ", "line 6: ", "line 7: ", "line 10: "})
-    EXPECT_TRUE(Has(skipped, line)) << line;
+    EXPECT_TRUE(Has(skipped, std::string("Data/observer.dat ") + line)) << line;
   // The line is quoted whole, its control characters written as \xNN: a NUL cuts no box short.
-  EXPECT_TRUE(Has(skipped, "line 12: not \"[name] latitude longitude height timezone\": [[Nul] 1 2\\x00 3 4]"));
-  EXPECT_TRUE(Has(skipped, "line 13: not \"[name] latitude longitude height timezone\": [[Escape] 1 2 \\x1B[31m 4]"));
+  EXPECT_TRUE(Has(skipped, "Data/observer.dat line 12: not \"[name] latitude longitude height timezone\": "
+                           "[[Nul] 1 2\\x00 3 4]"));
+  EXPECT_TRUE(Has(skipped, "Data/observer.dat line 13: not \"[name] latitude longitude height timezone\": "
+                           "[[Escape] 1 2 \\x1B[31m 4]"));
   EXPECT_NE(dir.Read("bootlog.txt").find("Data/observer.dat line 4: "), std::string::npos);
   EXPECT_TRUE(opts.GetMessages().empty()) << "a bad site line does not stop the program";
 }
@@ -104,10 +106,12 @@ TEST(ObserverSites, ASiteNoObserverCanHaveIsSkippedAndTold) {
   };
   std::vector<std::string> told;
   for (const wxString& m : sites.GetLoadMessages()) told.push_back(m.ToStdString());
-  EXPECT_EQ(told, expected);
+  std::vector<std::string> named;
+  for (const std::string& line : expected) named.push_back("Data/observer.dat " + line);
+  EXPECT_EQ(told, named);
   const std::string log = dir.Read("bootlog.txt");
-  for (const std::string& line : expected)
-    EXPECT_NE(log.find("Warning:Data/observer.dat " + line), std::string::npos) << line << "\n" << log;
+  for (const std::string& line : named)
+    EXPECT_NE(log.find("Warning:" + line), std::string::npos) << line << "\n" << log;
   sites.GetArray().Add(new CObserver(47.5, 8.5, 400, 1, "Home"));
   ASSERT_TRUE(sites.Save());
   // The sites together where the first stood, each line as it was; the skipped lines as they were.
@@ -201,8 +205,8 @@ TEST(FovPresets, WordsGivePresetsWithinRangeAndTheRestIsSkipped) {
     EXPECT_EQ(p.Item(i)->horizontalFlip, expected[i].hflip) << i;
   }
   EXPECT_EQ(opts.GetFovPresetMessages().size(), 2u);
-  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "line 6: "));
-  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "line 7: "));
+  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "Data/fovpresets.dat line 6: "));
+  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "Data/fovpresets.dat line 7: "));
   EXPECT_TRUE(opts.GetMessages().empty());
 }
 

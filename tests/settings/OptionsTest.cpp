@@ -439,7 +439,9 @@ TEST(Options, TranslateMatchesKeysInAnyCaseAndReportsAMissOnce) {
   kvtest::OptionsDir dir;
   dir.Write("Languages/english/lang.dat", "Some_Key = Some text\n=orphan text\n");
   COptions& opts = dir.Make();
-  EXPECT_TRUE(Contains(dir.Read("bootlog.txt"), "Warning:Bad lang string: [=orphan text]"));
+  EXPECT_TRUE(Contains(dir.Read("bootlog.txt"),
+                       "Warning:" + LanguageFilePath("english").utf8_string() + " line 2: Bad lang string: [=orphan text]"))
+      << dir.Read("bootlog.txt");
   EXPECT_EQ(opts.Translate("some_key"), "Some text");
   EXPECT_EQ(opts.Translate("SOME_KEY"), "Some text");
   EXPECT_EQ(opts.Translate(""), "");

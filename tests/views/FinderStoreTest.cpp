@@ -149,15 +149,15 @@ TEST_F(FinderStoreTest, LoadsGoodLinesSkipsCommentsAndReportsBrokenOnes) {
 
   ASSERT_EQ(store.GetMessages().size(), 3u);
   EXPECT_EQ(store.GetMessages()[0],
-            "Ini/eyepieces.ini line 6 ignored: 10 fields expected, 9 found: [1, 1.0, 0, 0, nine fields, 1, 255, 0, 0]");
-  EXPECT_EQ(store.GetMessages()[1], "Ini/eyepieces.ini line 7 ignored: field 2 (field) is not a number: [wide]: "
+            "Ini/eyepieces.ini line 6: 10 fields expected, 9 found: [1, 1.0, 0, 0, nine fields, 1, 255, 0, 0]");
+  EXPECT_EQ(store.GetMessages()[1], "Ini/eyepieces.ini line 7: field 2 (field) is not a number: [wide]: "
                                     "[1, wide, 0, 0, not a number, 1, 255, 0, 0, 0]");
   // A NUL quoted from the file would cut the message short in a box: it is written as \x00.
-  EXPECT_EQ(store.GetMessages()[2], "Ini/eyepieces.ini line 9 ignored: field 2 (field) is not a number: [w\\x00de]: "
+  EXPECT_EQ(store.GetMessages()[2], "Ini/eyepieces.ini line 9: field 2 (field) is not a number: [w\\x00de]: "
                                     "[1, w\\x00de, 0, 0, nul, 1, 255, 0, 0, 0]");
   const std::string log = dir.Read("bootlog.txt");
-  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 6 ignored"), std::string::npos) << log;
-  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 7 ignored"), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 6: "), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 7: "), std::string::npos) << log;
 }
 
 TEST_F(FinderStoreTest, UnreadableBufferLeavesTheListAsItWas) {

@@ -40,6 +40,7 @@
 #include "app/EventDlg.h"
 #include "app/FindSatDlg.h"
 #include "app/KestravonFrame.h"
+#include "app/MessageLog.h"
 #include "app/OptionsDlg.h"
 #include "app/TimeDlg.h"
 #include "app/TimeSliderDlg.h"
@@ -580,7 +581,8 @@ TEST_F(DialogKeys, TabGoesFromFieldToFieldOfTheTimeDialog) {
   }
 }
 
-// The windows that stay open beside the main window close on Escape as on their close box.
+// The windows that stay open beside the main window close on Escape as on their close box, the window
+// of messages among them, whichever of their controls has the keyboard.
 TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
   auto* sky = apptest::FindViewPage<C3DPanel>();
   ASSERT_NE(sky, nullptr);
@@ -591,14 +593,14 @@ TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
                     messages);
   struct Row {
     const char* name;
-    std::function<wxDialog*()> open;
+    std::function<wxTopLevelWindow*()> open;
     std::function<bool()> closed;
   };
   wxWeakRef<wxDialog> measurements;
   const Row rows[] = {
       {"time slider", [] {
          g_mainFrame->ShowTimeSlider();
-         return static_cast<wxDialog*>(g_mainFrame->GetTimeSlider());
+         return static_cast<wxTopLevelWindow*>(g_mainFrame->GetTimeSlider());
        },
        [] { return g_mainFrame->GetTimeSlider() == nullptr; }},
       {"measurements", [&] {
@@ -606,13 +608,19 @@ TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
          return measurements.get();
        },
        [&] { return !measurements || !measurements->IsShown(); }},
+      // The window of messages comes with a message the program tells; the user clicks into it.
+      {"messages", [] {
+         g_mainFrame->LogMessage("Point is under horizon");
+         return static_cast<wxTopLevelWindow*>(g_mainFrame->GetMessageLog()->GetWindow());
+       },
+       [] { return !g_mainFrame->GetMessageLog()->GetWindow()->IsShown(); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     FlushSettings();
     const Files before = ReadFiles(Root());
     kvtest::ErrorOutput output;
-    wxDialog* dialog = row.open();
+    wxTopLevelWindow* dialog = row.open();
     ASSERT_NE(dialog, nullptr);
     dialog->Raise();
     ASSERT_TRUE(kvtest::WaitUntil([dialog] { return HasKeyboard(dialog); }));
@@ -623,7 +631,13 @@ TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
     EXPECT_TRUE(kvtest::WaitUntil(row.closed, 10.0)) << "Escape left it open";
     kvtest::LetLateWordsArrive();
     EXPECT_EQ(output.Text(), "");
-    if (!row.closed()) dialog->Close(true);
+    // The window of messages is kept for the next message: only hidden.
+    if (!row.closed()) {
+      if (dynamic_cast<wxDialog*>(dialog))
+        dialog->Close(true);
+      else
+        dialog->Hide();
+    }
     FlushSettings();
     EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
   }

@@ -139,8 +139,8 @@ TEST(StartUp, WhatTheLoadSkipsIsToldInABoxAndTheWindowOpens) {
   EXPECT_EQ(box.caption, "Kestravon");
   EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
   EXPECT_FALSE(box.splashShown);
-  EXPECT_NE(box.text.Find("flawed.txt, line 6, column 61: line 2 of element set 27424 \"CUT LINE 2\" has 60 columns, 69 "
-                          "expected; the set is skipped"),
+  EXPECT_NE(box.text.Find("flawed.txt: 1 of 3 element sets cannot be loaded (line 6, column 61: line 2 of element set "
+                          "27424 \"CUT LINE 2\" has 60 columns, 69 expected; the set is skipped)"),
             wxNOT_FOUND)
       << box.text;
   wxArrayString fromFlawed;

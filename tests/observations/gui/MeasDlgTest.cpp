@@ -30,8 +30,6 @@ using meastest::kIodNowhere;
 using meastest::LogLines;
 using meastest::World;
 
-const wxString kClosing = kMeasParseErrorText;
-
 // The world with the dialogs' user: menus answered with `choose`, modal dialogs with `onDialog`,
 // the open-file dialog with `file`.
 struct DlgWorld : World {
@@ -84,6 +82,12 @@ struct DlgWorld : World {
   std::string Write(const std::string& name, const std::string& text) {
     dir.Write(name, text);
     return dir.Path(name);
+  }
+
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const wxString& box : boxes) texts.push_back(box.utf8_string());
+    return texts;
   }
 
   MeasSet target;
@@ -143,53 +147,48 @@ TEST(MeasDlg, ApplyStoresTheRowsInTheirSortedOrderWithTheirStations) {
   EXPECT_FALSE(w.target.records[2].stationFound);
 }
 
-TEST(MeasDlg, AFileReplacesTheRowsAndItsProblemsAreLoggedOnlyWhenItFails) {
+TEST(MeasDlg, AFileReplacesTheRowsAndEveryLineItLeavesOutIsTold) {
   DlgWorld w;
   w.target = World::Read({kIodNowhere});
   MeasDlg* dlg = w.Open();
+  w.RecordBoxes();
   w.choose = MeasDlg::ID_LOAD_FILE;
 
-  // Read through the Load button's menu; an unrecognised line of a file that loads is not told.
+  // Read through the Load button's menu; an unrecognised line of a file that loads is told with its
+  // file and line over the rows that were read.
   w.file = w.Write("good.txt", std::string(kIodLeiden) + "\nClear sky tonight\n" + kIodCape + "\n");
   {
     LogLines log;
     kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines.empty()) << "no second box";
   }
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"Measurements: There are some errors while parsing data in " +
+                                                    w.file.utf8_string() + "; 2 measurements were read.\n"
+                                                    "good.txt line 2: Found unknown line [Clear sky tonight]"}));
   ASSERT_EQ(w.menus.size(), 1u);
   EXPECT_EQ(w.menus[0], (std::vector<int>{MeasDlg::ID_LOAD_FILE, MeasDlg::ID_LOAD_MANUAL}));
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{28868, 23794}));
   EXPECT_TRUE(static_cast<const MEASITEM*>(dlg->GetList()->GetItemAt(0))->record.stationFound);
 
-  // A bad line in the middle: the records before it are listed, the messages (naming the line, and
-  // that the lines after it were not read) and the closing line logged.
-  const std::string badDate = "28868 05 016A   4353 G 20241330172939920 17 15 2034500+400000 37 S+055 10";
-  w.file = w.Write("bad.txt", std::string(kIodCape) + "\n" + badDate + "\n" + kIodLeiden + "\n");
-  {
-    LogLines log;
-    kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "line 2: Wrong field format [date]. Value [13] out of bounds [1, 12]",
-                               "line 2: Wrong field format [date].",
-                               "Reading stopped at line 2; the lines after it were not read",
-                               MeasParseErrorText(w.file).utf8_string()}));
-    ASSERT_EQ(log.lines.size(), 4u);
-    EXPECT_EQ(log.lines[0].first, wxLOG_Message);
-    EXPECT_EQ(log.lines[3].first, wxLOG_Error);
-  }
-  EXPECT_EQ(DlgWorld::Objects(dlg), std::vector<int>{23794});
+  // A file that reads whole tells nothing.
+  w.boxes.clear();
+  w.file = w.Write("whole.txt", std::string(kIodLeiden) + "\n" + kIodCape + "\n");
+  kvtest::Press(dlg, MeasDlg::ID_LOAD);
+  EXPECT_TRUE(w.boxes.empty());
+  EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{28868, 23794}));
 
   // Nothing chosen: the rows stay.
   w.file.clear();
   kvtest::Press(dlg, MeasDlg::ID_LOAD);
-  EXPECT_EQ(DlgWorld::Objects(dlg), std::vector<int>{23794});
+  EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{28868, 23794}));
   // The window's set was never touched.
   EXPECT_EQ(DlgWorld::Objects(w.target), std::vector<int>{12345});
 }
 
-// A file that does not read is no parse problem: its reason is the text of a box of its own, and the
-// log gets only what a line gave. Pasted text tells of the station file the same way.
-TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
+// What a load could not read is told in the one box that comes, its first line saying what became of
+// the file and why, then every line left out with its file and line: nothing waits behind a second
+// box. Pasted text tells the same, its lines without a file.
+TEST(MeasDlg, TheFirstBoxSaysWhyAndTellsEveryLineLeftOutWithItsFileAndLine) {
   DlgWorld w;
   MeasDlg* dlg = w.Open();
   w.RecordBoxes();
@@ -199,47 +198,75 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
       w.Write("bad.txt", std::string(kIodCape) + "\nClear sky tonight\n" + badDate + "\n" + kIodLeiden + "\n");
   const std::string unreadable = w.Write("unreadable.txt", std::string(kIodLeiden) + "\n");
   const std::string empty = w.Write("empty.txt", "");
+  const std::string comments = w.Write("comments.txt", "# tonight: clouds\n\n");
   const std::string junk = w.Write("junk.txt", "no data tonight, sorry\nclouds\n");
   // Two words make the first line a block header, whose numbers do not read: the IOD lines after it
-  // are not read, and no message is about them.
+  // are not read.
   const std::string twoWords =
       w.Write("two-words.txt", "hello world\n" + std::string(kIodLeiden) + "\n" + kIodCape + "\n");
+  const std::string junkInside =
+      w.Write("junk-inside.txt", std::string(kIodLeiden) + "\n\n" + "hello world\n" + kIodCape + "\n");
+  const std::string block = "300524 131225 05123456 +45123045 010035";
+  const std::string blocks = w.Write(
+      "blocks.txt", "4353 25544\n" + block + "\n320524 131225 05123456 +45123045 010035\na note for tonight\nEND\n");
+  std::string manyText = std::string(kIodLeiden) + "\n";
+  for (int i = 0; i < 25; ++i) manyText += "cloud " + std::to_string(i) + "\n";
+  const std::string many = w.Write("many.txt", manyText);
+  std::string manyTold;
+  for (int i = 0; i < 10; ++i) manyTold += "\nmany.txt line " + std::to_string(i + 2) + ": Found unknown line [cloud " +
+                                           std::to_string(i) + "]";
   const std::string stations = w.dir.Path("Data/STATIONS.IN");
+  const std::string parsed = "Measurements: There are some errors while parsing data in ";
   const struct {
     const char* what;
     std::string file;     // empty: the text is pasted
     const char* blocked;  // a file that does not read meanwhile
-    std::vector<std::string> boxes;
-    std::vector<std::string> log;
+    std::string box;      // "" for none
     int rows;
   } cases[] = {
       {"a missing file", w.dir.Path("missing.txt"), nullptr,
-       {"Error: Error while opening file " + w.dir.Path("missing.txt") + ": No such file or directory"}, {}, 0},
+       "Error: Error while opening file " + w.dir.Path("missing.txt") + ": No such file or directory", 0},
       {"a file the user may not read", unreadable, "unreadable.txt",
-       {"Error: Error while opening file " + unreadable + ": Permission denied"}, {}, 0},
+       "Error: Error while opening file " + unreadable + ": Permission denied", 0},
+      {"a good file", good, nullptr, "", 2},
       {"a good file, the station file unreadable", good, "Data/STATIONS.IN",
-       {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 2},
+       "Error: Failed to load STATIONS.IN: Permission denied", 2},
+      {"a junk line inside IOD lines", junkInside, nullptr,
+       parsed + junkInside + "; 2 measurements were read.\n" +
+           "junk-inside.txt line 3: Found unknown line [hello world]",
+       2},
       {"a bad line, the station file unreadable", bad, "Data/STATIONS.IN",
-       {"Error: Failed to load STATIONS.IN: Permission denied"},
-       {"line 2: Found unknown line [Clear sky tonight]",
-        "line 3: Wrong field format [date]. Value [13] out of bounds [1, 12]", "line 3: Wrong field format [date].",
-        "Reading stopped at line 3; the lines after it were not read",
-        "There are some errors while parsing data in " + bad},
+       "Error: Failed to load STATIONS.IN: Permission denied\n"
+       "There are some errors while parsing data in " + bad + "; 1 measurement was read.\n"
+       "bad.txt line 2: Found unknown line [Clear sky tonight]\n"
+       "bad.txt line 3: Wrong field format [date]. Value [13] out of bounds [1, 12]\n"
+       "bad.txt line 3: Wrong field format [date].\n"
+       "bad.txt line 3: reading stopped at this line; the lines after it were not read",
        1},
-      {"an empty file", empty, nullptr, {"Error: No measurement could be read from " + empty}, {}, 0},
+      {"blocks with a bad measurement and a note", blocks, nullptr,
+       parsed + blocks + "; 1 measurement was read.\n" +
+           "blocks.txt line 3: Wrong field format [date]. Value [32] out of bounds [1, 31]\n"
+           "blocks.txt line 3: Wrong field format [date].\n"
+           "blocks.txt line 4: Found unknown line [a note for tonight]",
+       1},
+      {"an empty file", empty, nullptr, "Error: No measurement could be read from " + empty + ": the file is empty", 0},
+      {"a file of comments", comments, nullptr,
+       "Error: No measurement could be read from " + comments + ": it holds no measurement line", 0},
       {"a file of lines of no format", junk, nullptr,
-       {"Error: No measurement could be read from " + junk},
-       {"line 1: Found unknown line [no data tonight, sorry]", "line 2: Found unknown line [clouds]",
-        "There are some errors while parsing data in " + junk},
+       "Error: No measurement could be read from " + junk + "\n" +
+           "junk.txt line 1: Found unknown line [no data tonight, sorry]\n"
+           "junk.txt line 2: Found unknown line [clouds]",
        0},
       {"a first line of two words", twoWords, nullptr,
-       {"Error: No measurement could be read from " + twoWords},
-       {"Station or object of the block header is not a number Line #1",
-        "Reading stopped at line 1; the lines after it were not read",
-        "There are some errors while parsing data in " + twoWords},
+       "Error: No measurement could be read from " + twoWords + "\n" +
+           "two-words.txt line 1: the block header \"hello world\" gives no station and object number (a first "
+           "line of two or three words makes the text one of blocks)\n"
+           "two-words.txt line 1: reading stopped at this line; the lines after it were not read",
        0},
+      {"many lines of no format: the first ten, and the rest counted", many, nullptr,
+       parsed + many + "; 1 measurement was read." + manyTold + "\n... and 15 more messages", 1},
       {"pasted text, the station file unreadable", "", "Data/STATIONS.IN",
-       {"Error: Failed to load STATIONS.IN: Permission denied"}, {}, 1},
+       "Error: Failed to load STATIONS.IN: Permission denied", 1},
   };
   w.onDialog = [](wxDialog& dialog) -> int {
     auto* input = dynamic_cast<MeasInputDlg*>(&dialog);
@@ -261,16 +288,17 @@ TEST(MeasDlg, AFileThatDoesNotReadIsSaidWithItsReasonInTheBoxItself) {
     } else {
       dlg->LoadFromFile(c.file);
     }
-    EXPECT_EQ(std::vector<std::string>(w.boxes.begin(), w.boxes.end()), c.boxes);
-    EXPECT_EQ(log.Texts(), c.log);
+    EXPECT_EQ(w.BoxTexts(), c.box.empty() ? std::vector<std::string>() : std::vector<std::string>{c.box});
+    EXPECT_TRUE(log.lines.empty()) << "a second box: " << log.Texts().front();
     EXPECT_EQ(dlg->GetList()->GetItemCount(), c.rows);
   }
 }
 
-TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
+TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysTold) {
   DlgWorld w;
   w.target = World::Read({kIodNowhere});
   MeasDlg* dlg = w.Open();
+  w.RecordBoxes();
   w.choose = MeasDlg::ID_LOAD_MANUAL;
   wxString typed;
   int pressed = wxID_OK;
@@ -287,48 +315,33 @@ TEST(MeasDlg, PastedTextIsAddedAndItsProblemsAreAlwaysLogged) {
     return input->GetReturnCode();
   };
 
-  // One unrecognised line among good ones: its message and the closing line are logged, and the
-  // records are added to the rows already there.
+  // One unrecognised line among good ones: its message is told under the heading, and the records are
+  // added to the rows already there.
   typed = wxString(kIodLeiden) + "\r\nClear sky tonight\r\n" + kIodCape;
-  {
-    LogLines log;
-    kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"line 2: Found unknown line [Clear sky tonight]", kMeasParseErrorText}));
-  }
+  kvtest::Press(dlg, MeasDlg::ID_LOAD);
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"Measurements: There are some errors while parsing data; 2 "
+                                                    "measurements were read.\nline 2: Found unknown line [Clear sky "
+                                                    "tonight]"}));
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794}));
 
   // Cancel adds nothing, whatever was typed.
+  w.boxes.clear();
   pressed = wxID_CANCEL;
   typed = kIodLeiden;
   kvtest::Press(dlg, MeasDlg::ID_LOAD);
   EXPECT_EQ(dlg->GetList()->GetItemCount(), 3);
+  EXPECT_TRUE(w.boxes.empty());
 
   // Blocks pasted the same way. A header that does not read is named by its line, and what was read
   // before it is kept.
   pressed = wxID_OK;
   typed = "4353 25544\n300524 131225 05123456 +45123045 010035\nEND\n4353 ISS\n300524 131225 05123456 +45123045 010035\n";
-  {
-    LogLines log;
-    kvtest::Press(dlg, MeasDlg::ID_LOAD);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Station or object of the block header is not a number Line #4",
-                                                     "Reading stopped at line 4; the lines after it were not read",
-                                                     kMeasParseErrorText}));
-  }
+  kvtest::Press(dlg, MeasDlg::ID_LOAD);
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"Measurements: There are some errors while parsing data; 1 "
+                                                    "measurement was read.\nline 4: the block header \"4353 ISS\" "
+                                                    "gives no station and object number\nline 4: reading stopped at "
+                                                    "this line; the lines after it were not read"}));
   EXPECT_EQ(DlgWorld::Objects(dlg), (std::vector<int>{12345, 28868, 23794, 25544}));
-}
-
-TEST(MeasDlg, AFloodOfMessagesIsCutShortInTheLog) {
-  World w;
-  wxArrayString messages;
-  for (int i = 0; i < 5000; ++i) messages.Add(wxString::Format("Found unknown line [%d%%s]", i));
-  LogLines log;
-  LogMeasMessages(messages);
-  ASSERT_LT(log.lines.size(), 300u);
-  // The messages are texts, not formats.
-  EXPECT_EQ(log.lines[0].second, "Found unknown line [0%s]");
-  EXPECT_NE(log.lines[log.lines.size() - 2].second.find("more messages"), std::string::npos);
-  EXPECT_EQ(log.lines.back().second, kMeasParseErrorText);
 }
 
 TEST(MeasDlg, ARowGoesToTheMainWindowOrShowsItsDetails) {
