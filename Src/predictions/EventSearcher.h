@@ -15,6 +15,7 @@
 #include "predictions/SearchEvent.h"
 #include "satellites/PassRecords.h"
 
+class BodyPlaceTable;
 class STAR;
 class StarList;
 class CAstroState;
@@ -158,6 +159,14 @@ class CTransitObject {
 
 bool PrepareTarget(const SearchRequest& request, CTransitObject& target);
 
+// A stretch of a track inside a target's circle: from the start of the piece that meets the circle
+// to the end of the piece that leaves it (or of the track). Entry code 1 when the track starts inside
+// the circle, 2 when it ends inside, 3 both, 0 neither.
+struct CircleSpan {
+  double from, to;
+  int entryCode;
+};
+
 // Chart-plane line of two horizontal points (degrees); slope and intercept as far as they exist. Only
 // a piece of zero length fails.
 struct SegmentLineRecord {
@@ -205,8 +214,11 @@ class CEventSearcher {
   bool BuildTrack(CRiseSet& pass, double a, double b);
   bool SubdivideTrack(int satellite, const ArcPoint& a, const ArcPoint& b, ArcPointArray& points, bool keepB,
                       int depth = 0);
-  bool FindCircleSpan(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius, double& from,
-                      double& to, int& entryCode);
+  // Every stretch of the pass's track inside the circle that begins by t2, in time order.
+  void FindCircleSpans(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
+                       std::vector<CircleSpan>& spans);
+  // The closest approach in each stretch of the track inside the target's circle, recorded when it is
+  // an event.
   void FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                        SearchEventList& results);
 
@@ -241,6 +253,9 @@ class CEventSearcher {
   void ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
+  // The places of the request's bodies over the run's windows and the passes' tracks beyond them,
+  // for every thread of the run's team to read (m_bodyPlaces).
+  void PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes);
   // The window's own star state (null: no stars) and where its stars come from.
   std::shared_ptr<CAstroState> BeginStarWindow(const SearchRequest& window, const StarList*& given,
                                                std::vector<CStarCat*>& catalogues);
@@ -248,6 +263,8 @@ class CEventSearcher {
   virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
                              SearchEventList& results);
   virtual bool IsStarPair(const CTransitObject& target) const;
+  void FindSpanEvent(const SearchRequest& window, const CRiseSet& pass, CTransitObject& target,
+                     const CircleSpan& span, SearchEventList& results);
 
   bool Stopped() const { return m_stop->load(); }
   // The windows of the request (each 30 minutes, the last up to the duration) over the threads of a
@@ -268,6 +285,9 @@ class CEventSearcher {
   int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;
   std::thread::id m_progressThread;
   std::atomic<int> m_foundSoFar{0};
+  // Made on the search's thread before a transit run's windows and dropped after them; read-only in
+  // between.
+  std::shared_ptr<const BodyPlaceTable> m_bodyPlaces;
   std::chrono::steady_clock::time_point m_started;
 };
 

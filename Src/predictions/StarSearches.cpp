@@ -6,6 +6,7 @@
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
+#include "astro/BodyPlaceTable.h"
 #include "astro/Planet.h"
 #include "astro/SolarSystem.h"
 #include "core/AngleConstants.h"
@@ -192,12 +193,17 @@ bool CTransitStarPair::CalcCrossingAngle(double jd, double& angle, double& separ
 void CTransitPlanet::GetName(wxString& name) const { name = m_body->GetName(); }
 double CTransitPlanet::GetMagnitude() const { return m_body->magnitude; }
 int CTransitPlanet::GetBodyId() const { return m_body->bodyId; }
+void CTransitPlanet::PlaceAt(double jd) {
+  if (!m_places || !m_places->Place(*m_body, jd)) m_body->Update(jd);
+}
 double CTransitPlanet::GetRadius(double jd) {
-  m_body->Update(jd);
+  PlaceAt(jd);
   return m_body->semiDiameter;
 }
 bool CTransitPlanet::GetAltAz(double jd, double& altitude, double& azimuth, double& radius) {
-  m_body->GetAzEl(jd, altitude, azimuth);
+  PlaceAt(jd);
+  altitude = m_body->altitude;
+  azimuth = m_body->azimuth;
   radius = m_body->semiDiameter;
   return std::isfinite(altitude) && std::isfinite(azimuth);
 }
@@ -259,19 +265,43 @@ void CEventSearcher::ScanCrossingWindow(const SearchRequest& window, RiseSetList
   }
 }
 
-void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
-  std::unique_ptr<PlanetList> bodies;
-  if (window.targetBody == 1) {
-    bodies.reset(CreateSolarBodyList());
-  } else {
-    bodies.reset(new PlanetList);
-    if (CPlanet* body = CreateSolarBody(window.targetBody)) bodies->Add(body);
+namespace {
+
+// The bodies a transit request searches: all of them for 1, else the one of the id (none for an id
+// that names no body).
+std::unique_ptr<PlanetList> TransitBodies(int targetBody) {
+  if (targetBody == 1) return std::unique_ptr<PlanetList>(CreateSolarBodyList());
+  auto bodies = std::make_unique<PlanetList>();
+  if (CPlanet* body = CreateSolarBody(targetBody)) bodies->Add(body);
+  return bodies;
+}
+
+}  // namespace
+
+void CEventSearcher::PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes) {
+  std::vector<int> ids;
+  std::unique_ptr<PlanetList> bodies = TransitBodies(request.targetBody);
+  for (int i = 0; i < bodies->Count(); ++i) ids.push_back(bodies->Item(i)->bodyId);
+  const double from = request.windowStart;
+  const double windowsEnd = JdPlusSeconds(from, std::max(0.0, request.duration) * 60.0);
+  // A pass that rises in a window has its track looked at up to its set; a day beyond the windows
+  // covers the passes of the orbits below the geostationary ones, and anything later takes the series.
+  double to = windowsEnd;
+  for (int i = 0; i < passes.Count(); ++i) {
+    const CRiseSet* p = passes.Item(i);
+    if (p->start <= windowsEnd && p->end > to) to = p->end;
   }
+  to = std::min(to, windowsEnd + 1.0);
+  m_bodyPlaces = std::make_shared<const BodyPlaceTable>(from, to, ids, m_stop.get());
+}
+
+void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
+  std::unique_ptr<PlanetList> bodies = TransitBodies(window.targetBody);
   // Every body is prepared before any is searched: their places at the window's ends are at the same
   // few instants, which then take the Earth's place once each.
   std::vector<std::unique_ptr<CTransitPlanet>> targets;
   for (int i = 0; i < bodies->Count() && !Stopped(); ++i) {
-    auto target = std::make_unique<CTransitPlanet>(bodies->Item(i));
+    auto target = std::make_unique<CTransitPlanet>(bodies->Item(i), m_bodyPlaces.get());
     target->page = m_page;
     targets.push_back(PrepareTarget(window, *target) ? std::move(target) : nullptr);
   }

@@ -203,38 +203,32 @@ bool CEventSearcher::SubdivideTrack(int satellite, const ArcPoint& a, const ArcP
   return true;
 }
 
-bool CEventSearcher::FindCircleSpan(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
-                                    double& from, double& to, int& entryCode) {
-  entryCode = 0;
+void CEventSearcher::FindCircleSpans(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
+                                     std::vector<CircleSpan>& spans) {
+  spans.clear();
   const TrackSegmentArray& track = *pass.track;
-  int first = -1;
+  int first = -1;  // the piece that opened the stretch under way
+  int code = 0;
   for (int i = 0; i < track.count; ++i) {
     const TrackSegment& seg = track.items[i];
     if (first < 0) {
-      if (seg.startJd > t2) return false;
+      if (seg.startJd > t2) break;
       if (seg.endJd < t1) continue;
     }
     const int cls = ClassifySegmentCircle(cx, cy, radius, seg);
     if (cls == -1) continue;
     if (first < 0) {
       first = i;
-      if (i == 0 && (cls == 4 || cls == 1)) entryCode = 1;
-    } else if (cls == 3 || cls == 2) {
-      return false;
+      code = i == 0 && (cls == 4 || cls == 1) ? 1 : 0;
     }
-    if (cls == 1 || cls == 3) {
-      from = track.items[first].startJd;
-      to = seg.endJd;
-      return true;
-    }
-    if ((cls == 2 || cls == 4) && i == track.count - 1) {
-      from = track.items[first].startJd;
-      to = seg.endJd;
-      entryCode = entryCode == 1 ? 3 : 2;
-      return true;
+    const bool endsInside = cls == 2 || cls == 4;
+    // A track may come back into the circle after leaving it: each stay is a stretch of its own.
+    if (!endsInside || i == track.count - 1) {
+      if (endsInside) code = code == 1 ? 3 : 2;
+      spans.push_back({track.items[first].startJd, seg.endJd, code});
+      first = -1;
     }
   }
-  return false;
 }
 
 namespace {
@@ -276,14 +270,16 @@ void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass
   if (!PrepareTrack(pass, target.windowStart, target.windowEnd)) return;
   const double radius =
       target.circleRadius + (window.useBodySize ? target.size : window.distanceLimit) + 1.0;
-  double from = 0, to = 0;
-  int code = 0;
-  if (!FindCircleSpan(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, from, to,
-                      code))
-    return;
+  std::vector<CircleSpan> spans;
+  FindCircleSpans(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, spans);
   target.satellite = pass.satIndex;
+  for (const CircleSpan& span : spans) FindSpanEvent(window, pass, target, span, results);
+}
+
+void CEventSearcher::FindSpanEvent(const SearchRequest& window, const CRiseSet& pass, CTransitObject& target,
+                                   const CircleSpan& span, SearchEventList& results) {
   double t = 0, s = 0;
-  if (!target.FindMinSeparation(from, to, t, s)) return;
+  if (!target.FindMinSeparation(span.from, span.to, t, s)) return;
   if (t < window.windowStart || t > window.windowEnd) return;
   double h, A, r;
   if (!target.GetAltAz(t, h, A, r)) return;
@@ -310,7 +306,7 @@ void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass
                              lit, s, t, pass.start, pass.end, &site);
   e->elevation = h;
   e->azimuth = A;
-  e->entryCode = static_cast<short>(code);
+  e->entryCode = static_cast<short>(span.entryCode);
   e->windowNumber = static_cast<short>(window.windowNumber);
   e->passNumber = static_cast<short>(pass.passNumber);
   e->SetStar(target.GetStar());

@@ -189,41 +189,48 @@ TEST(TrackArcs, SegmentAgainstCircle) {
   EXPECT_FALSE(SegmentLine(30, 90, 30, 90, line));
 }
 
-TEST(TrackArcs, SpanInsideTheCircleAndEntryCodes) {
-  // Circle of radius 2 around (10, 10); four pieces of one pass, one second each.
+TEST(TrackArcs, StretchesInsideTheCircleAndEntryCodes) {
+  // Circle of radius 2 around (10, 10); the pieces of one pass, one second each.
   struct Case {
     const char* what;
     std::vector<TrackSegment> track;
-    bool found;
-    double from, to;
-    int code;
+    double windowEnd;
+    std::vector<CircleSpan> spans;
   };
+  const std::vector<TrackSegment> backAgain = {Segment(5, 10, 10, 10, 1, 2), Segment(10, 10, 10, 20, 2, 3),
+                                               Segment(10, 20, 10, 5, 3, 4)};
   const Case cases[] = {
       {"through",
        {Segment(0, 10, 5, 10, 1, 2), Segment(5, 10, 9, 10, 2, 3), Segment(9, 10, 15, 10, 3, 4),
         Segment(15, 10, 20, 10, 4, 5)},
-       true, 2, 4, 0},
-      {"starts inside", {Segment(10, 10, 11, 10, 1, 2), Segment(11, 10, 20, 10, 2, 3)}, true, 1, 3, 1},
-      {"ends inside", {Segment(0, 10, 5, 10, 1, 2), Segment(5, 10, 9, 10, 2, 3)}, true, 2, 3, 2},
-      {"inside all along", {Segment(9, 10, 10, 10, 1, 2), Segment(10, 10, 11, 10, 2, 3)}, true, 1, 3, 3},
-      {"touches, then enters: a second meeting", {Segment(5, 12, 10, 12, 1, 2), Segment(10, 12, 10, 9, 2, 3)},
-       false, 0, 0, 0},
-      {"enters, leaves", {Segment(5, 10, 10, 10, 1, 2), Segment(10, 10, 10, 20, 2, 3), Segment(10, 20, 10, 5, 3, 4)},
-       true, 1, 3, 0},
-      {"misses", {Segment(0, 0, 5, 0, 1, 2)}, false, 0, 0, 0},
+       100,
+       {{2, 4, 0}}},
+      {"starts inside", {Segment(10, 10, 11, 10, 1, 2), Segment(11, 10, 20, 10, 2, 3)}, 100, {{1, 3, 1}}},
+      {"ends inside", {Segment(0, 10, 5, 10, 1, 2), Segment(5, 10, 9, 10, 2, 3)}, 100, {{2, 3, 2}}},
+      {"inside all along", {Segment(9, 10, 10, 10, 1, 2), Segment(10, 10, 11, 10, 2, 3)}, 100, {{1, 3, 3}}},
+      {"touches, then enters", {Segment(5, 12, 10, 12, 1, 2), Segment(10, 12, 10, 9, 2, 3)}, 100,
+       {{1, 2, 0}, {2, 3, 2}}},
+      {"enters, leaves and passes through again", backAgain, 100, {{1, 3, 0}, {3, 4, 0}}},
+      {"the second stay begins after the window", backAgain, 2.5, {{1, 3, 0}}},
+      {"leaves, comes back and ends inside",
+       {Segment(10, 10, 10, 20, 1, 2), Segment(10, 20, 10, 30, 2, 3), Segment(10, 30, 10.5, 11, 3, 4)},
+       100,
+       {{1, 2, 1}, {3, 4, 2}}},
+      {"misses", {Segment(0, 0, 5, 0, 1, 2)}, 100, {}},
   };
   CEventSearcher searcher;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CRiseSet pass(0, 1, 10, 0);
     for (const TrackSegment& s : c.track) pass.track->Add(s);
-    double from = 0, to = 0;
-    int code = -1;
-    ASSERT_EQ(searcher.FindCircleSpan(pass, 0, 100, 10, 10, 2, from, to, code), c.found);
-    if (!c.found) continue;
-    EXPECT_EQ(from, c.from);
-    EXPECT_EQ(to, c.to);
-    EXPECT_EQ(code, c.code);
+    std::vector<CircleSpan> spans = {{-1, -1, -1}};  // what was there before goes
+    searcher.FindCircleSpans(pass, 0, c.windowEnd, 10, 10, 2, spans);
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].from, c.spans[i].from) << i;
+      EXPECT_EQ(spans[i].to, c.spans[i].to) << i;
+      EXPECT_EQ(spans[i].entryCode, c.spans[i].entryCode) << i;
+    }
   }
 }
 
