@@ -13,10 +13,10 @@
 
 class BodyPlaceTable {
  public:
-  // Days between the grid's instants, and the instants each reading interpolates between. Against the
-  // series themselves a reading is out by less than a thousandth of an arcsecond (the Moon, the body
-  // that moves fastest, least smoothly and nearest: its fourth derivative over this step is what is
-  // left), far below anything a search shows.
+  // Days between the grid's instants, and the instants each reading interpolates between (Lagrange's
+  // polynomial through them). Against the series themselves a reading of a place is out by less than
+  // 1e-5 arcseconds for the Moon, which moves fastest and least smoothly, and 1e-6 for the others;
+  // anything a search shows is a million times coarser.
   static constexpr double kStepDays = 1.0 / 24.0;
   static constexpr int kPoints = 6;
 

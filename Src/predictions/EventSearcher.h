@@ -159,9 +159,9 @@ class CTransitObject {
 
 bool PrepareTarget(const SearchRequest& request, CTransitObject& target);
 
-// A stretch of a track inside a target's circle: from the start of the piece that meets the circle
-// to the end of the piece that leaves it (or of the track). Entry code 1 when the track starts inside
-// the circle, 2 when it ends inside, 3 both, 0 neither.
+// A stay of a track inside a target's circle: from the start of the piece that meets the circle to the
+// end of the piece that leaves it (or of the track). Entry code 1 when the track starts inside the
+// circle, 2 when it ends inside, 3 both, 0 neither.
 struct CircleSpan {
   double from, to;
   int entryCode;
@@ -174,6 +174,10 @@ struct SegmentLineRecord {
 };
 bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& out);
 bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit);
+// The chart keeps distances along its radii and stretches them across by rho / sin(rho) at rho degrees
+// from its centre: a distance of the sky between places no farther than rhoDeg from the centre is at
+// most this many times as long on the chart. Infinite from 0.99 of the way to the nadir on.
+double ChartStretch(double rhoDeg);
 // -1 misses, 0 touches, 1 leaves, 2 enters, 3 passes through, 4 lies inside.
 int ClassifySegmentCircle(double cx, double cy, double radius, const TrackSegment& segment);
 
@@ -214,10 +218,10 @@ class CEventSearcher {
   bool BuildTrack(CRiseSet& pass, double a, double b);
   bool SubdivideTrack(int satellite, const ArcPoint& a, const ArcPoint& b, ArcPointArray& points, bool keepB,
                       int depth = 0);
-  // Every stretch of the pass's track inside the circle that begins by t2, in time order.
+  // Every stay of the pass's track inside the circle that begins by t2, in time order.
   void FindCircleSpans(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
                        std::vector<CircleSpan>& spans);
-  // The closest approach in each stretch of the track inside the target's circle, recorded when it is
+  // The closest approach in each stay of the track inside the target's circle, recorded when it is
   // an event.
   void FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                        SearchEventList& results);

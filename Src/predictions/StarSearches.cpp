@@ -95,14 +95,12 @@ bool CTransitStarPair::Prepare(double, double) {
 bool CTransitStarPair::MayCross(const TrackSegmentArray& track, double minElevation) const {
   if (m_separation < 0) return true;
   // Between the stars the satellite is no farther from the first one than the second is (their
-  // separation hardly changes over a window). The chart keeps distances along its radii and stretches
-  // them across by rho / sin(rho) at rho degrees from its centre, so no chart distance is longer than
-  // the sky's times the largest stretch on the way: the satellite is at most 90 - minElevation from the
-  // centre and the way to the star at most the separation longer.
+  // separation hardly changes over a window). On the chart that is at most the separation times the
+  // largest stretch on the way: the satellite is at most 90 - minElevation from the centre and the way
+  // to the star at most the separation longer.
   const double separation = m_separation + 0.01;
-  const double rho = (90.0 - minElevation + separation) * kDegToRad;
-  if (!(rho < 0.99 * kPi)) return true;
-  const double stretch = rho / std::sin(rho);
+  const double stretch = ChartStretch(90.0 - minElevation + separation);
+  if (!std::isfinite(stretch)) return true;
   // The pieces of a track are chords of the satellite's path, which leaves them by a fraction of a
   // degree at the most, and the star's path bends away from its circle by less: a degree more covers
   // both.

@@ -104,6 +104,12 @@ bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& 
   return true;
 }
 
+double ChartStretch(double rhoDeg) {
+  const double rho = std::max(rhoDeg, 0.0) * kDegToRad;
+  if (!(rho < 0.99 * kPi)) return HUGE_VAL;
+  return rho > 0 ? rho / std::sin(rho) : 1.0;
+}
+
 bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit) {
   double xa, ya, xm, ym, xb, yb;
   ChartPoint(a, xa, ya);
@@ -207,7 +213,7 @@ void CEventSearcher::FindCircleSpans(const CRiseSet& pass, double t1, double t2,
                                      std::vector<CircleSpan>& spans) {
   spans.clear();
   const TrackSegmentArray& track = *pass.track;
-  int first = -1;  // the piece that opened the stretch under way
+  int first = -1;  // the piece that opened the stay under way
   int code = 0;
   for (int i = 0; i < track.count; ++i) {
     const TrackSegment& seg = track.items[i];
@@ -222,12 +228,11 @@ void CEventSearcher::FindCircleSpans(const CRiseSet& pass, double t1, double t2,
       code = i == 0 && (cls == 4 || cls == 1) ? 1 : 0;
     }
     const bool endsInside = cls == 2 || cls == 4;
-    // A track may come back into the circle after leaving it: each stay is a stretch of its own.
-    if (!endsInside || i == track.count - 1) {
-      if (endsInside) code = code == 1 ? 3 : 2;
-      spans.push_back({track.items[first].startJd, seg.endJd, code});
-      first = -1;
-    }
+    // A track may come back into the circle after leaving it: each stay is looked at on its own.
+    if (endsInside && i < track.count - 1) continue;
+    if (endsInside) code |= 2;
+    spans.push_back({track.items[first].startJd, seg.endJd, code});
+    first = -1;
   }
 }
 
@@ -268,8 +273,13 @@ CObserver OptionsObserver() {
 void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                                      SearchEventList& results) {
   if (!PrepareTrack(pass, target.windowStart, target.windowEnd)) return;
-  const double radius =
-      target.circleRadius + (window.useBodySize ? target.size : window.distanceLimit) + 1.0;
+  // The satellite of an event is within reach of the target, which lies in its circle. Both are above
+  // the horizon, and so is the way between them, which the chart stretches by up to pi / 2; the track's
+  // pieces leave the satellite's path by half a degree at the most. A degree beyond the reach covers
+  // both as long as the reach is short; a longer one takes its stretch.
+  const double reach = window.useBodySize ? target.size : window.distanceLimit;
+  const double stretch = ChartStretch(std::min(90.0, 90.0 - window.minElevation + reach));
+  const double radius = target.circleRadius + std::max(reach + 1.0, stretch * reach + 0.5);
   std::vector<CircleSpan> spans;
   FindCircleSpans(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, spans);
   target.satellite = pass.satIndex;
@@ -281,6 +291,14 @@ void CEventSearcher::FindSpanEvent(const SearchRequest& window, const CRiseSet& 
   double t = 0, s = 0;
   if (!target.FindMinSeparation(span.from, span.to, t, s)) return;
   if (t < window.windowStart || t > window.windowEnd) return;
+  // The track of a pass already up in the window before is cut at this window's start. Where the
+  // separation only grows from there, the approach's closest point lies in the window before, which
+  // has looked at it: what is left here is its tail, not an approach of its own.
+  if (window.windowNumber > 0 && span.from == window.windowStart &&
+      (pass.start == 0 || pass.start < window.windowStart)) {
+    double atStart = 0;
+    if (target.GetSeparation(span.from, atStart) && atStart <= s) return;
+  }
   double h, A, r;
   if (!target.GetAltAz(t, h, A, r)) return;
   if (window.useBodySize ? r < s : s > window.distanceLimit) return;
