@@ -69,8 +69,8 @@ BodyPlaceTable::BodyPlaceTable(double from, double to, const std::vector<int>& b
 
 bool BodyPlaceTable::Holds(int bodyId) const { return std::find(m_ids.begin(), m_ids.end(), bodyId) != m_ids.end(); }
 
-bool BodyPlaceTable::Place(CPlanet& body, double jd) const {
-  const auto it = std::find(m_ids.begin(), m_ids.end(), body.bodyId);
+bool BodyPlaceTable::Read(int bodyId, double jd, CPlanet::SeriesPlace& place, double& equinoxes) const {
+  const auto it = std::find(m_ids.begin(), m_ids.end(), bodyId);
   if (it == m_ids.end() || m_count == 0) return false;
   const double u = (jd - m_first) / kStepDays;
   if (!(u >= kBefore && u < m_count - kPoints / 2)) return false;
@@ -79,14 +79,29 @@ bool BodyPlaceTable::Place(CPlanet& body, double jd) const {
   Weights(u - k, w);
   const size_t base = static_cast<size_t>(k - kBefore);
   const CPlanet::SeriesPlace* nodes = &m_places[static_cast<size_t>(it - m_ids.begin()) * m_count + base];
-  CPlanet::SeriesPlace p{};
-  double equinoxes = 0.0;
+  place = CPlanet::SeriesPlace{};
+  equinoxes = 0.0;
   for (int i = 0; i < kPoints; ++i) {
-    Accumulate(w[i], nodes[i].helio, p.helio);
-    Accumulate(w[i], nodes[i].earthHelio, p.earthHelio);
-    Accumulate(w[i], nodes[i].ecliptic, p.ecliptic);
+    Accumulate(w[i], nodes[i].helio, place.helio);
+    Accumulate(w[i], nodes[i].earthHelio, place.earthHelio);
+    Accumulate(w[i], nodes[i].ecliptic, place.ecliptic);
     equinoxes += w[i] * m_equinoxes[base + i];
   }
+  return true;
+}
+
+bool BodyPlaceTable::Place(CPlanet& body, double jd) const {
+  CPlanet::SeriesPlace p;
+  double equinoxes;
+  if (!Read(body.bodyId, jd, p, equinoxes)) return false;
   body.UpdateFrom(jd, p, MapTo24(CalcMeanSiderealTime(jd) + equinoxes) / 24.0 * kTwoPi);
+  return true;
+}
+
+bool BodyPlaceTable::PlaceGeocentric(CPlanet& body, double jd) const {
+  CPlanet::SeriesPlace p;
+  double equinoxes;
+  if (!Read(body.bodyId, jd, p, equinoxes)) return false;
+  body.SetSeriesPlace(jd, p);
   return true;
 }

@@ -27,6 +27,8 @@ class BodyPlaceTable {
   // Puts the body at the instant as CPlanet::Update does. False, and the body left as it was, for an
   // instant outside the span or a body the table does not hold.
   bool Place(CPlanet& body, double jd) const;
+  // Only its geocentric place, as CPlanet::CalcGeocentricXYZ does.
+  bool PlaceGeocentric(CPlanet& body, double jd) const;
   bool Holds(int bodyId) const;
 
  private:
@@ -36,4 +38,7 @@ class BodyPlaceTable {
   // Body by body, instant by instant.
   std::vector<CPlanet::SeriesPlace> m_places;
   std::vector<double> m_equinoxes;  // hours, instant by instant
+
+  // The series' part of the body's place at the instant, and the equation of the equinoxes (hours).
+  bool Read(int bodyId, double jd, CPlanet::SeriesPlace& place, double& equinoxes) const;
 };

@@ -103,6 +103,13 @@ CPlanet::SeriesPlace CPlanet::CalcSeriesPlace(double jd) {
 }
 
 void CPlanet::UpdateFrom(double jd, const SeriesPlace& p, double siderealTime) {
+  SetSeriesPlace(jd, p);
+  m_siderealJd = jd;
+  m_siderealTime = siderealTime;
+  UpdateForObserver(jd);
+}
+
+void CPlanet::SetSeriesPlace(double jd, const SeriesPlace& p) {
   time = jd;
   std::copy(p.helio, p.helio + 3, helio);
   std::copy(p.earthHelio, p.earthHelio + 3, earthHelio);
@@ -112,15 +119,14 @@ void CPlanet::UpdateFrom(double jd, const SeriesPlace& p, double siderealTime) {
   eclLat = lat * kRadToDeg;
   distance = std::sqrt(p.ecliptic[0] * p.ecliptic[0] + p.ecliptic[1] * p.ecliptic[1] + p.ecliptic[2] * p.ecliptic[2]);
   CalcEquatorial(DynamicalTime(jd));
-  m_siderealJd = jd;
-  m_siderealTime = siderealTime;
-  UpdateForObserver(jd);
 }
 
 XYZ CPlanet::CalcGeocentricXYZ(double jd) {
   UpdateEarthAndPlace(jd, DynamicalTime(jd));
-  return SphericalToXYZ(dec, ra, distance, 0.0, 1.0);
+  return GeocentricXYZ();
 }
+
+XYZ CPlanet::GeocentricXYZ() const { return SphericalToXYZ(dec, ra, distance, 0.0, 1.0); }
 
 void CPlanet::GetAzEl(double jd, double& alt, double& az) {
   Update(jd);

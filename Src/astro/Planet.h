@@ -85,12 +85,17 @@ class CPlanet {
   void Update(double jd);
   // The series' part of the place at the instant (UT), as Update works it out.
   SeriesPlace CalcSeriesPlace(double jd);
-  // Everything for the instant as Update, from the series' part of the place worked out elsewhere
-  // (read from a table) and the instant's apparent sidereal time (radians).
+  // The geocentric place at the instant from the series' part worked out elsewhere (read from a
+  // table), as CalcGeocentricXYZ puts it; the observer's part stays as it was.
+  void SetSeriesPlace(double jd, const SeriesPlace& place);
+  // Everything for the instant as Update, from the series' part of the place worked out elsewhere and
+  // the instant's apparent sidereal time (radians).
   void UpdateFrom(double jd, const SeriesPlace& place, double siderealTime);
   // Geocentric equatorial position of date, au: (d cos dec cos ra, d sin dec, d cos dec sin ra), the
   // second component along the Earth's axis.
   XYZ CalcGeocentricXYZ(double jd);
+  // The same for the place last worked out.
+  XYZ GeocentricXYZ() const;
   // Update, then altitude and azimuth in degrees.
   void GetAzEl(double jd, double& altitude, double& azimuth);
   wxString GetName() const { return name; }
