@@ -125,12 +125,12 @@ class CPlanet {
   void UpdateEarthAndPlace(double jd, double jdTT);
   // The observer's part of Update, once the geocentric place is known.
   void UpdateForObserver(double jd);
+  void MakeOutline(double startDeg, double endDeg, double eastSign, double eastScale, bool turn, double turnDeg,
+                   Coord2DArray* into) const;
 
   // The sidereal time of the last instant asked for: the Moon needs it twice for each place.
   double m_siderealJd;
   double m_siderealTime = 0.0;
-  void MakeOutline(double startDeg, double endDeg, double eastSign, double eastScale, bool turn, double turnDeg,
-                   Coord2DArray* into) const;
 };
 
 class CSun : public CPlanet {

@@ -282,8 +282,8 @@ void CEventSearcher::PlaceTransitBodies(const SearchRequest& request, const Rise
   for (int i = 0; i < bodies->Count(); ++i) ids.push_back(bodies->Item(i)->bodyId);
   const double from = request.windowStart;
   const double windowsEnd = JdPlusSeconds(from, std::max(0.0, request.duration) * 60.0);
-  // A pass that rises in a window has its track looked at up to its set; a day beyond the windows
-  // covers the passes of the orbits below the geostationary ones, and anything later takes the series.
+  // A pass that rises in a window has its track looked at up to its set: the table reaches the latest
+  // such set, a day beyond the windows at the most (a body wanted later comes from the series).
   double to = windowsEnd;
   for (int i = 0; i < passes.Count(); ++i) {
     const CRiseSet* p = passes.Item(i);

@@ -273,13 +273,15 @@ CObserver OptionsObserver() {
 void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                                      SearchEventList& results) {
   if (!PrepareTrack(pass, target.windowStart, target.windowEnd)) return;
-  // The satellite of an event is within reach of the target, which lies in its circle. Both are above
-  // the horizon, and so is the way between them, which the chart stretches by up to pi / 2; the track's
-  // pieces leave the satellite's path by half a degree at the most. A degree beyond the reach covers
-  // both as long as the reach is short; a longer one takes its stretch.
+  // The satellite of an event is within reach of the target, which lies in its circle and at least the
+  // minimum elevation high. So both, and the way between them, are no farther from the chart's centre
+  // than the target's circle and the reach, and above the horizon: on the chart the reach stretches to
+  // the most the chart stretches there, and the track's pieces leave the satellite's path by half a
+  // degree at the most. A degree beyond the reach covers both as long as the two are small.
   const double reach = window.useBodySize ? target.size : window.distanceLimit;
-  const double stretch = ChartStretch(std::min(90.0, 90.0 - window.minElevation + reach));
-  const double radius = target.circleRadius + std::max(reach + 1.0, stretch * reach + 0.5);
+  const double farthest = std::min({90.0, std::hypot(target.centreX, target.centreY) + target.circleRadius + reach,
+                                    90.0 - window.minElevation + reach});
+  const double radius = target.circleRadius + std::max(reach + 1.0, ChartStretch(farthest) * reach + 0.5);
   std::vector<CircleSpan> spans;
   FindCircleSpans(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, spans);
   target.satellite = pass.satIndex;
