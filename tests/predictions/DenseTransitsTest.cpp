@@ -46,14 +46,13 @@
 #include "core/ParallelWork.h"
 #include "predictions/EventSearcher.h"
 #include "predictions/PassSearch.h"
-#include "predictions/TableColumns.h"
 #include "predictions/SearchSite.h"
+#include "predictions/TableColumns.h"
 #include "satellites/SatDatabase.h"
 #include "settings/ObserverList.h"
 
 namespace {
 
-constexpr double kDay = 86400.0;
 const int kBodies[] = {kBodySun, kBodyMercury, kBodyVenus, kBodyMoon, kBodyMars,
                        kBodyJupiter, kBodySaturn, kBodyUranus, kBodyNeptune};
 
