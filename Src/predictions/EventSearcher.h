@@ -257,9 +257,6 @@ class CEventSearcher {
   void ScanApproachWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanCrossingWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
   void ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results);
-  // The places of the request's bodies over the run's windows and the passes' tracks beyond them,
-  // for every thread of the run's team to read (m_bodyPlaces).
-  void PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes);
   // The window's own star state (null: no stars) and where its stars come from.
   std::shared_ptr<CAstroState> BeginStarWindow(const SearchRequest& window, const StarList*& given,
                                                std::vector<CStarCat*>& catalogues);
@@ -267,8 +264,13 @@ class CEventSearcher {
   virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
                              SearchEventList& results);
   virtual bool IsStarPair(const CTransitObject& target) const;
+  // The closest approach in one stay of the track inside the target's circle, recorded when it is an
+  // event of the window.
   void FindSpanEvent(const SearchRequest& window, const CRiseSet& pass, CTransitObject& target,
                      const CircleSpan& span, SearchEventList& results);
+  // The places of the request's bodies over the run's windows and the passes' tracks beyond them,
+  // for every thread of the run's team to read (m_bodyPlaces).
+  void PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes);
 
   bool Stopped() const { return m_stop->load(); }
   // The windows of the request (each 30 minutes, the last up to the duration) over the threads of a

@@ -195,12 +195,12 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
       mirrors[norad] = entry != table.end() ? entry->second : std::vector<CMirror>();
     }
   }
+  // Each pass is one piece of the team's work; its flares go to its own slot.
+  std::vector<std::vector<CSearchEvent*>> found(passes.Count());
   // The Sun moves slowly and is the same for every satellite: its places over the span are worked
   // out once, and every thread of the team reads them.
   const BodyPlaceTable sunPlaces(request.requestedStart, JdPlusSeconds(request.requestedEnd, kSampleSeconds),
                                  {kBodySun}, m_stop.get());
-  // Each pass is one piece of the team's work; its flares go to its own slot.
-  std::vector<std::vector<CSearchEvent*>> found(passes.Count());
   ParallelRun run;
   run.stop = m_stop.get();
   run.progress = [this](int finished) {

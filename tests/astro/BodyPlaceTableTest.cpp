@@ -45,30 +45,41 @@ TEST(BodyPlaceTable, EveryBodyAsTheSeriesPutItOverAWeekForAnySite) {
   };
   const Site sites[] = {{50, 14, 300}, {-5, -120, 3000}};
   // Random instants, and grid instants and the middles between them, where a reading is exact and where
-  // it is worst.
+  // it is worst, over the first day of the span, and its end.
   std::mt19937 random(69);
   std::vector<double> instants;
   for (int i = 0; i < 300; ++i) instants.push_back(std::uniform_real_distribution<double>(from, to)(random));
-  for (int i = 0; i < 24; ++i) instants.push_back(from + i * BodyPlaceTable::kStepDays * (i % 2 ? 1.5 : 1.0));
+  for (double step = 0; step * BodyPlaceTable::kStepDays < 1.0; step += 0.5)
+    instants.push_back(std::min(to, from + step * BodyPlaceTable::kStepDays));
   instants.push_back(to);
   for (const Site& site : sites) {
     ThreadPlanetObserverScope observer(MakePlanetObserver(site.latitude, site.longitude, site.height));
     for (int id : ids) {
       std::unique_ptr<CPlanet> read(CreateSolarBody(id)), series(CreateSolarBody(id));
-      double place = 0, size = 0, magnitude = 0;  // largest differences: arcseconds, arcseconds, magnitudes
+      // Largest differences: arcseconds, arcseconds, magnitudes; the geocentric place alone (as the
+      // flare search reads the Sun) in arcseconds and in parts of its distance.
+      double place = 0, size = 0, magnitude = 0, geocentric = 0, distance = 0;
       for (double jd : instants) {
-        ASSERT_TRUE(table.Place(*read, jd));
+        ASSERT_TRUE(table.Place(*read, jd)) << jd - from;
         series->Update(jd);
         place = std::max(place, ArcsecondsApart(read->altitude, read->azimuth, series->altitude, series->azimuth));
         size = std::max(size, std::fabs(read->semiDiameter - series->semiDiameter) * 3600);
         magnitude = std::max(magnitude, std::fabs(read->magnitude - series->magnitude));
         ASSERT_EQ(read->time, jd);
+        ASSERT_TRUE(table.PlaceGeocentric(*read, jd));
+        const XYZ g = read->GeocentricXYZ(), s = series->CalcGeocentricXYZ(jd);
+        const double gn = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z), sn = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+        const double cross = std::hypot(g.y * s.z - g.z * s.y, g.z * s.x - g.x * s.z, g.x * s.y - g.y * s.x);
+        geocentric = std::max(geocentric, std::atan2(cross, g.x * s.x + g.y * s.y + g.z * s.z) * kRadToDeg * 3600);
+        distance = std::max(distance, std::fabs(gn - sn) / sn);
       }
-      std::printf("site %+.0f %+.0f, body %2d: place %.1e\"  radius %.1e\"  magnitude %.1e\n", site.latitude,
-                  site.longitude, id, place, size, magnitude);
+      std::printf("site %+.0f %+.0f, body %2d: place %.1e\"  radius %.1e\"  magnitude %.1e  geocentric %.1e\" %.1e\n",
+                  site.latitude, site.longitude, id, place, size, magnitude, geocentric, distance);
       EXPECT_LT(place, 1e-4) << id;
       EXPECT_LT(size, 1e-6) << id;
       EXPECT_LT(magnitude, 1e-6) << id;
+      EXPECT_LT(geocentric, 1e-4) << id;
+      EXPECT_LT(distance, 1e-10) << id;
     }
   }
 }
