@@ -383,8 +383,8 @@ class DenseTransits : public ::testing::Test {
 };
 
 TEST_F(DenseTransits, TheSearchListsEveryCloseApproachTheSamplingFindsAndNothingElse) {
-  // Satellites of the shipped file over an hour around a window's end, where the search used to miss
-  // an approach or list one twice; each with a few ordinary approaches of other satellites.
+  // Satellites of the shipped file over an hour that holds an approach easily missed, listed twice or
+  // listed where there is none; each with a few ordinary approaches of other satellites.
   struct Case {
     const char* what;
     double latitude, longitude;
@@ -401,6 +401,10 @@ TEST_F(DenseTransits, TheSearchListsEveryCloseApproachTheSamplingFindsAndNothing
       // DUMMY MASS 1 passes 4.9 degrees from the Sun, both at the horizon, where the chart stretches
       // the sky's distances by half as much again.
       {"an approach at the horizon", 70, -20, 2458140.041667, 5.0, {"24925", "12465", "6920", "15483", "3669"}, 6},
+      // Two CLUSTER satellites, up since 8h, only move away from Neptune, which rises at 8:20: no
+      // approach of theirs, at 8:30 or at any other time. The third comes closest as Neptune rises.
+      {"moving away from a body that rises", 50, 14, 2458143.833333, 5.0,
+       {"26411", "26463", "26464", "42765", "42768"}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
