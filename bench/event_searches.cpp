@@ -2,7 +2,8 @@
 // data/Data) with the shipped bright-star catalogue, seen from 50 N 14 E 300 m with the pages' default
 // limits, as the pages run them: a thread per core. With KV_BENCH_FULL=1 in the environment the span is
 // 7 days from 2018-01-21 0h UT; otherwise 2 hours, so that the smoke run stays short. Each prints its
-// wall and processor seconds (all threads) and the number of events found.
+// wall and processor seconds (all threads; the CPU column is the process's too) and the number of
+// events found.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -140,9 +141,9 @@ void BM_StarCrossings(benchmark::State& state) { Search(state, 1, "star crossing
 void BM_StarApproaches(benchmark::State& state) { Search(state, 0, "star approaches"); }
 void BM_Transits(benchmark::State& state) { Search(state, 2, "transits"); }
 void BM_Flares(benchmark::State& state) { Search(state, 3, "flares"); }
-BENCHMARK(BM_StarCrossings)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_StarApproaches)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Transits)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Flares)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StarCrossings)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_StarApproaches)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Transits)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Flares)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -19,7 +19,9 @@ double CalcMeanSiderealTime(double jd) {
   return MapTo24(theta / 15.0);
 }
 
-double CalcApparentSiderealTime(double jd) {
+double CalcEquationOfEquinoxes(double jd) {
   const double eps = (CalcMeanObliquity(jd) + CalcNutationInObliquity(jd) / 3600.0) * kDegToRad;
-  return MapTo24(CalcMeanSiderealTime(jd) + CalcNutationInLongitude(jd) * std::cos(eps) / 54000.0);
+  return CalcNutationInLongitude(jd) * std::cos(eps) / 54000.0;
 }
+
+double CalcApparentSiderealTime(double jd) { return MapTo24(CalcMeanSiderealTime(jd) + CalcEquationOfEquinoxes(jd)); }

@@ -43,7 +43,10 @@ void EarthHelioAt(double jdTT, double out[3]) {
 }  // namespace
 
 CPlanet::CPlanet(CSolarSystem* c)
-    : outline(new Coord2DArray), unlitOutline(new Coord2DArray), container(c) {}
+    : outline(new Coord2DArray),
+      unlitOutline(new Coord2DArray),
+      container(c),
+      m_siderealJd(std::numeric_limits<double>::quiet_NaN()) {}
 
 CPlanet::~CPlanet() {
   delete outline;
@@ -77,16 +80,53 @@ void CPlanet::UpdateEarthAndPlace(double jd, double jdTT) {
 void CPlanet::Update(double jd) {
   const double jdTT = DynamicalTime(jd);
   UpdateEarthAndPlace(jd, jdTT);
+  UpdateForObserver(jd);
+}
+
+void CPlanet::UpdateForObserver(double jd) {
   CalcTopocentric(jd);
   CalcHorizontal(jd);
   CalcMagnitude(jd);
   CalcElongation(jd);
 }
 
+CPlanet::SeriesPlace CPlanet::CalcSeriesPlace(double jd) {
+  UpdateEarthAndPlace(jd, DynamicalTime(jd));
+  SeriesPlace p;
+  std::copy(helio, helio + 3, p.helio);
+  std::copy(earthHelio, earthHelio + 3, p.earthHelio);
+  const double l = eclLon * kDegToRad, b = eclLat * kDegToRad;
+  p.ecliptic[0] = distance * std::cos(b) * std::cos(l);
+  p.ecliptic[1] = distance * std::cos(b) * std::sin(l);
+  p.ecliptic[2] = distance * std::sin(b);
+  return p;
+}
+
+void CPlanet::UpdateFrom(double jd, const SeriesPlace& p, double siderealTime) {
+  SetSeriesPlace(jd, p);
+  m_siderealJd = jd;
+  m_siderealTime = siderealTime;
+  UpdateForObserver(jd);
+}
+
+void CPlanet::SetSeriesPlace(double jd, const SeriesPlace& p) {
+  time = jd;
+  std::copy(p.helio, p.helio + 3, helio);
+  std::copy(p.earthHelio, p.earthHelio + 3, earthHelio);
+  double lat, lon;
+  CartesianToSpherical(p.ecliptic[0], p.ecliptic[1], p.ecliptic[2], lat, lon, 1.0);
+  eclLon = WrapDegrees(lon * kRadToDeg);
+  eclLat = lat * kRadToDeg;
+  distance = std::sqrt(p.ecliptic[0] * p.ecliptic[0] + p.ecliptic[1] * p.ecliptic[1] + p.ecliptic[2] * p.ecliptic[2]);
+  CalcEquatorial(DynamicalTime(jd));
+}
+
 XYZ CPlanet::CalcGeocentricXYZ(double jd) {
   UpdateEarthAndPlace(jd, DynamicalTime(jd));
-  return SphericalToXYZ(dec, ra, distance, 0.0, 1.0);
+  return GeocentricXYZ();
 }
+
+XYZ CPlanet::GeocentricXYZ() const { return SphericalToXYZ(dec, ra, distance, 0.0, 1.0); }
 
 void CPlanet::GetAzEl(double jd, double& alt, double& az) {
   Update(jd);
@@ -111,8 +151,13 @@ void CPlanet::CalcEquatorial(double jdTT) {
   dec = SafeAsin(std::sin(b) * std::cos(eps) + std::cos(b) * std::sin(eps) * std::sin(l));
 }
 
-double CPlanet::TopocentricSiderealTime(double jd) const {
-  return container ? container->siderealTime : CalcApparentSiderealTime(jd) / 24.0 * kTwoPi;
+double CPlanet::TopocentricSiderealTime(double jd) {
+  if (container) return container->siderealTime;
+  if (!(jd == m_siderealJd)) {
+    m_siderealTime = CalcApparentSiderealTime(jd) / 24.0 * kTwoPi;
+    m_siderealJd = jd;
+  }
+  return m_siderealTime;
 }
 
 void CPlanet::CalcTopocentric(double jd) {

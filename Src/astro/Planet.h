@@ -69,6 +69,13 @@ class CPlanet {
   Coord2DArray* unlitOutline;
   CSolarSystem* container;
 
+  // What the long series give of a body's place at an instant, the part that moves slowly and is the
+  // same for every observer: the heliocentric places of the body and of the Earth, and the
+  // geocentric place in the ecliptic and equinox of date, all rectangular, au.
+  struct SeriesPlace {
+    double helio[3], earthHelio[3], ecliptic[3];
+  };
+
   explicit CPlanet(CSolarSystem* container);
   CPlanet(const CPlanet&) = delete;
   CPlanet& operator=(const CPlanet&) = delete;
@@ -76,9 +83,19 @@ class CPlanet {
 
   // Everything for the instant (Julian date, UT).
   void Update(double jd);
+  // The series' part of the place at the instant (UT), as Update works it out.
+  SeriesPlace CalcSeriesPlace(double jd);
+  // The geocentric place at the instant from the series' part worked out elsewhere (read from a
+  // table), as CalcGeocentricXYZ puts it; the observer's part stays as it was.
+  void SetSeriesPlace(double jd, const SeriesPlace& place);
+  // Everything for the instant as Update, from the series' part of the place worked out elsewhere and
+  // the instant's apparent sidereal time (radians).
+  void UpdateFrom(double jd, const SeriesPlace& place, double siderealTime);
   // Geocentric equatorial position of date, au: (d cos dec cos ra, d sin dec, d cos dec sin ra), the
   // second component along the Earth's axis.
   XYZ CalcGeocentricXYZ(double jd);
+  // The same for the place last worked out.
+  XYZ GeocentricXYZ() const;
   // Update, then altitude and azimuth in degrees.
   void GetAzEl(double jd, double& altitude, double& azimuth);
   wxString GetName() const { return name; }
@@ -98,16 +115,22 @@ class CPlanet {
   virtual void CalcHelio(double jdTT) = 0;
 
  protected:
-  // Sidereal time (radians) and hour angle of the geocentric place for the topocentric corrections.
-  double TopocentricSiderealTime(double jd) const;
+  // Apparent sidereal time (radians) of the instant for the topocentric corrections.
+  double TopocentricSiderealTime(double jd);
   double ParallaxSine() const { return 4.263451510385646e-5 / distance; }
   void SetSemiDiameterFromTopoDistance();
   void Init(int id, const char* nameKey, double radiusKm, double albedoValue, double r, double g, double b);
 
  private:
   void UpdateEarthAndPlace(double jd, double jdTT);
+  // The observer's part of Update, once the geocentric place is known.
+  void UpdateForObserver(double jd);
   void MakeOutline(double startDeg, double endDeg, double eastSign, double eastScale, bool turn, double turnDeg,
                    Coord2DArray* into) const;
+
+  // The sidereal time of the last instant asked for: the Moon needs it twice for each place.
+  double m_siderealJd;
+  double m_siderealTime = 0.0;
 };
 
 class CSun : public CPlanet {

@@ -132,7 +132,11 @@ void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, Sear
                                  request.source, false, m_stop.get());
     passes.Sort(CompareRiseSetStart);
   }
-  if (!Stopped()) ScanWindows(request, kind, passes, results);
+  if (!Stopped()) {
+    if (kind == 2) PlaceTransitBodies(request, passes);
+    ScanWindows(request, kind, passes, results);
+    m_bodyPlaces.reset();
+  }
   ShowProgress(results.Count(), true);
   passes.Clear();
   if (!m_inRun) m_busy = false;

@@ -15,6 +15,7 @@
 #include "predictions/SearchEvent.h"
 #include "satellites/PassRecords.h"
 
+class BodyPlaceTable;
 class STAR;
 class StarList;
 class CAstroState;
@@ -159,6 +160,14 @@ class CTransitObject {
 
 bool PrepareTarget(const SearchRequest& request, CTransitObject& target);
 
+// A stay of a track inside a target's circle: from the start of the piece that meets the circle to the
+// end of the piece that leaves it (or of the track). Entry code 1 when the track starts inside the
+// circle, 2 when it ends inside, 3 both, 0 neither.
+struct CircleSpan {
+  double from, to;
+  int entryCode;
+};
+
 // Chart-plane line of two horizontal points (degrees); slope and intercept as far as they exist. Only
 // a piece of zero length fails.
 struct SegmentLineRecord {
@@ -170,6 +179,10 @@ bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& 
 // the satellite did between them. What reads a track trusts a piece's ends to bound it only below it.
 constexpr double kTrackCheckedPieceSeconds = 2100.0;
 bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit);
+// The chart keeps distances along its radii and stretches them across by rho / sin(rho) at rho degrees
+// from its centre: a distance of the sky between places no farther than rhoDeg from the centre is at
+// most this many times as long on the chart. Infinite from 0.99 of the way to the nadir on.
+double ChartStretch(double rhoDeg);
 // -1 misses, 0 touches, 1 leaves, 2 enters, 3 passes through, 4 lies inside.
 int ClassifySegmentCircle(double cx, double cy, double radius, const TrackSegment& segment);
 
@@ -210,8 +223,11 @@ class CEventSearcher {
   bool BuildTrack(CRiseSet& pass, double a, double b);
   bool SubdivideTrack(int satellite, const ArcPoint& a, const ArcPoint& b, ArcPointArray& points, bool keepB,
                       int depth = 0);
-  bool FindCircleSpan(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius, double& from,
-                      double& to, int& entryCode);
+  // Every stay of the pass's track inside the circle that begins by t2, in time order.
+  void FindCircleSpans(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
+                       std::vector<CircleSpan>& spans);
+  // The closest approach in each stay of the track inside the target's circle, recorded when it is
+  // an event.
   void FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                        SearchEventList& results);
 
@@ -254,6 +270,13 @@ class CEventSearcher {
   virtual void FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& pair,
                              SearchEventList& results);
   virtual bool IsStarPair(const CTransitObject& target) const;
+  // The closest approach in one stay of the track inside the target's circle, recorded when it is an
+  // event of the window.
+  void FindSpanEvent(const SearchRequest& window, const CRiseSet& pass, CTransitObject& target,
+                     const CircleSpan& span, SearchEventList& results);
+  // The places of the request's bodies over the run's windows and the passes' tracks beyond them,
+  // for every thread of the run's team to read (m_bodyPlaces).
+  void PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes);
 
   bool Stopped() const { return m_stop->load(); }
   // The windows of the request (each 30 minutes, the last up to the duration) over the threads of a
@@ -274,6 +297,9 @@ class CEventSearcher {
   int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;
   std::thread::id m_progressThread;
   std::atomic<int> m_foundSoFar{0};
+  // Made on the search's thread before a transit run's windows and dropped after them; read-only in
+  // between.
+  std::shared_ptr<const BodyPlaceTable> m_bodyPlaces;
   std::chrono::steady_clock::time_point m_started;
   // The observer the stars of the running scan are placed for, taken as it begins: every window
   // computes for the same one, whatever moves the program's observer meanwhile.

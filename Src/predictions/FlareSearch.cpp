@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "astro/BodyPlaceTable.h"
 #include "astro/Planet.h"
 #include "core/JulianDate.h"
 #include "core/ParallelWork.h"
@@ -32,15 +33,16 @@ struct SharedInstant {
 };
 
 // The one place these are worked out, so that an angle taken from a kept instant is the one worked out
-// afresh.
-SharedInstant InstantOf(CSGP4_SDP4& satellite, double jd) {
+// afresh. The Sun comes from the search's table of its places when it has one.
+SharedInstant InstantOf(CSGP4_SDP4& satellite, double jd, const BodyPlaceTable* sunPlaces = nullptr) {
   SharedInstant g;
   ObserverState observer(jd);
   SatCalcResult look;
   g.ok = SatelliteStateAt(satellite, jd, observer, g.position, g.velocity, look);
   if (!g.ok) return g;
   g.observer = observer.GetPosition();
-  g.sun = FlareSunVector(jd);
+  CSun sun;
+  g.sun = sunPlaces && sunPlaces->PlaceGeocentric(sun, jd) ? sun.GeocentricXYZ() : FlareSunVector(jd);
   return g;
 }
 
@@ -52,7 +54,10 @@ thread_local MirrorInstants* t_instants = nullptr;
 
 class MirrorInstants {
  public:
-  explicit MirrorInstants(int satellite) : m_satellite(satellite), m_previous(t_instants) { t_instants = this; }
+  MirrorInstants(int satellite, const BodyPlaceTable& sunPlaces)
+      : m_satellite(satellite), m_sunPlaces(sunPlaces), m_previous(t_instants) {
+    t_instants = this;
+  }
   ~MirrorInstants() { t_instants = m_previous; }
   MirrorInstants(const MirrorInstants&) = delete;
   MirrorInstants& operator=(const MirrorInstants&) = delete;
@@ -61,12 +66,13 @@ class MirrorInstants {
     auto known = m_known.find(jd);
     if (known != m_known.end()) return known->second;
     SharedInstant& g = m_known[jd];
-    if (CSGP4_SDP4* sat = SearchSatellite(m_satellite)) g = InstantOf(*sat, jd);
+    if (CSGP4_SDP4* sat = SearchSatellite(m_satellite)) g = InstantOf(*sat, jd, &m_sunPlaces);
     return g;
   }
 
  private:
   int m_satellite;
+  const BodyPlaceTable& m_sunPlaces;
   MirrorInstants* m_previous;
   std::unordered_map<double, SharedInstant> m_known;
 };
@@ -182,6 +188,10 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
   const CObserver site = OptionsObserver();
   // Each pass is one piece of the team's work; its flares go to its own slot.
   std::vector<std::vector<CSearchEvent*>> found(passes.Count());
+  // The Sun moves slowly and is the same for every satellite: its places over the span are worked
+  // out once, and every thread of the team reads them.
+  const BodyPlaceTable sunPlaces(request.requestedStart, JdPlusSeconds(request.requestedEnd, kSampleSeconds),
+                                 {kBodySun}, m_stop.get());
   ParallelRun run;
   run.stop = m_stop.get();
   run.progress = [this](int finished) {
@@ -198,7 +208,7 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
     const auto mirrors = table.find(db->GetSatNorad(pass.satIndex));
     if (mirrors == table.end()) return;
     SearchSatelliteCopies copies;
-    MirrorInstants shared(pass.satIndex);
+    MirrorInstants shared(pass.satIndex, sunPlaces);
     std::vector<FlareCandidate> candidates;
     for (const CMirror& mirror : mirrors->second) {
       candidates.clear();
@@ -215,7 +225,7 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
           continue;
         if (request.sunElevationLimit < 90) {
           CSun sun;
-          sun.Update(c.jd);
+          if (!sunPlaces.Place(sun, c.jd)) sun.Update(c.jd);
           if (!(sun.altitude < request.sunElevationLimit)) continue;
         }
         auto* event = new CSearchEvent(CSearchEvent::kFlare, pass.satIndex, mirror.GetName(),

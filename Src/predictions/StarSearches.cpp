@@ -6,6 +6,7 @@
 
 #include "astro/AngleMath.h"
 #include "astro/AstroEngine.h"
+#include "astro/BodyPlaceTable.h"
 #include "astro/Planet.h"
 #include "astro/SolarSystem.h"
 #include "core/AngleConstants.h"
@@ -95,14 +96,12 @@ bool CTransitStarPair::Prepare(double, double) {
 bool CTransitStarPair::MayCross(const TrackSegmentArray& track, double minElevation) const {
   if (m_separation < 0) return true;
   // Between the stars the satellite is no farther from the first one than the second is (their
-  // separation hardly changes over a window). The chart keeps distances along its radii and stretches
-  // them across by rho / sin(rho) at rho degrees from its centre, so no chart distance is longer than
-  // the sky's times the largest stretch on the way: the satellite is at most 90 - minElevation from the
-  // centre and the way to the star at most the separation longer.
+  // separation hardly changes over a window). On the chart that is at most the separation times the
+  // largest stretch on the way: the satellite is at most 90 - minElevation from the centre and the way
+  // to the star at most the separation longer.
   const double separation = m_separation + 0.01;
-  const double rho = (90.0 - minElevation + separation) * kDegToRad;
-  if (!(rho < 0.99 * kPi)) return true;
-  const double stretch = rho / std::sin(rho);
+  const double stretch = ChartStretch(90.0 - minElevation + separation);
+  if (!std::isfinite(stretch)) return true;
   // The pieces of a track are chords of the satellite's path, which leaves them by a fraction of a
   // degree at the most, and the star's path bends away from its circle by less: a degree more covers
   // both.
@@ -192,12 +191,17 @@ bool CTransitStarPair::CalcCrossingAngle(double jd, double& angle, double& separ
 void CTransitPlanet::GetName(wxString& name) const { name = m_body->GetName(); }
 double CTransitPlanet::GetMagnitude() const { return m_body->magnitude; }
 int CTransitPlanet::GetBodyId() const { return m_body->bodyId; }
+void CTransitPlanet::PlaceAt(double jd) {
+  if (!m_places || !m_places->Place(*m_body, jd)) m_body->Update(jd);
+}
 double CTransitPlanet::GetRadius(double jd) {
-  m_body->Update(jd);
+  PlaceAt(jd);
   return m_body->semiDiameter;
 }
 bool CTransitPlanet::GetAltAz(double jd, double& altitude, double& azimuth, double& radius) {
-  m_body->GetAzEl(jd, altitude, azimuth);
+  PlaceAt(jd);
+  altitude = m_body->altitude;
+  azimuth = m_body->azimuth;
   radius = m_body->semiDiameter;
   return std::isfinite(altitude) && std::isfinite(azimuth);
 }
@@ -260,19 +264,43 @@ void CEventSearcher::ScanCrossingWindow(const SearchRequest& window, RiseSetList
   }
 }
 
-void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
-  std::unique_ptr<PlanetList> bodies;
-  if (window.targetBody == 1) {
-    bodies.reset(CreateSolarBodyList());
-  } else {
-    bodies.reset(new PlanetList);
-    if (CPlanet* body = CreateSolarBody(window.targetBody)) bodies->Add(body);
+namespace {
+
+// The bodies a transit request searches: all of them for 1, else the one of the id (none for an id
+// that names no body).
+std::unique_ptr<PlanetList> TransitBodies(int targetBody) {
+  if (targetBody == 1) return std::unique_ptr<PlanetList>(CreateSolarBodyList());
+  auto bodies = std::make_unique<PlanetList>();
+  if (CPlanet* body = CreateSolarBody(targetBody)) bodies->Add(body);
+  return bodies;
+}
+
+}  // namespace
+
+void CEventSearcher::PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes) {
+  std::vector<int> ids;
+  std::unique_ptr<PlanetList> bodies = TransitBodies(request.targetBody);
+  for (int i = 0; i < bodies->Count(); ++i) ids.push_back(bodies->Item(i)->bodyId);
+  const double from = request.windowStart;
+  const double windowsEnd = JdPlusSeconds(from, std::max(0.0, request.duration) * 60.0);
+  // A pass that rises in a window has its track looked at up to its set: the table reaches the latest
+  // such set, a day beyond the windows at the most (a body wanted later comes from the series).
+  double to = windowsEnd;
+  for (int i = 0; i < passes.Count(); ++i) {
+    const CRiseSet* p = passes.Item(i);
+    if (p->start <= windowsEnd && p->end > to) to = p->end;
   }
+  to = std::min(to, windowsEnd + 1.0);
+  m_bodyPlaces = std::make_shared<const BodyPlaceTable>(from, to, ids, m_stop.get());
+}
+
+void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
+  std::unique_ptr<PlanetList> bodies = TransitBodies(window.targetBody);
   // Every body is prepared before any is searched: their places at the window's ends are at the same
   // few instants, which then take the Earth's place once each.
   std::vector<std::unique_ptr<CTransitPlanet>> targets;
   for (int i = 0; i < bodies->Count() && !Stopped(); ++i) {
-    auto target = std::make_unique<CTransitPlanet>(bodies->Item(i));
+    auto target = std::make_unique<CTransitPlanet>(bodies->Item(i), m_bodyPlaces.get());
     target->page = m_page;
     targets.push_back(PrepareTarget(window, *target) ? std::move(target) : nullptr);
   }

@@ -5,6 +5,7 @@
 
 #include "predictions/EventSearcher.h"
 
+class BodyPlaceTable;
 class CAstroState;
 class CPlanet;
 
@@ -62,8 +63,9 @@ class CTransitStarPair : public CTransitObject {
 
 class CTransitPlanet : public CTransitObject {
  public:
-  // The body stays the caller's.
-  explicit CTransitPlanet(CPlanet* body) : m_body(body) {}
+  // The body stays the caller's. Its places are read from the table when it holds them (the run's
+  // table of the bodies), else worked out from the series at each instant.
+  explicit CTransitPlanet(CPlanet* body, const BodyPlaceTable* places = nullptr) : m_body(body), m_places(places) {}
   void GetName(wxString& name) const override;
   double GetMagnitude() const override;
   int GetBodyId() const override;
@@ -71,5 +73,7 @@ class CTransitPlanet : public CTransitObject {
   bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) override;
 
  private:
+  void PlaceAt(double jd);
   CPlanet* m_body;
+  const BodyPlaceTable* m_places;
 };

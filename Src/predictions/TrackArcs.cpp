@@ -104,6 +104,12 @@ bool SegmentLine(double h1, double A1, double h2, double A2, SegmentLineRecord& 
   return true;
 }
 
+double ChartStretch(double rhoDeg) {
+  const double rho = std::max(rhoDeg, 0.0) * kDegToRad;
+  if (!(rho < 0.99 * kPi)) return HUGE_VAL;
+  return rho > 0 ? rho / std::sin(rho) : 1.0;
+}
+
 bool IsStraightEnough(const ArcPoint& a, const ArcPoint& m, const ArcPoint& b, double cosLimit) {
   double xa, ya, xm, ym, xb, yb;
   ChartPoint(a, xa, ya);
@@ -204,38 +210,31 @@ bool CEventSearcher::SubdivideTrack(int satellite, const ArcPoint& a, const ArcP
   return true;
 }
 
-bool CEventSearcher::FindCircleSpan(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
-                                    double& from, double& to, int& entryCode) {
-  entryCode = 0;
+void CEventSearcher::FindCircleSpans(const CRiseSet& pass, double t1, double t2, double cx, double cy, double radius,
+                                     std::vector<CircleSpan>& spans) {
+  spans.clear();
   const TrackSegmentArray& track = *pass.track;
-  int first = -1;
+  int first = -1;  // the piece that opened the stay under way
+  int code = 0;
   for (int i = 0; i < track.count; ++i) {
     const TrackSegment& seg = track.items[i];
     if (first < 0) {
-      if (seg.startJd > t2) return false;
+      if (seg.startJd > t2) break;
       if (seg.endJd < t1) continue;
     }
     const int cls = ClassifySegmentCircle(cx, cy, radius, seg);
     if (cls == -1) continue;
     if (first < 0) {
       first = i;
-      if (i == 0 && (cls == 4 || cls == 1)) entryCode = 1;
-    } else if (cls == 3 || cls == 2) {
-      return false;
+      code = i == 0 && (cls == 4 || cls == 1) ? 1 : 0;
     }
-    if (cls == 1 || cls == 3) {
-      from = track.items[first].startJd;
-      to = seg.endJd;
-      return true;
-    }
-    if ((cls == 2 || cls == 4) && i == track.count - 1) {
-      from = track.items[first].startJd;
-      to = seg.endJd;
-      entryCode = entryCode == 1 ? 3 : 2;
-      return true;
-    }
+    const bool endsInside = cls == 2 || cls == 4;
+    // A track may come back into the circle after leaving it: each stay is looked at on its own.
+    if (endsInside && i < track.count - 1) continue;
+    if (endsInside) code |= 2;
+    spans.push_back({track.items[first].startJd, seg.endJd, code});
+    first = -1;
   }
-  return false;
 }
 
 namespace {
@@ -275,17 +274,34 @@ CObserver OptionsObserver() {
 void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& target,
                                      SearchEventList& results) {
   if (!PrepareTrack(pass, target.windowStart, target.windowEnd)) return;
-  const double radius =
-      target.circleRadius + (window.useBodySize ? target.size : window.distanceLimit) + 1.0;
-  double from = 0, to = 0;
-  int code = 0;
-  if (!FindCircleSpan(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, from, to,
-                      code))
-    return;
+  // The satellite of an event is within reach of the target, which lies in its circle and at least the
+  // minimum elevation high. So both, and the way between them, are no farther from the chart's centre
+  // than the target's circle and the reach, and above the horizon: on the chart the reach stretches to
+  // the most the chart stretches there, and the track's pieces leave the satellite's path by half a
+  // degree at the most. A degree beyond the reach covers both as long as the two are small.
+  const double reach = window.useBodySize ? target.size : window.distanceLimit;
+  const double farthest = std::min({90.0, std::hypot(target.centreX, target.centreY) + target.circleRadius + reach,
+                                    90.0 - window.minElevation + reach});
+  const double radius = target.circleRadius + std::max(reach + 1.0, ChartStretch(farthest) * reach + 0.5);
+  std::vector<CircleSpan> spans;
+  FindCircleSpans(pass, target.windowStart, target.windowEnd, target.centreX, target.centreY, radius, spans);
   target.satellite = pass.satIndex;
+  for (const CircleSpan& span : spans) FindSpanEvent(window, pass, target, span, results);
+}
+
+void CEventSearcher::FindSpanEvent(const SearchRequest& window, const CRiseSet& pass, CTransitObject& target,
+                                   const CircleSpan& span, SearchEventList& results) {
   double t = 0, s = 0;
-  if (!target.FindMinSeparation(from, to, t, s)) return;
+  if (!target.FindMinSeparation(span.from, span.to, t, s)) return;
   if (t < window.windowStart || t > window.windowEnd) return;
+  // The track of a pass already up in the window before is cut at this window's start. Where the
+  // separation only grows from there, the approach's closest point lies in the window before, which
+  // has looked at it: what is left here is its tail, not an approach of its own.
+  if (window.windowNumber > 0 && span.from == window.windowStart &&
+      (pass.start == 0 || pass.start < window.windowStart)) {
+    double atStart = 0;
+    if (target.GetSeparation(span.from, atStart) && atStart <= s) return;
+  }
   double h, A, r;
   if (!target.GetAltAz(t, h, A, r)) return;
   if (window.useBodySize ? r < s : s > window.distanceLimit) return;
@@ -311,7 +327,7 @@ void CEventSearcher::FindTargetEvent(const SearchRequest& window, CRiseSet& pass
                              lit, s, t, pass.start, pass.end, &site);
   e->elevation = h;
   e->azimuth = A;
-  e->entryCode = static_cast<short>(code);
+  e->entryCode = static_cast<short>(span.entryCode);
   e->windowNumber = static_cast<short>(window.windowNumber);
   e->passNumber = static_cast<short>(pass.passNumber);
   e->SetStar(target.GetStar());

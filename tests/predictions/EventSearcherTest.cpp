@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PredictionsTestSupport.h"
+#include "astro/AngleMath.h"
 #include "core/AngleConstants.h"
 #include "core/ParallelWork.h"
 #include "predictions/EventSearcher.h"
@@ -189,41 +190,46 @@ TEST(TrackArcs, SegmentAgainstCircle) {
   EXPECT_FALSE(SegmentLine(30, 90, 30, 90, line));
 }
 
-TEST(TrackArcs, SpanInsideTheCircleAndEntryCodes) {
-  // Circle of radius 2 around (10, 10); four pieces of one pass, one second each.
+TEST(TrackArcs, StaysInsideTheCircleAndEntryCodes) {
+  // Circle of radius 2 around (10, 10); the pieces of one pass, one second each; the window's ends.
   struct Case {
     const char* what;
     std::vector<TrackSegment> track;
-    bool found;
-    double from, to;
-    int code;
+    double windowStart, windowEnd;
+    std::vector<CircleSpan> spans;
   };
+  const std::vector<TrackSegment> backAgain = {Segment(5, 10, 10, 10, 1, 2), Segment(10, 10, 10, 20, 2, 3),
+                                               Segment(10, 20, 10, 5, 3, 4)};
   const Case cases[] = {
       {"through",
        {Segment(0, 10, 5, 10, 1, 2), Segment(5, 10, 9, 10, 2, 3), Segment(9, 10, 15, 10, 3, 4),
         Segment(15, 10, 20, 10, 4, 5)},
-       true, 2, 4, 0},
-      {"starts inside", {Segment(10, 10, 11, 10, 1, 2), Segment(11, 10, 20, 10, 2, 3)}, true, 1, 3, 1},
-      {"ends inside", {Segment(0, 10, 5, 10, 1, 2), Segment(5, 10, 9, 10, 2, 3)}, true, 2, 3, 2},
-      {"inside all along", {Segment(9, 10, 10, 10, 1, 2), Segment(10, 10, 11, 10, 2, 3)}, true, 1, 3, 3},
-      {"touches, then enters: a second meeting", {Segment(5, 12, 10, 12, 1, 2), Segment(10, 12, 10, 9, 2, 3)},
-       false, 0, 0, 0},
-      {"enters, leaves", {Segment(5, 10, 10, 10, 1, 2), Segment(10, 10, 10, 20, 2, 3), Segment(10, 20, 10, 5, 3, 4)},
-       true, 1, 3, 0},
-      {"misses", {Segment(0, 0, 5, 0, 1, 2)}, false, 0, 0, 0},
+       1, 5, {{2, 4, 0}}},
+      {"starts inside", {Segment(10, 10, 11, 10, 1, 2), Segment(11, 10, 20, 10, 2, 3)}, 1, 3, {{1, 3, 1}}},
+      {"ends inside", {Segment(0, 10, 5, 10, 1, 2), Segment(5, 10, 9, 10, 2, 3)}, 1, 3, {{2, 3, 2}}},
+      {"inside all along", {Segment(9, 10, 10, 10, 1, 2), Segment(10, 10, 11, 10, 2, 3)}, 1, 3, {{1, 3, 3}}},
+      {"touches, then enters", {Segment(5, 12, 10, 12, 1, 2), Segment(10, 12, 10, 9, 2, 3)}, 1, 3,
+       {{1, 2, 0}, {2, 3, 2}}},
+      {"enters, leaves and passes through again", backAgain, 1, 4, {{1, 3, 0}, {3, 4, 0}}},
+      {"the second stay begins after the window", backAgain, 1, 2.5, {{1, 3, 0}}},
+      {"leaves, comes back and ends inside",
+       {Segment(10, 10, 10, 20, 1, 2), Segment(10, 20, 10, 30, 2, 3), Segment(10, 30, 10.5, 11, 3, 4)}, 1, 4,
+       {{1, 2, 1}, {3, 4, 2}}},
+      {"misses", {Segment(0, 0, 5, 0, 1, 2)}, 1, 2, {}},
   };
   CEventSearcher searcher;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CRiseSet pass(0, 1, 10, 0);
     for (const TrackSegment& s : c.track) pass.track->Add(s);
-    double from = 0, to = 0;
-    int code = -1;
-    ASSERT_EQ(searcher.FindCircleSpan(pass, 0, 100, 10, 10, 2, from, to, code), c.found);
-    if (!c.found) continue;
-    EXPECT_EQ(from, c.from);
-    EXPECT_EQ(to, c.to);
-    EXPECT_EQ(code, c.code);
+    std::vector<CircleSpan> spans = {{-1, -1, -1}};  // what was there before goes
+    searcher.FindCircleSpans(pass, c.windowStart, c.windowEnd, 10, 10, 2, spans);
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].from, c.spans[i].from) << i;
+      EXPECT_EQ(spans[i].to, c.spans[i].to) << i;
+      EXPECT_EQ(spans[i].entryCode, c.spans[i].entryCode) << i;
+    }
   }
 }
 
@@ -354,6 +360,28 @@ TEST_F(TargetEvents, TheClosestApproachToATargetNearTheTrack) {
   EXPECT_EQ(none.Count(), 0);
 }
 
+TEST_F(TargetEvents, AnApproachInTheTracksSecondStayInTheCircleIsFound) {
+  // The pass's track as pieces of the chart made here: it comes into the target's circle soon after
+  // the rise, leaves it, and comes back for the culmination, where the satellite passes the target.
+  FixedTarget target(h + 0.5, A);
+  SearchRequest w = Window(pass->start, pass->end, 0);
+  ASSERT_TRUE(PrepareTarget(w, target));
+  double x = 0, y = 0;
+  HorizontalToEquidistant(h + 0.5, A, x, y);
+  const double t0 = pass->start, t1 = t0 + 60 * kSec, t2 = t0 + 120 * kSec, t3 = culmination - 60 * kSec;
+  ASSERT_LT(t2, t3);
+  for (const TrackSegment& piece : {Segment(x - 5, y, x - 1, y, t0, t1), Segment(x - 1, y, x - 1, y + 5, t1, t2),
+                                    Segment(x - 1, y + 5, x + 5, y + 5, t2, t3),
+                                    Segment(x + 5, y + 5, x - 5, y - 5, t3, pass->end)})
+    pass->track->Add(piece);
+  CEventSearcher searcher;
+  SearchEventList results;
+  searcher.FindTargetEvent(w, *pass, target, results);
+  ASSERT_EQ(results.Count(), 1);
+  EXPECT_NEAR(results.Item(0)->eventJd, culmination, 30 * kSec);
+  EXPECT_LT(results.Item(0)->distance, 0.5 + 1e-3);
+}
+
 TEST_F(TargetEvents, AnApproachAcrossTwoWindowsIsOneEventTheCloser) {
   // The windows meet a second before the closest approach: the first window's track ends inside the
   // circle (code 2), the second's starts inside (code 1); the second is closer and replaces the first.
@@ -374,7 +402,8 @@ TEST_F(TargetEvents, AnApproachAcrossTwoWindowsIsOneEventTheCloser) {
   EXPECT_EQ(results.Item(0)->windowNumber, 1);
   EXPECT_EQ(results.Item(0)->entryCode, 1);
   EXPECT_LT(results.Item(0)->distance, firstDistance);
-  // The other way round: the earlier event is the closer one; it stays and is carried into the window.
+  // The other way round: the earlier event is the closer one and stays as it was; the second window's
+  // track only moves away from the target, which makes no approach of its own there.
   SearchEventList kept;
   const double late = culmination + 1 * kSec;
   SearchRequest v1 = Window(pass->start + 60 * kSec, late, 0), v2 = Window(late, pass->end - 60 * kSec, 1);
@@ -384,7 +413,7 @@ TEST_F(TargetEvents, AnApproachAcrossTwoWindowsIsOneEventTheCloser) {
   ASSERT_TRUE(PrepareTarget(v2, target));
   searcher.FindTargetEvent(v2, *pass, target, kept);
   ASSERT_EQ(kept.Count(), 1);
-  EXPECT_EQ(kept.Item(0)->windowNumber, 1);
+  EXPECT_EQ(kept.Item(0)->windowNumber, 0);
   EXPECT_EQ(kept.Item(0)->entryCode, 2);
 }
 
