@@ -778,6 +778,10 @@ TEST(WindowManager, TheDatabaseDialogOpensCentredOverTheMainWindowAndKeepsOnlyTh
           << "the main window did not come up maximised with the keyboard";
       for (size_t s = 0; s < steps.size(); ++s) {
         const Step& step = steps[s];
+        // A key pressed while the manager is still handing the keyboard back from the dialog before
+        // goes nowhere, as a user's would.
+        ASSERT_TRUE(until([&] { return IsActive(display, id); }))
+            << "step " << s << ": the keyboard did not come back to the main window";
         PressKey(display, step.open, step.control);
         Window dialog = None;
         ASSERT_TRUE(until([&] {
