@@ -462,8 +462,7 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
       case VAR_SPIN: {
         auto* v = static_cast<CIntVar*>(var);
         if (v->GetTextCtrl()) {
-          ok = TextToInt(v->GetTextCtrl()->GetValue(), n) &&
-               (v->GetMin() == v->GetMax() || (n >= v->GetMin() && n <= v->GetMax()));
+          ok = TextToInt(v->GetTextCtrl()->GetValue(), n) && v->GetRange().Takes(n);
         }
         break;
       }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/ElementsChartDlg.h"
 #include "analysis/EphemerisDlg.h"
@@ -223,9 +224,9 @@ void CMapRightPanel::SetNightMode(bool on) {
 void CMapRightPanel::AddToActive(const std::vector<ITEM*>& chosen) {
   // The rows may be a list's own selection, which adding rows changes; a row chosen twice joins once.
   std::vector<ITEM*> joining;
+  std::unordered_set<const ITEM*> seen;
   for (ITEM* row : chosen)
-    if (!row->partner && row->kind == 1 && std::find(joining.begin(), joining.end(), row) == joining.end())
-      joining.push_back(row);
+    if (!row->partner && row->kind == 1 && seen.insert(row).second) joining.push_back(row);
   std::vector<int> active;
   for (const ITEM* row : Rows(*m_activeList)) active.push_back(row->index);
   for (const ITEM* row : joining) active.push_back(row->index);

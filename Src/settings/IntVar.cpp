@@ -47,7 +47,7 @@ bool CIntVar::FromControl() {
   if (!m_text) return false;
   int v;
   if (!TextToInt(m_text->GetValue(), v)) return false;
-  if (m_min != m_max && (v < m_min || v > m_max)) return false;
+  if (!GetRange().Takes(v)) return false;
   SetValue(v);
   return true;
 }
@@ -124,7 +124,7 @@ CSpinVar::CSpinVar(const wxString& name, const wxString& section, int value, int
 
 bool CSpinVar::Parse(const wxString& line) {
   CIntVar::Parse(line);
-  if (m_min != m_max && (value < m_min || value > m_max)) {
+  if (!GetRange().Takes(value)) {
     ReportBadField("value", FormatInt(value),
                    wxString::Format("Outside %d..%d: using the nearest.", m_min, m_max));
     value = std::max(m_min, std::min(value, m_max));
@@ -149,7 +149,7 @@ wxStaticBoxSizer* CSpinVar::CreateSpinBox(wxWindow* parent, const wxSize& textSi
   row->SetMinSize(box->GetBestSize());
   // Wide enough for the range's longest number. Made before its arrows: the order of making is the
   // order of the Tab key.
-  int chars = std::max(FormatInt(m_min).length(), FormatInt(m_max).length()) + 1;
+  const int chars = GetRange().LongestText() + 1;
   m_text = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(box, chars, textSize),
                           wxTE_PROCESS_ENTER);
   m_text->SetEditable(editable);

@@ -249,8 +249,11 @@ wxString IntRange::Words() const {
   return unit.empty() ? words.Strip(wxString::trailing) : words;
 }
 
-int IntRange::LongestText() const {
-  return static_cast<int>(std::max(FormatInt(lowest).length(), FormatInt(highest).length()));
+int IntRange::LongestText(wxString* sample) const {
+  const wxString low = FormatInt(lowest), high = FormatInt(highest);
+  const wxString& longer = low.length() > high.length() ? low : high;
+  if (sample) *sample = longer;
+  return static_cast<int>(longer.length());
 }
 
 bool ReadFieldInRange(const wxString& line, const wxString& key, const NumberRange& range, const wxString& format,
@@ -424,9 +427,9 @@ void FitNumberField(wxTextCtrl* field, const NumberRange& range, const wxString&
 
 void FitNumberField(wxTextCtrl* field, const IntRange& range) {
   if (!range.Bounded()) return;
-  const wxString sample = FormatInt(range.lowest).length() > FormatInt(range.highest).length() ? FormatInt(range.lowest)
-                                                                                              : FormatInt(range.highest);
-  FitField(field, range.LongestText(), sample);
+  wxString sample;
+  const int chars = range.LongestText(&sample);
+  FitField(field, chars, sample);
 }
 
 wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,

@@ -178,8 +178,8 @@ struct IntRange {
   bool Bounded() const { return lowest != highest; }
   bool Takes(int v) const { return !Bounded() || (v >= lowest && v <= highest); }
   wxString Words() const;
-  // The characters of the longer end.
-  int LongestText() const;
+  // The characters of the longer end, and (when asked) its text.
+  int LongestText(wxString* sample = nullptr) const;
 };
 
 // Field readers of the ini line. Each leaves the output untouched when it fails.

@@ -229,7 +229,6 @@ bool CVisMagVar::Load(COptions* options) {
     read = IsSky() ? DefaultSkyVisMagTable() : DefaultChartVisMagTable();
     m_lineMissing = true;
   }
-  const VisMagTable asRead = read;
   std::vector<int> refused;
   if (m_name == "SkyVisMag") refused = ValidateSkyKeys(read);
   if (m_name == "ChartVisMag") refused = ValidateChartKeys(read);
@@ -242,7 +241,8 @@ bool CVisMagVar::Load(COptions* options) {
   if (!IsSky()) lowest = kChartZoomMin, highest = kChartZoomMax;
   const wxString keys = RangeWords(lowest, highest, IsSky() ? "degrees" : "% zoom");
   for (int row : refused) {
-    const VisMagEntry& e = asRead[row];
+    // Validation only marks a refused row's cell unset: its numbers are still those read.
+    const VisMagEntry& e = read[row];
     ReportBadValue(*this, "row", FormatNumberWhole("%g", e.key) + " " + FormatNumberWhole("%g", e.magnitude),
                    "Not within " + keys + " and " + RangeWords(kVisMagMin, kVisMagMax, "mag") +
                        ", or out of the table's order: left out.");

@@ -1237,11 +1237,20 @@ TEST_F(DialogKeys, EnterInAFieldThatReadsEnterDoesItsWorkAndLeavesTheDialogOpen)
 
 // ---- Tab in tables ----
 
-// Whether the keyboard is inside the table (in one of its cells or in a cell's editor).
-bool KeyboardInTable(wxDialog* dialog, wxGrid* grid) {
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
-  return HasKeyboard(dialog) && focus && (focus == grid->GetHandle() || gtk_widget_is_ancestor(focus, grid->GetHandle()));
+// The widget of the window that has the keyboard, asked of GTK: the toolkit does not know it when it
+// is a part of a control (a choice's button).
+GtkWidget* KeyboardWidget(wxWindow* window) {
+  wxWindow* top = wxGetTopLevelParent(window);
+  return top && top->GetHandle() ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
 }
+
+bool KeyboardIn(wxWindow* control) {
+  GtkWidget* focus = KeyboardWidget(control);
+  return focus && (focus == control->GetHandle() || gtk_widget_is_ancestor(focus, control->GetHandle()));
+}
+
+// Whether the keyboard is inside the table (in one of its cells or in a cell's editor).
+bool KeyboardInTable(wxDialog* dialog, wxGrid* grid) { return HasKeyboard(dialog) && KeyboardIn(grid); }
 
 std::string Named(wxWindow* window) {
   if (!window) return "nothing";
@@ -1518,18 +1527,6 @@ TEST_F(DialogKeys, EnterOnAQuestionThatDeletesKeepsEverything) {
 
 
 // ---- Numbers with a unit ----
-
-// The widget of the window that has the keyboard, asked of GTK: the toolkit does not know it when it
-// is a part of a control (a choice's button).
-GtkWidget* KeyboardWidget(wxWindow* window) {
-  wxWindow* top = wxGetTopLevelParent(window);
-  return top && top->GetHandle() ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
-}
-
-bool KeyboardIn(wxWindow* control) {
-  GtkWidget* focus = KeyboardWidget(control);
-  return focus && (focus == control->GetHandle() || gtk_widget_is_ancestor(focus, control->GetHandle()));
-}
 
 // Presses the key and waits until the keyboard has left the widget it was in.
 void PressAndWaitForMove(wxWindow* inside, int key, int modifiers = wxMOD_NONE) {
