@@ -105,3 +105,11 @@ bool BodyPlaceTable::PlaceGeocentric(CPlanet& body, double jd) const {
   body.SetSeriesPlace(jd, p);
   return true;
 }
+
+void PlaceBody(const BodyPlaceTable* table, CPlanet& body, double jd) {
+  if (!table || !table->Place(body, jd)) body.Update(jd);
+}
+
+XYZ BodyGeocentricXYZ(const BodyPlaceTable* table, CPlanet& body, double jd) {
+  return table && table->PlaceGeocentric(body, jd) ? body.GeocentricXYZ() : body.CalcGeocentricXYZ(jd);
+}

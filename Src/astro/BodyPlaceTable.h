@@ -42,3 +42,10 @@ class BodyPlaceTable {
   // The series' part of the body's place at the instant, and the equation of the equinoxes (hours).
   bool Read(int bodyId, double jd, CPlanet::SeriesPlace& place, double& equinoxes) const;
 };
+
+// What a search that may have a table of the bodies calls: the body put at the instant as
+// CPlanet::Update does, from the table when one is given and holds the body and the instant, else
+// from the series themselves.
+void PlaceBody(const BodyPlaceTable* table, CPlanet& body, double jd);
+// The body's geocentric place at the instant likewise, as CPlanet::CalcGeocentricXYZ gives it.
+XYZ BodyGeocentricXYZ(const BodyPlaceTable* table, CPlanet& body, double jd);

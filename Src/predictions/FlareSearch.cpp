@@ -41,8 +41,7 @@ SharedInstant InstantOf(CSGP4_SDP4& satellite, double jd, const BodyPlaceTable* 
   g.ok = SatelliteStateAt(satellite, jd, observer, g.position, g.velocity, look);
   if (!g.ok) return g;
   g.observer = observer.GetPosition();
-  CSun sun;
-  g.sun = sunPlaces && sunPlaces->PlaceGeocentric(sun, jd) ? sun.GeocentricXYZ() : FlareSunVector(jd);
+  g.sun = FlareSunVector(jd, sunPlaces);
   return g;
 }
 
@@ -225,7 +224,7 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
           continue;
         if (request.sunElevationLimit < 90) {
           CSun sun;
-          if (!sunPlaces.Place(sun, c.jd)) sun.Update(c.jd);
+          PlaceBody(&sunPlaces, sun, c.jd);
           if (!(sun.altitude < request.sunElevationLimit)) continue;
         }
         auto* event = new CSearchEvent(CSearchEvent::kFlare, pass.satIndex, mirror.GetName(),

@@ -191,15 +191,12 @@ bool CTransitStarPair::CalcCrossingAngle(double jd, double& angle, double& separ
 void CTransitPlanet::GetName(wxString& name) const { name = m_body->GetName(); }
 double CTransitPlanet::GetMagnitude() const { return m_body->magnitude; }
 int CTransitPlanet::GetBodyId() const { return m_body->bodyId; }
-void CTransitPlanet::PlaceAt(double jd) {
-  if (!m_places || !m_places->Place(*m_body, jd)) m_body->Update(jd);
-}
 double CTransitPlanet::GetRadius(double jd) {
-  PlaceAt(jd);
+  PlaceBody(m_places, *m_body, jd);
   return m_body->semiDiameter;
 }
 bool CTransitPlanet::GetAltAz(double jd, double& altitude, double& azimuth, double& radius) {
-  PlaceAt(jd);
+  PlaceBody(m_places, *m_body, jd);
   altitude = m_body->altitude;
   azimuth = m_body->azimuth;
   radius = m_body->semiDiameter;

@@ -73,7 +73,6 @@ class CTransitPlanet : public CTransitObject {
   bool GetAltAz(double jd, double& altitude, double& azimuth, double& radius) override;
 
  private:
-  void PlaceAt(double jd);
   CPlanet* m_body;
   const BodyPlaceTable* m_places;
 };

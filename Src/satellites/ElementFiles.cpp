@@ -163,10 +163,10 @@ wxString ElementFileProblems::LossText(const wxString& fileName) const {
   const wxString problems = wxString::FromAscii(CountText(count->problems, "problem", "problems").c_str());
   if (count->lostSets == 0) return problems + " (" + firstText;
   const long long sets = std::max(count->sets, count->lostSets);
-  wxString text = wxString::Format("%lld of %lld ", count->lostSets, sets) +
-                  (count->table ? (sets == 1 ? "Keplerian element line" : "Keplerian element lines")
-                                : (sets == 1 ? "element set" : "element sets")) +
-                  " cannot be loaded (";
+  const std::string lost = std::to_string(count->lostSets) + " of " +
+                           (count->table ? CountText(sets, "Keplerian element line", "Keplerian element lines")
+                                         : CountText(sets, "element set", "element sets"));
+  wxString text = wxString::FromAscii(lost.c_str()) + " cannot be loaded (";
   if (count->problems != count->lostSets) text += problems + "; ";
   return text + firstText;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "astro/AngleMath.h"
+#include "astro/BodyPlaceTable.h"
 #include "astro/Planet.h"
 #include "astro/RayEarth.h"
 #include "core/BootLog.h"
@@ -218,9 +219,9 @@ wxString IridiumStatusList::GetStatusText(int norad) const {
   return wxString();
 }
 
-XYZ FlareSunVector(double jd) {
+XYZ FlareSunVector(double jd, const BodyPlaceTable* sunPlaces) {
   CSun sun;
-  return sun.CalcGeocentricXYZ(jd);
+  return BodyGeocentricXYZ(sunPlaces, sun, jd);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "core/XYZ.h"
 
+class BodyPlaceTable;
 struct GroundFootprint;
 
 // 3 x 3 matrix in row order.
@@ -124,5 +125,6 @@ bool CalcFlareCentre(int satIndex, double jd, const CMirror& mirror, double& fla
 bool CalcFlareFootprint(int satIndex, double jd, const CMirror& mirror, double& flareAngle,
                         GroundFootprint& footprint);
 
-// The Sun's geocentric direction as the mirrors take it (polar axis second).
-XYZ FlareSunVector(double jd);
+// The Sun's geocentric direction as the mirrors take it (polar axis second); read from the table of
+// its places when one is given that holds the instant (a search's, BodyPlaceTable).
+XYZ FlareSunVector(double jd, const BodyPlaceTable* sunPlaces = nullptr);
