@@ -1,6 +1,7 @@
 #include "app/KestravonApp.h"
 
 #include <wx/image.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/splash.h>
 #include <wx/thread.h>
@@ -77,30 +78,68 @@ wxWindow* ShowSplash() {
   return splash;
 }
 
-// A save cut short (the program killed, the machine down) leaves its temporary file beside the file
-// it was writing, and nothing under that file's name. The folders the program writes into are cleared
-// of them before anything reads them; one that another running copy of the program is writing is left
-// to it. Each file removed is named in the boot log and added to `removed` (its path and size) for the
-// user.
-void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs, wxArrayString& removed) {
-  for (const wxString& dir : dirs) {
-    std::vector<unsigned long long> sizes;
-    const std::vector<std::string> paths = RemoveStaleTempFiles(dir, &sizes);
-    for (size_t i = 0; i < paths.size(); ++i) {
-      const wxString named = DecodeTextLine(paths[i]) + " (" + ByteSizeText(sizes[i]) + ")";
+// A path as the start names it: within the working directory from there ("Ephemeris/..."), else
+// from the root.
+wxString ShownPath(const std::string& path) {
+  const std::string cwd(wxGetCwd().utf8_str());
+  if (!cwd.empty() && path.size() > cwd.size() + 1 && path.compare(0, cwd.size(), cwd) == 0 && path[cwd.size()] == '/')
+    return DecodeTextLine(path.substr(cwd.size() + 1));
+  return DecodeTextLine(path);
+}
+
+// What a start found of the saves the last run left unfinished: each temporary file removed, named
+// for the user with its size. A save that had placed its file whole under its name already left only
+// a second name of it: the file is named instead, as whole.
+struct RemovedSaves {
+  wxArrayString cutShort, whole;
+};
+
+// Each file removed is named in the boot log and added to `removed` for the user.
+void TellRemoved(const std::vector<RemovedTempFile>& files, RemovedSaves& removed) {
+  for (const RemovedTempFile& file : files) {
+    const wxString temporary = ShownPath(file.path);
+    if (file.wholeAs.empty()) {
+      const wxString named = temporary + " (" + ByteSizeText(file.size) + ")";
       AppendBootLog("Warning:Removed " + named + ", the temporary file of a save that was cut short.");
-      removed.Add(named);
+      removed.cutShort.Add(named);
+    } else {
+      const wxString saved = ShownPath(file.wholeAs);
+      AppendBootLog("Warning:Removed " + temporary + ", a second name of " + saved +
+                    ", whose save was complete.");
+      removed.whole.Add(saved + " (" + ByteSizeText(file.size) + ")");
     }
   }
 }
 
-// What the start tells the user of the saves it found cut short: each one's temporary file and size.
-wxString FormatRemovedTempFilesMessage(const wxArrayString& removed) {
-  if (removed.empty()) return wxString();
-  wxString text = "When the program last ran, it ended before a save was complete (it was killed, or the computer "
-                  "went down). The part written was removed with its temporary file, and the file being saved is "
-                  "as it was before the save:";
-  for (const wxString& r : removed) text += "\n" + r;
+// A save cut short (the program killed, the machine down) leaves its temporary file beside the file
+// it was writing, and nothing under that file's name. The record of the saves in progress names such
+// a file in whatever folder it lies; the folders the program writes into are cleared of them as well
+// (a record can be missing: the settings folder could not take it, or an older run wrote none),
+// before anything reads them. One that another running copy of the program is writing is left to it.
+void RemoveStaleTempFilesIn(std::initializer_list<wxString> dirs, RemovedSaves& removed) {
+  for (const wxString& dir : dirs) {
+    std::vector<RemovedTempFile> files;
+    RemoveStaleTempFiles(dir, &files);
+    TellRemoved(files, removed);
+  }
+}
+
+// What the start tells the user of the saves it found cut short: each one's temporary file and size,
+// and the files a save had completed.
+wxString FormatRemovedTempFilesMessage(const RemovedSaves& removed) {
+  wxString text;
+  if (!removed.cutShort.empty()) {
+    text = "When the program last ran, it ended before a save was complete (it was killed, or the computer "
+           "went down). The part written was removed with its temporary file, and the file being saved is "
+           "as it was before the save:";
+    for (const wxString& r : removed.cutShort) text += "\n" + r;
+  }
+  if (!removed.whole.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += "When the program last ran, it ended just after a save was complete. The file saved is whole; only "
+            "the temporary name it had beside its own was left, and it was removed:";
+    for (const wxString& w : removed.whole) text += "\n" + w;
+  }
   return text;
 }
 
@@ -164,8 +203,13 @@ bool KestravonApp::StartUp() {
     }
   } splashGuard;
 
-  wxArrayString removed;
-  RemoveStaleTempFilesIn({ResolvePath("Ini"), ResolvePath("Data")}, removed);
+  RemovedSaves removed;
+  // Every save of this run writes its temporary names down in the settings folder; the records that
+  // runs which ended unfinished left there are taken up first.
+  const wxString records = ResolvePath("Ini");
+  TellRemoved(RemoveRecordedTempFiles(records), removed);
+  SetSaveRecordFolder(records);
+  RemoveStaleTempFilesIn({records, ResolvePath("Data")}, removed);
   g_options = new COptions();
   RemoveStaleTempFilesIn({g_options->GetElsetDirPath(), ResolvePath("Ephemeris")}, removed);
   const wxString removedText = FormatRemovedTempFilesMessage(removed);
@@ -231,4 +275,6 @@ void DeleteCoreObjects() {
   g_astroEngine = nullptr;
   delete g_options;
   g_options = nullptr;
+  // The settings are written: the record of saves in progress has nothing more to hold.
+  SetSaveRecordFolder(wxString());
 }

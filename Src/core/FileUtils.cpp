@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <mutex>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -175,6 +179,13 @@ std::string ProtectionOf(const std::string& target, bool exists) {
 constexpr std::string_view kTempPrefix = ".kestravon-";
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr size_t kTempRandom = 6;
+// The record of the saves in progress has a name of the same kind and an ending of its own.
+constexpr std::string_view kRecordSuffix = ".saves";
+
+WriterAbilities& Abilities() {
+  static WriterAbilities abilities;
+  return abilities;
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -185,31 +196,222 @@ bool LockFile(int fd, int how) {
   }
 }
 
-// Makes a temporary file in the folder and locks it for as long as it stays open. The sweep of
-// another copy of the program may take a file between its making and its lock; a file that is no
-// longer the one under its name is given up for another.
-int MakeLockedTempFile(const std::string& folder, std::string& tmp, int& error) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tmp = JoinPath(folder, std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix));
-    const int fd = ::mkostemps(tmp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-    if (fd < 0) {
-      error = errno;
-      return -1;
-    }
-    // A file system without locks gets an unlocked file; the sweep cannot lock it either and so
-    // leaves it.
-    if (!LockFile(fd, LOCK_EX)) return fd;
-    struct stat held, named;
-    if (::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 && SameFile(held, named)) return fd;
-    ::close(fd);
+// Whether the name is the program's prefix, six letters or digits and the ending.
+bool IsProgramName(const std::string& name, std::string_view suffix) {
+  if (name.size() != kTempPrefix.size() + kTempRandom + suffix.size()) return false;
+  if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  for (size_t i = kTempPrefix.size(); i < kTempPrefix.size() + kTempRandom; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80 || !std::isalnum(c)) return false;
   }
-  error = EEXIST;
-  return -1;
+  return true;
+}
+
+// A name of the program's own with six letters and digits drawn at random; the file is made with
+// O_EXCL, so that a name that is taken costs only another draw.
+std::string NewProgramName(std::string_view suffix) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 draw = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), static_cast<unsigned>(::getpid()),
+                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    return std::mt19937_64(seed);
+  }();
+  std::string name(kTempPrefix);
+  for (size_t i = 0; i < kTempRandom; ++i) name.push_back(kLetters[draw() % (sizeof kLetters - 1)]);
+  return name.append(suffix);
+}
+
+// The path from the root: the next start may run in another working directory. Empty when the
+// working directory is not known.
+std::string AbsoluteOf(std::string path) {
+  if (!path.empty() && path.front() == '/') return path;
+  while (path.compare(0, 2, "./") == 0) path.erase(0, 2);
+  if (path == ".") path.clear();
+  char cwd[PATH_MAX];
+  if (!::getcwd(cwd, sizeof cwd)) return std::string();
+  return JoinPath(std::string(cwd), path);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  ::fsync(dirFd);
+  ::close(dirFd);
+}
+
+// A name in a line of the record: a line end and the backslash are the only bytes written otherwise.
+std::string EscapedName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+std::string UnescapedName(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      ++i;
+      out.push_back(text[i] == 'n' ? '\n' : text[i]);
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+// The record of this process's saves in progress: "+<name>" before a temporary file gets its name,
+// "-<name>" once the name has gone, a line each. The file is made at the first name and locked while
+// the process lives, so that another copy's start leaves it alone; it starts again empty whenever no
+// name is left in it, and goes with the object.
+class SaveRecord {
+ public:
+  explicit SaveRecord(std::string folder) : m_folder(std::move(folder)) {}
+  ~SaveRecord() {
+    if (m_fd < 0) return;
+    ::unlink(m_path.c_str());
+    ::close(m_fd);
+  }
+  SaveRecord(const SaveRecord&) = delete;
+  SaveRecord& operator=(const SaveRecord&) = delete;
+
+  // Writes the name down, on the disk, before the file is given it; false when it could not be.
+  bool Add(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_fd < 0 && !Make()) return false;
+    if (!WriteWhole(m_fd, "+" + EscapedName(name) + "\n") || ::fdatasync(m_fd) != 0) return false;
+    ++m_names;
+    return true;
+  }
+  // Strikes out a name that has gone (renamed, or removed). It need not reach the disk first: a name
+  // the record still holds is only looked for in vain.
+  void Strike(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_fd < 0) return;
+    if (m_names > 0) --m_names;
+    if (m_names == 0 && ::ftruncate(m_fd, 0) == 0) return;
+    WriteWhole(m_fd, "-" + EscapedName(name) + "\n");
+  }
+
+ private:
+  bool Make() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = JoinPath(m_folder, NewProgramName(kRecordSuffix));
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      // Without a lock the record could not be told from the one of a copy that has ended.
+      struct stat held, named;
+      const bool locked = LockFile(fd, LOCK_EX);
+      // The start of another copy may have taken the file, empty, before the lock.
+      const bool mine = locked && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named);
+      if (!mine) {
+        if (!locked) ::unlink(path.c_str());
+        ::close(fd);
+        if (!locked) return false;
+        continue;
+      }
+      // The record's own name on disk before any name it holds.
+      SyncFolder(m_folder);
+      m_fd = fd;
+      m_path = path;
+      return true;
+    }
+    return false;
+  }
+
+  std::mutex m_mutex;
+  std::string m_folder, m_path;
+  int m_fd = -1;
+  size_t m_names = 0;
+};
+
+namespace {
+
+std::mutex& RecordMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<SaveRecord>& RecordInForce() {
+  static std::shared_ptr<SaveRecord> record;
+  return record;
+}
+
+std::shared_ptr<SaveRecord> CurrentRecord() {
+  std::lock_guard<std::mutex> lock(RecordMutex());
+  return RecordInForce();
+}
+
+// Opens a file without a name in the folder, locked for as long as it stays open; -1 where the file
+// system makes none, or the writer may not use it. The file can be named later only through /proc
+// (or by a privileged process): without /proc it is not made.
+int OpenUnnamedTempFile(const std::string& folder) {
+  if (!Abilities().unnamedFiles || ::access("/proc/self/fd", X_OK) != 0) return -1;
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  // Once it has a name, the sweep of another copy of the program finds it locked.
+  LockFile(fd, LOCK_EX);
+  return fd;
+}
+
+// Gives the file without a name the name `to` where no file has that name; 0, or the system's error
+// (EEXIST when the name is taken).
+int LinkUnnamed(int fd, const std::string& to) {
+  if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  // Without the privilege that needs, through the descriptor's entry in /proc.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
+// Another name of the file in the folder, not a temporary one; empty when it has none there.
+std::string OtherName(const std::string& folder, const struct stat& file) {
+  DIR* d = opendir(folder.c_str());
+  if (!d) return std::string();
+  std::string found;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || IsAtomicWriteTempName(name)) continue;
+    struct stat st;
+    const std::string path = JoinPath(folder, name);
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SameFile(st, file)) {
+      found = path;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
 }
 
 // Removes a temporary file that nobody holds locked. A file that cannot be opened or locked is left:
-// it may be a live one.
-bool RemoveUnlockedTempFile(const std::string& path, unsigned long long& size) {
+// it may be a live one. A file that has another name too was placed whole under it by a save that
+// ended before it took the temporary name away.
+bool RemoveUnlockedTempFile(const std::string& path, RemovedTempFile& removedFile) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   // A save of a file the user may write but not read makes its temporary file that way too.
   if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -217,9 +419,11 @@ bool RemoveUnlockedTempFile(const std::string& path, unsigned long long& size) {
   bool removed = false;
   struct stat held, named;
   if (LockFile(fd, LOCK_EX | LOCK_NB) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-      ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+      ::lstat(path.c_str(), &named) == 0 && SameFile(held, named)) {
+    const std::string wholeAs = held.st_nlink > 1 ? OtherName(FolderOf(path), held) : std::string();
     removed = ::unlink(path.c_str()) == 0;
-  if (removed) size = static_cast<unsigned long long>(held.st_size);
+    if (removed) removedFile = RemovedTempFile{path, static_cast<unsigned long long>(held.st_size), wholeAs};
+  }
   ::close(fd);
   return removed;
 }
@@ -233,10 +437,13 @@ bool NameTaken(const std::string& path) {
 // Gives the file `from` the name `to` only where nothing has that name; 0, or the system's error
 // (EEXIST when the name is taken).
 int PlaceWithoutReplacing(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  if (Abilities().renameWithoutReplacing) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  }
   // A file system without that rename: a second name is made only where none is, then the first
-  // goes. Cut short between the two, the file is whole under its name and the sweep takes the other.
+  // goes. Cut short between the two, the file is whole under its name; the sweep takes the other and
+  // says so (RemovedTempFile::wholeAs).
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());
     return 0;
@@ -415,8 +622,11 @@ bool AtomicFileWriter::Start(const struct stat* existing, bool isNew, std::strin
   m_protection = ProtectionOf(m_target, m_targetExists);
   if (!m_protection.empty() && isNew) return fail(m_protection);
   if (m_protection.empty()) {
+    const std::string folder = FolderOf(m_target);
+    m_fd = OpenUnnamedTempFile(folder);
+    m_unnamed = m_fd >= 0;
     int makeError = 0;
-    m_fd = MakeLockedTempFile(FolderOf(m_target), m_tmp, makeError);
+    if (!m_unnamed) m_fd = MakeNamedTempFile(folder, makeError);
     if (m_fd < 0) return fail(SystemReason(makeError));
     fchmod(m_fd, static_cast<mode_t>(m_mode));
     // A file of another account written by the superuser stays that account's; elsewhere this fails,
@@ -536,7 +746,7 @@ bool AtomicFileWriter::Commit(std::string* reason) {
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
       if (attempt > 0) m_target = std::string(FreeFileName(wxString::FromUTF8(asked)).utf8_str());
-      error = PlaceWithoutReplacing(m_tmp, m_target);
+      error = m_unnamed ? LinkUnnamed(m_fd, m_target) : PlaceWithoutReplacing(m_tmp, m_target);
     }
     if (error != 0) return fail(SystemReason(error));
     return Settle();
@@ -552,10 +762,78 @@ bool AtomicFileWriter::Commit(std::string* reason) {
   }
   if (!m_protection.empty()) return fail(m_protection);
   if (::fsync(m_fd) != 0) return fail(SystemReason(errno));
+  if (m_unnamed) {
+    // A target that was not there takes the file's name at once, where it is still free; a file in
+    // its place needs a name of the file's own to be renamed over it.
+    const int error = m_targetExists ? EEXIST : LinkUnnamed(m_fd, m_target);
+    if (error == 0) return Settle();
+    if (error != EEXIST) return fail(SystemReason(error));
+    if (const int named = NameTempFile()) return fail(SystemReason(named));
+  }
   // Renamed while still open, and so locked: a sweep never finds the file under its temporary name
   // unlocked before it takes the target's place.
   if (std::rename(m_tmp.c_str(), m_target.c_str()) != 0) return fail(SystemReason(errno));
   return Settle();
+}
+
+int AtomicFileWriter::MakeNamedTempFile(const std::string& folder, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    m_tmp = JoinPath(folder, NewProgramName(kTempSuffix));
+    RecordTempName();
+    const int fd = ::open(m_tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      error = errno;
+      EndRecord();
+      if (error == EEXIST) continue;
+      m_tmp.clear();
+      return -1;
+    }
+    // A file system without locks gets an unlocked file; the sweep cannot lock it either and so
+    // leaves it. The sweep of another copy of the program may take the file between its making and
+    // its lock; a file that is no longer the one under its name is given up for another.
+    if (!LockFile(fd, LOCK_EX)) return fd;
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && ::lstat(m_tmp.c_str(), &named) == 0 && SameFile(held, named)) return fd;
+    ::close(fd);
+    EndRecord();
+  }
+  m_tmp.clear();
+  error = EEXIST;
+  return -1;
+}
+
+int AtomicFileWriter::NameTempFile() {
+  const std::string folder = FolderOf(m_target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    m_tmp = JoinPath(folder, NewProgramName(kTempSuffix));
+    RecordTempName();
+    const int error = LinkUnnamed(m_fd, m_tmp);
+    if (error == 0) {
+      m_unnamed = false;
+      return 0;
+    }
+    EndRecord();
+    m_tmp.clear();
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+void AtomicFileWriter::RecordTempName() {
+  m_record = CurrentRecord();
+  if (!m_record) return;
+  m_recorded = AbsoluteOf(m_tmp);
+  // Without a record the save goes on: the sweep of the program's own folders still finds the name.
+  if (m_recorded.empty() || !m_record->Add(m_recorded)) {
+    m_record.reset();
+    m_recorded.clear();
+  }
+}
+
+void AtomicFileWriter::EndRecord() {
+  if (m_record) m_record->Strike(m_recorded);
+  m_record.reset();
+  m_recorded.clear();
 }
 
 bool AtomicFileWriter::Settle() {
@@ -563,24 +841,27 @@ bool AtomicFileWriter::Settle() {
   ::close(m_fd);
   m_fd = -1;
   m_tmp.clear();
+  m_unnamed = false;
   m_open = false;
   m_buffer.clear();
-  // The new name itself on disk too, so that a crash does not bring back the old file.
-  int dirFd = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  // The new name itself on disk too, so that a crash does not bring back the old file, nor the
+  // temporary name once the record no longer holds it.
+  SyncFolder(FolderOf(m_target));
+  EndRecord();
   return true;
 }
 
 void AtomicFileWriter::Abandon() {
   if (m_fd >= 0) {
-    ::unlink(m_tmp.c_str());
+    if (!m_tmp.empty()) ::unlink(m_tmp.c_str());
     ::close(m_fd);
+    // The name gone on disk before the record lets it go.
+    if (m_record) SyncFolder(FolderOf(m_tmp.empty() ? m_target : m_tmp));
   }
+  EndRecord();
   m_fd = -1;
   m_tmp.clear();
+  m_unnamed = false;
   m_open = false;
   m_protection.clear();
   m_buffer.clear();
@@ -595,32 +876,40 @@ wxString FreeFileName(const wxString& path) {
   size_t dot = wanted.rfind('.');
   // A dot that begins the name hides the file; it starts no extension.
   if (dot == std::string::npos || dot <= nameStart) dot = wanted.size();
-  const std::string stem = wanted.substr(0, dot), extension = wanted.substr(dot);
+  std::string stem = wanted.substr(0, dot);
+  const std::string extension = wanted.substr(dot);
+  // A name of the series already goes on with the next number: "T (2).txt" taken gives "T (3).txt",
+  // not "T (2) (2).txt". The number is written as the series writes it (no leading zero), and short
+  // enough to count on from.
+  long long first = 2;
+  const size_t open = stem.rfind(" (");
+  if (open != std::string::npos && open >= nameStart && stem.back() == ')') {
+    const std::string digits = stem.substr(open + 2, stem.size() - open - 3);
+    const bool plain = !digits.empty() && digits.size() <= 9 && (digits[0] != '0' || digits.size() == 1) &&
+                       std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (plain) {
+      first = std::stoll(digits) + 1;
+      stem.erase(open);
+    }
+  }
   std::string name;
-  for (long long n = 2;; ++n) {
+  for (long long n = first;; ++n) {
     name = stem + " (" + std::to_string(n) + ")" + extension;
     if (!NameTaken(name)) break;
   }
   return wxString::FromUTF8(name);
 }
 
-bool IsAtomicWriteTempName(const std::string& name) {
-  if (name.size() != kTempPrefix.size() + kTempRandom + kTempSuffix.size()) return false;
-  if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) return false;
-  if (name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0) return false;
-  for (size_t i = kTempPrefix.size(); i < kTempPrefix.size() + kTempRandom; ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x80 || !std::isalnum(c)) return false;
-  }
-  return true;
-}
+bool IsAtomicWriteTempName(const std::string& name) { return IsProgramName(name, kTempSuffix); }
 
 bool IsAtomicWriteTempName(const wxString& name) { return IsAtomicWriteTempName(std::string(name.utf8_str())); }
 
-std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName, std::vector<unsigned long long>* sizes) {
+bool IsSaveRecordName(const std::string& name) { return IsProgramName(name, kRecordSuffix); }
+
+std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName, std::vector<RemovedTempFile>* files) {
   std::vector<std::string> removed;
   // Names as bytes: a folder may hold names that are no UTF-8.
-  auto sweep = [&removed, sizes](const std::string& dir, std::vector<std::string>* links) {
+  auto sweep = [&removed, files](const std::string& dir, std::vector<std::string>* links) {
     if (!UserMayWrite(dir)) return;
     DIR* d = opendir(dir.c_str());
     if (!d) return;
@@ -635,10 +924,10 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName, std::vect
     }
     closedir(d);
     for (const std::string& path : doomed) {
-      unsigned long long size = 0;
-      if (!RemoveUnlockedTempFile(path, size)) continue;
+      RemovedTempFile file;
+      if (!RemoveUnlockedTempFile(path, file)) continue;
       removed.push_back(path);
-      if (sizes) sizes->push_back(size);
+      if (files) files->push_back(file);
     }
   };
   const std::string dir(dirName.utf8_str());
@@ -652,6 +941,90 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dirName, std::vect
     sweep(FolderOf(target), nullptr);
   }
   return removed;
+}
+
+void SetSaveRecordFolder(const wxString& folder) {
+  const std::string given(folder.utf8_str());
+  std::shared_ptr<SaveRecord> next;
+  if (!given.empty()) {
+    const std::string absolute = AbsoluteOf(given);
+    if (!absolute.empty()) next = std::make_shared<SaveRecord>(absolute);
+  }
+  std::shared_ptr<SaveRecord> previous;
+  {
+    std::lock_guard<std::mutex> lock(RecordMutex());
+    previous = std::move(RecordInForce());
+    RecordInForce() = std::move(next);
+  }
+  // The previous record goes here, or with the last save that still writes into it.
+}
+
+std::vector<RemovedTempFile> RemoveRecordedTempFiles(const wxString& folderName) {
+  std::vector<RemovedTempFile> removed;
+  const std::string given(folderName.utf8_str());
+  const std::string folder = given.empty() ? std::string(".") : given;
+  std::vector<std::string> records;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (IsSaveRecordName(e->d_name)) records.push_back(JoinPath(folder, e->d_name));
+    closedir(d);
+  }
+  // No record holds more than the saves of one run under way at once; anything longer is no record.
+  constexpr size_t kMostBytes = size_t{1} << 24;
+  for (const std::string& path : records) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    // A copy of the program that still runs holds its record locked: its saves are under way.
+    if (!LockFile(fd, LOCK_EX | LOCK_NB) || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) ||
+        ::lstat(path.c_str(), &named) != 0 || !SameFile(held, named) ||
+        static_cast<unsigned long long>(held.st_size) > kMostBytes) {
+      ::close(fd);
+      continue;
+    }
+    std::string bytes(static_cast<size_t>(held.st_size), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    // The names written down and not struck out, in their order. A line without its end was cut
+    // short as it was written: its name was never given.
+    std::vector<std::string> names;
+    size_t at = 0;
+    for (size_t end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string_view line(bytes.data() + at, end - at);
+      if (line.empty()) continue;
+      const std::string name = UnescapedName(line.substr(1));
+      if (line[0] == '+') {
+        names.push_back(name);
+      } else if (line[0] == '-') {
+        const auto it = std::find(names.rbegin(), names.rend(), name);
+        if (it != names.rend()) names.erase(std::next(it).base());
+      }
+    }
+    for (const std::string& name : names) {
+      // Only what is surely a temporary file of the program's, where the user may write.
+      const size_t slash = name.rfind('/');
+      if (name.empty() || name.front() != '/' || !IsAtomicWriteTempName(name.substr(slash + 1)) ||
+          !UserMayWrite(FolderOf(name)))
+        continue;
+      RemovedTempFile file;
+      if (RemoveUnlockedTempFile(name, file)) removed.push_back(file);
+    }
+    ::unlink(path.c_str());
+    ::close(fd);
+  }
+  return removed;
+}
+
+WriterAbilities SetWriterAbilities(WriterAbilities abilities) {
+  const WriterAbilities previous = Abilities();
+  Abilities() = abilities;
+  return previous;
 }
 
 bool WriteLinesAtomic(const wxString& path, const wxArrayString& lines, wxString* error, int newFileMode) {

@@ -9,10 +9,13 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct stat;
+// The record of this process's saves in progress (FileUtils.cpp).
+class SaveRecord;
 
 // Joins a directory and a name with exactly one "/". An absolute name stays as it is; an empty
 // directory gives the name.
@@ -49,10 +52,15 @@ int OpenPlainFile(const std::string& path, int flags, struct stat& st, std::stri
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that the target is either the old file or the complete new one. On failure the old file
 // is untouched and the error text says why.
-// - The temporary file is hidden and named after the program, not after the target, so that any
-//   name the file system takes can be saved and no file of the user's is mistaken for one
-//   (IsAtomicWriteTempName). It is locked while it lives: the start-up sweep of another running
-//   copy of the program leaves it alone.
+// - The temporary file has no name while it is written (O_TMPFILE), where the file system allows:
+//   a process that ends half-way leaves nothing behind. It is given a name only to be renamed over
+//   the target, or none at all where it takes a name no file has. Where the file system makes only
+//   named files, the name is given at once.
+// - A name is hidden and named after the program, not after the target, so that any name the file
+//   system takes can be saved and no file of the user's is mistaken for one (IsAtomicWriteTempName).
+//   It is written down in the record of saves in progress before it is given (SetSaveRecordFolder),
+//   so that the next start finds it in any folder. The file is locked while it lives: the start-up
+//   sweep of another running copy of the program leaves it alone.
 // - A symbolic link (or a chain of them) is followed to its final target, which is written: the link
 //   stays a link. The temporary file lies beside that target, so the rename stays within one folder.
 // - The new file gets the old file's permission bits (0644 for a new file, or `newFileMode` when
@@ -73,8 +81,9 @@ wxString WriteErrorText(const wxString& path, const std::string& reason);
 // A file written a piece at a time, by the rules of WriteFileAtomic: the pieces go to the temporary
 // file (through a buffer of its own, so that memory stays the same however long the file grows), and
 // the file takes the target's place only at Commit. Until then, and when the writer goes or is
-// abandoned without it, the target is what it was. A run killed half-way leaves only the temporary
-// file, never anything under the target's name.
+// abandoned without it, the target is what it was. A run killed half-way leaves nothing under the
+// target's name, and its temporary file (where the file system gave it a name) is written down for
+// the next start.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -111,10 +120,25 @@ class AtomicFileWriter {
   bool TargetHoldsWritten();
   // Starts the temporary file for m_target, which exists with the status given, or not (null).
   bool Start(const struct stat* existing, bool isNew, std::string* reason, int newFileMode);
+  // Makes the temporary file with a hidden name beside the target, written down first, and locks it
+  // for as long as it stays open; -1 with the system's error when it cannot be made.
+  int MakeNamedTempFile(const std::string& folder, int& error);
+  // Gives the unnamed temporary file a hidden name beside the target, written down first; 0 or the
+  // system's error.
+  int NameTempFile();
+  // Writes m_tmp down in the record in force before the file has that name.
+  void RecordTempName();
   // Closes the file that has taken its name and puts the name itself on disk.
   bool Settle();
+  // Strikes the temporary name out of the record once it has gone.
+  void EndRecord();
 
   std::string m_target, m_tmp, m_protection, m_buffer;
+  // Where the temporary name is written down while it lives; none without a record.
+  std::shared_ptr<SaveRecord> m_record;
+  std::string m_recorded;
+  // The temporary file has no name (yet).
+  bool m_unnamed = false;
   int m_fd = -1;
   int m_mode = 0644;
   bool m_setMode = false;
@@ -126,7 +150,8 @@ class AtomicFileWriter {
 };
 
 // `path` when no file (nor link, nor anything else) has that name; else the first free of "<stem> (2)<ext>",
-// "<stem> (3)<ext>" ..., the extension being what follows the name's last dot.
+// "<stem> (3)<ext>" ..., the extension being what follows the name's last dot. A name of such a series
+// ("<stem> (2)<ext>") goes on with the numbers after its own, not a series of its own.
 wxString FreeFileName(const wxString& path);
 
 // The lines joined with "\n" (and a final "\n"), UTF-8, written atomically.
@@ -165,8 +190,43 @@ bool IsWriteProtected(const wxString& path);
 // when a save was cut short (the program killed, the machine down).
 bool IsAtomicWriteTempName(const std::string& name);
 bool IsAtomicWriteTempName(const wxString& name);
+// A temporary file the start removed.
+struct RemovedTempFile {
+  std::string path;
+  unsigned long long size = 0;
+  // Where the save had already placed the file under its own name (the temporary name was its
+  // second one, not yet taken away): that file, which is whole. Empty when the temporary file held
+  // the only copy of a save that was cut short.
+  std::string wholeAs;
+};
 // Removes the temporary files of that form from a folder, and from the folder of the final target of
 // every symbolic link in it, but not one that a running writer holds locked (another copy of the
 // program saving meanwhile). Nothing in a folder the user may not write is touched. Gives the paths
-// removed, and in `sizes` (when given) the bytes each held, in the same order.
-std::vector<std::string> RemoveStaleTempFiles(const wxString& dir, std::vector<unsigned long long>* sizes = nullptr);
+// removed, and in `files` (when given) what each was, in the same order.
+std::vector<std::string> RemoveStaleTempFiles(const wxString& dir, std::vector<RemovedTempFile>* files = nullptr);
+
+// The folder of the record of saves in progress: every temporary file that gets a name is written
+// down there before it has it, and struck out once it has gone, so that the start after a crash
+// finds it in whatever folder it lies. The record is a hidden file of this process, locked while the
+// process lives, and gone once the folder is changed or cleared (an empty folder: no record). A
+// folder that does not exist or may not be written keeps no record, and the saves go on without.
+// Set it while no save is under way.
+void SetSaveRecordFolder(const wxString& folder);
+// Takes up the records in the folder that copies of the program left when they ended without
+// clearing them (killed, the machine down): removes every temporary file they name that is still
+// there and nobody holds locked, in any folder, and then the record. The record of a copy that still
+// runs is left alone.
+std::vector<RemovedTempFile> RemoveRecordedTempFiles(const wxString& folder);
+// A file of that record: ".kestravon-", six letters or digits, ".saves".
+bool IsSaveRecordName(const std::string& name);
+
+// What the writer may ask of the file systems it writes to, each used only where a file system has
+// it. A test plays a file system without some of them (an older kernel's, a network share's) by
+// turning them off. Gives the set it replaced; set it only while no other thread writes.
+struct WriterAbilities {
+  // A file made without a name (O_TMPFILE) and named only at its commit.
+  bool unnamedFiles = true;
+  // A rename that refuses a name that is taken (RENAME_NOREPLACE).
+  bool renameWithoutReplacing = true;
+};
+WriterAbilities SetWriterAbilities(WriterAbilities abilities);

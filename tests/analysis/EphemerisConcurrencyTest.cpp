@@ -137,6 +137,9 @@ TEST_F(EphemerisBesideSearch, AStopIsSeenAtTheNextStepOfTheSatelliteInHand) {
   constexpr long kHeldAt = 2000;
   const double from = epoch, to = epoch + 3652.5;  // ten years at one-minute steps
   kvtest::TempDir dir;
+  // Files with a name while they are written, so that the rows can be read beside the run's file
+  // while it is held.
+  const WriterAbilities previous = SetWriterAbilities({false, true});
   struct Case {
     const char* name;
     bool files;
@@ -227,6 +230,7 @@ TEST_F(EphemerisBesideSearch, AStopIsSeenAtTheNextStepOfTheSatelliteInHand) {
       EXPECT_EQ(static_cast<long>(rows.size()), c.sunLimit > 0 ? kHeldAt - 1 : 0);
     }
   }
+  SetWriterAbilities(previous);
 }
 
 }  // namespace

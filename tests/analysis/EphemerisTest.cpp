@@ -579,9 +579,10 @@ TEST(EphemerisFiles, TheRunsFileIsNamedOnlyWithItsRowsAndNeverOverAnother) {
     };
     const EphemerisFilesResult result = WriteEphemerisFiles(run, progress);
     ASSERT_TRUE(result.error.empty()) << result.error;
-    // Only the hidden temporary file while the rows were made.
-    ASSERT_EQ(seenMeanwhile.size(), 1u);
-    EXPECT_TRUE(IsAtomicWriteTempName(seenMeanwhile[0])) << seenMeanwhile[0];
+    // Nothing with a name while the rows were made but the hidden temporary file, where the file
+    // system gives it one.
+    EXPECT_LE(seenMeanwhile.size(), 1u);
+    for (const std::string& name : seenMeanwhile) EXPECT_TRUE(IsAtomicWriteTempName(name)) << name;
     EXPECT_EQ(result.runFile, wxString(dir / c.placed));
     const std::string written = kvtest::ReadFile(dir / c.placed);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), result.rows + 2 * static_cast<long>(fixture.size()));

@@ -195,6 +195,46 @@ struct ModeRestored {
   ~ModeRestored() { chmod(path.c_str(), mode); }
 };
 
+// The writer on a file system of the case's abilities while the object lives.
+struct FileSystemPlayed {
+  explicit FileSystemPlayed(WriterAbilities abilities) : previous(SetWriterAbilities(abilities)) {}
+  ~FileSystemPlayed() { SetWriterAbilities(previous); }
+  WriterAbilities previous;
+};
+
+// The ways a file can be written and placed: the file systems the writer meets.
+const struct FileSystem {
+  const char* what;
+  WriterAbilities abilities;
+} kFileSystems[] = {
+    {"unnamed temporary files", {true, true}},
+    {"named temporary files", {false, true}},
+    {"named temporary files, no rename that refuses a taken name", {false, false}},
+};
+
+// Whether the folder's file system makes files without a name, as the writer's first way needs.
+bool MakesUnnamedFiles(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// The temporary file's name alone, where a file system gives it one while it is written.
+std::vector<std::string> TemporaryMeanwhile(const FileSystem& fs, const std::string& folder) {
+  return fs.abilities.unnamedFiles && MakesUnnamedFiles(folder) ? std::vector<std::string>()
+                                                                : std::vector<std::string>{"temporary"};
+}
+
+// The names in the folder with every temporary file's name as "temporary".
+std::vector<std::string> EntriesNamingTemporaries(const std::string& dir) {
+  std::vector<std::string> names = Entries(dir);
+  for (std::string& name : names)
+    if (IsAtomicWriteTempName(name)) name = "temporary";
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(AtomicWriteTest, ALinkStaysALinkAndItsTargetTakesTheChange) {
   kvtest::TempDir dir;
   ASSERT_TRUE(kvtest::WriteFile(dir / "elsewhere/observer.dat", "old\n"));
@@ -322,116 +362,313 @@ TEST(AtomicWriteTest, AFileOrFolderTheUserMayNotWriteIsNotReplaced) {
 }
 
 // A file written a piece at a time leaves the target as it was until Commit, whatever the pieces'
-// sizes (a byte, and more than the writer holds at once), and only its temporary file beside it
-// meanwhile; abandoned, or dropped without Commit, it leaves nothing. Bytes the target holds already
-// are not written again, even over a file that may not be written; other bytes are refused there.
+// sizes (a byte, and more than the writer holds at once), and meanwhile nothing beside it but its
+// temporary file where the file system gives that a name; abandoned, or dropped without Commit, it
+// leaves nothing. Bytes the target holds already are not written again, even over a file that may not
+// be written; other bytes are refused there.
 TEST(AtomicWriteTest, AFileWrittenInPiecesTakesThePlaceOfTheOldOnlyAtCommit) {
-  kvtest::TempDir dir;
-  const std::string target = dir / "run.txt";
-  ASSERT_TRUE(kvtest::WriteFile(target, "old\n"));
-  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-  std::string all;
-  for (size_t size : {size_t{1}, size_t{4000}, size_t{200000}, size_t{1}, size_t{70000}, size_t{3}})
-    all += std::string(size, static_cast<char>('a' + all.size() % 26)) + "\n";
-  std::string reason;
-  {
-    AtomicFileWriter file;
-    ASSERT_TRUE(file.Open(wxString::FromUTF8(target), &reason)) << reason;
-    for (size_t at = 0, piece = 1; at < all.size(); at += piece, piece = piece * 7 % 100003 + 1)
-      ASSERT_TRUE(file.Write(all.substr(at, piece)));
-    EXPECT_EQ(kvtest::ReadFile(target), "old\n");
-    const std::vector<std::string> meanwhile = Entries(dir.path());
-    ASSERT_EQ(meanwhile.size(), 2u);
-    EXPECT_TRUE(IsAtomicWriteTempName(meanwhile[0])) << meanwhile[0];
-    ASSERT_TRUE(file.Commit(&reason)) << reason;
-  }
-  EXPECT_EQ(kvtest::ReadFile(target), all);
-  EXPECT_EQ(IdOf(target).mode, 0640u);
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
-
-  for (bool abandon : {true, false}) {
-    AtomicFileWriter file;
-    ASSERT_TRUE(file.Open(wxString::FromUTF8(target), &reason)) << reason;
-    file.Write(std::string(100000, 'x'));
-    if (abandon) file.Abandon();
-  }
-  EXPECT_EQ(kvtest::ReadFile(target), all);
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
-
-  Age(target);
-  const FileId before = IdOf(target);
-  for (mode_t mode : {0640, 0440}) {
-    ASSERT_EQ(chmod(target.c_str(), mode), 0);
-    AtomicFileWriter same;
-    ASSERT_TRUE(same.Open(wxString::FromUTF8(target), &reason)) << reason;
-    same.Write(all.substr(0, 100));
-    same.Write(all.substr(100));
-    EXPECT_TRUE(same.Commit(&reason)) << reason;
+  for (const FileSystem& fileSystem : kFileSystems) {
+    SCOPED_TRACE(fileSystem.what);
+    FileSystemPlayed played(fileSystem.abilities);
+    kvtest::TempDir dir;
+    const std::string target = dir / "run.txt";
+    ASSERT_TRUE(kvtest::WriteFile(target, "old\n"));
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    EXPECT_TRUE(SameFile(IdOf(target), before)) << mode;
+    std::string all;
+    for (size_t size : {size_t{1}, size_t{4000}, size_t{200000}, size_t{1}, size_t{70000}, size_t{3}})
+      all += std::string(size, static_cast<char>('a' + all.size() % 26)) + "\n";
+    std::string reason;
+    std::vector<std::string> meanwhile = TemporaryMeanwhile(fileSystem, dir.path());
+    meanwhile.push_back("run.txt");
+    std::sort(meanwhile.begin(), meanwhile.end());
+    {
+      AtomicFileWriter file;
+      ASSERT_TRUE(file.Open(wxString::FromUTF8(target), &reason)) << reason;
+      for (size_t at = 0, piece = 1; at < all.size(); at += piece, piece = piece * 7 % 100003 + 1)
+        ASSERT_TRUE(file.Write(all.substr(at, piece)));
+      EXPECT_EQ(kvtest::ReadFile(target), "old\n");
+      EXPECT_EQ(EntriesNamingTemporaries(dir.path()), meanwhile);
+      ASSERT_TRUE(file.Commit(&reason)) << reason;
+    }
+    EXPECT_EQ(kvtest::ReadFile(target), all);
+    EXPECT_EQ(IdOf(target).mode, 0640u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
+
+    for (bool abandon : {true, false}) {
+      AtomicFileWriter file;
+      ASSERT_TRUE(file.Open(wxString::FromUTF8(target), &reason)) << reason;
+      file.Write(std::string(100000, 'x'));
+      if (abandon) file.Abandon();
+    }
+    EXPECT_EQ(kvtest::ReadFile(target), all);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
+
+    Age(target);
+    const FileId before = IdOf(target);
+    for (mode_t mode : {0640, 0440}) {
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);
+      AtomicFileWriter same;
+      ASSERT_TRUE(same.Open(wxString::FromUTF8(target), &reason)) << reason;
+      same.Write(all.substr(0, 100));
+      same.Write(all.substr(100));
+      EXPECT_TRUE(same.Commit(&reason)) << reason;
+      ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+      EXPECT_TRUE(SameFile(IdOf(target), before)) << mode;
+    }
+    ASSERT_EQ(chmod(target.c_str(), 0440), 0);
+    AtomicFileWriter other;
+    ASSERT_TRUE(other.Open(wxString::FromUTF8(target), &reason)) << reason;
+    other.Write(all + "one more line\n");
+    EXPECT_FALSE(other.Commit(&reason));
+    EXPECT_EQ(reason, "the file is write-protected");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    EXPECT_TRUE(SameFile(IdOf(target), before));
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
   }
-  ASSERT_EQ(chmod(target.c_str(), 0440), 0);
-  AtomicFileWriter other;
-  ASSERT_TRUE(other.Open(wxString::FromUTF8(target), &reason)) << reason;
-  other.Write(all + "one more line\n");
-  EXPECT_FALSE(other.Commit(&reason));
-  EXPECT_EQ(reason, "the file is write-protected");
-  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-  EXPECT_TRUE(SameFile(IdOf(target), before));
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"run.txt"}));
 }
 
-// A new file has no name until Commit: before it only the hidden temporary file is there, so a
+// A new file has no name until Commit: before it at most the hidden temporary file is there, so a
 // writer killed half-way leaves nothing under the name; abandoned, it leaves nothing at all. A folder
 // the user may not write refuses it at once, before any byte is made.
 TEST(AtomicWriteTest, ANewFileHasNoNameUntilCommit) {
-  kvtest::TempDir dir;
-  const std::string target = dir / "2026-12-12 09-05-07.txt";
-  std::string reason;
-  for (bool commit : {false, true}) {
-    AtomicFileWriter file;
-    ASSERT_TRUE(file.OpenNew(wxString::FromUTF8(target), &reason)) << reason;
-    file.Write(std::string(200000, 'r'));
-    const std::vector<std::string> meanwhile = Entries(dir.path());
-    ASSERT_EQ(meanwhile.size(), 1u);
-    EXPECT_TRUE(IsAtomicWriteTempName(meanwhile[0])) << meanwhile[0];
-    if (!commit) continue;
-    ASSERT_TRUE(file.Commit(&reason)) << reason;
-    EXPECT_EQ(file.Placed().utf8_string(), target);
-  }
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"2026-12-12 09-05-07.txt"}));
-  EXPECT_EQ(kvtest::ReadFile(target), std::string(200000, 'r'));
-  EXPECT_EQ(IdOf(target).mode, 0644u);
+  for (const FileSystem& fileSystem : kFileSystems) {
+    SCOPED_TRACE(fileSystem.what);
+    FileSystemPlayed played(fileSystem.abilities);
+    kvtest::TempDir dir;
+    const std::string target = dir / "2026-12-12 09-05-07.txt";
+    std::string reason;
+    for (bool commit : {false, true}) {
+      AtomicFileWriter file;
+      ASSERT_TRUE(file.OpenNew(wxString::FromUTF8(target), &reason)) << reason;
+      file.Write(std::string(200000, 'r'));
+      EXPECT_EQ(EntriesNamingTemporaries(dir.path()), TemporaryMeanwhile(fileSystem, dir.path()));
+      if (!commit) continue;
+      ASSERT_TRUE(file.Commit(&reason)) << reason;
+      EXPECT_EQ(file.Placed().utf8_string(), target);
+    }
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"2026-12-12 09-05-07.txt"}));
+    EXPECT_EQ(kvtest::ReadFile(target), std::string(200000, 'r'));
+    EXPECT_EQ(IdOf(target).mode, 0644u);
+    EXPECT_EQ(IdOf(target).links, 1u);
 
-  const std::string folder = dir / "Ephemeris";
-  fs::create_directory(folder);
-  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  ModeRestored restore{folder, 0755};
-  AtomicFileWriter refused;
-  EXPECT_FALSE(refused.OpenNew(wxString::FromUTF8(folder + "/run.txt"), &reason));
-  EXPECT_EQ(reason, "the folder " + folder + " is write-protected");
-  EXPECT_TRUE(Entries(folder).empty());
+    const std::string folder = dir / "Ephemeris";
+    fs::create_directory(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    ModeRestored restore{folder, 0755};
+    AtomicFileWriter refused;
+    EXPECT_FALSE(refused.OpenNew(wxString::FromUTF8(folder + "/run.txt"), &reason));
+    EXPECT_EQ(reason, "the folder " + folder + " is write-protected");
+    EXPECT_TRUE(Entries(folder).empty());
+  }
 }
 
 // The free names of a series: the name itself, else a number before its extension. Anything that has
-// a name takes it, a link that leads nowhere too; a dot that begins a name starts no extension.
+// a name takes it, a link that leads nowhere too; a dot that begins a name starts no extension. A name
+// of the series goes on with the next free number, not with a series of its own; a number the series
+// would not write ("02") is part of the name.
 TEST(PathTest, FreeFileNamesNumberTheNameBeforeItsExtension) {
   kvtest::TempDir dir;
   fs::create_directory(dir / "v1.2");
-  ASSERT_TRUE(kvtest::WriteFile(dir / "run.txt", ""));
-  ASSERT_TRUE(kvtest::WriteFile(dir / "run (2).txt", ""));
-  ASSERT_TRUE(kvtest::WriteFile(dir / "v1.2/notes", ""));
-  ASSERT_TRUE(kvtest::WriteFile(dir / ".hidden", ""));
+  for (const char* name : {"run.txt", "run (2).txt", "v1.2/notes", ".hidden", "T (2).txt", "T (3).txt",
+                           "copy (1).txt", "old (02).txt", "x (2) (2).txt", ".hidden (2)"})
+    ASSERT_TRUE(kvtest::WriteFile(dir / name, "")) << name;
   fs::create_symlink("nowhere", dir / "linked.txt");
   const struct {
     const char* wanted;
     const char* free;
   } cases[] = {
-      {"new.txt", "new.txt"},     {"run.txt", "run (3).txt"}, {"v1.2/notes", "v1.2/notes (2)"},
-      {".hidden", ".hidden (2)"}, {"linked.txt", "linked (2).txt"},
+      {"new.txt", "new.txt"},           {"run.txt", "run (3).txt"},
+      {"v1.2/notes", "v1.2/notes (2)"}, {".hidden", ".hidden (3)"},
+      {"linked.txt", "linked (2).txt"}, {"run (2).txt", "run (3).txt"},
+      {"T (2).txt", "T (4).txt"},       {"copy (1).txt", "copy (2).txt"},
+      {"old (02).txt", "old (02) (2).txt"}, {"x (2) (2).txt", "x (2) (3).txt"},
+      {".hidden (2)", ".hidden (3)"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FreeFileName(wxString::FromUTF8(dir / c.wanted)).utf8_string(), dir / c.free) << c.wanted;
+}
+
+// Every way of writing and placing a file keeps what a save promises: the file through its links,
+// its mode, no rewrite of bytes it holds, no replacing of a protected file; a new file never replaces
+// one that took its name meanwhile and goes on with the series ("T (2).txt" taken gives
+// "T (3).txt"); a file the user asked to save over takes the place of one made meanwhile. Nothing is
+// left beside the files, and the record of saves in progress is gone with its folder.
+TEST(AtomicWriteTest, EveryWayOfPlacingAFileKeepsTheSavesPromises) {
+  for (const FileSystem& fileSystem : kFileSystems) {
+    SCOPED_TRACE(fileSystem.what);
+    FileSystemPlayed played(fileSystem.abilities);
+    kvtest::TempDir dir;
+    fs::create_directory(dir / "Ini");
+    SetSaveRecordFolder(wxString::FromUTF8(dir / "Ini"));
+    const std::string target = dir / "elsewhere/observer.dat";
+    ASSERT_TRUE(kvtest::WriteFile(target, "old\n"));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    fs::create_directory(dir / "Data");
+    fs::create_symlink("../elsewhere/observer.dat", dir / "Data/observer.dat");
+    wxString error;
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(dir / "Data/observer.dat"), "new\n", &error)) << error;
+    EXPECT_TRUE(IsLink(dir / "Data/observer.dat"));
+    EXPECT_EQ(kvtest::ReadFile(target), "new\n");
+    EXPECT_EQ(IdOf(target).mode, 0640u);
+
+    Age(target);
+    const FileId before = IdOf(target);
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(target), "new\n", &error)) << error;
+    EXPECT_TRUE(SameFile(IdOf(target), before));
+    ASSERT_EQ(chmod(target.c_str(), 0440), 0);
+    EXPECT_FALSE(WriteFileAtomic(wxString::FromUTF8(target), "newer\n", &error));
+    EXPECT_TRUE(error.EndsWith("the file is write-protected")) << error;
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    EXPECT_EQ(IdOf(target).inode, before.inode);
+    EXPECT_EQ(kvtest::ReadFile(target), "new\n");
+
+    std::string reason;
+    AtomicFileWriter run;
+    ASSERT_TRUE(run.OpenNew(wxString::FromUTF8(dir / "T (2).txt"), &reason)) << reason;
+    run.Write("the run's rows\n");
+    ASSERT_TRUE(kvtest::WriteFile(dir / "T (2).txt", "another run's\n"));
+    ASSERT_TRUE(run.Commit(&reason)) << reason;
+    EXPECT_EQ(run.Placed().utf8_string(), dir / "T (3).txt");
+    EXPECT_EQ(kvtest::ReadFile(dir / "T (3).txt"), "the run's rows\n");
+    EXPECT_EQ(kvtest::ReadFile(dir / "T (2).txt"), "another run's\n");
+    EXPECT_EQ(IdOf(dir / "T (3).txt").links, 1u);
+
+    AtomicFileWriter table;
+    ASSERT_TRUE(table.Open(wxString::FromUTF8(dir / "table.txt"), &reason)) << reason;
+    table.Write("the table\n");
+    ASSERT_TRUE(kvtest::WriteFile(dir / "table.txt", "made meanwhile\n"));
+    ASSERT_TRUE(table.Commit(&reason)) << reason;
+    EXPECT_EQ(kvtest::ReadFile(dir / "table.txt"), "the table\n");
+
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"Data", "Ini", "T (2).txt", "T (3).txt", "elsewhere",
+                                                             "table.txt"}));
+    EXPECT_EQ(Entries(dir / "elsewhere"), std::vector<std::string>({"observer.dat"}));
+    SetSaveRecordFolder(wxString());
+    EXPECT_EQ(Entries(dir / "Ini"), std::vector<std::string>());
+  }
+}
+
+// A writer that ends without its Commit (the program killed) in a folder of the user's choice: the
+// temporary file it leaves, where the file system gave it a name, is found through the record of
+// saves in progress and removed; where the file had no name there is nothing to find. While the
+// writer's process lives its record and its file are left alone, as another running copy's.
+TEST(AtomicWriteTest, ASaveCutShortInAnyFolderIsFoundThroughTheRecord) {
+  for (const FileSystem& fileSystem : kFileSystems)
+    for (bool isNew : {false, true}) {
+      SCOPED_TRACE(std::string(fileSystem.what) + (isNew ? ", a new file" : ", a file replaced"));
+      kvtest::TempDir dir;
+      const std::string records = dir / "Ini", chosen = dir / "chosen";
+      fs::create_directory(records);
+      ASSERT_TRUE(kvtest::WriteFile(chosen + "/sat25544.txt", "an earlier table\n"));
+      const std::string rows(300000, 'r');
+      int ready[2], done[2];
+      ASSERT_EQ(pipe(ready), 0);
+      ASSERT_EQ(pipe(done), 0);
+      const pid_t writer = fork();
+      ASSERT_GE(writer, 0);
+      if (writer == 0) {
+        // The process that saves and ends half-way, as a killed one: no destructor runs.
+        close(ready[0]);
+        close(done[1]);
+        SetWriterAbilities(fileSystem.abilities);
+        SetSaveRecordFolder(wxString::FromUTF8(records));
+        AtomicFileWriter file;
+        const wxString path = wxString::FromUTF8(chosen + (isNew ? "/run.txt" : "/sat25544.txt"));
+        std::string reason;
+        char answer = (isNew ? file.OpenNew(path, &reason) : file.Open(path, &reason)) && file.Write(rows) ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(1);
+        while (read(done[0], &answer, 1) > 0) {
+        }
+        _exit(0);
+      }
+      close(ready[1]);
+      close(done[0]);
+      char answer = 0;
+      ASSERT_EQ(read(ready[0], &answer, 1), 1);
+      close(ready[0]);
+      EXPECT_EQ(answer, 'y');
+      const std::vector<std::string> meanwhile = EntriesNamingTemporaries(chosen);
+      EXPECT_TRUE(RemoveRecordedTempFiles(wxString::FromUTF8(records)).empty());
+      EXPECT_EQ(EntriesNamingTemporaries(chosen), meanwhile);
+      close(done[1]);
+      int status = 0;
+      ASSERT_EQ(waitpid(writer, &status, 0), writer);
+
+      std::vector<std::string> left = TemporaryMeanwhile(fileSystem, chosen);
+      left.push_back("sat25544.txt");
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(EntriesNamingTemporaries(chosen), left);
+      const std::vector<RemovedTempFile> removed = RemoveRecordedTempFiles(wxString::FromUTF8(records));
+      if (left.size() == 2) {
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(fs::path(removed[0].path).parent_path().string(), chosen);
+        EXPECT_TRUE(IsAtomicWriteTempName(fs::path(removed[0].path).filename().string())) << removed[0].path;
+        EXPECT_EQ(removed[0].size, rows.size());
+        EXPECT_EQ(removed[0].wholeAs, "");
+      } else {
+        EXPECT_TRUE(removed.empty());
+      }
+      EXPECT_EQ(Entries(chosen), std::vector<std::string>({"sat25544.txt"}));
+      EXPECT_EQ(kvtest::ReadFile(chosen + "/sat25544.txt"), "an earlier table\n");
+      EXPECT_EQ(Entries(records), std::vector<std::string>());
+    }
+}
+
+// The record is read as a record of the program's own: only a name of its temporary files' form, from
+// the root, written down whole and not struck out, is removed, in whatever folder (one whose name
+// holds a line end too). A record that a running copy holds locked is left with its file. A
+// temporary file that is a second name of a file placed whole is said to be so, found through the
+// record or by the folder's sweep.
+TEST(AtomicWriteTest, TheRecordRemovesOnlyTheProgramsTemporaryFiles) {
+  kvtest::TempDir dir;
+  const std::string records = dir / "Ini", a = dir / "a", odd = dir / "new\nline\\x", b = dir / "b";
+  fs::create_directory(records);
+  const std::string taken = a + "/.kestravon-Aa11Aa.tmp", struck = a + "/.kestravon-Bb22Bb.tmp",
+                    users = a + "/visual.txt", relative = a + "/.kestravon-Cc33Cc.tmp",
+                    oddTemp = odd + "/.kestravon-Dd44Dd.tmp", torn = a + "/.kestravon-Ee55Ee.tmp",
+                    whole = b + "/.kestravon-Ff66Ff.tmp", placed = b + "/2026-12-12 09-05-07.txt",
+                    live = b + "/.kestravon-Gg77Gg.tmp";
+  for (const std::string& path : {taken, struck, users, relative, oddTemp, torn, placed, live})
+    ASSERT_TRUE(kvtest::WriteFile(path, "bytes")) << path;
+  ASSERT_EQ(link(placed.c_str(), whole.c_str()), 0);
+  auto escaped = [](std::string name) {
+    for (size_t at = 0; (at = name.find_first_of("\\\n", at)) != std::string::npos; at += 2)
+      name.replace(at, 1, name[at] == '\n' ? "\\n" : "\\\\");
+    return name;
+  };
+  ASSERT_TRUE(kvtest::WriteFile(records + "/.kestravon-Rr00Rr.saves",
+                                "+" + taken + "\n+" + struck + "\n+" + users + "\n+" + escaped(oddTemp) + "\n-" +
+                                    struck + "\n+a/.kestravon-Cc33Cc.tmp\n+" + whole + "\n+" + torn));
+  ASSERT_TRUE(kvtest::WriteFile(records + "/.kestravon-Ss00Ss.saves", "+" + live + "\n"));
+  const int running = ::open((records + "/.kestravon-Ss00Ss.saves").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(flock(running, LOCK_EX), 0);
+
+  const std::vector<RemovedTempFile> removed = RemoveRecordedTempFiles(wxString::FromUTF8(records));
+  ASSERT_EQ(removed.size(), 3u);
+  EXPECT_EQ(removed[0].path, taken);
+  EXPECT_EQ(removed[0].size, 5u);
+  EXPECT_EQ(removed[0].wholeAs, "");
+  EXPECT_EQ(removed[1].path, oddTemp);
+  EXPECT_EQ(removed[2].path, whole);
+  EXPECT_EQ(removed[2].wholeAs, placed);
+  for (const std::string& path : {taken, oddTemp, whole}) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const std::string& path : {struck, users, relative, torn, placed, live}) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_EQ(kvtest::ReadFile(placed), "bytes");
+  EXPECT_EQ(Entries(records), std::vector<std::string>({".kestravon-Ss00Ss.saves"}));
+  close(running);
+
+  // The same second name found by the sweep of its folder.
+  ASSERT_EQ(link(placed.c_str(), whole.c_str()), 0);
+  std::vector<RemovedTempFile> swept;
+  RemoveStaleTempFiles(wxString::FromUTF8(b), &swept);
+  ASSERT_EQ(swept.size(), 2u);
+  std::sort(swept.begin(), swept.end(), [](const RemovedTempFile& x, const RemovedTempFile& y) { return x.path < y.path; });
+  EXPECT_EQ(swept[0].path, whole);
+  EXPECT_EQ(swept[0].wholeAs, placed);
+  EXPECT_EQ(swept[1].path, live);
+  EXPECT_EQ(swept[1].wholeAs, "");
+  EXPECT_EQ(Entries(b), std::vector<std::string>({"2026-12-12 09-05-07.txt"}));
 }
 
 // Any name the file system takes can be saved: the temporary name does not grow with the target's.
@@ -555,25 +792,37 @@ TEST(AtomicWriteTest, TheTemporaryFileAnotherRunningCopyIsWritingIsKept) {
 }
 
 // A sweep that runs while saves are under way (another copy starting meanwhile) never costs a save:
-// a temporary file is locked from its making to its rename.
+// a temporary file is locked from its making to its rename, and the record of the saves in progress
+// while the process lives.
 TEST(AtomicWriteTest, ASweepMeanwhileNeverCostsASave) {
-  kvtest::TempDir dir;
-  const wxString target = wxString::FromUTF8(dir / "observer.dat");
-  std::atomic<bool> saving{true};
-  std::thread sweeper([&] {
-    while (saving.load()) RemoveStaleTempFiles(wxString::FromUTF8(dir.path()));
-  });
-  int failed = 0;
-  wxString firstError;
-  for (int i = 0; i < 200; ++i) {
-    wxString error;
-    if (!WriteFileAtomic(target, "save " + std::to_string(i) + "\n", &error) && failed++ == 0) firstError = error;
+  for (const FileSystem& fileSystem : kFileSystems) {
+    SCOPED_TRACE(fileSystem.what);
+    FileSystemPlayed played(fileSystem.abilities);
+    kvtest::TempDir dir;
+    fs::create_directory(dir / "Ini");
+    SetSaveRecordFolder(wxString::FromUTF8(dir / "Ini"));
+    const wxString target = wxString::FromUTF8(dir / "observer.dat");
+    std::atomic<bool> saving{true};
+    std::thread sweeper([&] {
+      while (saving.load()) {
+        RemoveRecordedTempFiles(wxString::FromUTF8(dir / "Ini"));
+        RemoveStaleTempFiles(wxString::FromUTF8(dir.path()));
+      }
+    });
+    int failed = 0;
+    wxString firstError;
+    for (int i = 0; i < 200; ++i) {
+      wxString error;
+      if (!WriteFileAtomic(target, "save " + std::to_string(i) + "\n", &error) && failed++ == 0) firstError = error;
+    }
+    saving.store(false);
+    sweeper.join();
+    SetSaveRecordFolder(wxString());
+    EXPECT_EQ(failed, 0) << firstError;
+    EXPECT_EQ(kvtest::ReadFile(dir / "observer.dat"), "save 199\n");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"Ini", "observer.dat"}));
+    EXPECT_EQ(Entries(dir / "Ini"), std::vector<std::string>());
   }
-  saving.store(false);
-  sweeper.join();
-  EXPECT_EQ(failed, 0) << firstError;
-  EXPECT_EQ(kvtest::ReadFile(dir / "observer.dat"), "save 199\n");
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"observer.dat"}));
 }
 
 TEST(BootLogTest, AppendsLinesAndKeepsEarlierOnes) {
