@@ -282,36 +282,45 @@ bool WriteWhole(int fd, const std::string& bytes) {
 }  // namespace
 
 // The record of this process's saves in progress: "+<name>" before a temporary file gets its name,
-// "-<name>" once the name has gone, a line each. The file is made at the first name and locked while
-// the process lives, so that another copy's start leaves it alone; it starts again empty whenever no
-// name is left in it, and goes with the object.
+// "-<name>" once the name has gone, a line each. The file is there only while a name is: made at the
+// first one and removed with the last, so that between saves nothing of it is left. It is locked
+// while it lives, so that the start of another copy leaves it alone.
 class SaveRecord {
  public:
   explicit SaveRecord(std::string folder) : m_folder(std::move(folder)) {}
-  ~SaveRecord() {
-    if (m_fd < 0) return;
-    ::unlink(m_path.c_str());
-    ::close(m_fd);
-  }
+  ~SaveRecord() { Remove(); }
   SaveRecord(const SaveRecord&) = delete;
   SaveRecord& operator=(const SaveRecord&) = delete;
 
-  // Writes the name down, on the disk, before the file is given it; false when it could not be.
-  bool Add(const std::string& name) {
+  // Writes the name down before the file is given it; false when it could not be. A name that lives
+  // as long as its file is written (a file of a file system that makes only named ones) is put on
+  // the disk first, with the record's own name, so that it outlives a crash of the machine too; a
+  // name given only to be renamed at once need outlive only the process.
+  bool Add(const std::string& name, bool durable) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd < 0 && !Make()) return false;
-    if (!WriteWhole(m_fd, "+" + EscapedName(name) + "\n") || ::fdatasync(m_fd) != 0) return false;
+    if (!WriteWhole(m_fd, "+" + EscapedName(name) + "\n")) {
+      if (m_names == 0) Remove();
+      return false;
+    }
     ++m_names;
+    if (durable) {
+      if (!m_onDisk) SyncFolder(m_folder);
+      m_onDisk = true;
+      ::fdatasync(m_fd);
+    }
     return true;
   }
-  // Strikes out a name that has gone (renamed, or removed). It need not reach the disk first: a name
-  // the record still holds is only looked for in vain.
+  // Strikes out a name that has gone (renamed, or removed); with the last the record goes. Neither
+  // need reach the disk first: a name the record still holds is only looked for in vain.
   void Strike(const std::string& name) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd < 0) return;
     if (m_names > 0) --m_names;
-    if (m_names == 0 && ::ftruncate(m_fd, 0) == 0) return;
-    WriteWhole(m_fd, "-" + EscapedName(name) + "\n");
+    if (m_names == 0)
+      Remove();
+    else
+      WriteWhole(m_fd, "-" + EscapedName(name) + "\n");
   }
 
  private:
@@ -334,19 +343,26 @@ class SaveRecord {
         if (!locked) return false;
         continue;
       }
-      // The record's own name on disk before any name it holds.
-      SyncFolder(m_folder);
       m_fd = fd;
       m_path = path;
+      m_onDisk = false;
       return true;
     }
     return false;
+  }
+  void Remove() {
+    if (m_fd < 0) return;
+    ::unlink(m_path.c_str());
+    ::close(m_fd);
+    m_fd = -1;
+    m_names = 0;
   }
 
   std::mutex m_mutex;
   std::string m_folder, m_path;
   int m_fd = -1;
   size_t m_names = 0;
+  bool m_onDisk = false;
 };
 
 namespace {
@@ -779,7 +795,7 @@ bool AtomicFileWriter::Commit(std::string* reason) {
 int AtomicFileWriter::MakeNamedTempFile(const std::string& folder, int& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     m_tmp = JoinPath(folder, NewProgramName(kTempSuffix));
-    RecordTempName();
+    RecordTempName(true);
     const int fd = ::open(m_tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = errno;
@@ -806,7 +822,7 @@ int AtomicFileWriter::NameTempFile() {
   const std::string folder = FolderOf(m_target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     m_tmp = JoinPath(folder, NewProgramName(kTempSuffix));
-    RecordTempName();
+    RecordTempName(false);
     const int error = LinkUnnamed(m_fd, m_tmp);
     if (error == 0) {
       m_unnamed = false;
@@ -819,12 +835,12 @@ int AtomicFileWriter::NameTempFile() {
   return EEXIST;
 }
 
-void AtomicFileWriter::RecordTempName() {
+void AtomicFileWriter::RecordTempName(bool durable) {
   m_record = CurrentRecord();
   if (!m_record) return;
   m_recorded = AbsoluteOf(m_tmp);
   // Without a record the save goes on: the sweep of the program's own folders still finds the name.
-  if (m_recorded.empty() || !m_record->Add(m_recorded)) {
+  if (m_recorded.empty() || !m_record->Add(m_recorded, durable)) {
     m_record.reset();
     m_recorded.clear();
   }

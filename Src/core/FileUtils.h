@@ -126,8 +126,9 @@ class AtomicFileWriter {
   // Gives the unnamed temporary file a hidden name beside the target, written down first; 0 or the
   // system's error.
   int NameTempFile();
-  // Writes m_tmp down in the record in force before the file has that name.
-  void RecordTempName();
+  // Writes m_tmp down in the record in force before the file has that name; on the disk first when
+  // the name is to live while the file is written.
+  void RecordTempName(bool durable);
   // Closes the file that has taken its name and puts the name itself on disk.
   bool Settle();
   // Strikes the temporary name out of the record once it has gone.
@@ -207,10 +208,10 @@ std::vector<std::string> RemoveStaleTempFiles(const wxString& dir, std::vector<R
 
 // The folder of the record of saves in progress: every temporary file that gets a name is written
 // down there before it has it, and struck out once it has gone, so that the start after a crash
-// finds it in whatever folder it lies. The record is a hidden file of this process, locked while the
-// process lives, and gone once the folder is changed or cleared (an empty folder: no record). A
-// folder that does not exist or may not be written keeps no record, and the saves go on without.
-// Set it while no save is under way.
+// finds it in whatever folder it lies. The record is a hidden file of this process, there only while
+// a temporary name is, and locked meanwhile (an empty folder: no record). A folder that does not
+// exist or may not be written keeps no record, and the saves go on without. Set it while no save is
+// under way.
 void SetSaveRecordFolder(const wxString& folder);
 // Takes up the records in the folder that copies of the program left when they ended without
 // clearing them (killed, the machine down): removes every temporary file they name that is still

@@ -492,7 +492,7 @@ TEST(PathTest, FreeFileNamesNumberTheNameBeforeItsExtension) {
 // its mode, no rewrite of bytes it holds, no replacing of a protected file; a new file never replaces
 // one that took its name meanwhile and goes on with the series ("T (2).txt" taken gives
 // "T (3).txt"); a file the user asked to save over takes the place of one made meanwhile. Nothing is
-// left beside the files, and the record of saves in progress is gone with its folder.
+// left beside the files, nor a record of saves in progress once they are done.
 TEST(AtomicWriteTest, EveryWayOfPlacingAFileKeepsTheSavesPromises) {
   for (const FileSystem& fileSystem : kFileSystems) {
     SCOPED_TRACE(fileSystem.what);
@@ -543,8 +543,8 @@ TEST(AtomicWriteTest, EveryWayOfPlacingAFileKeepsTheSavesPromises) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>({"Data", "Ini", "T (2).txt", "T (3).txt", "elsewhere",
                                                              "table.txt"}));
     EXPECT_EQ(Entries(dir / "elsewhere"), std::vector<std::string>({"observer.dat"}));
-    SetSaveRecordFolder(wxString());
     EXPECT_EQ(Entries(dir / "Ini"), std::vector<std::string>());
+    SetSaveRecordFolder(wxString());
   }
 }
 
