@@ -11,6 +11,6 @@ class wxBookCtrlBase;
 void ReverseTabExactlyInNotebooks();
 
 // Whether the page change under way is made by a key pressed on the notebook's tabs (Left, Right,
-// Home, End): the keyboard stays there for the next one, and a page change that gives a control the
-// keyboard (as a click on a tab does) leaves it on the tabs instead.
+// Home, End): the keyboard stays there for the next one, and a handler that gives a control of the
+// page the keyboard at a page change leaves it on the tabs instead.
 bool PageChangedOnTheTabs(const wxBookCtrlBase* book);

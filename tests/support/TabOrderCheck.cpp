@@ -32,16 +32,23 @@ bool IsStop(wxWindow* w) {
          (dynamic_cast<wxControl*>(w) && !dynamic_cast<wxStaticBox*>(w));
 }
 
+// Tabs below their page come after it, for the screen and for Tab alike.
+bool TabsAfterPages(wxWindow* w) {
+  auto* book = dynamic_cast<wxBookCtrlBase*>(w);
+  return book && (book->HasFlag(wxBK_BOTTOM) || book->HasFlag(wxBK_RIGHT));
+}
+
 void TreeWalk(wxWindow* w, std::vector<wxWindow*>& out) {
   for (wxWindow* child : w->GetChildren()) {
     if (child->IsTopLevel()) continue;
     const bool stop = IsStop(child);
-    if (stop) out.push_back(child);
+    if (stop && !TabsAfterPages(child)) out.push_back(child);
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
       for (size_t p = 0; p < book->GetPageCount(); ++p) TreeWalk(book->GetPage(p), out);
     } else if (!stop) {
       TreeWalk(child, out);
     }
+    if (stop && TabsAfterPages(child)) out.push_back(child);
   }
 }
 
@@ -59,7 +66,7 @@ class ScreenWalk {
   void Window(wxWindow* w) {
     if (w->IsTopLevel() || !m_seen.insert(w).second) return;
     const bool stop = IsStop(w);
-    if (stop) m_out.push_back(w);
+    if (stop && !TabsAfterPages(w)) m_out.push_back(w);
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(w)) {
       for (size_t p = 0; p < book->GetPageCount(); ++p) {
         m_seen.insert(book->GetPage(p));
@@ -68,6 +75,7 @@ class ScreenWalk {
     } else if (!stop) {
       Contents(w);
     }
+    if (stop && TabsAfterPages(w)) m_out.push_back(w);
   }
 
   void Sizer(wxSizer* sizer) {

@@ -13,7 +13,8 @@ namespace kvtest {
 
 // The controls below `top` that Tab stops at, in the order Tab reaches them: the window tree, a
 // table, a notebook's tabs and a control made of parts of its own one stop each. Hidden and disabled
-// controls count (they keep their place for when they come), every page of a notebook in turn.
+// controls count (they keep their place for when they come), every page of a notebook in turn, and
+// tabs below their pages after them.
 std::vector<wxWindow*> TabStops(wxWindow* top);
 
 // The same controls in the order the screen shows them: the order of the sizers that place them,
