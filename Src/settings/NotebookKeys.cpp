@@ -15,9 +15,9 @@ bool TabsAfterPage(GtkNotebook* book) {
 }
 
 // GTK's own handling of the keyboard moving into, through and out of a notebook, with one mend: from
-// tabs that come after the page, Shift+Tab went into the page at its first control (the way Tab goes
-// in from before the notebook) and the next Shift+Tab out of the notebook, so that the page's other
-// controls were never reached backwards. It goes to the page's last control, the one Tab left for
+// tabs that come after the page, GTK's Shift+Tab goes into the page at its first control (where Tab
+// goes in from before the notebook) and the next one out of the notebook, so that the page's other
+// controls are never reached backwards. Here it goes to the page's last control, the one Tab left for
 // the tabs.
 gboolean FocusInNotebook(GtkWidget* widget, GtkDirectionType direction, gpointer) {
   GtkNotebook* book = GTK_NOTEBOOK(widget);
