@@ -10,6 +10,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/sizer.h>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -1109,6 +1111,12 @@ void ExpectTheKeysOnTheTabs(wxBookCtrlBase* book, const std::string& where) {
     const std::string page = where + ", page \"" + book->GetPageText(p).utf8_string() + "\"";
     const std::vector<KeyboardStop> forward = kvtest::KeyboardRoundFromTabs(book, true);
     ASSERT_FALSE(forward.empty()) << page << ": the tabs take no keyboard";
+    // A stop the user cannot see as a control (a bare panel that took the keyboard because nothing in
+    // it would) leaves him guessing where the keys go, and the arrows from it jump to whatever is near.
+    for (const KeyboardStop& stop : forward) {
+      EXPECT_FALSE(stop.control && typeid(*stop.control) == typeid(wxPanel))
+          << page << ": Tab stops on a bare panel: " << kvtest::Describe(stop);
+    }
     EXPECT_EQ(forward.back(), tabs) << page << ": Tab never comes back to the tabs:" << RoundText(forward);
     std::vector<KeyboardStop> reverse(forward.rbegin() + 1, forward.rend());
     reverse.push_back(tabs);
