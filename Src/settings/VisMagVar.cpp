@@ -504,16 +504,6 @@ void VisMagDlg::OnKeyDown(wxKeyEvent& event) {
     case WXK_DELETE:
       DeleteRows();
       break;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-      // Enter opens the current cell; in a cell being edited (whose keys come here too) it is the
-      // grid's, which puts the text into the cell, so that Escape after it cancels the dialog.
-      if (m_grid->IsCellEditControlShown() || m_grid->GetGridCursorRow() < 0) {
-        event.Skip();
-        break;
-      }
-      m_grid->EnableCellEditControl();
-      break;
     default:
       event.Skip();
   }
