@@ -78,6 +78,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/TimeTickVar.h"
 #include "settings/VisMagVar.h"
 #include "views/FinderDlg.h"
 #include "views/FovCenterDlg.h"
@@ -1817,6 +1818,12 @@ TEST_F(DialogKeys, ReturnAtOpeningPressesOkAndNeitherReturnNorSpaceChangesATick)
       {"satellite filter", [] { apptest::Command(ID_SAT_FILTER); }, wxID_OK},
       {"event table", [] { apptest::Command(ID_EVENT_TABLE); }, wxID_OK},
       {"options", [] { apptest::Command(ID_OPTIONS); }, ID_OPT_OK},
+      // The options dialog's editors, over the settings it edits.
+      {"limiting magnitude of the sky", [] { VisMagSkyDlg(g_mainFrame, g_options->SkyVisMag).ShowModal(); },
+       VisMagDlg::kOkId},
+      {"time ticks of the sky",
+       [] { TimeTicksDlg(g_mainFrame, &g_options->SkyTimeTick->GetEditSettings()).ShowModal(); },
+       0},  // the editor's OK is button 0
       {"chosen stars",
        [&stars] {
          CStarDlg(g_mainFrame, wxID_ANY, " ", wxDefaultPosition, wxSize(400, 500), wxDEFAULT_DIALOG_STYLE, &stars)
