@@ -136,9 +136,9 @@ bool IsTickCell(wxGrid* grid, const RowPlace& cell) {
   return tick;
 }
 
-// Keys that act on the row the keyboard is on: Space ticks a check list's row, or chooses a list's
-// row as a double click does, as Enter does where the dialog has no button for it; Space, + and -
-// tick a table's box.
+// Keys that act on the row the keyboard is on: Space and Enter tick a check list's row or choose a
+// list's row as a double click does (Enter comes this far only where the dialog has no button for
+// it); Space, + and - tick a table's box.
 bool ActsOnRow(wxWindow* rows, const wxKeyEvent& key) {
   const int code = key.GetKeyCode();
   if (auto* grid = dynamic_cast<wxGrid*>(rows)) {
@@ -249,8 +249,9 @@ wxWindow* ControlOfWidget(wxWindow* top, GtkWidget* widget) {
   return nullptr;
 }
 
-// The keyboard is moved off a control a key would change (a list, a tick, a choice) to the first
-// one-line field whose Enter is the dialog's, else to the Enter button.
+// Where the dialog would open with the keyboard on anything but a field to type in or its Enter button
+// (a list, a tick, a table, a choice, another button), the keyboard goes to its first one-line field
+// whose Enter is the dialog's, else to the Enter button.
 void PlaceOpeningKeyboard(wxDialog* dialog) {
   std::vector<wxWindow*> stops;
   CollectTabStops(dialog, stops);
