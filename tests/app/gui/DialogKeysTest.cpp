@@ -1808,7 +1808,9 @@ TEST_F(DialogKeys, ReturnAtOpeningPressesOkAndNeitherReturnNorSpaceChangesATick)
       {"result columns",
        [] { CSetupColumnsDlg(g_mainFrame, g_options->PassColumns, GetPassColumnKeys()).ShowModal(); }, wxID_OK},
       {"frequencies", [] { FreqsDlg(g_mainFrame, apptest::SatelliteIndex(25544)).ShowModal(); }, FreqsDlg::kOkId},
-      {"mirrors", [] { MirrorsDlg(g_mainFrame, apptest::SatelliteIndex(25544), g_mainFrame->GetTime()).ShowModal(); }, MirrorsDlg::kOkId},
+      {"mirrors",
+       [] { MirrorsDlg(g_mainFrame, apptest::SatelliteIndex(25544), g_mainFrame->GetTime()).ShowModal(); },
+       MirrorsDlg::kOkId},
       {"finder",
        [this] {
          Show(apptest::FindViewPage<C3DPanel>());  // the finder outlines its fields in the view shown
@@ -1838,7 +1840,7 @@ TEST_F(DialogKeys, ReturnAtOpeningPressesOkAndNeitherReturnNorSpaceChangesATick)
       const Files before = ReadFiles(Root());
       std::string shown, after, keyboardAt;
       std::vector<int> pressed;
-      const std::string errors = ActInDialog(row.open, [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
         PressedButtons buttons(dialog);
         kvtest::LetLateWordsArrive();
         keyboardAt = Named(wxWindow::FindFocus());
@@ -1849,7 +1851,8 @@ TEST_F(DialogKeys, ReturnAtOpeningPressesOkAndNeitherReturnNorSpaceChangesATick)
         pressed = buttons.ids;
         if (dialog->IsModal()) PressKey(WXK_ESCAPE);
         ended();
-      });
+      };
+      const std::string errors = ActInDialog(row.open, act);
       EXPECT_EQ(after, shown) << "the keyboard was on " << keyboardAt;
       if (key == WXK_RETURN) {
         EXPECT_EQ(pressed, std::vector<int>{row.ok}) << "the keyboard was on " << keyboardAt;
@@ -1907,7 +1910,9 @@ TEST_F(DialogKeys, SpaceTicksOnlyTheRowTheUserMovedToAndReturnThenStoresIt) {
       {"frequencies", [] { FreqsDlg(g_mainFrame, apptest::SatelliteIndex(25544)).ShowModal(); }, FreqsDlg::kOkId,
        gridOf([](wxDialog* d) { return static_cast<FreqsDlg*>(d)->GetGrid(); }), byId(FreqsDlg::kOkId),
        [&](wxDialog*, wxWindow* rows) { programGivesTheTable(rows); }, 2, "Data/freqs.dat"},
-      {"mirrors", [] { MirrorsDlg(g_mainFrame, apptest::SatelliteIndex(25544), g_mainFrame->GetTime()).ShowModal(); }, MirrorsDlg::kOkId,
+      {"mirrors",
+       [] { MirrorsDlg(g_mainFrame, apptest::SatelliteIndex(25544), g_mainFrame->GetTime()).ShowModal(); },
+       MirrorsDlg::kOkId,
        gridOf([](wxDialog* d) { return static_cast<MirrorsDlg*>(d)->GetGrid(); }), byId(MirrorsDlg::kOkId),
        [](wxDialog* d, wxWindow*) { kvtest::Press(d, MirrorsDlg::kApplyId); }, 0, "Data/flares.dat"},
       {"finder's eyepieces", [] { apptest::Command(ID_FINDER); }, FinderDlg::kOkId,
