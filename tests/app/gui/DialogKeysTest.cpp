@@ -650,8 +650,9 @@ TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
   }
 }
 
-// Enter keeps its own meaning in a field of several lines (a new line) and in a table cell being
-// edited (the cell takes the text): the dialog stays open, and the Escape after it stores nothing.
+// Enter keeps its own meaning in a field of several lines (a new line), in a table cell being edited
+// (the cell takes the text) and in the table of limiting magnitudes (its current cell opens): the
+// dialog stays open, and the Escape after it stores nothing.
 TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdited) {
   auto* sky = apptest::FindViewPage<C3DPanel>();
   ASSERT_NE(sky, nullptr);
@@ -714,6 +715,22 @@ TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdit
          Grid* grid = static_cast<MirrorsDlg*>(dialog)->GetGrid();
          return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
                 grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("name").index) == "x";
+       }},
+      {"limiting magnitude of the sky", [] { VisMagSkyDlg(g_mainFrame, g_options->SkyVisMag).ShowModal(); },
+       [](wxDialog* dialog) {
+         wxGrid* grid = static_cast<VisMagDlg*>(dialog)->GetGrid();
+         grid->SetFocus();
+         grid->SetGridCursor(0, 1);
+         EXPECT_TRUE(kvtest::WaitUntil([&] {
+           GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+           return HasKeyboard(dialog) && focus && gtk_widget_is_ancestor(focus, grid->GetHandle());
+         }));
+       },
+       [](wxDialog* dialog) {
+         wxGrid* grid = static_cast<VisMagDlg*>(dialog)->GetGrid();
+         const bool opened = kvtest::WaitUntil([grid] { return grid->IsCellEditControlShown(); }, 5.0);
+         if (opened) grid->DisableCellEditControl();
+         return opened;
        }},
       {"finder", [] { apptest::Command(ID_FINDER); },
        [&](wxDialog* dialog) { editCell(static_cast<FinderDlg*>(dialog)->GetEyepieceGrid(), "description"); },
