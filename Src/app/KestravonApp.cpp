@@ -28,6 +28,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/Boxes.h"
+#include "settings/NotebookKeys.h"
 #include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(KestravonApp, wxApp)
@@ -196,6 +197,7 @@ bool KestravonApp::StartUp() {
   ReturnFocusAfterModalDialogs();
   KeepModalDialogsModal();
   LetClicksThroughTooltips();
+  ReverseTabExactlyInNotebooks();
   struct SplashGuard {
     ~SplashGuard() {
       HideWindowBeforeBoxes();
