@@ -146,7 +146,9 @@ TEST(SanitizerCanary, TheGlDriverEntryHidesTheDriversOwnFenceRaceButNoRaceOfOurs
     SCOPED_TRACE(std::string(c.fault) + (c.withEntry ? " with" : " without") + " the entry");
     setenv("TSAN_OPTIONS", (options + (c.withEntry ? "" : ":suppressions=" + withoutEntry)).c_str(), 1);
     const CanaryRun run = RunCanary(std::string("gl ") + c.fault);
-    if (run.status == 3) GTEST_SKIP() << "no display with GL (tools/sanitize.sh runs the tests under Xvfb)\n" << run.report;
+    if (run.status == 3) {
+      GTEST_SKIP() << "no display with GL (tools/sanitize.sh runs the tests under Xvfb)\n" << run.report;
+    }
     EXPECT_NE(run.report.find("canary: gl done"), std::string::npos) << run.report;
     const bool reported = run.report.find("WARNING: ThreadSanitizer: data race") != std::string::npos;
     EXPECT_EQ(reported, c.reported) << run.report;
