@@ -116,6 +116,60 @@ TEST(SanitizerCanary, TheMutexEntriesHideMisusedLocksInTheirLibrariesCallbacksBu
   }
 }
 
+// What the GL driver's entry of tsan.supp hides, as its comment says: the race the driver's own
+// threads and the window thread make over a frame's fence, and a race between a thread of ours and the
+// driver's copy of our memory; never a race of our own code in a drawing. The fence and the copy run
+// once more without the entry: the sanitizer reports them by themselves, and it is the entry that
+// hides them. The fence's report has no frame of ours: it is the driver's alone.
+TEST(SanitizerCanary, TheGlDriverEntryHidesTheDriversOwnFenceRaceButNoRaceOfOursInADrawing) {
+  if (!kThreadSanitizer) GTEST_SKIP() << "built without ThreadSanitizer (tools/sanitize.sh thread runs it)";
+  UseProjectSuppressions("TSAN_OPTIONS", "tsan.supp");
+  const std::string entry = "race:swrast_dri.so";
+  const std::string project = kvtest::ReadFile(std::string(KV_SOURCE_DIR) + "/tests/support/tsan.supp");
+  const size_t at = project.find("\n" + entry + "\n");
+  ASSERT_NE(at, std::string::npos) << "tsan.supp has the driver's entry on a line of its own";
+  kvtest::TempDir dir;
+  const std::string withoutEntry = dir / "without-driver.supp";
+  kvtest::WriteFile(withoutEntry, project.substr(0, at + 1) + project.substr(at + entry.size() + 2));
+  // The suppressions that matched are listed at the exit: the hidden report is there by name. A later
+  // "suppressions=" takes the place of the project's file.
+  const std::string options = std::string(std::getenv("TSAN_OPTIONS")) + ":print_suppressions=1";
+  const struct {
+    const char* fault;
+    bool withEntry;
+    bool reported;
+  } cases[] = {
+      {"fence", true, false}, {"fence", false, true}, {"copy", true, false},
+      {"copy", false, true},  {"ours", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fault) + (c.withEntry ? " with" : " without") + " the entry");
+    setenv("TSAN_OPTIONS", (options + (c.withEntry ? "" : ":suppressions=" + withoutEntry)).c_str(), 1);
+    const CanaryRun run = RunCanary(std::string("gl ") + c.fault);
+    if (run.status == 3) {
+      GTEST_SKIP() << "no display with GL (tools/sanitize.sh runs the tests under Xvfb)\n" << run.report;
+    }
+    EXPECT_NE(run.report.find("canary: gl done"), std::string::npos) << run.report;
+    const bool reported = run.report.find("WARNING: ThreadSanitizer: data race") != std::string::npos;
+    EXPECT_EQ(reported, c.reported) << run.report;
+    EXPECT_EQ(run.status != 0, c.reported) << run.report;
+    const bool hiddenByEntry = run.report.find(entry) != std::string::npos;
+    EXPECT_EQ(hiddenByEntry, c.withEntry && !c.reported) << run.report;
+    if (!reported) continue;
+    if (std::string(c.fault) == "fence") {
+      EXPECT_NE(run.report.find("pthread_mutex_destroy"), std::string::npos) << run.report;
+      EXPECT_NE(run.report.find("swrast_dri.so"), std::string::npos) << run.report;
+      EXPECT_EQ(run.report.find("KvCanary"), std::string::npos) << "no frame of ours\n" << run.report;
+    } else if (std::string(c.fault) == "copy") {
+      // The driver's own memcpy reads the picture.
+      EXPECT_NE(run.report.find("memcpy"), std::string::npos) << run.report;
+      EXPECT_NE(run.report.find("swrast_dri.so"), std::string::npos) << run.report;
+    } else {
+      EXPECT_NE(run.report.find("KvCanaryReadInDrawing"), std::string::npos) << run.report;
+    }
+  }
+}
+
 TEST(SanitizerCanary, ALeakOfOurOwnCodeThroughTheMainLoopIsReported) {
   if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer (tools/sanitize.sh address runs it)";
   UseProjectSuppressions("LSAN_OPTIONS", "lsan.supp");

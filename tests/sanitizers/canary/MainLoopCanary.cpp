@@ -9,6 +9,16 @@
 //     order, then in the other), "destroy" (a mutex destroyed while held) or "unlock" (a mutex unlocked
 //     that nobody holds), and <caller> is "pango" (a callback Pango calls directly, as it calls the
 //     program's while it lays out text) or "main" (our own code, no library between).
+//   gl <case>: frames drawn with the GL driver of the display, in a window and context of their own
+//     as a view's canvas has them, where <case> is "fence" (the driver alone: each frame asked whether
+//     it is done until it is, then swapped; no fault of ours), "ours" (a thread writes a plain number
+//     that the drawing reads between its GL calls, without a lock) or "copy" (a thread fills a
+//     picture that glTexImage2D copies, without a lock). Ends with 3 when there is no display.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <pango/pango.h>
@@ -27,6 +37,7 @@ std::atomic<bool> g_written{false};
 volatile long g_seen = 0;
 void* volatile g_dropped = nullptr;
 std::mutex g_ours;
+unsigned char g_picture[64 * 64 * 4];
 }  // namespace
 
 // Not static, and out of the anonymous namespace: the test finds these names in the reports.
@@ -81,7 +92,95 @@ gboolean KvCanaryLockInPangoCallback(PangoAttribute*, gpointer fault) {
   return FALSE;  // the attribute stays in the list
 }
 
+void KvCanaryReadInDrawing() { g_seen = g_unguarded; }
+
+void KvCanaryUploadPicture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, g_picture);
+  glDeleteTextures(1, &texture);
+}
+
+namespace {
+
+void DrawTriangle(int frame) {
+  glClearColor(static_cast<float>(frame % 10) / 10.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBegin(GL_TRIANGLES);
+  glVertex2f(-1.0f, -1.0f);
+  glVertex2f(1.0f, -1.0f);
+  glVertex2f(0.0f, 1.0f);
+  glEnd();
+}
+
+int RunGl(const char* what) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::puts("canary: no display");
+    return 3;
+  }
+  int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, None};
+  XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+  if (!visual) {
+    std::puts("canary: no GL visual");
+    XCloseDisplay(display);
+    return 3;
+  }
+  const Window root = RootWindow(display, visual->screen);
+  XSetWindowAttributes set{};
+  set.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+  const Window window =
+      XCreateWindow(display, root, 0, 0, 128, 128, 0, visual->depth, InputOutput, visual->visual, CWColormap, &set);
+  XMapWindow(display, window);
+  GLXContext context = glXCreateContext(display, visual, nullptr, True);
+  glXMakeCurrent(display, window, context);
+
+  if (std::strcmp(what, "fence") == 0) {
+    // The driver's threads must have finished a frame before the window thread looks, and the window
+    // thread must let go of the frame's fence last: that happens in some frames, not in every one.
+    for (int frame = 0; frame < 200; ++frame) {
+      DrawTriangle(frame);
+      GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      glFlush();
+      while (glClientWaitSync(done, 0, 0) == GL_TIMEOUT_EXPIRED) std::this_thread::yield();
+      glDeleteSync(done);
+      glXSwapBuffers(display, window);
+    }
+  } else {
+    const bool copy = std::strcmp(what, "copy") == 0;
+    std::thread writer([copy] {
+      if (copy) {
+        std::memset(g_picture, 0x80, sizeof g_picture);
+      } else {
+        g_unguarded = 42;
+      }
+      g_written.store(true, std::memory_order_relaxed);
+    });
+    while (!g_written.load(std::memory_order_relaxed)) std::this_thread::yield();
+    DrawTriangle(0);
+    if (copy) {
+      KvCanaryUploadPicture();
+    } else {
+      KvCanaryReadInDrawing();
+    }
+    glXSwapBuffers(display, window);
+    writer.join();
+  }
+  glXMakeCurrent(display, None, nullptr);
+  glXDestroyContext(display, context);
+  XDestroyWindow(display, window);
+  XFree(visual);
+  XCloseDisplay(display);
+  // The frames ran to their end: a report that is missing was left out, not never reached.
+  std::puts("canary: gl done");
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "gl") == 0) return RunGl(argv[2]);
   if (argc > 3 && std::strcmp(argv[1], "lock") == 0) {
     if (std::strcmp(argv[3], "pango") == 0) {
       // An attribute list needs no display: Pango walks it and calls back without one.
