@@ -628,8 +628,8 @@ void COptionsDlg::PutInForce(const DateTimeFields& localBefore) {
 
   // 11. Propagators.
   if (g_satDatabase && (Changed(o.SgpModel) || Changed(o.EarthModel))) {
-    if (Changed(o.EarthModel)) g_satDatabase->ApplyEarthModel();
-    g_satDatabase->ApplySgpModel();
+    if (Changed(o.EarthModel)) g_satDatabase->SetEarthModel();
+    g_satDatabase->SetSgpModel();
   }
 
   // 12.

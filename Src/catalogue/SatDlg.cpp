@@ -548,7 +548,7 @@ bool CSatDlg::ApplyFiles(const wxArrayString& files) {
   }
   // A reload that found no element directory (the database said so) leaves no satellites: the
   // catalogue and the views still start afresh, as every index is stale.
-  g_satDatabase->ApplySgpModel();
+  g_satDatabase->SetSgpModel();
   std::vector<UserSat> entries;
   for (int i = 0; i < m_catalog->Count(); ++i) entries.emplace_back(m_catalog->Item(i)->key);
   g_satDatabase->ReplaceCatalog(entries);

@@ -51,11 +51,11 @@ CSatDatabase::CSatDatabase() {
   if (AddOnsFactory()) m_addOns = AddOnsFactory()(*this);
   if (!m_addOns) m_addOns.reset(new SatDatabaseAddOns);
   m_addOns->Load();
-  ApplyEarthModel();
+  SetEarthModel();
   if (!ReloadElements()) m_loaded = false;
   LoadCatalog();
   if (SatelliteSettings().UseTLENum()) UpdateCatalogToNewest();
-  ApplySgpModel();
+  SetSgpModel();
 }
 
 CSatDatabase::~CSatDatabase() {
@@ -139,36 +139,36 @@ void CSatDatabase::EndReplacing() {
   m_replacing = false;
 }
 
-bool CSatDatabase::ApplyEarthModel() {
+bool CSatDatabase::SetEarthModel() {
   if (!BeginReplacing()) return false;
   ::ApplyEarthModel(SatelliteSettings().EarthModel(), &m_earthConstants);
   EndReplacing();
   return true;
 }
 
-bool CSatDatabase::ApplySgpModel() {
+bool CSatDatabase::SetSgpModel() {
   if (!BeginReplacing()) return false;
   int model = SatelliteSettings().SgpModel();
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->Init(model);
   EndReplacing();
   // The searches were stopped for the new model: the flags follow it at once.
-  SetFilterFlags();
+  PutFilterFlags();
   return true;
 }
 
-void CSatDatabase::SetFilterFlags() {
+void CSatDatabase::PutFilterFlags() {
   m_filter->SetConditions(SatelliteSettings().FilterConditions());
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->SetEnabled(m_filter->Accept(*m_sats.Item(i)));
 }
 
-bool CSatDatabase::ApplyFilterFlags(const char* waitWords) {
+bool CSatDatabase::SetFilterFlags(const char* waitWords) {
   const CSatelliteFilter filter;  // the conditions in force
   for (int i = 0; i < m_sats.Count(); ++i) {
     if (filter.Accept(*m_sats.Item(i)) == m_sats.Item(i)->IsEnabled()) continue;
     if (WaitsForRunningSearch(waitWords)) return false;
     break;
   }
-  SetFilterFlags();
+  PutFilterFlags();
   return true;
 }
 

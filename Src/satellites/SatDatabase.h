@@ -172,12 +172,12 @@ class CSatDatabase {
   const ElementFileProblems& GetLoadProblems() const { return m_problems; }
   // Both rewrite state that searches compute with: they stop running searches first and return false
   // (changing nothing) when the searches do not stop.
-  bool ApplyEarthModel();
-  bool ApplySgpModel();
+  bool SetEarthModel();
+  bool SetSgpModel();
   // Every satellite's enabled flag <- the filter's verdict under the settings' current conditions.
   // The flags are a search's input (core/SearchWait.h): when one would change while a search runs,
   // none does, the user is told with the words of `waitWords`, and the answer is false.
-  bool ApplyFilterFlags(const char* waitWords = searchwait::kFilter);
+  bool SetFilterFlags(const char* waitWords = searchwait::kFilter);
   void CatalogChanged() {}
 
   // Magnitudes and sizes from the magnitude and name file; false (table unchanged) when the file
@@ -335,7 +335,7 @@ class CSatDatabase {
   void StopRunningSearches();
   // The changes themselves, once they may be made.
   void PutCatalogEntry(const SatEntryInfo& key, int index);
-  void SetFilterFlags();
+  void PutFilterFlags();
 
   std::unordered_map<int, int> m_noradIndex;  // NORAD number -> last index + 1
   SatMagnitudeTable m_magnitudes;

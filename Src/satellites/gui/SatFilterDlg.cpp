@@ -61,7 +61,7 @@ void CSatFilterDlg::OnOk(wxCommandEvent& event) {
       return;
     }
   }
-  if (g_satDatabase) g_satDatabase->ApplyFilterFlags();
+  if (g_satDatabase) g_satDatabase->SetFilterFlags();
   if (AppliedHook()) AppliedHook()();
   event.Skip();
 }

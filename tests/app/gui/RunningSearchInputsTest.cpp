@@ -223,7 +223,7 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
          ASSERT_NE(row, nullptr);
          map->GetRightPanel()->RemoveFromActive({row});
        }},
-      {"the filter's verdicts", "msgbox_filter_wait", 0, [&] { g_satDatabase->ApplyFilterFlags(); }},
+      {"the filter's verdicts", "msgbox_filter_wait", 0, [&] { g_satDatabase->SetFilterFlags(); }},
       {"a satellite's mirrors", "msgbox_mirrors_wait", 0,
        [&] { g_satDatabase->SetSatMirrors(iss, {CMirror("panel", 0.5, 1.0, 0.1, true)}); }},
       {"the mirrors loaded again", "msgbox_mirrors_wait", 0, [&] { g_satDatabase->LoadMirrors(); }},
