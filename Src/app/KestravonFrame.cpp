@@ -925,7 +925,7 @@ COptionsDlg* KestravonFrame::GetOptionsDialog() {
 void KestravonFrame::ShowOptionsDialog() {
   // The observer, the propagators and the catalogues it edits are a running search's inputs: it waits
   // for the search before it opens, so that nothing edited in it is refused at its OK.
-  if (WaitsForRunningSearch("msgbox_options_wait")) return;
+  if (WaitsForRunningSearch(searchwait::kOptions)) return;
   GetOptionsDialog()->ShowModalFilled();
 }
 

@@ -489,7 +489,7 @@ bool COptionsDlg::Apply() {
   COptions& o = *g_options;
   // Propagators, the observer and the catalogues are a running search's inputs: nothing changes under
   // it. The dialog reads all of them before it puts any in force, so it asks once, here.
-  if (WaitsForRunningSearch("msgbox_options_busy")) return false;
+  if (WaitsForRunningSearch(searchwait::kOptionsBusy)) return false;
   // A value the setting does not take (a latitude beyond 90 degrees, a word in a number field) stops
   // the whole Apply, so that the settings never end up half applied.
   std::vector<CVar*> bad = UnreadableControls();
