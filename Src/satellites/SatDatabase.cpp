@@ -51,11 +51,12 @@ CSatDatabase::CSatDatabase() {
   if (AddOnsFactory()) m_addOns = AddOnsFactory()(*this);
   if (!m_addOns) m_addOns.reset(new SatDatabaseAddOns);
   m_addOns->Load();
-  SetEarthModel();
+  // No search runs on a database under construction.
+  PutEarthModel();
   if (!ReloadElements()) m_loaded = false;
   LoadCatalog();
   if (SatelliteSettings().UseTLENum()) UpdateCatalogToNewest();
-  SetSgpModel();
+  PutSgpModel();
 }
 
 CSatDatabase::~CSatDatabase() {
@@ -141,19 +142,25 @@ void CSatDatabase::EndReplacing() {
 
 bool CSatDatabase::SetEarthModel() {
   if (!BeginReplacing()) return false;
-  ::ApplyEarthModel(SatelliteSettings().EarthModel(), &m_earthConstants);
+  PutEarthModel();
   EndReplacing();
   return true;
 }
 
+void CSatDatabase::PutEarthModel() { ::ApplyEarthModel(SatelliteSettings().EarthModel(), &m_earthConstants); }
+
 bool CSatDatabase::SetSgpModel() {
   if (!BeginReplacing()) return false;
+  PutSgpModel();
+  EndReplacing();
+  return true;
+}
+
+void CSatDatabase::PutSgpModel() {
   int model = SatelliteSettings().SgpModel();
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->Init(model);
-  EndReplacing();
-  // The searches were stopped for the new model: the flags follow it at once.
+  // The filter's verdicts follow the new model at once.
   PutFilterFlags();
-  return true;
 }
 
 void CSatDatabase::PutFilterFlags() {
