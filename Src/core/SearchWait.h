@@ -30,4 +30,6 @@ constexpr const char* kOptions = "msgbox_options_wait";
 constexpr const char* kDatabase = "msgbox_database_wait";
 // A dialog asked again where it would put them in force: it stays open with what the user entered.
 constexpr const char* kOptionsBusy = "msgbox_options_busy";
+constexpr const char* kDatabaseBusy = "satdlg_busy";
+constexpr const char* kFilterBusy = "msgbox_filter_busy";
 }  // namespace searchwait
