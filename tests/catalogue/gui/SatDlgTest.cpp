@@ -556,7 +556,8 @@ TEST(SatDlg, ItsButtonsDuringASearchChangeNothingAndSayWhy) {
   } cases[] = {
       {"OK", ID_SATDLG_OK, false, true, 2, kOldIss},
       {"Apply", ID_SATDLG_APPLY, false, false, 2, kOldIss},
-      {"Cancel", ID_SATDLG_CANCEL, true, true, 3, std::string(kOldIss) + kHst},
+      // The files' setting was written; the list was not, and comes back.
+      {"Cancel", ID_SATDLG_CANCEL, true, true, 2, std::string(kOldIss) + kHst},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
