@@ -308,7 +308,9 @@ TEST(RunningSearchInputs, AChangeAskedForOffTheWindowThreadIsAnAssertionAndItsBo
     SCOPED_TRACE(c.what);
     g_assertions.clear();
     dir.boxes.clear();
-    if (c.searching) ASSERT_TRUE(g_satDatabase->BeginSearch());
+    if (c.searching) {
+      ASSERT_TRUE(g_satDatabase->BeginSearch());
+    }
     bool changed = false, boxedOnTheWorker = false;
     std::thread worker([&] {
       changed = o.SetObserverName("Elsewhere");
