@@ -1,6 +1,7 @@
 #include "app/KestravonFrame.h"
 
 #include <algorithm>
+#include <string>
 #include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
@@ -8,6 +9,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/thread.h>
 
 #include "app/AboutDlg.h"
 #include "app/AppMessages.h"
@@ -311,13 +313,26 @@ void KestravonFrame::SetCheckCommandHandler(int commandId, std::function<void(bo
 }
 
 bool KestravonFrame::SaysSearchWait(const char* wordsKey) {
+  // What a search reads is changed by the user's commands, on the window thread: a change asked for
+  // on another is a fault of the program, said as the toolkit says its own. The change waits all the
+  // same, and the box, a window, comes on the window thread.
+  if (!wxIsMainThread()) {
+    wxFAIL_MSG("a running search's input changed off the window thread");
+    if (!IsSearchBusy()) return false;
+    CallAfter([this, key = std::string(wordsKey)] { ShowSearchWaitBox(key.c_str()); });
+    return true;
+  }
   if (!IsSearchBusy()) return false;
+  ShowSearchWaitBox(wordsKey);
+  return true;
+}
+
+void KestravonFrame::ShowSearchWaitBox(const char* wordsKey) {
   // Over the window the user acts in (a measurement list beside this one, say), which has the
   // keyboard back when the box goes.
   wxWindow* focus = wxWindow::FindFocus();
   wxWindow* over = focus ? wxGetTopLevelParent(focus) : nullptr;
   ShowAppMessageBox(Tr(wordsKey), wxString(), wxOK | wxICON_INFORMATION, over ? over : this);
-  return true;
 }
 
 bool KestravonFrame::IsSearchBusy() const {
@@ -927,7 +942,7 @@ COptionsDlg* KestravonFrame::GetOptionsDialog() {
 void KestravonFrame::ShowOptionsDialog() {
   // The observer, the propagators and the catalogues it edits are a running search's inputs: it waits
   // for the search before it opens, so that nothing edited in it is refused at its OK.
-  if (WaitsForRunningSearch("msgbox_options_wait")) return;
+  if (WaitsForRunningSearch(searchwait::kOptions)) return;
   GetOptionsDialog()->ShowModalFilled();
 }
 

@@ -114,7 +114,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   // them waits meanwhile (core/SearchWait.h); closing the window stops it.
   bool IsSearchBusy() const;
   void RequestStopSearch();
-  // While a search is busy: true, once a box has said the words of the key.
+  // While a search is busy: true, once a box has said the words of the key. Asked on the window
+  // thread; asked on another, a toolkit assertion, and the box comes later on the window thread.
   bool SaysSearchWait(const char* wordsKey);
 
   // ---- Dialogs ----
@@ -242,6 +243,8 @@ class KestravonFrame : public wxFrame, public ClockHost, public CalcPageHost, pu
   wxMenu* BuildSubmenu(wxMenu* parent, const MenuEntry& entry);
   void SetInitialChecks();
   void BindCommands();
+  // The box of SaysSearchWait.
+  void ShowSearchWaitBox(const char* wordsKey);
   void UpdateClockTimer();
   void ShowTimeInStatusBar();
   void SaveStartTime();

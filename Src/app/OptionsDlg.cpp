@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
+
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
@@ -489,7 +491,7 @@ bool COptionsDlg::Apply() {
   COptions& o = *g_options;
   // Propagators, the observer and the catalogues are a running search's inputs: nothing changes under
   // it. The dialog reads all of them before it puts any in force, so it asks once, here.
-  if (WaitsForRunningSearch("msgbox_options_busy")) return false;
+  if (WaitsForRunningSearch(searchwait::kOptionsBusy)) return false;
   // A value the setting does not take (a latitude beyond 90 degrees, a word in a number field) stops
   // the whole Apply, so that the settings never end up half applied.
   std::vector<CVar*> bad = UnreadableControls();
@@ -534,8 +536,11 @@ DateTimeFields COptionsDlg::LocalClockReading() const {
 void COptionsDlg::Cancel() {
   // A change that an OK or Apply put in force and could not store is given up with the edit: the
   // settings go back to what their files hold, and whatever follows them is put right again, as
-  // for any change.
+  // for any change. That is a change of a running search's inputs as well, asked for as at Apply.
   if (g_options) {
+    const std::vector<CVar*>& vars = m_edit.Vars();
+    const bool takesBack = std::any_of(vars.begin(), vars.end(), [](CVar* var) { return g_options->IsUnsaved(var); });
+    if (takesBack && WaitsForRunningSearch(searchwait::kOptionsBusy)) return;
     const DateTimeFields localBefore = LocalClockReading();
     if (!m_edit.TakeBackUnsaved(*g_options).empty()) PutInForce(localBefore);
     for (CVar* var : m_edit.Vars()) var->SetUnchanged();
@@ -547,11 +552,14 @@ void COptionsDlg::PutInForce(const DateTimeFields& localBefore) {
   COptions& o = *g_options;
   KestravonFrame* frame = g_mainFrame;
 
-  // 3. Observer.
+  // 3. Observer. The values are stored in the settings already, where the setters that ask for a
+  // running search would find nothing to change and never ask: the dialog asked for all of its inputs
+  // before it read them (Apply), or before it takes back what it could not store (Cancel). What follows
+  // the site is put in force without asking.
   bool observerChanged = false;
-  if (Changed(o.Latitude)) o.SetLatitude(o.Latitude->value), observerChanged = true;
-  if (Changed(o.Longitude)) o.SetLongitude(o.Longitude->value), observerChanged = true;
-  if (Changed(o.Height)) o.SetHeight(o.Height->value), observerChanged = true;
+  if (Changed(o.Latitude)) o.PutLatitude(o.Latitude->value), observerChanged = true;
+  if (Changed(o.Longitude)) o.PutLongitude(o.Longitude->value), observerChanged = true;
+  if (Changed(o.Height)) o.PutHeight(o.Height->value), observerChanged = true;
   bool cataloguesChanged = Changed(o.BSCCat) || Changed(o.Sky2000Cat) || Changed(o.Tycho2Cat);
   if (g_astroEngine && (observerChanged || cataloguesChanged || Changed(o.StarNameType)))
     g_astroEngine->SetSettings(MakeAstroSettings(o));
@@ -626,10 +634,10 @@ void COptionsDlg::PutInForce(const DateTimeFields& localBefore) {
     sync(o.SkyShadowlevel, o.ChartShadowlevel, ID_PENUMBRA, view->IsPenumbra());
   }
 
-  // 11. Propagators.
+  // 11. Propagators, without stopping searches: none runs, as the dialog asked above.
   if (g_satDatabase && (Changed(o.SgpModel) || Changed(o.EarthModel))) {
-    if (Changed(o.EarthModel)) g_satDatabase->ApplyEarthModel();
-    g_satDatabase->ApplySgpModel();
+    if (Changed(o.EarthModel)) g_satDatabase->PutEarthModel();
+    g_satDatabase->PutSgpModel();
   }
 
   // 12.

@@ -24,6 +24,7 @@
 #include "download/gui/DownloadDlg.h"
 #include "core/FileUtils.h"
 #include "core/SafeFormat.h"
+#include "core/SearchWait.h"
 #include "core/TextFile.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/FirmLayout.h"
@@ -529,6 +530,10 @@ bool CSatDlg::ApplyChanges() { return ApplyFiles(CheckedFiles()); }
 
 bool CSatDlg::ApplyFiles(const wxArrayString& files) {
   if (!g_satDatabase) return false;
+  // The satellites and the active list are a running search's inputs: asked before anything changes,
+  // so that a refusal leaves the files' setting, the satellites, the list and their files as they are,
+  // and the dialog as the user left it.
+  if (WaitsForRunningSearch(searchwait::kDatabaseBusy)) return false;
   const bool wasChanged = m_changed;
   m_changed = true;
   wxArrayString previous;
@@ -543,15 +548,17 @@ bool CSatDlg::ApplyFiles(const wxArrayString& files) {
   if (!g_satDatabase->ReloadElements() && g_satDatabase->IsBusy()) {
     if (g_options && g_options->LoadTles) g_options->LoadTles->SetItems(previous);
     m_changed = wasChanged;
-    Box(TranslateKey("satdlg_busy"), wxString(), wxOK | wxICON_WARNING);
+    Box(TranslateKey(searchwait::kDatabaseBusy), wxString(), wxOK | wxICON_WARNING);
     return false;
   }
   // A reload that found no element directory (the database said so) leaves no satellites: the
-  // catalogue and the views still start afresh, as every index is stale.
-  g_satDatabase->ApplySgpModel();
+  // catalogue and the views still start afresh, as every index is stale. The model and the list go in
+  // without asking again: asked above, and a refusal now would leave the list on the replaced
+  // satellites.
+  g_satDatabase->PutSgpModel();
   std::vector<UserSat> entries;
   for (int i = 0; i < m_catalog->Count(); ++i) entries.emplace_back(m_catalog->Item(i)->key);
-  g_satDatabase->ReplaceCatalog(entries);
+  g_satDatabase->PutCatalog(entries);
   if (Host().afterReload) Host().afterReload();
   // What the reload left out of the ticked files (broken sets, a file that could not be read).
   const wxString problems = FormatLoadProblemsMessage(g_satDatabase->GetLoadProblems());
@@ -584,18 +591,26 @@ void CSatDlg::KeepStored(bool files, bool catalogue) {
   }
 }
 
-void CSatDlg::TakeBackUnsaved() {
-  if (!m_unsaved) return;
-  m_unsaved = false;
+bool CSatDlg::TakeBackUnsaved() {
+  if (!m_unsaved) return true;
   // The files and the list an OK or Apply put in force and could not store are given up: the
-  // satellites are loaded again from the stored ones.
+  // satellites are loaded again from the stored ones. Refused as an Apply can be (a running search),
+  // the dialog keeps its list.
+  UserSatList working;
+  for (int i = 0; i < m_catalog->Count(); ++i) working.Add(new UserSat(*m_catalog->Item(i)));
   m_catalog->Clear();
   for (const SatEntryInfo& key : m_storedCatalog) m_catalog->Add(new UserSat(key));
-  ApplyFiles(m_storedFiles);
+  if (!ApplyFiles(m_storedFiles)) {
+    m_catalog->Clear();
+    for (int i = 0; i < working.Count(); ++i) m_catalog->Add(new UserSat(*working.Item(i)));
+    return false;
+  }
+  m_unsaved = false;
   if (g_options && g_options->LoadTles) {
     g_options->ForgetUnsaved(g_options->LoadTles);
     g_options->LoadTles->SetUnchanged();
   }
+  return true;
 }
 
 void CSatDlg::OnOk(wxCommandEvent&) {
@@ -613,7 +628,8 @@ void CSatDlg::OnApply(wxCommandEvent&) {
 }
 
 void CSatDlg::OnCancel(wxCommandEvent&) {
-  TakeBackUnsaved();
+  // What could not be given up stays, with the dialog, until the user cancels again.
+  if (!TakeBackUnsaved()) return;
   if (m_changed) {
     if (g_satDatabase) {
       g_satDatabase->ShowSatCountStatus();

@@ -141,8 +141,9 @@ class CSatDlg : public wxDialog {
   bool ApplyFiles(const wxArrayString& files);
   // The files' setting, the database's list or both, as they are now, count as stored.
   void KeepStored(bool files, bool catalogue);
-  // After a failed SaveLists: the stored files and list in force again.
-  void TakeBackUnsaved();
+  // After a failed SaveLists: the stored files and list in force again. False, with the dialog's list
+  // as it was, when they could not be put in force (a running search).
+  bool TakeBackUnsaved();
   // The download dialog, modally; true when it downloaded something.
   bool RunDownloads();
 

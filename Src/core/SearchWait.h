@@ -25,4 +25,11 @@ constexpr const char* kFilter = "msgbox_filter_wait";
 constexpr const char* kMirrors = "msgbox_mirrors_wait";
 // A view turned to what a search found, or to a measurement, at a site of its own.
 constexpr const char* kViews = "msgbox_views_wait";
+// The dialogs that edit several inputs at once, asked before they open.
+constexpr const char* kOptions = "msgbox_options_wait";
+constexpr const char* kDatabase = "msgbox_database_wait";
+// A dialog asked again where it would put them in force: it stays open with what the user entered.
+constexpr const char* kOptionsBusy = "msgbox_options_busy";
+constexpr const char* kDatabaseBusy = "satdlg_busy";
+constexpr const char* kFilterBusy = "msgbox_filter_busy";
 }  // namespace searchwait

@@ -262,12 +262,22 @@ std::string FormatColumns(int first, int last) {
   return "columns " + std::to_string(first) + "-" + std::to_string(last);
 }
 
+namespace {
+// Both kinds of text are put together here, each without a conversion of the caller's text: a reader
+// of bytes keeps its bytes, and a file name of any characters stays as it is.
+template <typename Text>
+Text JoinLineMessage(const Text& file, long long line, const Text& text) {
+  const std::string where = "line " + std::to_string(line) + ": ";
+  return (file.empty() ? Text() : file + " ") + Text(where.c_str()) + text;
+}
+}  // namespace
+
 std::string LineMessage(const std::string& file, long long line, const std::string& text) {
-  return (file.empty() ? std::string() : file + " ") + "line " + std::to_string(line) + ": " + text;
+  return JoinLineMessage(file, line, text);
 }
 
 wxString LineMessage(const wxString& file, long long line, const wxString& text) {
-  return (file.empty() ? wxString() : file + " ") + wxString::Format("line %lld: ", line) + text;
+  return JoinLineMessage(file, line, text);
 }
 
 std::string CountText(long long count, const char* one, const char* many) {

@@ -114,9 +114,14 @@ bool CSatDatabase::ReplaceCatalog(const std::vector<UserSat>& entries, const cha
   }
   if (same) return true;
   if (WaitsForRunningSearch(waitWords)) return false;
-  m_catalog.Clear();
-  for (const UserSat& entry : resolved) PutCatalogEntry(entry.key, entry.index);
+  PutCatalog(resolved);
   return true;
+}
+
+void CSatDatabase::PutCatalog(const std::vector<UserSat>& entries) {
+  m_catalog.Clear();
+  for (const UserSat& entry : entries)
+    PutCatalogEntry(entry.key, entry.index >= 0 ? entry.index : FindSatOfKey(entry.key));
 }
 
 bool CSatDatabase::ClearCatalog(const char* waitWords) { return ReplaceCatalog({}, waitWords); }

@@ -51,11 +51,12 @@ CSatDatabase::CSatDatabase() {
   if (AddOnsFactory()) m_addOns = AddOnsFactory()(*this);
   if (!m_addOns) m_addOns.reset(new SatDatabaseAddOns);
   m_addOns->Load();
-  ApplyEarthModel();
+  // No search runs on a database under construction.
+  PutEarthModel();
   if (!ReloadElements()) m_loaded = false;
   LoadCatalog();
   if (SatelliteSettings().UseTLENum()) UpdateCatalogToNewest();
-  ApplySgpModel();
+  PutSgpModel();
 }
 
 CSatDatabase::~CSatDatabase() {
@@ -139,36 +140,42 @@ void CSatDatabase::EndReplacing() {
   m_replacing = false;
 }
 
-bool CSatDatabase::ApplyEarthModel() {
+bool CSatDatabase::SetEarthModel() {
   if (!BeginReplacing()) return false;
-  ::ApplyEarthModel(SatelliteSettings().EarthModel(), &m_earthConstants);
+  PutEarthModel();
   EndReplacing();
   return true;
 }
 
-bool CSatDatabase::ApplySgpModel() {
+void CSatDatabase::PutEarthModel() { ::ApplyEarthModel(SatelliteSettings().EarthModel(), &m_earthConstants); }
+
+bool CSatDatabase::SetSgpModel() {
   if (!BeginReplacing()) return false;
+  PutSgpModel();
+  EndReplacing();
+  return true;
+}
+
+void CSatDatabase::PutSgpModel() {
   int model = SatelliteSettings().SgpModel();
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->Init(model);
-  EndReplacing();
-  // The searches were stopped for the new model: the flags follow it at once.
-  SetFilterFlags();
-  return true;
+  // The filter's verdicts follow the new model at once.
+  PutFilterFlags();
 }
 
-void CSatDatabase::SetFilterFlags() {
+void CSatDatabase::PutFilterFlags() {
   m_filter->SetConditions(SatelliteSettings().FilterConditions());
   for (int i = 0; i < m_sats.Count(); ++i) m_sats.Item(i)->SetEnabled(m_filter->Accept(*m_sats.Item(i)));
 }
 
-bool CSatDatabase::ApplyFilterFlags(const char* waitWords) {
+bool CSatDatabase::SetFilterFlags(const char* waitWords) {
   const CSatelliteFilter filter;  // the conditions in force
   for (int i = 0; i < m_sats.Count(); ++i) {
     if (filter.Accept(*m_sats.Item(i)) == m_sats.Item(i)->IsEnabled()) continue;
     if (WaitsForRunningSearch(waitWords)) return false;
     break;
   }
-  SetFilterFlags();
+  PutFilterFlags();
   return true;
 }
 

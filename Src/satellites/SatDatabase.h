@@ -170,14 +170,23 @@ class CSatDatabase {
   bool ReloadElements();
   // Problems found by the last reload: files that could not be read, lines that are no element set.
   const ElementFileProblems& GetLoadProblems() const { return m_problems; }
-  // Both rewrite state that searches compute with: they stop running searches first and return false
-  // (changing nothing) when the searches do not stop.
-  bool ApplyEarthModel();
-  bool ApplySgpModel();
+  // A search's inputs change through Set… (and the catalogue's verbs below), which change them only
+  // when they may: they wait for a running search, or stop it, and answer whether they did. Put… is
+  // the change itself, for a caller that asked before it stored anything (a dialog that edits the
+  // input) or that runs where no search can (the construction).
+  //
+  // The settings' models. Both rewrite state that searches compute with: they stop running searches
+  // first and return false (changing nothing) when the searches do not stop.
+  bool SetEarthModel();
+  bool SetSgpModel();
+  void PutEarthModel();
+  // The filter's verdicts follow the new model.
+  void PutSgpModel();
   // Every satellite's enabled flag <- the filter's verdict under the settings' current conditions.
   // The flags are a search's input (core/SearchWait.h): when one would change while a search runs,
   // none does, the user is told with the words of `waitWords`, and the answer is false.
-  bool ApplyFilterFlags(const char* waitWords = searchwait::kFilter);
+  bool SetFilterFlags(const char* waitWords = searchwait::kFilter);
+  void PutFilterFlags();
   void CatalogChanged() {}
 
   // Magnitudes and sizes from the magnitude and name file; false (table unchanged) when the file
@@ -257,6 +266,8 @@ class CSatDatabase {
   // The whole catalogue at once, in order: an entry with a satellite index uses that satellite, one
   // without (-1) the satellite its key finds.
   bool ReplaceCatalog(const std::vector<UserSat>& entries, const char* waitWords = searchwait::kActiveList);
+  // The same without asking.
+  void PutCatalog(const std::vector<UserSat>& entries);
   // The satellite an entry of the key uses; -1 when none is loaded.
   int FindSatOfKey(const SatEntryInfo& key) const;
   // Whether satellite i is the one the entry uses.
@@ -333,9 +344,8 @@ class CSatDatabase {
   void EndReplacing();
   // Sets the stop-all flag and every running search's own flag; m_searchMutex held.
   void StopRunningSearches();
-  // The changes themselves, once they may be made.
+  // The change itself, once it may be made.
   void PutCatalogEntry(const SatEntryInfo& key, int index);
-  void SetFilterFlags();
 
   std::unordered_map<int, int> m_noradIndex;  // NORAD number -> last index + 1
   SatMagnitudeTable m_magnitudes;

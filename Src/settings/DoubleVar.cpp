@@ -173,6 +173,15 @@ bool CLatLonVar::Parse(const wxString& line) {
   return true;
 }
 
+std::function<void()> CLatLonVar::KeepValue() {
+  const wxString line = Format();
+  const double kept = value;
+  return [this, line, kept] {
+    Parse(line);
+    SetValue(kept);
+  };
+}
+
 double CLatLonVar::RoundToSiteStep(double degrees) {
   if (!std::isfinite(degrees)) return degrees;
   const double rounded = std::round(degrees * 1e6) / 1e6;

@@ -114,6 +114,9 @@ class CLatLonVar : public CVar {
   bool ToControl() override;
   bool Parse(const wxString& line) override;
   wxString Format() override;
+  // The line holds the text alone, which the language's hemisphere letters read: the value is kept
+  // beside it.
+  std::function<void()> KeepValue() override;
   wxSizer* CreateRow(wxWindow* parent) override;
   wxStaticText* CreateLabel(wxWindow* parent);
 

@@ -67,9 +67,10 @@ COptions::COptions() : m_fovPresets(new FovPresetList), m_observers(new CObserve
     // the user sets another angle.
     angle->UpdateValueText();
   }
-  SetLatitude(Latitude ? Latitude->value : 0.0);
-  SetLongitude(Longitude ? Longitude->value : 0.0);
-  SetHeight(Height ? Height->value : 0.0);
+  // No search runs before the options exist.
+  PutLatitude(Latitude ? Latitude->value : 0.0);
+  PutLongitude(Longitude ? Longitude->value : 0.0);
+  PutHeight(Height ? Height->value : 0.0);
   if (Timezone && Timezone->flag) {
     Timezone->SetValue(GetLocalTimeZoneHours() + GetLocalDstHours());
     // The computer's zone is taken at every start; it is not a change to write back.

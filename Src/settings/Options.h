@@ -110,6 +110,11 @@ class COptions {
   bool SetLatitude(double degrees, const char* waitWords = searchwait::kSite);
   bool SetLongitude(double degrees, const char* waitWords = searchwait::kSite);
   bool SetHeight(double metres, const char* waitWords = searchwait::kSite);
+  // The site's parts put in force with what follows them, without asking: for a caller that has asked
+  // before it stored the value (the options dialog), or where no search can run yet.
+  void PutLatitude(double degrees);
+  void PutLongitude(double degrees);
+  void PutHeight(double metres);
   // The observer moved by a command of the user's (a found event, a measurement's station, a place on
   // the map): besides the three settings, the texts the options dialog shows follow, and the settings
   // go into their ini buffers, so that the dialog, the program and the next start all have one site.
@@ -398,10 +403,6 @@ class COptions {
   }
 
   void LoadTranslations();
-  // The site's parts put in force with what follows them, once a change may be made.
-  void PutLatitude(double degrees);
-  void PutLongitude(double degrees);
-  void PutHeight(double metres);
   bool IsSiteInForce(double latitude, double longitude, double metres) const;
   void CalcObserverGeocentric();
   void FormatAxis(double angle, const wxString& format, wxString& text, bool dms, const wxString& positive,

@@ -81,7 +81,7 @@ void ShowSatDatabaseDialog(wxWindow* parent) {
   const SettingDialogFactory& make = GetFactories().sat;
   if (!make || !g_options) return;
   // Whichever button or command opens it: its lists are what a search computes with.
-  if (WaitsForRunningSearch("msgbox_database_wait")) return;
+  if (WaitsForRunningSearch(searchwait::kDatabase)) return;
   COptions& o = *g_options;
   const wxPoint pos = o.SatDlgXPos && o.SatDlgYPos ? wxPoint(o.SatDlgXPos->value, o.SatDlgYPos->value)
                                                    : wxDefaultPosition;

@@ -155,7 +155,7 @@ TEST_F(NearViewCatalogue, CatalogueSourceAndFilter) {
   dir.settings.files.Add("copy.txt");
   const SatEntryInfo own = db->GetSat(b)->GetEntryInfo();
   ASSERT_TRUE(db->ReloadElements());
-  ASSERT_TRUE(db->ApplySgpModel());
+  ASSERT_TRUE(db->SetSgpModel());
   ASSERT_EQ(db->GetSatCount(), 6000);
   ASSERT_TRUE(db->GetSat(b)->GetEntryInfo().IsEqual(own));
   db->ClearCatalog();

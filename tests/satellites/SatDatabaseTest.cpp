@@ -829,7 +829,7 @@ TEST(SatFilter, RangeAndSwitchConditionsSelectExactly) {
 
   for (const Case& c : cases) {
     dir.settings.filter = c.c;
-    db.ApplyFilterFlags();
+    db.SetFilterFlags();
     std::vector<int> passing;
     for (int i = 0; i < db.GetSatCount(); ++i)
       if (db.GetSat(i)->IsEnabled()) passing.push_back(db.GetSatNorad(i));
@@ -873,10 +873,10 @@ TEST(SatDatabaseGuard, AReloadWaitsForRunningSearchesAndRefusesWhenTheyDoNotStop
   EXPECT_TRUE(db.BeginSearch());
   CSGP4_SDP4* before = db.GetSat(0);
   EXPECT_FALSE(db.ReloadElements());
-  EXPECT_FALSE(db.ApplySgpModel());
+  EXPECT_FALSE(db.SetSgpModel());
   EXPECT_EQ(db.GetSat(0), before);
   db.EndSearch();
-  EXPECT_TRUE(db.ApplySgpModel());
+  EXPECT_TRUE(db.SetSgpModel());
 }
 
 TEST(SatDatabaseTexts, StatusLinesAndProgress) {

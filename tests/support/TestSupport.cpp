@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FileUtils.h"
+#include "core/SearchWait.h"
 
 namespace fs = std::filesystem;
 
@@ -198,5 +199,14 @@ TempDir::~TempDir() {
   if (!oldCwd_.empty()) fs::current_path(oldCwd_, ec);
   fs::remove_all(path_, ec);
 }
+
+SearchGate::SearchGate() {
+  SetSearchWaitCheck([this](const char* wordsKey) {
+    asked.push_back(wordsKey);
+    return busy;
+  });
+}
+
+SearchGate::~SearchGate() { SetSearchWaitCheck(nullptr); }
 
 }  // namespace kvtest

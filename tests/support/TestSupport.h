@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace kvtest {
 
@@ -77,6 +78,19 @@ class NamedPipe {
   std::atomic<bool> waited_{false};
   std::atomic<size_t> written_{0};
   std::thread thread_;
+};
+
+// While it lives, the search gate (core/SearchWait.h) is this stand-in for the main window's: it
+// writes down the words each change asked with and answers `busy`, as the window does while a search
+// runs (the words then stand for the box the window would show).
+class SearchGate {
+ public:
+  SearchGate();
+  ~SearchGate();
+  SearchGate(const SearchGate&) = delete;
+  SearchGate& operator=(const SearchGate&) = delete;
+  bool busy = true;
+  std::vector<std::string> asked;
 };
 
 // A fresh empty directory, removed with everything in it when the object goes. With chdir the

@@ -109,8 +109,9 @@ void MirrorsDlg::OnApply(wxCommandEvent&) {
 }
 
 void MirrorsDlg::OnCancel(wxCommandEvent&) {
-  // Opened only while no search runs, and modal, the dialog never waits here.
-  if (m_unsaved) g_satDatabase->SetSatMirrors(m_satIndex, m_stored);
+  // Mirrors put in force and not written go back to the written ones, which a running search waits
+  // for like any change of them: the dialog stays open with its rows until the user cancels again.
+  if (m_unsaved && !g_satDatabase->SetSatMirrors(m_satIndex, m_stored)) return;
   m_unsaved = false;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);

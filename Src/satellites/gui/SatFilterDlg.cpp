@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "core/SearchWait.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "settings/Options.h"
@@ -49,6 +50,10 @@ void CSatFilterDlg::Build() {
 }
 
 void CSatFilterDlg::OnOk(wxCommandEvent& event) {
+  // The satellites' flags are a running search's input: asked before anything is stored, so that a
+  // refusal leaves the conditions, their file and the flags as they are, and the dialog open with the
+  // user's values.
+  if (WaitsForRunningSearch(searchwait::kFilterBusy)) return;
   if (m_settings) {
     m_settings->ReadControls();
     // The conditions are on disk before they act, so a crash never loses them; a file that could not
@@ -61,7 +66,8 @@ void CSatFilterDlg::OnOk(wxCommandEvent& event) {
       return;
     }
   }
-  if (g_satDatabase) g_satDatabase->ApplyFilterFlags();
+  // Asked above.
+  if (g_satDatabase) g_satDatabase->PutFilterFlags();
   if (AppliedHook()) AppliedHook()();
   event.Skip();
 }

@@ -402,6 +402,36 @@ TEST_F(OptionsDialog, ApplyIsRefusedWhileASearchComputes) {
   EXPECT_EQ(o->Latitude->value, 10.0);
 }
 
+// Cancel takes back a site that an OK put in force and could not store. While a search computes for
+// the site, that waits as the OK would: the box says so, the dialog stays open, the site stays in
+// force; a Cancel after the search takes it back.
+TEST_F(OptionsDialog, CancelTakingBackAnUnstoredSiteWaitsForARunningSearch) {
+  const double before = o->Latitude->value;
+  ASSERT_NE(before, 48.5);
+  auto blocked = std::make_unique<kvtest::FileBlocked>(dir / "Ini/observer.ini");
+  dialog->Show();
+  SetText(o->Latitude->GetTextCtrl(), "48.5");
+  wxCommandEvent ok(wxEVT_BUTTON, ID_OPT_OK), cancel(wxEVT_BUTTON, ID_OPT_CANCEL);
+  dialog->GetEventHandler()->ProcessEvent(ok);
+  ASSERT_EQ(dir.boxes.size(), 1u);  // the file that could not be written
+  blocked.reset();
+  dir.boxes.clear();
+
+  ASSERT_TRUE(g_satDatabase->BeginSearch());
+  dialog->GetEventHandler()->ProcessEvent(cancel);
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_busy"));
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_DOUBLE_EQ(o->Latitude->value, 48.5);
+  g_satDatabase->EndSearch();
+
+  dir.boxes.clear();
+  dialog->GetEventHandler()->ProcessEvent(cancel);
+  EXPECT_TRUE(dir.boxes.empty());
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_DOUBLE_EQ(o->Latitude->value, before);
+}
+
 // Every field of the dialog that can refuse what it holds is named in the refusal by a caption the
 // dialog shows beside (or above) it, never by the key its setting has in the files.
 TEST_F(OptionsDialog, EveryRefusedFieldIsNamedByACaptionTheDialogShows) {

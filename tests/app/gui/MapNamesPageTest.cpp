@@ -208,7 +208,7 @@ TEST_F(MapNamesOnPage, WithTheWholeCatalogueManyNamesShowNoneOverAnother) {
   g_options->LoadTles->SetItems(wxArrayString(2, files));
   // As the satellite dialog reloads them.
   ASSERT_TRUE(g_satDatabase->ReloadElements());
-  g_satDatabase->ApplySgpModel();
+  g_satDatabase->SetSgpModel();
   GetSatDlgHost().afterReload();
   const int count = g_satDatabase->GetSatCount();
   ASSERT_GT(count, 900);

@@ -8,8 +8,10 @@
 #include <wx/notebook.h>
 
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../predictions/gui/CalcPageTestSupport.h"
@@ -24,6 +26,7 @@
 #include "app/CommandIds.h"
 #include "app/KestravonFrame.h"
 #include "astro/AstroEngine.h"
+#include "core/SearchWait.h"
 #include "catalogue/SatList.h"
 #include "mapview/MapDraw.h"
 #include "mapview/MapPanel.h"
@@ -223,7 +226,7 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
          ASSERT_NE(row, nullptr);
          map->GetRightPanel()->RemoveFromActive({row});
        }},
-      {"the filter's verdicts", "msgbox_filter_wait", 0, [&] { g_satDatabase->ApplyFilterFlags(); }},
+      {"the filter's verdicts", "msgbox_filter_wait", 0, [&] { g_satDatabase->SetFilterFlags(); }},
       {"a satellite's mirrors", "msgbox_mirrors_wait", 0,
        [&] { g_satDatabase->SetSatMirrors(iss, {CMirror("panel", 0.5, 1.0, 0.1, true)}); }},
       {"the mirrors loaded again", "msgbox_mirrors_wait", 0, [&] { g_satDatabase->LoadMirrors(); }},
@@ -276,6 +279,65 @@ TEST(RunningSearchInputs, EveryCommandThatChangesWhatASearchReadsWaitsForItAndSa
   EXPECT_TRUE(dir.boxes.empty());
   EXPECT_NEAR(o.Latitude->value, -33.9, 1.0);
   EXPECT_NEAR(o.Longitude->value, 151.2, 1.0);
+}
+
+std::mutex g_assertionsMutex;
+std::vector<wxString> g_assertions;
+void RecordAssertion(const wxString&, int, const wxString&, const wxString&, const wxString& message) {
+  std::lock_guard<std::mutex> lock(g_assertionsMutex);
+  g_assertions.push_back(message);
+}
+
+// The gate answers on the window thread, whose box is a window: asked on another thread it is a fault
+// of the program, told as the toolkit tells its own (a message in a release build, where nothing
+// stops), and the answer holds all the same. A change that would wait waits, and its box comes on
+// the window thread; with no search running nothing waits and no box comes.
+TEST(RunningSearchInputs, AChangeAskedForOffTheWindowThreadIsAnAssertionAndItsBoxComesOnTheWindowThread) {
+  apptest::WorkDir dir;
+  ASSERT_TRUE(dir.Start());
+  g_mainFrame->StopTimeRun();
+  COptions& o = *g_options;
+  ASSERT_TRUE(o.SetObserverName("Home"));
+  g_assertions.clear();
+  const wxAssertHandler_t old = wxSetAssertHandler(RecordAssertion);
+  const struct {
+    const char* what;
+    bool searching;
+  } cases[] = {{"while a search runs", true}, {"with no search", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_assertions.clear();
+    dir.boxes.clear();
+    if (c.searching) {
+      ASSERT_TRUE(g_satDatabase->BeginSearch());
+    }
+    bool changed = false, boxedOnTheWorker = false;
+    std::thread worker([&] {
+      changed = o.SetObserverName("Elsewhere");
+      boxedOnTheWorker = !dir.boxes.empty();
+    });
+    worker.join();
+    {
+      std::lock_guard<std::mutex> lock(g_assertionsMutex);
+      ASSERT_EQ(g_assertions.size(), 1u);
+      EXPECT_TRUE(g_assertions[0].Contains("window thread")) << g_assertions[0];
+      g_assertions.clear();
+    }
+    EXPECT_FALSE(boxedOnTheWorker);
+    EXPECT_EQ(changed, !c.searching);
+    EXPECT_EQ(o.GetObserverName(), c.searching ? "Home" : "Elsewhere");
+    wxTheApp->ProcessPendingEvents();
+    if (c.searching) {
+      ASSERT_EQ(dir.boxes.size(), 1u);
+      EXPECT_EQ(dir.boxes[0].text, o.Translate(searchwait::kSite));
+      g_satDatabase->EndSearch();
+    } else {
+      EXPECT_TRUE(dir.boxes.empty());
+    }
+    ASSERT_TRUE(o.SetObserverName("Home"));
+  }
+  wxSetAssertHandler(old);
+  EXPECT_TRUE(g_assertions.empty()) << "the window thread's own asking is no fault: " << g_assertions[0];
 }
 
 }  // namespace

@@ -12,12 +12,16 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "../../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "CatalogueTestSupport.h"
+#include "core/SearchWait.h"
 #include "core/TextFile.h"
 #include "GuiTestSupport.h"
+#include "TestSupport.h"
 #include "settings/BoolChoiceVar.h"
 #include "settings/StringVar.h"
 
@@ -524,6 +528,81 @@ TEST(SatDlg, ASearchThatDoesNotStopKeepsTheDatabaseAndTheDialogOpen) {
   EXPECT_EQ(cat.db->GetSatCount(), 2);  // old.txt alone
   EXPECT_FALSE(dlg.IsShown());
   dlg.Hide();
+}
+
+// The database's list, each entry with the satellite it uses when `indices`.
+std::string DatabaseCatalog(const CSatDatabase& db, bool indices = true) {
+  std::string s;
+  for (int i = 0; i < db.GetCatalogCount(); ++i) {
+    s += db.GetCatalogItem(i)->FormatLine().ToStdString();
+    if (indices) s += " @" + std::to_string(db.GetCatalogItem(i)->index);
+    s += "\n";
+  }
+  return s;
+}
+
+// While a search computes with the satellites and the active list, each button that would put them in
+// force is refused before anything changes: the database keeps its satellites and its list, the
+// loaded files' setting and both files stay as they are, the dialog says why and stays open as the
+// user left it. The same button goes through once the search has ended.
+TEST(SatDlg, ItsButtonsDuringASearchChangeNothingAndSayWhy) {
+  const struct {
+    const char* button;
+    int id;
+    bool applyUnwritten;  // an Apply first whose list could not be written, for Cancel to take back
+    bool endsDialog;
+    int satellitesAfter;  // once the search has ended
+    std::string catalogueAfter;
+  } cases[] = {
+      {"OK", ID_SATDLG_OK, false, true, 2, kOldIss},
+      {"Apply", ID_SATDLG_APPLY, false, false, 2, kOldIss},
+      // The files' setting was written; the list was not, and comes back.
+      {"Cancel", ID_SATDLG_CANCEL, true, true, 2, std::string(kOldIss) + kHst},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    CatalogueDir cat(std::string(kOldIss) + kHst);
+    CSatDlg dlg(nullptr, wxID_ANY, wxString());
+    dlg.Show();
+    wxCheckListBox* files = dlg.GetFileList();
+    const int newFile = files->FindString("new.txt", true);
+    files->Check(newFile, false);
+    dlg.RemoveFromActive({dlg.ActiveRow(1)});
+    if (c.applyUnwritten) {
+      kvtest::FileBlocked blocked(cat.dir.Path("Data/satellites.dat"));
+      kvtest::Press(&dlg, ID_SATDLG_APPLY);
+      ASSERT_EQ(cat.boxes.size(), 1u) << "the list that could not be written";
+      cat.boxes.clear();
+    }
+    const CSGP4_SDP4* firstSat = cat.db->GetSat(0);
+    const int satellites = cat.db->GetSatCount(), reloads = cat.reloads, stops = cat.stops;
+    const std::string catalogue = DatabaseCatalog(*cat.db), working = CatalogKeys(dlg.GetWorkingCatalog());
+    const wxArrayString loaded = cat.options->LoadTles->GetItems();
+    const std::string ini = cat.dir.Read("Ini/satellites.ini"), list = cat.dir.Read("Data/satellites.dat");
+
+    kvtest::SearchGate gate;
+    kvtest::Press(&dlg, c.id);
+    EXPECT_EQ(gate.asked, std::vector<std::string>{searchwait::kDatabaseBusy});
+    EXPECT_NE(TranslateKey(searchwait::kDatabaseBusy), searchwait::kDatabaseBusy) << "the box has words";
+    EXPECT_TRUE(cat.boxes.empty()) << "one box, the gate's: " << cat.boxes[0].text;
+    EXPECT_TRUE(dlg.IsShown());
+    EXPECT_EQ(cat.stops, stops);
+    EXPECT_EQ(cat.reloads, reloads);
+    EXPECT_EQ(cat.db->GetSat(0), firstSat);
+    EXPECT_EQ(cat.db->GetSatCount(), satellites);
+    EXPECT_EQ(DatabaseCatalog(*cat.db), catalogue);
+    EXPECT_EQ(cat.options->LoadTles->GetItems(), loaded);
+    EXPECT_EQ(cat.dir.Read("Ini/satellites.ini"), ini);
+    EXPECT_EQ(cat.dir.Read("Data/satellites.dat"), list);
+    EXPECT_EQ(CatalogKeys(dlg.GetWorkingCatalog()), working);
+    EXPECT_FALSE(files->IsChecked(newFile));
+
+    gate.busy = false;
+    kvtest::Press(&dlg, c.id);
+    EXPECT_EQ(dlg.IsShown(), !c.endsDialog);
+    EXPECT_EQ(cat.db->GetSatCount(), c.satellitesAfter);
+    EXPECT_EQ(DatabaseCatalog(*cat.db, false), c.catalogueAfter);
+  }
 }
 
 TEST(SatDlg, FilterAndActivationWorkOnTheShownRows) {

@@ -144,7 +144,7 @@ TEST(BottomPanelPages, ASatelliteGoneFromTheReloadedDatabaseTakesItsPagesWithIt)
     ASSERT_EQ(w.panel->GetNotebook()->GetPageCount(), 4u);
     kvtest::WriteFile(w.dir / "tle/good.txt", c.elements);
     ASSERT_TRUE(w.db->ReloadElements());
-    w.db->ApplySgpModel();
+    w.db->SetSgpModel();
     w.panel->UpdateTime(jd);
     EXPECT_EQ(w.panel->GetNotebook()->GetPageCount(), 1u) << c.what;
     EXPECT_EQ(w.panel->GetSelectedSatellite(), -1) << c.what;

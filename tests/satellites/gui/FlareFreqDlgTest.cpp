@@ -6,8 +6,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../../settings/SettingsTestUtil.h"
+#include "core/SearchWait.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/FreqsDlg.h"
 #include "satellites/gui/MirrorsDlg.h"
@@ -276,6 +279,35 @@ TEST_F(EditorDlgTest, MirrorEditorCancelAfterApplyKeepsTheApplyAndAFailedWriteKe
     EXPECT_EQ(dir.Read("Data/flares.dat"), before);
     EXPECT_EQ(FilesInData(), 3);
   }
+}
+
+// Cancel gives up mirrors that an Apply put in force and could not write; while a search computes with
+// the mirrors that waits like any change of them: the editor stays open with them until a Cancel after
+// the search.
+TEST_F(EditorDlgTest, MirrorEditorCancelDuringASearchKeepsItsMirrorsAndStaysOpen) {
+  const int iss = Index(25544);
+  ASSERT_EQ(db->GetSatMirrors(iss).size(), 2u);
+  const double stored = db->GetSatMirrors(iss)[0].maxangle;
+  MirrorsDlg dlg(nullptr, iss, 2458139.0);
+  dlg.GetGrid()->SetCellValue(0, Col(*dlg.GetGrid(), "maxangle"), "5");
+  WithFullDisk([&] { Press(dlg, MirrorsDlg::kApplyId); });
+  ASSERT_EQ(boxes.size(), 1u);
+  const double applied = db->GetSatMirrors(iss)[0].maxangle;
+  ASSERT_NE(applied, stored);
+  const std::string file = dir.Read("Data/flares.dat");
+
+  kvtest::SearchGate gate;
+  Press(dlg, MirrorsDlg::kCancelId);
+  EXPECT_EQ(gate.asked, std::vector<std::string>{searchwait::kMirrors});
+  EXPECT_NE(dlg.GetReturnCode(), MirrorsDlg::kDoneCode);
+  EXPECT_EQ(db->GetSatMirrors(iss)[0].maxangle, applied);
+  EXPECT_EQ(dir.Read("Data/flares.dat"), file);
+
+  gate.busy = false;
+  Press(dlg, MirrorsDlg::kCancelId);
+  EXPECT_EQ(dlg.GetReturnCode(), MirrorsDlg::kDoneCode);
+  EXPECT_EQ(db->GetSatMirrors(iss)[0].maxangle, stored);
+  EXPECT_EQ(dir.Read("Data/flares.dat"), file);
 }
 
 TEST_F(EditorDlgTest, MirrorEditorOfAnIridiumSatelliteIsReadOnly) {

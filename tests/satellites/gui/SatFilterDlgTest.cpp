@@ -5,9 +5,12 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "../../settings/SettingsTestUtil.h"
+#include "TestSupport.h"
+#include "core/SearchWait.h"
 #include "satellites/SatDatabase.h"
 #include "satellites/gui/OptionsSatelliteSettings.h"
 #include "satellites/gui/SatFilterDlg.h"
@@ -149,6 +152,44 @@ TEST_F(SatFilterDlgTest, AFileThatCannotBeWrittenIsSaidAndOkWaits) {
   EXPECT_FALSE(Enabled(20580));
   EXPECT_NE(dir.Read("Ini/satfilter.ini").find("min=[50.000000]"), std::string::npos);
   SetSettingMessageBox(nullptr);
+}
+
+// While a search computes with the satellites' flags, OK is refused before anything is stored: the
+// conditions, their file and the flags stay, the dialog says why and stays open with the user's
+// values, and the same OK goes through once the search has ended.
+TEST_F(SatFilterDlgTest, OkDuringASearchStoresAndAppliesNothingAndSaysWhy) {
+  int applied = 0;
+  SetSatFilterAppliedHook([&] { ++applied; });
+  options->FlushIniFiles();
+  const std::string file = dir.Read("Ini/satfilter.ini");
+  CSatFilterDlg dlg(nullptr);
+  dlg.Show();
+  CSatFilterSettings& f = settings->Filter();
+  f.inclination->GetCheckBox()->SetValue(true);
+  f.inclination->GetMinField()->SetValue("50");
+  f.inclination->GetMaxField()->SetValue("52");
+  f.magnitudeKnown->GetControl()->SetValue(true);
+  kvtest::SearchGate gate;
+  Press(dlg, wxID_OK);
+  EXPECT_EQ(gate.asked, std::vector<std::string>{searchwait::kFilterBusy});
+  EXPECT_NE(TranslateKey(searchwait::kFilterBusy), searchwait::kFilterBusy) << "the box has words";
+  EXPECT_TRUE(dlg.IsShown());
+  EXPECT_EQ(applied, 0);
+  options->FlushIniFiles();
+  EXPECT_EQ(dir.Read("Ini/satfilter.ini"), file);
+  EXPECT_FALSE(f.inclination->enabled);
+  EXPECT_FALSE(f.magnitudeKnown->value);
+  EXPECT_FALSE(SatelliteSettings().FilterConditions().inclination.enabled);
+  for (int i = 0; i < db->GetSatCount(); ++i) EXPECT_TRUE(db->GetSat(i)->IsEnabled()) << i;
+  EXPECT_EQ(f.inclination->GetMinField()->GetValue(), "50");
+  EXPECT_TRUE(f.magnitudeKnown->GetControl()->GetValue());
+
+  gate.busy = false;
+  Press(dlg, wxID_OK);
+  EXPECT_FALSE(dlg.IsShown());
+  EXPECT_EQ(applied, 1);
+  EXPECT_NE(dir.Read("Ini/satfilter.ini").find("min=[50.000000]"), std::string::npos);
+  EXPECT_FALSE(Enabled(20580));  // 28.5 degrees
 }
 
 TEST_F(SatFilterDlgTest, CancelLeavesTheFileAndTheFlags) {
