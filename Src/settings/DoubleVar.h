@@ -20,7 +20,9 @@ class CDoubleVar : public CVar {
   bool Parse(const wxString& line) override;
   wxString Format() override;
   wxSizer* CreateRow(wxWindow* parent) override;
-  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_title, m_name); }
+  wxString RefusalText() const override {
+    return NumberFieldRefusal(m_text, m_range, m_title, m_name, m_format, kFallbackFormat);
+  }
 
   void SetValue(double value) { Store(this->value, value); }
   double GetValue() const { return value; }
@@ -37,8 +39,6 @@ class CDoubleVar : public CVar {
   const NumberRange& GetRange() const { return m_range; }
   // The setting is never shown in a field: its number keeps every digit it has.
   void ShownInNoField() { m_range.SetFieldless(); }
-  // The field takes numbers of at most `chars` characters (NumberRange::SetFieldChars).
-  void SetFieldChars(int chars) { m_range.SetFieldChars(chars); }
   wxString RangeText() const override { return m_range.Words(); }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }

@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "astro/AngleMath.h"
@@ -61,6 +62,11 @@ void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows) {
 
 int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
                          const std::function<bool(const wxString&)>& refused) {
+  return MarkFirstRefusedCell(grid, keys, [&refused](const wxString&, const wxString& text) { return refused(text); });
+}
+
+int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
+                         const std::function<bool(const wxString& key, const wxString& text)>& refused) {
   grid.CommitPendingEdit();
   const GridColumnMap& columns = grid.GetColumnMap();
   for (int row = 0; row < grid.GetNumberRows(); ++row) {
@@ -68,7 +74,7 @@ int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
       auto it = columns.find(key);
       if (it == columns.end()) continue;
       const int col = it->second.index;
-      const bool bad = refused(grid.GetCellValue(row, col));
+      const bool bad = refused(key, grid.GetCellValue(row, col));
       grid.SetCellBackgroundColour(row, col, bad ? wxColour(255, 160, 160) : grid.GetDefaultCellBackgroundColour());
       if (bad) {
         grid.SetGridCursor(row, col);
@@ -98,6 +104,20 @@ wxString RefusedCellText(const Grid& grid, const char* key) {
                                : "Row %d, %s: \"%s\" is not a number this cell can take.";
   return FormatChecked(TranslateKey(key), builtin, row + 1, grid.GetColLabelValue(col),
                        grid.GetCellValue(row, col).Strip(wxString::both));
+}
+
+wxString RefusedNumberCellText(const Grid& grid, const NumberRange& range) {
+  const int row = grid.GetGridCursorRow(), col = grid.GetGridCursorCol();
+  if (row < 0 || col < 0) return wxString();
+  const wxString text = grid.GetCellValue(row, col).Strip(wxString::both);
+  double v;
+  if (!TextToDouble(text, v) || range.Takes(v)) return RefusedCellText(grid, "msgbox_cell_number");
+  if (!IsSettingNumber(v) && std::isfinite(v))
+    return FormatChecked(TranslateKey("msgbox_cell_near_zero"),
+                         "Row %d, %s: \"%s\" is too near 0 to be a number of its own.", row + 1,
+                         grid.GetColLabelValue(col), text);
+  return FormatChecked(TranslateKey("msgbox_cell_range"), "Row %d, %s: \"%s\" is not within %s.", row + 1,
+                       grid.GetColLabelValue(col), text, range.Words());
 }
 
 int RefuseUnreadableRow(wxWindow* dialog, Grid& grid, const std::vector<wxString>& numberKeys) {

@@ -10,6 +10,7 @@
 #include "satellites/RadioFreqs.h"
 #include "settings/GridItem.h"
 
+class NumberRange;
 class wxDialog;
 class wxSizer;
 class wxWindow;
@@ -31,6 +32,9 @@ void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows);
 // marked and the cursor put on it; the cells before it lose their marks.
 int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
                          const std::function<bool(const wxString&)>& refused);
+// The same with a test that is told the cell's column key as well.
+int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
+                         const std::function<bool(const wxString& key, const wxString& text)>& refused);
 // The first row holding a number cell (of the given keys) whose text is not a number, -1 when none.
 // Empty cells are no fault: a row whose number is cleared is dropped on purpose. The faulty cell is
 // marked and the cursor put on it.
@@ -41,6 +45,10 @@ int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys);
 // column's caption and the cell's text: "msgbox_cell_number" for a number cell, "msgbox_cell_comma"
 // for a text that holds a comma.
 wxString RefusedCellText(const Grid& grid, const char* key);
+// The words for a marked number cell of a column whose numbers lie in `range`: a number too near 0 to be
+// one of its own, or one outside the range, is told so with the range's words, as every number field
+// tells it; a text that is no number as RefusedCellText tells it.
+wxString RefusedNumberCellText(const Grid& grid, const NumberRange& range);
 // MarkUnreadableRow, and the refused cell said in a box over the dialog. The row, -1 when none is
 // refused.
 int RefuseUnreadableRow(wxWindow* dialog, Grid& grid, const std::vector<wxString>& numberKeys);
