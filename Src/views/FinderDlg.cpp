@@ -25,8 +25,8 @@ const std::vector<wxString> kEyepieceNumberKeys = {"field"};
 const std::vector<wxString> kCcdNumberKeys = {"width", "height", "rotation"};
 
 // The numbers a column's cells take.
-const NumberRange& ColumnRange(const wxString& key) {
-  return key == "rotation" ? FinderRotationRange() : FinderSizeRange();
+const NumberRange* ColumnRange(const wxString& key) {
+  return key == "rotation" ? &FinderRotationRange() : &FinderSizeRange();
 }
 const wxString kAlignLabels[2] = {"FinderDlg_alignType_1", "FinderDlg_alignType_2"};
 // Rows below the entries for new ones.
@@ -172,27 +172,12 @@ void FinderDlg::FillGrids() {
 }
 
 bool FinderDlg::CheckGrid(Grid& grid, int page, const std::vector<wxString>& numberKeys) {
-  // An empty cell is no fault: a row whose number is cleared is dropped on purpose. A number the column
-  // does not take is refused as a text that is none.
-  const bool number = MarkFirstRefusedCell(grid, numberKeys, [](const wxString& key, const wxString& text) {
-                        double v;
-                        return !text.Strip(wxString::both).empty() &&
-                               !(TextToDouble(text, v) && ColumnRange(key).Takes(v));
-                      }) >= 0;
+  const bool number = MarkUnreadableRow(grid, numberKeys, ColumnRange) >= 0;
   if (!number && MarkCommaDescription(grid) < 0) return true;
   m_notebook->SetSelection(page);
   // A red cell alone does not tell why OK does nothing.
-  wxString text;
-  if (number) {
-    const int col = grid.GetGridCursorCol();
-    wxString key;
-    for (const auto& [columnKey, column] : grid.GetColumnMap())
-      if (column.index == col) key = columnKey;
-    text = RefusedNumberCellText(grid, ColumnRange(key));
-  } else {
-    text = RefusedCellText(grid, "msgbox_cell_comma");
-  }
-  ShowMessageBox(text, TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION, this);
+  ShowMessageBox(number ? RefusedNumberCellText(grid, ColumnRange) : RefusedCellText(grid, "msgbox_cell_comma"),
+                 TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION, this);
   return false;
 }
 

@@ -443,9 +443,19 @@ TEST_F(OptionsDialog, EveryRefusedFieldIsNamedByACaptionTheDialogShows) {
   const wxArrayString lines = wxSplit(dir.boxes[0].text, '\n');
   ASSERT_EQ(lines.size(), filled + 1) << dir.boxes[0].text;
   EXPECT_EQ(lines[0], o->Translate("msgbox_options_badvalue"));
-  for (size_t i = 1; i < lines.size(); ++i)
-    EXPECT_TRUE(captions.count(lines[i]) || captions.count(lines[i].BeforeLast(':')))
+  // A caption two fields share comes after the name of its page.
+  auto withoutPage = [this](const wxString& line) {
+    for (size_t page = 0; page < dialog->GetNotebook()->GetPageCount(); ++page) {
+      const wxString prefix = dialog->GetNotebook()->GetPageText(page) + " - ";
+      if (line.StartsWith(prefix)) return line.Mid(prefix.length());
+    }
+    return line;
+  };
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const wxString line = withoutPage(lines[i]);
+    EXPECT_TRUE(captions.count(line) || captions.count(line.BeforeLast(':')))
         << "\"" << lines[i] << "\" is no caption of the dialog";
+  }
 }
 
 // The commands that wait for a running search say so in a box, and open nothing.
