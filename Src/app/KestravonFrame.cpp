@@ -834,14 +834,14 @@ void KestravonFrame::GoToEvent(const CSearchEvent& event) {
 
 void KestravonFrame::GoToMeasurement(const MeasRecord& record) {
   if (!record.stationFound) {
-    // A station the file holds at a place no observer can have is there, and skipped: that is what
-    // the user must fix, not a missing line.
+    // A station the file holds at a place no observer can have, or on a damaged line, is there, and
+    // skipped: that line is what the user must fix, not a missing one. The problem names the file and
+    // the line.
     const std::string skipped = record.GetStation().problem;
     if (record.stationNumber == -1)
       LogMessage(Tr("MeasDlg_st_error2"));
     else if (!skipped.empty())
-      LogMessage(wxString::Format("Station %d in STATIONS.IN is skipped: ", record.stationNumber) +
-                 StdToWxString(skipped));
+      LogMessage(wxString::Format("Station %d is skipped: ", record.stationNumber) + StdToWxString(skipped));
     else
       LogMessage(FormatChecked(Tr("MeasDlg_st_error1"), "Can't find station %d in", record.stationNumber) +
                  " STATIONS.IN");

@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
@@ -51,6 +52,17 @@ bool Changed(const CVar* var) { return var && var->inDialog && !var->unchanged; 
 
 void ShowBox(const wxString& text, wxWindow* parent) {
   ShowAppMessageBox(text, wxEmptyString, wxOK | wxICON_EXCLAMATION, parent);
+}
+
+// The field a number setting of the dialog is typed into; null for a setting of another kind.
+const wxTextCtrl* NumberFieldOf(const CVar* var) {
+  switch (var->GetKind()) {
+    case VAR_LATLON: return static_cast<const CLatLonVar*>(var)->GetTextCtrl();
+    case VAR_DOUBLE: return static_cast<const CDoubleVar*>(var)->GetTextCtrl();
+    case VAR_CUSTOM1: return static_cast<const CCustom1Var*>(var)->GetTextCtrl();
+    case VAR_CUSTOM5: return static_cast<const CCustom5Var*>(var)->GetTextCtrl();
+    default: return nullptr;
+  }
 }
 
 // The setting as the page names it: the caption beside (or above) its field.
@@ -119,7 +131,10 @@ wxPanel* COptionsDlg::AddPage(const char* captionKey, wxStaticBoxSizer*& frame) 
 }
 
 void COptionsDlg::Shown(CVar* var) {
-  if (m_shown.insert(var).second) m_shownOrder.push_back(var);
+  if (!m_shown.insert(var).second) return;
+  m_shownOrder.push_back(var);
+  // Rows are added to the page made last.
+  if (m_notebook->GetPageCount() > 0) m_pageOf[var] = m_notebook->GetPageText(m_notebook->GetPageCount() - 1);
 }
 
 void COptionsDlg::AddRow(wxWindow* parent, wxSizer* sizer, CVar* var) {
@@ -476,12 +491,28 @@ std::vector<CVar*> COptionsDlg::UnreadableControls() const {
   return bad;
 }
 
-wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) {
+wxString COptionsDlg::LabelInBox(const CVar* var) const {
+  const wxString label = ShownLabel(var);
+  // The sky's and the chart's fields of one quantity share a caption: the page tells them apart.
+  const auto page = m_pageOf.find(var);
+  if (page == m_pageOf.end()) return label;
+  for (const CVar* other : m_shownOrder)
+    if (other != var && ShownLabel(other) == label) return page->second + " - " + label;
+  return label;
+}
+
+wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) const {
   wxString text = Tr("msgbox_options_badvalue");
   for (CVar* var : bad) {
-    text += "\n" + ShownLabel(var);
-    // A number that reads and is refused all the same: the user is told what the setting takes.
-    if (!var->RangeText().empty()) text += ": " + var->RangeText();
+    text += "\n" + LabelInBox(var);
+    // A number that reads and is refused all the same: the user is told what the setting takes, and why
+    // a number within that is refused.
+    if (var->RangeText().empty()) continue;
+    text += ": " + var->RangeText();
+    const wxTextCtrl* field = NumberFieldOf(var);
+    double v;
+    if (field && TextToDouble(field->GetValue(), v) && std::isfinite(v) && !IsSettingNumber(v))
+      text += "; " + field->GetValue().Strip(wxString::both) + " is too near 0 to be a number of its own";
   }
   return text;
 }

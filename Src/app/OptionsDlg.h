@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -96,8 +97,11 @@ class COptionsDlg : public wxDialog {
   void Shown(CVar* var);
   // Settings whose controls hold text their setting does not take.
   std::vector<CVar*> UnreadableControls() const;
-  // The box that refuses them: the settings' names, each ranged number with what it takes.
-  static wxString BadValuesText(const std::vector<CVar*>& bad);
+  // The box that refuses them: the settings' names (with their page's where two fields share a
+  // caption), each ranged number with what it takes, and why a number the range holds is refused.
+  wxString BadValuesText(const std::vector<CVar*>& bad) const;
+  // The setting as the box names it.
+  wxString LabelInBox(const CVar* var) const;
   void EndDialog(int result);
   // Every setting the dialog reads and saves.
   std::vector<CVar*> DialogVars() const;
@@ -111,4 +115,5 @@ class COptionsDlg : public wxDialog {
   CSettingsEdit m_edit;
   std::set<CVar*> m_shown;
   std::vector<CVar*> m_shownOrder;
+  std::map<const CVar*, wxString> m_pageOf;  // the caption of the page each setting is shown on
 };

@@ -11,6 +11,7 @@
 #include "core/AngleConstants.h"
 #include "core/BootLog.h"
 #include "core/FileUtils.h"
+#include "core/TextFile.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -150,6 +151,11 @@ void CAstroEngine::CreateCatalogues() {
   if (bsc_ && !figuresLoaded_) LoadConstellationLines();
 }
 
+namespace {
+// The bright-star catalogue's numbers run from 1 to 9110.
+constexpr int kLastHr = 9110;
+}  // namespace
+
 bool CAstroEngine::LoadConstellationLines() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!bsc_) return false;
@@ -167,12 +173,25 @@ bool CAstroEngine::LoadConstellationLines() {
     byHr[s->hr] = s;
   }
   std::map<wxString, std::unique_ptr<ConstellationFigure>> figures;
-  for (wxString line : lines) {
+  // A line that is no "figure HR HR" costs its segment: the boot log says which, so that it can be
+  // mended. A star the catalogue lacks leaves its segment out without a word (a figure of stars the
+  // catalogue was cut to omit).
+  SkippedLines skipped("Data/conlines.dat", nullptr, true);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    wxString line = lines[n];
     line.Trim(true).Trim(false);
-    if (line.empty()) continue;
-    const wxArrayString f = Tokenize(line, " ");
+    if (line.empty() || IsCommentLine(line)) continue;
+    const wxArrayString f = Tokenize(line, " ", 3);
     int a = 0, b = 0;
-    if (f.size() != 3 || !WholeTextToInt(f[1], a) || !WholeTextToInt(f[2], b)) continue;
+    auto isHr = [](const wxString& text, int& hr) { return WholeTextToInt(text, hr) && hr >= 1 && hr <= kLastHr; };
+    if (f.size() != 3 || !isHr(f[1], a) || !isHr(f[2], b)) {
+      skipped.Skip(static_cast<long long>(n) + 1, [&] {
+        return WhyWithLine(wxString::Format("not \"figure HR HR\" with HR numbers from 1 to %d; the line is skipped",
+                                            kLastHr),
+                           line);
+      });
+      continue;
+    }
     auto& fig = figures[f[0]];
     if (!fig) fig = std::make_unique<ConstellationFigure>(f[0]);
     auto ia = byHr.find(a), ib = byHr.find(b);

@@ -104,8 +104,9 @@ class MeasStation {
   // Two characters in the station file's fixed-column form, empty in its comma form.
   std::string code;
   std::string name;
-  // Why the station file's line of this number gives no station that can be used (a place no
-  // observer can have, ObserverPlaceProblem); empty for a station that is used.
+  // Where the station file holds this number and why its line gives no station that can be used (a
+  // place no observer can have, ObserverPlaceProblem, or a damaged line): "Data/STATIONS.IN line 8:
+  // ..."; empty for a station that is used.
   std::string problem;
 };
 

@@ -65,9 +65,16 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
   if (unread) unread->clear();
   if (line.size() < kShortestStationLine) return false;
   MeasStation read;
-  // A refused place names its station and where it would be.
+  read.number = -1;
+  // A refused place names its station and where it would be; a damaged line its station's number,
+  // where that reads.
   auto refuse = [&] {
-    if (why && !why->empty()) station = read;
+    if (why && !why->empty()) {
+      station = read;
+    } else if (unread && !unread->empty()) {
+      station = MeasStation();
+      station.number = read.number;
+    }
     return false;
   };
   if (line[0] == '!') {
@@ -75,7 +82,8 @@ bool ParseStationLine(const std::string& line, MeasStation& station, std::string
     if (fields.size() != 5) {
       if (unread)
         *unread = CountText(static_cast<long long>(fields.size()), "field", "fields") + " after \"!\", 5 expected";
-      return false;
+      if (!fields.empty() && !ParseStdInt(fields[0], read.number)) read.number = -1;
+      return refuse();
     }
     if (!ReadPosition(fields[0], fields[1], fields[2], fields[3], read, why, unread)) return refuse();
     read.name = fields[4];
@@ -110,18 +118,25 @@ bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& statio
       refusedHere.erase(station.number);
       continue;
     }
+    // A measurement of a station left out says where the file holds it and why it is left out: a
+    // station the user believes is in the file is not simply missing.
+    const std::string where = WxToStdString(file) + " line " + std::to_string(numbers[i]) + ": ";
     if (!why.empty()) {
       skipped.Skip(numbers[i], [&] {
         return WhyWithLine(StdToWxString("station " + std::to_string(station.number) + ": " + why +
                                          "; the station is skipped"),
                            StdToWxString(line));
       });
-      station.problem = why;
+      station.problem = where + why;
       if (!stations.count(station.number)) refusedHere[station.number] = station;
     } else if (!unread.empty() && !IsMeasCommentOrEmpty(line)) {
       skipped.Skip(numbers[i], [&] {
         return WhyWithLine(StdToWxString("no station: " + unread + "; the line is skipped"), StdToWxString(line));
       });
+      if (station.number >= 0 && !stations.count(station.number)) {
+        station.problem = where + "the line is damaged: " + unread;
+        refusedHere[station.number] = station;
+      }
     }
   }
   if (refused)

@@ -19,14 +19,16 @@ bool ReadStationLines(const std::string& path, std::vector<std::string>& lines, 
 // five fields, a number that does not read, a place no observer can have: a latitude beyond the
 // poles, a longitude beyond a turn, a height outside kLowestObserverHeight..kHighestObserverHeight).
 // For the last kind `why` (when given) says what is wrong, and `station` holds the line's number and
-// place; for a line long enough to be a station that gives none `unread` (when given) says why; each
-// is left empty otherwise.
+// place; for a line long enough to be a station that gives none `unread` (when given) says why, and
+// `station` holds the line's number where that reads (-1 where it does not); each is left empty
+// otherwise.
 bool ParseStationLine(const std::string& line, MeasStation& station, std::string* why = nullptr,
                       std::string* unread = nullptr);
 // Adds the file's stations to the map; a later line with a number already there replaces it. A line
 // long enough to be a station that gives none, and one whose station no observer can have, is told in
-// the boot log with its line; the latter goes to `refused` (when given) under its number, its
-// `problem` saying why, unless the map has a station of that number. Short lines and comment lines are
+// the boot log with its line; each whose number reads goes to `refused` (when given) under its number,
+// its `problem` saying where the file holds it and why it is left out ("Data/STATIONS.IN line 8: the
+// line is damaged: ..."), unless the map has a station of that number. Short lines and comment lines are
 // the file's explanations. False (maps untouched), with the reason, when the file cannot be opened.
 bool LoadStationFile(const std::string& path, std::map<int, MeasStation>& stations, std::string* reason = nullptr,
                      std::map<int, MeasStation>* refused = nullptr);

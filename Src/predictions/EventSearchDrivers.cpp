@@ -105,7 +105,7 @@ bool CGUIPanel::PrepareFlaresSearch(std::function<void(SearchContext&)>& body, S
   if (!ReadSetting(o->FlaresDate)) return false;
   o->FlaresUseFilter->FromControl();
   o->FlaresSatSrc->FromControl();
-  o->FlaresAge->FromControl();
+  if (!ReadSetting(o->FlaresAge)) return false;
   o->FlareTimeWindow->FromControl();
 
   SearchRequest request;
@@ -147,7 +147,7 @@ bool CGUIPanel::PrepareTransitsSearch(std::function<void(SearchContext&)>& body,
   }
   o->TransitObjects->FromControl();
   o->TransitSatSrc->FromControl();
-  o->TransitAge->FromControl();
+  if (!ReadSetting(o->TransitAge)) return false;
   o->TransitTimeWindow->FromControl();
 
   SearchRequest request;
@@ -256,7 +256,7 @@ bool CGUIPanel::PrepareStarSearch(bool crossings, std::function<void(SearchConte
     }
   }
   sourceVar->FromControl();
-  ageVar->FromControl();
+  if (!ReadSetting(ageVar)) return false;
   windowVar->FromControl();
 
   SearchRequest request;

@@ -106,16 +106,6 @@ void AddSettingRow(wxFlexGridSizer* grid, wxWindow* parent, CVar* var) {
   grid->Add(control, 0, 0);
 }
 
-// A second setting in the same row of the crossings grid.
-void AddPairedRow(wxFlexGridSizer* grid, wxWindow* parent, CDoubleVar* first, CDoubleVar* second) {
-  grid->Add(first->CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(first->CreateTextCtrl(parent), 0, 0, 0);
-  row->Add(second->CreateLabel(parent), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-  row->Add(second->CreateTextCtrl(parent), 1, wxLEFT, 2);
-  grid->Add(row, 0, wxEXPAND);
-}
-
 wxFlexGridSizer* MakeFirstColumnGrid() { return new wxFlexGridSizer(2, 4, 5); }
 
 // The three columns of a search page side by side, the last one taking what is left. The gaps are
@@ -134,13 +124,15 @@ void SetColumns(wxWindow* page, wxSizer* first, wxSizer* second, wxSizer* third)
   page->SetSize(columns->CalcMin());
 }
 
-// Third column: age filter and time-of-day window in a two-column grid.
+// Third column: age filter and time-of-day window in a two-column grid. Each filter's two fields stand
+// one above the other: the age's are as wide as the longest age the filter takes, and side by side
+// they would push the page past a 1280-pixel screen.
 wxSizer* FilterGrid(wxWindow* parent, CDoubleFilterVar* age, CTimeFilterVar* window) {
-  auto* grid = new wxFlexGridSizer(2, 2, 0);
+  auto* grid = new wxFlexGridSizer(2, 2, 5);
   grid->Add(age->CreateCheckBox(parent), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(age->CreateRangeRow(parent), 0, 0);
+  grid->Add(age->CreateRangeRow(parent, true), 0, 0);
   grid->Add(window->CreateCheckBox(parent), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(window->CreateRangeRow(parent), 0, 0);
+  grid->Add(window->CreateRangeRow(parent, true), 0, 0);
   return grid;
 }
 
@@ -466,10 +458,8 @@ void CGUIPanel::BuildCrossPage() {
   if (o) {
     AddSettingRow(first, p, o->CrossDate);
     AddSettingRow(first, p, o->CrossDuration);
-    AddSettingRow(first, p, o->CrossDistance);
-    AddPairedRow(first, p, o->CrossSatEl, o->CrossPart);
-    AddPairedRow(first, p, o->CrossStarMag, o->CrossMagDiff);
-    AddPairedRow(first, p, o->CrossSatMag, o->CrossAngle);
+    for (CVar* v : std::initializer_list<CVar*>{o->CrossDistance, o->CrossSatEl, o->CrossStarMag, o->CrossSatMag})
+      AddSettingRow(first, p, v);
   }
   AddBeginButton(SearchKind::Cross, first);
   auto* second = new wxBoxSizer(wxVERTICAL);
@@ -481,6 +471,13 @@ void CGUIPanel::BuildCrossPage() {
     second->Add(o->CrossCatalog->CreateRow(p), 0, wxTOP, 10);
     second->Add(o->CrossSort->CreateRow(p), 0, wxTOP, 10);
     third->Add(o->CrossStarsVec->CreateRow(p, wxSize(150, 22)), 0, wxEXPAND);
+    // The limits of a crossing itself under the stars it is of, as close as the filters' rows: beside
+    // the page's other limits, each as wide as the longest number its range takes, they would push the
+    // page past a 1280-pixel screen.
+    auto* crossing = new wxFlexGridSizer(2, 2, 5);
+    for (CVar* v : std::initializer_list<CVar*>{o->CrossPart, o->CrossMagDiff, o->CrossAngle})
+      AddSettingRow(crossing, p, v);
+    third->Add(crossing, 0, wxTOP, 2);
     third->Add(FilterGrid(p, o->CrossAge, o->CrossTimeWindow), 0, wxTOP, 2);
   }
   SetColumns(p, first, second, third);

@@ -178,7 +178,7 @@ bool CGUIPanel::PreparePassesSearch(std::function<void(SearchContext&)>& body, S
   o->PassUseFilter->FromControl();
   if (!ReadSetting(o->PassDate)) return false;
   o->PassSatSrc->FromControl();
-  o->PassAge->FromControl();
+  if (!ReadSetting(o->PassAge)) return false;
   o->PassTimeWindow->FromControl();
 
   PassSearchRequest request;

@@ -27,9 +27,10 @@ XYZ Unit(XYZ v) {
   return v;
 }
 
-bool ReadFiniteDouble(const wxString& text, double& out) {
+// A number from lowest to highest, not one too near 0 to be a number of its own.
+bool ReadAngle(const wxString& text, double lowest, double highest, double& out) {
   double v = 0.0;
-  if (!WholeTextToDouble(text, v) || !std::isfinite(v)) return false;
+  if (!WholeTextToDouble(text, v) || !(v >= lowest && v <= highest) || std::fpclassify(v) == FP_SUBNORMAL) return false;
   out = v;
   return true;
 }
@@ -123,8 +124,9 @@ bool CMirror::ParseLine(const wxString& line, int& norad) {
   if (items.size() < 5) return false;
   int number = 0;
   double a1 = 0, a2 = 0, am = 0;
-  if (!WholeTextToInt(items[0], number) || !ReadFiniteDouble(items[2], a1) || !ReadFiniteDouble(items[3], a2) ||
-      !ReadFiniteDouble(items[4], am))
+  const double turn = kMirrorAngleLimitDeg;
+  if (!WholeTextToInt(items[0], number) || !ReadAngle(items[2], -turn, turn, a1) ||
+      !ReadAngle(items[3], -turn, turn, a2) || !ReadAngle(items[4], 0.0, kLargestFlareAngleLimitDeg, am))
     return false;
   int st = 1;
   status = items.size() < 6 || !WholeTextToInt(items[5], st) || st > 0;

@@ -14,6 +14,11 @@
 class BodyPlaceTable;
 struct GroundFootprint;
 
+// The angles of a mirror, degrees: its two angles at most a turn either way, the largest angle at which
+// it flares from 0 to a half turn.
+constexpr double kMirrorAngleLimitDeg = 360.0;
+constexpr double kLargestFlareAngleLimitDeg = 180.0;
+
 // 3 x 3 matrix in row order.
 class CMatrix3 {
  public:
@@ -51,7 +56,8 @@ class CMirror {
   double GetMaxAngle() const { return maxangle; }
 
   // A line of Data/flares.dat: NORAD number, name, angle1, angle2, maxangle in degrees and an optional
-  // status. False (mirror unusable) when it does not read.
+  // status. False (mirror unusable) when it does not read or an angle lies beyond its limit
+  // (kMirrorAngleLimitDeg, kLargestFlareAngleLimitDeg).
   bool ParseLine(const wxString& line, int& norad);
   wxString FormatLine(int norad) const;
   // What a line of the file holds, as a message about a line that does not read names it.

@@ -25,10 +25,11 @@ struct MagnitudeLineFault {
 };
 
 // Adds a record for every line of the file's bytes that holds a NORAD number in columns 1-5 and a
-// standard magnitude in columns 37-41 (a later line of a number replaces an earlier one); other lines
-// are skipped, the first of them described in firstSkipped when given. A line whose magnitude or
-// size is a number beyond the range of the record's floats is skipped too, and also told to refused
-// when given. Returns how many lines were taken. With `enough` above 0 the reading stops once that
+// standard magnitude from -30 to 100 in columns 37-41 (a later line of a number replaces an earlier
+// one); other lines are skipped, the first of them described in firstSkipped when given. A damaged
+// line (no NORAD number, a magnitude that is no number or none from -30 to 100, a size beyond the range
+// of the record's floats) is also told to refused when given; a comment line ("#", "//", ";") and a
+// name without a magnitude (blank columns 37-41) are not. Returns how many lines were taken. With `enough` above 0 the reading stops once that
 // many lines are taken (a caller that asks only whether the file holds a record reads no further).
 size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table,
                           MagnitudeLineFault* firstSkipped = nullptr,

@@ -21,7 +21,8 @@ bool CFreq::ParseLine(const wxString& line, int& norad) {
   int number = 0, status = 0;
   double v = 0.0;
   if (!WholeTextToInt(line.Left(cut[0]).Trim(true).Trim(false), number) ||
-      !WholeTextToDouble(line.Mid(cut[0] + 1, cut[1] - cut[0] - 1).Trim(true).Trim(false), v) || !std::isfinite(v) ||
+      !WholeTextToDouble(line.Mid(cut[0] + 1, cut[1] - cut[0] - 1).Trim(true).Trim(false), v) || !(v >= 0.0) ||
+      v > kHighestFrequencyMHz || std::fpclassify(v) == FP_SUBNORMAL ||
       !WholeTextToInt(line.Mid(cut[1] + 1, cut[2] - cut[1] - 1).Trim(true).Trim(false), status))
     return false;
   norad = number;

@@ -8,6 +8,9 @@
 
 // Speed of light, km/s.
 constexpr double kSpeedOfLightKmS = 299792.458;
+// A frequency, MHz, lies from 0 to the top of the radio bands (300 GHz): a number beyond is a slip or a
+// damaged file (and "%.6f" would write 1e308 out in 309 digits).
+constexpr double kHighestFrequencyMHz = 300000.0;
 
 class CFreq {
  public:
@@ -19,7 +22,8 @@ class CFreq {
   CFreq& operator=(const CFreq&) = default;
 
   // "<norad>, <value>, <status>, <description>": the description is the rest of the line after the
-  // third comma, commas included. False when the NORAD number, the value or the status does not read.
+  // third comma, commas included. False when the NORAD number, the value or the status does not read,
+  // or the value is no frequency from 0 to kHighestFrequencyMHz (or is too near 0 to be a number).
   bool ParseLine(const wxString& line, int& norad);
   wxString FormatLine(int norad) const;
   // What a line of the file holds, as a message about a line that does not read names it.

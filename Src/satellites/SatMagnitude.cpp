@@ -31,6 +31,19 @@ bool WholeInteger(const wxString& text, int& out) {
 // conversion is not even defined), and an infinite magnitude passes every brightness limit.
 bool FitsFloat(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
+// A standard magnitude lies where the searches' magnitude limits do: beyond every star, satellite and
+// flare either way. A number outside (an infinite one would pass every brightness limit) or too near 0
+// to be a number of its own is no magnitude.
+constexpr double kBrightestMagnitude = -30.0, kFaintestMagnitude = 100.0;
+bool IsMagnitude(double v) {
+  return v >= kBrightestMagnitude && v <= kFaintestMagnitude && std::fpclassify(v) != FP_SUBNORMAL;
+}
+// Why IsMagnitude refuses it, in the words every refused number is told with.
+std::string MagnitudeRangeWhy(double v) {
+  if (std::fpclassify(v) == FP_SUBNORMAL) return "too near 0 to be a number of its own";
+  return "not within -30 to 100 mag";
+}
+
 // -1 when the text is no number; false (nothing written) for a number no float holds.
 bool SizeOf(const wxString& text, float& size) {
   double v = 0.0;
@@ -87,10 +100,11 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, Ma
     const wxString line = LineStart(raw);
     if (line.empty()) continue;
     // Why the line gives no record: the columns (of the trimmed line, as the bytes the file holds)
-    // and what is wrong with them. A number beyond what the record keeps is also told to the caller
-    // who asks for the refused lines.
-    auto skip = [&](int first, int last, const std::string& what, bool outOfRange) {
-      if ((!firstSkipped || firstSkipped->line != 0) && !(outOfRange && refused)) return;
+    // and what is wrong with them. A damaged line (a number that does not read where the file puts
+    // one, or one no satellite has) is also told to the caller who asks for the refused lines; a name
+    // without a magnitude is a line of the file like any other.
+    auto skip = [&](int first, int last, const std::string& what, bool damaged) {
+      if ((!firstSkipped || firstSkipped->line != 0) && !(damaged && refused)) return;
       auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
       size_t lead = 0;
       while (lead < raw.size() && blank(raw[lead])) ++lead;
@@ -98,22 +112,23 @@ size_t ReadMagnitudeBytes(const std::string& bytes, SatMagnitudeTable& table, Ma
       const MagnitudeLineFault fault{reader.LineNumber(), first, last,
                                      what + QuoteTextBytes(TextColumns(trimmed, first, last))};
       if (firstSkipped && firstSkipped->line == 0) *firstSkipped = fault;
-      if (outOfRange && refused) refused(fault);
+      if (damaged && refused) refused(fault);
     };
+    if (IsCommentLine(line)) continue;
     SatMagnitudeRecord rec;
     wxString noradText = Cols(line, 1, 5);
     wxString magText = Cols(line, 37, 41);
     double mag = 0.0;
     if (!WholeInteger(noradText, rec.norad)) {
-      skip(1, 5, "the NORAD number is not a whole number: ", false);
+      skip(1, 5, "the NORAD number is not a whole number: ", true);
       continue;
     }
     if (!WholeNumber(magText, mag)) {
-      skip(37, 41, "the standard magnitude is not a number: ", false);
+      skip(37, 41, "the standard magnitude is not a number: ", !wxString(magText).Trim(true).Trim(false).empty());
       continue;
     }
-    if (!FitsFloat(mag)) {
-      skip(37, 41, "the standard magnitude is too large to be kept: ", true);
+    if (!IsMagnitude(mag)) {
+      skip(37, 41, "the standard magnitude is " + MagnitudeRangeWhy(mag) + ": ", true);
       continue;
     }
     bool sizesFit = true;
@@ -144,14 +159,14 @@ bool CSatDatabase::LoadNames(const wxString& path) {
     return false;
   }
   m_magnitudes.clear();
-  // Lines that hold numbers the table cannot keep are no lines of another kind: the boot log says
-  // where they are.
-  ElementFileProblems refused;
+  // A damaged line is no line of another kind: the boot log says where it is and why it is left out.
+  SkippedLines skipped(path, nullptr, true);
   ReadMagnitudeBytes(bytes, m_magnitudes, nullptr, [&](const MagnitudeLineFault& f) {
-    refused.Report(path, f.line, f.firstColumn, f.lastColumn,
-                   [&f] { return StdToWxString(f.text) + "; the line is skipped"; });
+    skipped.Skip(f.line, [&f] {
+      return wxString::FromAscii(FormatColumns(f.firstColumn, f.lastColumn).c_str()) + ": " + StdToWxString(f.text) +
+             "; the line is skipped";
+    });
   });
-  refused.AppendToBootLog();
   return true;
 }
 

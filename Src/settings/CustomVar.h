@@ -45,7 +45,9 @@ class CCustom1Var : public CVar {
   void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
   bool Takes(double v) const { return m_range.TakesShown(v, m_format, "%g"); }
   wxString RangeText() const override { return m_range.Words(); }
-  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_title, m_name); }
+  wxString RefusalText() const override {
+    return NumberFieldRefusal(m_text, m_range, m_title, m_name, m_format, "%g");
+  }
   const NumberRange& GetRange() const { return m_range; }
   // The setting is never shown in a field: its number keeps every digit it has.
   void ShownInNoField() { m_range.SetFieldless(); }

@@ -103,11 +103,14 @@ wxString CDoubleDegVar::Format() {
 bool CDoubleDegVar::Parse(const wxString& line) {
   if (!ReadFieldString(line, "title", m_title)) return false;
   ReadFieldString(line, "tooltip", m_tooltip);
-  ReadFieldDouble(line, "value", value);
+  ReadFieldInRange(line, "value", m_range, m_format, kFallbackFormat, value);
   return true;
 }
 
 bool CDoubleDegVar::FromControl() {
+  // A number outside the range is refused before the field's text counts as taken.
+  double peeked;
+  if (m_text && PeekNumberField(m_text, m_shown, value, peeked) && !Takes(peeked)) return false;
   double v;
   switch (ReadNumberField(m_text, m_shown, v)) {
     case NumberField::Unedited: return m_text != nullptr;
@@ -119,8 +122,9 @@ bool CDoubleDegVar::FromControl() {
 }
 
 bool CDoubleDegVar::ToControl() {
-  const wxString text = m_rounded ? FormatNumber(m_format, value, "%.6f") : FormatNumberWhole(m_format, value, "%.6f");
-  return ShowNumberText(m_text, text, m_shown);
+  const wxString text =
+      m_rounded ? FormatNumber(m_format, value, kFallbackFormat) : FormatNumberWhole(m_format, value, kFallbackFormat);
+  return ShowNumberText(m_text, text, m_shown, m_range.LongestText(m_format, kFallbackFormat));
 }
 
 wxString CDoubleDegVar::UnitLabel() const { return m_degrees ? kDegreeSign : TranslateKey("string_h"); }
@@ -151,7 +155,10 @@ wxSizer* FieldWithButton(wxWindow* parent, CVar* var, const wxString& tooltip, c
 }  // namespace
 
 wxSizer* CDoubleDegVar::CreateRow(wxWindow* parent) {
-  return FieldWithButton(parent, this, m_tooltip, wxString('0', 10), wxSize(75, 22), UnitLabel(), m_text, m_button);
+  wxSizer* row =
+      FieldWithButton(parent, this, m_tooltip, wxString('0', 10), wxSize(75, 22), UnitLabel(), m_text, m_button);
+  FitNumberField(m_text, m_range, m_format, kFallbackFormat);
+  return row;
 }
 
 CLatLonVar::CLatLonVar(const wxString& name, const wxString& section, double value, int axis, bool inDialog)

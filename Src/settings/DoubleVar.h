@@ -20,7 +20,9 @@ class CDoubleVar : public CVar {
   bool Parse(const wxString& line) override;
   wxString Format() override;
   wxSizer* CreateRow(wxWindow* parent) override;
-  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_title, m_name); }
+  wxString RefusalText() const override {
+    return NumberFieldRefusal(m_text, m_range, m_title, m_name, m_format, kFallbackFormat);
+  }
 
   void SetValue(double value) { Store(this->value, value); }
   double GetValue() const { return value; }
@@ -37,8 +39,6 @@ class CDoubleVar : public CVar {
   const NumberRange& GetRange() const { return m_range; }
   // The setting is never shown in a field: its number keeps every digit it has.
   void ShownInNoField() { m_range.SetFieldless(); }
-  // The field takes numbers of at most `chars` characters (NumberRange::SetFieldChars).
-  void SetFieldChars(int chars) { m_range.SetFieldChars(chars); }
   wxString RangeText() const override { return m_range.Words(); }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
@@ -84,6 +84,19 @@ class CDoubleDegVar : public CVar {
   // The field shows the value rounded to six decimals, as a place typed into a dialog is read, rather
   // than with every digit it has; a field left as it was still hands back the value it was given.
   void SetRounded(bool rounded) { m_rounded = rounded; }
+  // As CDoubleVar::SetRange: a number outside is refused by FromControl (and the line), with the words
+  // of RefusalText. A field made after it is as wide as the longest number the range takes.
+  void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
+  // A rounded field shows a computed number with fewer digits than it has: its digits are not the user's.
+  bool Takes(double v) const {
+    return m_rounded ? m_range.Takes(v) : m_range.TakesShown(v, m_format, kFallbackFormat);
+  }
+  wxString RangeText() const override { return m_range.Words(); }
+  wxString RefusalText() const override {
+    return NumberFieldRefusal(m_text, m_range, m_title, m_name, m_format, kFallbackFormat);
+  }
+  // The caption key the refusal names the field by.
+  void SetTitle(const wxString& key) { m_title = key; }
   wxString GetTitle() const { return m_title; }
   wxString GetTooltip() const { return m_tooltip; }
   wxTextCtrl* GetTextCtrl() const { return m_text; }
@@ -102,6 +115,8 @@ class CDoubleDegVar : public CVar {
   wxString m_format;
   wxTextCtrl* m_text = nullptr;
   wxString m_shown;  // what ToControl left in the field
+  NumberRange m_range;
+  static constexpr const char* kFallbackFormat = "%.6f";
 };
 
 class CLatLonVar : public CVar {

@@ -8,6 +8,8 @@
 #include "settings/SettingControls.h"
 #include "settings/ControlSize.h"
 
+#include <utility>
+
 namespace {
 wxString FilterLine(const wxString& name, const wxString& title, const wxString& tooltip, const wxString& min,
                     const wxString& max, bool enabled) {
@@ -29,9 +31,19 @@ void SetFieldText(wxTextCtrl* field, const wxString& text, bool& changed) {
   }
 }
 
-// Two columns, each a label above its field.
+// Two columns, each a label above its field; stacked, two rows, each a label before its field (a page
+// with little room across).
 wxSizer* RangeColumns(wxWindow* parent, const wxString& minLabel, const wxString& maxLabel, const wxSize& size,
-                      wxTextCtrl*& minField, wxTextCtrl*& maxField) {
+                      wxTextCtrl*& minField, wxTextCtrl*& maxField, bool stacked = false) {
+  if (stacked) {
+    auto* rows = new wxFlexGridSizer(2, 2, 5);
+    for (auto [label, field] : {std::pair<const wxString*, wxTextCtrl**>{&minLabel, &minField}, {&maxLabel, &maxField}}) {
+      rows->Add(new wxStaticText(parent, wxID_ANY, *label), 0, wxALIGN_CENTER_VERTICAL);
+      *field = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 6, size), 0);
+      rows->Add(*field);
+    }
+    return rows;
+  }
   minField = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 6, size), 0);
   maxField = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FieldSize(parent, 6, size), 0);
   auto column = [parent](const wxString& label, wxTextCtrl* field) {
@@ -81,37 +93,87 @@ wxString CDoubleFilterVar::Format() {
   return FilterLine(m_name, m_title, m_tooltip, LimitText(hasMin, minimum), LimitText(hasMax, maximum), enabled);
 }
 
+bool CDoubleFilterVar::ParseLimit(const wxString& line, const wxString& key, double& v) const {
+  // An empty limit is no limit, as it is written.
+  wxString text;
+  if (!ReadFieldString(line, key, text) || text.empty()) return false;
+  double read;
+  if (!ReadFieldDouble(line, key, read)) return false;
+  // A number no quantity of the filter can have is a damaged file: the filter leaves that side open,
+  // as it does for a limit never given, rather than select by a number nobody chose.
+  if (!Takes(read)) {
+    ReportBadField(key, text, m_range.Outcome(read, "no limit", m_format, kFallbackFormat));
+    return false;
+  }
+  v = read;
+  return true;
+}
+
 bool CDoubleFilterVar::Parse(const wxString& line) {
   if (!ReadFieldString(line, "title", m_title)) return false;
   ReadFieldString(line, "tooltip", m_tooltip);
-  // An empty limit is no limit, as it is written.
-  wxString text;
-  hasMin = ReadFieldString(line, "min", text) && !text.empty() && ReadFieldDouble(line, "min", minimum);
-  hasMax = ReadFieldString(line, "max", text) && !text.empty() && ReadFieldDouble(line, "max", maximum);
+  hasMin = ParseLimit(line, "min", minimum);
+  hasMax = ParseLimit(line, "max", maximum);
   return ReadEnable(line, enabled);
 }
 
-bool CDoubleFilterVar::FromControl() {
+CDoubleFilterVar::Limit CDoubleFilterVar::ReadLimit(const wxTextCtrl* field, bool shown, const wxString& shownText,
+                                                    double& v) const {
+  if (!field || (shown && field->GetValue() == shownText)) return Limit::Unedited;
+  wxString text = field->GetValue();
+  if (text.Trim(true).Trim(false).empty()) return Limit::Absent;
+  return TextToDouble(text, v) && Takes(v) ? Limit::Number : Limit::Refused;
+}
+
+bool CDoubleFilterVar::PeekControl() const {
   double v;
+  return ReadLimit(m_minField, m_minShown, m_shownMin, v) != Limit::Refused &&
+         ReadLimit(m_maxField, m_maxShown, m_shownMax, v) != Limit::Refused;
+}
+
+bool CDoubleFilterVar::FromControl() {
+  // Both fields are looked at before anything is taken: a refused limit leaves the other, and the
+  // switch, as they were.
+  double low = 0.0, high = 0.0;
+  const Limit lowRead = ReadLimit(m_minField, m_minShown, m_shownMin, low);
+  const Limit highRead = ReadLimit(m_maxField, m_maxShown, m_shownMax, high);
+  if (lowRead == Limit::Refused || highRead == Limit::Refused) return false;
   // A field read becomes the one shown: the limit now is what it holds.
-  if (m_minField && !(m_minShown && m_minField->GetValue() == m_shownMin)) {
-    m_minShown = TextToDouble(m_minField->GetValue(), v);
+  if (lowRead != Limit::Unedited) {
     m_shownMin = m_minField->GetValue();
+    m_minShown = lowRead == Limit::Number;
     if (m_minShown)
-      SetMin(v);
+      SetMin(low);
     else
       Store(hasMin, false);
   }
-  if (m_maxField && !(m_maxShown && m_maxField->GetValue() == m_shownMax)) {
-    m_maxShown = TextToDouble(m_maxField->GetValue(), v);
+  if (highRead != Limit::Unedited) {
     m_shownMax = m_maxField->GetValue();
+    m_maxShown = highRead == Limit::Number;
     if (m_maxShown)
-      SetMax(v);
+      SetMax(high);
     else
       Store(hasMax, false);
   }
   if (m_check) SetEnable(m_check->GetValue());
   return true;
+}
+
+wxString CDoubleFilterVar::RefusalText() const {
+  const std::pair<wxTextCtrl*, const char*> fields[] = {{m_minField, "string_min"}, {m_maxField, "string_max"}};
+  for (const auto& [field, label] : fields) {
+    const bool shown = field == m_minField ? m_minShown : m_maxShown;
+    const wxString& shownText = field == m_minField ? m_shownMin : m_shownMax;
+    double v;
+    if (ReadLimit(field, shown, shownText, v) != Limit::Refused) continue;
+    return NumberFieldRefusal(field, m_range, wxString(), TranslateKey(m_title) + " - " + TranslateKey(label), m_format,
+                              kFallbackFormat);
+  }
+  return CVar::RefusalText();
+}
+
+void CDoubleFilterVar::FitFields() {
+  for (wxTextCtrl* field : {m_minField, m_maxField}) FitNumberField(field, m_range, m_format, kFallbackFormat);
 }
 
 void CDoubleFilterVar::EnableFields(bool on) {
@@ -123,8 +185,13 @@ bool CDoubleFilterVar::ToControl() {
   bool changed = false;
   m_minShown = hasMin && m_minField;
   m_maxShown = hasMax && m_maxField;
-  if (m_minShown && ShowNumberText(m_minField, FormatNumberWhole(m_format, minimum, "%.6f"), m_shownMin)) changed = true;
-  if (m_maxShown && ShowNumberText(m_maxField, FormatNumberWhole(m_format, maximum, "%.6f"), m_shownMax)) changed = true;
+  const int longest = m_range.LongestText(m_format, kFallbackFormat);
+  if (m_minShown &&
+      ShowNumberText(m_minField, FormatNumberWhole(m_format, minimum, kFallbackFormat), m_shownMin, longest))
+    changed = true;
+  if (m_maxShown &&
+      ShowNumberText(m_maxField, FormatNumberWhole(m_format, maximum, kFallbackFormat), m_shownMax, longest))
+    changed = true;
   if (m_check) {
     if (m_check->GetValue() != enabled) {
       m_check->SetValue(enabled);
@@ -141,9 +208,10 @@ CCheckBoxCtrl* CDoubleFilterVar::CreateCheckBox(wxWindow* parent) {
   return m_check;
 }
 
-wxSizer* CDoubleFilterVar::CreateRangeRow(wxWindow* parent) {
+wxSizer* CDoubleFilterVar::CreateRangeRow(wxWindow* parent, bool stacked) {
   wxSizer* row = RangeColumns(parent, TranslateKey("string_min"), TranslateKey("string_max"), wxSize(50, 22),
-                              m_minField, m_maxField);
+                              m_minField, m_maxField, stacked);
+  FitFields();
   EnableFields(enabled);
   return row;
 }
@@ -152,6 +220,7 @@ wxSizer* CDoubleFilterVar::CreateFullRow(wxWindow* parent) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(CreateCheckBox(parent), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
   row->Add(RangeColumns(parent, "Min", "Max", wxSize(50, 22), m_minField, m_maxField), 0, 0, 0);
+  FitFields();
   EnableFields(enabled);
   return row;
 }
@@ -249,9 +318,9 @@ CCheckBoxCtrl* CTimeFilterVar::CreateCheckBox(wxWindow* parent) {
   return m_check;
 }
 
-wxSizer* CTimeFilterVar::CreateRangeRow(wxWindow* parent) {
+wxSizer* CTimeFilterVar::CreateRangeRow(wxWindow* parent, bool stacked) {
   wxSizer* row = RangeColumns(parent, TranslateKey("string_start"), TranslateKey("string_end"), wxSize(70, 22),
-                              m_startField, m_endField);
+                              m_startField, m_endField, stacked);
   EnableFields(enabled);
   m_startField->SetToolTip(TranslateKey(m_tooltip));
   m_endField->SetToolTip(TranslateKey(m_tooltip));

@@ -13,19 +13,35 @@ class CDoubleFilterVar : public CVar {
   CDoubleFilterVar(const wxString& name, const wxString& section, bool inDialog, const wxString& title,
                    const wxString& format);
 
+  // A limit field that holds a number outside the range, or a text that is no number, is refused before
+  // anything is taken (false); an empty one is no limit.
   bool FromControl() override;
   bool ToControl() override;
+  // A limit outside the range (or a text that is no number) is no limit, and the boot log says so.
   bool Parse(const wxString& line) override;
   wxString Format() override;
   // Check box above the two fields.
   wxSizer* CreateRow(wxWindow* parent) override;
+  // The words for the first field FromControl refuses, named by the caption and the field's label.
+  wxString RefusalText() const override;
+  wxString RangeText() const override { return m_range.Words(); }
+
+  // The numbers either limit takes, both ends included, said by `words` ("0 to 180 degrees"); the fields
+  // are made as wide as the longest of them. Without a range every number a setting can hold is taken.
+  void SetRange(double lowest, double highest, const wxString& words) { m_range.Set(lowest, highest, words); }
+  bool Takes(double v) const { return m_range.TakesShown(v, m_format, kFallbackFormat); }
+  const NumberRange& GetRange() const { return m_range; }
+  // Whether FromControl would take what both fields show, leaving the setting as it is.
+  bool PeekControl() const;
 
   void SetMin(double v);
   void SetMax(double v);
   void SetEnable(bool enabled) { Store(this->enabled, enabled); }
   void Set(double minimum, double maximum, bool enabled);
   CCheckBoxCtrl* CreateCheckBox(wxWindow* parent);
-  wxSizer* CreateRangeRow(wxWindow* parent);
+  // The two fields side by side, each under its label; `stacked`: one above the other, each after its
+  // label.
+  wxSizer* CreateRangeRow(wxWindow* parent, bool stacked = false);
   wxSizer* CreateFullRow(wxWindow* parent);
   wxTextCtrl* GetMinField() const { return m_minField; }
   wxTextCtrl* GetMaxField() const { return m_maxField; }
@@ -38,9 +54,18 @@ class CDoubleFilterVar : public CVar {
   bool enabled = false;
   bool hasMin = false;
   bool hasMax = false;
+  // The format of a variable made without one.
+  static constexpr const char* kFallbackFormat = "%.6f";
 
  private:
   wxString LimitText(bool present, double v) const;
+  // What a limit field holds: unedited (it shows what ToControl put there), empty (no limit), a number
+  // the range takes (`v`), or something it refuses.
+  enum class Limit { Unedited, Absent, Number, Refused };
+  Limit ReadLimit(const wxTextCtrl* field, bool shown, const wxString& shownText, double& v) const;
+  // Reads one limit of the line; false (no limit) when it is missing, empty or refused.
+  bool ParseLimit(const wxString& line, const wxString& key, double& v) const;
+  void FitFields();
 
   wxString m_tooltip;
   wxString m_format;
@@ -51,6 +76,7 @@ class CDoubleFilterVar : public CVar {
   wxString m_shownMin, m_shownMax;
   bool m_minShown = false, m_maxShown = false;
   CCheckBoxCtrl* m_check = nullptr;
+  NumberRange m_range;
 };
 
 class CTimeFilterVar : public CVar {
@@ -75,7 +101,8 @@ class CTimeFilterVar : public CVar {
   bool IsEnabled() const { return enabled; }
   wxString GetTooltip() const { return m_tooltip; }
   CCheckBoxCtrl* CreateCheckBox(wxWindow* parent);
-  wxSizer* CreateRangeRow(wxWindow* parent);
+  // As CDoubleFilterVar::CreateRangeRow.
+  wxSizer* CreateRangeRow(wxWindow* parent, bool stacked = false);
   wxTextCtrl* GetMinField() const { return m_startField; }
   wxTextCtrl* GetMaxField() const { return m_endField; }
   CCheckBoxCtrl* GetCheckBox() const { return m_check; }

@@ -8,6 +8,7 @@
 
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "settings/Var.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ wxString FormatDoubleClassic(const wxString& format, double value) {
   return n < 0 ? wxString() : wxString::FromUTF8(buf.data());
 }
 
-FieldDouble::FieldDouble(const wxString& key, double* value, double scale, const wxString& format)
-    : Field(key), value_(value), scale_(scale), format_(format) {}
+FieldDouble::FieldDouble(const wxString& key, double* value, double scale, const wxString& format,
+                         const NumberRange* range)
+    : Field(key), value_(value), scale_(scale), format_(format), range_(range) {}
 
 wxString FieldDouble::ToText() const { return FormatDoubleClassic(format_, *value_ * scale_); }
 
@@ -51,6 +53,7 @@ bool FieldDouble::Convert(const wxString& text, double& out) const {
   // A zero or unusable scale, or an overflow, must not leave inf or NaN in a record.
   const double v = number / scale_;
   if (!std::isfinite(number) || !std::isfinite(v)) return false;
+  if (range_ && !range_->Takes(number)) return false;
   out = v;
   return true;
 }

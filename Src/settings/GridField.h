@@ -4,6 +4,8 @@
 // used and tested without a display.
 #include <wx/string.h>
 
+class NumberRange;
+
 class Field {
  public:
   explicit Field(const wxString& key) : key_(key) {}
@@ -27,9 +29,11 @@ class Field {
 // A real number shown as format(value * scale), e.g. radians shown as degrees with scale 180/pi.
 // The format takes exactly one floating-point conversion; any other format falls back to "%g".
 // Numbers are written and read with a '.' decimal point whatever the process locale.
+// With a range (not owned; it outlives the field), the cell's number must lie in it as well.
 class FieldDouble : public Field {
  public:
-  FieldDouble(const wxString& key, double* value, double scale, const wxString& format);
+  FieldDouble(const wxString& key, double* value, double scale, const wxString& format,
+              const NumberRange* range = nullptr);
   wxString ToText() const override;
   // The whole text, blanks around it aside, must be one finite number; an empty text is refused.
   bool FromText(const wxString& text) override;
@@ -40,6 +44,7 @@ class FieldDouble : public Field {
   double* value_;
   double scale_;
   wxString format_;
+  const NumberRange* range_;
 };
 
 // A check box cell: "1" or "0". Any text but "" and "0" reads as true, so it always converts.

@@ -3,8 +3,9 @@
 GridItem::GridItem() = default;
 GridItem::~GridItem() = default;
 
-void GridItem::AddDouble(const wxString& key, double* value, double scale, const wxString& format) {
-  fields_.push_back(std::make_unique<FieldDouble>(key, value, scale, format));
+void GridItem::AddDouble(const wxString& key, double* value, double scale, const wxString& format,
+                         const NumberRange* range) {
+  fields_.push_back(std::make_unique<FieldDouble>(key, value, scale, format, range));
 }
 
 void GridItem::AddBool(const wxString& key, bool* value) { fields_.push_back(std::make_unique<FieldBool>(key, value)); }

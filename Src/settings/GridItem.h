@@ -14,7 +14,9 @@ class GridItem {
   GridItem(const GridItem&) = delete;
   GridItem& operator=(const GridItem&) = delete;
 
-  void AddDouble(const wxString& key, double* value, double scale, const wxString& format);
+  // `range` (not owned, may be null): the numbers the cell takes, as the cell shows them.
+  void AddDouble(const wxString& key, double* value, double scale, const wxString& format,
+                 const NumberRange* range = nullptr);
   void AddBool(const wxString& key, bool* value);
   void AddString(const wxString& key, wxString* value);
   void AddInt(const wxString& key, int* value);

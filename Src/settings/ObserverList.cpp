@@ -109,11 +109,30 @@ bool ReadSiteRecord(const wxString& raw, wxString& group, wxString& text) {
   return true;
 }
 
-bool ParsePresetLine(const wxString& line, FovPreset& p) {
+// The fields of view of the sky view, degrees.
+const NumberRange& PresetFovRange() {
+  static const NumberRange range = [] {
+    NumberRange r;
+    r.Set(0.1, 100.0, RangeWords(0.1, 100.0, "degrees"));
+    r.SetFieldless();
+    return r;
+  }();
+  return range;
+}
+
+// A field of view the sky view cannot show is brought to the nearest it can; `outcome` (when given) then
+// says so, in the words of a refused setting ("Not within 0.1 to 100 degrees: 100 is used.").
+bool ParsePresetLine(const wxString& line, FovPreset& p, wxString* outcome = nullptr) {
   const wxArrayString words = Tokenize(line, " ", 4);
   double fov;
   if (words.size() != 4 || !TextToDouble(words[0], fov)) return false;
-  p.fov = std::max(0.1, std::min(fov, 100.0));
+  const NumberRange& range = PresetFovRange();
+  p.fov = std::max(range.Lowest(), std::min(fov, range.Highest()));
+  if (outcome) {
+    *outcome = range.Takes(fov) ? wxString() : range.Outcome(fov, p.fov, "%g", "%g");
+    // The line follows the words.
+    if (outcome->EndsWith(".")) outcome->RemoveLast();
+  }
   // The file is written with "true" for an equatorial mount; older files say "eq" or "equatorial".
   p.equatorialMount = words[1].IsSameAs("eq", false) || words[1].IsSameAs("equatorial", false) ||
                       words[1].IsSameAs("true", false);
@@ -185,11 +204,14 @@ bool ReadFovPresetFile(const wxString& path, FovPresetList& presets, wxArrayStri
     const wxString line = Trim(lines[i]);
     if (line.empty() || IsCommentLine(line)) continue;
     auto* p = new FovPreset;
-    if (!ParsePresetLine(line, *p)) {
+    wxString outcome;
+    if (!ParsePresetLine(line, *p, &outcome)) {
       delete p;
       skipped.Skip(i + 1, [&] { return WhyWithLine("not \"field-of-view mount flip flip\"", line); });
       continue;
     }
+    // A field of view brought within what the view shows is told as a line left out is, with its line.
+    if (!outcome.empty()) skipped.Skip(i + 1, [&] { return WhyWithLine(outcome, line); });
     presets.Add(p);
   }
   return true;

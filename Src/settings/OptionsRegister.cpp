@@ -47,21 +47,17 @@ void Bound(CDoubleVar* var, double lowest, double highest, const wxString& unit,
   var->SetRange(lowest, highest, RangeWords(lowest, highest, unit), refusalKey);
 }
 
-// A limit of a search: its page holds two such fields side by side in a row, each as wide as eight
-// digits, which is room for every end and for more digits than any limit is given to. A number needing
-// more (a limit of 1.23457e-05 degrees) is refused rather than shown cut.
-constexpr int kSearchLimitChars = 8;
-void BoundLimit(CDoubleVar* var, double lowest, double highest, const wxString& unit,
-                const wxString& refusalKey = wxString()) {
-  Bound(var, lowest, highest, unit, refusalKey);
-  var->SetFieldChars(kSearchLimitChars);
-}
-
 // An elevation limit of a search, with the search's own words for one beyond.
 void BoundElevation(CDoubleVar* var, double lowest, const char* refusalKey) {
-  BoundLimit(var, lowest, 90.0, "degrees", refusalKey);
+  Bound(var, lowest, 90.0, "degrees", refusalKey);
 }
-void BoundMagnitude(CDoubleVar* var) { BoundLimit(var, kBrightestMagnitudeLimit, kFaintestMagnitudeLimit, "mag"); }
+// The age filter of a search, in days: an element set (the first are of 1957) seen from any date the
+// program takes (to 2100) is younger than two centuries.
+const double kOldestElementSetDays = 2.0 * kLongestSpanDays;
+void BoundAge(CDoubleFilterVar* var) {
+  var->SetRange(0.0, kOldestElementSetDays, RangeWords(0.0, kOldestElementSetDays, "days"));
+}
+void BoundMagnitude(CDoubleVar* var) { Bound(var, kBrightestMagnitudeLimit, kFaintestMagnitudeLimit, "mag"); }
 // Labels of the radio settings that choose between everything and the user's selection.
 const wxString kAllOrSelected[] = {"Options_All_static", "Options_selected_static"};
 }  // namespace
@@ -290,6 +286,7 @@ void COptions::RegisterSearchSettings() {
   PassSort = Register(new CChoiceVar("PassSort", s, 1, false, " ", ""));
   PassColumns = Register(new CChoiceVar("PassColumns", s, 1, false, " ", ""));
   PassAge = Register(new CDoubleFilterVar("PassAge", s, false, age, "%g"));
+  BoundAge(PassAge);
   PassTimeWindow = Register(new CTimeFilterVar("PassTimeWindow", s, false, window, windowTip));
 
   SearchDate = Register(new CDateVar("SearchDate", "", nullptr, false));
@@ -302,7 +299,7 @@ void COptions::RegisterSearchSettings() {
   SearchDuration = Register(new CCustom3Var("SearchDuration", s, 10.0, true, false, "%g", "", "", nullptr, 0, 0));
   SearchDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   SearchDistance = Register(new CDoubleVar("SearchDistance", s, 0.1, false, "%g"));
-  BoundLimit(SearchDistance, 0.001, 5.0, "degrees", "msgbox_distance");
+  Bound(SearchDistance, 0.001, 5.0, "degrees");
   SearchIllum = Register(new CBoolVar("SearchIllum", s, true, false));
   SearchUseFilter = Register(new CFilterVar("SearchUseFilter", s, true, false, "", ""));
   SearchSatSrc = Register(new CRadioButVar("SearchSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -313,6 +310,7 @@ void COptions::RegisterSearchSettings() {
                                             "Options_specStars_static", "Options_specStars_check",
                                             "Options_specStars_tooltip"));
   SearchAge = Register(new CDoubleFilterVar("SearchAge", s, false, age, "%g"));
+  BoundAge(SearchAge);
   SearchTimeWindow = Register(new CTimeFilterVar("SearchTimeWindow", s, false, window, windowTip));
 
   CrossDate = Register(new CDateVar("CrossDate", "", nullptr, false));
@@ -332,7 +330,7 @@ void COptions::RegisterSearchSettings() {
   CrossDuration->SetLargestSpan(kLongestSpanDays, LongestSpanText());
   CrossDistance = Register(new CDoubleVar("CrossDistance", s, 1.0, false, "%g", "options_CrossDistance_double",
                                           "options_CrossDistance_tooltip"));
-  BoundLimit(CrossDistance, 0.001, 30.0, "degrees", "msgbox_distance");
+  Bound(CrossDistance, 0.001, 30.0, "degrees");
   CrossIllum = Register(new CBoolVar("CrossIllum", s, true, false, "options_CrossIllum_check"));
   CrossUseFilter = Register(new CFilterVar("CrossUseFilter", s, false, false, "options_CrossUseFilter_check", ""));
   CrossSatSrc = Register(new CRadioButVar("CrossSatSrc", s, 1, false, title, select, kAllOrSelected, 2, true));
@@ -351,14 +349,15 @@ void COptions::RegisterSearchSettings() {
                                            "Options_specStars_static", "Options_specStars_check",
                                            "Options_specStars_tooltip"));
   CrossAge = Register(new CDoubleFilterVar("CrossAge", s, false, age, "%g"));
+  BoundAge(CrossAge);
   CrossMagDiff =
       Register(new CDoubleVar("CrossMagDiff", s, 0.5, false, "%g", "options_CrossMagDiff", "options_CrossMagDiff_tooltip"));
   CrossAngle =
       Register(new CDoubleVar("CrossAngle", s, 20.0, false, "%g", "options_CrossAngle", "options_CrossAngle_tooltip"));
   CrossPart = Register(new CDoubleVar("CrossPart", s, 0.1, false, "%g", "options_CrossPart", "options_CrossPart_tooltip"));
-  BoundLimit(CrossMagDiff, 0.0, 2.0, "mag", "msgbox_crossMagDiff");
-  BoundLimit(CrossAngle, 0.0, 90.0, "degrees", "msgbox_crossAngle");
-  BoundLimit(CrossPart, 0.0, 1.0, "of the track", "msgbox_crossPart");
+  Bound(CrossMagDiff, 0.0, 2.0, "mag", "msgbox_crossMagDiff");
+  Bound(CrossAngle, 0.0, 90.0, "degrees", "msgbox_crossAngle");
+  Bound(CrossPart, 0.0, 1.0, "of the track", "msgbox_crossPart");
   CrossTimeWindow = Register(new CTimeFilterVar("CrossTimeWindow", s, false, window, windowTip));
 
   TransitDate = Register(new CDateVar("TransitDate", "", nullptr, false));
@@ -367,8 +366,8 @@ void COptions::RegisterSearchSettings() {
   TransitDistance = Register(new CDoubleVar("TransitDistance", s, 0.1, false, "%g"));
   TransitDiskEl = Register(new CDoubleVar("TransitDiskEl", s, 0.0, false, "%g"));
   TransitSatMag = Register(new CDoubleVar("TransitSatMag", s, 0.0, false, "%g"));
-  BoundLimit(TransitDistance, 0.001, 5.0, "degrees", "msgbox_distance");
-  BoundLimit(TransitDiskEl, -90.0, 90.0, "degrees");
+  Bound(TransitDistance, 0.001, 5.0, "degrees");
+  Bound(TransitDiskEl, -90.0, 90.0, "degrees");
   BoundMagnitude(TransitSatMag);
   TransitObjects = Register(new CChoiceVar("TransitObjects", s, 1, false, " ", ""));
   TransitIllum = Register(new CBoolVar("TransitIllum", s, true, false));
@@ -379,6 +378,7 @@ void COptions::RegisterSearchSettings() {
   TransitSort = Register(new CChoiceVar("TransitSort", s, 1, false, " ", ""));
   TransitColumns = Register(new CChoiceVar("TransitColumns", s, 1, false, " ", ""));
   TransitAge = Register(new CDoubleFilterVar("TransitAge", s, false, age, "%g"));
+  BoundAge(TransitAge);
   TransitTimeWindow = Register(new CTimeFilterVar("TransitTimeWindow", s, false, window, windowTip));
 
   FlaresDate = Register(new CDateVar("FlaresDate", "", nullptr, false));
@@ -395,6 +395,7 @@ void COptions::RegisterSearchSettings() {
   FlaresUseFilter = Register(new CFilterVar("FlaresUseFilter", s, true, false, "", ""));
   FlaresColumns = Register(new CChoiceVar("FlaresColumns", s, 1, false, " ", ""));
   FlaresAge = Register(new CDoubleFilterVar("FlaresAge", s, false, age, "%g"));
+  BoundAge(FlaresAge);
   FlareTimeWindow = Register(new CTimeFilterVar("FlareTimeWindow", s, false, window, windowTip));
 }
 

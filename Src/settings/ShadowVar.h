@@ -33,7 +33,9 @@ class CCustom5Var : public CVar {
   bool Takes(double v) const { return m_range.TakesShown(v, m_format, "%g"); }
   const NumberRange& GetRange() const { return m_range; }
   wxString RangeText() const override { return m_range.Words(); }
-  wxString RefusalText() const override { return NumberFieldRefusal(m_text, m_range, m_valueTitle, m_name); }
+  wxString RefusalText() const override {
+    return NumberFieldRefusal(m_text, m_range, m_valueTitle, m_name, m_format, "%g");
+  }
   void SetFlag1(bool flag) { Store(flag1, flag); }
   void SetFlag2(bool flag) { Store(flag2, flag); }
   void SetColour1(const wxColour& colour) { Store(m_colour1, colour); }

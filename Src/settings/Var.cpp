@@ -198,10 +198,6 @@ int NumberRange::LongestText(const wxString& format, const wxString& fallback, w
     if (sample) sample->clear();
     return 0;
   }
-  if (m_fieldChars > 0) {
-    if (sample) *sample = wxString('0', m_fieldChars);
-    return m_fieldChars;
-  }
   const wxString key = format + "\n" + fallback;
   if (m_longest < 0 || m_longestFormat != key) {
     // The ends, and a number with every digit set, of either sign the range takes, in each power of ten
@@ -237,11 +233,20 @@ bool NumberRange::TakesShown(double v, const wxString& format, const wxString& f
   return !m_bounded || !m_field || static_cast<int>(FormatNumberWhole(format, v, fallback).length()) <= LongestText(format, fallback);
 }
 
+wxString NumberRange::Why(double v, const wxString& format, const wxString& fallback) const {
+  if (TakesShown(v, format, fallback)) return wxString();
+  if (!IsSettingNumber(v) && std::isfinite(v)) return "Too near 0 to be a number of its own";
+  if (Takes(v)) return "More digits than its field shows";
+  return "Not within " + m_words;
+}
+
 wxString NumberRange::Outcome(double refused, double used, const wxString& format, const wxString& fallback) const {
-  const wxString kept = ": " + FormatNumberWhole("%g", used) + " is used.";
-  if (!IsSettingNumber(refused) && std::isfinite(refused)) return "Too near 0 to be a number of its own" + kept;
-  if (Takes(refused)) return "More digits than its field shows" + kept;
-  return "Not within " + m_words + kept;
+  return Outcome(refused, FormatNumberWhole("%g", used), format, fallback);
+}
+
+wxString NumberRange::Outcome(double refused, const wxString& used, const wxString& format,
+                              const wxString& fallback) const {
+  return Why(refused, format, fallback) + ": " + used + " is used.";
 }
 
 wxString IntRange::Words() const {
@@ -432,15 +437,35 @@ void FitNumberField(wxTextCtrl* field, const IntRange& range) {
   FitField(field, chars, sample);
 }
 
+namespace {
+wxString RangeRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
+                      const wxString& name, const wxString* format, const wxString& fallback) {
+  double v;
+  if (!field || range.Words().empty() || !TextToDouble(field->GetValue(), v)) return NumberRefusalText(captionKey, name);
+  const wxString caption = captionKey.empty() ? name : TranslateKey(captionKey);
+  const wxString typed = TrimBlanks(field->GetValue());
+  // A number the range holds is refused for a reason of its own: the range alone would be no answer.
+  if (!IsSettingNumber(v) && std::isfinite(v))
+    return FormatChecked(TranslateKey("msgbox_field_near_zero"),
+                         "The field \"%s\" takes %s; %s is too near 0 to be a number of its own.", caption,
+                         range.Words(), typed);
+  if (format && range.Takes(v) && !range.TakesShown(v, *format, fallback))
+    return FormatChecked(TranslateKey("msgbox_field_digits"),
+                         "The field \"%s\" shows %d characters of a number; %s needs more.", caption,
+                         range.LongestText(*format, fallback), typed);
+  if (!range.RefusalKey().empty()) return TranslateKey(range.RefusalKey());
+  return FormatChecked(TranslateKey("msgbox_field_range"), "The field \"%s\" takes %s.", caption, range.Words());
+}
+}  // namespace
+
 wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
                             const wxString& name) {
-  double v;
-  if (field && !range.Words().empty() && TextToDouble(field->GetValue(), v)) {
-    if (!range.RefusalKey().empty()) return TranslateKey(range.RefusalKey());
-    const wxString caption = captionKey.empty() ? name : TranslateKey(captionKey);
-    return FormatChecked(TranslateKey("msgbox_field_range"), "The field \"%s\" takes %s.", caption, range.Words());
-  }
-  return NumberRefusalText(captionKey, name);
+  return RangeRefusal(field, range, captionKey, name, nullptr, wxString());
+}
+
+wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
+                            const wxString& name, const wxString& format, const wxString& fallback) {
+  return RangeRefusal(field, range, captionKey, name, &format, fallback);
 }
 
 bool ShowNumberText(wxTextCtrl* field, const wxString& text, wxString& shown) {

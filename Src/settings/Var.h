@@ -143,9 +143,6 @@ class NumberRange {
   bool TakesShown(double v, const wxString& format, const wxString& fallback) const;
   // The setting has no field (a splitter's place, kept with every digit measured): TakesShown is Takes.
   void SetFieldless() { m_field = false; }
-  // The field takes at most `chars` characters (a page with many fields side by side): TakesShown then
-  // refuses a number whose text is longer, and LongestText is that many.
-  void SetFieldChars(int chars) { m_fieldChars = chars; }
   bool HasField() const { return m_field; }
   bool IsBounded() const { return m_bounded; }
   double Lowest() const { return m_lowest; }
@@ -156,14 +153,19 @@ class NumberRange {
   // The most characters a number of the range takes in a field of `format` (FormatNumber with
   // `fallback` for a format that takes no number), and one such text; 0 and empty without ends.
   int LongestText(const wxString& format, const wxString& fallback, wxString* sample = nullptr) const;
+  // Why TakesShown refuses a number, in the words the boot log and the refusals share: "Too near 0 to be
+  // a number of its own", "More digits than its field shows", "Not within -12 to 14 h"; empty for a
+  // number it takes.
+  wxString Why(double v, const wxString& format, const wxString& fallback) const;
   // What the boot log says of a number TakesShown refuses and of the value used instead: "Not within
   // -12 to 14 h: 0 is used."
   wxString Outcome(double refused, double used, const wxString& format, const wxString& fallback) const;
+  // The same with the value used in words ("no limit").
+  wxString Outcome(double refused, const wxString& used, const wxString& format, const wxString& fallback) const;
 
  private:
   bool m_bounded = false;
   bool m_field = true;
-  int m_fieldChars = 0;  // none: as the ends and the format make it
   double m_lowest = 0.0, m_highest = 0.0;
   wxString m_words, m_refusalKey;
   // LongestText of the last format asked for (each setting shows its numbers in one format).
@@ -234,10 +236,14 @@ void FitNumberField(wxTextCtrl* field, const NumberRange& range, const wxString&
 void FitNumberField(wxTextCtrl* field, const IntRange& range);
 // The size of a field made for `chars` characters of digits, and for `sample`.
 wxSize NumberFieldSize(wxWindow* parent, int chars, const wxString& sample, const wxSize& minimum);
-// The words of the box that refuses a number field: the range's own words (RefusalKey), or "The field
-// ... takes <words>." for a number outside the range, or "... needs a number." for a text that is none.
+// The words of the box that refuses a number field: for a number too near 0 to be one of its own
+// ("1e-320") the range and why; for a number outside the range the range's own words (RefusalKey), or
+// "The field ... takes <words>."; "... needs a number." for a text that is none. With a format, also a
+// number within the range with more digits than the field of that format shows.
 wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
                             const wxString& name);
+wxString NumberFieldRefusal(const wxTextCtrl* field, const NumberRange& range, const wxString& captionKey,
+                            const wxString& name, const wxString& format, const wxString& fallback);
 
 // A number field of a setting remembers the text its setting last put into it (`shown`, as the field
 // then held it): a field that still holds that text was not edited, and reading it stores nothing.

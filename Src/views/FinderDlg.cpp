@@ -12,6 +12,7 @@
 #include "settings/GridItem.h"
 #include "settings/SettingControls.h"
 #include "settings/StringVar.h"
+#include "settings/Var.h"
 #include "views/FinderStore.h"
 #include "views/SatellitePanel.h"
 #include "views/ViewCommands.h"
@@ -22,6 +23,11 @@
 namespace {
 const std::vector<wxString> kEyepieceNumberKeys = {"field"};
 const std::vector<wxString> kCcdNumberKeys = {"width", "height", "rotation"};
+
+// The numbers a column's cells take.
+const NumberRange* ColumnRange(const wxString& key) {
+  return key == "rotation" ? &FinderRotationRange() : &FinderSizeRange();
+}
 const wxString kAlignLabels[2] = {"FinderDlg_alignType_1", "FinderDlg_alignType_2"};
 // Rows below the entries for new ones.
 constexpr int kSpareRows = 5;
@@ -166,11 +172,11 @@ void FinderDlg::FillGrids() {
 }
 
 bool FinderDlg::CheckGrid(Grid& grid, int page, const std::vector<wxString>& numberKeys) {
-  const bool number = MarkUnreadableRow(grid, numberKeys) >= 0;
+  const bool number = MarkUnreadableRow(grid, numberKeys, ColumnRange) >= 0;
   if (!number && MarkCommaDescription(grid) < 0) return true;
   m_notebook->SetSelection(page);
   // A red cell alone does not tell why OK does nothing.
-  ShowMessageBox(RefusedCellText(grid, number ? "msgbox_cell_number" : "msgbox_cell_comma"),
+  ShowMessageBox(number ? RefusedNumberCellText(grid, ColumnRange) : RefusedCellText(grid, "msgbox_cell_comma"),
                  TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION, this);
   return false;
 }

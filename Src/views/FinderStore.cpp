@@ -11,6 +11,7 @@
 #include "settings/GridItem.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
+#include "settings/Var.h"
 
 namespace {
 const char* const kEyepieceSection = "Eyepieces";
@@ -26,7 +27,16 @@ const char* const kBlanks = " \t";
 struct NumberField {
   const char* name;
   double* value;
+  const NumberRange* range;  // null: any number (the reserved fields, which nothing reads)
 };
+
+NumberRange MakeRange(double lowest, double highest) {
+  NumberRange range;
+  range.Set(lowest, highest, RangeWords(lowest, highest, "degrees"));
+  // A cell of the grid, not a field of a given width: the range alone decides.
+  range.SetFieldless();
+  return range;
+}
 
 wxString BoolField(bool value) { return IntToStdString(value ? 1 : 0); }
 wxString NumberText(double value) { return DoubleToStdString(value, kFilePrecision); }
@@ -75,7 +85,17 @@ bool ParseFinderLine(const wxString& line, Finder& entry, std::initializer_list<
     entry.status = flag;
     size_t i = 1;
     for (const NumberField& n : numbers) {
-      if (!ParseStdDouble(pieces[i], *n.value)) return bad(i, n.name, "a number");
+      double v;
+      if (!ParseStdDouble(pieces[i], v)) return bad(i, n.name, "a number");
+      if (n.range && !n.range->Takes(v)) {
+        // In the words every refused number is told with, the first one lowered for the sentence.
+        wxString why = n.range->Why(v, "%g", "%g");
+        if (!why.empty()) why[0] = wxTolower(why[0]);
+        fault = wxString::Format("field %d (%s) is ", static_cast<int>(i + 1), n.name) + why + ": [" +
+                StdToWxString(LineForMessage(pieces[i])) + "]";
+        return false;
+      }
+      *n.value = v;
       ++i;
     }
     i = descriptionIndex + 1;
@@ -97,15 +117,20 @@ bool ParseFinderLine(const wxString& line, Finder& entry, std::initializer_list<
 }
 
 bool ParseEyepiece(const wxString& line, Eyepiece& e, wxString* why) {
-  return ParseFinderLine(line, e, {{"field", &e.field}, {"reserved1", &e.reserved1}, {"reserved2", &e.reserved2}},
+  return ParseFinderLine(line, e,
+                         {{"field", &e.field, &FinderSizeRange()},
+                          {"reserved1", &e.reserved1, nullptr},
+                          {"reserved2", &e.reserved2, nullptr}},
                          e.description, why);
 }
 
 bool ParseCcd(const wxString& line, CCD& c, wxString* why) {
-  return ParseFinderLine(
-      line, c,
-      {{"width", &c.width}, {"height", &c.height}, {"rotation", &c.rotation}, {"reserved", &c.reserved}},
-      c.description, why);
+  return ParseFinderLine(line, c,
+                         {{"width", &c.width, &FinderSizeRange()},
+                          {"height", &c.height, &FinderSizeRange()},
+                          {"rotation", &c.rotation, &FinderRotationRange()},
+                          {"reserved", &c.reserved, nullptr}},
+                         c.description, why);
 }
 
 template <typename Entry>
@@ -155,6 +180,16 @@ void SaveList(const wxString& section, const std::vector<Entry>& list,
 }
 }  // namespace
 
+const NumberRange& FinderSizeRange() {
+  static const NumberRange range = MakeRange(0.0, 180.0);
+  return range;
+}
+
+const NumberRange& FinderRotationRange() {
+  static const NumberRange range = MakeRange(-360.0, 360.0);
+  return range;
+}
+
 std::string DoubleToStdString(double value, int precision) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
@@ -167,7 +202,7 @@ wxString Eyepiece::ToLine() const { return JoinFields(*this, {field, reserved1, 
 
 void Eyepiece::BindToGrid(GridItem& item) {
   item.AddBool("status", &status);
-  item.AddDouble("field", &field, 1.0, kGridNumberFormat);
+  item.AddDouble("field", &field, 1.0, kGridNumberFormat, &FinderSizeRange());
   item.AddString("description", &description);
 }
 
@@ -177,9 +212,9 @@ wxString CCD::ToLine() const { return JoinFields(*this, {width, height, rotation
 
 void CCD::BindToGrid(GridItem& item) {
   item.AddBool("status", &status);
-  item.AddDouble("width", &width, 1.0, kGridNumberFormat);
-  item.AddDouble("height", &height, 1.0, kGridNumberFormat);
-  item.AddDouble("rotation", &rotation, 1.0, kGridNumberFormat);
+  item.AddDouble("width", &width, 1.0, kGridNumberFormat, &FinderSizeRange());
+  item.AddDouble("height", &height, 1.0, kGridNumberFormat, &FinderSizeRange());
+  item.AddDouble("rotation", &rotation, 1.0, kGridNumberFormat, &FinderRotationRange());
   item.AddString("description", &description);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class GridItem;
+class NumberRange;
 
 // One entry of either list. Entries are values: lists hold copies.
 class Finder {
@@ -111,6 +112,12 @@ bool LoadCcds(const wxString& section, CcdList& list, wxArrayString* messages = 
 // of a buffer without one); nothing without a buffer.
 void SaveEyepieces(const wxString& section, const EyepieceList& list);
 void SaveCcds(const wxString& section, const CcdList& list);
+
+// What an entry's numbers take, in degrees: the field of an eyepiece and each side of a CCD frame are
+// at most a hemisphere across, and a frame turns at most a whole turn either way. A line of the list
+// files with a number outside is left out and told, and a grid cell holding one is refused.
+const NumberRange& FinderSizeRange();
+const NumberRange& FinderRotationRange();
 
 // The value with `precision` significant digits in the shortest form ("%.*g").
 std::string DoubleToStdString(double value, int precision);

@@ -14,6 +14,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/SettingControls.h"
 #include "views/SatellitePanel.h"
+#include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "settings/ControlSize.h"
 #include "settings/DialogKeys.h"
@@ -33,6 +34,28 @@ CFovCencterDlg::CFovCencterDlg(wxWindow* parent, wxWindowID id, const wxString& 
       m_fov(new CDoubleDegVar(wxString(), kNoSection, 0.0, false)) {
   // A view's centre and field are computed numbers: digits past the sixth decimal say nothing.
   for (CDoubleDegVar* var : {m_first, m_second, m_fov}) var->SetRounded(true);
+  SetHorizontalRanges();
+  // No view is wider than the whole sky.
+  m_fov->SetRange(0.0, 360.0, RangeWords(0.0, 360.0, "degrees"));
+  m_fov->SetTitle("SetFovDlg_fov");
+}
+
+namespace {
+// The place of a centre in either frame, and the caption its refusal names it by.
+void SetAngleRange(CDoubleDegVar* var, double lowest, double highest, const char* unit, const char* title) {
+  var->SetRange(lowest, highest, RangeWords(lowest, highest, unit));
+  var->SetTitle(title);
+}
+}  // namespace
+
+void CFovCencterDlg::SetHorizontalRanges() {
+  SetAngleRange(m_first, -90.0, 90.0, "degrees", "SetFovDlg_el");
+  SetAngleRange(m_second, -360.0, 360.0, "degrees", "SetFovDlg_az");
+}
+
+void CFovCencterDlg::SetEquatorialRanges() {
+  SetAngleRange(m_first, 0.0, 24.0, "h", "SetFovDlg_ra");
+  SetAngleRange(m_second, -90.0, 90.0, "degrees", "SetFovDlg_dec");
 }
 
 CFovCencterDlg::~CFovCencterDlg() {
@@ -82,9 +105,10 @@ void CFovCencterDlg::ShowHorizontal() {
   m_secondCaption->SetLabel(Tr("SetFovDlg_az"));
   m_first->SetDegreeUnit(true);
   if (m_shown == kHorizontal) return;
-  // A field that holds no number keeps its variable's value.
+  // A field that holds no number, or one its frame does not take, keeps its variable's value.
   m_first->FromControl();
   m_second->FromControl();
+  SetHorizontalRanges();
   const double ra = m_first->GetValue() / 24.0 * 2.0 * kPi;
   const double dec = m_second->GetValue() * kPi / 180.0;
   double altitude = 0.0, azimuth = 0.0;
@@ -103,6 +127,7 @@ void CFovCencterDlg::ShowEquatorial() {
   if (m_shown == kEquatorial) return;
   m_first->FromControl();
   m_second->FromControl();
+  SetEquatorialRanges();
   double ra = 0.0, dec = 0.0, hourAngle = 0.0;
   AltAzToRaDec(GetFrameTime(), m_first->GetValue(), m_second->GetValue(), ra, dec, hourAngle);
   m_first->SetValue(ra * kRadToDeg * 24.0 / 360.0);
@@ -125,13 +150,14 @@ void CFovCencterDlg::OnModeChanged(wxCommandEvent&) {
 }
 
 void CFovCencterDlg::OnOk(wxCommandEvent&) {
-  if (m_shown == kEquatorial) {
-    ShowHorizontal();
-  } else {
-    m_first->FromControl();
-    m_second->FromControl();
+  // A field holding what it cannot take keeps the dialog open with the field to mend: the view is
+  // turned to nothing the user did not ask for.
+  for (CDoubleDegVar* var : {m_first, m_second, m_fov}) {
+    if (var->FromControl()) continue;
+    ShowMessageBox(var->RefusalText(), Tr("msgbox_error_title"), wxOK | wxICON_EXCLAMATION, this);
+    return;
   }
-  m_fov->FromControl();
+  if (m_shown == kEquatorial) ShowHorizontal();
   EndModalOrHide(this, kOkId);
 }
 

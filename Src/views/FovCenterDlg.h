@@ -38,6 +38,10 @@ class CFovCencterDlg : public wxDialog {
   void OnOk(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
   void OnModeChanged(wxCommandEvent& event);
+  // What the centre fields take in each frame: elevation and azimuth, or right ascension (hours) and
+  // declination.
+  void SetHorizontalRanges();
+  void SetEquatorialRanges();
 
   wxRadioBox* m_mode = nullptr;
   wxStaticText* m_firstCaption = nullptr;

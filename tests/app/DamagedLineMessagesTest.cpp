@@ -10,6 +10,7 @@
 
 #include "../satellites/SatDatabaseTestSupport.h"
 #include "../settings/SettingsTestUtil.h"
+#include "astro/AstroEngine.h"
 #include "astro/StarNames.h"
 #include "core/BootLog.h"
 #include "core/TextUtils.h"
@@ -18,6 +19,7 @@
 #include "satellites/FlareMirrors.h"
 #include "satellites/MirrorAnalysis.h"
 #include "satellites/RadioFreqs.h"
+#include "satellites/SatDatabase.h"
 #include "settings/LangTable.h"
 #include "settings/ObserverList.h"
 #include "views/FinderStore.h"
@@ -214,6 +216,30 @@ TEST(DamagedLines, EveryReaderTellsALineItLeavesOutWithItsFileAndLine) {
          return messages;
        },
        "measured.txt line 2: Found unknown line [Clear sky tonight]", false},
+      // A name without a magnitude, and a comment, are lines of the file like any other.
+      {"satellite magnitudes", "Data/tolvanenames",
+       "# the mirror's copy\n25544 ISS (ZARYA)     30.0 20.0 10.0 -1.3 d\n20580 HST             13.2  4.2  4.2  ?.2 c\n"
+       "33591 NOAA 19\n",
+       [](kvtest::OptionsDir&) {
+         CSatDatabase db;
+         EXPECT_NEAR(db.GetStdMagnitude(25544), -1.3, 1e-6);
+         EXPECT_EQ(db.GetStdMagnitude(20580), 999.0);
+         return wxArrayString();
+       },
+       "Data/tolvanenames line 3: columns 37-41: the standard magnitude is not a number: \"  ?.2\"; the line is skipped",
+       true},
+      {"constellation figures", "Data/conlines.dat", "Ori 1713 1790\nOri 17x3 1790\n",
+       [](kvtest::OptionsDir& dir) {
+         dir.Write("StarCatalogs/BSC/bsc.cat", kvtest::ReadFile(kvtest::ShippedPath("StarCatalogs/BSC/bsc.cat")));
+         AstroSettings settings;
+         settings.sky2000.enabled = settings.tycho2.enabled = false;
+         CAstroEngine engine(settings);
+         EXPECT_EQ(engine.GetConstellationFigures().size(), 1u);
+         return wxArrayString();
+       },
+       "Data/conlines.dat line 2: not \"figure HR HR\" with HR numbers from 1 to 9110; the line is skipped: "
+       "[Ori 17x3 1790]",
+       true},
   };
   for (const Reader& r : readers) {
     SCOPED_TRACE(r.name);

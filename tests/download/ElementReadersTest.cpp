@@ -532,9 +532,10 @@ std::string MagnitudeLine(const char* size1, const char* magnitude) {
   return line + size1 + " " + " 2.0" + " " + " 1.0" + magnitude + " C\n";
 }
 
-// The magnitude file's numbers are kept as floats: a number beyond their range is refused where it
-// stands, by the load and by the check alike, and no satellite ever takes an infinite magnitude
-// (which would pass every brightness limit).
+// The magnitude file's numbers have the range a real one lies in: a magnitude from -30 to 100 (where
+// the searches' limits lie), a size a float keeps. A number beyond is refused where it stands, by the load
+// (which tells it with the file and the line) and by the check alike, and no satellite ever takes an
+// infinite or absurd magnitude (which would pass every brightness limit).
 TEST(ElementReaders, MagnitudesBeyondTheRangeOfAFloatAreRefusedAtTheCheckAndTheLoad) {
   const std::string good = "22222 OTHER" + MagnitudeLine(" 3.0", "  5.5").substr(11);
   struct Case {
@@ -543,17 +544,26 @@ TEST(ElementReaders, MagnitudesBeyondTheRangeOfAFloatAreRefusedAtTheCheckAndTheL
     const char* refused;  // the load's boot-log line and the check's reason, when refused
   } const cases[] = {
       {MagnitudeLine(" 3.0", "  4.0"), 4.0, ""},
-      {MagnitudeLine(" 3.0", "34e37"), 34e37, ""},  // the largest a float holds is 3.4028e38
-      {MagnitudeLine(" 3.0", "-3e38"), -3e38, ""},
+      {MagnitudeLine(" 3.0", "  100"), 100.0, ""},
+      {MagnitudeLine(" 3.0", "-30.0"), -30.0, ""},
       {MagnitudeLine(" 3.0", "1e-50"), 0.0, ""},
-      {MagnitudeLine(" 3.0", "35e37"), 999.0, "columns 37-41: the standard magnitude is too large to be kept: \"35e37\""},
-      {MagnitudeLine(" 3.0", " 1e39"), 999.0, "columns 37-41: the standard magnitude is too large to be kept: \" 1e39\""},
-      {MagnitudeLine(" 3.0", "-1e39"), 999.0, "columns 37-41: the standard magnitude is too large to be kept: \"-1e39\""},
+      {MagnitudeLine(" 3.0", "100.5"), 999.0,
+       "columns 37-41: the standard magnitude is not within -30 to 100 mag: \"100.5\""},
+      {MagnitudeLine(" 3.0", "  -31"), 999.0,
+       "columns 37-41: the standard magnitude is not within -30 to 100 mag: \"  -31\""},
+      // The largest a float holds is 3.4028e38.
+      {MagnitudeLine(" 3.0", "34e37"), 999.0,
+       "columns 37-41: the standard magnitude is not within -30 to 100 mag: \"34e37\""},
+      {MagnitudeLine(" 3.0", " 1e39"), 999.0,
+       "columns 37-41: the standard magnitude is not within -30 to 100 mag: \" 1e39\""},
+      {MagnitudeLine(" 3.0", "-1e39"), 999.0,
+       "columns 37-41: the standard magnitude is not within -30 to 100 mag: \"-1e39\""},
       {MagnitudeLine(" 3.0", "1e400"), 999.0, "columns 37-41: the standard magnitude is not a number: \"1e400\""},
+      {MagnitudeLine(" 3.0", "  nan"), 999.0, "columns 37-41: the standard magnitude is not a number: \"  nan\""},
       {MagnitudeLine("9e38", "  4.0"), 999.0, "columns 23-26: the size is too large to be kept: \"9e38\""},
       {MagnitudeLine("3e38", "  4.0"), 4.0, ""},
       // A line refused among good ones: the others are saved and loaded.
-      {MagnitudeLine(" 3.0", " 1e39") + good, 999.0, "columns 37-41: the standard magnitude is too large to be kept"},
+      {MagnitudeLine(" 3.0", " 1e39") + good, 999.0, "columns 37-41: the standard magnitude is not within -30 to 100 mag"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -585,10 +595,7 @@ TEST(ElementReaders, MagnitudesBeyondTheRangeOfAFloatAreRefusedAtTheCheckAndTheL
       EXPECT_EQ(log.find("tolvanenames"), std::string::npos) << log;
       continue;
     }
-    const bool outOfRange = std::string(c.refused).find("too large") != std::string::npos;
-    if (outOfRange) {
-      EXPECT_NE(log.find("Warning:Data/tolvanenames, line 1, " + std::string(c.refused)), std::string::npos) << log;
-    }
+    EXPECT_NE(log.find("Warning:Data/tolvanenames line 1: " + std::string(c.refused)), std::string::npos) << log;
     if (!saved) {
       EXPECT_NE(reason.utf8_string().find("(line 1, " + std::string(c.refused)), std::string::npos) << reason;
     }

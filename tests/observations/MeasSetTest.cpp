@@ -315,9 +315,11 @@ TEST(MeasSet, AFileSaysWhatOfItWasNotRead) {
     EXPECT_EQ(set.GetCount(), c.records);
   }
 
-  // Station 2701 is in the file, at a height no observer can have.
+  // Station 2701 is in the file, at a height no observer can have; 7777 on a damaged line. Each says where
+  // the file holds it and why it is left out.
   kvtest::WriteFile(work.dir / "Data/STATIONS.IN",
-                    "4353 LE     52.1545    4.4837      6.0 Leiden\n!2701,-33.94,18.41,200000,Cape Town in space\n");
+                    "4353 LE     52.1545    4.4837      6.0 Leiden\n!2701,-33.94,18.41,200000,Cape Town in space\n"
+                    "7777 XX     north      4.4837      6.0 Somewhere, latitude unread\n");
   MeasSet set;
   MeasLines messages;
   ASSERT_TRUE(set.LoadLines({kIod1, kIod2, kIodNoStation}, messages));
@@ -325,9 +327,10 @@ TEST(MeasSet, AFileSaysWhatOfItWasNotRead) {
   EXPECT_TRUE(set.records[0].stationFound);
   EXPECT_TRUE(set.records[0].GetStation().problem.empty());
   EXPECT_FALSE(set.records[1].stationFound);
-  EXPECT_EQ(set.records[1].GetStation().problem, "height not within -11000 to 100000 m");
+  EXPECT_EQ(set.records[1].GetStation().problem, "Data/STATIONS.IN line 2: height not within -11000 to 100000 m");
   EXPECT_FALSE(set.records[2].stationFound);
-  EXPECT_TRUE(set.records[2].GetStation().problem.empty());
+  EXPECT_EQ(set.records[2].GetStation().problem,
+            "Data/STATIONS.IN line 3: the line is damaged: the latitude is not a number: \"north\"");
 }
 
 }  // namespace

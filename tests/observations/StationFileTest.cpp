@@ -89,7 +89,8 @@ TEST(StationFile, TheFileFillsTheMapAndTheLaterLineWins) {
 
 // A station whose place no observer can have is not taken (a go-to would put the observer there), and
 // a line long enough to be a station that gives none is left out: each is told in the boot log with its
-// line. The file's explanations (short lines, comment lines) are not.
+// line, and each whose number reads is handed back with where the file holds it and why it is left out.
+// The file's explanations (short lines, comment lines) are not.
 TEST(StationFile, ALineThatGivesNoUsableStationIsToldWithItsLine) {
   kvtest::TempDir dir(true);
   ASSERT_TRUE(kvtest::WriteFile(dir / "STATIONS.IN",
@@ -102,10 +103,22 @@ TEST(StationFile, ALineThatGivesNoUsableStationIsToldWithItsLine) {
                                 "short note\n"
                                 "4171 LE     north      4.4837      6.0 Leiden, latitude unread\n"
                                 "!4172,52.16,4.49,7,Leiden, a comma in the name\n"));
-  std::map<int, MeasStation> stations;
-  ASSERT_TRUE(LoadStationFile(dir / "STATIONS.IN", stations));
+  std::map<int, MeasStation> stations, refused;
+  ASSERT_TRUE(LoadStationFile(dir / "STATIONS.IN", stations, nullptr, &refused));
   ASSERT_EQ(stations.size(), 1u);
   EXPECT_EQ(stations.count(1234), 1u);
+  // A measurement of a station left out can say where the file holds it and why: a damaged line is no
+  // missing one.
+  std::map<int, std::string> problems;
+  for (const auto& [number, station] : refused) problems[number] = station.problem;
+  EXPECT_EQ(problems, (std::map<int, std::string>{
+                          {4353, "Data/STATIONS.IN line 2: height not within -11000 to 100000 m"},
+                          {2701, "Data/STATIONS.IN line 3: height not within -11000 to 100000 m"},
+                          {8536, "Data/STATIONS.IN line 5: latitude not within -90 to 90 degrees"},
+                          {4171, "Data/STATIONS.IN line 8: the line is damaged: the latitude is not a number: "
+                                 "\"north\""},
+                          {4172, "Data/STATIONS.IN line 9: the line is damaged: 6 fields after \"!\", 5 expected"},
+                      }));
   const std::string log = kvtest::ReadFile(dir / "bootlog.txt");
   std::vector<std::string> told;
   for (const std::string& line : SplitLines(log))

@@ -37,6 +37,14 @@ TEST(MirrorLine, ReadsTheFileWords) {
       {"24967 MMA 40 nan 5", false, 0, "", 0, 0, 0, true},
       {"249x7 MMA 40 240 5", false, 0, "", 0, 0, 0, true},
       {"24967 two words 40 240 5", false, 0, "", 0, 0, 0, true},
+      // Each angle within what a mirror has: a turn either way, a largest angle up to a half turn.
+      {"24967 MMA -360 360 180", true, 24967, "MMA", -360, 360, 180, true},
+      {"24967 MMA 0.0041667 0 0", true, 24967, "MMA", 0.0041667, 0, 0, true},
+      {"24967 MMA 1e308 240 5", false, 0, "", 0, 0, 0, true},
+      {"24967 MMA 40 -360.5 5", false, 0, "", 0, 0, 0, true},
+      {"24967 MMA 40 240 -5", false, 0, "", 0, 0, 0, true},
+      {"24967 MMA 40 240 180.5", false, 0, "", 0, 0, 0, true},
+      {"24967 MMA 1e-320 240 5", false, 0, "", 0, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -35,6 +35,13 @@ TEST(FreqLine, ReadsNumbersAndTheRestAsDescription) {
       // A decimal comma shifts the fields: the status is then 8 and the rest is description.
       {"25544, 437,8, 1, x", true, 25544, 437, true, "1, x"},
       {"25544, inf, 1, x", false, 0, 0, false, ""},
+      // A frequency from 0 to 300 GHz; the file would write 1e308 out in 309 digits.
+      {"25544, 300000, 1, x", true, 25544, 300000, true, "x"},
+      {"25544, 0, 1, x", true, 25544, 0, true, "x"},
+      {"25544, 1e308, 1, x", false, 0, 0, false, ""},
+      {"25544, 300000.5, 1, x", false, 0, 0, false, ""},
+      {"25544, -5, 1, x", false, 0, 0, false, ""},
+      {"25544, 1e-320, 1, x", false, 0, 0, false, ""},
       {"25544, 437.8, on, x", false, 0, 0, false, ""},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SettingsTestUtil.h"
+#include "core/TextUtils.h"
 #include "settings/ObserverList.h"
 
 namespace {
@@ -190,23 +191,36 @@ TEST(FovPresets, WordsGivePresetsWithinRangeAndTheRestIsSkipped) {
             "2 true false false\n"
             "wide eq true true\n"
             "5 eq true\n"
-            "   \n");
+            "   \n"
+            "1e308 eq false false\n"
+            "1e-320 eq false false\n"
+            "nan eq false false\n");
   COptions& opts = dir.Make();
   FovPresetList& p = *opts.GetFovPresets();
   struct Row {
     double fov;
     bool eq, vflip, hflip;
-  } expected[] = {{0.1, true, true, false}, {100, true, false, true}, {10, false, false, false}, {2, true, false, false}};
-  ASSERT_EQ(p.Count(), 4);
-  for (int i = 0; i < 4; ++i) {
+  } expected[] = {{0.1, true, true, false}, {100, true, false, true}, {10, false, false, false},
+                  {2, true, false, false},   {100, true, false, false}, {0.1, true, false, false}};
+  ASSERT_EQ(p.Count(), 6);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_DOUBLE_EQ(p.Item(i)->fov, expected[i].fov) << i;
     EXPECT_EQ(p.Item(i)->equatorialMount, expected[i].eq) << i;
     EXPECT_EQ(p.Item(i)->verticalFlip, expected[i].vflip) << i;
     EXPECT_EQ(p.Item(i)->horizontalFlip, expected[i].hflip) << i;
   }
-  EXPECT_EQ(opts.GetFovPresetMessages().size(), 2u);
-  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "Data/fovpresets.dat line 6: "));
-  EXPECT_TRUE(Has(opts.GetFovPresetMessages(), "Data/fovpresets.dat line 7: "));
+  // A field of view the view cannot show is brought to the nearest it can, and told so.
+  EXPECT_EQ(ArrayStringToStdVector(opts.GetFovPresetMessages()),
+            (std::vector<std::string>{
+                "Data/fovpresets.dat line 2: Not within 0.1 to 100 degrees: 0.1 is used: [0.05 eq TRUE false]",
+                "Data/fovpresets.dat line 3: Not within 0.1 to 100 degrees: 100 is used: [150 EQUATORIAL false True]",
+                "Data/fovpresets.dat line 6: not \"field-of-view mount flip flip\": [wide eq true true]",
+                "Data/fovpresets.dat line 7: not \"field-of-view mount flip flip\": [5 eq true]",
+                "Data/fovpresets.dat line 9: Not within 0.1 to 100 degrees: 100 is used: [1e308 eq false false]",
+                "Data/fovpresets.dat line 10: Too near 0 to be a number of its own: 0.1 is used: "
+                "[1e-320 eq false false]",
+                "Data/fovpresets.dat line 11: not \"field-of-view mount flip flip\": [nan eq false false]",
+            }));
   EXPECT_TRUE(opts.GetMessages().empty());
 }
 

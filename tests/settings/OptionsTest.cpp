@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sys/resource.h>
 
@@ -22,6 +23,7 @@
 #include "settings/CustomVar.h"
 #include "settings/DateVar.h"
 #include "settings/DoubleVar.h"
+#include "settings/FilterVar.h"
 #include "settings/IniFile.h"
 #include "settings/IntVar.h"
 #include "settings/ShadowVar.h"
@@ -267,7 +269,8 @@ TEST(Options, TimeNumbersOutsideTheirRangeAreToldAndLeaveTheDefaultInForce) {
 // shows whole is told as well, where the setting has a field. A whole-number setting takes none of
 // them; a spin setting brings a number beyond its ends to the nearest. A start writes nothing back.
 TEST(Options, EveryNumberSettingTakesARealNumberWithinItsRangeAndTellsTheRest) {
-  enum Kind { Real, Fieldless, Whole, Spin };
+  // Limit: a limit of a range filter, which a number it refuses leaves open.
+  enum Kind { Real, Fieldless, Whole, Spin, Limit };
   const struct {
     const char* name;
     const char* file;
@@ -276,6 +279,7 @@ TEST(Options, EveryNumberSettingTakesARealNumberWithinItsRangeAndTellsTheRest) {
     const char *lowest, *highest, *below, *above;
     double byDefault;
     const char* words;  // the range as the boot log says it
+    const char* key = "value";
   } settings[] = {
       {"Height", "observer", "value=[#]", Real, "-11000", "100000", "-11000.5", "100000.5", 0, "-11000 to 100000 m"},
       {"Timezone", "observer", "flagtitle=[f] value=[#] flag=[false]", Real, "-12", "14", "-12.25", "14.25", 0,
@@ -346,6 +350,10 @@ TEST(Options, EveryNumberSettingTakesARealNumberWithinItsRangeAndTellsTheRest) {
       {"FlaresSatMag", "calculations", "value=[#]", Real, "-30", "100", "-30.5", "100.5", 0, "-30 to 100 mag"},
       {"CalcActiveTab", "calculations", "value=[#]", Whole, "0", "4", "-1", "5", 0, "0 to 4"},
       {"MeasSize", "meas", "value=[#]", Spin, "1", "10", "0", "11", 5, "1..10"},
+      {"PassAge", "calculations", "title=[options_age] tooltip=[] min=[#] max=[] enable=[true]", Limit, "0", "73050",
+       "-0.5", "73050.5", 0, "0 to 73050 days", "min"},
+      {"FlaresAge", "calculations", "title=[options_age] tooltip=[] min=[] max=[#] enable=[true]", Limit, "0", "73050",
+       "-0.5", "73050.5", 0, "0 to 73050 days", "max"},
   };
   const std::string digits309 = "1" + std::string(308, '0');
   enum Told { Taken, Beyond, NearZero, TooLong, NotWhole };
@@ -391,6 +399,8 @@ TEST(Options, EveryNumberSettingTakesARealNumberWithinItsRangeAndTellsTheRest) {
       if ((s.kind == Whole || s.kind == Spin) && told != Taken && told != Beyond) told = NotWhole;
       if ((s.kind == Whole || s.kind == Spin) && (what == "huge" || what == "309 digits")) told = NotWhole;
       double inForce = 0;
+      // A limit refused is no limit.
+      const double noLimit = std::numeric_limits<double>::infinity();
       switch (var->GetKind()) {
         case VAR_DOUBLE: inForce = static_cast<CDoubleVar*>(var)->value; break;
         case VAR_CUSTOM1:
@@ -399,14 +409,20 @@ TEST(Options, EveryNumberSettingTakesARealNumberWithinItsRangeAndTellsTheRest) {
         case VAR_CUSTOM5: inForce = static_cast<CCustom5Var*>(var)->value; break;
         case VAR_INT:
         case VAR_SPIN: inForce = static_cast<CIntVar*>(var)->value; break;
+        case VAR_DOUBLE_FILTER: {
+          const auto* f = static_cast<CDoubleFilterVar*>(var);
+          const bool min = std::string(s.key) == "min";
+          inForce = (min ? f->hasMin : f->hasMax) ? (min ? f->minimum : f->maximum) : noLimit;
+          break;
+        }
         default: FAIL() << "not a number setting";
       }
       // A long value is quoted cut, with its length.
-      const std::string bad =
-          std::string("Bad value of var: [") + s.name + "] value=[" + wxString(LineForMessage(wxString(text))).ToStdString() + "]. ";
-      const std::string kept = ": " + FormatNumberWhole("%g", s.byDefault).ToStdString() + " is used.";
+      const std::string bad = std::string("Bad value of var: [") + s.name + "] " + s.key + "=[" +
+                              wxString(LineForMessage(wxString(text))).ToStdString() + "]. ";
+      const std::string kept = ": " + (s.kind == Limit ? std::string("no limit") : FormatNumberWhole("%g", s.byDefault).ToStdString()) + " is used.";
       std::string word;
-      double expected = s.byDefault;
+      double expected = s.kind == Limit ? noLimit : s.byDefault;
       switch (told) {
         case Taken: expected = typed; break;
         case Beyond:

@@ -60,6 +60,15 @@ TEST(FinderLine, EyepieceLinesAcceptedAndRefused) {
       {"1, 0.5, 0, 0, wide, 1, 255, 0, 0", false},           // 9 fields
       {"1, 0.5, 0, 0, wide, open, 1, 255, 0, 0, 0", false},  // 11: a comma in the description
       {"1,0.5,0,0,,0,0,0,0,0", true},                        // no blanks, empty description
+      // The field of view, a circle no wider than a hemisphere.
+      {"1, 0, 0, 0, none, 1, 255, 0, 0, 0", true},
+      {"1, 180, 0, 0, hemisphere, 1, 255, 0, 0, 0", true},
+      {"1, 0.0041667, 0, 0, 15 arc seconds, 1, 255, 0, 0, 0", true},
+      {"1, 180.5, 0, 0, beyond, 1, 255, 0, 0, 0", false},
+      {"1, -5, 0, 0, negative, 1, 255, 0, 0, 0", false},
+      {"1, 1e308, 0, 0, huge, 1, 255, 0, 0, 0", false},
+      {"1, 1e-320, 0, 0, too near 0, 1, 255, 0, 0, 0", false},
+      {"1, nan, 0, 0, not a number, 1, 255, 0, 0, 0", false},
   };
   for (const Case& c : cases) {
     Eyepiece e;
@@ -82,6 +91,17 @@ TEST(FinderLine, EyepieceLinesAcceptedAndRefused) {
 
 TEST(FinderLine, CcdNeedsElevenFields) {
   CCD c;
+  // Each side at most a hemisphere, the rotation at most a turn either way.
+  const struct {
+    const char* line;
+    bool ok;
+  } ranged[] = {
+      {"1, 180, 0, -360, 0, cam, 1, 0, 255, 0, 1", true},   {"1, 0.0041667, 1, 360, 0, cam, 1, 0, 255, 0, 1", true},
+      {"1, 1e308, 1, 45, 0, cam, 1, 0, 255, 0, 1", false},  {"1, 2, -5, 45, 0, cam, 1, 0, 255, 0, 1", false},
+      {"1, 2, 1e-320, 45, 0, cam, 1, 0, 255, 0, 1", false}, {"1, 2, 1, 360.5, 0, cam, 1, 0, 255, 0, 1", false},
+      {"1, 2, 1, -1e308, 0, cam, 1, 0, 255, 0, 1", false},
+  };
+  for (const auto& r : ranged) EXPECT_EQ(c.ParseCcdLine(r.line), r.ok) << r.line;
   EXPECT_FALSE(c.ParseCcdLine("1, 2, 1, 45, 0, cam, 1, 0, 255, 0"));
   EXPECT_FALSE(c.ParseCcdLine("1, 2, 1, 45, 0, cam, 1, 0, 255, 0, 1, 1"));
   ASSERT_TRUE(c.ParseCcdLine("1, 2, 1, 45, 9, cam, 1, 0, 255, 0, 1"));
@@ -135,8 +155,11 @@ TEST_F(FinderStoreTest, LoadsGoodLinesSkipsCommentsAndReportsBrokenOnes) {
             "1, 1.0, 0, 0, nine fields, 1, 255, 0, 0\n"
             "1, wide, 0, 0, not a number, 1, 255, 0, 0, 0\n"
             "0, 0.25, 0, 0, second, 1, 255, 0, 0, 0\n" +
-                std::string("1, w\0de, 0, 0, nul, 1, 255, 0, 0, 0\n", 36));
-  dir.Write("Ini/ccds.ini", "1, 2, 1, 90, 0, cam, 0, 0, 255, 0, 1\n");
+                std::string("1, w\0de, 0, 0, nul, 1, 255, 0, 0, 0\n", 36) +
+                "1, 1e308, 0, 0, huge, 1, 255, 0, 0, 0\n");
+  const std::string eyepieces = dir.Read("Ini/eyepieces.ini");
+  const std::string ccds = "1, 2, 1, 90, 0, cam, 0, 0, 255, 0, 1\n1, 1, 1e-320, 0, 0, flat, 0, 0, 255, 0, 1\n";
+  dir.Write("Ini/ccds.ini", ccds);
   Start();
   CFinderStore store;
   ASSERT_EQ(store.GetEyepieces().size(), 2u);
@@ -147,7 +170,7 @@ TEST_F(FinderStoreTest, LoadsGoodLinesSkipsCommentsAndReportsBrokenOnes) {
   ASSERT_EQ(store.GetCcds().size(), 1u);
   EXPECT_EQ(store.GetCcds()[0].rotation, 90);
 
-  ASSERT_EQ(store.GetMessages().size(), 3u);
+  ASSERT_EQ(store.GetMessages().size(), 5u);
   EXPECT_EQ(store.GetMessages()[0],
             "Ini/eyepieces.ini line 6: 10 fields expected, 9 found: [1, 1.0, 0, 0, nine fields, 1, 255, 0, 0]");
   EXPECT_EQ(store.GetMessages()[1], "Ini/eyepieces.ini line 7: field 2 (field) is not a number: [wide]: "
@@ -155,9 +178,20 @@ TEST_F(FinderStoreTest, LoadsGoodLinesSkipsCommentsAndReportsBrokenOnes) {
   // A NUL quoted from the file would cut the message short in a box: it is written as \x00.
   EXPECT_EQ(store.GetMessages()[2], "Ini/eyepieces.ini line 9: field 2 (field) is not a number: [w\\x00de]: "
                                     "[1, w\\x00de, 0, 0, nul, 1, 255, 0, 0, 0]");
+  // A number no eyepiece or frame has is told in the words of its range.
+  EXPECT_EQ(store.GetMessages()[3], "Ini/eyepieces.ini line 10: field 2 (field) is not within 0 to 180 degrees: "
+                                    "[1e308]: [1, 1e308, 0, 0, huge, 1, 255, 0, 0, 0]");
+  EXPECT_EQ(store.GetMessages()[4], "Ini/ccds.ini line 2: field 3 (height) is too near 0 to be a number of its own: "
+                                    "[1e-320]: [1, 1, 1e-320, 0, 0, flat, 0, 0, 255, 0, 1]");
   const std::string log = dir.Read("bootlog.txt");
   EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 6: "), std::string::npos) << log;
   EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 7: "), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning:Ini/eyepieces.ini line 10: "), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning:Ini/ccds.ini line 2: "), std::string::npos) << log;
+  // The start writes nothing back.
+  dir.Close();
+  EXPECT_EQ(dir.Read("Ini/eyepieces.ini"), eyepieces);
+  EXPECT_EQ(dir.Read("Ini/ccds.ini"), ccds);
 }
 
 TEST_F(FinderStoreTest, UnreadableBufferLeavesTheListAsItWas) {

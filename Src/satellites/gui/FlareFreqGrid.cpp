@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "astro/AngleMath.h"
@@ -19,13 +20,50 @@
 namespace {
 const char* const kAngleFormat = "%.4f";
 const char* const kFullPrecision = "%.15g";
+
+// A cell's range: the cell is no field of a given width, the range alone decides.
+NumberRange CellRange(double lowest, double highest, const wxString& unit) {
+  NumberRange range;
+  range.Set(lowest, highest, RangeWords(lowest, highest, unit));
+  range.SetFieldless();
+  return range;
+}
+
+const NumberRange& MirrorAngleRange() {
+  static const NumberRange range = CellRange(-kMirrorAngleLimitDeg, kMirrorAngleLimitDeg, "degrees");
+  return range;
+}
+
+const NumberRange& LargestFlareAngleRange() {
+  static const NumberRange range = CellRange(0.0, kLargestFlareAngleLimitDeg, "degrees");
+  return range;
+}
+
+const NumberRange& FrequencyRange() {
+  static const NumberRange range = CellRange(0.0, kHighestFrequencyMHz, "MHz");
+  return range;
+}
+
+// The key of a grid column by its place.
+wxString ColumnKey(const Grid& grid, int col) {
+  for (const auto& [key, column] : grid.GetColumnMap())
+    if (column.index == col) return key;
+  return wxString();
+}
 }  // namespace
+
+const NumberRange* FlareFreqCellRange(const wxString& key) {
+  if (key == "angle1" || key == "angle2") return &MirrorAngleRange();
+  if (key == "maxangle") return &LargestFlareAngleRange();
+  if (key == "value") return &FrequencyRange();
+  return nullptr;
+}
 
 void GetMirrorFields(CMirror& mirror, GridItem& item) {
   item.AddBool("status", &mirror.status);
-  item.AddDouble("angle1", &mirror.angle1, kRadToDeg, kAngleFormat);
-  item.AddDouble("angle2", &mirror.angle2, kRadToDeg, kAngleFormat);
-  item.AddDouble("maxangle", &mirror.maxangle, kRadToDeg, kAngleFormat);
+  item.AddDouble("angle1", &mirror.angle1, kRadToDeg, kAngleFormat, &MirrorAngleRange());
+  item.AddDouble("angle2", &mirror.angle2, kRadToDeg, kAngleFormat, &MirrorAngleRange());
+  item.AddDouble("maxangle", &mirror.maxangle, kRadToDeg, kAngleFormat, &LargestFlareAngleRange());
   item.AddString("name", &mirror.name);
 }
 
@@ -38,7 +76,7 @@ void GetMirrorFlareFields(CMirrorFlare& mirror, GridItem& item) {
 
 void GetFreqFields(CFreq& freq, GridItem& item) {
   item.AddBool("status", &freq.active);
-  item.AddDouble("value", &freq.value, 1.0, kFullPrecision);
+  item.AddDouble("value", &freq.value, 1.0, kFullPrecision, &FrequencyRange());
   item.AddString("desc", &freq.description);
 }
 
@@ -61,6 +99,11 @@ void FillMirrorFlareGrid(Grid& grid, std::vector<CMirrorFlare>& rows) {
 
 int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
                          const std::function<bool(const wxString&)>& refused) {
+  return MarkFirstRefusedCell(grid, keys, [&refused](const wxString&, const wxString& text) { return refused(text); });
+}
+
+int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
+                         const std::function<bool(const wxString& key, const wxString& text)>& refused) {
   grid.CommitPendingEdit();
   const GridColumnMap& columns = grid.GetColumnMap();
   for (int row = 0; row < grid.GetNumberRows(); ++row) {
@@ -68,7 +111,7 @@ int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
       auto it = columns.find(key);
       if (it == columns.end()) continue;
       const int col = it->second.index;
-      const bool bad = refused(grid.GetCellValue(row, col));
+      const bool bad = refused(key, grid.GetCellValue(row, col));
       grid.SetCellBackgroundColour(row, col, bad ? wxColour(255, 160, 160) : grid.GetDefaultCellBackgroundColour());
       if (bad) {
         grid.SetGridCursor(row, col);
@@ -82,10 +125,10 @@ int MarkFirstRefusedCell(Grid& grid, const std::vector<wxString>& keys,
   return -1;
 }
 
-int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys) {
-  double scratch = 0.0;
-  FieldDouble probe("probe", &scratch, 1.0, "%g");
-  return MarkFirstRefusedCell(grid, numberKeys, [&probe](const wxString& text) {
+int MarkUnreadableRow(Grid& grid, const std::vector<wxString>& numberKeys, const CellRanges& ranges) {
+  return MarkFirstRefusedCell(grid, numberKeys, [&ranges](const wxString& key, const wxString& text) {
+    double scratch = 0.0;
+    FieldDouble probe("probe", &scratch, 1.0, "%g", ranges ? ranges(key) : nullptr);
     return !text.Strip(wxString::both).empty() && !probe.Accepts(text);
   });
 }
@@ -100,10 +143,26 @@ wxString RefusedCellText(const Grid& grid, const char* key) {
                        grid.GetCellValue(row, col).Strip(wxString::both));
 }
 
-int RefuseUnreadableRow(wxWindow* dialog, Grid& grid, const std::vector<wxString>& numberKeys) {
-  const int row = MarkUnreadableRow(grid, numberKeys);
+wxString RefusedNumberCellText(const Grid& grid, const CellRanges& ranges) {
+  const int row = grid.GetGridCursorRow(), col = grid.GetGridCursorCol();
+  if (row < 0 || col < 0) return wxString();
+  const wxString text = grid.GetCellValue(row, col).Strip(wxString::both);
+  const NumberRange* range = ranges ? ranges(ColumnKey(grid, col)) : nullptr;
+  double v;
+  if (!range || !TextToDouble(text, v) || range->Takes(v)) return RefusedCellText(grid, "msgbox_cell_number");
+  if (!IsSettingNumber(v) && std::isfinite(v))
+    return FormatChecked(TranslateKey("msgbox_cell_near_zero"),
+                         "Row %d, %s: \"%s\" is too near 0 to be a number of its own.", row + 1,
+                         grid.GetColLabelValue(col), text);
+  return FormatChecked(TranslateKey("msgbox_cell_range"), "Row %d, %s: \"%s\" is not within %s.", row + 1,
+                       grid.GetColLabelValue(col), text, range->Words());
+}
+
+int RefuseUnreadableRow(wxWindow* dialog, Grid& grid, const std::vector<wxString>& numberKeys,
+                        const CellRanges& ranges) {
+  const int row = MarkUnreadableRow(grid, numberKeys, ranges);
   if (row >= 0)
-    ShowSettingMessageBox(RefusedCellText(grid, "msgbox_cell_number"), TranslateKey("msgbox_error_title"),
+    ShowSettingMessageBox(RefusedNumberCellText(grid, ranges), TranslateKey("msgbox_error_title"),
                           wxOK | wxICON_EXCLAMATION, dialog);
   return row;
 }

@@ -41,7 +41,7 @@ FreqsDlg::FreqsDlg(wxWindow* parent, int satIndex)
 }
 
 bool FreqsDlg::Store() {
-  if (MarkUnreadableRow(*m_grid, {"value"}) >= 0) return false;
+  if (MarkUnreadableRow(*m_grid, {"value"}, FlareFreqCellRange) >= 0) return false;
   std::vector<CFreq>& freqs = g_satDatabase->GetSatFreqs(m_satIndex);
   freqs.clear();
   for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
@@ -62,7 +62,7 @@ bool FreqsDlg::Store() {
 }
 
 void FreqsDlg::OnOk(wxCommandEvent&) {
-  if (RefuseUnreadableRow(this, *m_grid, {"value"}) >= 0) return;
+  if (RefuseUnreadableRow(this, *m_grid, {"value"}, FlareFreqCellRange) >= 0) return;
   if (!Store()) return;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);

@@ -60,7 +60,7 @@ void MirrorsDlg::RefreshFlares(double jd) {
 
 bool MirrorsDlg::Store() {
   if (!m_readOnly) {
-    if (MarkUnreadableRow(*m_grid, kAngleKeys) >= 0) return false;
+    if (MarkUnreadableRow(*m_grid, kAngleKeys, FlareFreqCellRange) >= 0) return false;
     std::vector<CMirror> mirrors;
     for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
       CMirror mirror;
@@ -93,14 +93,14 @@ bool MirrorsDlg::Store() {
 }
 
 void MirrorsDlg::OnOk(wxCommandEvent&) {
-  if (!m_readOnly && RefuseUnreadableRow(this, *m_grid, kAngleKeys) >= 0) return;
+  if (!m_readOnly && RefuseUnreadableRow(this, *m_grid, kAngleKeys, FlareFreqCellRange) >= 0) return;
   if (!Store()) return;
   SetReturnCode(kDoneCode);
   EndDialog(kDoneCode);
 }
 
 void MirrorsDlg::OnApply(wxCommandEvent&) {
-  if (!m_readOnly && RefuseUnreadableRow(this, *m_grid, kAngleKeys) >= 0) return;
+  if (!m_readOnly && RefuseUnreadableRow(this, *m_grid, kAngleKeys, FlareFreqCellRange) >= 0) return;
   if (!Store()) return;
   LoadRows();
   // A fresh table: rows of mirrors that are gone must not linger to be stored again by OK.

@@ -34,6 +34,15 @@ CSatFilterSettings::CSatFilterSettings(COptions* options) : m_options(options) {
   perigee = new CDoubleFilterVar("Perigee", s, false, "SatFilter_perigee", "%g");
   eccentricity = new CDoubleFilterVar("Eccentricity", s, false, "SatFilter_ecc", "%g");
   magnitudeKnown = new CBoolVar("MagUn", s, false, false, "SatFilter_magun");
+  // What an orbit about the Earth can have. Its period is shorter than a year (an orbit as wide as the
+  // Earth's sphere of influence, some 1.5 million km, takes some 200 days); a height lies above the
+  // Earth's centre and below that sphere's edge; an eccentricity below 1 (a closed orbit).
+  const double yearMinutes = 366.0 * 1440.0, centreKm = -6378.0, farthestKm = 1.5e6;
+  inclination->SetRange(0.0, 180.0, RangeWords(0.0, 180.0, "degrees"));
+  period->SetRange(0.0, yearMinutes, RangeWords(0.0, yearMinutes, "min", "%.0f"));
+  for (CDoubleFilterVar* height : {apogee, perigee})
+    height->SetRange(centreKm, farthestKm, RangeWords(centreKm, farthestKm, "km", "%.0f"));
+  eccentricity->SetRange(0.0, 1.0, RangeWords(0.0, 1.0, wxString()).Strip(wxString::trailing));
   for (size_t i = 0; i < Vars().size(); ++i) m_defaultLines[i] = Vars()[i]->Format();
   LoadAll();
 }
@@ -86,11 +95,18 @@ wxSizer* CSatFilterSettings::CreateRows(wxWindow* parent) {
   return column;
 }
 
-void CSatFilterSettings::ReadControls() {
+bool CSatFilterSettings::ReadControls(wxString* refusal) {
+  // In the order the dialog shows them: the first field the user is told of is the first he meets.
+  for (CDoubleFilterVar* v : {inclination, period, eccentricity, apogee, perigee}) {
+    if (v->PeekControl()) continue;
+    if (refusal) *refusal = v->RefusalText();
+    return false;
+  }
   for (CVar* v : Vars()) {
     v->unchanged = true;
     v->FromControl();
   }
+  return true;
 }
 
 bool CSatFilterSettings::SaveChanged(wxString* error) {

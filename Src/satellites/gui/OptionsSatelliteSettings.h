@@ -29,8 +29,10 @@ class CSatFilterSettings {
   // A two-column grid of the range conditions (inclination, period, eccentricity, apogee, perigee),
   // then the magnitude switch; each control shows its variable.
   wxSizer* CreateRows(wxWindow* parent);
-  // Controls -> variables; a variable whose control holds another value is marked changed.
-  void ReadControls();
+  // Controls -> variables; a variable whose control holds another value is marked changed. Nothing is
+  // read while a field holds what its condition cannot take (false, with the words that say which and
+  // why in `refusal`).
+  bool ReadControls(wxString* refusal = nullptr);
   // Saves the changed variables and writes their file (COptions::SaveChanged); false, with the file
   // and the reason in `error`, when the change could not be written.
   bool SaveChanged(wxString* error = nullptr);

@@ -55,7 +55,12 @@ void CSatFilterDlg::OnOk(wxCommandEvent& event) {
   // user's values.
   if (WaitsForRunningSearch(searchwait::kFilterBusy)) return;
   if (m_settings) {
-    m_settings->ReadControls();
+    // A field holding what its condition cannot take keeps the dialog open with the field to mend.
+    wxString refusal;
+    if (!m_settings->ReadControls(&refusal)) {
+      ShowSettingMessageBox(refusal, TranslateKey("msgbox_error_title"), wxOK | wxICON_EXCLAMATION, this);
+      return;
+    }
     // The conditions are on disk before they act, so a crash never loses them; a file that could not
     // be written is said, and the dialog stays open with the values (a Cancel then takes them back).
     // Only the filter's own file counts: another settings file that cannot be read or written holds

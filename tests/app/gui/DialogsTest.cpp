@@ -228,6 +228,9 @@ TEST_F(OptionsDialog, ATimeNumberBeyondWhatItTakesIsRefusedWithItsCaptionAndRang
       {"TimeStep", "-1e9", "Time step (s): 0 to 31622400 s"},
       {"TimeStep", "nan", "Time step (s): 0 to 31622400 s"},
       {"TimeStep", "31622400", nullptr},
+      // Within the range, and refused all the same: the box says why.
+      {"TimeStep", "1e-320", "Time step (s): 0 to 31622400 s; 1e-320 is too near 0 to be a number of its own"},
+      {"SliderInterval", "-1e-320", "Time slider span (min): 0 to 527040 min; -1e-320 is too near 0 to be a number of its own"},
       {"SliderInterval", "1e308", "Time slider span (min): 0 to 527040 min"},
       {"SliderInterval", "-1", "Time slider span (min): 0 to 527040 min"},
       {"SliderInterval", "527040", nullptr},
@@ -470,9 +473,19 @@ TEST_F(OptionsDialog, EveryRefusedFieldIsNamedByACaptionTheDialogShows) {
   const wxArrayString lines = wxSplit(dir.boxes[0].text, '\n');
   ASSERT_EQ(lines.size(), filled + 1) << dir.boxes[0].text;
   EXPECT_EQ(lines[0], o->Translate("msgbox_options_badvalue"));
-  for (size_t i = 1; i < lines.size(); ++i)
-    EXPECT_TRUE(captions.count(lines[i]) || captions.count(lines[i].BeforeLast(':')))
+  // A caption two fields share comes after the name of its page.
+  auto withoutPage = [this](const wxString& line) {
+    for (size_t page = 0; page < dialog->GetNotebook()->GetPageCount(); ++page) {
+      const wxString prefix = dialog->GetNotebook()->GetPageText(page) + " - ";
+      if (line.StartsWith(prefix)) return line.Mid(prefix.length());
+    }
+    return line;
+  };
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const wxString line = withoutPage(lines[i]);
+    EXPECT_TRUE(captions.count(line) || captions.count(line.BeforeLast(':')))
         << "\"" << lines[i] << "\" is no caption of the dialog";
+  }
 }
 
 // The commands that wait for a running search say so in a box, and open nothing.
@@ -1139,6 +1152,18 @@ TEST_F(OptionsDialog, EveryNumberFieldShowsItsDigitsAndOnlyAnEditIsStored) {
   const std::string after = ReadAll(dir / "Ini/observer.ini");
   EXPECT_NE(after.find("value=[1234.567800]"), std::string::npos) << after;
   EXPECT_EQ(OtherLines(after, "Height"), OtherLines(before, "Height"));
+}
+
+// The sky's and the chart's heights of the Earth's shadow share their captions: a box that refuses both
+// names each by its page, so that the user knows which two fields to mend.
+TEST_F(OptionsDialog, TwoRefusedFieldsOfOneCaptionAreEachNamedByTheirPage) {
+  for (CCustom5Var* level : {o->SkyShadowlevel, o->ChartShadowlevel}) SetText(level->GetTextCtrl(), "1e308");
+  dir.boxes.clear();
+  EXPECT_FALSE(dialog->Apply());
+  ASSERT_EQ(dir.boxes.size(), 1u);
+  EXPECT_EQ(dir.boxes[0].text, o->Translate("msgbox_options_badvalue") +
+                                   "\nSky - Earth's shadow - Height (km): 0 to 1500000 km"
+                                   "\nChart - Earth's shadow - Height (km): 0 to 1500000 km");
 }
 
 // TT - UT is applied whatever the box says; the box stands for the standard value. Ticked, the field is

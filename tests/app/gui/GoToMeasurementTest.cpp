@@ -131,7 +131,7 @@ TEST_F(GoToMeasurement, AMeasurementWithoutItsStationOnlyTellsWhichIsMissing) {
   const Place overhead = AtHourAngle(kLeiden, kJd, 20, 35);
   // The station file holds it, where no observer can be: the load skipped it.
   MeasStation inSpace(4353, 52.1545, 4.4837, 200000, "LE", "Leiden");
-  inSpace.problem = "height not within -11000 to 100000 m";
+  inSpace.problem = "Data/STATIONS.IN line 2: height not within -11000 to 100000 m";
   const struct {
     int number;
     const MeasStation* skipped;
@@ -139,7 +139,7 @@ TEST_F(GoToMeasurement, AMeasurementWithoutItsStationOnlyTellsWhichIsMissing) {
   } cases[] = {
       {-1, nullptr, "The measurement names no observing station"},
       {4711, nullptr, "Station 4711 is not in STATIONS.IN"},
-      {4353, &inSpace, "Station 4353 in STATIONS.IN is skipped: height not within -11000 to 100000 m"},
+      {4353, &inSpace, "Station 4353 is skipped: Data/STATIONS.IN line 2: height not within -11000 to 100000 m"},
   };
   auto secondOfDay = [](const wxDateTime& t) { return t.GetHour() * 3600 + t.GetMinute() * 60 + t.GetSecond(); };
   for (const auto& c : cases) {

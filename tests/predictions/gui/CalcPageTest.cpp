@@ -129,13 +129,17 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
     bool windowOn;
     const char* windowEnd;
     wxString message;
+    const char* ageMax = "";  // the age filter's maximum, the filter on
   } cases[] = {
       {"90.5", "-6", false, "", o.Translate("msgbox_minEl")},
       {"-1", "-6", false, "", o.Translate("msgbox_minEl")},
       {"10", "90.5", false, "", o.Translate("msgbox_sunEl")},
       {"10", "-91", false, "", o.Translate("msgbox_sunEl")},
-      // Numbers no elevation is: too near 0 to be a number of its own, and huge.
-      {"1e-320", "-6", false, "", o.Translate("msgbox_minEl")},
+      // Numbers no elevation is: too near 0 to be a number of its own (which the range holds, so that the
+      // search's own words would give no reason), and huge.
+      {"1e-320", "-6", false, "",
+       wxString::FromUTF8("The field \"Satellite above (\u00b0)\" takes 0 to 90 degrees; 1e-320 is too near 0 to be a "
+                          "number of its own.")},
       {"10", "-1e308", false, "", o.Translate("msgbox_sunEl")},
       {"10", "-6", true, "", o.Translate("msgbox_timewindow")},
       // A field that does not read names itself.
@@ -143,6 +147,9 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
       {"", "-6", false, "", notANumber},
       {"95", "95", true, "", o.Translate("msgbox_minEl")},  // only the first failing check is reported
       {"abc", "95", true, "", notANumber},
+      // The element set age filter, the page's last field before the time window: no age is 1e308 days.
+      {"10", "-6", false, "", "The field \"Element set age (days) - Max\" takes 0 to 73050 days.", "1e308"},
+      {"10", "-6", false, "", "The field \"Element set age (days) - Max\" needs a number.", "nan"},
   };
   for (const Case& c : cases) {
     host.boxes.clear();
@@ -151,6 +158,8 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
     o.PassTimeWindow->GetCheckBox()->SetValue(c.windowOn);
     o.PassTimeWindow->GetMinField()->ChangeValue("20:00");
     o.PassTimeWindow->GetMaxField()->ChangeValue(c.windowEnd);
+    o.PassAge->GetCheckBox()->SetValue(*c.ageMax != '\0');
+    o.PassAge->GetMaxField()->ChangeValue(c.ageMax);
     int lines = w.page->GetList()->GetLineCount();
     Click(w.page, ID_BEGIN_PASSES);
     ASSERT_EQ(host.boxes.size(), 1u) << c.satEl << " " << c.sunEl;
@@ -162,7 +171,7 @@ TEST(CalcPage, BadPassSettingsShowTheirMessageAndStartNothing) {
     EXPECT_EQ(w.page->GetBeginButton(SearchKind::Passes)->GetLabel(), o.Translate("PassesPanel_begin_btn"));
     EXPECT_TRUE(w.page->GetFindBox()->IsEnabled());
   }
-  EXPECT_EQ(host.clockStops, 11);  // every Begin stops the clock first
+  EXPECT_EQ(host.clockStops, 13);  // every Begin stops the clock first
 }
 
 // Every number a search needs, typed as a word, refuses Begin with one box that names the field by its

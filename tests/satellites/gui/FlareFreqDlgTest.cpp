@@ -133,15 +133,20 @@ TEST_F(EditorDlgTest, FrequencyEditorEditsAndRefusesCellsThatAreNoNumber) {
   grid.SetCellValue(3, value, "145.9");  // no description, not shown
   struct Bad {
     const char* text;
+    const char* why;  // after the cell's text
   };
-  for (const Bad& b : {Bad{"145,9"}, Bad{"abc"}, Bad{"145.9 MHz"}, Bad{"nan"}, Bad{"1e999"}}) {
+  const char* const noNumber = " is not a number this cell can take.";
+  const char* const beyond = " is not within 0 to 300000 MHz.";
+  // A frequency the file would write in 309 digits, or one below nothing, is no frequency either.
+  for (const Bad& b : {Bad{"145,9", noNumber}, Bad{"abc", noNumber}, Bad{"145.9 MHz", noNumber}, Bad{"nan", noNumber},
+                       Bad{"1e999", noNumber}, Bad{"1e308", beyond}, Bad{"-5", beyond}, Bad{"300000.5", beyond},
+                       Bad{"1e-320", " is too near 0 to be a number of its own."}}) {
     grid.SetCellValue(4, value, b.text);
     boxes.clear();
     Press(dlg, FreqsDlg::kOkId);
     EXPECT_NE(dlg.GetReturnCode(), FreqsDlg::kDoneCode) << b.text;
     // The dialog says why, not only with a red cell.
-    EXPECT_EQ(boxes, std::vector<wxString>{wxString("Error: Row 5, Frequency: \"") + b.text +
-                                            "\" is not a number this cell can take."});
+    EXPECT_EQ(boxes, std::vector<wxString>{wxString("Error: Row 5, Frequency: \"") + b.text + "\"" + b.why});
     EXPECT_EQ(grid.GetGridCursorRow(), 4);
     EXPECT_EQ(grid.GetCellBackgroundColour(4, value), wxColour(255, 160, 160));
     EXPECT_EQ(db->GetSatFreqs(iss).size(), 2u) << "nothing stored";
@@ -222,13 +227,36 @@ TEST_F(EditorDlgTest, MirrorEditorShowsFlaresEditsAndApplyLeavesNoStaleRows) {
   grid.SetCellValue(2, name, "left panel");
   grid.SetCellValue(2, Col(grid, "status"), "1");
   grid.SetCellValue(2, a1, "40");
-  grid.SetCellValue(2, a2, "4o");
   grid.SetCellValue(2, amax, "5");
-  Press(dlg, MirrorsDlg::kApplyId);
-  EXPECT_EQ(grid.GetGridCursorRow(), 2);
-  EXPECT_EQ(grid.GetGridCursorCol(), a2);
-  EXPECT_EQ(db->GetSatMirrors(iss).size(), 2u);
-  EXPECT_EQ(dir.Read("Data/flares.dat"), kMirrors);
+  // Angles that are no number, or none a mirror has (the file would keep 1e308 and the next start
+  // refuse the line), are each refused with what the column takes.
+  const struct {
+    int col;
+    const char* text;
+    const char* told;
+  } bad[] = {
+      {a2, "4o", "Error: Row 3, Azimuth: \"4o\" is not a number this cell can take."},
+      {a2, "1e308", "Error: Row 3, Azimuth: \"1e308\" is not within -360 to 360 degrees."},
+      {a1, "-360.5", "Error: Row 3, Tilt: \"-360.5\" is not within -360 to 360 degrees."},
+      {amax, "-5", "Error: Row 3, Max. angle: \"-5\" is not within 0 to 180 degrees."},
+      {amax, "1e-320", "Error: Row 3, Max. angle: \"1e-320\" is too near 0 to be a number of its own."},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.text);
+    grid.SetCellValue(2, a1, "40");
+    grid.SetCellValue(2, a2, "120");
+    grid.SetCellValue(2, amax, "5");
+    grid.SetCellValue(2, b.col, b.text);
+    boxes.clear();
+    Press(dlg, MirrorsDlg::kApplyId);
+    EXPECT_EQ(boxes, std::vector<wxString>{b.told});
+    EXPECT_EQ(grid.GetGridCursorRow(), 2);
+    EXPECT_EQ(grid.GetGridCursorCol(), b.col);
+    EXPECT_EQ(db->GetSatMirrors(iss).size(), 2u);
+    EXPECT_EQ(dir.Read("Data/flares.dat"), kMirrors);
+  }
+  grid.SetCellValue(2, a1, "40");
+  grid.SetCellValue(2, amax, "5");
   grid.SetCellValue(2, a2, "120");
   // Clearing the first mirror's tilt deletes it at Apply.
   grid.SetCellValue(0, a1, "");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../settings/SettingsTestUtil.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "core/SearchWait.h"
 #include "satellites/SatDatabase.h"
@@ -229,6 +230,136 @@ TEST_F(SatFilterDlgTest, ReloadingAndRefreshingTheConditions) {
   EXPECT_FALSE(f.perigee->GetCheckBox()->GetValue());
   EXPECT_FALSE(f.magnitudeKnown->GetControl()->GetValue());
   Press(dlg, wxID_CANCEL);
+}
+
+// Each condition's two fields, as the user types into them: a number its range holds (both ends, -5 and
+// 15" in degrees where the range holds them) is taken, stored and shown whole when the dialog opens
+// again; one beyond either end, a huge one, "nan" and one too near 0 to be a number of its own are
+// refused in a box that names the field and says what it takes (and why 1e-320 is refused), the dialog
+// stays open, and nothing is stored or applied.
+TEST_F(SatFilterDlgTest, EveryConditionFieldTakesWhatItsRangeHoldsAndRefusesTheRest) {
+  std::vector<wxString> boxes;
+  SetSettingMessageBox([&boxes](const wxString& text, const wxString&, long, wxWindow*) {
+    boxes.push_back(text);
+    return wxOK;
+  });
+  int applied = 0;
+  SetSatFilterAppliedHook([&] { ++applied; });
+  CSatFilterSettings& f = settings->Filter();
+  const struct {
+    CDoubleFilterVar* var;
+    const char* caption;
+    double lowest, highest;
+    const char* words;
+  } conditions[] = {
+      {f.inclination, "Inclination (°)", 0, 180, "0 to 180 degrees"},
+      {f.period, "Period (min)", 0, 527040, "0 to 527040 min"},
+      {f.eccentricity, "Eccentricity", 0, 1, "0 to 1"},
+      {f.apogee, "Apogee height (km)", -6378, 1.5e6, "-6378 to 1500000 km"},
+      {f.perigee, "Perigee height (km)", -6378, 1.5e6, "-6378 to 1500000 km"},
+  };
+  for (const auto& c : conditions) {
+    for (const bool max : {false, true}) {
+      const wxString field = wxString::FromUTF8(c.caption) + (max ? " - Max" : " - Min");
+      const std::string below = FormatNumberWhole("%g", c.lowest - 0.5).ToStdString();
+      const std::string above = FormatNumberWhole("%g", c.highest + 0.5).ToStdString();
+      const std::string lowest = FormatNumberWhole("%g", c.lowest).ToStdString();
+      const std::string highest = FormatNumberWhole("%g", c.highest).ToStdString();
+      for (const std::string& typed : {lowest, highest, below, above, std::string("1e308"), std::string("-5"),
+                                       std::string("1e-320"), std::string("nan"), std::string("0.0041667")}) {
+        SCOPED_TRACE(field.utf8_string() + " " + typed);
+        double number = 0;
+        const bool isNumber = TextToDouble(typed, number) && typed != "1e-320";
+        const bool taken = isNumber && number >= c.lowest && number <= c.highest;
+        boxes.clear();
+        options->FlushIniFiles();
+        const std::string before = dir.Read("Ini/satfilter.ini");
+        const int appliedBefore = applied;
+        const double kept = max ? c.var->maximum : c.var->minimum;
+        {
+          CSatFilterDlg dlg(nullptr);
+          c.var->GetCheckBox()->SetValue(true);
+          (max ? c.var->GetMaxField() : c.var->GetMinField())->ChangeValue(typed);
+          Press(dlg, wxID_OK);
+          if (!taken) {
+            ASSERT_EQ(boxes.size(), 1u);
+            const wxString& box = boxes[0];
+            EXPECT_TRUE(box.Contains("\"" + field + "\"")) << box;
+            if (typed == "nan") {
+              EXPECT_TRUE(box.EndsWith("needs a number.")) << box;
+            } else {
+              EXPECT_TRUE(box.Contains(wxString::FromUTF8(c.words))) << box;
+            }
+            if (typed == "1e-320") {
+              EXPECT_TRUE(box.Contains("1e-320 is too near 0 to be a number of its own")) << box;
+            }
+            EXPECT_EQ(applied, appliedBefore) << "nothing applied";
+            EXPECT_EQ(max ? c.var->maximum : c.var->minimum, kept);
+            EXPECT_EQ(dir.Read("Ini/satfilter.ini"), before) << "nothing stored";
+            Press(dlg, wxID_CANCEL);
+            continue;
+          }
+          EXPECT_TRUE(boxes.empty()) << boxes[0];
+          EXPECT_EQ(applied, appliedBefore + 1);
+        }
+        EXPECT_EQ(max ? c.var->maximum : c.var->minimum, number);
+        EXPECT_TRUE(max ? c.var->hasMax : c.var->hasMin);
+        // What the dialog shows when it opens again: the number in force, whole.
+        CSatFilterDlg again(nullptr);
+        wxTextCtrl* shown = max ? c.var->GetMaxField() : c.var->GetMinField();
+        EXPECT_EQ(shown->GetValue(), FormatNumberWhole("%g", number));
+        EXPECT_TRUE(kvtest::ShowsItsTextWhole(shown)) << shown->GetSize().x << " px";
+        Press(again, wxID_CANCEL);
+      }
+    }
+  }
+  SetSettingMessageBox(nullptr);
+}
+
+// A conditions file holding numbers no orbit has (written by hand, or damaged): each is told in the boot
+// log with the condition and the words of its range, that side of the condition is left open, which is
+// what the filter then applies, and the start writes nothing back.
+TEST_F(SatFilterDlgTest, ANumberOfTheFileOutsideItsRangeIsToldAndLeavesThatSideOpen) {
+  settings.reset();
+  db.reset();
+  g_satDatabase = nullptr;
+  dir.Close();
+  const std::string file =
+      "Inclination title=[SatFilter_incl] tooltip=[] min=[1e308] max=[52] enable=[true]\n"
+      "Period title=[SatFilter_period] tooltip=[] min=[-5] max=[1e-320] enable=[true]\n"
+      "Eccentricity title=[SatFilter_ecc] tooltip=[] min=[0] max=[0.0041667] enable=[true]\n"
+      "Apogee title=[SatFilter_apogee] tooltip=[] min=[-6378] max=[1" + std::string(308, '0') + "] enable=[true]\n";
+  dir.Write("Ini/satfilter.ini", file);
+  dir.Write("bootlog.txt", "");
+  options = &dir.Make();
+  settings.reset(new COptionsSatelliteSettings(options));
+  settings->Install();
+  CSatFilterSettings& f = settings->Filter();
+  const std::string log = dir.Read("bootlog.txt");
+  for (const char* told :
+       {"Warning:In ini file: Satfilter. Bad value of var: [Inclination] min=[1e308]. Not within 0 to 180 degrees: "
+        "no limit is used.",
+        "Bad value of var: [Period] min=[-5]. Not within 0 to 527040 min: no limit is used.",
+        "Bad value of var: [Period] max=[1e-320]. Too near 0 to be a number of its own: no limit is used.",
+        "Not within -6378 to 1500000 km: no limit is used."})
+    EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+  EXPECT_EQ(log.find("[Eccentricity]"), std::string::npos) << log;
+  EXPECT_EQ(log.find("min=[-6378]"), std::string::npos) << log;
+  EXPECT_FALSE(f.inclination->hasMin);
+  EXPECT_TRUE(f.inclination->hasMax);
+  EXPECT_EQ(f.inclination->maximum, 52);
+  EXPECT_FALSE(f.period->hasMin);
+  EXPECT_FALSE(f.period->hasMax);
+  EXPECT_EQ(f.eccentricity->maximum, 0.0041667);
+  EXPECT_FALSE(f.apogee->hasMax);
+  EXPECT_EQ(f.apogee->minimum, -6378);
+  // The filter in force: inclinations up to 52 degrees.
+  db.reset(new CSatDatabase);
+  g_satDatabase = db.get();
+  EXPECT_TRUE(Enabled(25544));   // 51.6 degrees
+  EXPECT_FALSE(Enabled(28654));  // 99 degrees
+  options->FlushIniFiles();
+  EXPECT_EQ(dir.Read("Ini/satfilter.ini"), file) << "a start writes nothing back";
 }
 
 }  // namespace

@@ -274,11 +274,13 @@ TEST_F(RowTest, ADurationBeyondACenturyIsRefusedWithWhatItTakes) {
   }
 }
 
-// Every number setting the program shows in a field, as registered: its field shows the longest
-// numbers its range takes whole (the ends, a number with every digit the field shows, one with an
-// exponent of three digits) and takes as many typed characters; a number beyond an end, a huge one,
-// the same written in 309 digits and one too near 0 to be a number of its own (1e-320) are refused
-// with the range's words, or the words its search has for it, and nothing is taken; the ends are taken.
+// Every number setting the program shows in a field, as registered (a search's limits and its element
+// set age filter among them): its field shows the longest numbers its range takes whole (the ends, a
+// number with every digit the field shows, one with an exponent of three digits, a limit of 15" as
+// 0.0041667 degrees) and takes them typed; a number beyond an end, a huge one, the same written in 309
+// digits, -5 where the range starts above it, "nan" and one too near 0 to be a number of its own
+// (1e-320, told so) are refused with the range's words, or the words its search has for it, and nothing
+// is taken; the ends are taken.
 TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
   // The durations take their units from their lines.
   std::string durations;
@@ -331,6 +333,16 @@ TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
         value = &v->value;
         break;
       }
+      case VAR_DOUBLE_FILTER: {
+        // The minimum's field; the maximum's is the same kind of field.
+        auto* v = static_cast<CDoubleFilterVar*>(var);
+        range = &v->GetRange();
+        row->Add(v->CreateRow(dlg_));
+        v->enabled = v->hasMin = true;
+        field = v->GetMinField();
+        value = &v->minimum;
+        break;
+      }
       default:
         break;
     }
@@ -356,10 +368,11 @@ TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
     // Six digits, as the fields show a number typed with no more.
     double within = 0;
     ASSERT_TRUE(TextToDouble(FormatNumber("%g", lowest + (highest - lowest) * 0.987654321), within));
-    const double longest[] = {lowest, highest, sign * 1.23456e-300, within};
+    // And a limit of 15" in degrees, and -5, where the range holds them.
+    const double longest[] = {lowest, highest, sign * 1.23456e-300, within, 0.0041667, -5.0};
     for (double v : longest) {
-      // Only what the range takes (a search's limit takes no more digits than its narrow field shows).
-      if (v < lowest || v > highest || (range && !range->TakesShown(v, "%g", "%g"))) continue;
+      if (v < lowest || v > highest) continue;
+      SCOPED_TRACE(FormatNumberWhole("%g", v).ToStdString());
       *value = v;
       var->ToControl();
       if (var->GetKind() == VAR_CUSTOM3) {
@@ -370,26 +383,43 @@ TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
       EXPECT_TRUE(kvtest::ShowsItsTextWhole(field)) << text << " in " << field->GetSize().x << " px";
       const int limit = gtk_entry_get_max_length(GTK_ENTRY(field->GetHandle()));
       EXPECT_TRUE(limit == 0 || limit >= static_cast<int>(text.length())) << text << " typed in " << limit;
+      // Typed as the field shows it, it is taken as it stands.
+      *value = highest;
+      var->ToControl();
+      field->ChangeValue(text);
+      EXPECT_TRUE(var->FromControl()) << var->RefusalText();
+      EXPECT_EQ(*value, v);
     }
     const wxString words = var->RangeText();
     ASSERT_FALSE(words.empty());
     const std::string below = FormatNumberWhole("%g", lowest - std::max(1.0, std::fabs(lowest)) * 0.5).ToStdString();
     const std::string above = FormatNumberWhole("%g", highest + std::max(1.0, std::fabs(highest)) * 0.5).ToStdString();
-    for (const std::string& typed : {below, above, std::string("1e-320"), std::string("-1e-320"), std::string("1e308"),
-                                     digits309}) {
+    std::vector<std::string> refused = {below, above, "1e-320", "-1e-320", "1e308", digits309, "nan"};
+    if (lowest > -5.0) refused.push_back("-5");
+    for (const std::string& typed : refused) {
       SCOPED_TRACE(typed.substr(0, 20));
       *value = highest;
       var->ToControl();
       field->ChangeValue(typed);
-      EXPECT_FALSE(var->FromControl());
-      EXPECT_EQ(*value, highest);
-      // A text longer than the field takes does not get into it.
+      // A text longer than the field takes does not get into it (an empty limit field is no limit).
       const int limit = gtk_entry_get_max_length(GTK_ENTRY(field->GetHandle()));
       if (limit > 0 && static_cast<int>(typed.length()) > limit) {
         EXPECT_NE(field->GetValue(), typed);
         continue;
       }
+      EXPECT_FALSE(var->FromControl());
+      EXPECT_EQ(*value, highest);
       const wxString refusal = var->RefusalText();
+      if (typed == "nan") {
+        EXPECT_TRUE(refusal.EndsWith("needs a number.")) << refusal;
+        continue;
+      }
+      // A number the range holds is refused for saying why: too near 0 to be a number of its own.
+      if (typed.find("e-320") != std::string::npos) {
+        EXPECT_TRUE(refusal.Contains(words) && refusal.Contains(typed + " is too near 0 to be a number of its own"))
+            << refusal;
+        continue;
+      }
       const wxString own = range && !range->RefusalKey().empty() ? o.Translate(range->RefusalKey()) : wxString();
       EXPECT_TRUE(refusal.Contains(words) || (!own.empty() && refusal == own)) << refusal;
     }
@@ -410,7 +440,8 @@ TEST_F(RowTest, EveryNumberFieldShowsWhatItsRangeTakesWholeAndRefusesTheRest) {
                            "SearchSatMag", "SearchStarMag", "SearchDuration", "SearchDistance", "CrossSatEl",
                            "CrossSatMag", "CrossStarMag", "CrossDuration", "CrossDistance", "CrossMagDiff",
                            "CrossAngle", "CrossPart", "TransitDuration", "TransitDistance", "TransitDiskEl",
-                           "TransitSatMag", "FlaresDuration", "FlaresSunEl", "FlaresSatEl", "FlaresSatMag"})
+                           "TransitSatMag", "FlaresDuration", "FlaresSunEl", "FlaresSatEl", "FlaresSatMag", "PassAge",
+                           "SearchAge", "CrossAge", "TransitAge", "FlaresAge"})
     EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end()) << name;
 }
 

@@ -7,6 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -175,6 +176,8 @@ TEST_F(FinderDlgTest, AListFileThatCannotBeWrittenIsSaidAndTheDialogStaysOpen) {
   GetViewInteractionHooks() = ViewInteractionHooks();
 }
 
+// A cell the list file cannot keep, or whose number no eyepiece or frame has, is marked, said in a box with
+// what its column takes, and nothing is stored; a number its column takes is stored and shown again.
 TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedSaidAndNothingIsStored) {
   struct Case {
     const char* what;
@@ -192,6 +195,26 @@ TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedSaidAndNothingIsStored) {
       {"CCD rotation", true, "rotation", "ninety", "Row 1, Rotation,°: \"ninety\" is not a number this cell can take."},
       {"comma in a CCD description", true, "description", "a,b",
        "Row 1, Description: \"a,b\" holds a comma, which the list cannot keep."},
+      // The numbers of each column, within its range and beyond: an eyepiece's field and a frame's side
+      // are at most a hemisphere, a frame turns at most once either way.
+      {"a field of a whole sky", false, "field", "1e308", "Row 1, Field of view,°: \"1e308\" is not within 0 to 180 degrees."},
+      {"a field below nothing", false, "field", "-5", "Row 1, Field of view,°: \"-5\" is not within 0 to 180 degrees."},
+      {"just beyond a hemisphere", false, "field", "180.5",
+       "Row 1, Field of view,°: \"180.5\" is not within 0 to 180 degrees."},
+      {"a field too near 0", false, "field", "1e-320",
+       "Row 1, Field of view,°: \"1e-320\" is too near 0 to be a number of its own."},
+      {"not a number", false, "field", "nan", "Row 1, Field of view,°: \"nan\" is not a number this cell can take."},
+      {"a hemisphere", false, "field", "180", nullptr},
+      {"no field", false, "field", "0", nullptr},
+      {"15 arc seconds", false, "field", "0.0041667", nullptr},
+      {"a CCD wider than a hemisphere", true, "width", "1e308", "Row 1, Width,°: \"1e308\" is not within 0 to 180 degrees."},
+      {"a CCD of negative height", true, "height", "-5", "Row 1, Height,°: \"-5\" is not within 0 to 180 degrees."},
+      {"a CCD too near 0", true, "height", "-1e-320",
+       "Row 1, Height,°: \"-1e-320\" is too near 0 to be a number of its own."},
+      {"more than a turn", true, "rotation", "360.5", "Row 1, Rotation,°: \"360.5\" is not within -360 to 360 degrees."},
+      {"a turn back", true, "rotation", "-360", nullptr},
+      {"a turned frame", true, "rotation", "-5", nullptr},
+      {"a CCD of 15 arc seconds", true, "width", "0.0041667", nullptr},
   };
   std::vector<wxString> boxes;
   GetViewInteractionHooks().messageBox = [&boxes](const wxString& text, const wxString&, long, wxWindow*) {
@@ -207,6 +230,23 @@ TEST_F(FinderDlgTest, CellsTheFileCannotKeepAreMarkedSaidAndNothingIsStored) {
     Grid& grid = c.ccd ? *dlg.GetCcdGrid() : *dlg.GetEyepieceGrid();
     const int col = Col(grid, c.key);
     grid.SetCellValue(0, col, c.text);
+    if (!c.told) {
+      // Taken, in force, and shown whole when the dialog opens again.
+      EXPECT_TRUE(dlg.Apply());
+      EXPECT_TRUE(boxes.empty()) << boxes[0];
+      const double typed = std::atof(c.text);
+      const std::string key = c.key;
+      const double inForce = !c.ccd           ? store->GetEyepieces()[0].field
+                             : key == "width"  ? store->GetCcds()[0].width
+                             : key == "height" ? store->GetCcds()[0].height
+                                               : store->GetCcds()[0].rotation;
+      EXPECT_EQ(inForce, typed);
+      FinderDlg again(nullptr, wxString(), store.get());
+      Grid& shown = c.ccd ? *again.GetCcdGrid() : *again.GetEyepieceGrid();
+      EXPECT_EQ(shown.GetCellValue(0, col), c.text);
+      EXPECT_GE(shown.GetColSize(col), shown.GetTextExtent(c.text).x);
+      continue;
+    }
     EXPECT_FALSE(dlg.Apply());
     kvtest::Press(&dlg, FinderDlg::kOkId);
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "OK must not end the dialog";

@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 #include "../../settings/SettingsTestUtil.h"
 #include "GuiTestSupport.h"
 #include "ToolTestSupport.h"
@@ -14,6 +16,7 @@
 #include "settings/DoubleVar.h"
 #include "settings/SettingControls.h"
 #include "views/FovCenterDlg.h"
+#include "views/ViewCommands.h"
 
 namespace {
 
@@ -100,16 +103,53 @@ TEST_F(FovCenterTest, ComputedNumbersShowSixDecimalsAndComeBackWhole) {
   });
 }
 
-TEST_F(FovCenterTest, NegativeElevationIsAppliedAsZeroAndANonNumberKeepsTheShownValue) {
-  Run([](CFovCencterDlg& dlg) {
+// A field holding what it cannot take (no number, a number beyond what the frame or a view has, or one
+// too near 0 to be a number of its own) is refused in a box that names it and says what it takes, and
+// the dialog stays open with it; within the ranges, a negative elevation is applied as 0.
+TEST_F(FovCenterTest, NegativeElevationIsAppliedAsZeroAndAFieldThatCannotTakeItsTextIsRefused) {
+  std::vector<wxString> boxes;
+  GetViewInteractionHooks().messageBox = [&boxes](const wxString& text, const wxString&, long, wxWindow*) {
+    boxes.push_back(text);
+    return wxOK;
+  };
+  Run([&boxes](CFovCencterDlg& dlg) {
+    const struct {
+      CDoubleDegVar* var;
+      const char* typed;
+      const char* told;
+    } refused[] = {
+        {dlg.GetFovValue(), "wide", "The field \"Field of view\" needs a number."},
+        {dlg.GetFovValue(), "nan", "The field \"Field of view\" needs a number."},
+        {dlg.GetFovValue(), "-5", "The field \"Field of view\" takes 0 to 360 degrees."},
+        {dlg.GetFovValue(), "1e-320",
+         "The field \"Field of view\" takes 0 to 360 degrees; 1e-320 is too near 0 to be a number of its own."},
+        {dlg.GetFirstValue(), "90.5", "The field \"Elevation\" takes -90 to 90 degrees."},
+        {dlg.GetFirstValue(), "1e308", "The field \"Elevation\" takes -90 to 90 degrees."},
+        {dlg.GetSecondValue(), "-360.5", "The field \"Azimuth\" takes -360 to 360 degrees."},
+    };
+    for (const auto& r : refused) {
+      SCOPED_TRACE(r.typed);
+      dlg.GetFirstValue()->GetTextCtrl()->SetValue("-10");
+      dlg.GetSecondValue()->GetTextCtrl()->SetValue("200.5");
+      dlg.GetFovValue()->GetTextCtrl()->SetValue("0.0041667");
+      r.var->GetTextCtrl()->SetValue(r.typed);
+      boxes.clear();
+      kvtest::Press(&dlg, CFovCencterDlg::kOkId);
+      EXPECT_EQ(boxes, std::vector<wxString>{wxString::FromUTF8(r.told)});
+      EXPECT_TRUE(dlg.IsModal()) << "the dialog stays open with the field to mend";
+      EXPECT_EQ(r.var->GetTextCtrl()->GetValue(), r.typed);
+    }
     dlg.GetFirstValue()->GetTextCtrl()->SetValue("-10");
     dlg.GetSecondValue()->GetTextCtrl()->SetValue("200.5");
-    dlg.GetFovValue()->GetTextCtrl()->SetValue("wide");
+    dlg.GetFovValue()->GetTextCtrl()->SetValue("0.0041667");
+    boxes.clear();
     kvtest::Press(&dlg, CFovCencterDlg::kOkId);
+    EXPECT_TRUE(boxes.empty());
   });
   EXPECT_EQ(view->lastLookElevation, 0.0);
   EXPECT_EQ(view->lastLookAzimuth, 200.5);
-  EXPECT_EQ(view->lastFov, 40.0);
+  EXPECT_EQ(view->lastFov, 0.0041667);
+  GetViewInteractionHooks() = ViewInteractionHooks();
 }
 
 TEST_F(FovCenterTest, RightAscensionAndDeclinationTurnTheViewToThatPointNow) {
