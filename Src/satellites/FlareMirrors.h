@@ -11,7 +11,7 @@
 
 #include "core/XYZ.h"
 
-class BodyPlaceTable;
+class BodyPlaceReader;
 struct GroundFootprint;
 
 // 3 x 3 matrix in row order.
@@ -126,5 +126,5 @@ bool CalcFlareFootprint(int satIndex, double jd, const CMirror& mirror, double& 
                         GroundFootprint& footprint);
 
 // The Sun's geocentric direction as the mirrors take it (polar axis second); read from the table of
-// its places when one is given that holds the instant (a search's, BodyPlaceTable).
-XYZ FlareSunVector(double jd, const BodyPlaceTable* sunPlaces = nullptr);
+// its places when one is given that holds the instant (a reader of a search's BodyPlaceTable).
+XYZ FlareSunVector(double jd, BodyPlaceReader* sunPlaces = nullptr);
