@@ -252,8 +252,8 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStr
     for (size_t& i : previous) i -= upTo;
   };
 
-  int stretch = kFirstStretchWindows;
-  for (int first = 0; first < count && !Stopped(); first += stretch, stretch = std::min(2 * stretch, kLongestStretchWindows)) {
+  for (int first = 0, stretch = kFirstStretchWindows; first < count && !Stopped();
+       first += stretch, stretch = std::min(2 * stretch, kLongestStretchWindows)) {
     const int windows = std::min(stretch, count - first);
     std::vector<double> starts(windows), ends(windows);
     for (int k = 0; k < windows; ++k) windowEdges(first + k, starts[k], ends[k]);
