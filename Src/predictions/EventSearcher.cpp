@@ -182,9 +182,11 @@ bool SameTarget(const CSearchEvent& a, const CSearchEvent& b) {
 
 // The approach `later` found in a window goes on from `earlier`, found in the window before: the
 // same satellite and target, leaving that window inside the circle and entering this one inside it.
+// An event keeps its window's number in 16 bits, which wrap in a span of more than 682 days: the
+// window before is the one numbered one less in those bits.
 bool GoesOnFrom(const CSearchEvent& earlier, const CSearchEvent& later) {
   return (later.entryCode == 1 || later.entryCode == 3) && (earlier.entryCode == 2 || earlier.entryCode == 3) &&
-         earlier.windowNumber == later.windowNumber - 1 && earlier.satellite == later.satellite &&
+         earlier.windowNumber == static_cast<short>(later.windowNumber - 1) && earlier.satellite == later.satellite &&
          SameTarget(earlier, later);
 }
 
