@@ -254,26 +254,41 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStr
     for (size_t& i : previous) i -= upTo;
   };
 
-  for (int first = 0, stretch = kFirstStretchWindows; first < count && !Stopped();
-       first += stretch, stretch = std::min(2 * stretch, kLongestStretchWindows)) {
-    const int windows = std::min(stretch, count - first);
+  auto lastEnd = [&](int first, int windows) {
+    double start, end;
+    windowEdges(first + windows - 1, start, end);
+    return end;
+  };
+  int first = 0, windows = std::min(kFirstStretchWindows, count);
+  // The first stretch's passes are found before its windows; each later stretch's while the team scans
+  // the windows of the stretch before it.
+  if (stream)
+    stream->Next(lastEnd(first, windows), passes, [this](int) { ShowProgress(m_foundSoFar.load(), false); });
+  while (!Stopped()) {
     std::vector<double> starts(windows), ends(windows);
     for (int k = 0; k < windows; ++k) windowEdges(first + k, starts[k], ends[k]);
-    if (stream) {
-      stream->Next(ends.back(), passes, [this](int) { ShowProgress(m_foundSoFar.load(), false); });
-      if (Stopped()) break;
-    }
+    const int nextFirst = first + windows;
+    const int nextWindows = std::min({2 * windows, kLongestStretchWindows, count - nextFirst});
+    const double nextUntil = nextWindows > 0 ? lastEnd(nextFirst, nextWindows) : 0;
+    // The satellites' pieces come first: the windows' pieces, shorter, even out the team's end.
+    const int satellites = stream && nextWindows > 0 ? stream->Satellites() : 0;
 
     std::vector<std::vector<CSearchEvent*>> found(windows);
-    std::vector<PassSweep> sweeps(TeamSize(windows), PassSweep(passes));
+    std::vector<PassSweep> sweeps(TeamSize(satellites + windows), PassSweep(passes));
+    std::atomic<int> scanned{0};
     ParallelRun run;
     run.stop = m_stop.get();
-    run.progress = [this, first](int finished) {
-      m_window = first + finished;
+    run.progress = [this, first, &scanned](int) {
+      m_window = first + scanned.load();
       m_target = m_pass = 0;
       ShowProgress(m_foundSoFar.load(), false);
     };
-    ParallelFor(windows, [&](int k, int worker) {
+    ParallelFor(satellites + windows, [&](int piece, int worker) {
+      if (piece < satellites) {
+        stream->Advance(piece, nextUntil);
+        return;
+      }
+      const int k = piece - satellites;
       SearchRequest window = request;
       window.windowStart = starts[k];
       window.windowEnd = ends[k];
@@ -286,6 +301,7 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStr
       for (int i = 0; i < events.Count(); ++i) found[k].push_back(events.Item(i));
       events.ClearArray();
       m_foundSoFar += static_cast<int>(found[k].size());
+      ++scanned;
     }, run);
     for (std::vector<CSearchEvent*>& events : found) {
       current.clear();
@@ -304,21 +320,24 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStr
     size_t settled = joined.size();
     for (size_t i : previous) settled = std::min(settled, i);
     listJoined(settled);
-    // The passes that set before the next stretch begins are done with.
-    if (first + windows < count) {
-      double next, unused;
-      windowEdges(first + windows, next, unused);
-      std::vector<CRiseSet*> kept;
-      for (int i = 0; i < passes.Count(); ++i) {
-        CRiseSet* p = passes.Item(i);
-        if (p->end != 0 && p->end < next)
-          delete p;
-        else
-          kept.push_back(p);
-      }
-      passes.ClearArray();
-      for (CRiseSet* p : kept) passes.Add(p);
+    if (nextWindows == 0 || Stopped()) break;
+    // The passes that set before the next stretch begins are done with; those that rise in it join
+    // the rest.
+    double nextStart, unused;
+    windowEdges(nextFirst, nextStart, unused);
+    std::vector<CRiseSet*> kept;
+    for (int i = 0; i < passes.Count(); ++i) {
+      CRiseSet* p = passes.Item(i);
+      if (p->end != 0 && p->end < nextStart)
+        delete p;
+      else
+        kept.push_back(p);
     }
+    passes.ClearArray();
+    for (CRiseSet* p : kept) passes.Add(p);
+    if (stream) stream->Take(nextUntil, passes);
+    first = nextFirst;
+    windows = nextWindows;
   }
   listJoined(joined.size());
   passes.Clear();

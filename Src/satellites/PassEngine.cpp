@@ -577,46 +577,53 @@ PassStream::PassStream(CSatDatabase& db, double jdStart, double jdEnd, bool useF
 
 PassStream::~PassStream() = default;
 
-void PassStream::Next(double until, RiseSetList& list, const std::function<void(int)>& progress) {
-  // Each satellite's passes that rise by `until` go to its own slot, as FindAllPasses keeps them; the
-  // slots joined in the source's order and sorted stably by rise are the stretch of FindAllPasses'
-  // sorted list, which holds no rise of an earlier stretch after one of a later.
-  std::vector<std::vector<std::unique_ptr<CRiseSet>>> found(m_order.size());
-  ParallelRun run;
-  run.stop = m_stop;
-  run.progress = progress;
-  ParallelFor(static_cast<int>(m_order.size()), [&](int pos, int) {
-    Satellite& s = *m_satellites[static_cast<size_t>(pos)];
-    const int i = m_order[static_cast<size_t>(pos)];
-    if (!s.begun) {
-      s.begun = true;
-      if (m_useFilter && !m_db.GetSat(i)->IsEnabled()) return;
-      if (m_mirrorsOnly && !m_db.HasMirrors(i)) return;
-      s.source = std::make_unique<SatPassSource>(m_db, i);
-      s.engine = std::make_unique<PassEngine>(*s.source, i, m_stop);
-      s.engine->BeginPasses(m_start, m_end, false);
-      s.searched = true;
-    }
-    if (!s.searched) return;
-    // The engine stops once it has found a pass that rises after `until`: that one waits here.
-    while (s.ahead.empty() || s.ahead.back()->start <= until) {
-      RiseSetList more;
-      const bool going = s.engine->ContinuePasses(until, more);
-      for (int k = 0; k < more.Count(); ++k) s.ahead.emplace_back(more.Item(k));
-      more.ClearArray();
-      if (!going) break;
-    }
-    while (!s.ahead.empty() && s.ahead.front()->start <= until) {
-      found[static_cast<size_t>(pos)].push_back(std::move(s.ahead.front()));
-      s.ahead.pop_front();
-    }
-  }, run);
+int PassStream::Satellites() const { return static_cast<int>(m_order.size()); }
+
+void PassStream::Advance(int satellite, double until) {
+  Satellite& s = *m_satellites[static_cast<size_t>(satellite)];
+  const int i = m_order[static_cast<size_t>(satellite)];
+  if (!s.begun) {
+    s.begun = true;
+    if (m_useFilter && !m_db.GetSat(i)->IsEnabled()) return;
+    if (m_mirrorsOnly && !m_db.HasMirrors(i)) return;
+    s.source = std::make_unique<SatPassSource>(m_db, i);
+    s.engine = std::make_unique<PassEngine>(*s.source, i, m_stop);
+    s.engine->BeginPasses(m_start, m_end, false);
+    s.searched = true;
+  }
+  if (!s.searched) return;
+  // The engine stops once it has found a pass that rises after `until`: that one waits here.
+  while (s.ahead.empty() || s.ahead.back()->start <= until) {
+    RiseSetList more;
+    const bool going = s.engine->ContinuePasses(until, more);
+    for (int k = 0; k < more.Count(); ++k) s.ahead.emplace_back(more.Item(k));
+    more.ClearArray();
+    if (!going) break;
+  }
+}
+
+void PassStream::Take(double until, RiseSetList& list) {
+  // Each satellite's passes that rise by `until`, joined in the source's order as FindAllPasses joins
+  // them and sorted stably by rise, are the stretch of FindAllPasses' sorted list: that list holds no
+  // rise of an earlier stretch after one of a later.
   RiseSetList stretch;
-  for (std::vector<std::unique_ptr<CRiseSet>>& passes : found)
-    for (std::unique_ptr<CRiseSet>& pass : passes) stretch.Add(pass.release());
+  for (std::unique_ptr<Satellite>& s : m_satellites) {
+    while (!s->ahead.empty() && s->ahead.front()->start <= until) {
+      stretch.Add(s->ahead.front().release());
+      s->ahead.pop_front();
+    }
+  }
   stretch.Sort(CompareRise);
   for (int k = 0; k < stretch.Count(); ++k) list.Add(stretch.Item(k));
   stretch.ClearArray();
+}
+
+void PassStream::Next(double until, RiseSetList& list, const std::function<void(int)>& progress) {
+  ParallelRun run;
+  run.stop = m_stop;
+  run.progress = progress;
+  ParallelFor(Satellites(), [&](int satellite, int) { Advance(satellite, until); }, run);
+  Take(until, list);
 }
 
 bool CSatDatabase::CalcPassDetails(int sat, double from, double to, PassDetails& details) {

@@ -136,6 +136,12 @@ class PassStream {
   // Appends to list the passes that rise by `until` and were not handed out before, in their order in
   // FindAllPasses' list sorted stably by rise. progress: as ParallelRun's, counting satellites.
   void Next(double until, RiseSetList& list, const std::function<void(int)>& progress = nullptr);
+  // Next in two steps, for a team that has other work to do beside it: Advance finds a satellite's
+  // passes that rise by `until` (each satellite, 0 to Satellites() - 1, on one thread at a time, the
+  // satellites on any threads at once), then Take, once every satellite has advanced, hands them out.
+  int Satellites() const;
+  void Advance(int satellite, double until);
+  void Take(double until, RiseSetList& list);
 
  private:
   struct Satellite;

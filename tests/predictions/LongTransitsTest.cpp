@@ -96,14 +96,15 @@ class LongTransits : public ::testing::Test {
 TEST_F(LongTransits, ProgressAndAStopComeAsTheFirstDaysOfTheBodiesAreWorkedOut) {
   // Four hundred days: the bodies' places over the span were once worked out before the first window,
   // for minutes without a word and without heeding a stop. Now the search goes a stretch of days at a
-  // time (1, 2, 4 ... days), each showing its progress while its passes are found and while its windows
-  // are scanned: a stop at the first text comes before any day of the bodies is worked out, one at the
-  // sixth within the first three stretches, a week.
+  // time (1, 2, 4 ... days): it shows its progress while the first day's passes are found, then at
+  // least once while the team scans each stretch's windows (and finds the next one's passes). A stop
+  // at the first text comes before any day of the bodies is worked out, one at the fourth within the
+  // first three stretches, a week.
   struct Case {
     int stopAt;
     int mostDays;  // worked out by then; a day more before the span for the first windows' readings
   };
-  const Case cases[] = {{1, 0}, {6, 7 + 2}};
+  const Case cases[] = {{1, 0}, {4, 7 + 2}};
   Span(epoch, 400);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stopAt);
