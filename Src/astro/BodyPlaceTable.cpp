@@ -53,9 +53,9 @@ struct BodyPlaceTable::Piece {
 
 BodyPlaceTable::BodyPlaceTable(double from, const std::vector<int>& bodyIds)
     : m_first(from - (kPoints / 2) * kStepDays),
-      // The pieces the team's threads are reading around their windows, with room for the long passes
-      // that go back to earlier days.
-      m_keep(16 + 4 * WorkThreadCount()) {
+      // Two months of days, those a search reads and those it works out for the stretch of windows
+      // after, with room for every thread's readings around its windows.
+      m_keep(64 + 4 * WorkThreadCount()) {
   for (int id : bodyIds) {
     std::unique_ptr<CPlanet> body(CreateSolarBody(id));
     if (body && !Holds(id)) m_ids.push_back(id);
@@ -74,6 +74,16 @@ int BodyPlaceTable::BodyIndex(int bodyId) const {
 int BodyPlaceTable::PiecesKept() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return static_cast<int>(m_pieces.size());
+}
+
+void BodyPlaceTable::PiecesFor(double from, double to, long long& first, int& count) const {
+  first = 0;
+  count = 0;
+  const double a = std::floor((from - m_first) / kStepDays), b = std::floor((to - m_first) / kStepDays);
+  // Far beyond any span a search may have (a million years): nothing.
+  if (!(a <= b) || !(std::fabs(a) < 1e10 && std::fabs(b) < 1e10)) return;
+  first = FloorDiv(static_cast<long long>(a) - kBefore, kPieceInstants);
+  count = static_cast<int>(FloorDiv(static_cast<long long>(b) + kPoints / 2, kPieceInstants) - first + 1);
 }
 
 std::shared_ptr<const BodyPlaceTable::Piece> BodyPlaceTable::PieceAt(long long index) const {

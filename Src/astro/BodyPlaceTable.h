@@ -5,8 +5,9 @@
 // satellite: it is worked out on a grid and read at any instant by interpolation, while the observer's
 // part (parallax, horizon) is worked out exactly at each reading.
 //
-// The grid is worked out a day at a time (a piece), when a reading first needs that day, by every thread
-// that needs it at once; the table keeps only the pieces read last. So a search's first readings wait
+// The grid is worked out a day at a time (a piece), ahead of the readings by a team that has the time
+// (MakePiece) or when a reading first needs that day, by every thread that needs it at once; the
+// table keeps only the pieces read last. So a search's first readings wait
 // for a day's grid, not for the whole span's, and its memory stays the same whatever the span: a piece
 // dropped and needed again is worked out again, to the same numbers. The threads of a search's team
 // share one table, each reading it through a BodyPlaceReader of its own.
@@ -37,6 +38,11 @@ class BodyPlaceTable {
   BodyPlaceTable& operator=(const BodyPlaceTable&) = delete;
 
   bool Holds(int bodyId) const;
+  // The pieces the readings of the instants from `from` to `to` use, [first, first + count), for a team
+  // to work out beforehand with MakePiece, one piece a thread, beside its other work: its readers then
+  // find them made.
+  void PiecesFor(double from, double to, long long& first, int& count) const;
+  void MakePiece(long long index) const { PieceAt(index); }
   // Pieces worked out so far (a piece dropped and needed again counts again), pieces kept now, and the
   // most the table keeps besides those its readers are reading.
   int PiecesMade() const { return m_made.load(); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "astro/AngleMath.h"
+#include "astro/BodyPlaceTable.h"
 #include "astro/Star.h"
 #include "core/AngleConstants.h"
 #include "core/CoreSettings.h"
@@ -270,11 +271,22 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStr
     const int nextFirst = first + windows;
     const int nextWindows = std::min({2 * windows, kLongestStretchWindows, count - nextFirst});
     const double nextUntil = nextWindows > 0 ? lastEnd(nextFirst, nextWindows) : 0;
-    // The satellites' pieces come first: the windows' pieces, shorter, even out the team's end.
+    // The next stretch's days of the bodies (transits) are worked out beside them too, rather than by
+    // the threads that first read them, which would wait for one another there. These pieces come after
+    // the windows': the team hands out its last pieces one at a time, and a satellite's stretch of
+    // passes or a day of the bodies is a longer piece, which in a batch would hold up the team.
     const int satellites = stream && nextWindows > 0 ? stream->Satellites() : 0;
+    const BodyPlaceTable* table = kind == 2 && nextWindows > 0 ? m_bodyPlaces.get() : nullptr;
+    long long firstDay = 0;
+    int days = 0;
+    if (table) {
+      double nextStart, unused;
+      windowEdges(nextFirst, nextStart, unused);
+      table->PiecesFor(nextStart, nextUntil, firstDay, days);
+    }
 
     std::vector<std::vector<CSearchEvent*>> found(windows);
-    std::vector<PassSweep> sweeps(TeamSize(satellites + windows), PassSweep(passes));
+    std::vector<PassSweep> sweeps(TeamSize(windows + days + satellites), PassSweep(passes));
     std::atomic<int> scanned{0};
     ParallelRun run;
     run.stop = m_stop.get();
@@ -283,12 +295,16 @@ void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStr
       m_target = m_pass = 0;
       ShowProgress(m_foundSoFar.load(), false);
     };
-    ParallelFor(satellites + windows, [&](int piece, int worker) {
-      if (piece < satellites) {
-        stream->Advance(piece, nextUntil);
+    ParallelFor(windows + days + satellites, [&](int piece, int worker) {
+      if (piece >= windows + days) {
+        stream->Advance(piece - windows - days, nextUntil);
         return;
       }
-      const int k = piece - satellites;
+      if (piece >= windows) {
+        table->MakePiece(firstDay + (piece - windows));
+        return;
+      }
+      const int k = piece;
       SearchRequest window = request;
       window.windowStart = starts[k];
       window.windowEnd = ends[k];

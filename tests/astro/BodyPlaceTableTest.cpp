@@ -156,6 +156,31 @@ TEST(BodyPlaceTable, ALongSpanIsReadWithAFewDaysKeptAndADayDroppedIsMadeAgainToT
   EXPECT_EQ(Reading(other, kBodyMoon, early), first);
 }
 
+TEST(BodyPlaceTable, ThePiecesWorkedOutAheadAreAllTheReadingsOfTheirInstantsUse) {
+  // A search works out the days of its next stretch of windows beforehand: reading any instant of the
+  // stretch then works out nothing more. Stretches over several days, before the grid's first instant,
+  // and within an hour of the border between two days.
+  const double from = 2458139.5;
+  struct Case {
+    double a, b;  // days from `from`
+  };
+  const Case cases[] = {{0, 1}, {0.3, 3.7}, {-2.1, -0.05}, {0.874, 0.876}, {20.9, 21.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
+    const BodyPlaceTable table(from, {kBodyMoon});
+    long long first = 0;
+    int count = 0;
+    table.PiecesFor(from + c.a, from + c.b, first, count);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) table.MakePiece(first + i);
+    ASSERT_EQ(table.PiecesMade(), count);
+    BodyPlaceReader reader(&table, from - 3, from + 30);
+    for (double t = c.a; t <= c.b; t += (c.b - c.a) / 200) EXPECT_FALSE(Reading(reader, kBodyMoon, from + t).empty());
+    EXPECT_FALSE(Reading(reader, kBodyMoon, from + c.b).empty());
+    EXPECT_EQ(table.PiecesMade(), count) << "a reading needed a day not worked out ahead";
+  }
+}
+
 TEST(BodyPlaceTable, ThreadsReadingOneTableAtOnceGetWhatOneThreadGets) {
   // Every thread starts on the same days, so that they work out the same pieces together; each reads
   // through a reader of its own. Under ThreadSanitizer this also shows they share nothing unguarded.
