@@ -159,12 +159,13 @@ TEST(BodyPlaceTable, ALongSpanIsReadWithAFewDaysKeptAndADayDroppedIsMadeAgainToT
 TEST(BodyPlaceTable, ThePiecesWorkedOutAheadAreAllTheReadingsOfTheirInstantsUse) {
   // A search works out the days of its next stretch of windows beforehand: reading any instant of the
   // stretch then works out nothing more. Stretches over several days, before the grid's first instant,
-  // and within an hour of the border between two days.
+  // within an hour of the border between two days, and one whose first and last readings use a day's
+  // last grid instant and the next day's first (the grid's day begins 3 hours before `from`).
   const double from = 2458139.5;
   struct Case {
     double a, b;  // days from `from`
   };
-  const Case cases[] = {{0, 1}, {0.3, 3.7}, {-2.1, -0.05}, {0.874, 0.876}, {20.9, 21.0}};
+  const Case cases[] = {{0, 1}, {0.3, 3.7}, {-2.1, -0.05}, {0.874, 0.876}, {20.9, 21.0}, {-1.5 / 24, 18.5 / 24}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
     const BodyPlaceTable table(from, {kBodyMoon});
