@@ -233,8 +233,23 @@ void KestravonFrame::AddToolWithTip(int commandId, const wxString& picture, cons
                      wxString(), new CTooltipStorage(tip));
 }
 
+namespace {
+
+// The tool column's panel. Its tools take no keyboard, and a panel none of whose children take it
+// takes it itself: an unseen stop on every page's Tab round, from which the arrows jump to whatever
+// lies near. The column is worked with the pointer; its commands have menu items and keys.
+class ToolColumnPanel : public wxPanel {
+ public:
+  explicit ToolColumnPanel(wxWindow* parent)
+      : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 10), wxTAB_TRAVERSAL | wxNO_BORDER) {
+    m_container.DisableSelfFocus();
+  }
+};
+
+}  // namespace
+
 void KestravonFrame::BuildToolBar() {
-  m_toolPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(100, 10), wxTAB_TRAVERSAL | wxNO_BORDER);
+  m_toolPanel = new ToolColumnPanel(this);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_toolPanel->SetSizer(sizer);
   m_toolBar = new CToolBar(m_toolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,

@@ -27,6 +27,7 @@
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
 #include "settings/Boxes.h"
+#include "settings/NotebookKeys.h"
 #include "settings/ControlSize.h"
 
 wxBEGIN_EVENT_TABLE(KestravonApp, wxApp)
@@ -157,6 +158,7 @@ bool KestravonApp::StartUp() {
   ReturnFocusAfterModalDialogs();
   KeepModalDialogsModal();
   LetClicksThroughTooltips();
+  ReverseTabExactlyInNotebooks();
   struct SplashGuard {
     ~SplashGuard() {
       HideWindowBeforeBoxes();

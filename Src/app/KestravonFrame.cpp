@@ -38,6 +38,7 @@
 #include "settings/CustomVar.h"
 #include "settings/DoubleVar.h"
 #include "settings/FirmLayout.h"
+#include "settings/NotebookKeys.h"
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
@@ -607,7 +608,8 @@ void KestravonFrame::OnPageChanged(wxBookCtrlEvent& event) {
   // Guiding holds the centre of the view it was switched on in.
   SetGuidingMode(false);
   SyncViewStateChecks(*view);
-  SetFocus();
+  // The view takes the keyboard, unless an arrow on the tabs changed the page: the next one goes on.
+  if (!PageChangedOnTheTabs(m_notebook)) SetFocus();
   UpdateClockTimer();
 }
 

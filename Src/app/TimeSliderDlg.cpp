@@ -73,6 +73,7 @@ CDynamicDlg::CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString
 }
 
 void CDynamicDlg::SetTime(double jd) {
+  if (m_keepWindow) return;
   double interval = g_options && g_options->SliderInterval ? g_options->SliderInterval->value : 60.0;
   double half = SliderHalfWindowSeconds(interval);
   m_start = JdPlusSeconds(jd, -half);
@@ -84,9 +85,19 @@ void CDynamicDlg::SetTime(double jd) {
 }
 
 void CDynamicDlg::MoveTo(int position) {
-  if (m_frame->IsSimulationMode()) m_frame->SetSimulationRun(false);
-  if (m_frame->IsRealTimeMode()) m_frame->SetRealTimeRun(false);
-  double t = TimeAt(position);
+  // The time under the thumb in the window the user moved it in. A running clock stops at the first
+  // move, and its last time, shown as it stops, would centre the window on it under the user's hand:
+  // the thumb would jump back to the middle, and the release that ends a click would read the time
+  // there, so that the click only stopped the clock.
+  const double t = TimeAt(position);
+  if (m_frame->IsSimulationMode() || m_frame->IsRealTimeMode()) {
+    m_keepWindow = true;
+    if (m_frame->IsSimulationMode()) m_frame->SetSimulationRun(false);
+    if (m_frame->IsRealTimeMode()) m_frame->SetRealTimeRun(false);
+    m_keepWindow = false;
+    // The clock has moved the time since the slider last did: the slider's time is shown again.
+    m_lastTime = -1.0;
+  }
   SetTitle(FormatLocalTimeOfDay(t));
   if (t == m_lastTime) return;
   m_lastTime = t;

@@ -22,7 +22,8 @@ class CDynamicDlg : public wxDialog {
   static constexpr int kSteps = 800;
   CDynamicDlg(wxWindow* parent, KestravonFrame* frame, const wxString& title);
 
-  // Centres the window on jd: the thumb goes to the middle.
+  // Centres the window on jd: the thumb goes to the middle (not while a move of the slider stops the
+  // clock).
   void SetTime(double jd);
   // The time under a slider position.
   double TimeAt(int position) const { return m_start + position * m_secondsPerStep / 86400.0; }
@@ -48,5 +49,7 @@ class CDynamicDlg : public wxDialog {
   double m_start = 0.0;
   double m_end = 0.0;
   double m_secondsPerStep = 1.0;
+  // While the slider's own move stops the clock: the window stays where the user sees it.
+  bool m_keepWindow = false;
   wxSlider* m_slider = nullptr;
 };

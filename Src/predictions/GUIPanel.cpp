@@ -32,6 +32,7 @@
 #include "settings/FilterVar.h"
 #include "settings/IntVar.h"
 #include "settings/LangTable.h"
+#include "settings/NotebookKeys.h"
 #include "settings/Options.h"
 #include "settings/StringVar.h"
 #include "settings/ControlSize.h"
@@ -762,7 +763,8 @@ void CGUIPanel::OnLineRightClick(wxListEvent& event) {
 }
 
 void CGUIPanel::OnPageChanged(wxBookCtrlEvent& event) {
-  m_list->SetFocus();
+  // An arrow on the tabs goes on to the next search page only while the keyboard stays there.
+  if (!PageChangedOnTheTabs(m_notebook)) m_list->SetFocus();
   event.Skip();
 }
 

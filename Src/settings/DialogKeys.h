@@ -1,9 +1,16 @@
 #pragma once
 // The keys every dialog of the program answers to, as dialogs do elsewhere on the desktop: Escape does
-// what the dialog's Cancel (or its one Close) does, and Enter in a one-line field presses its OK (or
-// the button of its main action). A field of several lines, a table cell being edited and a field
-// that reads Enter itself (a search run as the user types) keep Enter for themselves; Enter on a
-// button presses that button.
+// what the dialog's Cancel (or its one Close) does, and Enter presses its OK (or the button of its
+// main action) wherever the keyboard is, in a list, a table or on a tick as well as in a one-line
+// field. A field of several lines, a table cell being edited and a field that reads Enter itself (a
+// search run as the user types) keep Enter for themselves; Enter on a button presses that button.
+//
+// No key changes what the user did not move to: in a list, a check list or a table, Space (and Enter
+// where the dialog has no button for it, and + and - on a table's tick) acts only on the row the user
+// put the keyboard on himself, with a click, the arrows or Tab, not on one the program left it on.
+// A dialog opens with the keyboard where a key changes nothing: where the dialog put it, when that is
+// a field to type in or its Enter button, else on its first one-line field whose Enter is the
+// dialog's, else on its Enter button.
 #include <wx/defs.h>
 
 class wxDialog;

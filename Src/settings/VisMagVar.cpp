@@ -317,6 +317,8 @@ void VisMagDlg::Build() {
   Bind(wxEVT_BUTTON, &VisMagDlg::OnButton, this);
   m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &VisMagDlg::OnGridCellChange, this);
   m_grid->Bind(wxEVT_KEY_DOWN, &VisMagDlg::OnKeyDown, this);
+  // Before the dialog sees the key, which presses its OK on an Enter from a table.
+  m_grid->Bind(wxEVT_CHAR_HOOK, &VisMagDlg::OnEnter, this);
 
   FillGrid(m_var->GetControlCopy());
   MarkInvalidCells();
@@ -504,19 +506,21 @@ void VisMagDlg::OnKeyDown(wxKeyEvent& event) {
     case WXK_DELETE:
       DeleteRows();
       break;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-      // Enter opens the current cell; in a cell being edited (whose keys come here too) it is the
-      // grid's, which puts the text into the cell, so that Escape after it cancels the dialog.
-      if (m_grid->IsCellEditControlShown() || m_grid->GetGridCursorRow() < 0) {
-        event.Skip();
-        break;
-      }
-      m_grid->EnableCellEditControl();
-      break;
     default:
       event.Skip();
   }
+}
+
+void VisMagDlg::OnEnter(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  // Enter opens the current cell; in a cell being edited (whose keys come here too) it is the grid's,
+  // which puts the text into the cell, so that Escape after it cancels the dialog.
+  if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || m_grid->IsCellEditControlShown() ||
+      m_grid->GetGridCursorRow() < 0) {
+    event.Skip();
+    return;
+  }
+  m_grid->EnableCellEditControl();
 }
 
 VisMagSkyDlg::VisMagSkyDlg(wxWindow* parent, CVisMagVar* var) : VisMagDlg(parent, var) { Build(); }

@@ -167,6 +167,7 @@ class VisMagDlg : public wxDialog {
   void OnButton(wxCommandEvent& event);
   void OnGridCellChange(wxGridEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnEnter(wxKeyEvent& event);
 
   wxGrid* m_grid = nullptr;
   CVisMagVar* m_var;

@@ -1,5 +1,6 @@
 #include "TabOrderCheck.h"
 
+#include <gtk/gtk.h>
 #include <wx/bookctrl.h>
 #include <wx/control.h>
 #include <wx/gauge.h>
@@ -12,11 +13,13 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "GuiWait.h"
 #include "LayoutCheck.h"
 
 namespace kvtest {
@@ -29,16 +32,23 @@ bool IsStop(wxWindow* w) {
          (dynamic_cast<wxControl*>(w) && !dynamic_cast<wxStaticBox*>(w));
 }
 
+// Tabs below their page come after it, for the screen and for Tab alike.
+bool TabsAfterPages(wxWindow* w) {
+  auto* book = dynamic_cast<wxBookCtrlBase*>(w);
+  return book && (book->HasFlag(wxBK_BOTTOM) || book->HasFlag(wxBK_RIGHT));
+}
+
 void TreeWalk(wxWindow* w, std::vector<wxWindow*>& out) {
   for (wxWindow* child : w->GetChildren()) {
     if (child->IsTopLevel()) continue;
     const bool stop = IsStop(child);
-    if (stop) out.push_back(child);
+    if (stop && !TabsAfterPages(child)) out.push_back(child);
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
       for (size_t p = 0; p < book->GetPageCount(); ++p) TreeWalk(book->GetPage(p), out);
     } else if (!stop) {
       TreeWalk(child, out);
     }
+    if (stop && TabsAfterPages(child)) out.push_back(child);
   }
 }
 
@@ -56,7 +66,7 @@ class ScreenWalk {
   void Window(wxWindow* w) {
     if (w->IsTopLevel() || !m_seen.insert(w).second) return;
     const bool stop = IsStop(w);
-    if (stop) m_out.push_back(w);
+    if (stop && !TabsAfterPages(w)) m_out.push_back(w);
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(w)) {
       for (size_t p = 0; p < book->GetPageCount(); ++p) {
         m_seen.insert(book->GetPage(p));
@@ -65,6 +75,7 @@ class ScreenWalk {
     } else if (!stop) {
       Contents(w);
     }
+    if (stop && TabsAfterPages(w)) m_out.push_back(w);
   }
 
   void Sizer(wxSizer* sizer) {
@@ -129,6 +140,57 @@ std::vector<std::string> TabOrderFaults(wxWindow* top) {
   }
   Unreached(top, faults);
   return faults;
+}
+
+namespace {
+
+// The innermost control whose widget is the widget or holds it.
+wxWindow* ControlOf(wxWindow* window, GtkWidget* widget) {
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel())
+      if (wxWindow* inner = ControlOf(child, widget)) return inner;
+  GtkWidget* own = window->GetHandle();
+  return own && (own == widget || gtk_widget_is_ancestor(widget, own)) ? window : nullptr;
+}
+
+}  // namespace
+
+KeyboardStop KeyboardAt(wxWindow* inside) {
+  wxWindow* top = inside ? wxGetTopLevelParent(inside) : nullptr;
+  GtkWidget* focus = top && top->GetHandle() ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+  KeyboardStop stop;
+  stop.control = focus ? ControlOf(top, focus) : nullptr;
+  // A table's windows (its cells, its labels, the table itself) are one stop, at its current cell.
+  for (wxWindow* w = stop.control; w && w != top; w = w->GetParent())
+    if (auto* grid = dynamic_cast<wxGrid*>(w)) {
+      stop.control = grid;
+      stop.row = grid->GetGridCursorRow();
+      stop.col = grid->GetGridCursorCol();
+    }
+  return stop;
+}
+
+std::string Describe(const KeyboardStop& stop) {
+  if (!stop.control) return "nothing";
+  std::string text = Describe(stop.control);
+  if (dynamic_cast<wxGrid*>(stop.control))
+    text += " at cell " + std::to_string(stop.row) + "," + std::to_string(stop.col);
+  return text;
+}
+
+std::vector<KeyboardStop> KeyboardRoundFromTabs(wxBookCtrlBase* book, bool forward, size_t limit) {
+  book->SetFocus();
+  if (!WaitUntil([&] { return KeyboardAt(book).control == book; }, 5.0)) return {};
+  std::vector<KeyboardStop> round;
+  wxUIActionSimulator keyboard;
+  while (round.size() < limit) {
+    const KeyboardStop was = KeyboardAt(book);
+    keyboard.Char(WXK_TAB, forward ? wxMOD_NONE : wxMOD_SHIFT);
+    const bool moved = WaitUntil([&] { return KeyboardAt(book) != was; }, 5.0);
+    round.push_back(KeyboardAt(book));
+    if (!moved || round.back().control == book) break;
+  }
+  return round;
 }
 
 }  // namespace kvtest

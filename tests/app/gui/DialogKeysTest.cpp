@@ -13,8 +13,11 @@
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -53,7 +56,10 @@
 #include "catalogue/SatList.h"
 #include "core/JulianDate.h"
 #include "core/TypedDate.h"
+#include "download/gui/DownloadDlg.h"
 #include "predictions/GUIList.h"
+#include "predictions/SetupColumnsDlg.h"
+#include "predictions/StarDlg.h"
 #include "satellites/ElementFiles.h"
 #include "observations/MeasDialogs.h"
 #include "observations/MeasDlg.h"
@@ -72,6 +78,7 @@
 #include "settings/ObserverList.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "settings/TimeTickVar.h"
 #include "settings/VisMagVar.h"
 #include "views/FinderDlg.h"
 #include "views/FovCenterDlg.h"
@@ -643,8 +650,9 @@ TEST_F(DialogKeys, EscapeClosesTheWindowsBesideTheMainWindow) {
   }
 }
 
-// Enter keeps its own meaning in a field of several lines (a new line) and in a table cell being
-// edited (the cell takes the text): the dialog stays open, and the Escape after it stores nothing.
+// Enter keeps its own meaning in a field of several lines (a new line), in a table cell being edited
+// (the cell takes the text) and in the table of limiting magnitudes (its current cell opens): the
+// dialog stays open, and the Escape after it stores nothing.
 TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdited) {
   auto* sky = apptest::FindViewPage<C3DPanel>();
   ASSERT_NE(sky, nullptr);
@@ -707,6 +715,22 @@ TEST_F(DialogKeys, EnterKeepsItsMeaningInAFieldOfSeveralLinesAndInACellBeingEdit
          Grid* grid = static_cast<MirrorsDlg*>(dialog)->GetGrid();
          return kvtest::WaitUntil([grid] { return !grid->IsCellEditControlShown(); }, 5.0) &&
                 grid->GetCellValue(grid->GetNumberRows() - 1, grid->GetColumnMap().at("name").index) == "x";
+       }},
+      {"limiting magnitude of the sky", [] { VisMagSkyDlg(g_mainFrame, g_options->SkyVisMag).ShowModal(); },
+       [](wxDialog* dialog) {
+         wxGrid* grid = static_cast<VisMagDlg*>(dialog)->GetGrid();
+         grid->SetFocus();
+         grid->SetGridCursor(0, 1);
+         EXPECT_TRUE(kvtest::WaitUntil([&] {
+           GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+           return HasKeyboard(dialog) && focus && gtk_widget_is_ancestor(focus, grid->GetHandle());
+         }));
+       },
+       [](wxDialog* dialog) {
+         wxGrid* grid = static_cast<VisMagDlg*>(dialog)->GetGrid();
+         const bool opened = kvtest::WaitUntil([grid] { return grid->IsCellEditControlShown(); }, 5.0);
+         if (opened) grid->DisableCellEditControl();
+         return opened;
        }},
       {"finder", [] { apptest::Command(ID_FINDER); },
        [&](wxDialog* dialog) { editCell(static_cast<FinderDlg*>(dialog)->GetEyepieceGrid(), "description"); },
@@ -1698,6 +1722,346 @@ TEST_F(DialogKeys, TheKeysAloneMakeASearchHoursLong) {
   EXPECT_TRUE(span.Contains(to)) << "the search spans \"" << span << "\", not " << from << " to " << to;
   EXPECT_EQ(o.PassDuration->unit, 1);
   EXPECT_EQ(o.PassDuration->value, 2);
+}
+
+// ---- Lists, tables and ticks ----
+
+// What the dialog's ticks, choices and lists show, control by control in the order of the window
+// tree: a check list's ticks and a table's boxes as 0 and 1, a box's or a toggle's state, a choice's
+// entry, a list's rows.
+std::string Ticks(wxWindow* window) {
+  std::string shown;
+  if (auto* checks = dynamic_cast<wxCheckListBox*>(window)) {
+    shown += "[";
+    for (unsigned i = 0; i < checks->GetCount(); ++i) shown += checks->IsChecked(i) ? '1' : '0';
+    shown += "]";
+  } else if (auto* box = dynamic_cast<wxCheckBox*>(window)) {
+    shown += box->GetValue() ? "x" : "o";
+  } else if (auto* toggle = dynamic_cast<wxToggleButton*>(window)) {
+    shown += toggle->GetValue() ? "X" : "O";
+  } else if (auto* choice = dynamic_cast<wxChoice*>(window)) {
+    shown += "c" + std::to_string(choice->GetSelection());
+  } else if (auto* radio = dynamic_cast<wxRadioBox*>(window)) {
+    shown += "r" + std::to_string(radio->GetSelection());
+  } else if (auto* list = dynamic_cast<wxListCtrl*>(window)) {
+    shown += "l" + std::to_string(list->GetItemCount());
+  } else if (auto* grid = dynamic_cast<Grid*>(window)) {
+    shown += "{";
+    for (const auto& [key, column] : grid->GetColumnMap())
+      for (int r = 0; column.boolean && r < grid->GetNumberRows(); ++r)
+        shown += grid->GetCellValue(r, column.index) == "1" ? '1' : '0';
+    shown += "}";
+  }
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) shown += Ticks(child);
+  return shown;
+}
+
+// The row a check list or table shows as the keyboard's: the one selected, the current cell's.
+int ShownRow(wxWindow* rows) {
+  if (auto* grid = dynamic_cast<wxGrid*>(rows)) return grid->GetGridCursorRow();
+  wxArrayInt selected;
+  return static_cast<wxListBox*>(rows)->GetSelections(selected) == 1 ? selected[0] : -1;
+}
+
+// The ticks of one check list or table, row by row.
+std::string RowTicks(wxWindow* rows) {
+  if (auto* grid = dynamic_cast<Grid*>(rows)) {
+    std::string shown;
+    const int status = grid->GetColumnMap().at("status").index;
+    for (int r = 0; r < grid->GetNumberRows(); ++r) shown += grid->GetCellValue(r, status) == "1" ? '1' : '0';
+    return shown;
+  }
+  return Ticks(rows);
+}
+
+// The buttons of the dialog pressed while the object lives, by id, whether clicked, pressed by a key
+// or by the toolkit's default.
+class PressedButtons {
+ public:
+  explicit PressedButtons(wxDialog* dialog) : m_dialog(dialog) {
+    dialog->Bind(wxEVT_BUTTON, &PressedButtons::OnButton, this);
+  }
+  ~PressedButtons() { m_dialog->Unbind(wxEVT_BUTTON, &PressedButtons::OnButton, this); }
+  PressedButtons(const PressedButtons&) = delete;
+  PressedButtons& operator=(const PressedButtons&) = delete;
+  std::vector<int> ids;
+
+ private:
+  void OnButton(wxCommandEvent& event) {
+    ids.push_back(event.GetId());
+    event.Skip();
+  }
+  wxDialog* m_dialog;
+};
+
+// The dialogs with a check list, a table of ticks, ticks or a list whose rows a key acts on. Each opens
+// with the keyboard where a key changes nothing: Return at once presses its OK, which stores nothing
+// (the dialog is as it was shown), and Space at once changes no tick, whatever else it does.
+TEST_F(DialogKeys, ReturnAtOpeningPressesOkAndNeitherReturnNorSpaceChangesATick) {
+  auto* calc = g_mainFrame->GetCalcPage();
+  Show(calc);
+  CButtonCtrl* select = SatelliteSourceButton(calc);
+  ASSERT_NE(select, nullptr);
+  ASSERT_NE(apptest::FindViewPage<C3DPanel>(), nullptr);
+  std::vector<StarIdEntry> stars{StarIdEntry(7, -1, -1, "Seven"), StarIdEntry(5, -1, -1, "Five")};
+  const std::vector<StarIdEntry> starsBefore = stars;
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    int ok;
+  };
+  // The ISS is found by its number as each dialog opens: the database's OK reloads and renumbers the
+  // satellites.
+  const Row rows[] = {
+      {"database (Ctrl+B)", [] { apptest::Command(ID_SAT_DATABASE); }, ID_SATDLG_OK},
+      {"database (Select... of the calculations page)",
+       [this, calc, select] {
+         Show(calc);
+         kvtest::Click(select);
+       },
+       ID_SATDLG_OK},
+      {"download", [] { CDownloadDlg(g_mainFrame).ShowModal(); }, wxID_OK},
+      {"result columns",
+       [] { CSetupColumnsDlg(g_mainFrame, g_options->PassColumns, GetPassColumnKeys()).ShowModal(); }, wxID_OK},
+      {"frequencies", [] { FreqsDlg(g_mainFrame, apptest::SatelliteIndex(25544)).ShowModal(); }, FreqsDlg::kOkId},
+      {"mirrors",
+       [] { MirrorsDlg(g_mainFrame, apptest::SatelliteIndex(25544), g_mainFrame->GetTime()).ShowModal(); },
+       MirrorsDlg::kOkId},
+      {"finder",
+       [this] {
+         Show(apptest::FindViewPage<C3DPanel>());  // the finder outlines its fields in the view shown
+         apptest::Command(ID_FINDER);
+       },
+       FinderDlg::kOkId},
+      {"satellite filter", [] { apptest::Command(ID_SAT_FILTER); }, wxID_OK},
+      {"event table", [] { apptest::Command(ID_EVENT_TABLE); }, wxID_OK},
+      {"options", [] { apptest::Command(ID_OPTIONS); }, ID_OPT_OK},
+      // The options dialog's editors, over the settings it edits.
+      {"limiting magnitude of the sky", [] { VisMagSkyDlg(g_mainFrame, g_options->SkyVisMag).ShowModal(); },
+       VisMagDlg::kOkId},
+      {"time ticks of the sky",
+       [] { TimeTicksDlg(g_mainFrame, &g_options->SkyTimeTick->GetEditSettings()).ShowModal(); },
+       0},  // the editor's OK is button 0
+      {"chosen stars",
+       [&stars] {
+         CStarDlg(g_mainFrame, wxID_ANY, " ", wxDefaultPosition, wxSize(400, 500), wxDEFAULT_DIALOG_STYLE, &stars)
+             .ShowModal();
+       },
+       ID_STARDLG_OK},
+  };
+  for (const int key : {WXK_RETURN, WXK_SPACE}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (key == WXK_RETURN ? ", Return" : ", Space"));
+      FlushSettings();
+      const Files before = ReadFiles(Root());
+      std::string shown, after, keyboardAt;
+      std::vector<int> pressed;
+      const ActOnEach::Act act = [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+        PressedButtons buttons(dialog);
+        kvtest::LetLateWordsArrive();
+        keyboardAt = Named(wxWindow::FindFocus());
+        shown = Ticks(dialog);
+        PressKey(key);
+        if (key == WXK_SPACE || !ended()) kvtest::LetLateWordsArrive();
+        after = Ticks(dialog);
+        pressed = buttons.ids;
+        if (dialog->IsModal()) PressKey(WXK_ESCAPE);
+        ended();
+      };
+      const std::string errors = ActInDialog(row.open, act);
+      EXPECT_EQ(after, shown) << "the keyboard was on " << keyboardAt;
+      if (key == WXK_RETURN) {
+        EXPECT_EQ(pressed, std::vector<int>{row.ok}) << "the keyboard was on " << keyboardAt;
+      } else if (!pressed.empty()) {
+        EXPECT_EQ(pressed, std::vector<int>{row.ok}) << "the keyboard was on " << keyboardAt;
+      }
+      FlushSettings();
+      EXPECT_EQ(Changed(before, ReadFiles(Root())), "");
+      EXPECT_EQ(errors, "");
+    }
+  }
+  ASSERT_EQ(stars.size(), starsBefore.size()) << "a chosen star was taken off the list";
+  for (size_t i = 0; i < stars.size(); ++i) EXPECT_EQ(stars[i].GetName(), starsBefore[i].GetName());
+}
+
+// In a check list or a table of ticks Space ticks the row the user moved to, with Tab and the arrows,
+// and nothing where the program put the keyboard (after the database's Check all, a table made anew
+// by Apply, the keyboard given to the list); Return then presses OK, which stores that one change.
+TEST_F(DialogKeys, SpaceTicksOnlyTheRowTheUserMovedToAndReturnThenStoresIt) {
+  auto* sky = apptest::FindViewPage<C3DPanel>();
+  ASSERT_NE(sky, nullptr);
+  Show(sky);  // the finder outlines its fields in the view shown
+  // The ISS has a mirror of its own, so that a tick of the mirrors' table is one the file keeps.
+  CMirror panel;
+  int norad = 0;
+  ASSERT_TRUE(panel.ParseLine("25544 Panel 40 240 5 1", norad));
+  ASSERT_TRUE(g_satDatabase->SetSatMirrors(iss, {panel}));
+  ASSERT_TRUE(g_satDatabase->SaveMirrors());
+  const auto byId = [](int id) { return [id](wxDialog* d) { return d->FindWindow(id); }; };
+  const auto gridOf = [](Grid* (*get)(wxDialog*)) { return [get](wxDialog* d) -> wxWindow* { return get(d); }; };
+  // The program gives the table the keyboard on its first box, as a table made anew does.
+  const auto programGivesTheTable = [](wxWindow* rows) {
+    auto* grid = static_cast<Grid*>(rows);
+    grid->SetFocus();
+    grid->SetGridCursor(0, grid->GetColumnMap().at("status").index);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    int ok;
+    std::function<wxWindow*(wxDialog*)> rows;  // the check list or table
+    std::function<wxWindow*(wxDialog*)> after;  // the control Shift+Tab goes from into it
+    std::function<void(wxDialog*, wxWindow*)> program;  // puts the keyboard on it, as the program does
+    int row;                                    // the row the user moves to with the arrows
+    const char* stored;                         // the file OK writes the change to; null: none
+  };
+  // The ISS is found by its number as each dialog opens, as above.
+  const Row rows[] = {
+      {"database", [] { apptest::Command(ID_SAT_DATABASE); }, ID_SATDLG_OK,
+       [](wxDialog* d) -> wxWindow* { return static_cast<CSatDlg*>(d)->GetFileList(); }, byId(ID_SATDLG_FILES_BTN),
+       [](wxDialog* d, wxWindow*) { kvtest::SendMenuCommand(d, ID_SATDLG_CHECK_ALL); }, 1, "Ini/satellites.ini"},
+      {"download", [] { CDownloadDlg(g_mainFrame).ShowModal(); }, wxID_OK,
+       [](wxDialog* d) -> wxWindow* { return static_cast<CDownloadDlg*>(d)->GetSpaceTrackList(); },
+       byId(kDownloadDlgCheckAllSpaceTrackId), [](wxDialog*, wxWindow* rows) { rows->SetFocus(); }, 2, nullptr},
+      {"frequencies", [] { FreqsDlg(g_mainFrame, apptest::SatelliteIndex(25544)).ShowModal(); }, FreqsDlg::kOkId,
+       gridOf([](wxDialog* d) { return static_cast<FreqsDlg*>(d)->GetGrid(); }), byId(FreqsDlg::kOkId),
+       [&](wxDialog*, wxWindow* rows) { programGivesTheTable(rows); }, 2, "Data/freqs.dat"},
+      {"mirrors",
+       [] { MirrorsDlg(g_mainFrame, apptest::SatelliteIndex(25544), g_mainFrame->GetTime()).ShowModal(); },
+       MirrorsDlg::kOkId,
+       gridOf([](wxDialog* d) { return static_cast<MirrorsDlg*>(d)->GetGrid(); }), byId(MirrorsDlg::kOkId),
+       [](wxDialog* d, wxWindow*) { kvtest::Press(d, MirrorsDlg::kApplyId); }, 0, "Data/flares.dat"},
+      {"finder's eyepieces", [] { apptest::Command(ID_FINDER); }, FinderDlg::kOkId,
+       gridOf([](wxDialog* d) { return static_cast<FinderDlg*>(d)->GetEyepieceGrid(); }),
+       [](wxDialog* d) -> wxWindow* {
+         std::vector<ColorBox*> swatches;
+         CollectSwatches(d, swatches);
+         return swatches.empty() ? nullptr : swatches.front();
+       },
+       [&](wxDialog*, wxWindow* rows) { programGivesTheTable(rows); }, 1, "Ini/eyepieces.ini"},
+      {"finder's cameras", [] { apptest::Command(ID_FINDER); }, FinderDlg::kOkId,
+       gridOf([](wxDialog* d) { return static_cast<FinderDlg*>(d)->GetCcdGrid(); }),
+       [](wxDialog* d) -> wxWindow* {
+         std::vector<ColorBox*> swatches;
+         CollectSwatches(d, swatches);
+         return swatches.empty() ? nullptr : swatches.front();
+       },
+       [&](wxDialog*, wxWindow* rows) { programGivesTheTable(rows); }, 1, "Ini/ccds.ini"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlushSettings();
+    const Files before = ReadFiles(Root());
+    std::string byProgram, spaceByProgram, byUser, spaceByUser;
+    std::vector<int> pressed;
+    bool reached = false;
+    int movedTo = -1;
+    const std::string errors = ActInDialog(row.open, [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      PressedButtons buttons(dialog);
+      wxWindow* rows = row.rows(dialog);
+      BringForward(rows);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return rows->IsShownOnScreen(); }));
+      row.program(dialog, rows);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return KeyboardIn(rows); })) << "the program's keyboard is elsewhere";
+      kvtest::LetLateWordsArrive();
+      byProgram = RowTicks(rows);
+      PressKey(WXK_SPACE);
+      kvtest::LetLateWordsArrive();
+      spaceByProgram = RowTicks(rows);
+      // The user: Shift+Tab into it from the control after it, to its first row, Down, Space.
+      wxWindow* after = row.after(dialog);
+      ASSERT_NE(after, nullptr);
+      after->SetFocus();
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return KeyboardIn(after); }));
+      PressKey(WXK_TAB, wxMOD_SHIFT);
+      reached = kvtest::WaitUntil([&] { return KeyboardIn(rows); });
+      PressKey(WXK_HOME);
+      for (int i = 0; i < row.row + 2 && ShownRow(rows) != row.row; ++i) {
+        const int was = ShownRow(rows);
+        PressKey(WXK_DOWN);
+        kvtest::WaitUntil([&] { return ShownRow(rows) != was; }, 2.0);
+      }
+      movedTo = ShownRow(rows);
+      kvtest::LetLateWordsArrive();
+      byUser = RowTicks(rows);
+      PressKey(WXK_SPACE);
+      kvtest::WaitUntil([&] { return RowTicks(rows) != byUser; }, 5.0);
+      spaceByUser = RowTicks(rows);
+      PressKey(WXK_RETURN);
+      if (!ended()) PressKey(WXK_ESCAPE);
+      pressed = buttons.ids;
+      ended();
+    });
+    EXPECT_EQ(spaceByProgram, byProgram) << "Space ticked a row the program put the keyboard on";
+    EXPECT_TRUE(reached) << "Shift+Tab did not reach the rows";
+    ASSERT_EQ(movedTo, row.row) << "the arrows did not reach the row";
+    std::string wanted = byUser;
+    char& tick = wanted.at(static_cast<size_t>(row.row) + (wanted[0] == '[' ? 1 : 0));
+    tick = tick == '1' ? '0' : '1';
+    EXPECT_EQ(spaceByUser, wanted) << "Space on row " << row.row;
+    EXPECT_FALSE(pressed.empty() || pressed.back() != row.ok) << "Return did not press OK";
+    FlushSettings();
+    const std::string changed = Changed(before, ReadFiles(Root()));
+    if (row.stored) {
+      EXPECT_NE(changed.find(row.stored), std::string::npos) << "OK stored " << changed;
+    } else {
+      EXPECT_EQ(changed, "");
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
+// With two element files ticked, Return pressed a moment after the database dialog has come (opened
+// by its command or by Select... of the calculations page) presses OK: both files stay ticked, the
+// same sets stay loaded, and the next start loads both again.
+TEST_F(DialogKeys, ReturnInTheDatabaseDialogKeepsTwoTickedFilesAndTheNextStartLoadsBoth) {
+  dir.Close();
+  apptest::SetIniField(dir / "Ini/satellites.ini", "LoadTles", "value", "gpredict.txt|visual.txt");
+  ASSERT_TRUE(dir.Start());
+  g_mainFrame->StopTimeRun();
+  const auto files = [] { return wxJoin(g_options->LoadTles->GetItems(), '|').utf8_string(); };
+  const std::string both = files();
+  ASSERT_EQ(both, "gpredict.txt|visual.txt");
+  const int loaded = g_satDatabase->GetSatCount();
+  auto* calc = g_mainFrame->GetCalcPage();
+  CButtonCtrl* select = SatelliteSourceButton(calc);
+  ASSERT_NE(select, nullptr);
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  } rows[] = {
+      {"Ctrl+B", [] { apptest::Command(ID_SAT_DATABASE); }},
+      {"Select...", [&] {
+         Show(calc);
+         kvtest::Click(select);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string ticks;
+    std::vector<int> pressed;
+    const std::string errors = ActInDialog(row.open, [&](wxDialog* dialog, size_t, const ActOnEach::WaitForEnd& ended) {
+      PressedButtons buttons(dialog);
+      kvtest::WaitUntil([] { return false; }, 1.0);  // the user reads the dialog first
+      PressKey(WXK_RETURN);
+      // Where the key did not end the dialog, the user goes on to its OK, as he would.
+      if (!ended()) kvtest::Press(dialog, ID_SATDLG_OK);
+      ended();
+      ticks = Ticks(static_cast<CSatDlg*>(dialog)->GetFileList());
+      pressed = buttons.ids;
+    });
+    EXPECT_EQ(pressed, std::vector<int>{ID_SATDLG_OK}) << "Return did not press OK";
+    EXPECT_EQ(ticks, "[101]") << "gpredict.txt, sgp4-verification.txt, visual.txt";
+    EXPECT_EQ(files(), both);
+    EXPECT_EQ(g_satDatabase->GetSatCount(), loaded);
+    EXPECT_EQ(errors, "");
+  }
+  FlushSettings();
+  dir.Close();
+  ASSERT_TRUE(dir.Start());
+  EXPECT_EQ(files(), both);
+  EXPECT_EQ(g_satDatabase->GetSatCount(), loaded);
 }
 
 }  // namespace

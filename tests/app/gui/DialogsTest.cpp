@@ -1484,6 +1484,17 @@ TEST(TimeSlider, CoversTheIntervalAroundTheTimeAndMovesTheViewWithoutTheClock) {
   EXPECT_EQ(slider->GetWindowStart(), JdPlusSeconds(t, -1800));
   g_mainFrame->StepTimeForward();
   EXPECT_EQ(slider->GetSlider()->GetValue(), 400);
+  // A move while the clock runs takes the time under the thumb in the window the user moved it in,
+  // however far the clock has run since that window was centred: the stop keeps the window.
+  const double centre = g_mainFrame->GetTime();
+  g_mainFrame->SetSimulationRun(true);
+  ticks.Advance(10 * 60 * 1000);
+  slider->MoveTo(800);
+  EXPECT_FALSE(g_mainFrame->IsTimeRunning());
+  EXPECT_NEAR((slider->GetWindowStart() - centre) * 86400.0, -1800, 1e-3);
+  EXPECT_NEAR((g_mainFrame->GetTime() - centre) * 86400.0, 1800, 1e-3);
+  slider->EndScrollAt(800);
+  EXPECT_NEAR((g_mainFrame->GetTime() - centre) * 86400.0, 1800, 1e-3);
 
   // Closing tells the frame; the command opens a new one afterwards.
   slider->Close(true);

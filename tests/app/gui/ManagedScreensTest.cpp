@@ -7,7 +7,10 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/sizer.h>
@@ -19,9 +22,11 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -32,7 +37,9 @@
 #include "GuiWait.h"
 #include "KeyboardSupport.h"
 #include "LayoutCheck.h"
+#include "TabOrderCheck.h"
 #include "TestSupport.h"
+#include "TestUtcClock.h"
 #include "ViewPages.h"
 #include "analysis/ElementsChartDlg.h"
 #include "app/CalcPage.h"
@@ -41,6 +48,7 @@
 #include "app/KestravonFrame.h"
 #include "app/OptionsDlg.h"
 #include "app/TimeSliderDlg.h"
+#include "download/gui/DownloadDlg.h"
 #include "app/MessageLog.h"
 #include "observations/MeasDlg.h"
 #include "catalogue/SatDlg.h"
@@ -62,6 +70,7 @@
 #include "settings/IntVar.h"
 #include "settings/Options.h"
 #include "settings/SettingControls.h"
+#include "views/FinderDlg.h"
 
 // Last: the X headers define names (None, Status) that the others use.
 #include <gdk/gdkx.h>
@@ -410,6 +419,9 @@ struct LaptopScreen : ManagedScreen {};
 // A laptop of 1366 x 768 pixels whose desktop draws everything a quarter larger: the program sees a
 // screen of 1093 x 614.
 struct ScaledLaptopScreen : ManagedScreen {};
+
+// A laptop of 1366 x 768 pixels drawn at their size.
+struct WideLaptopScreen : ManagedScreen {};
 
 // ---- Where dialogs open ----
 
@@ -880,16 +892,27 @@ void DragAsTheUser(wxWindow* control, const wxPoint& from, const wxPoint& to, co
   XFlush(display);
 }
 
+// The pointer taken to three quarters of the slider's length, and a click there.
+void ClickBesideTheThumb(wxSlider* thumb) {
+  MovePointerTo(thumb, wxPoint(thumb->GetClientSize().x * 3 / 4, thumb->GetClientSize().y / 2));
+  ClickHere(1);
+}
+
 // Every mouse action on the time slider, whether it moves the slider or not, ends with the keyboard
-// back in the view, where "+" and "-" zoom and Ctrl-D hides the slider again.
+// back in the view, where "+" and "-" zoom and Ctrl-D hides the slider again. A click into the slider
+// while the clock runs stops the clock and takes the time to the place clicked at once: the thumb
+// stays there, and the time is the one under it in the slider the user saw.
 void ExpectEveryMouseActionOnTheSliderGivesTheKeyboardBack() {
   C3DPanel* sky = SkyWithTheKeyboard();
   ASSERT_NE(sky, nullptr);
   ASSERT_TRUE(kvtest::WaitUntil([sky] { return ViewHasKeyboard(sky); }));
+  // The computer's clock is the test's: the running clock moves only when the test moves it.
+  kvtest::TestUtcClock utc(2030, 3, 14, 21, 0, 0, 0);
   const struct {
     const char* name;
     std::function<void(wxSlider*)> act;
     int moves;  // which way the slider goes: back, not at all (a step re-centres it), forward
+    bool clockRuns = false;
   } actions[] = {
       {"a drag of the thumb past the slider's left end",
        [](wxSlider* thumb) {
@@ -900,14 +923,10 @@ void ExpectEveryMouseActionOnTheSliderGivesTheKeyboardBack() {
        },
        -1},
       {"a click on the thumb", [](wxSlider* thumb) { ClickAtOnce(thumb); }, 0},
-      {"a click into the slider beside the thumb",
-       [](wxSlider* thumb) {
-         MovePointerTo(thumb, wxPoint(thumb->GetClientSize().x * 3 / 4, thumb->GetClientSize().y / 2));
-         ClickHere(1);
-       },
-       1},
+      {"a click into the slider beside the thumb", ClickBesideTheThumb, 1},
       {"the step-forward button", [](wxSlider* thumb) { ClickAtOnce(thumb->GetParent()->FindWindow(ID_SLIDER_FORWARD)); }, 0},
       {"the step-back button", [](wxSlider* thumb) { ClickAtOnce(thumb->GetParent()->FindWindow(ID_SLIDER_BACK)); }, 0},
+      {"a click into the slider beside the thumb while the clock runs", ClickBesideTheThumb, 1, true},
   };
   for (const auto& action : actions) {
     SCOPED_TRACE(action.name);
@@ -922,11 +941,29 @@ void ExpectEveryMouseActionOnTheSliderGivesTheKeyboardBack() {
         ++releases;
         event.Skip();
       });
+    if (action.clockRuns) {
+      // The clock runs in real time, ten minutes on from where it started, and the slider follows it.
+      utc.Set(2030, 3, 14, 21, 0, 0, 0);
+      g_mainFrame->SetRealTimeRun(true);
+      utc.Set(2030, 3, 14, 21, 10, 0, 0);
+      ASSERT_TRUE(kvtest::WaitUntil([&] {
+        return std::fabs(JdDiffSeconds(slider->TimeAt(CDynamicDlg::kSteps / 2), utc.Jd())) < 1e-3;
+      })) << "the slider does not follow the running clock";
+    }
     const int before = thumb->GetValue();
+    const double windowStart = slider->GetWindowStart();
     action.act(thumb);
     ASSERT_TRUE(kvtest::WaitUntil([&] { return releases > 0; })) << "the slider's window heard no release";
     const int moved = thumb->GetValue() - before;
     EXPECT_EQ((moved > 0) - (moved < 0), action.moves) << "from " << before << " to " << thumb->GetValue();
+    if (action.clockRuns) {
+      EXPECT_FALSE(g_mainFrame->IsTimeRunning()) << "the click left the clock running";
+      EXPECT_EQ(slider->GetWindowStart(), windowStart) << "the slider moved under the click";
+      const double clicked = slider->TimeAt(thumb->GetValue());
+      EXPECT_NEAR(JdDiffSeconds(g_mainFrame->GetTime(), clicked), 0.0, 1e-3) << "the time is not the one clicked at";
+      EXPECT_GT((clicked - utc.Jd()) * 86400.0, 60.0) << "the click took the time nowhere ahead";
+      g_mainFrame->StopTimeRun();
+    }
     EXPECT_TRUE(kvtest::WaitUntil([sky] { return ViewHasKeyboard(sky); })) << "the keyboard stayed with the slider";
     const int at = thumb->GetValue();
     const double fov = sky->GetViewFov();
@@ -1036,6 +1073,143 @@ TEST_F(LaptopScreen, TheMainWindowsKeysWorkInEveryWindowBesideIt) {
     }
   }
   if (CDynamicDlg* slider = g_mainFrame->GetTimeSlider()) slider->Close();
+}
+
+// ---- The keys on a notebook's tabs ----
+
+// The notebooks shown in the window or page; one inside a page of another is not among them: it is
+// looked at on that page.
+std::vector<wxBookCtrlBase*> NotebooksIn(wxWindow* window) {
+  std::vector<wxBookCtrlBase*> found;
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel() || !child->IsShown()) continue;
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
+      found.push_back(book);
+      continue;
+    }
+    for (wxBookCtrlBase* inner : NotebooksIn(child)) found.push_back(inner);
+  }
+  return found;
+}
+
+std::string RoundText(const std::vector<kvtest::KeyboardStop>& round) {
+  std::string text;
+  for (const kvtest::KeyboardStop& stop : round) text += "\n  " + kvtest::Describe(stop);
+  return text;
+}
+
+// With the keyboard on the notebook's tabs, on each of its pages: Shift+Tab goes round the window's
+// controls in the exact reverse of Tab, every control Tab reaches reached backwards as well; the
+// notebooks inside the page are looked at there. From the first tab Right goes on to every next page
+// and Left back to the first, the keyboard staying on the tabs for the next arrow.
+void ExpectTheKeysOnTheTabs(wxBookCtrlBase* book, const std::string& where) {
+  using kvtest::KeyboardStop;
+  const KeyboardStop tabs{book};
+  for (size_t p = 0; p < book->GetPageCount(); ++p) {
+    book->SetSelection(p);
+    ASSERT_TRUE(kvtest::WaitUntil([&] { return book->GetPage(p)->IsShownOnScreen(); }));
+    const std::string page = where + ", page \"" + book->GetPageText(p).utf8_string() + "\"";
+    const std::vector<KeyboardStop> forward = kvtest::KeyboardRoundFromTabs(book, true);
+    ASSERT_FALSE(forward.empty()) << page << ": the tabs take no keyboard";
+    // A stop the user cannot see as a control (a bare panel that took the keyboard because nothing in
+    // it would) leaves him guessing where the keys go, and the arrows from it jump to whatever is near.
+    for (const KeyboardStop& stop : forward) {
+      EXPECT_FALSE(stop.control && typeid(*stop.control) == typeid(wxPanel))
+          << page << ": Tab stops on a bare panel: " << kvtest::Describe(stop);
+    }
+    EXPECT_EQ(forward.back(), tabs) << page << ": Tab never comes back to the tabs:" << RoundText(forward);
+    std::vector<KeyboardStop> reverse(forward.rbegin() + 1, forward.rend());
+    reverse.push_back(tabs);
+    const std::vector<KeyboardStop> backward = kvtest::KeyboardRoundFromTabs(book, false);
+    EXPECT_TRUE(backward == reverse) << page << ": from the tabs Shift+Tab goes to" << RoundText(backward)
+                                     << "\nthe reverse of Tab is" << RoundText(reverse);
+    for (wxBookCtrlBase* inner : NotebooksIn(book->GetPage(p))) ExpectTheKeysOnTheTabs(inner, page);
+  }
+  book->SetSelection(0);
+  book->SetFocus();
+  ASSERT_TRUE(kvtest::WaitUntil([&] { return kvtest::KeyboardAt(book) == tabs; })) << where;
+  const std::pair<int, int> arrows[] = {{WXK_RIGHT, 1}, {WXK_LEFT, -1}};
+  for (const auto& [key, step] : arrows) {
+    for (size_t i = 1; i < book->GetPageCount(); ++i) {
+      const int from = book->GetSelection();
+      kvtest::PressKey(key);
+      ASSERT_TRUE(kvtest::WaitUntil([&] { return book->GetSelection() == from + step; }, 5.0))
+          << where << ": " << (key == WXK_RIGHT ? "Right" : "Left") << " on the tab of page " << from
+          << " left page " << book->GetSelection() << " shown";
+      ASSERT_EQ(kvtest::KeyboardAt(book), tabs) << where << ": the change to page " << book->GetSelection()
+                                                << " took the keyboard to " << kvtest::Describe(kvtest::KeyboardAt(book));
+    }
+  }
+}
+
+// Every dialog shown modally while it lives is shown without its modal loop; the keys on the tabs of
+// each of its notebooks are looked at, then it is answered Cancel (message boxes OK). `inside` runs
+// while the first dialog is open, to open the dialogs it opens itself.
+class KeysOnTabsInDialogs : public wxModalDialogHook {
+ public:
+  KeysOnTabsInDialogs(std::string name, std::function<void(wxDialog*)> inside)
+      : m_name(std::move(name)), m_inside(std::move(inside)) {
+    Register();
+  }
+  ~KeysOnTabsInDialogs() override { Unregister(); }
+  std::vector<std::type_index> withNotebooks;  // the dialogs looked at
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (dynamic_cast<wxMessageDialogBase*>(dialog)) return wxID_OK;
+    const bool first = ++m_seen == 1;
+    const std::vector<wxBookCtrlBase*> books = NotebooksIn(dialog);
+    if (!books.empty() || (first && m_inside)) {
+      dialog->Show();
+      EXPECT_TRUE(apptest::WaitUntilSettled(dialog));
+      EXPECT_TRUE(kvtest::WaitUntil([dialog] { return kvtest::HasKeyboard(dialog); })) << m_name;
+    }
+    if (!books.empty()) {
+      const std::string name = m_name + ", dialog \"" + dialog->GetTitle().utf8_string() + "\"";
+      withNotebooks.emplace_back(typeid(*dialog));
+      for (wxBookCtrlBase* book : books) ExpectTheKeysOnTheTabs(book, name);
+    }
+    if (first && m_inside) m_inside(dialog);
+    dialog->Hide();
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::string m_name;
+  std::function<void(wxDialog*)> m_inside;
+  int m_seen = 0;
+};
+
+// The keys on the tabs of every notebook of the program: the main window's pages with a satellite
+// selected (the map then shows the satellite's pages beside its own), the calculations page's search
+// pages, and those of every dialog any place of the program opens.
+void ExpectTheKeysOnEveryNotebooksTabs() {
+  CMapPanel* map = g_mainFrame->GetMapView();
+  ASSERT_NE(map, nullptr);
+  map->SelectSatelliteAndRedraw(apptest::SatelliteIndex(25544));
+  g_mainFrame->Raise();
+  ASSERT_TRUE(kvtest::WaitUntil([] { return kvtest::HasKeyboard(g_mainFrame); }));
+  ExpectTheKeysOnTheTabs(g_mainFrame->GetNotebook(), "the main window");
+
+  apptest::DialogPlaces places;
+  std::set<std::type_index> looked;
+  for (const apptest::DialogPlace& place : places.All()) {
+    ASSERT_TRUE(places.Show(place)) << place.Title();
+    KeysOnTabsInDialogs keys(place.Title(), place.inside);
+    place.open();
+    looked.insert(keys.withNotebooks.begin(), keys.withNotebooks.end());
+  }
+  const std::set<std::type_index> expected = {typeid(COptionsDlg), typeid(FinderDlg), typeid(CDownloadDlg)};
+  EXPECT_EQ(looked, expected) << "the dialogs with notebooks are not those looked at";
+}
+
+TEST_F(NetbookScreen, ShiftTabIsTheReverseOfTabAndArrowsKeepTheKeyboardOnEveryNotebooksTabs) {
+  ExpectTheKeysOnEveryNotebooksTabs();
+}
+
+TEST_F(WideLaptopScreen, ShiftTabIsTheReverseOfTabAndArrowsKeepTheKeyboardOnEveryNotebooksTabs) {
+  ExpectTheKeysOnEveryNotebooksTabs();
 }
 
 }  // namespace

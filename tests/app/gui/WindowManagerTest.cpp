@@ -717,6 +717,18 @@ std::string IniValue(const std::string& text, const std::string& name) {
   return "";
 }
 
+// The ini file's text with the setting's value replaced; unchanged when it has no line for it.
+std::string WithIniValue(const std::string& text, const std::string& name, const std::string& value) {
+  std::istringstream lines(text);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t from = line.compare(0, name.size() + 1, name + " ") == 0 ? line.find("value=[") : std::string::npos;
+    if (from != std::string::npos) line.replace(from + 7, line.find(']', from) - from - 7, value);
+    out += line + "\n";
+  }
+  return out;
+}
+
 // Under a window manager, from a fresh start, the database dialog opens centred over the main window
 // whatever dialogs came and went before it (the Options dialog, left with OK or Escape, among them),
 // and a start and quit keep nothing of the place the program gave it; a move of the user's own is
@@ -832,6 +844,52 @@ TEST(WindowManager, TheDatabaseDialogOpensCentredOverTheMainWindowAndKeepsOnlyTh
     run({ctrlB}, &moved, nullptr);
     if (HasFatalFailure()) return;
     EXPECT_EQ(stored(), "100 80 900 600");
+  }
+}
+
+// On a 1024 x 600 screen under the manager, with two element files ticked: Ctrl+B, a moment for the
+// user to read, Return. The dialog goes as its OK makes it go and both files stay in the settings; at
+// the next start the same keys keep them again. The program prints nothing meanwhile.
+TEST(WindowManager, ReturnInTheDatabaseDialogPressesOkAndKeepsBothTickedFiles) {
+  const std::string server = FindProgram("Xvfb"), manager = FindProgram(kWindowManager);
+  const std::string missing = MissingPrograms(server, manager);
+  if (!missing.empty()) GTEST_SKIP() << missing;
+
+  kvtest::TempDir base;
+  Session session;
+  ASSERT_TRUE(session.Start(base.path(), server, manager, "1024x600")) << session.problem;
+  Display* display = session.display;
+  const std::string work = base / "work", database = "Satellite database";
+  ASSERT_TRUE(apptest::LayOutWorkingDirectory(work));
+  const std::string ini = work + "/Ini/satellites.ini";
+  ASSERT_TRUE(kvtest::WriteFile(ini, WithIniValue(kvtest::ReadFile(ini), "LoadTles", "gpredict.txt|visual.txt")));
+  ASSERT_EQ(IniValue(kvtest::ReadFile(ini), "LoadTles"), "gpredict.txt|visual.txt");
+  for (const char* start : {"the first start", "the next start"}) {
+    SCOPED_TRACE(start);
+    Process program;
+    ASSERT_TRUE(program.Start({KV_PROGRAM_PATH}, {{"DISPLAY", session.name}}, work, base / "stderr.txt"));
+    const auto until = [&](const std::function<bool()>& done) {
+      return WaitFor([&] { return done() || program.Ended(); }) && !program.Ended();
+    };
+    Window id = None;
+    ASSERT_TRUE(until([&] { return (id = MainWindowOf(display, program.pid())) != None; })) << "no main window";
+    MainWindow main(display, id);
+    ASSERT_TRUE(until([&] { return main.IsMaximized() && IsActive(display, id); }) && main.Settle())
+        << "the main window did not come up with the keyboard";
+    PressKey(display, XK_b, true);
+    Window dialog = None;
+    ASSERT_TRUE(until([&] {
+      dialog = ShownDialog(display, id, database);
+      return dialog != None && IsActive(display, dialog);
+    })) << "no database dialog with the keyboard";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(display, XK_Return);
+    ASSERT_TRUE(until([&] { return ShownDialog(display, id, database) == None; })) << "Return left the dialog open";
+    ASSERT_TRUE(until([&] { return IsActive(display, id); })) << "the keyboard did not come back to the main window";
+    apptest::AskToClose(display, id);
+    ASSERT_TRUE(WaitFor([&] { return program.Ended(); })) << "the program did not quit";
+    EXPECT_EQ(IniValue(kvtest::ReadFile(ini), "LoadTles"), "gpredict.txt|visual.txt");
+    EXPECT_EQ(kvtest::ReadFile(base / "stderr.txt"), "");
   }
 }
 
