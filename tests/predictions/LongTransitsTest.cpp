@@ -99,15 +99,16 @@ TEST_F(LongTransits, ProgressAndAStopComeAsTheFirstDaysOfTheBodiesAreWorkedOut) 
   // time (1, 2, 4 ... days): it shows its progress while the first day's passes are found, then at
   // least once while the team scans each stretch's windows (and finds the next one's passes). A stop
   // at the first text comes before any day of the bodies is worked out, one at the fourth within the
-  // first three stretches, a week.
+  // first three stretches, a week; over the longest span the duration takes (100 years) as well.
   struct Case {
+    double days;
     int stopAt;
     int mostDays;  // worked out by then; a day more before the span for the first windows' readings
   };
-  const Case cases[] = {{1, 0}, {4, 7 + 2}};
-  Span(epoch, 400);
+  const Case cases[] = {{400, 1, 0}, {400, 4, 7 + 2}, {36525, 4, 7 + 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stopAt);
+    SCOPED_TRACE(testing::Message() << c.days << " days, stop at text " << c.stopAt);
+    Span(epoch, c.days);
     kvtest::TestTicks ticks(3000000000u);
     ticks.Advance(1000);
     SteppingPage page(ticks, c.stopAt);
@@ -121,6 +122,9 @@ TEST_F(LongTransits, ProgressAndAStopComeAsTheFirstDaysOfTheBodiesAreWorkedOut) 
     ASSERT_LE(tables.size(), 1u);
     const int days = tables.empty() ? 0 : tables[0]->PiecesMade();
     EXPECT_LE(days, c.mostDays);
+    if (!tables.empty()) {
+      EXPECT_LE(tables[0]->PiecesKept(), tables[0]->KeptLimit());
+    }
     EXPECT_TRUE(searcher.IsCancelled());
     EXPECT_FALSE(searcher.IsBusy());
   }
