@@ -121,6 +121,9 @@ bool PassEngine::ContinuePasses(double until, RiseSetList& list) {
 
   for (;;) {
     if (Cancelled()) return EndPasses(false);
+    // Below the horizon no pass is open: every pass that rose by now is appended, and the scan goes on
+    // from here at the next call.
+    if (jd > until && cur.elevation < 0) return true;
     double s = PassStepSeconds(cur.argLatitude - cur.argPerigee, tenDeg, e, n);
     // A step that is not a number would leave the instant where it is for ever.
     if (!std::isfinite(s)) return EndPasses(false);
@@ -592,13 +595,15 @@ void PassStream::Advance(int satellite, double until) {
     s.searched = true;
   }
   if (!s.searched) return;
-  // The engine stops once it has found a pass that rises after `until`: that one waits here.
+  // The engine stops once it has found a pass that rises after `until` (that one waits here), or past
+  // `until` between two passes, where it finds nothing more.
   while (s.ahead.empty() || s.ahead.back()->start <= until) {
     RiseSetList more;
     const bool going = s.engine->ContinuePasses(until, more);
+    const bool found = more.Count() > 0;
     for (int k = 0; k < more.Count(); ++k) s.ahead.emplace_back(more.Item(k));
     more.ClearArray();
-    if (!going) break;
+    if (!going || !found) break;
   }
 }
 

@@ -80,9 +80,11 @@ class PassEngine {
   bool FindPasses(double jdStart, double jdEnd, RiseSetList& list, bool stepBack);
   // FindPasses a stretch at a time, for a search over a span too long to hold all its passes at once:
   // BeginPasses, then ContinuePasses as long as it answers true. Each call appends what FindPasses
-  // would append next, up to the first pass that rises after `until` (appended too) or the span's
-  // end; all the calls together append FindPasses' passes in its order. PassesResult is what
-  // FindPasses would have answered, once ContinuePasses has answered false.
+  // would append next, up to the first pass that rises after `until` (appended too), the span's end,
+  // or the first step past `until` with the satellite below the horizon, where it appends nothing
+  // more (a satellite that does not rise for years is not followed to the span's end in one call);
+  // all the calls together append FindPasses' passes in its order. PassesResult is what FindPasses
+  // would have answered, once ContinuePasses has answered false.
   void BeginPasses(double jdStart, double jdEnd, bool stepBack);
   bool ContinuePasses(double until, RiseSetList& list);
   bool PassesResult() const { return m_scan.result; }

@@ -285,6 +285,30 @@ class ScriptedSource : public PassSource {
 // Rises at 1050 s, culminates at 20 degrees at 1550 s, sets at 2050 s; samples fall on multiples of 200 s.
 double Tent(double s) { return 20.0 - 0.04 * std::fabs(s - 1550.0); }
 
+TEST(PassEngine, AStretchEndsAtItsEndThoughTheSatelliteRisesOnlyMonthsLater) {
+  // Below the horizon for 300 days, then one pass: a stretch of a day computes a day's steps, not the
+  // 300 days up to the next rise (a search's first stretch waited for such a satellite over the whole
+  // span), and the stretches together find what one search of the span finds.
+  const double t0 = 2460000.5, later = 300 * 86400.0;
+  ScriptedSource src(t0, [later](double s) { return Tent(s - later); });
+  PassEngine engine(src, 3);
+  engine.BeginPasses(t0, t0 + 400, false);
+  RiseSetList list;
+  EXPECT_TRUE(engine.ContinuePasses(t0 + 1, list));
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_LE(src.calls, 86400 / 200 + 10);
+  while (engine.ContinuePasses(t0 + 400, list)) {
+  }
+  EXPECT_TRUE(engine.PassesResult());
+  RiseSetList whole;
+  ASSERT_TRUE(PassEngine(src, 3).FindPasses(t0, t0 + 400, whole, false));
+  ASSERT_EQ(whole.Count(), 1);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Item(0)->start, whole.Item(0)->start);
+  EXPECT_EQ(list.Item(0)->end, whole.Item(0)->end);
+  EXPECT_NEAR(list.Item(0)->start, t0 + (later + 1050) * kSec, 0.05 * kSec);
+}
+
 TEST(PassEngine, AFailedRiseRefinementKeepsTheLastInstantBelowTheHorizon) {
   const double t0 = 2460000.5;
   ScriptedSource src(t0, Tent);
