@@ -3,7 +3,8 @@
 // limits, as the pages run them: a thread per core. With KV_BENCH_FULL=1 in the environment the span is
 // 7 days from 2018-01-21 0h UT; otherwise 2 hours, so that the smoke run stays short. Each prints its
 // wall and processor seconds (all threads; the CPU column is the process's too) and the number of
-// events found.
+// events found. KV_BENCH_EVENTS=<prefix> writes the events of each search, one a line to the last bit,
+// to <prefix>.<search>, to compare two builds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -105,6 +107,19 @@ SearchRequest Request(int kind, double days) {
   return r;
 }
 
+void WriteEvents(const SearchEventList& events, const char* what) {
+  const char* prefix = std::getenv("KV_BENCH_EVENTS");
+  if (!prefix) return;
+  std::ofstream out(std::string(prefix) + "." + what);
+  for (int i = 0; i < events.Count(); ++i) {
+    const CSearchEvent& e = *events.Item(i);
+    char line[200];
+    std::snprintf(line, sizeof line, "%d %d %.17g %.17g %.17g %.17g ", g_satDatabase->GetSatNorad(e.satellite),
+                  e.body, e.eventJd, e.distance, e.elevation, e.azimuth);
+    out << line << e.GetName().utf8_str() << "\n";
+  }
+}
+
 void Search(benchmark::State& state, int kind, const char* what) {
   World& world = TheWorld();
   const double days = BenchFull() ? 7.0 : 2.0 / 24.0;
@@ -127,6 +142,7 @@ void Search(benchmark::State& state, int kind, const char* what) {
     cpu = static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     found = events.Count();
+    WriteEvents(events, what);
   }
   std::printf("%s: %d satellites x %.3g days, %d threads: %d events, wall %.2f s, cpu %.2f s\n", what,
               world.database->GetSatCount(), days, WorkThreadCount(), found, wall, cpu);

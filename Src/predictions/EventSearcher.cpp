@@ -2,26 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "astro/AngleMath.h"
+#include "astro/BodyPlaceTable.h"
 #include "astro/Star.h"
 #include "core/AngleConstants.h"
 #include "core/CoreSettings.h"
 #include "core/ParallelWork.h"
 #include "core/SafeFormat.h"
 #include "core/TextUtils.h"
+#include "platform/base/TickCount.h"
 #include "predictions/SearchSite.h"
+#include "satellites/PassEngine.h"
 #include "satellites/SatDatabase.h"
 
 namespace {
 
-std::atomic<long long> g_lastProgressMs{0};
-
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// When a search last showed its progress (the computer's millisecond counter), for every search.
+std::atomic<std::uint32_t> g_lastProgressTick{0};
+std::atomic<bool> g_progressShown{false};
 
 // Degrees on the circle of the time of day.
 double DayAngle(int h, int m, int s) { return 360.0 * (h + m / 60.0 + s / 3600.0) / 24.0; }
@@ -121,24 +122,23 @@ void CEventSearcher::ScanStarEvents(const SearchRequest& request, int kind, Sear
   m_progressThread = std::this_thread::get_id();
   m_started = std::chrono::steady_clock::now();
   m_skyObserver = SearchSkyObserver();
-  RiseSetList passes;
-  // The window scans compute satellites long after the pass list is made: a reload of the element
-  // sets waits for the whole scan, not only for the pass search, and its stop reaches the scan.
+  // The window scans compute satellites long after the passes are found: a reload of the element
+  // sets waits for the whole scan, and its stop reaches the scan.
   std::unique_ptr<SatSearchScope> scope;
   if (g_satDatabase) scope.reset(new SatSearchScope(*g_satDatabase, m_stop.get()));
   if (scope && !scope->Started()) RequestCancel();
-  if (scope && scope->Started()) {
-    g_satDatabase->FindAllPasses(request.requestedStart, request.requestedEnd, passes, request.useFilter,
-                                 request.source, false, m_stop.get());
-    passes.Sort(CompareRiseSetStart);
-  }
   if (!Stopped()) {
-    if (kind == 2) PlaceTransitBodies(request, passes);
-    ScanWindows(request, kind, passes, results);
-    m_bodyPlaces.reset();
+    // The passes are found as the windows reach them, a stretch at a time, so that a long span never
+    // holds them all.
+    std::unique_ptr<PassStream> passes;
+    if (scope)
+      passes.reset(new PassStream(*g_satDatabase, request.requestedStart, request.requestedEnd, request.useFilter,
+                                  request.source, false, m_stop.get()));
+    if (kind == 2) PlaceTransitBodies(request);
+    ScanWindows(request, kind, passes.get(), results);
+    if (!m_inRun) m_bodyPlaces.reset();
   }
   ShowProgress(results.Count(), true);
-  passes.Clear();
   if (!m_inRun) m_busy = false;
 }
 
@@ -183,9 +183,11 @@ bool SameTarget(const CSearchEvent& a, const CSearchEvent& b) {
 
 // The approach `later` found in a window goes on from `earlier`, found in the window before: the
 // same satellite and target, leaving that window inside the circle and entering this one inside it.
+// An event keeps its window's number in 16 bits, which wrap in a span of more than 682 days: the
+// window before is the one numbered one less in those bits.
 bool GoesOnFrom(const CSearchEvent& earlier, const CSearchEvent& later) {
   return (later.entryCode == 1 || later.entryCode == 3) && (earlier.entryCode == 2 || earlier.entryCode == 3) &&
-         earlier.windowNumber == later.windowNumber - 1 && earlier.satellite == later.satellite &&
+         earlier.windowNumber == static_cast<short>(later.windowNumber - 1) && earlier.satellite == later.satellite &&
          SameTarget(earlier, later);
 }
 
@@ -209,67 +211,152 @@ int JoinContinued(std::vector<CSearchEvent*>& events, const std::vector<size_t>&
 
 }  // namespace
 
-void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, const RiseSetList& passes,
+namespace {
+
+// The windows of the first stretch of a scan (a day's), and the most of a later one (32 days'): a
+// scan's first events and progress come after a day's passes are found, and the passes the scan holds
+// at once are those of a month at the most.
+constexpr int kFirstStretchWindows = 48;
+constexpr int kLongestStretchWindows = 32 * 48;
+
+}  // namespace
+
+void CEventSearcher::ScanWindows(const SearchRequest& request, int kind, PassStream* stream,
                                  SearchEventList& results) {
   // At least one window: a duration of 0 scans one empty window at the start, and the progress never
   // divides by a window count of 0.
   const double duration = std::max(0.0, request.duration);
-  std::vector<double> starts, ends;
-  for (int k = 0;; ++k) {
+  auto windowEdges = [&](int k, double& start, double& end) {
     const double from = 30.0 * k, to = std::min(30.0 * (k + 1), duration);
-    starts.push_back(JdPlusSeconds(request.windowStart, from * 60.0));
-    ends.push_back(JdPlusSeconds(request.windowStart, to * 60.0));
-    if (to >= duration) break;
-  }
-  const int count = static_cast<int>(starts.size());
+    start = JdPlusSeconds(request.windowStart, from * 60.0);
+    end = JdPlusSeconds(request.windowStart, to * 60.0);
+    return to >= duration;
+  };
+  int count = 1;
+  for (double a, b; !windowEdges(count - 1, a, b);) ++count;
   m_windowCount = count;
   m_window = 0;
   m_target = m_pass = 0;
   m_targetCount = m_passCount = 1;
   m_foundSoFar = results.Count();
 
-  std::vector<std::vector<CSearchEvent*>> found(count);
-  std::vector<PassSweep> sweeps(TeamSize(count), PassSweep(passes));
-  ParallelRun run;
-  run.stop = m_stop.get();
-  run.progress = [this](int finished) {
-    m_window = finished;
-    m_target = m_pass = 0;
-    ShowProgress(m_foundSoFar.load(), false);
-  };
-  ParallelFor(count, [&](int k, int worker) {
-    SearchRequest window = request;
-    window.windowStart = starts[k];
-    window.windowEnd = ends[k];
-    window.windowNumber = k;
-    RiseSetList windowPasses;
-    sweeps[worker].Fill(k, window.windowStart, window.windowEnd, windowPasses);
-    SearchSatelliteCopies copies;
-    SearchEventList events;
-    ScanWindow(kind, window, windowPasses, events);
-    for (int i = 0; i < events.Count(); ++i) found[k].push_back(events.Item(i));
-    events.ClearArray();
-    m_foundSoFar += static_cast<int>(found[k].size());
-  }, run);
+  // The passes that concern the stretch's windows: those that rose by the end of its last window and
+  // had not set before its first began, in their order in the span's sorted list.
+  RiseSetList passes;
   // An approach that goes on from one window into the next is one event, as a single thread joins
   // them: window by window, each event against the events the window before left numbered as its own.
+  // The events joined so far that a later window may still change (from `previous` on) wait here.
   std::vector<CSearchEvent*> joined;
   std::vector<size_t> previous, current;
-  for (std::vector<CSearchEvent*>& events : found) {
-    current.clear();
-    for (CSearchEvent* e : events) {
-      const int kept = JoinContinued(joined, previous, e);
-      if (kept >= 0) {
-        current.push_back(static_cast<size_t>(kept));
-      } else {
-        current.push_back(joined.size());
-        joined.push_back(e);
-      }
+  auto listJoined = [&](size_t upTo) {
+    for (size_t i = 0; i < upTo; ++i)
+      if (joined[i]) results.Add(joined[i]);
+    joined.erase(joined.begin(), joined.begin() + static_cast<long>(upTo));
+    for (size_t& i : previous) i -= upTo;
+  };
+
+  auto lastEnd = [&](int first, int windows) {
+    double start, end;
+    windowEdges(first + windows - 1, start, end);
+    return end;
+  };
+  int first = 0, windows = std::min(kFirstStretchWindows, count);
+  // The first stretch's passes are found before its windows; each later stretch's while the team scans
+  // the windows of the stretch before it.
+  if (stream)
+    stream->Next(lastEnd(first, windows), passes, [this](int) { ShowProgress(m_foundSoFar.load(), false); });
+  while (!Stopped()) {
+    std::vector<double> starts(windows), ends(windows);
+    for (int k = 0; k < windows; ++k) windowEdges(first + k, starts[k], ends[k]);
+    const int nextFirst = first + windows;
+    const int nextWindows = std::min({2 * windows, kLongestStretchWindows, count - nextFirst});
+    const double nextUntil = nextWindows > 0 ? lastEnd(nextFirst, nextWindows) : 0;
+    // The next stretch's days of the bodies (transits) are worked out beside them too, rather than by
+    // the threads that first read them, which would wait for one another there. These pieces come after
+    // the windows': the team hands out its last pieces one at a time, and a satellite's stretch of
+    // passes or a day of the bodies is a longer piece, which in a batch would hold up the team.
+    const int satellites = stream && nextWindows > 0 ? stream->Satellites() : 0;
+    const BodyPlaceTable* table = kind == 2 && nextWindows > 0 ? m_bodyPlaces.get() : nullptr;
+    long long firstDay = 0;
+    int days = 0;
+    if (table) {
+      double nextStart, unused;
+      windowEdges(nextFirst, nextStart, unused);
+      table->PiecesFor(nextStart, nextUntil, firstDay, days);
     }
-    previous.swap(current);
+
+    std::vector<std::vector<CSearchEvent*>> found(windows);
+    std::vector<PassSweep> sweeps(TeamSize(windows + days + satellites), PassSweep(passes));
+    std::atomic<int> scanned{0};
+    ParallelRun run;
+    run.stop = m_stop.get();
+    run.progress = [this, first, &scanned](int) {
+      m_window = first + scanned.load();
+      m_target = m_pass = 0;
+      ShowProgress(m_foundSoFar.load(), false);
+    };
+    ParallelFor(windows + days + satellites, [&](int piece, int worker) {
+      if (piece >= windows + days) {
+        stream->Advance(piece - windows - days, nextUntil);
+        return;
+      }
+      if (piece >= windows) {
+        table->MakePiece(firstDay + (piece - windows));
+        return;
+      }
+      const int k = piece;
+      SearchRequest window = request;
+      window.windowStart = starts[k];
+      window.windowEnd = ends[k];
+      window.windowNumber = first + k;
+      RiseSetList windowPasses;
+      sweeps[worker].Fill(k, window.windowStart, window.windowEnd, windowPasses);
+      SearchSatelliteCopies copies;
+      SearchEventList events;
+      ScanWindow(kind, window, windowPasses, events);
+      for (int i = 0; i < events.Count(); ++i) found[k].push_back(events.Item(i));
+      events.ClearArray();
+      m_foundSoFar += static_cast<int>(found[k].size());
+      ++scanned;
+    }, run);
+    for (std::vector<CSearchEvent*>& events : found) {
+      current.clear();
+      for (CSearchEvent* e : events) {
+        const int kept = JoinContinued(joined, previous, e);
+        if (kept >= 0) {
+          current.push_back(static_cast<size_t>(kept));
+        } else {
+          current.push_back(joined.size());
+          joined.push_back(e);
+        }
+      }
+      previous.swap(current);
+    }
+    // What the next window can no longer change is listed.
+    size_t settled = joined.size();
+    for (size_t i : previous) settled = std::min(settled, i);
+    listJoined(settled);
+    if (nextWindows == 0 || Stopped()) break;
+    // The passes that set before the next stretch begins are done with; those that rise in it join
+    // the rest.
+    double nextStart, unused;
+    windowEdges(nextFirst, nextStart, unused);
+    std::vector<CRiseSet*> kept;
+    for (int i = 0; i < passes.Count(); ++i) {
+      CRiseSet* p = passes.Item(i);
+      if (p->end != 0 && p->end < nextStart)
+        delete p;
+      else
+        kept.push_back(p);
+    }
+    passes.ClearArray();
+    for (CRiseSet* p : kept) passes.Add(p);
+    if (stream) stream->Take(nextUntil, passes);
+    first = nextFirst;
+    windows = nextWindows;
   }
-  for (CSearchEvent* e : joined)
-    if (e) results.Add(e);
+  listJoined(joined.size());
+  passes.Clear();
 }
 
 void AddWindowEvent(SearchEventList& results, CSearchEvent* e) {
@@ -315,9 +402,10 @@ void CEventSearcher::SearchTarget(const SearchRequest& window, RiseSetList& pass
 void CEventSearcher::ShowProgress(int found, bool done) {
   if (!OnProgressThread()) return;
   static const wxString format = StdToWxString(CoreSettings().Translate("list_panel_searching_string"));
-  long long now = NowMs();
-  if (!done && now - g_lastProgressMs.load() <= 200) return;
-  g_lastProgressMs = now;
+  const std::uint32_t now = GetTickCount();
+  if (!done && g_progressShown.load() && TickDiff(now, g_lastProgressTick.load()) <= 200) return;
+  g_lastProgressTick = now;
+  g_progressShown = true;
   double fraction = 1.0;
   if (!done) {
     double passPart = m_passCount > 0 ? static_cast<double>(m_pass) / m_passCount : 0.0;

@@ -16,6 +16,7 @@
 #include "satellites/PassRecords.h"
 
 class BodyPlaceTable;
+class PassStream;
 class STAR;
 class StarList;
 class CAstroState;
@@ -242,6 +243,7 @@ class CEventSearcher {
       m_searcher.m_inRun = true;
     }
     ~RunScope() {
+      m_searcher.m_bodyPlaces.reset();
       m_searcher.m_inRun = false;
       m_searcher.m_busy = false;
     }
@@ -274,14 +276,15 @@ class CEventSearcher {
   // event of the window.
   void FindSpanEvent(const SearchRequest& window, const CRiseSet& pass, CTransitObject& target,
                      const CircleSpan& span, SearchEventList& results);
-  // The places of the request's bodies over the run's windows and the passes' tracks beyond them,
-  // for every thread of the run's team to read (m_bodyPlaces).
-  void PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes);
+  // The table of the request's bodies for every thread of the run's team to read (m_bodyPlaces, kept
+  // for the next site of a run), and the span the request's windows read it over.
+  void PlaceTransitBodies(const SearchRequest& request);
 
   bool Stopped() const { return m_stop->load(); }
   // The windows of the request (each 30 minutes, the last up to the duration) over the threads of a
-  // team; their events joined into results in window order.
-  void ScanWindows(const SearchRequest& request, int kind, const RiseSetList& passes, SearchEventList& results);
+  // team, a stretch of them at a time with the passes that concern the stretch (none without a stream);
+  // their events joined into results in window order.
+  void ScanWindows(const SearchRequest& request, int kind, PassStream* stream, SearchEventList& results);
   // The progress counters belong to the thread that runs the search; the threads of a team leave
   // them alone (the search's own thread counts the finished windows or passes for them).
   bool OnProgressThread() const {
@@ -297,9 +300,10 @@ class CEventSearcher {
   int m_window = 0, m_windowCount = 1, m_target = 0, m_targetCount = 1, m_pass = 0, m_passCount = 1;
   std::thread::id m_progressThread;
   std::atomic<int> m_foundSoFar{0};
-  // Made on the search's thread before a transit run's windows and dropped after them; read-only in
-  // between.
+  // Made on the search's thread before a transit run's first windows and dropped after its last (the
+  // run's, when several searches make one run); the threads read it through readers of their own.
   std::shared_ptr<const BodyPlaceTable> m_bodyPlaces;
+  double m_bodyFrom = 0, m_bodyTo = 0;  // JD
   std::chrono::steady_clock::time_point m_started;
   // The observer the stars of the running scan are placed for, taken as it begins: every window
   // computes for the same one, whatever moves the program's observer meanwhile.

@@ -34,7 +34,7 @@ struct SharedInstant {
 
 // The one place these are worked out, so that an angle taken from a kept instant is the one worked out
 // afresh. The Sun comes from the search's table of its places when it has one.
-SharedInstant InstantOf(CSGP4_SDP4& satellite, double jd, const BodyPlaceTable* sunPlaces = nullptr) {
+SharedInstant InstantOf(CSGP4_SDP4& satellite, double jd, BodyPlaceReader* sunPlaces = nullptr) {
   SharedInstant g;
   ObserverState observer(jd);
   SatCalcResult look;
@@ -53,7 +53,7 @@ thread_local MirrorInstants* t_instants = nullptr;
 
 class MirrorInstants {
  public:
-  MirrorInstants(int satellite, const BodyPlaceTable& sunPlaces)
+  MirrorInstants(int satellite, BodyPlaceReader& sunPlaces)
       : m_satellite(satellite), m_sunPlaces(sunPlaces), m_previous(t_instants) {
     t_instants = this;
   }
@@ -71,7 +71,7 @@ class MirrorInstants {
 
  private:
   int m_satellite;
-  const BodyPlaceTable& m_sunPlaces;
+  BodyPlaceReader& m_sunPlaces;
   MirrorInstants* m_previous;
   std::unordered_map<double, SharedInstant> m_known;
 };
@@ -188,9 +188,9 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
   // Each pass is one piece of the team's work; its flares go to its own slot.
   std::vector<std::vector<CSearchEvent*>> found(passes.Count());
   // The Sun moves slowly and is the same for every satellite: its places over the span are worked
-  // out once, and every thread of the team reads them.
-  const BodyPlaceTable sunPlaces(request.requestedStart, JdPlusSeconds(request.requestedEnd, kSampleSeconds),
-                                 {kBodySun}, m_stop.get());
+  // out once, as the passes reach them, and every thread of the team reads them.
+  const BodyPlaceTable sunPlaces(request.requestedStart, {kBodySun});
+  const double sunTo = JdPlusSeconds(request.requestedEnd, kSampleSeconds);
   ParallelRun run;
   run.stop = m_stop.get();
   run.progress = [this](int finished) {
@@ -207,7 +207,8 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
     const auto mirrors = table.find(db->GetSatNorad(pass.satIndex));
     if (mirrors == table.end()) return;
     SearchSatelliteCopies copies;
-    MirrorInstants shared(pass.satIndex, sunPlaces);
+    BodyPlaceReader sunReader(&sunPlaces, request.requestedStart, sunTo);
+    MirrorInstants shared(pass.satIndex, sunReader);
     std::vector<FlareCandidate> candidates;
     for (const CMirror& mirror : mirrors->second) {
       candidates.clear();
@@ -224,7 +225,7 @@ void CEventSearcher::FindFlares(SearchRequest request, SearchEventList& results)
           continue;
         if (request.sunElevationLimit < 90) {
           CSun sun;
-          PlaceBody(&sunPlaces, sun, c.jd);
+          PlaceBody(&sunReader, sun, c.jd);
           if (!(sun.altitude < request.sunElevationLimit)) continue;
         }
         auto* event = new CSearchEvent(CSearchEvent::kFlare, pass.satIndex, mirror.GetName(),

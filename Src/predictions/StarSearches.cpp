@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "astro/AngleMath.h"
@@ -263,50 +264,54 @@ void CEventSearcher::ScanCrossingWindow(const SearchRequest& window, RiseSetList
 
 namespace {
 
-// The bodies a transit request searches: all of them for 1, else the one of the id (none for an id
-// that names no body).
-std::unique_ptr<PlanetList> TransitBodies(int targetBody) {
-  if (targetBody == 1) return std::unique_ptr<PlanetList>(CreateSolarBodyList());
-  auto bodies = std::make_unique<PlanetList>();
-  if (CPlanet* body = CreateSolarBody(targetBody)) bodies->Add(body);
+// The bodies a transit request searches, owned: all of them for 1, else the one of the id (none for an
+// id that names no body).
+std::vector<std::unique_ptr<CPlanet>> TransitBodies(int targetBody) {
+  std::vector<std::unique_ptr<CPlanet>> bodies;
+  if (targetBody == 1) {
+    std::unique_ptr<PlanetList> all(CreateSolarBodyList());
+    for (int i = 0; i < all->Count(); ++i) bodies.emplace_back(all->Item(i));
+    // The list only lent them: they are the vector's now.
+    all->ClearArray();
+  } else if (CPlanet* body = CreateSolarBody(targetBody)) {
+    bodies.emplace_back(body);
+  }
   return bodies;
 }
 
 }  // namespace
 
-void CEventSearcher::PlaceTransitBodies(const SearchRequest& request, const RiseSetList& passes) {
+void CEventSearcher::PlaceTransitBodies(const SearchRequest& request) {
   std::vector<int> ids;
-  std::unique_ptr<PlanetList> bodies = TransitBodies(request.targetBody);
-  for (int i = 0; i < bodies->Count(); ++i) ids.push_back(bodies->Item(i)->bodyId);
-  const double from = request.windowStart;
-  const double windowsEnd = JdPlusSeconds(from, std::max(0.0, request.duration) * 60.0);
-  // A pass that rises in a window has its track looked at up to its set: the table reaches the latest
-  // such set, a day beyond the windows at the most (a body wanted later comes from the series).
-  double to = windowsEnd;
-  for (int i = 0; i < passes.Count(); ++i) {
-    const CRiseSet* p = passes.Item(i);
-    if (p->start <= windowsEnd && p->end > to) to = p->end;
-  }
-  to = std::min(to, windowsEnd + 1.0);
-  m_bodyPlaces = std::make_shared<const BodyPlaceTable>(from, to, ids, m_stop.get());
+  for (const std::unique_ptr<CPlanet>& body : TransitBodies(request.targetBody)) ids.push_back(body->bodyId);
+  // One table serves every site of a run: the bodies' places from the series are the same for all.
+  // Its grid runs through the first site's start, and the other sites read it as well.
+  bool held = m_bodyPlaces != nullptr;
+  for (int id : ids) held = held && m_bodyPlaces->Holds(id);
+  if (!held) m_bodyPlaces = std::make_shared<const BodyPlaceTable>(request.windowStart, ids);
+  // A window reads the bodies from its start to a second past its end, and along the passes it looks
+  // at, each of which sets by the requested end (a later set is not looked for).
+  m_bodyFrom = request.windowStart;
+  m_bodyTo = std::max(JdPlusSeconds(request.windowStart, std::max(0.0, request.duration) * 60.0),
+                      request.requestedEnd);
 }
 
 void CEventSearcher::ScanTransitWindow(const SearchRequest& window, RiseSetList& passes, SearchEventList& results) {
-  std::unique_ptr<PlanetList> bodies = TransitBodies(window.targetBody);
+  BodyPlaceReader places(m_bodyPlaces.get(), m_bodyFrom, m_bodyTo);
+  const std::vector<std::unique_ptr<CPlanet>> bodies = TransitBodies(window.targetBody);
   // Every body is prepared before any is searched: their places at the window's ends are at the same
   // few instants, which then take the Earth's place once each.
   std::vector<std::unique_ptr<CTransitPlanet>> targets;
-  for (int i = 0; i < bodies->Count() && !Stopped(); ++i) {
-    auto target = std::make_unique<CTransitPlanet>(bodies->Item(i), m_bodyPlaces.get());
+  for (size_t i = 0; i < bodies.size() && !Stopped(); ++i) {
+    auto target = std::make_unique<CTransitPlanet>(bodies[i].get(), &places);
     target->page = m_page;
     targets.push_back(PrepareTarget(window, *target) ? std::move(target) : nullptr);
   }
   for (size_t i = 0; i < targets.size() && !Stopped(); ++i) {
     if (!targets[i]) continue;
-    NoteTarget(static_cast<int>(i), bodies->Count());
+    NoteTarget(static_cast<int>(i), static_cast<int>(bodies.size()));
     SearchTarget(window, passes, *targets[i], results);
   }
-  bodies->Clear();
 }
 
 void CEventSearcher::FindPairEvent(const SearchRequest& window, CRiseSet& pass, CTransitObject& object,

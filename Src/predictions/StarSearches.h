@@ -5,7 +5,7 @@
 
 #include "predictions/EventSearcher.h"
 
-class BodyPlaceTable;
+class BodyPlaceReader;
 class CAstroState;
 class CPlanet;
 
@@ -63,9 +63,10 @@ class CTransitStarPair : public CTransitObject {
 
 class CTransitPlanet : public CTransitObject {
  public:
-  // The body stays the caller's. Its places are read from the table when it holds them (the run's
-  // table of the bodies), else worked out from the series at each instant.
-  explicit CTransitPlanet(CPlanet* body, const BodyPlaceTable* places = nullptr) : m_body(body), m_places(places) {}
+  // The body and the reader stay the caller's. Its places are read from the table when it holds them
+  // (the run's table of the bodies, through the window's reader), else worked out from the series at
+  // each instant.
+  explicit CTransitPlanet(CPlanet* body, BodyPlaceReader* places = nullptr) : m_body(body), m_places(places) {}
   void GetName(wxString& name) const override;
   double GetMagnitude() const override;
   int GetBodyId() const override;
@@ -74,5 +75,5 @@ class CTransitPlanet : public CTransitObject {
 
  private:
   CPlanet* m_body;
-  const BodyPlaceTable* m_places;
+  BodyPlaceReader* m_places;
 };

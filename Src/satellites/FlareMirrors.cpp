@@ -221,7 +221,7 @@ wxString IridiumStatusList::GetStatusText(int norad) const {
   return wxString();
 }
 
-XYZ FlareSunVector(double jd, const BodyPlaceTable* sunPlaces) {
+XYZ FlareSunVector(double jd, BodyPlaceReader* sunPlaces) {
   CSun sun;
   return BodyGeocentricXYZ(sunPlaces, sun, jd);
 }

@@ -11,7 +11,7 @@
 
 #include "core/XYZ.h"
 
-class BodyPlaceTable;
+class BodyPlaceReader;
 struct GroundFootprint;
 
 // The angles of a mirror, degrees: its two angles at most a turn either way, the largest angle at which
@@ -132,5 +132,5 @@ bool CalcFlareFootprint(int satIndex, double jd, const CMirror& mirror, double& 
                         GroundFootprint& footprint);
 
 // The Sun's geocentric direction as the mirrors take it (polar axis second); read from the table of
-// its places when one is given that holds the instant (a search's, BodyPlaceTable).
-XYZ FlareSunVector(double jd, const BodyPlaceTable* sunPlaces = nullptr);
+// its places when one is given that holds the instant (a reader of a search's BodyPlaceTable).
+XYZ FlareSunVector(double jd, BodyPlaceReader* sunPlaces = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "astro/AngleMath.h"
@@ -60,43 +61,75 @@ PassOrbitState SatPassSource::GetState() {
 double SatPassSource::Magnitude(double range, double phase) { return m_db.GetSatMagnitude(m_index, range, phase); }
 
 bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, bool stepBack) {
-  const SatelliteSettingsProvider& settings = SatelliteSettings();
-  const double lat = settings.Latitude() * kDegToRad;
-  const double lon = settings.Longitude() * kDegToRad;
-  const double radius = OrbitReachRadius(lat, lon);
-  const double n = m_src.meanMotion;
-  if (!(n > 0)) return false;
-  const double period = kTwoPi / n;
+  BeginPasses(jdStart, jdEnd, stepBack);
+  while (ContinuePasses(HUGE_VAL, list)) {
+  }
+  return m_scan.result;
+}
 
-  double jd = jdStart;
-  SatCalcResult cur, next;
-  if (!m_src.Calc(jd, kCalcLook, cur)) return false;
+bool PassEngine::EndPasses(bool result) {
+  m_scan.running = false;
+  m_scan.result = result;
+  return false;
+}
+
+void PassEngine::BeginPasses(double jdStart, double jdEnd, bool stepBack) {
+  PassScan& p = m_scan;
+  p = PassScan();
+  p.jdEnd = jdEnd;
+  const SatelliteSettingsProvider& settings = SatelliteSettings();
+  p.lat = settings.Latitude() * kDegToRad;
+  p.lon = settings.Longitude() * kDegToRad;
+  p.radius = OrbitReachRadius(p.lat, p.lon);
+  p.n = m_src.meanMotion;
+  if (!(p.n > 0)) return;
+  const double period = kTwoPi / p.n;
+
+  p.jd = jdStart;
+  if (!m_src.Calc(p.jd, kCalcLook, p.cur)) return;
   PassOrbitState state = m_src.GetState();
-  if (state.distance < 6440.0 || state.distance > 200000.0 || state.speed > 100.0 || cur.range == 0.0) return false;
-  const double e = state.eccentricity;
+  if (state.distance < 6440.0 || state.distance > 200000.0 || state.speed > 100.0 || p.cur.range == 0.0) return;
+  p.e = state.eccentricity;
   const double tenDeg = 10.0 * kDegToRad;
 
   if (stepBack) {
-    while (cur.elevation >= 0 && jd > jdStart - period / 86400.0) {
-      if (Cancelled()) return false;
-      double v = cur.argLatitude - cur.argPerigee;
-      double s = PassStepSeconds(v - tenDeg, tenDeg, e, n);
-      if (!std::isfinite(s)) return false;
-      AddSecondsToJd(jd, -Clamp(s, 0.01, 1800.0));
-      if (!m_src.Calc(jd, kCalcLook, cur)) return false;
+    while (p.cur.elevation >= 0 && p.jd > jdStart - period / 86400.0) {
+      if (Cancelled()) return;
+      double v = p.cur.argLatitude - p.cur.argPerigee;
+      double s = PassStepSeconds(v - tenDeg, tenDeg, p.e, p.n);
+      if (!std::isfinite(s)) return;
+      AddSecondsToJd(p.jd, -Clamp(s, 0.01, 1800.0));
+      if (!m_src.Calc(p.jd, kCalcLook, p.cur)) return;
     }
   }
+  p.running = true;
+}
 
-  double start = 0, end = 0;
-  int count = 0;
+bool PassEngine::ContinuePasses(double until, RiseSetList& list) {
+  if (!m_scan.running) return false;
+  // The scan's state, kept in m_scan between calls.
+  const double lat = m_scan.lat, lon = m_scan.lon, radius = m_scan.radius, n = m_scan.n, e = m_scan.e;
+  const double jdEnd = m_scan.jdEnd;
+  double& jd = m_scan.jd;
+  double& start = m_scan.start;
+  double& end = m_scan.end;
+  int& count = m_scan.count;
+  SatCalcResult& cur = m_scan.cur;
+  SatCalcResult next;
+  const double tenDeg = 10.0 * kDegToRad;
+  PassOrbitState state;
+
   for (;;) {
-    if (Cancelled()) return false;
+    if (Cancelled()) return EndPasses(false);
+    // Below the horizon no pass is open: every pass that rose by now is appended, and the scan goes on
+    // from here at the next call.
+    if (jd > until && cur.elevation < 0) return true;
     double s = PassStepSeconds(cur.argLatitude - cur.argPerigee, tenDeg, e, n);
     // A step that is not a number would leave the instant where it is for ever.
-    if (!std::isfinite(s)) return false;
+    if (!std::isfinite(s)) return EndPasses(false);
     const double prev = jd;
     AddSecondsToJd(jd, Clamp(s, 0.01, 1800.0));
-    if (!m_src.Calc(jd, kCalcLook, next)) return false;
+    if (!m_src.Calc(jd, kCalcLook, next)) return EndPasses(false);
     const double e0 = cur.elevation, r0 = cur.elevationRate;
     const double e1 = next.elevation, r1 = next.elevationRate;
 
@@ -123,7 +156,7 @@ bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, boo
         }
         double tmax = 0, elmax = 0;
         bool ok = state.deepSpace ? ScanMaxElevation(prev, jd, tmax, elmax) : FindMaxElevation(prev, jd, tmax, elmax);
-        if (!ok) return false;
+        if (!ok) return EndPasses(false);
         if (elmax < 0) {
           cur = next;
           continue;
@@ -136,24 +169,27 @@ bool PassEngine::FindPasses(double jdStart, double jdEnd, RiseSetList& list, boo
         // A rise that cannot be refined still lies after prev, the last instant known below the
         // horizon; 0 would claim the satellite was up when the window began.
         start = FindHorizonCrossing(prev, riseB, rise) ? rise : prev;
-        if (start > jdEnd) return true;
+        if (start > jdEnd) return EndPasses(true);
       }
       if (e1 >= 0) {
         cur = next;
         continue;
       }
       double set = 0;
-      if (!FindHorizonCrossing(setA, jd, set)) return false;
+      if (!FindHorizonCrossing(setA, jd, set)) return EndPasses(false);
       end = set > jdEnd ? 0 : set;
       list.Add(new CRiseSet(m_sat, start, end, count++));
+      const double rose = start;
       start = end = 0;
-      if (jd > jdEnd) return true;
+      if (jd > jdEnd) return EndPasses(true);
       cur = next;
+      // The stretch asked for is done: the scan goes on from here at the next call.
+      if (rose > until) return true;
       continue;
     }
     if (jd > jdEnd) {
       if (e0 > 0 && e1 > 0) list.Add(new CRiseSet(m_sat, start, 0, count));
-      return true;
+      return EndPasses(true);
     }
     cur = next;
   }
@@ -461,25 +497,42 @@ bool CSatDatabase::FindPasses(int sat, double jdStart, double jdEnd, RiseSetList
   return engine.FindPasses(jdStart, jdEnd, list, stepBack);
 }
 
-void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source,
-                                 bool mirrorsOnly, std::atomic<bool>* stop) {
-  SatSearchScope scope(*this, stop);
-  if (!scope.Started() || !(jdEnd > jdStart)) return;
+namespace {
+
+// By rise, as the searches sort the passes of many satellites (stably).
+int CompareRise(const void* a, const void* b) {
+  const double x = (*static_cast<CRiseSet* const*>(a))->start, y = (*static_cast<CRiseSet* const*>(b))->start;
+  return x < y ? -1 : y < x ? 1 : 0;
+}
+
+// The satellites a search of many goes through, in its order: source 1 every satellite of the active
+// list, 2 every catalogue entry's, in the catalogue's order.
+std::vector<int> SearchOrder(const CSatDatabase& db, int source) {
   std::vector<int> order;
   if (source == 1) {
-    order.reserve(GetSatCount());
-    for (int i = 0; i < GetSatCount(); ++i) order.push_back(i);
+    order.reserve(db.GetSatCount());
+    for (int i = 0; i < db.GetSatCount(); ++i) order.push_back(i);
   } else if (source == 2) {
     // Two entries may use one satellite (an entry and the same set chosen from another file): it is
     // searched once.
-    std::vector<char> taken(static_cast<size_t>(GetSatCount()), 0);
-    for (int k = 0; k < GetCatalogCount(); ++k) {
-      int i = GetCatalogItem(k)->index;
-      if (i < 0 || i >= GetSatCount() || taken[static_cast<size_t>(i)]) continue;
+    std::vector<char> taken(static_cast<size_t>(db.GetSatCount()), 0);
+    for (int k = 0; k < db.GetCatalogCount(); ++k) {
+      int i = db.GetCatalogItem(k)->index;
+      if (i < 0 || i >= db.GetSatCount() || taken[static_cast<size_t>(i)]) continue;
       taken[static_cast<size_t>(i)] = 1;
       order.push_back(i);
     }
   }
+  return order;
+}
+
+}  // namespace
+
+void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list, bool useFilter, int source,
+                                 bool mirrorsOnly, std::atomic<bool>* stop) {
+  SatSearchScope scope(*this, stop);
+  if (!scope.Started() || !(jdEnd > jdStart)) return;
+  const std::vector<int> order = SearchOrder(*this, source);
   const int total = static_cast<int>(order.size());
   // Each satellite's passes go to its own slot, so that the threads share nothing but the stop flag
   // and the counter that hands out the satellites; the slots are joined in the source's order.
@@ -506,6 +559,76 @@ void CSatDatabase::FindAllPasses(double jdStart, double jdEnd, RiseSetList& list
   for (const std::vector<CRiseSet*>& passes : found)
     for (CRiseSet* pass : passes) list.Add(pass);
   ShowPassProgress(GetSatCount(), true);
+}
+
+// One satellite's part of a PassStream: its engine, made on the first stretch, and the passes it found
+// beyond the stretches handed out.
+struct PassStream::Satellite {
+  bool begun = false, searched = false;
+  std::unique_ptr<SatPassSource> source;
+  std::unique_ptr<PassEngine> engine;
+  std::deque<std::unique_ptr<CRiseSet>> ahead;
+};
+
+PassStream::PassStream(CSatDatabase& db, double jdStart, double jdEnd, bool useFilter, int source,
+                       bool mirrorsOnly, const std::atomic<bool>* stop)
+    : m_db(db), m_start(jdStart), m_end(jdEnd), m_useFilter(useFilter), m_mirrorsOnly(mirrorsOnly), m_stop(stop) {
+  if (jdEnd > jdStart) m_order = SearchOrder(db, source);
+  m_satellites.resize(m_order.size());
+  for (auto& s : m_satellites) s = std::make_unique<Satellite>();
+}
+
+PassStream::~PassStream() = default;
+
+int PassStream::Satellites() const { return static_cast<int>(m_order.size()); }
+
+void PassStream::Advance(int satellite, double until) {
+  Satellite& s = *m_satellites[static_cast<size_t>(satellite)];
+  const int i = m_order[static_cast<size_t>(satellite)];
+  if (!s.begun) {
+    s.begun = true;
+    if (m_useFilter && !m_db.GetSat(i)->IsEnabled()) return;
+    if (m_mirrorsOnly && !m_db.HasMirrors(i)) return;
+    s.source = std::make_unique<SatPassSource>(m_db, i);
+    s.engine = std::make_unique<PassEngine>(*s.source, i, m_stop);
+    s.engine->BeginPasses(m_start, m_end, false);
+    s.searched = true;
+  }
+  if (!s.searched) return;
+  // The engine stops once it has found a pass that rises after `until` (that one waits here), or past
+  // `until` between two passes, where it finds nothing more.
+  while (s.ahead.empty() || s.ahead.back()->start <= until) {
+    RiseSetList more;
+    const bool going = s.engine->ContinuePasses(until, more);
+    const bool found = more.Count() > 0;
+    for (int k = 0; k < more.Count(); ++k) s.ahead.emplace_back(more.Item(k));
+    more.ClearArray();
+    if (!going || !found) break;
+  }
+}
+
+void PassStream::Take(double until, RiseSetList& list) {
+  // Each satellite's passes that rise by `until`, joined in the source's order as FindAllPasses joins
+  // them and sorted stably by rise, are the stretch of FindAllPasses' sorted list: that list holds no
+  // rise of an earlier stretch after one of a later.
+  RiseSetList stretch;
+  for (std::unique_ptr<Satellite>& s : m_satellites) {
+    while (!s->ahead.empty() && s->ahead.front()->start <= until) {
+      stretch.Add(s->ahead.front().release());
+      s->ahead.pop_front();
+    }
+  }
+  stretch.Sort(CompareRise);
+  for (int k = 0; k < stretch.Count(); ++k) list.Add(stretch.Item(k));
+  stretch.ClearArray();
+}
+
+void PassStream::Next(double until, RiseSetList& list, const std::function<void(int)>& progress) {
+  ParallelRun run;
+  run.stop = m_stop;
+  run.progress = progress;
+  ParallelFor(Satellites(), [&](int satellite, int) { Advance(satellite, until); }, run);
+  Take(until, list);
 }
 
 bool CSatDatabase::CalcPassDetails(int sat, double from, double to, PassDetails& details) {

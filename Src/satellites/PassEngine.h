@@ -6,7 +6,9 @@
 // object (Clone), so a search never sees the state that a view on another thread leaves in the shared
 // object, and the shared object's lock is not taken once per step.
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "satellites/PassRecords.h"
 #include "satellites/Satellite.h"
@@ -76,6 +78,16 @@ class PassEngine {
   // skipped, a calculation failed, the search was cancelled or a set could not be refined; what was
   // appended stays.
   bool FindPasses(double jdStart, double jdEnd, RiseSetList& list, bool stepBack);
+  // FindPasses a stretch at a time, for a search over a span too long to hold all its passes at once:
+  // BeginPasses, then ContinuePasses as long as it answers true. Each call appends what FindPasses
+  // would append next, up to the first pass that rises after `until` (appended too), the span's end,
+  // or the first step past `until` with the satellite below the horizon, where it appends nothing
+  // more (a satellite that does not rise for years is not followed to the span's end in one call);
+  // all the calls together append FindPasses' passes in its order. PassesResult is what FindPasses
+  // would have answered, once ContinuePasses has answered false.
+  void BeginPasses(double jdStart, double jdEnd, bool stepBack);
+  bool ContinuePasses(double until, RiseSetList& list);
+  bool PassesResult() const { return m_scan.result; }
   bool CalcPassDetails(double from, double to, PassDetails& details);
   bool FindHorizonCrossing(double a, double b, double& jd);
   bool FindMaxElevation(double a, double b, double& jd, double& elevation);
@@ -88,8 +100,57 @@ class PassEngine {
 
  private:
   bool Cancelled() const { return m_cancel && m_cancel->load(); }
+  // Ends the scan of passes with FindPasses' answer; false, for ContinuePasses to return.
+  bool EndPasses(bool result);
+
+  // Where the scan of passes stands between two calls of ContinuePasses.
+  struct PassScan {
+    bool running = false, result = false;
+    double jdEnd = 0;
+    double lat = 0, lon = 0, radius = 0;  // the observer's (radians) and the orbits' reach there
+    double n = 0, e = 0;                  // mean motion (radians a second) and eccentricity
+    double jd = 0;                        // the instant reached
+    double start = 0, end = 0;            // of the pass under way
+    int count = 0;                        // passes appended
+    SatCalcResult cur{};                  // at jd
+  };
 
   PassSource& m_src;
   int m_sat;
   const std::atomic<bool>* m_cancel;
+  PassScan m_scan;
+};
+
+// The passes CSatDatabase::FindAllPasses finds over a span (not limited to a search of its own: the
+// caller holds the database's search), sorted by rise as the searches sort them, handed out a stretch
+// of time at a time: a search over a long span holds the passes of the stretch it is at, not those of
+// the whole span. Each stretch's passes are found on a team of threads, satellite by satellite, each
+// satellite's engine going on from where the stretch before left it.
+class PassStream {
+ public:
+  // As FindAllPasses takes them; stop (may be null) ends the search of every satellite.
+  PassStream(CSatDatabase& db, double jdStart, double jdEnd, bool useFilter, int source, bool mirrorsOnly,
+             const std::atomic<bool>* stop);
+  ~PassStream();
+  PassStream(const PassStream&) = delete;
+  PassStream& operator=(const PassStream&) = delete;
+
+  // Appends to list the passes that rise by `until` and were not handed out before, in their order in
+  // FindAllPasses' list sorted stably by rise. progress: as ParallelRun's, counting satellites.
+  void Next(double until, RiseSetList& list, const std::function<void(int)>& progress = nullptr);
+  // Next in two steps, for a team that has other work to do beside it: Advance finds a satellite's
+  // passes that rise by `until` (each satellite, 0 to Satellites() - 1, on one thread at a time, the
+  // satellites on any threads at once), then Take, once every satellite has advanced, hands them out.
+  int Satellites() const;
+  void Advance(int satellite, double until);
+  void Take(double until, RiseSetList& list);
+
+ private:
+  struct Satellite;
+  CSatDatabase& m_db;
+  double m_start, m_end;
+  bool m_useFilter, m_mirrorsOnly;
+  const std::atomic<bool>* m_stop;
+  std::vector<int> m_order;
+  std::vector<std::unique_ptr<Satellite>> m_satellites;
 };

@@ -82,6 +82,35 @@ DateTimeFields Clock(int h, int m) {
   return f;
 }
 
+TEST(EventSearcher, AnApproachGoesOnIntoTheNextWindowWhateverItsNumber) {
+  // An event keeps its window's number in 16 bits: a span of more than 682 days has windows beyond
+  // 32767, and the one after it follows it as any other does; a window between the two does not.
+  struct Case {
+    int earlier, later;
+    bool joined;
+  };
+  const Case cases[] = {{5, 6, true}, {5, 7, false}, {32766, 32767, true}, {32767, 32768, true},
+                        {32768, 32769, true}, {65535, 65536, true}, {32767, 32769, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.earlier << " to " << c.later);
+    SearchEventList results;
+    // The first leaves its window inside the Sun's circle, the second enters the next inside it, closer.
+    auto* first = new CSearchEvent(0, "Sun", 0, 0, true, 0.5, 2458140.0, 0, 0, nullptr);
+    first->body = 2;
+    first->entryCode = 2;
+    first->windowNumber = static_cast<short>(c.earlier);
+    AddWindowEvent(results, first);
+    auto* second = new CSearchEvent(0, "Sun", 0, 0, true, 0.3, 2458140.0001, 0, 0, nullptr);
+    second->body = 2;
+    second->entryCode = 1;
+    second->windowNumber = static_cast<short>(c.later);
+    AddWindowEvent(results, second);
+    ASSERT_EQ(results.Count(), c.joined ? 1 : 2);
+    EXPECT_EQ(results.Item(results.Count() - 1)->distance, 0.3);
+    results.Clear();
+  }
+}
+
 TEST(EventSearcher, TimeOfDayWindowAcrossMidnight) {
   TimeWindow w;
   w.enabled = true;

@@ -3,12 +3,15 @@
 // calculations, under cancellation and beside a thread that computes the same satellites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "../../tools/synthetic_tle/SyntheticCatalogue.h"
 #include "SatDatabaseTestSupport.h"
@@ -282,6 +285,30 @@ class ScriptedSource : public PassSource {
 // Rises at 1050 s, culminates at 20 degrees at 1550 s, sets at 2050 s; samples fall on multiples of 200 s.
 double Tent(double s) { return 20.0 - 0.04 * std::fabs(s - 1550.0); }
 
+TEST(PassEngine, AStretchEndsAtItsEndThoughTheSatelliteRisesOnlyMonthsLater) {
+  // Below the horizon for 300 days, then one pass: a stretch of a day computes a day's steps, not the
+  // 300 days up to the next rise (a search's first stretch waited for such a satellite over the whole
+  // span), and the stretches together find what one search of the span finds.
+  const double t0 = 2460000.5, later = 300 * 86400.0;
+  ScriptedSource src(t0, [later](double s) { return Tent(s - later); });
+  PassEngine engine(src, 3);
+  engine.BeginPasses(t0, t0 + 400, false);
+  RiseSetList list;
+  EXPECT_TRUE(engine.ContinuePasses(t0 + 1, list));
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_LE(src.calls, 86400 / 200 + 10);
+  while (engine.ContinuePasses(t0 + 400, list)) {
+  }
+  EXPECT_TRUE(engine.PassesResult());
+  RiseSetList whole;
+  ASSERT_TRUE(PassEngine(src, 3).FindPasses(t0, t0 + 400, whole, false));
+  ASSERT_EQ(whole.Count(), 1);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Item(0)->start, whole.Item(0)->start);
+  EXPECT_EQ(list.Item(0)->end, whole.Item(0)->end);
+  EXPECT_NEAR(list.Item(0)->start, t0 + (later + 1050) * kSec, 0.05 * kSec);
+}
+
 TEST(PassEngine, AFailedRiseRefinementKeepsTheLastInstantBelowTheHorizon) {
   const double t0 = 2460000.5;
   ScriptedSource src(t0, Tent);
@@ -429,6 +456,61 @@ TEST(PassEngine, CancellingKeepsThePassesFoundSoFar) {
   }
   EXPECT_LE(cut, WorkThreadCount());
   EXPECT_LT(lastSat, db.GetSatCount() - 1) << "the search was not cancelled";
+}
+
+// A long search takes the passes of many satellites a stretch of time at a time: joined, the stretches
+// are FindAllPasses' list sorted stably by rise (satellites up from the start rise at 0, in the source's
+// order), each pass once, whatever the stretches are, and a stretch holds only what rose in it.
+TEST(PassEngine, AStreamOfStretchesHandsOutTheWholeSpansPassesSortedByRise) {
+  kvtest::SatDatabaseDir dir;
+  ASSERT_TRUE(synthetic::WriteCatalogue(dir / "tle/synthetic.txt", 60));
+  dir.settings.files.Add("synthetic.txt");
+  CSatDatabase& db = dir.Make();
+  using Pass = std::tuple<int, double, double, int>;  // satellite, rise, set, number
+  auto record = [](const CRiseSet& p) { return Pass(p.satIndex, p.start, p.end, p.passNumber); };
+  const double from = 2460311.0, to = from + 3;
+  RiseSetList all;
+  db.FindAllPasses(from, to, all, false, 1, false);
+  std::vector<Pass> sorted;
+  for (int i = 0; i < all.Count(); ++i) sorted.push_back(record(*all.Item(i)));
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Pass& a, const Pass& b) { return std::get<1>(a) < std::get<1>(b); });
+  ASSERT_GT(sorted.size(), 300u);
+  int upAtStart = 0;
+  for (const Pass& p : sorted) upAtStart += std::get<1>(p) == 0;
+  ASSERT_GE(upAtStart, 2) << "no tie of satellites up from the start";
+
+  struct Case {
+    const char* what;
+    std::vector<double> untils;
+  };
+  std::vector<double> hourly, atRises;
+  for (int h = 1; h <= 72; ++h) hourly.push_back(from + h / 24.0);
+  // A stretch that ends at a rise holds that pass.
+  for (size_t i = upAtStart; i < sorted.size(); i += 7) atRises.push_back(std::get<1>(sorted[i]));
+  atRises.push_back(to);
+  const Case cases[] = {{"one stretch", {to}},
+                        {"hour by hour", hourly},
+                        {"to rises", atRises},
+                        {"past the end", {from + 0.5, to + 1, to + 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PassStream stream(db, from, to, false, 1, false, nullptr);
+    std::vector<Pass> joined;
+    double previous = -HUGE_VAL;
+    for (double until : c.untils) {
+      RiseSetList stretch;
+      stream.Next(until, stretch);
+      for (int i = 0; i < stretch.Count(); ++i) {
+        const CRiseSet& p = *stretch.Item(i);
+        EXPECT_LE(p.start, until);
+        EXPECT_GT(p.start, previous);
+        joined.push_back(record(p));
+      }
+      previous = until;
+    }
+    EXPECT_TRUE(joined == sorted) << joined.size() << " passes handed out of " << sorted.size();
+  }
 }
 
 // A search and a view computing the same satellite objects at once give the search's results of a
