@@ -771,10 +771,15 @@ TEST_F(LaptopScreen, TheFirstClickIntoAFieldOfOptionsShownAgainAfterEnterTakesWh
     {
       kvtest::WhileOpen again([&](wxDialog*) {
         // Where the field under the pointer tells something, its words are up before the click (the
-        // hand resting on the mouse stirs it a pixel).
+        // hand resting on the mouse stirs it a pixel, and again now and then: the toolkit may have
+        // taken the first stir as the end of the click that closed the dialog).
         if (rest->GetToolTip() && rest->IsShownOnScreen()) {
-          MovePointer(rest, 1);
-          ASSERT_TRUE(kvtest::WaitUntil(TooltipShown)) << "no tooltip under the resting pointer";
+          int stirs = 0;
+          ASSERT_TRUE(kvtest::WaitUntil([&] {
+            if (TooltipShown()) return true;
+            if (stirs++ % 250 == 0) MovePointer(rest, 1 + (stirs / 250) % 2);
+            return false;
+          })) << "no tooltip under the resting pointer";
           tooltipCovered = tooltipCovered || rest != field;
         }
         show(field);
