@@ -19,6 +19,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "catalogue/SatInfoDlg.h"
 #include "download/gui/DownloadDlg.h"
@@ -596,13 +597,14 @@ bool CSatDlg::TakeBackUnsaved() {
   // The files and the list an OK or Apply put in force and could not store are given up: the
   // satellites are loaded again from the stored ones. Refused as an Apply can be (a running search),
   // the dialog keeps its list.
-  UserSatList working;
-  for (int i = 0; i < m_catalog->Count(); ++i) working.Add(new UserSat(*m_catalog->Item(i)));
+  // Copies by value: the dialog's list owns its items, a second list of pointers would not.
+  std::vector<UserSat> working;
+  for (int i = 0; i < m_catalog->Count(); ++i) working.push_back(*m_catalog->Item(i));
   m_catalog->Clear();
   for (const SatEntryInfo& key : m_storedCatalog) m_catalog->Add(new UserSat(key));
   if (!ApplyFiles(m_storedFiles)) {
     m_catalog->Clear();
-    for (int i = 0; i < working.Count(); ++i) m_catalog->Add(new UserSat(*working.Item(i)));
+    for (const UserSat& sat : working) m_catalog->Add(new UserSat(sat));
     return false;
   }
   m_unsaved = false;
