@@ -10,7 +10,6 @@
 #include <wx/textdlg.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/AppMessages.h"
 #include "app/AppSettings.h"
@@ -511,7 +510,7 @@ wxString COptionsDlg::BadValuesText(const std::vector<CVar*>& bad) const {
     text += ": " + var->RangeText();
     const wxTextCtrl* field = NumberFieldOf(var);
     double v;
-    if (field && TextToDouble(field->GetValue(), v) && std::isfinite(v) && !IsSettingNumber(v))
+    if (field && TextToDouble(field->GetValue(), v) && IsTooNearZero(v))
       text += "; " + field->GetValue().Strip(wxString::both) + " is too near 0 to be a number of its own";
   }
   return text;

@@ -183,6 +183,7 @@ void ReportBadField(const wxString& key, const wxString& text, const wxString& o
 }
 
 bool IsSettingNumber(double v) { return std::isfinite(v) && (v == 0.0 || std::fabs(v) >= DBL_MIN); }
+bool IsTooNearZero(double v) { return std::isfinite(v) && !IsSettingNumber(v); }
 
 void NumberRange::Set(double lowest, double highest, const wxString& words, const wxString& refusalKey) {
   m_bounded = true;
@@ -235,7 +236,7 @@ bool NumberRange::TakesShown(double v, const wxString& format, const wxString& f
 
 wxString NumberRange::Why(double v, const wxString& format, const wxString& fallback) const {
   if (TakesShown(v, format, fallback)) return wxString();
-  if (!IsSettingNumber(v) && std::isfinite(v)) return "Too near 0 to be a number of its own";
+  if (IsTooNearZero(v)) return "Too near 0 to be a number of its own";
   if (Takes(v)) return "More digits than its field shows";
   return "Not within " + m_words;
 }
@@ -445,7 +446,7 @@ wxString RangeRefusal(const wxTextCtrl* field, const NumberRange& range, const w
   const wxString caption = captionKey.empty() ? name : TranslateKey(captionKey);
   const wxString typed = TrimBlanks(field->GetValue());
   // A number the range holds is refused for a reason of its own: the range alone would be no answer.
-  if (!IsSettingNumber(v) && std::isfinite(v))
+  if (IsTooNearZero(v))
     return FormatChecked(TranslateKey("msgbox_field_near_zero"),
                          "The field \"%s\" takes %s; %s is too near 0 to be a number of its own.", caption,
                          range.Words(), typed);

@@ -125,6 +125,8 @@ class CVar {
 // nearer 0 (1e-320, a subnormal) has lost most of its digits ("9.99989e-321"), and is no quantity
 // anything is measured in: it is an underflow or a slip of the keyboard.
 bool IsSettingNumber(double v);
+// A finite number no setting keeps: a subnormal one (1e-320), refused as too near 0 rather than by a range.
+bool IsTooNearZero(double v);
 
 // The numbers a setting takes, both ends included, with the words that say them. A number outside is a
 // slip of the keyboard or a damaged file, never a value anything can be computed from; without ends

@@ -8,7 +8,6 @@
 #include <wx/statbox.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 #include "astro/AngleMath.h"
@@ -150,7 +149,7 @@ wxString RefusedNumberCellText(const Grid& grid, const CellRanges& ranges) {
   const NumberRange* range = ranges ? ranges(ColumnKey(grid, col)) : nullptr;
   double v;
   if (!range || !TextToDouble(text, v) || range->Takes(v)) return RefusedCellText(grid, "msgbox_cell_number");
-  if (!IsSettingNumber(v) && std::isfinite(v))
+  if (IsTooNearZero(v))
     return FormatChecked(TranslateKey("msgbox_cell_near_zero"),
                          "Row %d, %s: \"%s\" is too near 0 to be a number of its own.", row + 1,
                          grid.GetColLabelValue(col), text);
